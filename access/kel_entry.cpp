@@ -1,0 +1,155 @@
+// Register entry access: coordinates to addresses, whole-entry reads and
+// writes, wildcard writes, hardware-only writes and raw word access.
+#include "kel_internal.h"
+#include "selva.h"
+
+namespace kel {
+
+void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst) {
+  if (cnf_cached(d, reg_id)) {
+    cnf_entry_read(d, asic, r, reg_id, at, dst);
+    return;
+  }
+  d->readBlock(window_address(d, entry_address(r, at)), dst, r->entryInc);
+}
+
+u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word) {
+  if (cnf_cached(d, reg_id)) {
+    u32 value = 0;
+    cnf_word_read(d, asic, r, reg_id, at, word, &value);
+    return value;
+  }
+  return d->read32(window_address(d, entry_address(r, at)) + 4u * word);
+}
+
+void device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
+                       u32 value) {
+  if (cnf_cached(d, reg_id)) {
+    bool to_hardware = false;
+    if (cnf_word_write(d, asic, r, reg_id, at, word, value, &to_hardware) != ERR_ASIC_SW_OK || !to_hardware)
+      return;
+  }
+  d->write32(window_address(d, entry_address(r, at)) + 4u * word, value);
+}
+
+namespace {
+
+// The checks every entry operation makes, in their order.
+tev_status check_entry_args(const void* buffer, u16 reg_id, const coords& c, bool wild_core, bool wild_rest,
+                            const reg_desc** out) {
+  if (!buffer) return ERR_ASIC_SW_NULL_PARAM;
+  const reg_desc* r = lookup(reg_id);
+  if (!r) return ERR_ASIC_SW_REG_INVALID;
+  if (!coords_ok(r, c, wild_core, wild_rest)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  *out = r;
+  return ERR_ASIC_SW_OK;
+}
+
+}  // namespace
+}  // namespace kel
+
+using namespace kel;
+
+extern "C" {
+
+u32 asic_get_reg_addr(const reg_desc* reg, u8 core, u8 tla, u16 inst, u32 entry) {
+  return entry_address(reg, core, tla, inst, entry);
+}
+
+tev_status asic_reg_get_addr(u32, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, u32* address) {
+  const reg_desc* r = nullptr;
+  const coords c{core, tla, inst, entry};
+  if (tev_status st = check_entry_args(address, reg_id, c, false, false, &r)) return st;
+  *address = entry_address(r, c);
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_reg_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, void* buffer) {
+  const reg_desc* r = nullptr;
+  const coords c{core, tla, inst, entry};
+  if (tev_status st = check_entry_args(buffer, reg_id, c, false, false, &r)) return st;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, c, true)) {
+    memcpy(buffer, shadow, r->entryInc);
+    return ERR_ASIC_SW_OK;
+  }
+  device_entry_read(d, asic, r, reg_id, c, buffer);
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer) {
+  const reg_desc* r = nullptr;
+  const coords c{core, tla, inst, entry};
+  if (tev_status st = check_entry_args(buffer, reg_id, c, true, true, &r)) return st;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  tev_status result = ERR_ASIC_SW_OK;
+  for_each_entry(r, c, true, [&](const coords& at) {
+    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, false)) {
+      memcpy(shadow, buffer, r->entryInc);
+      shadow_mark_valid(d, reg_id, at);
+    }
+    if (cnf_cached(d, reg_id)) {
+      bool to_hardware = false;
+      tev_status st = cnf_entry_write(d, asic, r, reg_id, at, buffer, &to_hardware);
+      result |= st;
+      if (st != ERR_ASIC_SW_OK || !to_hardware) return;
+    }
+    d->writeBlock(window_address(d, entry_address(r, at)), buffer, r->entryInc);
+  });
+  return result;
+}
+
+tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer) {
+  const reg_desc* r = nullptr;
+  const coords c{core, tla, inst, entry};
+  if (tev_status st = check_entry_args(buffer, reg_id, c, false, true, &r)) return st;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  for_each_entry(r, c, false, [&](const coords& at) {
+    d->writeBlock(window_address(d, entry_address(r, at)), buffer, r->entryInc);
+  });
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id) {
+  const reg_desc* r = lookup(reg_id);
+  if (!r) return ERR_ASIC_SW_REG_INVALID;
+  void* zero = __selva_malloc(r->entryInc, "BYTE", SELVA_SITE);
+  if (!zero) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
+  memset(zero, 0, r->entryInc);
+  // Only this operation's own failures are reported; a rejected coordinate
+  // is the caller's to avoid.
+  (void)asic_reg_write_all(asic, core, tla, inst, entry, reg_id, zero);
+  __selva_free(zero, SELVA_SITE);
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_read_raw(u32 asic, u32 address, u32* value) {
+  device_s* d = usable_device(asic);
+  if (asic >= kel_driver.numDevices || !d) return ERR_ASIC_SW_DEVICE_INVALID;
+  if (!value) return ERR_ASIC_SW_NULL_PARAM;
+  bool have_value = false;
+  if (cnf_raw_read(d, asic, address, value, &have_value)) return ERR_ASIC_SW_OK;
+  d->readBlock(raw_window_address(d, address), value, 4);
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_write_raw(u32 asic, u32 address, u32 value) {
+  device_s* d = usable_device(asic);
+  if (asic >= kel_driver.numDevices || !d) return ERR_ASIC_SW_DEVICE_INVALID;
+  bool to_hardware = true;
+  tev_status st = ERR_ASIC_SW_OK;
+  if (cnf_raw_write(d, asic, address, value, &st, &to_hardware) && st != ERR_ASIC_SW_OK) return st;
+  shadow_raw_write(d, address, value);
+  if (to_hardware) d->writeBlock(raw_window_address(d, address), &value, 4);
+  return ERR_ASIC_SW_OK;
+}
+
+u32 asic_cnf_processing(u32 asic, u16 reg_id) {
+  const device_s* d = device(asic);
+  return (d && cnf_cached(d, reg_id)) ? 1 : 0;
+}
+
+}  // extern "C"

@@ -1,0 +1,202 @@
+// Field access: get and set a field in a caller's entry image, read and write
+// a field of a register entry on the device (only the words it occupies).
+#include <algorithm>
+
+#include "kel_internal.h"
+
+namespace kel {
+namespace {
+
+constexpr u64 low_mask(u32 bits) { return bits >= 64 ? ~0ull : ((1ull << bits) - 1); }
+
+bool size_ok(u32 size) { return size == 1 || size == 2 || size == 4 || size == 8; }
+
+// Field values travel as 1, 2, 4 or 8 bytes; 8 is two words, low word first.
+u64 load_value(const void* p, u32 size) {
+  switch (size) {
+    case 1: return *static_cast<const u8*>(p);
+    case 2: { u16 v; memcpy(&v, p, 2); return v; }
+    case 4: { u32 v; memcpy(&v, p, 4); return v; }
+    default: { u32 w[2]; memcpy(w, p, 8); return (static_cast<u64>(w[1]) << 32) | w[0]; }
+  }
+}
+
+void store_value(void* p, u32 size, u64 v) {
+  switch (size) {
+    case 1: { u8 x = static_cast<u8>(v); memcpy(p, &x, 1); break; }
+    case 2: { u16 x = static_cast<u16>(v); memcpy(p, &x, 2); break; }
+    case 4: { u32 x = static_cast<u32>(v); memcpy(p, &x, 4); break; }
+    default: { u32 w[2] = {static_cast<u32>(v), static_cast<u32>(v >> 32)}; memcpy(p, w, 8); break; }
+  }
+}
+
+// A field's low bits start at bit sbp of its word; what does not fit goes on
+// at bit 0 of the next lower word index, 32 bits per word.
+template <typename WordRead>
+u64 extract(const field_desc& f, WordRead&& read_word) {
+  const u32 s = f.sbp, w = f.width;
+  u32 idx = f.word_offset;
+  if (s + w <= 32) return (static_cast<u64>(read_word(idx)) >> s) & low_mask(w);
+  u64 v = read_word(idx) >> s;
+  for (u32 k = 32 - s; k < w;) {
+    const u32 piece = std::min(w - k, 32u);
+    v |= (static_cast<u64>(read_word(--idx)) & low_mask(piece)) << k;
+    k += piece;
+  }
+  return v;
+}
+
+// Read-modify-write of every word the field occupies, in the order
+// word_offset, word_offset - 1, ...; each word is read before it is written.
+template <typename WordRead, typename WordWrite>
+void insert(const field_desc& f, u64 v, WordRead&& read_word, WordWrite&& write_word) {
+  const u32 s = f.sbp, w = f.width;
+  u32 idx = f.word_offset;
+  const u32 first = std::min(w, 32 - s);
+  const u32 m = static_cast<u32>(low_mask(first) << s);
+  write_word(idx, (read_word(idx) & ~m) | (static_cast<u32>(v << s) & m));
+  v >>= first;
+  for (u32 k = first; k < w;) {
+    const u32 piece = std::min(w - k, 32u);
+    const u32 pm = static_cast<u32>(low_mask(piece));
+    --idx;
+    write_word(idx, (read_word(idx) & ~pm) | (static_cast<u32>(v) & pm));
+    v >>= piece;
+    k += piece;
+  }
+}
+
+// The checks shared by every field operation after its null-pointer check.
+tev_status check_field(u16 reg_id, u16 field_index, u32 field_id, u8 need, const reg_desc** rr,
+                       const field_desc** ff) {
+  const reg_desc* r = lookup(reg_id);
+  if (!r || !r->fields) return ERR_ASIC_SW_REG_INVALID;
+  const field_desc* f = &r->fields[field_index];
+  if (f->id != field_id) return ERR_ASIC_SW_FIELD_INVALID;
+  if (!(f->flags & need)) return ERR_ASIC_SW_ACCESS_FLAG;
+  *rr = r;
+  *ff = f;
+  return ERR_ASIC_SW_OK;
+}
+
+void note_truncation(const field_desc* f, u32 size) {
+  if (f->width > 8 * size) KEL_PRINTF("ASIC_SW_INFO: Field Value may be truncated");
+}
+
+tev_status check_size(u32 size) {
+  if (size_ok(size)) return ERR_ASIC_SW_OK;
+  KEL_PRINTF("ASIC_SW_ERR: unhandled data-type (%u bytes) for Reg field.", size);
+  return ERR_ASIC_SW_INVALID_PARAM;
+}
+
+tev_status check_width(const reg_desc* r, const field_desc* f, u64 v) {
+  if (f->width >= 64 || v < (1ull << f->width)) return ERR_ASIC_SW_OK;
+  KEL_PRINTF("ASIC_SW_ERR: Field value (%lld) for [Reg:%s |Field:%d] exceeds available width (%u) in ASIC.",
+             static_cast<long long>(v), r->name, static_cast<int>(f->id), static_cast<unsigned>(f->width));
+  return ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH;
+}
+
+auto image_reader(const u32* image) {
+  return [image](u32 w) { return image[w]; };
+}
+
+}  // namespace
+}  // namespace kel
+
+using namespace kel;
+
+extern "C" {
+
+tev_status asic_reg_field_get(u32, u16 reg_id, u16 field_index, u32 field_id, u32 size, void* value,
+                              const u32* image) {
+  if (!value || !image) return ERR_ASIC_SW_NULL_PARAM;
+  const reg_desc* r;
+  const field_desc* f;
+  if (tev_status st = check_field(reg_id, field_index, field_id, KEL_FLAG_RD, &r, &f)) return st;
+  note_truncation(f, size);
+  const u64 v = extract(*f, image_reader(image));
+  if (tev_status st = check_size(size)) return st;
+  store_value(value, size, v);
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_reg_field_set(u32, u16 reg_id, u16 field_index, u32 field_id, u32 size, const void* value,
+                              u32* image) {
+  if (!value || !image) return ERR_ASIC_SW_NULL_PARAM;
+  const reg_desc* r;
+  const field_desc* f;
+  if (tev_status st = check_field(reg_id, field_index, field_id, KEL_FLAG_WR, &r, &f)) return st;
+  if (tev_status st = check_size(size)) return st;
+  const u64 v = load_value(value, size);
+  if (tev_status st = check_width(r, f, v)) return st;
+  insert(*f, v, image_reader(image), [image](u32 w, u32 x) { image[w] = x; });
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_reg_field_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, u16 field_index,
+                               u32 field_id, u32 size, void* value) {
+  if (!value) return ERR_ASIC_SW_NULL_PARAM;
+  const reg_desc* r;
+  const field_desc* f;
+  if (tev_status st = check_field(reg_id, field_index, field_id, KEL_FLAG_RD, &r, &f)) return st;
+  const coords at{core, tla, inst, entry};
+  // Unchecked coordinates would address words outside the register.
+  if (!coords_ok(r, at, false, false)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  note_truncation(f, size);
+  u64 v;
+  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, at, true)) {
+    v = extract(*f, image_reader(reinterpret_cast<const u32*>(shadow)));
+  } else {
+    v = extract(*f, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); });
+  }
+  if (tev_status st = check_size(size)) return st;
+  store_value(value, size, v);
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status asic_reg_field_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, u16 field_index,
+                                u32 field_id, u32 size, const void* value) {
+  if (!value) return ERR_ASIC_SW_NULL_PARAM;
+  const reg_desc* r;
+  const field_desc* f;
+  if (tev_status st = check_field(reg_id, field_index, field_id, KEL_FLAG_WR, &r, &f)) return st;
+  const coords c{core, tla, inst, entry};
+  if (!coords_ok(r, c, true, true)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  if (tev_status st = check_size(size)) return st;
+  const u64 v = load_value(value, size);
+  if (tev_status st = check_width(r, f, v)) return st;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  for_each_entry(r, c, true, [&](const coords& at) {
+    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, true)) {
+      u32* words = reinterpret_cast<u32*>(shadow);
+      insert(*f, v, image_reader(words), [words](u32 w, u32 x) { words[w] = x; });
+    }
+    insert(
+        *f, v, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); },
+        [&](u32 w, u32 x) { device_word_write(d, asic, r, reg_id, at, w, x); });
+  });
+  return ERR_ASIC_SW_OK;
+}
+
+// Reads a field of any width into value as 32-bit words, low word first.
+tev_status asic_reg_field_read_wide(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id,
+                                    u32 field_index, u32 field_id, void* value) {
+  if (!value) return ERR_ASIC_SW_NULL_PARAM;
+  const reg_desc* r = lookup(reg_id);
+  if (!r || !r->fields) return ERR_ASIC_SW_REG_INVALID;
+  const coords at{core, tla, inst, entry};
+  if (!coords_ok(r, at, false, false)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  const field_desc* f;
+  if (tev_status st = check_field(reg_id, static_cast<u16>(field_index), field_id, KEL_FLAG_RD, &r, &f))
+    return st;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  const u64 v = extract(*f, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); });
+  store_value(value, f->width > 32 ? 8 : 4, v);
+  return ERR_ASIC_SW_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,197 @@
+// Internal state and helpers of the access layer, shared by its source files.
+#pragma once
+#include <cstdio>
+#include <cstring>
+
+#include "kel_api.h"
+#include "kel_regdb.h"
+#include "regdb_ids.h"
+
+namespace kel {
+
+constexpr u32 kMaxDevices = 16;
+constexpr u8 kDriverCreated = 2;
+
+struct dma_window {
+  u64 bus_base;
+  uintptr_t virt_base;
+  u64 alt_bus_base;
+};
+
+}  // namespace kel
+
+// One per ASIC. Lives as long as the process.
+struct device_s {
+  u32 devType;
+  u32 id1;
+  u32 id2;
+  uintptr_t regWindow;
+  u32 baAdjust;
+  uintptr_t sramVa;
+  u32 controllerMode;
+  u8 onAsicCpuAccess;
+  u8 onAsicCpuPciAccess;
+  u8 activePcieInterface;
+  u32 gicGpioMask[4];
+  kel_read32_fn read32;
+  kel_write32_fn write32;
+  kel_read_block_fn readBlock;
+  kel_write_block_fn writeBlock;
+  // Register shadow and configuration cache switches of the device.
+  u8 shadowAccess;
+  u8 cnfEnabled;
+  u8 cnfCaching;
+};
+
+// One per process.
+struct zem_driver {
+  u32 numDevices;
+  device_s* devices[kel::kMaxDevices];
+  u8 simMode;
+  u8 created;
+  kel::dma_window dmaOrigin;
+  kel::dma_window dmaRunning;
+  u64 dmaAllocated;
+  u32 intrProfiling;
+};
+
+extern zem_driver kel_driver;
+
+namespace kel {
+
+// Console text of the access layer: only while the host enabled it.
+#define KEL_PRINTF(...)                  \
+  do {                                   \
+    if (kel_print_enabled) printf(__VA_ARGS__); \
+  } while (0)
+
+inline bool reg_id_in_range(u16 reg_id) { return reg_id >= 1 && reg_id < REG_ID_END; }
+
+// The record of a register the variant has, or null.
+inline const reg_desc* lookup(u16 reg_id) {
+  return reg_id_in_range(reg_id) ? reg_list[reg_id] : nullptr;
+}
+
+inline u8 group_cores(const reg_desc* r) { return static_cast<u8>(asic_groups[r->mapGroup].numCores); }
+
+inline device_s* device(u32 asic) {
+  return asic < kMaxDevices ? kel_driver.devices[asic] : nullptr;
+}
+
+// A device that can carry register traffic: created with access operations.
+inline device_s* usable_device(u32 asic) {
+  device_s* d = device(asic);
+  return (d && d->readBlock && d->read32) ? d : nullptr;
+}
+
+inline u32 entry_address(const reg_desc* r, u32 core, u32 tla, u32 inst, u32 entry) {
+  const asic_group& g = asic_groups[r->mapGroup];
+  u32 base = asic_groups_offset[(static_cast<u8>(g.firstOffsetIndex) + core) & 0xFFu];
+  return base + r->baseAddr + tla * r->tlaStride + inst * r->instStride + entry * r->entryInc;
+}
+
+// Address handed to the device's access operations for an entry address.
+inline uintptr_t window_address(const device_s* d, u32 asic_address) {
+  return d->regWindow + static_cast<u32>((asic_address & ~3u) - (d->baAdjust & ~3u));
+}
+
+inline uintptr_t raw_window_address(const device_s* d, u32 asic_address) {
+  return d->regWindow + static_cast<u32>((asic_address - d->baAdjust) & ~3u);
+}
+
+// Coordinates of one entry; a wildcard selects every index of its dimension.
+struct coords {
+  u8 core;
+  u8 tla;
+  u16 inst;
+  u32 entry;
+};
+
+// Checks coordinates against the record; wildcards allowed where asked.
+inline bool coords_ok(const reg_desc* r, const coords& c, bool wild_core, bool wild_rest) {
+  if (!(wild_core && c.core == KEL_WILDCARD_CORE) && c.core >= group_cores(r)) return false;
+  if (!(wild_rest && c.tla == KEL_WILDCARD_TLA) && c.tla >= r->numTlas) return false;
+  if (!(wild_rest && c.inst == KEL_WILDCARD_INST) && c.inst >= r->numInst) return false;
+  if (!(wild_rest && c.entry == KEL_WILDCARD_ENTRY) && c.entry >= r->numEntries) return false;
+  return true;
+}
+
+// Half-open index range of one dimension.
+struct span {
+  u32 first;
+  u32 end;
+};
+
+inline span select(u32 value, u32 wildcard, u32 count, bool wild_ok) {
+  return (wild_ok && value == wildcard) ? span{0, count} : span{value, value + 1};
+}
+
+// Calls fn(coords) for every entry the coordinates select, core outermost and
+// entry innermost, each in ascending order.
+template <typename Fn>
+inline void for_each_entry(const reg_desc* r, const coords& c, bool wild_core, Fn&& fn) {
+  const span cs = select(c.core, KEL_WILDCARD_CORE, group_cores(r), wild_core);
+  const span ts = select(c.tla, KEL_WILDCARD_TLA, r->numTlas, true);
+  const span is = select(c.inst, KEL_WILDCARD_INST, r->numInst, true);
+  const span es = select(c.entry, KEL_WILDCARD_ENTRY, r->numEntries, true);
+  coords at{};
+  for (u32 core = cs.first; core < cs.end; ++core) {
+    at.core = static_cast<u8>(core);
+    for (u32 tla = ts.first; tla < ts.end; ++tla) {
+      at.tla = static_cast<u8>(tla);
+      for (u32 inst = is.first; inst < is.end; ++inst) {
+        at.inst = static_cast<u16>(inst);
+        for (u32 entry = es.first; entry < es.end; ++entry) {
+          at.entry = entry;
+          fn(at);
+        }
+      }
+    }
+  }
+}
+
+inline u32 entry_address(const reg_desc* r, const coords& at) {
+  return entry_address(r, at.core, at.tla, at.inst, at.entry);
+}
+
+// ---- Register shadow and configuration cache steps of the register paths ----
+// The shadow keeps a host copy of shadow-served registers; the configuration
+// cache holds writes of cached registers until they are flushed. Both are off
+// for a device until the host builds them; while off these steps do nothing.
+
+// The entry's place in the shadow copy when the register is shadow-served on
+// the device, else null. With fill set, an entry not yet valid is filled by a
+// device entry read first (counted as a replenish, else as a hit).
+u8* shadow_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, bool fill);
+// Marks the entry valid after a full-entry write into the shadow copy.
+void shadow_mark_valid(device_s* d, u16 reg_id, const coords& at);
+// Mirrors a raw word write into the shadow copy of registers that ask for it.
+void shadow_raw_write(device_s* d, u32 address, u32 value);
+
+// Whether the register is cached on the device now.
+bool cnf_cached(const device_s* d, u16 reg_id);
+// Copies the cached image of the entry (data image, else reset defaults);
+// false when there is neither.
+bool cnf_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
+bool cnf_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word, u32* value);
+// Stores a write in the cache. The status is that of slot allocation (the
+// write is dropped when it fails); *to_hardware says whether it passes through.
+tev_status cnf_entry_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at,
+                           const void* image, bool* to_hardware);
+tev_status cnf_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
+                          u32 value, bool* to_hardware);
+// Raw paths: a cached register's word by ASIC address. Return false when the
+// address does not name a cached register word (the hardware is used then).
+bool cnf_raw_read(device_s* d, u32 asic, u32 address, u32* value, bool* have_value);
+bool cnf_raw_write(device_s* d, u32 asic, u32 address, u32 value, tev_status* status, bool* to_hardware);
+
+// Steps shared by the entry and field paths.
+void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
+u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word);
+void device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
+                       u32 value);
+
+// Resets the process-wide state of the access layer (tests only).
+void reset_for_tests();
+
+}  // namespace kel

@@ -1,0 +1,41 @@
+// Fixture of the access-layer unit tests: a fresh driver object with one
+// simulated device (ASIC 0, device id 962) over an empty simulator.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kel_internal.h"
+#include "zemsim.h"
+
+#if defined(KEL_TEST_VARIANT_ORVEN)
+constexpr const char* kVariant = "ORVEN";
+#elif defined(KEL_TEST_VARIANT_VN)
+constexpr const char* kVariant = "VN";
+#else
+constexpr const char* kVariant = "VK";
+#endif
+
+inline bool variant_is(const char* v) { return std::string(kVariant) == v; }
+
+class KelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kel::reset_for_tests();
+    zem_sim_cleanup();
+    ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
+    ASSERT_EQ(asic_device_create(0, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+  }
+  void TearDown() override {
+    kel::reset_for_tests();
+    zem_sim_cleanup();
+  }
+
+  // ASIC address of an entry, through the exported query.
+  static u32 addr(u16 reg_id, u8 tla = 0, u16 inst = 0, u32 entry = 0) {
+    u32 a = 0;
+    EXPECT_EQ(asic_reg_get_addr(0, 0, tla, inst, entry, reg_id, &a), ERR_ASIC_SW_OK);
+    return a;
+  }
+  static u32 sim(u32 address) { return zem_sim_read32(address); }
+};

@@ -1,0 +1,3 @@
+#include "tev_variant.h"
+
+const u32 tev_variant_device_id = 1096;

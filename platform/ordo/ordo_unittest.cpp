@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "ordo.h"
+#include "ordo_test.h"
+
+namespace {
+
+constexpr const char* kMaxPorts = "ORDOKEY_CHASSIS_ATTRS_MAX_PORTS_PER_SLOT";
+
+class OrdoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ordo_test_reset(); }
+  void TearDown() override { ordo_test_reset(); }
+};
+
+TEST_F(OrdoTest, Uint8AnswersTable) {
+  struct Row {
+    bool stored;
+    uint64_t value;
+    uint8_t want;
+    uint8_t want_err;
+  };
+  const Row rows[] = {
+      {false, 0, 0, ORDO_ERR_NO_ATTR},
+      {true, 0, 0, ORDO_OK},
+      {true, 48, 48, ORDO_OK},
+      {true, 255, 255, ORDO_OK},
+      {true, 256, 0, ORDO_ERR_RANGE},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.value);
+    ordo_test_reset();
+    if (r.stored) ordo_test_set(0, kMaxPorts, r.value);
+    uint8_t err = 0xAA;
+    EXPECT_EQ(ordo_get_uint8(0, kMaxPorts, &err), r.want);
+    EXPECT_EQ(err, r.want_err);
+    EXPECT_EQ(ordo_get_uint8(0, kMaxPorts, nullptr), r.want);
+  }
+}
+
+TEST_F(OrdoTest, AttributesAreKeptPerChassisAndCanBeRemoved) {
+  ordo_test_set(0, kMaxPorts, 48);
+  ordo_test_set(1, kMaxPorts, 12);
+  EXPECT_EQ(ordo_get_uint8(0, kMaxPorts, nullptr), 48);
+  EXPECT_EQ(ordo_get_uint8(1, kMaxPorts, nullptr), 12);
+  ordo_test_unset(0, kMaxPorts);
+  uint8_t err = 0;
+  EXPECT_EQ(ordo_get_uint8(0, kMaxPorts, &err), 0);
+  EXPECT_EQ(err, ORDO_ERR_NO_ATTR);
+  EXPECT_EQ(ordo_get_uint8(1, kMaxPorts, nullptr), 12);
+  uint8_t null_key_err = 0;
+  EXPECT_EQ(ordo_get_uint8(1, nullptr, &null_key_err), 0);
+  EXPECT_EQ(null_key_err, ORDO_ERR_NO_ATTR);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "vtlog.h"
+
+#include <execinfo.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#define ZEMRA_NO_GTEST_HELPERS
+#include "vtlog_capture.h"
+
+namespace {
+
+// A long-running host would otherwise grow without bound; tests clear long before.
+constexpr size_t kMaxRecords = 1u << 20;
+
+#define VTLOG_OWN_MSGS(X) X(MSG_BACKTRACE, "backtrace #%d: %s")
+VTLOG_MESSAGES(vtlog_own, VTLOG_OWN_MSGS)
+
+struct Store {
+  std::mutex lock;
+  std::deque<std::string> modules;  // id n is modules[n - 1]; deque keeps c_str() stable
+  std::deque<VtlogRecord> records;
+};
+
+Store& store() {
+  static Store* s = new Store;  // traces may be emitted from other libraries' destructors
+  return *s;
+}
+
+thread_local int t_depth = 0;
+
+const char* kLevelNames[] = {"ERROR", "NOTICE", "DEBUG", "REGDEBUG"};
+
+std::string format_text(const vtlog_msg_table* table, unsigned index, va_list ap) {
+  if (!table || !table->texts || index >= table->count || !table->texts[index]) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(no message %u in table %s)", index,
+                  table && table->name ? table->name : "(null)");
+    return buf;
+  }
+  va_list copy;
+  va_copy(copy, ap);
+  int n = std::vsnprintf(nullptr, 0, table->texts[index], copy);
+  va_end(copy);
+  if (n < 0) return table->texts[index];
+  std::string text(static_cast<size_t>(n), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, table->texts[index], ap);
+  return text;
+}
+
+std::string module_name_locked(Store& s, int module) {
+  return module >= 1 && static_cast<size_t>(module) <= s.modules.size() ? s.modules[module - 1] : "";
+}
+
+std::string line_of(const VtlogRecord& r) {
+  return "[" + r.module_name + "] " + vtlog_level_name(r.level) + " " + std::string(2 * r.depth, ' ') +
+         r.text;
+}
+
+void keep(const vtlog_msg_table* table, unsigned index, int module, int level, std::string text) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  VtlogRecord r{table, table && table->name ? table->name : "", index, module,
+                module_name_locked(s, module), level, std::move(text), t_depth};
+  if (std::getenv("VTLOG_STDERR")) std::fprintf(stderr, "%s\n", line_of(r).c_str());
+  if (s.records.size() == kMaxRecords) s.records.pop_front();
+  s.records.push_back(std::move(r));
+}
+
+bool matches(const VtlogRecord& r, int level, std::string_view text) {
+  return (level == VTLOG_ANY || r.level == level) && r.text.find(text) != std::string::npos;
+}
+
+}  // namespace
+
+extern "C" {
+
+int vtlog_register_module(const char* name) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  std::string key = name ? name : "";
+  for (size_t i = 0; i < s.modules.size(); ++i)
+    if (s.modules[i] == key) return static_cast<int>(i + 1);
+  s.modules.push_back(key);
+  return static_cast<int>(s.modules.size());
+}
+
+void vtlog_vemit(const vtlog_msg_table* table, unsigned index, int module, int level, va_list ap) {
+  keep(table, index, module, level, format_text(table, index, ap));
+}
+
+void vtlog_emit(const vtlog_msg_table* table, unsigned index, int module, int level, ...) {
+  va_list ap;
+  va_start(ap, level);
+  vtlog_vemit(table, index, module, level, ap);
+  va_end(ap);
+}
+
+void vtlog_scope_enter(void) { ++t_depth; }
+
+void vtlog_scope_exit(void) {
+  if (t_depth > 0) --t_depth;  // an unmatched exit must not indent later records backwards
+}
+
+void vtlog_backtrace(int module) {
+  void* frames[64];
+  int n = backtrace(frames, 64);
+  char** names = backtrace_symbols(frames, n);
+  for (int i = 0; i < n; ++i)
+    vtlog_emit(&vtlog_own, MSG_BACKTRACE, module, VTLOG_ERROR, i, names ? names[i] : "?");
+  std::free(names);
+}
+
+void vtlog_capture_copy(std::vector<VtlogRecord>* out) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  out->assign(s.records.begin(), s.records.end());
+}
+
+size_t vtlog_capture_count(int level, const char* text, size_t text_len) {
+  std::string_view needle(text ? text : "", text ? text_len : 0);
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  size_t n = 0;
+  for (const VtlogRecord& r : s.records) n += matches(r, level, needle);
+  return n;
+}
+
+void vtlog_capture_dump(std::string* out) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  out->clear();
+  for (const VtlogRecord& r : s.records) *out += line_of(r) + "\n";
+}
+
+void vtlog_capture_clear(void) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.records.clear();
+}
+
+const char* vtlog_module_name(int module) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  return module >= 1 && static_cast<size_t>(module) <= s.modules.size() ? s.modules[module - 1].c_str()
+                                                                       : nullptr;
+}
+
+const char* vtlog_level_name(int level) {
+  return level >= 0 && level < 4 ? kLevelNames[level] : "?";
+}
+
+}  // extern "C"

@@ -1,0 +1,75 @@
+// Test view of the trace stand-in: every record emitted since the last clear,
+// across all libraries of the process.
+#pragma once
+#include <stddef.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "vtlog.h"
+
+// Matches records of every level in the counting helpers.
+constexpr int VTLOG_ANY = -1;
+
+struct VtlogRecord {
+  const vtlog_msg_table* table;  // null for the library's own records (backtraces)
+  std::string table_name;
+  unsigned index;
+  int module;
+  std::string module_name;  // "" for module 0 or an unknown id
+  int level;
+  std::string text;  // the formatted message
+  int depth;         // scope depth of the emitting thread
+};
+
+extern "C" {
+// Entry points behind the helpers below.
+void vtlog_capture_copy(std::vector<VtlogRecord>* out);
+size_t vtlog_capture_count(int level, const char* text, size_t text_len);
+void vtlog_capture_dump(std::string* out);
+// Forgets every record kept so far (modules stay registered).
+void vtlog_capture_clear(void);
+// Name a module was registered with, or null.
+const char* vtlog_module_name(int module);
+// Name of a level ("ERROR", "NOTICE", "DEBUG", "REGDEBUG"), "?" for others.
+const char* vtlog_level_name(int level);
+}
+
+inline std::vector<VtlogRecord> vtlog_records() {
+  std::vector<VtlogRecord> out;
+  vtlog_capture_copy(&out);
+  return out;
+}
+inline void vtlog_clear() { vtlog_capture_clear(); }
+// Records of the level (or VTLOG_ANY) whose text contains the substring.
+inline size_t vtlog_count(int level, std::string_view text_substring) {
+  return vtlog_capture_count(level, text_substring.data(), text_substring.size());
+}
+inline bool vtlog_has(int level, std::string_view text_substring) {
+  return vtlog_count(level, text_substring) != 0;
+}
+// All records, one line each, for failure messages.
+inline std::string vtlog_dump() {
+  std::string out;
+  vtlog_capture_dump(&out);
+  return out;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const VtlogRecord& r) {
+  return os << '[' << r.module_name << "] " << vtlog_level_name(r.level) << ' ' << r.table_name
+            << '#' << r.index << ": " << r.text;
+}
+
+#if !defined(ZEMRA_NO_GTEST_HELPERS) && __has_include(<gtest/gtest.h>)
+#include <gtest/gtest.h>
+// EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "open failed")) prints every record on failure.
+inline ::testing::AssertionResult vtlog_traced(int level, std::string_view text_substring) {
+  if (vtlog_has(level, text_substring)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no " << (level == VTLOG_ANY ? "" : vtlog_level_name(level))
+                                       << " record containing \"" << text_substring
+                                       << "\"; records:\n"
+                                       << vtlog_dump();
+}
+#endif

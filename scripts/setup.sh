@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the project needs to build and test, only where it is missing.
+# Debian (root or sudo). Extra package sets: "arm" for the 32-bit ARM target build.
+set -euo pipefail
+want=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
+for set in "$@"; do
+  case "$set" in
+    arm) want+=(g++-arm-linux-gnueabihf qemu-user libxml2-dev:armhf libgtest-dev:armhf libgmock-dev:armhf) ;;
+    fuzz) want+=(clang) ;;
+  esac
+done
+missing=()
+for p in "${want[@]}"; do
+  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+if printf '%s\n' "${missing[@]}" | grep -q ':armhf'; then
+  dpkg --print-foreign-architectures | grep -qx armhf || $SUDO dpkg --add-architecture armhf
+fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

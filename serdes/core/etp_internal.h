@@ -1,0 +1,87 @@
+// Shared helpers of the SerDes IP core: logging, handle checks, register
+// read-modify-writes, bounded polls and the mailbox command exchange.
+#pragma once
+
+#include "etp.h"
+
+// Every message is two etp_printf calls: a prefix naming the operation and line,
+// then the text. Arguments are only evaluated when the level lets the line out.
+#define ETP_LOG_AT(lvl, prefix, ...)                    \
+    do {                                                \
+        if (etp_dbg_level >= (lvl)) {                   \
+            etp_printf(prefix, __func__, __LINE__);     \
+            etp_printf(__VA_ARGS__);                    \
+        }                                               \
+    } while (0)
+#define ETP_ERR(...) ETP_LOG_AT(2, "ETP_ERR [%s:%d] ", __VA_ARGS__)
+#define ETP_INFO(...) ETP_LOG_AT(3, "ETP_INFO [%s:%d] ", __VA_ARGS__)
+#define ETP_DBG(...) ETP_LOG_AT(4, "ETP_DBG [%s:%d] ", __VA_ARGS__)
+
+namespace etp {
+
+inline bool handle_ok(const etp_module_handle *h) { return h != nullptr && h->callbacks != nullptr; }
+
+// Lane-addressed register blocks exist for lanes 0 to 3 only; a larger lane
+// would land in the quad-wide registers that follow them.
+constexpr u32 kLanes = 4;
+inline bool lane_ok(u32 lane) { return lane < kLanes; }
+
+inline void set_bits(etp_module_handle *h, u32 off, u32 mask) { etp_reg_write(h, off, etp_reg_read(h, off) | mask); }
+inline void clear_bits(etp_module_handle *h, u32 off, u32 mask) {
+    etp_reg_write(h, off, etp_reg_read(h, off) & ~mask);
+}
+inline void toggle_bits(etp_module_handle *h, u32 off, u32 mask) {
+    etp_reg_write(h, off, etp_reg_read(h, off) ^ mask);
+}
+
+// Checks cond up to `checks` times; after each failed check calls pause().
+// True as soon as cond holds.
+template <typename Cond, typename Pause>
+bool poll(u32 checks, Cond cond, Pause pause) {
+    for (u32 i = 0; i < checks; ++i) {
+        if (cond()) return true;
+        pause();
+    }
+    return false;
+}
+
+// Looks up row `speed` of the SerDes speed table; null outside the table.
+const etp_serdes_speed_row *speed_row(u32 speed);
+
+// ---- Mailbox commands ----
+
+// A command of the MCU mailbox: where it goes and how large its two messages are.
+struct Cmd {
+    u8 module;
+    u8 command;
+    u8 req_len;
+    u8 rsp_cap;
+};
+
+// One request being built and, after run(), its response.
+class Request {
+  public:
+    Request(const Cmd &cmd, u32 channel);
+    Request &u8_at(u32 off, u32 v) {
+        msg_.bytes[off] = static_cast<u8>(v);
+        return *this;
+    }
+    Request &u32_at(u32 off, u32 v);
+    // Sends the request and waits for the answer. Result: the transport failure
+    // (131, 132, 137, 138), else the status byte of the response.
+    u32 run(etp_module_handle *h);
+    // True when the last run() brought a response back (whatever its status byte).
+    bool arrived() const { return arrived_; }
+    u8 rsp_u8(u32 off) const { return msg_.bytes[off]; }
+    u32 rsp_u32(u32 off) const;
+
+  private:
+    Cmd cmd_;
+    etp_mbox_msg msg_{};
+    bool arrived_ = false;
+};
+
+// Sends a command whose answer carries nothing but its status byte.
+inline u32 simple_cmd(etp_module_handle *h, const Cmd &cmd, u32 channel) { return Request(cmd, channel).run(h); }
+
+}  // namespace etp
