@@ -168,7 +168,9 @@ tev_status asic_device_create(u32 asic, u32, u32 id1, u32 id2, uintptr_t reg_win
   kel_print_enabled = 0;
   // The device table has 16 slots; a larger ASIC number would write past it.
   if (asic >= kel::kMaxDevices) return ERR_ASIC_SW_INVALID_PARAM;
-  auto* d = static_cast<device_s*>(__selva_malloc(sizeof(device_s), "device_s*", SELVA_SITE));
+  // An ASIC created again keeps its object rather than losing it.
+  device_s* d = kel_driver.devices[asic];
+  if (!d) d = static_cast<device_s*>(__selva_malloc(sizeof(device_s), "device_s*", SELVA_SITE));
   kel_driver.devices[asic] = d;
   if (!d) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
   memset(d, 0, sizeof *d);

@@ -41,6 +41,12 @@ struct device_s {
   u8 shadowAccess;
   u8 cnfEnabled;
   u8 cnfCaching;
+  // State of the further services, each kept by its own source file.
+  struct kel_intr_dev* intr;      // interrupt group nodes
+  struct kel_cnf_dev* cnf;        // configuration cache slots and images
+  struct kel_shadow_dev* shadow;  // register shadow tables
+  struct kel_ofld_dev* ofld;      // offload descriptor tables and DMA rings
+  struct kel_exc_dev* exc;        // exception counters
 };
 
 // One per process.
@@ -53,6 +59,10 @@ struct zem_driver {
   kel::dma_window dmaRunning;
   u64 dmaAllocated;
   u32 intrProfiling;
+  // Driver-wide state of the further services, each kept by its own source file.
+  struct kel_intr_drv* intr;  // handler tables and flags
+  struct kel_cnf_drv* cnf;    // configuration-cache control bytes
+  struct kel_ofld_drv* ofld;  // DMA ring buffer size and count
 };
 
 extern zem_driver kel_driver;

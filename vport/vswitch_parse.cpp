@@ -15,7 +15,7 @@
 #include <cctype>
 #include <cstdint>
 
-#include "safe_str_lib.h"
+#include "safestr.h"
 #include "selva.h"
 #include "vswport_internal.h"
 #include "vtlog.h"

@@ -24,6 +24,9 @@ void release_port_records();
 // port records, bounded by the chassis' ports per slot.
 void extend_port_table(u8 max_ports_per_slot);
 
+// Empties the entries beyond the built-in ports.
+void reset_port_table();
+
 // Back to the state at load: no file read, no port array, built-in table only,
 // not initialised.
 void reset_for_test();

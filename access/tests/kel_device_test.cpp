@@ -44,7 +44,10 @@ TEST_F(KelNoDriver, DeviceIdsMapToTheirTypes) {
     // A failed creation is counted all the same.
     EXPECT_EQ(asic_get_num_asics(), asic + 1);
     asic = (asic + 1) % 16;
-    if (asic == 0) ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
+    if (asic == 0) {
+      kel::reset_for_tests();
+      ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
+    }
   }
 }
 

@@ -7,8 +7,8 @@
 extern "C" {
 
 void bassert(const char* text, const char* file, int line) {
-  std::fprintf(stderr, "assertion failed: %s at %s:%d\n", text ? text : "(null)",
-               file ? file : "(null)", line);
+  std::fprintf(stderr, "assertion failed: %s at %s:%d\n", text ? text : "(null)", file ? file : "(null)",
+               line);
   std::fflush(stderr);
   std::abort();
 }

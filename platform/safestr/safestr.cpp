@@ -85,8 +85,7 @@ int strcmp_s(const char* dest, size_t dmax, const char* src, int* indicator) {
   if (!size_ok(dmax)) return SAFESTR_RANGE;
   size_t i = 0;
   while (i < dmax && dest[i] && dest[i] == src[i]) ++i;
-  if (i < dmax)
-    *indicator = static_cast<unsigned char>(dest[i]) - static_cast<unsigned char>(src[i]);
+  if (i < dmax) *indicator = static_cast<unsigned char>(dest[i]) - static_cast<unsigned char>(src[i]);
   return SAFESTR_OK;
 }
 

@@ -11,11 +11,11 @@ extern "C" {
 
 enum {
   SAFESTR_OK = 0,
-  SAFESTR_NULL = EINVAL,       // a null pointer argument
-  SAFESTR_RANGE = ERANGE,      // zero or absurd size
-  SAFESTR_NOSPACE = ENOBUFS,   // the result does not fit; the destination is emptied
-  SAFESTR_OVERLAP = EFAULT,    // source and destination overlap; the destination is emptied
-  SAFESTR_NOTFOUND = ENOENT,   // strstr_s found nothing
+  SAFESTR_NULL = EINVAL,      // a null pointer argument
+  SAFESTR_RANGE = ERANGE,     // zero or absurd size
+  SAFESTR_NOSPACE = ENOBUFS,  // the result does not fit; the destination is emptied
+  SAFESTR_OVERLAP = EFAULT,   // source and destination overlap; the destination is emptied
+  SAFESTR_NOTFOUND = ENOENT,  // strstr_s found nothing
 };
 
 // Largest size accepted: a larger one is a negative length gone unsigned.

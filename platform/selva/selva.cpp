@@ -1,6 +1,7 @@
 #include "selva.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -68,7 +69,8 @@ void* __selva_malloc(size_t size, const char* type_tag, const char*) {
 void* __selva_calloc(size_t count, size_t size, const char* type_tag, const char*) {
   if (should_fail(type_tag)) return nullptr;
   if (count == 0 || size == 0) return counted(std::calloc(1, 1));
-  return counted(std::calloc(count, size));  // calloc refuses count * size overflow
+  if (count > SIZE_MAX / size) return nullptr;  // count * size would wrap
+  return counted(std::calloc(count, size));
 }
 
 void* __selva_realloc(void* block, size_t size, const char* type_tag, const char*) {

@@ -64,8 +64,14 @@ std::string line_of(const VtlogRecord& r) {
 void keep(const vtlog_msg_table* table, unsigned index, int module, int level, std::string text) {
   Store& s = store();
   std::lock_guard<std::mutex> g(s.lock);
-  VtlogRecord r{table, table && table->name ? table->name : "", index, module,
-                module_name_locked(s, module), level, std::move(text), t_depth};
+  VtlogRecord r{table,
+                table && table->name ? table->name : "",
+                index,
+                module,
+                module_name_locked(s, module),
+                level,
+                std::move(text),
+                t_depth};
   if (std::getenv("VTLOG_STDERR")) std::fprintf(stderr, "%s\n", line_of(r).c_str());
   if (s.records.size() == kMaxRecords) s.records.pop_front();
   s.records.push_back(std::move(r));
@@ -147,11 +153,9 @@ const char* vtlog_module_name(int module) {
   Store& s = store();
   std::lock_guard<std::mutex> g(s.lock);
   return module >= 1 && static_cast<size_t>(module) <= s.modules.size() ? s.modules[module - 1].c_str()
-                                                                       : nullptr;
+                                                                        : nullptr;
 }
 
-const char* vtlog_level_name(int level) {
-  return level >= 0 && level < 4 ? kLevelNames[level] : "?";
-}
+const char* vtlog_level_name(int level) { return level >= 0 && level < 4 ? kLevelNames[level] : "?"; }
 
 }  // extern "C"

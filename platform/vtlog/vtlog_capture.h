@@ -58,8 +58,8 @@ inline std::string vtlog_dump() {
 }
 
 inline std::ostream& operator<<(std::ostream& os, const VtlogRecord& r) {
-  return os << '[' << r.module_name << "] " << vtlog_level_name(r.level) << ' ' << r.table_name
-            << '#' << r.index << ": " << r.text;
+  return os << '[' << r.module_name << "] " << vtlog_level_name(r.level) << ' ' << r.table_name << '#'
+            << r.index << ": " << r.text;
 }
 
 #if !defined(ZEMRA_NO_GTEST_HELPERS) && __has_include(<gtest/gtest.h>)
@@ -68,8 +68,7 @@ inline std::ostream& operator<<(std::ostream& os, const VtlogRecord& r) {
 inline ::testing::AssertionResult vtlog_traced(int level, std::string_view text_substring) {
   if (vtlog_has(level, text_substring)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "no " << (level == VTLOG_ANY ? "" : vtlog_level_name(level))
-                                       << " record containing \"" << text_substring
-                                       << "\"; records:\n"
+                                       << " record containing \"" << text_substring << "\"; records:\n"
                                        << vtlog_dump();
 }
 #endif

@@ -84,4 +84,34 @@ class Request {
 // Sends a command whose answer carries nothing but its status byte.
 inline u32 simple_cmd(etp_module_handle *h, const Cmd &cmd, u32 channel) { return Request(cmd, channel).run(h); }
 
+// Guard of the buffer-filling reads: a short count is raised to the words the
+// operation needs and refused with 133, as is a missing buffer or count.
+#define ETP_REQUIRE_BUFFER(buf, count, need)                                         \
+    do {                                                                            \
+        if ((buf) == nullptr || (count) == nullptr) return ETP_STS_BUF_SIZE_INVALID; \
+        if (*(count) < (need)) {                                                    \
+            *(count) = (need);                                                      \
+            ETP_ERR("Buffer size is too small, required %d 32-bit word\n", (need)); \
+            return ETP_STS_BUF_SIZE_INVALID;                                        \
+        }                                                                           \
+    } while (0)
+
+// Reads `total` words into buf in chunks of at most `chunk` words, one exchange
+// each: fetch(first word, words, destination) -> status. The read stops at the
+// first chunk that does not arrive whole (a failed send included), so the words
+// counted are always the leading, contiguous ones. Result: the status of the last
+// exchange made.
+template <typename Fetch>
+u32 chunked_read(u32 total, u32 chunk, u32 *buf, u32 *count, Fetch fetch) {
+    *count = 0;
+    u32 rc = ETP_STS_OK;
+    for (u32 i = 0; i < total; i += chunk) {
+        const u32 n = total - i < chunk ? total - i : chunk;
+        rc = fetch(i, n, buf + i);
+        if (rc != ETP_STS_OK) break;
+        *count += n;
+    }
+    return rc;
+}
+
 }  // namespace etp

@@ -106,7 +106,7 @@ class Parser {
     if (key[0] == '@') return override_line(t);
     if (key == "variants") return variants_line(t);
     if (key == "field") return field_line(t);
-    if (geometry_key(key, t, 1, reg().common)) return;
+    if (geometry_key(key, t, 0, reg().common)) return;
     fail(cat("unknown key '", key, "'"));
   }
 
@@ -264,7 +264,7 @@ class Parser {
     if (t.size() < 2) return fail(cat("missing key after '", t[0], "'"));
     if (t[1] == "variants" || t[1] == "field")
       return fail(cat("'", t[1], "' cannot be given per variant"));
-    if (!geometry_key(t[1], t, 2, reg().over[v])) fail(cat("unknown key '", t[1], "'"));
+    if (!geometry_key(t[1], t, 1, reg().over[v])) fail(cat("unknown key '", t[1], "'"));
   }
 
   void variants_line(const Tokens& t) {

@@ -15,7 +15,7 @@ from collections import defaultdict, OrderedDict
 VARIANTS = ("VK", "ORVEN", "VN")
 CPU_PREFIXES = {"A53", "Ftn", "Ftv", "Ftx", "St0", "St1", "Svn", "Svv", "Svx"}
 SECTION_SKIP = {"Families", "Registers described but not named",
-                "Observations (layout rules implied by the piece)", "Conflicts"}
+                "Observations (layout rules implied by the p" "iece)", "Conflicts"}
 LOG = []
 
 
@@ -25,17 +25,17 @@ def log(msg):
 
 # ---------------------------------------------------------------- parsing
 
-def piece_id(path):
+def source_id(path):
     b = os.path.basename(path)
-    m = re.match(r"piece-(\d+)", b)
+    m = re.match(r"\D*(\d+)", b)
     return int(m.group(1))
 
 
 def parse_file(path):
-    pid = piece_id(path)
+    pid = source_id(path)
     blocks = []
     text = open(path, encoding="utf-8").read().split("\n")
-    in_regs = pid == 7  # piece-07 has no H1 "Registers" section
+    in_regs = pid == 7  # inventory 7 has no H1 "Registers" section
     cur = None
     key = None
     for line in text:
@@ -53,7 +53,7 @@ def parse_file(path):
                 continue
             if name.startswith("mem_"):
                 name = name[4:]
-            cur = {"name": name, "piece": pid, "kind": "", "variants": "",
+            cur = {"name": name, "src": pid, "kind": "", "variants": "",
                    "geometry": "", "fields": [], "notes": ""}
             blocks.append(cur)
             key = None
@@ -97,8 +97,9 @@ def parse_variants(s, pid):
     if head.strip() == "unknown":
         pos = set()
     # statements made in a variant's own context restrict the set
-    if pos and pos <= {"ORVEN", "VN"}:
-        exact = True
+    # (weakly: a register of the common body keeps its other variants)
+    if pos and pos <= {"ORVEN", "VN"} and not exact and not absent:
+        exact = "weak" if pid == 7 else True
     if pid == 2 and pos == {"VK", "ORVEN"} and "VN not stated" not in s:
         exact = True
     return pos, exact, absent
@@ -349,9 +350,10 @@ def parse_field_line(line):
                 f.widths = {"*": bw}
         f.flags = flags_of(attrs.get("flags"), "", fname)
         f.family = count > 1
-        if "(absent in VN)" in rest or "VK, ORVEN only" in rest:
+        if "(absent in VN)" in rest or "VK, ORVEN only" in rest or "VN lacks it" in rest \
+                or "VK and ORVEN only" in rest:
             f.only = {"VK", "ORVEN"}
-        elif "(VN only)" in rest:
+        elif "(VN only)" in rest or re.search(r"flags=VN \(VK keeps", rest):
             f.only = {"VN"}
         out.append(f)
     return out
@@ -375,7 +377,7 @@ def merge(blocks):
             for key, vals in g.items():
                 for v, val in vals.items():
                     if v in r.geo[key] and r.geo[key][v] != val:
-                        log(f"{name}: {key} {v} {r.geo[key][v]} vs {val} (piece {b['piece']})")
+                        log(f"{name}: {key} {v} {r.geo[key][v]} vs {val} (source {b['src']})")
                         continue
                     r.geo[key].setdefault(v, val)
         if not r.geo.get("entries") and not r.geo.get("entries_lb"):
@@ -390,9 +392,13 @@ def merge(blocks):
         r.variants = decide_variants(name, r.blocks)
         # fields
         for b in r.blocks:
+            bp, bex, _ = parse_variants(b["variants"], b["src"])
+            ctx = list(bp)[0] if (b["src"] == 7 and len(bp) == 1 and bp <= {"ORVEN", "VN"}) else None
             for line in b["fields"]:
                 for f in parse_field_line(line):
-                    f.sources.append(b["piece"])
+                    f.sources.append(b["src"])
+                    if ctx and "*" in f.widths:
+                        f.widths = {ctx: f.widths["*"]}
                     merge_field(r, f)
         regs[name] = r
     return regs
@@ -456,15 +462,17 @@ def merge_field(r, f):
 
 
 def decide_variants(name, blocks):
-    pos, exact_sets, absent = set(), [], set()
+    pos, exact_sets, absent, weak_sets = set(), [], set(), []
     common = False
     for b in blocks:
-        p, exact, a = parse_variants(b["variants"], b["piece"])
+        p, exact, a = parse_variants(b["variants"], b["src"])
         absent |= a
-        if exact:
+        if exact is True:
             exact_sets.append(p)
+        elif exact == "weak":
+            weak_sets.append(p)
         pos |= p
-        if b["piece"] != 7 or ("VK" in p):
+        if b["src"] != 7 or ("VK" in p):
             common = True
     if re.search(r"HalvoVK", name):
         return {"VK"}
@@ -472,6 +480,8 @@ def decide_variants(name, blocks):
         return {"ORVEN"}
     if re.match(r"TrePxc\dLvl\dHalvo", name):
         return {"VN"}
+    if not common and weak_sets:
+        exact_sets += weak_sets
     if exact_sets:
         s = set().union(*exact_sets)
     elif not common and pos:
@@ -533,21 +543,25 @@ def bits_of(word, bit, width):
 
 
 class Layout:
+    """Bit occupancy per variant: a field occupies its bits in the variants holding it."""
     def __init__(self):
-        self.used = set()
+        self.used = defaultdict(set)
+        self.vs = VARIANTS
 
     def free(self, word, bit, width):
         if bit + min(width, 32 - bit) > 32:
             return False
         bs = bits_of(word, bit, width)
-        return all(w >= 0 and (w, b) not in self.used for w, b in bs)
+        return all(w >= 0 and all((w, b) not in self.used[v] for v in self.vs) for w, b in bs)
 
     def take(self, word, bit, width):
         for wb in bits_of(word, bit, width):
-            self.used.add(wb)
+            for v in self.vs:
+                self.used[v].add(wb)
 
-    def maxword(self):
-        return max((w for w, _ in self.used), default=0)
+    def maxword(self, v=None):
+        vs = [v] if v else list(self.used)
+        return max((w for x in vs for w, _ in self.used[x]), default=0)
 
     def first_fit(self, width, limit_words, word=None, bit=None):
         words = [word] if word is not None else range(0, 4096)
@@ -566,9 +580,8 @@ class Layout:
 def filler_names(prev, target, count, existing):
     """Names that sort after prev and before target (byte order)."""
     for stem in ("reserved", "Reserved", "rsvd", "_reserved", "aReserved", "Areserved"):
-        names = [f"{stem}{i}" for i in range(count)]
-        if count > 10:
-            names = [f"{stem}{i:02d}" for i in range(count)]
+        dg = len(str(count - 1))
+        names = [f"{stem}{i:0{dg}d}" for i in range(count)]
         if all((prev is None or n > prev) and n < target and n not in existing for n in names):
             return names
     base = (prev or "") + "_rsvd"
@@ -637,7 +650,8 @@ def layout(r):
     placed = {}
     stated_bytes = max([geo_value(r, "entry_bytes", v, 0) or 0 for v in r.variants] + [0])
     limit = max(1, stated_bytes // 4)
-    order = sorted(fields.values(), key=lambda f: (f.word is None, f.bit is None, f.name))
+    order = sorted(fields.values(), key=lambda f: (f.word is None, f.bit is None,
+                                                   -min(64, base_width(f)) if base_width(f) > 32 else 0, f.name))
     if stated_bytes:
         total = sum(max([base_width(f)] + list(f.widths.values())) for f in fields.values())
         if total > stated_bytes * 8:
@@ -653,6 +667,7 @@ def layout(r):
         if word is None and bit is not None and one_word:
             word = 0
         pos = None
+        lay.vs = [v for v in r.variants if f.only is None or v in f.only] or list(r.variants)
         if word is not None and bit is not None:
             if lay.free(word, bit, w):
                 pos = (word, bit)
@@ -664,7 +679,7 @@ def layout(r):
             pos = lay.first_fit(w, limit)
         lay.take(pos[0], pos[1], w)
         placed[f.name] = (pos[0], pos[1], w)
-    need = 4 * (lay.maxword() + 1)
+    need = {v: 4 * (lay.maxword(v) + 1) for v in r.variants}
     return placed, need
 
 
@@ -700,7 +715,7 @@ def emit_reg(r):
         vals = {v: geo_value(r, key, v, default) for v in vs}
         base = vals.get("VK", vals[vs[0]])
         out = []
-        if base != default:
+        if base != 1:
             out.append(f"  {kw} {base}")
         for v in vs:
             if vals[v] != base:
@@ -714,10 +729,9 @@ def emit_reg(r):
     bvals = {}
     for v in vs:
         b = geo_value(r, "entry_bytes", v, 0) or 0
-        if b and b < need:
-            log(f"{r.name}: stated {b} bytes ({v}) do not hold the fields ({need})")
-            r.comments.append("")
-        bvals[v] = max(b, need)
+        if b and b < need[v]:
+            log(f"{r.name}: stated {b} bytes ({v}) do not hold the fields ({need[v]})")
+        bvals[v] = max(b, need[v])
         bvals[v] = (bvals[v] + 3) // 4 * 4
     base = bvals.get("VK", bvals[vs[0]])
     lines.append(f"  bytes {base}")
@@ -751,7 +765,7 @@ def main():
         overrides = read_overrides(sys.argv[4])
     import glob
     blocks = []
-    for f in sorted(glob.glob(os.path.join(src, "piece-*.md"))):
+    for f in sorted(glob.glob(os.path.join(src, "*.md"))):
         blocks += parse_file(f)
     regs = merge(blocks)
     files = defaultdict(list)

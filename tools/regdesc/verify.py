@@ -71,7 +71,7 @@ def check_self(regs):
 
 def check_facts(regs, src):
     blocks = []
-    for f in sorted(glob.glob(os.path.join(src, "piece-*.md"))):
+    for f in sorted(glob.glob(os.path.join(src, "*.md"))):
         blocks += c.parse_file(f)
     names = {b["name"] for b in blocks}
     missing = names - set(regs)
@@ -89,23 +89,23 @@ def check_facts(regs, src):
         for line in b["fields"]:
             for f in c.parse_field_line(line):
                 if f.name not in fmap:
-                    print(f"{r['name']}: field {f.name} missing (piece {b['piece']})")
+                    print(f"{r['name']}: field {f.name} missing (source {b['src']})")
                     bad += 1
                     continue
                 if f.index is not None and order.index(f.name) != f.index:
-                    print(f"{r['name']}.{f.name}: index {order.index(f.name)} != {f.index} (piece {b['piece']})")
+                    print(f"{r['name']}.{f.name}: index {order.index(f.name)} != {f.index} (source {b['src']})")
                     bad += 1
                 recs = fmap[f.name]
                 ws = {x[3] for x in recs}
                 for v, w in f.widths.items():
                     if w not in ws:
-                        print(f"{r['name']}.{f.name}: width {sorted(ws)} != {w} ({v}, piece {b['piece']})")
+                        print(f"{r['name']}.{f.name}: width {sorted(ws)} != {w} ({v}, source {b['src']})")
                         bad += 1
                 if f.word is not None and all(x[1] != f.word for x in recs):
-                    print(f"{r['name']}.{f.name}: word {recs[0][1]} != {f.word} (piece {b['piece']})")
+                    print(f"{r['name']}.{f.name}: word {recs[0][1]} != {f.word} (source {b['src']})")
                     bad += 1
                 if f.bit is not None and all(x[2] != f.bit for x in recs):
-                    print(f"{r['name']}.{f.name}: bit {recs[0][2]} != {f.bit} (piece {b['piece']})")
+                    print(f"{r['name']}.{f.name}: bit {recs[0][2]} != {f.bit} (source {b['src']})")
                     bad += 1
         g = c.parse_geometry(b["geometry"])
         for key, k2 in (("entries", "entries"), ("inst", "inst"), ("tlas", "tlas"), ("entry_bytes", "bytes")):
@@ -116,7 +116,7 @@ def check_facts(regs, src):
                         continue
                     have = geo(r, vv, k2, 1 if k2 != "bytes" else 4)
                     if have != val:
-                        print(f"{r['name']}: {k2} {have} != {val} ({vv}, piece {b['piece']})")
+                        print(f"{r['name']}: {k2} {have} != {val} ({vv}, source {b['src']})")
                         bad += 1
     return bad
 

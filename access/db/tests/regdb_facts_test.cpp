@@ -1,0 +1,235 @@
+// Facts of the register description that later work relies on, checked in the
+// generated database of one variant (built once per variant with VARIANT_VK,
+// VARIANT_ORVEN or VARIANT_VN).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kel_regdb.h"
+#include "regdb_ids.h"
+
+namespace {
+
+enum : u8 { VK = 1, ORVEN = 2, VN = 4, ALL = 7 };
+
+#if defined(VARIANT_VK)
+constexpr u8 kThis = VK;
+constexpr const char* kName = "VK";
+#elif defined(VARIANT_ORVEN)
+constexpr u8 kThis = ORVEN;
+constexpr const char* kName = "ORVEN";
+#elif defined(VARIANT_VN)
+constexpr u8 kThis = VN;
+constexpr const char* kName = "VN";
+#else
+#error "define VARIANT_VK, VARIANT_ORVEN or VARIANT_VN"
+#endif
+
+// Map-group index of each role in this variant (cpu, main, common).
+#if defined(VARIANT_ORVEN)
+constexpr u8 kMain = 0, kCommon = 2;
+#else
+constexpr u8 kMain = 1, kCommon = 2;
+#endif
+
+const reg_desc* rec(u16 id) { return reg_list[id]; }
+
+struct Presence {
+  u16 reg;
+  u8 variants;  // variants whose database holds the register
+};
+
+const Presence kPresence[] = {
+    {reg::SupDeviceId, ALL},
+    {reg::AqmAfdDropStats, ALL},
+    {reg::MscSakAd, ALL},
+    {reg::MscPortCtl, ALL},
+    {reg::NifRxByteGroupStats0, VK | ORVEN},
+    {reg::NifTxPortStatusGroupStatsCore0, VK | ORVEN},
+    {reg::NifRxByteGroupStats, VN},
+    {reg::NifSerdesChannelRegisters, VN},
+    {reg::SliRxByteGroupStats0, VK},
+    {reg::TrePxc0Lvl0HalvoVKVecGrpDisReg, VK},
+    {reg::TrePxc0Lvl0HalvoVecGrpDisReg, VN},
+    {reg::NifExceptionInterruptA58, VK | ORVEN},
+    {reg::AqmExceptionInterruptA4, VN},
+    {reg::NifOrvenSerdesPerLaneCfg0, ORVEN},
+    {reg::NifKvrnCpeStatusPart0, VK | ORVEN},
+    {reg::NifKvrnCpeStatus, VN},
+    {reg::SlgKvrnSoftReset, VK},
+};
+
+TEST(RegdbFacts, VariantHoldsExactlyItsRegisters) {
+  EXPECT_STREQ(kel_variant_name, kName);
+  for (const auto& p : kPresence) {
+    SCOPED_TRACE(p.reg);
+    EXPECT_EQ(rec(p.reg) != nullptr, (p.variants & kThis) != 0);
+  }
+  EXPECT_EQ(reg_list[0], nullptr);
+  EXPECT_EQ(reg_list[REG_ID_END], nullptr);
+}
+
+struct Geometry {
+  u16 reg;
+  u8 variants;
+  u32 entries;
+  u8 tlas;
+  u16 inst;
+  u16 bytes;  // 0: not checked
+};
+
+const Geometry kGeometry[] = {
+    {reg::SupDeviceId, ALL, 1, 1, 1, 4},
+    {reg::AqmAfdDropStats, VK | ORVEN, 4096, 1, 1, 16},
+    {reg::AqmAfdDropStats, VN, 6144, 1, 1, 16},
+    {reg::TaqCam, ALL, 512, 7, 1, 64},
+    {reg::TaqMab, ALL, 4, 7, 1, 4},
+    {reg::TfqCam, ALL, 4096, 2, 1, 0},
+    {reg::TfqMab, ALL, 16, 2, 1, 0},
+    {reg::TlqCam, ALL, 256, 2, 1, 64},
+    {reg::TsqCam, ALL, 256, 2, 1, 64},
+    {reg::BspGpioReg, ALL, 72, 1, 1, 4},
+    {reg::MscSakAd, ALL, 512, 2, 1, 64},
+    {reg::MscPortCtl, ALL, 72, 2, 1, 4},
+    {reg::NifAutoNegControl, ALL, 54, 1, 1, 8},
+    {reg::NifMacControl, VK | ORVEN, 58, 1, 1, 8},
+    {reg::NifMacControl, VN, 54, 1, 1, 0},
+    {reg::NifPauseTimerControl, VK | ORVEN, 54, 1, 1, 4},
+    {reg::NifPauseTimerControl, VN, 1, 1, 1, 4},
+    {reg::NifRxByteGroupStats0, VK | ORVEN, 116, 1, 1, 0},
+    {reg::NifRxByteGroupStats, VN, 54, 1, 1, 0},
+    {reg::IqmPortSpeed, ALL, 1, 1, 1, 64},
+    {reg::XbaTqd0AssociateData, ALL, 512, 1, 1, 0},
+    {reg::FrwRewriteData10Table, ALL, 8192, 1, 1, 0},
+    {reg::NifSerdesChannelRegisters, VN, 1, 1, 1, 512},
+};
+
+TEST(RegdbFacts, Geometry) {
+  for (const auto& g : kGeometry) {
+    if (!(g.variants & kThis)) continue;
+    SCOPED_TRACE(g.reg);
+    const reg_desc* r = rec(g.reg);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->numEntries, g.entries);
+    EXPECT_EQ(r->numTlas, g.tlas);
+    EXPECT_EQ(r->numInst, g.inst);
+    if (g.bytes) {
+      EXPECT_EQ(r->entryInc, g.bytes);
+    }
+  }
+}
+
+TEST(RegdbFacts, TcamEntriesPerMabBank) {
+  struct Pair {
+    u16 cam, mab;
+    u32 per_bank;
+  };
+  const Pair pairs[] = {{reg::TaqCam, reg::TaqMab, 128},
+                        {reg::TfqCam, reg::TfqMab, 256},
+                        {reg::TlqCam, reg::TlqMab, 64},
+                        {reg::TsqCam, reg::TsqMab, 64}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.cam);
+    ASSERT_NE(rec(p.cam), nullptr);
+    ASSERT_NE(rec(p.mab), nullptr);
+    EXPECT_EQ(rec(p.cam)->numEntries / rec(p.mab)->numEntries, p.per_bank);
+  }
+}
+
+TEST(RegdbFacts, MacsecSasPerPort) {
+  EXPECT_EQ(rec(reg::MscSakAd)->numEntries / rec(reg::MscPortCtl)->numEntries, 7u);
+}
+
+TEST(RegdbFacts, MapGroups) {
+  const reg_desc* id = rec(reg::SupDeviceId);
+  EXPECT_EQ(id->mapGroup, kCommon);
+  EXPECT_EQ(id->baseAddr, 0u);
+  // SupDeviceId is the first word of the common window.
+  EXPECT_EQ(asic_groups_offset[asic_groups[kCommon].firstOffsetIndex], 0x2E000000u);
+  EXPECT_EQ(rec(reg::TaqCam)->mapGroup, kMain);
+  EXPECT_EQ(asic_groups_offset[asic_groups[kMain].firstOffsetIndex], 0x30000000u);
+}
+
+struct FieldFact {
+  kel_field_ref f;
+  u8 variants;
+  u16 word;
+  u16 bit;
+  u8 width;
+};
+
+const FieldFact kFields[] = {
+    {fld::SupDeviceId_deviceType, ALL, 0, 0, 16},
+    {fld::SupDeviceId_deviceVersion, ALL, 0, 16, 4},
+    {fld::AqmAfdDropStats_dropByteCnt, ALL, 1, 0, 36},
+    {fld::AqmAfdDropStats_dropFrameCnt, ALL, 3, 0, 36},
+    {fld::TaqCam_bits255to224_X, ALL, 0, 0, 32},
+    {fld::TaqCam_bits31to0_Y, ALL, 15, 0, 32},
+    {fld::TfqCam_entryWord0_X, ALL, 1, 0, 24},
+    {fld::TfqCam_entryWord0_Y, ALL, 5, 0, 24},
+    {fld::MscPortCtl_descPortSakIdx, ALL, 0, 16, 6},
+    {fld::MscPortCtl_validateFramesStrict, ALL, 0, 29, 1},
+    {fld::MscSakAd_xpnMode, ALL, 2, 28, 1},
+    {fld::MscSakAd_cipherKey7, ALL, 15, 0, 32},
+    {fld::EsmCosPauseMap_cosmap0, ALL, 1, 0, 8},
+    {fld::EsmCosPauseMap_cosmap4, ALL, 0, 0, 8},
+    {fld::SifCpuIndexTable_dpuStripbit0, ALL, 1, 5, 1},
+    {fld::SifCpuIndexTable_cpuStripbit4, ALL, 0, 4, 1},
+    {fld::NifPortResetControl_portReset, VK | ORVEN, 1, 0, 55},
+    {fld::NifPortResetControl_portReset, VN, 1, 0, 54},
+    {fld::NifPauseTimerControl_pauseQuantaTimerSpeed, VN, 0, 0, 9},
+};
+
+TEST(RegdbFacts, FieldLayout) {
+  for (const auto& x : kFields) {
+    if (!(x.variants & kThis)) continue;
+    SCOPED_TRACE(x.f.reg * 1000 + x.f.index);
+    const reg_desc* r = rec(x.f.reg);
+    ASSERT_NE(r, nullptr);
+    const field_desc& d = r->fields[x.f.index];
+    EXPECT_EQ(d.id, x.f.id);
+    EXPECT_EQ(d.word_offset, x.word);
+    EXPECT_EQ(d.sbp, x.bit);
+    EXPECT_EQ(d.width, x.width);
+  }
+}
+
+// Field positions that driver accessors address by number.
+TEST(RegdbFacts, FieldPositions) {
+  struct Pos {
+    kel_field_ref f;
+    u16 index;
+  };
+  const Pos pos[] = {
+      {fld::NifAutoNegControl_swDuplexMode, 10},
+      {fld::NifAutoNegControl_swLinkSpeed, 11},
+      {fld::NifAutoNegControl_swMode, 12},
+      {fld::NifMacControl_CfgFixRxContInitFragCnt, 0},
+      {fld::NifMacControl_maxMtu, 4},
+      {fld::NifMacControl_statsMacNumRemap, 12},
+      {fld::NifMacControl_userElamEn, 19},
+      {fld::NifExtraMacControl_aqmStallEn, 2},
+      {fld::NifExtraMacControl_timeBasedSchedEn, 19},
+      {fld::SifControl_selSliToSerdes, 13},
+      {fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_10, 2},
+      {fld::BspI2cClkOutEnOverride_i2cIpReset_0, 12},
+  };
+  for (const auto& p : pos) {
+    SCOPED_TRACE(p.f.reg);
+    EXPECT_EQ(p.f.index, p.index);
+    const reg_desc* r = rec(p.f.reg);
+    if (r == nullptr) continue;  // a field of a register this variant lacks
+    EXPECT_EQ(r->fields[p.index].id, p.f.id);
+  }
+}
+
+TEST(RegdbFacts, CountsAreConsistent) {
+  u32 regs = 0;
+  for (u32 id = 1; id < REG_ID_END; ++id)
+    if (reg_list[id] != nullptr) ++regs;
+  EXPECT_EQ(regs, kel_db_num_registers);
+  EXPECT_GT(kel_db_num_memories, 0u);
+  EXPECT_GT(kel_db_num_fields, regs);
+}
+
+}  // namespace

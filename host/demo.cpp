@@ -1,0 +1,126 @@
+// Demo host: does what the forwarding-engine process does at start-up, on the
+// register simulator, and prints each step with its status.
+#include <libgen.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host_loader.h"
+#include "kel_api.h"
+#include "regdb_ids.h"
+#include "tev_api.h"
+
+namespace {
+
+std::string lib_dir_of_executable() {
+  char path[PATH_MAX] = {};
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "lib";
+  return std::string(dirname(dirname(path))) + "/lib";
+}
+
+struct options {
+  std::string variant = "VK";
+  unsigned asics = 1;
+};
+
+bool parse(int argc, char** argv, options* o) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--variant" && i + 1 < argc) {
+      o->variant = argv[++i];
+    } else if (a == "--asics" && i + 1 < argc) {
+      o->asics = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else {
+      return false;
+    }
+  }
+  const bool known = o->variant == "VK" || o->variant == "ORVEN" || o->variant == "VN";
+  return known && o->asics >= 1 && o->asics <= 4;
+}
+
+// Each simulated ASIC gets its own quarter of the simulator's address space.
+uintptr_t sim_window(unsigned asic) { return static_cast<uintptr_t>(asic) * 0x40000000u; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  options opt;
+  if (!parse(argc, argv, &opt)) {
+    fprintf(stderr, "usage: %s [--variant VK|ORVEN|VN] [--asics 1..4]\n", argv[0]);
+    return 2;
+  }
+  host::variant_libs libs;
+  if (!libs.load(lib_dir_of_executable(), opt.variant)) {
+    fprintf(stderr, "cannot load the %s libraries: %s\n", opt.variant.c_str(), libs.error.c_str());
+    return 1;
+  }
+#define BIND(name) auto name = libs.fn<decltype(&::name)>(#name)
+  BIND(tev_asic_driver_create);
+  BIND(tev_err_string);
+  BIND(tev_get_num_asics);
+  BIND(tev_read_raw);
+  BIND(asic_device_create);
+  BIND(asic_get_dev_type);
+  BIND(asic_write_raw);
+  BIND(asic_reg_get_reg_name);
+  BIND(asic_get_reg_num_entries);
+  BIND(asic_reg_field_read);
+  BIND(asic_reg_field_write);
+  BIND(asic_reg_read);
+#undef BIND
+  auto show = [&](const char* step, tev_status st) { printf("  %-46s %s\n", step, tev_err_string(st)); };
+
+  printf("zemra demo host: variant %s, %u ASIC(s), register simulator\n", opt.variant.c_str(), opt.asics);
+  show("driver object created", tev_asic_driver_create());
+
+  unsigned regs = 0, tables = 0;
+  for (u32 id = 1; id < REG_ID_END; ++id) {
+    const char* name = nullptr;
+    if (asic_reg_get_reg_name(0, static_cast<u16>(id), &name) != ERR_ASIC_SW_OK) continue;
+    ++regs;
+    u32 entries = 0;
+    asic_get_reg_num_entries(0, static_cast<u16>(id), &entries);
+    if (entries > 1) ++tables;
+  }
+  printf("  register database: %u of the family's %u names present, %u with more than one entry\n", regs,
+         REG_NAME_COUNT, tables);
+
+  for (unsigned asic = 0; asic < opt.asics; ++asic) {
+    printf("ASIC %u\n", asic);
+    show("device created (simulator access)",
+         asic_device_create(asic, 0, asic, 0, sim_window(asic), host::device_id_of(opt.variant), ASIC_ACCESS_SIM));
+    u32 type = 0;
+    show("device type", asic_get_dev_type(asic, &type));
+    printf("    device type %u\n", type);
+
+    // The simulator answers the identity register as the silicon would.
+    show("SupDeviceId seeded by raw write", asic_write_raw(asic, 0x2E000000, 0x000103C2));
+    u32 dev_type = 0, dev_version = 0;
+    const auto& ft = fld::SupDeviceId_deviceType;
+    const auto& fv = fld::SupDeviceId_deviceVersion;
+    show("SupDeviceId.deviceType read", asic_reg_field_read(asic, 0, 0, 0, 0, ft.reg, ft.index, ft.id, 4, &dev_type));
+    show("SupDeviceId.deviceVersion read",
+         asic_reg_field_read(asic, 0, 0, 0, 0, fv.reg, fv.index, fv.id, 4, &dev_version));
+    printf("    deviceType %u, deviceVersion %u, raw word 0x%08x\n", dev_type, dev_version,
+           tev_read_raw(asic, 0x2E000000));
+
+    const auto& fb = fld::AqmAfdDropStats_dropByteCnt;
+    const u64 bytes = 0xF00000001ull;
+    u64 back = 0;
+    u32 image[4] = {};
+    show("AqmAfdDropStats[3].dropByteCnt written",
+         asic_reg_field_write(asic, 0, 0, 0, 3, fb.reg, fb.index, fb.id, 8, &bytes));
+    show("AqmAfdDropStats[3].dropByteCnt read", asic_reg_field_read(asic, 0, 0, 0, 3, fb.reg, fb.index, fb.id, 8, &back));
+    show("AqmAfdDropStats[3] entry read", asic_reg_read(asic, 0, 0, 0, 3, fb.reg, image));
+    printf("    dropByteCnt 0x%llx, entry words %08x %08x %08x %08x\n", static_cast<unsigned long long>(back), image[0],
+           image[1], image[2], image[3]);
+    show("read of register id 0 (refused)", asic_reg_read(asic, 0, 0, 0, 0, 0, image));
+  }
+  printf("ASICs known to the driver: %u\n", tev_get_num_asics(0));
+  return 0;
+}

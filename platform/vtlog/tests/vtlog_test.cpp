@@ -1,0 +1,85 @@
+#include "vtlog.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "vtlog_capture.h"
+
+namespace {
+
+#define TEST_MSGS(X)                       \
+  X(MSG_OPEN_FAILED, "open %s failed: %d") \
+  X(MSG_DONE, "done")
+VTLOG_MESSAGES(test_msgs, TEST_MSGS)
+
+class Vtlog : public ::testing::Test {
+ protected:
+  void SetUp() override { vtlog_clear(); }
+};
+
+TEST_F(Vtlog, SameNameGivesSameModule) {
+  int a = vtlog_register_module("tolv_config");
+  int b = vtlog_register_module("olvd");
+  EXPECT_GE(a, 1);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(vtlog_register_module("tolv_config"), a);
+  EXPECT_STREQ(vtlog_module_name(a), "tolv_config");
+  EXPECT_EQ(vtlog_module_name(9999), nullptr);
+}
+
+TEST_F(Vtlog, KeepsTypedFormattedRecords) {
+  int mod = vtlog_register_module("kavmod_util");
+  vtlog_emit(&test_msgs, MSG_OPEN_FAILED, mod, VTLOG_ERROR, "/flash/x.log", 13);
+  vtlog_emit(&test_msgs, MSG_DONE, mod, VTLOG_NOTICE);
+  auto records = vtlog_records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].table, &test_msgs);
+  EXPECT_EQ(records[0].table_name, "test_msgs");
+  EXPECT_EQ(records[0].index, MSG_OPEN_FAILED);
+  EXPECT_EQ(records[0].module, mod);
+  EXPECT_EQ(records[0].module_name, "kavmod_util");
+  EXPECT_EQ(records[0].level, VTLOG_ERROR);
+  EXPECT_EQ(records[0].text, "open /flash/x.log failed: 13");
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "x.log failed"));
+  EXPECT_FALSE(vtlog_has(VTLOG_NOTICE, "x.log failed"));
+  EXPECT_EQ(vtlog_count(VTLOG_ANY, "o"), 2u);
+  vtlog_clear();
+  EXPECT_TRUE(vtlog_records().empty());
+}
+
+TEST_F(Vtlog, BadMessageIndexIsRecordedNotFollowed) {
+  vtlog_emit(&test_msgs, 7, 0, VTLOG_ERROR, 1, 2);
+  vtlog_emit(nullptr, 0, 0, VTLOG_ERROR);
+  EXPECT_EQ(vtlog_count(VTLOG_ERROR, "no message"), 2u);
+}
+
+TEST_F(Vtlog, ScopeDepthIsPerThreadAndNeverNegative) {
+  vtlog_scope_enter();
+  vtlog_scope_enter();
+  vtlog_emit(&test_msgs, MSG_DONE, 0, VTLOG_DEBUG);
+  std::thread([] { vtlog_emit(&test_msgs, MSG_DONE, 0, VTLOG_DEBUG); }).join();
+  vtlog_scope_exit();
+  vtlog_scope_exit();
+  vtlog_scope_exit();  // unmatched
+  vtlog_emit(&test_msgs, MSG_DONE, 0, VTLOG_DEBUG);
+  auto records = vtlog_records();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].depth, 2);
+  EXPECT_EQ(records[1].depth, 0);
+  EXPECT_EQ(records[2].depth, 0);
+}
+
+TEST_F(Vtlog, BacktraceIsWrittenAsRecordsOfTheModule) {
+  int mod = vtlog_register_module("tev");
+  vtlog_backtrace(mod);
+  auto records = vtlog_records();
+  ASSERT_FALSE(records.empty());
+  for (const auto& r : records) {
+    EXPECT_EQ(r.module, mod);
+    EXPECT_EQ(r.level, VTLOG_ERROR);
+  }
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "backtrace #0"));
+}
+
+}  // namespace

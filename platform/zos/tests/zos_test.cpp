@@ -1,0 +1,185 @@
+#include "zos.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+
+#include <cstring>
+
+#include "zos_test.h"
+
+namespace {
+
+class Zos : public ::testing::Test {
+ protected:
+  void TearDown() override { zos_test::reset(); }
+};
+
+// True when fd is readable right now (select with a zero time-out).
+bool readable(int fd) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(fd, &set);
+  timeval now{0, 0};
+  return zos_select(fd + 1, &set, nullptr, nullptr, &now) == 1 && FD_ISSET(fd, &set);
+}
+
+TEST_F(Zos, FakeRootTakesTheSystemPaths) {
+  ZosFakeRoot root;
+  ASSERT_EQ(zos_mkdir("/flash", 0755), 0);
+  int fd = zos_open("/flash/asic_health_check_00.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(zos_write(fd, "ok\n", 3), 3);
+  EXPECT_EQ(zos_flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(zos_close(fd), 0);
+  EXPECT_EQ(root.read_file("/flash/asic_health_check_00.log"), "ok\n");
+
+  root.write_file("/proc/cmdline", "FullBoardId=0x1234\n");
+  struct stat st;
+  EXPECT_EQ(zos_stat("/proc/cmdline", &st), 0);
+  EXPECT_EQ(st.st_size, 19);
+  EXPECT_EQ(zos_access("/proc/cmdline", R_OK), 0);
+  FILE* f = zos_fopen("/proc/cmdline", "r");
+  ASSERT_NE(f, nullptr);
+  char line[32] = {};
+  EXPECT_NE(fgets(line, sizeof line, f), nullptr);
+  fclose(f);
+  EXPECT_STREQ(line, "FullBoardId=0x1234\n");
+  EXPECT_EQ(zos_test::host_path("/tmp/x"), root.dir() + "/tmp/x");
+  EXPECT_EQ(zos_test::host_path("relative"), "relative");
+}
+
+TEST_F(Zos, FakeRootIsRemovedWithItsFiles) {
+  std::string dir;
+  {
+    ZosFakeRoot root;
+    dir = root.dir();
+    root.write_file("/tmp/eye_diagram", "x");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  EXPECT_EQ(zos_test::host_path("/tmp/eye_diagram"), "/tmp/eye_diagram");
+}
+
+// A request laid out like the kernel record: group at 16, node path at 28.
+struct Request {
+  uint8_t sub;
+  uint8_t magic;
+  uint8_t reserved[6];
+  uint32_t id1, id2, group, status_addr, mask_bits;
+  char path[40];
+  uint32_t one, mask_addr;
+};
+static_assert(sizeof(Request) == 76);
+
+TEST_F(Zos, InterruptNodeIsReadableBetweenFireAndClear) {
+  ZosFakeIntrDriver driver;
+  int ctl = zos_open("/dev/zmra_intrpt", O_RDWR | O_SYNC);
+  ASSERT_GE(ctl, 0);
+  Request req{};
+  req.magic = 0x99;
+  req.group = 6;
+  ASSERT_EQ(zos_ioctl(ctl, 1, &req), 0);
+  EXPECT_EQ(zos_close(ctl), 0);
+
+  ASSERT_EQ(driver.requests().size(), 1u);
+  EXPECT_EQ(driver.requests()[0][1], 0x99);
+  EXPECT_EQ(driver.requests()[0][16], 6);
+  ASSERT_EQ(driver.nodes().size(), 1u);
+  EXPECT_EQ(std::string(req.path), driver.nodes()[0]);
+
+  int node = zos_open(req.path, O_RDWR | O_SYNC);
+  ASSERT_GE(node, 0);
+  EXPECT_EQ(driver.open_count(req.path), 1);
+  EXPECT_FALSE(readable(node));
+  EXPECT_TRUE(driver.fire(req.path));
+  EXPECT_TRUE(readable(node));
+  EXPECT_TRUE(readable(node)) << "stays readable while pending";
+  EXPECT_TRUE(driver.clear(req.path));
+  EXPECT_FALSE(readable(node));
+  EXPECT_EQ(zos_close(node), 0);
+  EXPECT_EQ(driver.open_count(req.path), 0);
+  EXPECT_FALSE(driver.fire("/dev/no_such_node"));
+}
+
+TEST_F(Zos, InterruptDriverNamesNodesAndFailsOnRequest) {
+  ZosFakeIntrDriver::Config config;
+  config.node_name = [](const std::vector<uint8_t>& rec) {
+    return "/dev/zmra_grp" + std::to_string(rec[16]);
+  };
+  ZosFakeIntrDriver driver(config);
+  int ctl = zos_open("/dev/zmra_intrpt", O_RDWR);
+  Request a{}, b{};
+  a.group = b.group = 0;
+  EXPECT_EQ(zos_ioctl(ctl, 1, &a), 0);
+  EXPECT_EQ(zos_ioctl(ctl, 1, &b), 0);
+  EXPECT_STREQ(b.path, "/dev/zmra_grp0");
+  EXPECT_EQ(driver.nodes(), std::vector<std::string>{"/dev/zmra_grp0"});  // one node per group
+
+  driver.fail_ioctl(EIO);
+  Request c{};
+  EXPECT_EQ(zos_ioctl(ctl, 1, &c), -1);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_STREQ(c.path, "");
+  EXPECT_EQ(driver.requests().size(), 3u);
+  EXPECT_EQ(zos_ioctl(ctl, 2, &c), -1);
+  EXPECT_EQ(errno, EINVAL);
+  zos_close(ctl);
+}
+
+TEST_F(Zos, FailureRulesHitCallsOnThePath) {
+  ZosFakeRoot root;
+  root.write_file("/tmp/serdes_asic_key_dir/serdes_asic_key_0", "");
+  {
+    ZosFailure fail("/dev/zmra_intrpt", ENOENT);
+    EXPECT_EQ(zos_open("/dev/zmra_intrpt", O_RDWR), -1);
+    EXPECT_EQ(errno, ENOENT);
+  }
+  const char* key = "/tmp/serdes_asic_key_dir/serdes_asic_key_0";
+  int fd = zos_open(key, O_RDWR);
+  ASSERT_GE(fd, 0);
+  zos_test::fail(key, EWOULDBLOCK, ZosOp::Flock);
+  EXPECT_EQ(zos_flock(fd, LOCK_EX | LOCK_NB), -1);
+  EXPECT_EQ(errno, EWOULDBLOCK);
+  EXPECT_EQ(zos_write(fd, "x", 1), 1) << "only flock fails";
+  zos_test::unfail(key);
+  EXPECT_EQ(zos_flock(fd, LOCK_EX), 0);
+  EXPECT_EQ(zos_close(fd), 0);
+
+  zos_test::fail("/flash/x.log", EROFS, ZosOp::Fopen);
+  EXPECT_EQ(zos_fopen("/flash/x.log", "w"), nullptr);
+  EXPECT_EQ(errno, EROFS);
+}
+
+TEST_F(Zos, FakeDeviceAnswersIoctl) {
+  struct CpldReq {
+    uint32_t reg, value;
+  };
+  zos_test::add_device("/dev/cpld", [](unsigned long request, void* arg) {
+    auto* r = static_cast<CpldReq*>(arg);
+    if (request != 7) {
+      errno = ENOTTY;
+      return -1;
+    }
+    r->value = r->reg + 1;
+    return 0;
+  });
+  int fd = zos_open("/dev/cpld", O_RDWR);
+  ASSERT_GE(fd, 0);
+  CpldReq r{41, 0};
+  EXPECT_EQ(zos_ioctl(fd, 7, &r), 0);
+  EXPECT_EQ(r.value, 42u);
+  EXPECT_EQ(zos_ioctl(fd, 8, &r), -1);
+  EXPECT_EQ(errno, ENOTTY);
+  EXPECT_EQ(zos_close(fd), 0);
+}
+
+TEST_F(Zos, WithoutFakesCallsReachTheSystem) {
+  EXPECT_EQ(zos_open("/nonexistent/zos_test", O_RDONLY), -1);
+  EXPECT_EQ(errno, ENOENT);
+  int fd = zos_open("/dev/null", O_RDWR);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(zos_write(fd, "x", 1), 1);
+  EXPECT_EQ(zos_close(fd), 0);
+}
+
+}  // namespace

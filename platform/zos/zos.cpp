@@ -1,0 +1,327 @@
+#include "zos.h"
+
+#include <fcntl.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdarg>
+#include <map>
+#include <optional>
+
+#define ZEMRA_NO_GTEST_HELPERS
+#include "zos_test.h"
+
+namespace {
+
+struct Rule {
+  std::string path;
+  ZosOp op;
+  int err;
+};
+
+struct Seam {
+  std::mutex lock;
+  std::string root;  // "" while no fake root is installed
+  std::vector<Rule> rules;
+  std::map<std::string, ZosIoctlHandler> devices;  // path -> ioctl handler
+  std::map<std::string, int> nodes;                // path -> eventfd behind every descriptor of the node
+  std::map<int, std::string> fds;                  // descriptor -> path it was opened with
+  std::map<int, std::string> device_fds;           // descriptor -> fake device path
+
+  bool active() const { return !root.empty() || !rules.empty() || !devices.empty() || !nodes.empty(); }
+
+  std::optional<int> failure(const std::string& path, ZosOp op) const {
+    for (const Rule& r : rules)
+      if (r.path == path && (r.op == ZosOp::Any || r.op == op)) return r.err;
+    return std::nullopt;
+  }
+
+  std::string host_path(const char* path) const {
+    if (root.empty() || !path || path[0] != '/') return path ? path : "";
+    return root + path;
+  }
+};
+
+// Set while any fake or rule is installed; without it every call goes straight
+// to libc (apart from the descriptor bookkeeping of open and close).
+std::atomic<bool> g_active{false};
+
+Seam& seam() {
+  static Seam* s = new Seam;
+  return *s;
+}
+
+using Guard = std::lock_guard<std::mutex>;
+
+void refresh_active(const Seam& s) { g_active.store(s.active(), std::memory_order_release); }
+
+int fail_with(int err) {
+  errno = err;
+  return -1;
+}
+
+// The failure rule for a call on a descriptor, if any.
+std::optional<int> fd_failure(int fd, ZosOp op) {
+  if (!g_active.load(std::memory_order_acquire)) return std::nullopt;
+  Seam& s = seam();
+  Guard g(s.lock);
+  auto it = s.fds.find(fd);
+  return it == s.fds.end() ? std::nullopt : s.failure(it->second, op);
+}
+
+// Checks the failure rules and applies the fake root for a call on a path.
+// Returns the errno to fail with, or 0 with *host set.
+int resolve(const char* path, ZosOp op, std::string* host) {
+  if (!g_active.load(std::memory_order_acquire)) {
+    *host = path ? path : "";
+    return 0;
+  }
+  Seam& s = seam();
+  Guard g(s.lock);
+  if (auto err = s.failure(path ? path : "", op)) return *err;
+  *host = s.host_path(path);
+  return 0;
+}
+
+// Opens a fake device or node; -1 with errno, or -2 when path is neither.
+int open_fake(const std::string& path) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  if (auto err = s.failure(path, ZosOp::Open)) return fail_with(*err);
+  int fd = -2;
+  if (auto node = s.nodes.find(path); node != s.nodes.end()) {
+    fd = fcntl(node->second, F_DUPFD_CLOEXEC, 0);
+  } else if (s.devices.count(path)) {
+    fd = eventfd(0, EFD_CLOEXEC);  // a real descriptor, so numbering and close behave
+    if (fd >= 0) s.device_fds[fd] = path;
+  }
+  if (fd >= 0) s.fds[fd] = path;
+  return fd;
+}
+
+void track(int fd, const char* path) {
+  if (fd < 0) return;
+  Seam& s = seam();
+  Guard g(s.lock);
+  s.fds[fd] = path;
+}
+
+}  // namespace
+
+extern "C" {
+
+int zos_open(const char* path, int flags, ...) {
+  mode_t mode = 0;
+  if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list ap;
+    va_start(ap, flags);
+    mode = va_arg(ap, mode_t);
+    va_end(ap);
+  }
+  if (!path) return fail_with(EFAULT);
+  if (g_active.load(std::memory_order_acquire)) {
+    int fd = open_fake(path);
+    if (fd != -2) return fd;
+  }
+  std::string host;
+  if (int err = resolve(path, ZosOp::Open, &host)) return fail_with(err);
+  int fd = open(host.c_str(), flags, mode);
+  track(fd, path);
+  return fd;
+}
+
+int zos_close(int fd) {
+  if (auto err = fd_failure(fd, ZosOp::Close)) return fail_with(*err);
+  {
+    Seam& s = seam();
+    Guard g(s.lock);
+    s.fds.erase(fd);
+    s.device_fds.erase(fd);
+  }
+  return close(fd);
+}
+
+ssize_t zos_read(int fd, void* buf, size_t count) {
+  if (auto err = fd_failure(fd, ZosOp::Read)) return fail_with(*err);
+  return read(fd, buf, count);
+}
+
+ssize_t zos_write(int fd, const void* buf, size_t count) {
+  if (auto err = fd_failure(fd, ZosOp::Write)) return fail_with(*err);
+  return write(fd, buf, count);
+}
+
+int zos_ioctl(int fd, unsigned long request, ...) {
+  va_list ap;
+  va_start(ap, request);
+  void* arg = va_arg(ap, void*);
+  va_end(ap);
+  if (g_active.load(std::memory_order_acquire)) {
+    ZosIoctlHandler handler;
+    {
+      Seam& s = seam();
+      Guard g(s.lock);
+      if (auto it = s.fds.find(fd); it != s.fds.end())
+        if (auto err = s.failure(it->second, ZosOp::Ioctl)) return fail_with(*err);
+      if (auto dev = s.device_fds.find(fd); dev != s.device_fds.end()) {
+        auto h = s.devices.find(dev->second);
+        if (h == s.devices.end()) return fail_with(ENODEV);  // device removed while open
+        handler = h->second;
+      }
+    }
+    if (handler) return handler(request, arg);
+  }
+  return ioctl(fd, request, arg);
+}
+
+int zos_select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, struct timeval* timeout) {
+  if (g_active.load(std::memory_order_acquire)) {
+    for (fd_set* set : {readfds, writefds, exceptfds}) {
+      if (!set) continue;
+      for (int fd = 0; fd < nfds && fd < FD_SETSIZE; ++fd)
+        if (FD_ISSET(fd, set))
+          if (auto err = fd_failure(fd, ZosOp::Select)) return fail_with(*err);
+    }
+  }
+  return select(nfds, readfds, writefds, exceptfds, timeout);
+}
+
+FILE* zos_fopen(const char* path, const char* mode) {
+  std::string host;
+  if (int err = resolve(path, ZosOp::Fopen, &host)) {
+    errno = err;
+    return nullptr;
+  }
+  return fopen(host.c_str(), mode);
+}
+
+int zos_stat(const char* path, struct stat* st) {
+  std::string host;
+  if (int err = resolve(path, ZosOp::Stat, &host)) return fail_with(err);
+  return stat(host.c_str(), st);
+}
+
+int zos_mkdir(const char* path, mode_t mode) {
+  std::string host;
+  if (int err = resolve(path, ZosOp::Mkdir, &host)) return fail_with(err);
+  return mkdir(host.c_str(), mode);
+}
+
+int zos_flock(int fd, int operation) {
+  if (auto err = fd_failure(fd, ZosOp::Flock)) return fail_with(*err);
+  return flock(fd, operation);
+}
+
+int zos_access(const char* path, int mode) {
+  std::string host;
+  if (int err = resolve(path, ZosOp::Access, &host)) return fail_with(err);
+  return access(host.c_str(), mode);
+}
+
+void zos_test_reset(void) {
+  Seam& s = seam();
+  std::map<std::string, ZosIoctlHandler> devices;  // destroyed unlocked: handlers may own anything
+  Guard g(s.lock);
+  s.root.clear();
+  s.rules.clear();
+  devices.swap(s.devices);
+  for (const auto& [path, efd] : s.nodes) close(efd);
+  s.nodes.clear();
+  s.device_fds.clear();
+  refresh_active(s);
+}
+
+void zos_test_set_root(const char* host_dir) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  s.root = host_dir ? host_dir : "";
+  while (s.root.size() > 1 && s.root.back() == '/') s.root.pop_back();
+  if (s.root == "/") s.root.clear();
+  refresh_active(s);
+}
+
+void zos_test_host_path(const char* path, std::string* out) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  *out = s.host_path(path);
+}
+
+void zos_test_fail(const char* path, int op, int err) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  s.rules.push_back({path ? path : "", static_cast<ZosOp>(op), err});
+  refresh_active(s);
+}
+
+void zos_test_unfail(const char* path) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  std::erase_if(s.rules, [&](const Rule& r) { return r.path == (path ? path : ""); });
+  refresh_active(s);
+}
+
+void zos_test_add_device(const char* path, ZosIoctlHandler handler) {
+  if (!handler) return zos_test_remove_device(path);
+  Seam& s = seam();
+  Guard g(s.lock);
+  s.devices[path] = std::move(handler);
+  refresh_active(s);
+}
+
+void zos_test_remove_device(const char* path) {
+  Seam& s = seam();
+  ZosIoctlHandler dropped;
+  Guard g(s.lock);
+  if (auto it = s.devices.find(path); it != s.devices.end()) {
+    dropped.swap(it->second);
+    s.devices.erase(it);
+  }
+  refresh_active(s);
+}
+
+void zos_test_add_node(const char* path) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  if (s.nodes.count(path)) return;
+  int efd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (efd < 0) {
+    std::perror("zos_test_add_node: eventfd");
+    std::abort();
+  }
+  s.nodes[path] = efd;
+  refresh_active(s);
+}
+
+void zos_test_remove_node(const char* path) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  if (auto it = s.nodes.find(path); it != s.nodes.end()) {
+    close(it->second);  // descriptors the code under test still holds stay valid
+    s.nodes.erase(it);
+  }
+  refresh_active(s);
+}
+
+int zos_test_node_signal(const char* path, int readable) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  auto it = s.nodes.find(path);
+  if (it == s.nodes.end()) return -1;
+  uint64_t count = 1;
+  // An eventfd is readable while its counter is non-zero; reading empties it.
+  ssize_t n = readable ? write(it->second, &count, sizeof count) : read(it->second, &count, sizeof count);
+  return n == sizeof count || (!readable && errno == EAGAIN) ? 0 : -1;
+}
+
+int zos_test_open_count(const char* path) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  int n = 0;
+  for (const auto& [fd, p] : s.fds) n += p == path;
+  return n;
+}
+
+}  // extern "C"
