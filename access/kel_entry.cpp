@@ -85,7 +85,7 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
   device_s* d = usable_device(asic);
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
   tev_status result = ERR_ASIC_SW_OK;
-  for_each_entry(r, c, true, [&](const coords& at) {
+  auto write_entry = [&](const coords& at) {
     if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, false)) {
       memcpy(shadow, buffer, r->entryInc);
       shadow_mark_valid(d, reg_id, at);
@@ -97,7 +97,12 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
       if (st != ERR_ASIC_SW_OK || !to_hardware) return;
     }
     d->writeBlock(window_address(d, entry_address(r, at)), buffer, r->entryInc);
-  });
+  };
+  if (is_single_entry(c)) {
+    write_entry(c);
+  } else {
+    for_each_entry(r, c, true, write_entry);
+  }
   return result;
 }
 

@@ -5,11 +5,11 @@
 
 namespace kel {
 
-u8* shadow_entry(device_s*, u32, const reg_desc*, u16, const coords&, bool) { return nullptr; }
+u8* shadow_entry_slow(device_s*, u32, const reg_desc*, u16, const coords&, bool) { return nullptr; }
 void shadow_mark_valid(device_s*, u16, const coords&) {}
 void shadow_raw_write(device_s*, u32, u32) {}
 
-bool cnf_cached(const device_s* d, u16) { return d->cnfEnabled && d->cnfCaching && false; }
+bool cnf_cached_slow(const device_s*, u16) { return false; }
 bool cnf_entry_read(device_s*, u32, const reg_desc*, u16, const coords&, void*) { return false; }
 bool cnf_word_read(device_s*, u32, const reg_desc*, u16, const coords&, u32, u32*) { return false; }
 tev_status cnf_entry_write(device_s*, u32, const reg_desc*, u16, const coords&, const void*, bool* to_hardware) {

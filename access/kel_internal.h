@@ -126,6 +126,12 @@ inline bool coords_ok(const reg_desc* r, const coords& c, bool wild_core, bool w
   return true;
 }
 
+// Coordinates without any wildcard name one entry.
+inline bool is_single_entry(const coords& c) {
+  return c.core != KEL_WILDCARD_CORE && c.tla != KEL_WILDCARD_TLA && c.inst != KEL_WILDCARD_INST &&
+         c.entry != KEL_WILDCARD_ENTRY;
+}
+
 // Half-open index range of one dimension.
 struct span {
   u32 first;
@@ -172,14 +178,20 @@ inline u32 entry_address(const reg_desc* r, const coords& at) {
 // The entry's place in the shadow copy when the register is shadow-served on
 // the device, else null. With fill set, an entry not yet valid is filled by a
 // device entry read first (counted as a replenish, else as a hit).
-u8* shadow_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, bool fill);
+u8* shadow_entry_slow(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, bool fill);
+inline u8* shadow_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, bool fill) {
+  return d->shadowAccess ? shadow_entry_slow(d, asic, r, reg_id, at, fill) : nullptr;
+}
 // Marks the entry valid after a full-entry write into the shadow copy.
 void shadow_mark_valid(device_s* d, u16 reg_id, const coords& at);
 // Mirrors a raw word write into the shadow copy of registers that ask for it.
 void shadow_raw_write(device_s* d, u32 address, u32 value);
 
 // Whether the register is cached on the device now.
-bool cnf_cached(const device_s* d, u16 reg_id);
+bool cnf_cached_slow(const device_s* d, u16 reg_id);
+inline bool cnf_cached(const device_s* d, u16 reg_id) {
+  return d->cnfEnabled && d->cnfCaching && cnf_cached_slow(d, reg_id);
+}
 // Copies the cached image of the entry (data image, else reset defaults);
 // false when there is neither.
 bool cnf_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);

@@ -39,6 +39,7 @@ mapped_device& dev() {
 inline void barrier() { std::atomic_thread_fence(std::memory_order_seq_cst); }
 
 void BM_asic_reg_read(benchmark::State& s) {
+  dev();
   u32 image[4];
   for (auto _ : s) {
     asic_reg_read(0, 0, 0, 0, 1, reg::AqmAfdDropStats, image);
@@ -58,6 +59,7 @@ void BM_baseline_entry_read(benchmark::State& s) {
 }
 
 void BM_asic_reg_write(benchmark::State& s) {
+  dev();
   u32 image[4] = {1, 2, 3, 4};
   for (auto _ : s) {
     asic_reg_write(0, 0, 0, 0, 1, reg::AqmAfdDropStats, image);
@@ -77,6 +79,7 @@ void BM_baseline_entry_write(benchmark::State& s) {
 }
 
 void BM_asic_reg_field_read(benchmark::State& s) {
+  dev();
   const auto& f = fld::AqmAfdDropStats_dropByteCnt;
   u64 v = 0;
   for (auto _ : s) {
@@ -99,6 +102,7 @@ void BM_baseline_field_read(benchmark::State& s) {
 }
 
 void BM_asic_reg_field_write(benchmark::State& s) {
+  dev();
   const auto& f = fld::AqmAfdDropStats_dropByteCnt;
   u64 v = 0x123456789ull;
   for (auto _ : s) {

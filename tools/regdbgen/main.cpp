@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       fam.files.push_back(arg);
     }
   }
-  if (out_dir.empty()) return usage();
+  if (out_dir.empty() || fam.files.empty()) return usage();
 
   Diags d;
   for (const std::string& file : fam.files) {

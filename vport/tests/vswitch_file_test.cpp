@@ -1,6 +1,5 @@
 // Finding and reading the virtual-switch file: every search location, the
 // valid file, each kind of bad content, and the files that end the process.
-#include <libxml/parser.h>
 #include <signal.h>
 #include <stdlib.h>
 
@@ -11,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/vswport_fuzz_one.h"
 #include "vport_test_support.h"
 
 namespace vport_test {
@@ -336,23 +336,14 @@ TEST_F(InitOnceTest, AContentErrorStillInitialises) {
 
 // ---- inputs found by fuzzing ------------------------------------------------------
 
-// Each file under fixtures/fuzz goes the fuzz target's way: parsed from memory
-// and, when it is XML with a root, read and turned into table entries.
+// Every input kept under fixtures/fuzz replays the fuzz target's way.
 TEST_F(VportTest, FuzzRegressionInputs) {
   std::filesystem::path dir = std::filesystem::path(VPORT_FIXTURES) / "fuzz";
   size_t seen = 0;
   for (const auto& file : std::filesystem::directory_iterator(dir)) {
     SCOPED_TRACE(file.path().filename().string());
-    vswport::reset_for_test();
-    std::string text = fixture_text("fuzz/" + file.path().filename().string());
-    xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "fuzz.xml", nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (doc && xmlDocGetRootElement(doc)) {
-      vswport::read_vswitch_root(xmlDocGetRootElement(doc));
-      vswport::extend_port_table(255);
-      EXPECT_LE(g_vswitch.num_ports, static_cast<u32>(VSOLLEX_NUM_PORT_ENTRIES));
-    }
-    xmlFreeDoc(doc);
+    std::string input = fixture_text("fuzz/" + file.path().filename().string());
+    vswport_fuzz_one(reinterpret_cast<const uint8_t*>(input.data()), input.size());
     ++seen;
   }
   EXPECT_GT(seen, 0u);

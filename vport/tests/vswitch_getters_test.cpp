@@ -105,7 +105,9 @@ TEST_F(GetterTest, SerialNumberCopies) {
     std::memset(buf, 'x', sizeof buf);
     ASSERT_EQ(vswitch_get_serial_number(buf, r.size), buf);
     EXPECT_STREQ(buf, r.want);
-    if (r.size < sizeof buf) EXPECT_EQ(buf[r.size], 'x');  // nothing past the given size
+    if (r.size < sizeof buf) {
+      EXPECT_EQ(buf[r.size], 'x');  // nothing past the given size
+    }
   }
   EXPECT_EQ(vswitch_get_serial_number(nullptr, 16), nullptr);
   char one[1];

@@ -1,0 +1,35 @@
+// One fuzz input through the virtual-switch file reader, shared by the fuzz
+// target and the unit test that replays the inputs kept under
+// tests/fixtures/fuzz. Input: byte 0 is the chassis' ports per slot, the rest
+// is the file. Content that is not XML with a root element ends the process
+// in production (by design), so it is dropped here.
+#pragma once
+#include <libxml/parser.h>
+#include <stddef.h>
+#include <stdint.h>
+
+#include <climits>
+
+#include "vswport_internal.h"
+
+inline void vswport_fuzz_one(const uint8_t* data, size_t size) {
+  if (size < 1 || size - 1 > INT_MAX) return;
+  uint8_t max_ports_per_slot = data[0];
+  xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1), "vswitch.xml",
+                                nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (!doc) return;
+  if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
+    vswport::read_vswitch_root(root);
+    vswport::extend_port_table(max_ports_per_slot);
+    for (u32 lpn : {0u, 1u, 8u, 255u, 256u, 257u}) {
+      vswitch_get_asic_slice(lpn);
+      vswitch_get_asic_ifg(lpn);
+    }
+    u16 speed = 0;
+    vswitch_get_port_speed(&speed);
+    char serial[VSWITCH_SERIAL_LEN];
+    vswitch_get_serial_number(serial, sizeof serial);
+  }
+  xmlFreeDoc(doc);
+  vswport::reset_for_test();
+}
