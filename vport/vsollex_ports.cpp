@@ -52,7 +52,8 @@ void fill_entry(unsigned i, const vswitch_port_cfg& record) {
   if (record.serdes_first_id >= 0) entry.serdes_idx = static_cast<u8>(record.serdes_first_id);
   if (record.serdes_last_id >= 0) entry.last_serdes_idx = static_cast<u8>(record.serdes_last_id);
   vtlog_emit(&vsollex_port_msgs, MSG_PORT_ENTRY, vswitch_vtlog_id, VTLOG_DEBUG, static_cast<int>(i),
-             static_cast<int>(i + 1), entry.slice_num, entry.ifg_num, entry.serdes_idx, entry.last_serdes_idx);
+             static_cast<int>(i + 1), entry.slice_num, entry.ifg_num, entry.serdes_idx,
+             entry.last_serdes_idx);
 }
 
 }  // namespace

@@ -23,32 +23,32 @@
 
 namespace {
 
-#define VSWITCH_PARSE_MSGS(X)                                                                          \
-  X(MSG_NULL_PATH, "VSWITCH CFG parser failure: Null XML file pointer.")                               \
-  X(MSG_PARSE_FAILED, "VSWITCH parser failure: Failed to parse XML file: %s")                          \
-  X(MSG_NO_ROOT, "VSWITCH CFG parser failure: Failed to get root element.")                            \
-  X(MSG_NODE, "Node name %s  type %d\n")                                                               \
-  X(MSG_VALUE_NUM, "Element value %d")                                                                 \
-  X(MSG_VALUE_STR, "Element value %s")                                                                 \
-  X(MSG_BAD_BOARD_ID, "Unable to parse board ID in XML.")                                              \
-  X(MSG_BAD_PORT_COUNT, "Unable to parse port_count in XML.")                                          \
-  X(MSG_NO_MEMORY, "Unable to allocate vswitch memory.")                                               \
-  X(MSG_BAD_SERIAL, "Unable to parse prod_serial_number in XML.")                                      \
-  X(MSG_BAD_PREFIX, "Unable to parse interface name prefix in XML.")                                   \
-  X(MSG_NO_LPN, "Unable to find config property num. line %d")                                         \
-  X(MSG_FINISHED, "Finished XML processing %d ports")                                                  \
-  X(MSG_PORT_BEFORE_COUNT,                                                                             \
-    "Bad XML. Check that number of ports element appears before individual port configs")              \
-  X(MSG_BAD_ETH_NAME, "Unable to parse port config in XML: line %d")                                   \
-  X(MSG_BAD_ASIC, "Unable to parse asic config in XML: line %d")                                       \
-  X(MSG_BAD_SERDES_FIRST, "Unable to parse serdes_first_id config in XML: line %d")                    \
-  X(MSG_BAD_SERDES_LAST, "Unable to parse serdes_last_id config in XML: line %d")                      \
-  X(MSG_NOT_A_NUMBER, "Element %s line %d: \"%.32s\" is not a number")                                 \
-  X(MSG_OUT_OF_RANGE, "Element %s line %d: %.32s is outside %lld..%lld")                              \
-  X(MSG_TEXT_TOO_LONG, "Element %s line %d: %u characters do not fit the field of %u")                 \
-  X(MSG_PORT_COUNT_CAPPED, "port_count %u exceeds the %u entries of the port table; using %u")        \
-  X(MSG_VIRTUAL_BOARD_CAP, "Board %u holds %u ports; port_count %u reduced")                           \
-  X(MSG_PORT_COUNT_AGAIN, "port_count given again at line %d; %u port records kept")                   \
+#define VSWITCH_PARSE_MSGS(X)                                                                  \
+  X(MSG_NULL_PATH, "VSWITCH CFG parser failure: Null XML file pointer.")                       \
+  X(MSG_PARSE_FAILED, "VSWITCH parser failure: Failed to parse XML file: %s")                  \
+  X(MSG_NO_ROOT, "VSWITCH CFG parser failure: Failed to get root element.")                    \
+  X(MSG_NODE, "Node name %s  type %d\n")                                                       \
+  X(MSG_VALUE_NUM, "Element value %d")                                                         \
+  X(MSG_VALUE_STR, "Element value %s")                                                         \
+  X(MSG_BAD_BOARD_ID, "Unable to parse board ID in XML.")                                      \
+  X(MSG_BAD_PORT_COUNT, "Unable to parse port_count in XML.")                                  \
+  X(MSG_NO_MEMORY, "Unable to allocate vswitch memory.")                                       \
+  X(MSG_BAD_SERIAL, "Unable to parse prod_serial_number in XML.")                              \
+  X(MSG_BAD_PREFIX, "Unable to parse interface name prefix in XML.")                           \
+  X(MSG_NO_LPN, "Unable to find config property num. line %d")                                 \
+  X(MSG_FINISHED, "Finished XML processing %d ports")                                          \
+  X(MSG_PORT_BEFORE_COUNT,                                                                     \
+    "Bad XML. Check that number of ports element appears before individual port configs")      \
+  X(MSG_BAD_ETH_NAME, "Unable to parse port config in XML: line %d")                           \
+  X(MSG_BAD_ASIC, "Unable to parse asic config in XML: line %d")                               \
+  X(MSG_BAD_SERDES_FIRST, "Unable to parse serdes_first_id config in XML: line %d")            \
+  X(MSG_BAD_SERDES_LAST, "Unable to parse serdes_last_id config in XML: line %d")              \
+  X(MSG_NOT_A_NUMBER, "Element %s line %d: \"%.32s\" is not a number")                         \
+  X(MSG_OUT_OF_RANGE, "Element %s line %d: %.32s is outside %lld..%lld")                       \
+  X(MSG_TEXT_TOO_LONG, "Element %s line %d: %u characters do not fit the field of %u")         \
+  X(MSG_PORT_COUNT_CAPPED, "port_count %u exceeds the %u entries of the port table; using %u") \
+  X(MSG_VIRTUAL_BOARD_CAP, "Board %u holds %u ports; port_count %u reduced")                   \
+  X(MSG_PORT_COUNT_AGAIN, "port_count given again at line %d; %u port records kept")           \
   X(MSG_LPN_ABOVE_COUNT, "Port lpn %u above port count %u")
 
 VTLOG_MESSAGES(vswitch_parse_msgs, VSWITCH_PARSE_MSGS)
@@ -304,6 +304,8 @@ struct RootElement {
   u32 (*read)(xmlNodePtr);
 };
 
+// In the order a node is compared with the names.
+// clang-format off
 const RootElement kRootElements[] = {
     {&VCFG_BOARD_ID, on_board_id},
     {&VCFG_NUM_PORTS, on_port_count},
@@ -311,6 +313,7 @@ const RootElement kRootElements[] = {
     {&VCFG_INTF_NAME_PREFIX, on_name_prefix},
     {&VCFG_PORT_DATA, on_port},
 };
+// clang-format on
 
 // ---- children of a port element --------------------------------------------
 
@@ -333,7 +336,8 @@ const PortElement kPortElements[] = {
 };
 
 bool read_port_element(const PortElement& element, xmlNodePtr node, vswitch_port_cfg* record) {
-  if (element.offset == kNameField) return read_text(node, record->linux_eth_name, sizeof record->linux_eth_name);
+  if (element.offset == kNameField)
+    return read_text(node, record->linux_eth_name, sizeof record->linux_eth_name);
   u32 value = 0;
   if (!read_number(node, element.range, &value)) return false;
   // Every number field of the record is 32 bits wide, signed or not.
@@ -349,7 +353,8 @@ extern "C" u32 parse_port_cfg(u32 /*num_ports*/, xmlNodePtr node, u32 lpn) {
     return VSWITCH_EINVAL;
   }
   if (lpn > g_vswitch.num_ports) {
-    trace(VTLOG_ERROR, MSG_LPN_ABOVE_COUNT, static_cast<unsigned>(lpn), static_cast<unsigned>(g_vswitch.num_ports));
+    trace(VTLOG_ERROR, MSG_LPN_ABOVE_COUNT, static_cast<unsigned>(lpn),
+          static_cast<unsigned>(g_vswitch.num_ports));
     return VSWITCH_EINVAL;
   }
   vswitch_port_cfg* record = &g_vswitch.ports[lpn];

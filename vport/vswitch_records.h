@@ -11,16 +11,16 @@ extern "C" {
 #endif
 
 enum {
-  VSWITCH_SERIAL_LEN = 12,      // product serial number field, NUL included
-  VSWITCH_PREFIX_LEN = 24,      // interface-name prefix field, NUL included
-  VSWITCH_ETH_NAME_LEN = 32,    // Linux interface name field, NUL included
-  VSWITCH_PATH_LEN = 256,       // path buffer of the initialisation
-  VSWITCH_NUM_CFG_LOCS = 5,     // /cdrom locations searched before the default
-  VSWITCH_DEFAULT_PORTS = 8,    // port count when the file gives none
+  VSWITCH_SERIAL_LEN = 12,    // product serial number field, NUL included
+  VSWITCH_PREFIX_LEN = 24,    // interface-name prefix field, NUL included
+  VSWITCH_ETH_NAME_LEN = 32,  // Linux interface name field, NUL included
+  VSWITCH_PATH_LEN = 256,     // path buffer of the initialisation
+  VSWITCH_NUM_CFG_LOCS = 5,   // /cdrom locations searched before the default
+  VSWITCH_DEFAULT_PORTS = 8,  // port count when the file gives none
   VSOLLEX_NUM_PORT_ENTRIES = 256,
   VSOLLEX_BUILTIN_PORTS = 8,
-  VSWITCH_EINVAL = 22,          // content error of the file
-  VSWITCH_SPEED_TENGIG = 8,     // speed code of a TenGigabitEthernet prefix
+  VSWITCH_EINVAL = 22,       // content error of the file
+  VSWITCH_SPEED_TENGIG = 8,  // speed code of a TenGigabitEthernet prefix
 };
 
 // One port of the file, indexed by LPN (0 to the port count).
@@ -50,10 +50,12 @@ typedef struct vswitch_cfg {
 
 // Read by the host and the board-support side: the 32-bit layout is fixed.
 VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || sizeof(vswitch_port_cfg) == 52, "vswitch_port_cfg size");
-VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, asic_id) == 32, "vswitch_port_cfg.asic_id");
+VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, asic_id) == 32,
+                      "vswitch_port_cfg.asic_id");
 VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, asic_slice) == 36,
                       "vswitch_port_cfg.asic_slice");
-VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, asic_ifg) == 40, "vswitch_port_cfg.asic_ifg");
+VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, asic_ifg) == 40,
+                      "vswitch_port_cfg.asic_ifg");
 VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, serdes_first_id) == 44,
                       "vswitch_port_cfg.serdes_first_id");
 VSWITCH_LAYOUT_ASSERT(sizeof(void*) != 4 || offsetof(vswitch_port_cfg, serdes_last_id) == 48,

@@ -1,7 +1,6 @@
 // Seams of libvswport for its unit tests and its fuzz target; not exported.
 #pragma once
 #include "vswport.h"
-
 #include "vtlog.h"
 
 namespace vswport {

@@ -11,8 +11,8 @@ extern "C" {
 // Error codes written through the optional error pointer (0: found).
 enum ordo_error {
   ORDO_OK = 0,
-  ORDO_ERR_NO_ATTR = 1,    // no attribute of that key on that chassis
-  ORDO_ERR_RANGE = 2,      // the stored value does not fit the requested type
+  ORDO_ERR_NO_ATTR = 1,  // no attribute of that key on that chassis
+  ORDO_ERR_RANGE = 2,    // the stored value does not fit the requested type
 };
 
 // The 8-bit attribute `key` of chassis `chassis`; 0 when it is missing or does

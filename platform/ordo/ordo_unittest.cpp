@@ -1,6 +1,7 @@
+#include "ordo.h"
+
 #include <gtest/gtest.h>
 
-#include "ordo.h"
 #include "ordo_test.h"
 
 namespace {
@@ -21,11 +22,8 @@ TEST_F(OrdoTest, Uint8AnswersTable) {
     uint8_t want_err;
   };
   const Row rows[] = {
-      {false, 0, 0, ORDO_ERR_NO_ATTR},
-      {true, 0, 0, ORDO_OK},
-      {true, 48, 48, ORDO_OK},
-      {true, 255, 255, ORDO_OK},
-      {true, 256, 0, ORDO_ERR_RANGE},
+      {false, 0, 0, ORDO_ERR_NO_ATTR}, {true, 0, 0, ORDO_OK},          {true, 48, 48, ORDO_OK},
+      {true, 255, 255, ORDO_OK},       {true, 256, 0, ORDO_ERR_RANGE},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.value);

@@ -6,16 +6,21 @@
 
 // Every message is two etp_printf calls: a prefix naming the operation and line,
 // then the text. Arguments are only evaluated when the level lets the line out.
-#define ETP_LOG_AT(lvl, prefix, ...)                    \
-    do {                                                \
-        if (etp_dbg_level >= (lvl)) {                   \
-            etp_printf(prefix, __func__, __LINE__);     \
-            etp_printf(__VA_ARGS__);                    \
-        }                                               \
+// The _AS forms name the operation explicitly, for helpers that log on behalf
+// of the operation calling them.
+#define ETP_LOG_AS(op, lvl, prefix, ...)            \
+    do {                                            \
+        if (etp_dbg_level >= (lvl)) {               \
+            etp_printf(prefix, op, __LINE__);       \
+            etp_printf(__VA_ARGS__);                \
+        }                                           \
     } while (0)
-#define ETP_ERR(...) ETP_LOG_AT(2, "ETP_ERR [%s:%d] ", __VA_ARGS__)
-#define ETP_INFO(...) ETP_LOG_AT(3, "ETP_INFO [%s:%d] ", __VA_ARGS__)
-#define ETP_DBG(...) ETP_LOG_AT(4, "ETP_DBG [%s:%d] ", __VA_ARGS__)
+#define ETP_ERR_AS(op, ...) ETP_LOG_AS(op, 2, "ETP_ERR [%s:%d] ", __VA_ARGS__)
+#define ETP_INFO_AS(op, ...) ETP_LOG_AS(op, 3, "ETP_INFO [%s:%d] ", __VA_ARGS__)
+#define ETP_DBG_AS(op, ...) ETP_LOG_AS(op, 4, "ETP_DBG [%s:%d] ", __VA_ARGS__)
+#define ETP_ERR(...) ETP_ERR_AS(__func__, __VA_ARGS__)
+#define ETP_INFO(...) ETP_INFO_AS(__func__, __VA_ARGS__)
+#define ETP_DBG(...) ETP_DBG_AS(__func__, __VA_ARGS__)
 
 namespace etp {
 

@@ -20,20 +20,25 @@ constexpr std::array<std::string_view, 9> kCpuBlocks = {"A53", "Ftn", "Ftv", "Ft
 // the C library may define as macros.
 const std::set<std::string_view>& reserved_names() {
   static const std::set<std::string_view> names = {
-      "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case",
-      "catch", "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const",
-      "consteval", "constexpr", "constinit", "const_cast", "continue", "co_await", "co_return",
-      "co_yield", "decltype", "default", "delete", "do", "double", "dynamic_cast", "else", "enum",
-      "explicit", "export", "extern", "false", "float", "for", "friend", "goto", "if", "inline", "int",
-      "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq", "nullptr", "operator", "or",
-      "or_eq", "private", "protected", "public", "register", "reinterpret_cast", "requires", "return",
-      "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
-      "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-      "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-      "u8", "u16", "u32", "u64", "s8", "s16", "s32", "s64", "size_t", "ptrdiff_t", "int8_t", "int16_t",
-      "int32_t", "int64_t", "uint8_t", "uint16_t", "uint32_t", "uint64_t", "intptr_t", "uintptr_t",
-      "NULL", "EOF", "errno", "assert", "offsetof", "stdin", "stdout", "stderr", "unix", "linux",
-      "major", "minor", "makedev", "TRUE", "FALSE"};
+      "alignas",     "alignof",   "and",        "and_eq",    "asm",      "auto",         "bitand",
+      "bitor",       "bool",      "break",      "case",      "catch",    "char",         "char8_t",
+      "char16_t",    "char32_t",  "class",      "compl",     "concept",  "const",        "consteval",
+      "constexpr",   "constinit", "const_cast", "continue",  "co_await", "co_return",    "co_yield",
+      "decltype",    "default",   "delete",     "do",        "double",   "dynamic_cast", "else",
+      "enum",        "explicit",  "export",     "extern",    "false",    "float",        "for",
+      "friend",      "goto",      "if",         "inline",    "int",      "long",         "mutable",
+      "namespace",   "new",       "noexcept",   "not",       "not_eq",   "nullptr",      "operator",
+      "or",          "or_eq",     "private",    "protected", "public",   "register",     "reinterpret_cast",
+      "requires",    "return",    "short",      "signed",    "sizeof",   "static",       "static_assert",
+      "static_cast", "struct",    "switch",     "template",  "this",     "thread_local", "throw",
+      "true",        "try",       "typedef",    "typeid",    "typename", "union",        "unsigned",
+      "using",       "virtual",   "void",       "volatile",  "wchar_t",  "while",        "xor",
+      "xor_eq",      "u8",        "u16",        "u32",       "u64",      "s8",           "s16",
+      "s32",         "s64",       "size_t",     "ptrdiff_t", "int8_t",   "int16_t",      "int32_t",
+      "int64_t",     "uint8_t",   "uint16_t",   "uint32_t",  "uint64_t", "intptr_t",     "uintptr_t",
+      "NULL",        "EOF",       "errno",      "assert",    "offsetof", "stdin",        "stdout",
+      "stderr",      "unix",      "linux",      "major",     "minor",    "makedev",      "TRUE",
+      "FALSE"};
   return names;
 }
 
@@ -83,7 +88,9 @@ bool is_cpu_block(const std::string& prefix) {
   return false;
 }
 
-std::string bucket_line(const Bucket& b) { return cat("    {\"", b.prefix, "\", ", b.first, ", ", b.last, "},\n"); }
+std::string bucket_line(const Bucket& b) {
+  return cat("    {\"", b.prefix, "\", ", b.first, ", ", b.last, "},\n");
+}
 
 const char* record_prefix(const RegisterDesc& r) { return r.memory ? "mem_" : "reg_"; }
 
@@ -123,8 +130,8 @@ std::string emit_ids(const Family& fam) {
   for (const auto& r : fam.regs) {
     for (std::size_t i = 0; i < r.union_ids.size(); ++i) {
       u32 id = r.union_ids[i];
-      s += cat("inline constexpr kel_field_ref ", fld.take(r.name + "_" + fam.field_names[id - 1]), "{reg::", r.name,
-               ", ", i, ", fid::", fid_ident[id - 1], "};\n");
+      s += cat("inline constexpr kel_field_ref ", fld.take(r.name + "_" + fam.field_names[id - 1]),
+               "{reg::", r.name, ", ", i, ", fid::", fid_ident[id - 1], "};\n");
     }
   }
   s += "}  // namespace fld\n";
@@ -194,7 +201,8 @@ std::string field_record(const Family& fam, const RegisterDesc& r, int slot) {
   if (slot < 0) return cat("{", fam.field_names.size() + 1, ", 0, 0, 0, 0}");
   const FieldLine& f = r.fields[static_cast<std::size_t>(slot)];
   // field_desc member order: id, word_offset, width, sbp, flags.
-  return cat("{", fam.field_id.at(f.name), ", ", f.word, ", ", f.width, ", ", f.bit, ", ", unsigned{f.flags}, "}");
+  return cat("{", fam.field_id.at(f.name), ", ", f.word, ", ", f.width, ", ", f.bit, ", ", unsigned{f.flags},
+             "}");
 }
 
 std::string emit_variant(const Family& fam, int v) {
@@ -211,14 +219,15 @@ std::string emit_variant(const Family& fam, int v) {
     // reg_desc member order: name, baseAddr, numTlas, tlaStride, numInst, instStride,
     // numEntries, entryInc, numFields, fields, mapGroup, flags.
     s += cat("const reg_desc ", record_prefix(r), r.name, " = {\"", r.name, "\", ", hex(p.base, 8), "u, ",
-             unsigned{p.tlas}, ", ", hex(p.tla_stride), "u, ", p.inst, ", ", hex(p.inst_stride), "u, ", p.entries,
-             "u, ", p.bytes, ", ", p.num_fields, ", ", r.name, "_fields, ", group_index(v, p.role), ", ",
-             unsigned{p.flags}, "};\n\n");
+             unsigned{p.tlas}, ", ", hex(p.tla_stride), "u, ", p.inst, ", ", hex(p.inst_stride), "u, ",
+             p.entries, "u, ", p.bytes, ", ", p.num_fields, ", ", r.name, "_fields, ", group_index(v, p.role),
+             ", ", unsigned{p.flags}, "};\n\n");
   }
   s += "// No memory of this variant has holes in its index space.\n"
        "const reg_idx_rec kNoHoles = {0, 0, 0};\n\n}  // namespace\n\n";
 
-  s += cat("const reg_desc* const reg_list[", fam.regs.size() + 2, "] = {  // REG_ID_END + 1\n    nullptr,\n");
+  s +=
+      cat("const reg_desc* const reg_list[", fam.regs.size() + 2, "] = {  // REG_ID_END + 1\n    nullptr,\n");
   for (std::size_t i = 0; i < fam.regs.size(); ++i) {
     if (fam.holds[v][i])
       s += cat("    &", record_prefix(fam.regs[i]), fam.regs[i].name, ",\n");
@@ -258,10 +267,10 @@ std::string emit_listing(const Family& fam, int v) {
     const RegisterDesc& r = fam.regs[i];
     const Placed& p = fam.placed[v][i];
     s += cat(r.name, " id=", r.id, " kind=", r.memory ? "mem" : "reg", " group=", group_index(v, p.role), "(",
-             role_name(p.role), ") base=", hex(p.base, 8), " tlas=", unsigned{p.tlas}, " tla_stride=",
-             hex(p.tla_stride, 8), " inst=", p.inst, " inst_stride=", hex(p.inst_stride, 8), " entries=", p.entries,
-             " bytes=", p.bytes, " fields=", p.num_fields, " slots=", p.slots.size(), " flags=", unsigned{p.flags},
-             "\n");
+             role_name(p.role), ") base=", hex(p.base, 8), " tlas=", unsigned{p.tlas},
+             " tla_stride=", hex(p.tla_stride, 8), " inst=", p.inst, " inst_stride=", hex(p.inst_stride, 8),
+             " entries=", p.entries, " bytes=", p.bytes, " fields=", p.num_fields, " slots=", p.slots.size(),
+             " flags=", unsigned{p.flags}, "\n");
     for (std::size_t k = 0; k < p.slots.size(); ++k) {
       if (p.slots[k] < 0) {
         s += cat("  [", k, "] filler\n");
@@ -280,7 +289,8 @@ std::string emit_summary(const Family& fam) {
                       " tla_buckets=", buckets(fam).size(), "\n");
   for (int v = 0; v < kVariantCount; ++v) {
     VariantCounts c = count(fam, v);
-    s += cat(variant_name(v), " registers=", c.registers, " memories=", c.memories, " fields=", c.fields, "\n");
+    s += cat(variant_name(v), " registers=", c.registers, " memories=", c.memories, " fields=", c.fields,
+             "\n");
   }
   return s;
 }

@@ -56,12 +56,16 @@ void number_registers(Family& fam, Diags& d) {
   // std::string orders by unsigned byte value, as strcmp does.
   std::stable_sort(fam.regs.begin(), fam.regs.end(),
                    [](const RegisterDesc& a, const RegisterDesc& b) { return a.name < b.name; });
+  std::size_t first = 0;  // the first (in input order) of a run of equal names
   for (std::size_t i = 1; i < fam.regs.size(); ++i) {
-    const RegisterDesc& first = fam.regs[i - 1];
     const RegisterDesc& again = fam.regs[i];
-    if (first.name == again.name)
-      report(d, again.pos, again.pos.line,
-             cat("duplicate register '", again.name, "' (first at ", *first.pos.file, ":", first.pos.line, ")"));
+    if (fam.regs[first].name != again.name) {
+      first = i;
+      continue;
+    }
+    report(d, again.pos, again.pos.line,
+           cat("duplicate register '", again.name, "' (first at ", *fam.regs[first].pos.file, ":",
+               fam.regs[first].pos.line, ")"));
   }
   if (fam.regs.size() > kMaxRegisterNames) {
     const RegisterDesc& r = fam.regs[kMaxRegisterNames];
@@ -217,16 +221,17 @@ void place_variant(Family& fam, int v, Diags& d) {
   Occupancy used[kRoleCount];
   for (int role = 0; role < kRoleCount; ++role) {
     auto& list = fixed[role];
-    std::sort(list.begin(), list.end(),
-              [](const Fixed& a, const Fixed& b) { return a.start != b.start ? a.start < b.start : a.reg < b.reg; });
+    std::sort(list.begin(), list.end(), [](const Fixed& a, const Fixed& b) {
+      return a.start != b.start ? a.start < b.start : a.reg < b.reg;
+    });
     const Fixed* reach = nullptr;  // the range that extends furthest so far
     for (const Fixed& f : list) {
       if (reach && f.start < reach->end) {
         const RegisterDesc& r = fam.regs[f.reg];
         const RegisterDesc& other = fam.regs[reach->reg];
         report(d, r.pos, f.line,
-               cat("register '", r.name, "' overlaps '", other.name, "' (", *other.pos.file, ":",
-                   reach->line, ") in ", where(v, role)));
+               cat("register '", r.name, "' overlaps '", other.name, "' (", *other.pos.file, ":", reach->line,
+                   ") in ", where(v, role)));
       }
       if (!reach || f.end > reach->end) reach = &f;
       used[role].insert(f.start, f.end);

@@ -17,12 +17,14 @@ constexpr GroupRow kGroups[kVariantCount][kRoleCount] = {
     /* VK */ {{0, {"HalvoVKMap", 0x00000000, 0x2E000000}},
               {1, {"ZemraVKMap", 0x30000000, 0x08000000}},
               {2, {"ZemraVKCommon", 0x2E000000, 0x20000}}},
-    /* ORVEN */ {{1, {"HalvoOVMap", 0x00000000, 0x2E000000}},
-                 {0, {"OrvenMap", 0x30000000, 0x08000000}},
-                 {2, {"OrvenCommon", 0x2E000000, 0x20000}}},
-    /* VN */ {{0, {"HalvoMap", 0x00000000, 0x2E000000}},
-              {1, {"ZemraVMap", 0x30000000, 0x08000000}},
-              {2, {"ZemraVCommon", 0x2E000000, 0x20000}}},
+    /* ORVEN */
+    {{1, {"HalvoOVMap", 0x00000000, 0x2E000000}},
+     {0, {"OrvenMap", 0x30000000, 0x08000000}},
+     {2, {"OrvenCommon", 0x2E000000, 0x20000}}},
+    /* VN */
+    {{0, {"HalvoMap", 0x00000000, 0x2E000000}},
+     {1, {"ZemraVMap", 0x30000000, 0x08000000}},
+     {2, {"ZemraVCommon", 0x2E000000, 0x20000}}},
 };
 
 template <std::size_t N>

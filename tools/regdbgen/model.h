@@ -58,6 +58,7 @@ struct FieldLine {
   u32 word = 0, bit = 0, width = 0;
   u8 flags = 0;
   unsigned variants = kAllVariants;  // the `only` set, or every variant
+  bool only = false;                 // an `only` set was given
   int line = 0;
 };
 
@@ -93,8 +94,8 @@ struct Placed {
 
 struct Family {
   std::deque<std::string> files;         // the paths SourcePos points into
-  std::vector<RegisterDesc> regs;          // sorted by name once numbered: regs[id - 1]
-  std::vector<std::string> field_names;    // sorted: field_names[id - 1]
+  std::vector<RegisterDesc> regs;        // sorted by name once numbered: regs[id - 1]
+  std::vector<std::string> field_names;  // sorted: field_names[id - 1]
   std::map<std::string, u32> field_id;
   // Per variant, per register (same order as regs): present or not.
   std::vector<Placed> placed[kVariantCount];

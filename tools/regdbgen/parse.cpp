@@ -220,8 +220,7 @@ class Parser {
     if (!want_args(t, 1, 1, 2)) return;
     if (t.size() == 3 && t[2] != "memory") return fail(cat("unexpected '", t[2], "'"));
     if (!is_register_name(t[1]))
-      fail(cat("bad register name '", t[1],
-               "' (a capital letter, then two or more letters, digits or '_')"));
+      fail(cat("bad register name '", t[1], "' (a capital letter, then two or more letters, digits or '_')"));
   }
 
   void end_block(const Tokens& t) {
@@ -235,7 +234,7 @@ class Parser {
     RegisterDesc& r = reg();
     for (const auto& f : r.fields) {
       unsigned extra = f.variants & ~r.variants;
-      if (f.variants != kAllVariants && extra)
+      if (f.only && extra)
         report(d_, r.pos, f.line,
                cat("field '", f.name, "' is only for ", variant_list(extra), ", which does not hold '",
                    r.name, "'"));
@@ -251,8 +250,8 @@ class Parser {
 
   static int first_line(const Geometry& g) {
     int line = 0;
-    for (const Setting* s : {&g.entries, &g.bytes, &g.base, &g.group, &g.inst, &g.inst_stride,
-                             &g.tlas, &g.tla_stride})
+    for (const Setting* s :
+         {&g.entries, &g.bytes, &g.base, &g.group, &g.inst, &g.inst_stride, &g.tlas, &g.tla_stride})
       if (s->given() && (line == 0 || s->line < line)) line = s->line;
     return line;
   }
@@ -262,8 +261,7 @@ class Parser {
     int v = variant_by_name(vname);
     if (v < 0) return fail(cat("unknown variant '", vname, "'"));
     if (t.size() < 2) return fail(cat("missing key after '", t[0], "'"));
-    if (t[1] == "variants" || t[1] == "field")
-      return fail(cat("'", t[1], "' cannot be given per variant"));
+    if (t[1] == "variants" || t[1] == "field") return fail(cat("'", t[1], "' cannot be given per variant"));
     if (!geometry_key(t[1], t, 1, reg().over[v])) fail(cat("unknown key '", t[1], "'"));
   }
 
@@ -310,14 +308,14 @@ class Parser {
     f.line = line_;
     if (!is_identifier(f.name)) return fail(cat("bad field name '", f.name, "'"));
     u64 word = 0, bit = 0, width = 0;
-    if (!ranged("word", t[2], 0, 0xFFFC / 4 - 1, word) || !number(t[3], bit) || !number(t[4], width))
-      return;
+    if (!ranged("word", t[2], 0, 0xFFFC / 4 - 1, word) || !number(t[3], bit) || !number(t[4], width)) return;
     if (bit > 31) return fail(cat("start bit ", t[3], " above 31"));
     if (width < 1 || width > 64) return fail(cat("width ", t[4], " outside 1..64"));
     if (!parse_flags(t[5], f.flags)) return fail(cat("unknown flags '", t[5], "'"));
     if (t.size() > 6) {
       if (t[6] != "only") return fail(cat("unexpected '", t[6], "'"));
       if (!only_list(t, 7, f.variants)) return;
+      f.only = true;
     }
     f.word = static_cast<u32>(word);
     f.bit = static_cast<u32>(bit);

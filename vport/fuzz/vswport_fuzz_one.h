@@ -1,8 +1,9 @@
 // One fuzz input through the virtual-switch file reader, shared by the fuzz
 // target and the unit test that replays the inputs kept under
-// tests/fixtures/fuzz. Input: byte 0 is the chassis' ports per slot, the rest
-// is the file. Content that is not XML with a root element ends the process
-// in production (by design), so it is dropped here.
+// tests/fixtures/fuzz. Input: the file; its last byte doubles as the chassis'
+// ports per slot (trailing bytes after the root element are mostly blanks,
+// which XML ignores, so plain files seed the corpus as they are). Content that is not XML with a root element
+// ends the process in production (by design), so it is dropped here.
 #pragma once
 #include <libxml/parser.h>
 #include <stddef.h>
@@ -13,14 +14,15 @@
 #include "vswport_internal.h"
 
 inline void vswport_fuzz_one(const uint8_t* data, size_t size) {
-  if (size < 1 || size - 1 > INT_MAX) return;
-  uint8_t max_ports_per_slot = data[0];
-  xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(data + 1), static_cast<int>(size - 1), "vswitch.xml",
+  if (size < 1 || size > INT_MAX) return;
+  uint8_t max_ports_per_slot = data[size - 1];
+  xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), "vswitch.xml",
                                 nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return;
   if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
     vswport::read_vswitch_root(root);
     vswport::extend_port_table(max_ports_per_slot);
+    vswport::extend_port_table(UINT8_MAX);  // the largest slot: every entry the file can fill
     for (u32 lpn : {0u, 1u, 8u, 255u, 256u, 257u}) {
       vswitch_get_asic_slice(lpn);
       vswitch_get_asic_ifg(lpn);

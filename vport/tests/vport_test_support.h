@@ -48,7 +48,9 @@ class VportTest : public ::testing::Test {
   }
 
   void plant(std::string_view abs_path, std::string_view content) { root_.write_file(abs_path, content); }
-  void plant_fixture(std::string_view abs_path, std::string_view name) { plant(abs_path, fixture_text(name)); }
+  void plant_fixture(std::string_view abs_path, std::string_view name) {
+    plant(abs_path, fixture_text(name));
+  }
   void set_max_ports_per_slot(unsigned n) { ordo_test_set(0, kMaxPortsKey, n); }
 
   ZosFakeRoot root_;

@@ -100,7 +100,9 @@ TEST_F(PortTableTest, BuiltInPorts) {
     EXPECT_EQ(e.speed, BSP_PORT_SPEED_10GB);
     EXPECT_EQ(e.nif, 1);
   }
-  for (unsigned n = VSOLLEX_BUILTIN_PORTS; n < VSOLLEX_NUM_PORT_ENTRIES; ++n) EXPECT_TRUE(is_zero(vsollex_port_config[n])) << n;
+  for (unsigned n = VSOLLEX_BUILTIN_PORTS; n < VSOLLEX_NUM_PORT_ENTRIES; ++n) {
+    EXPECT_TRUE(is_zero(vsollex_port_config[n])) << n;
+  }
 }
 
 struct FillRow {
@@ -110,12 +112,19 @@ struct FillRow {
 };
 
 const FillRow kFillRows[] = {
-    {24, 48, 24},  {16, 48, 16}, {24, 24, 24}, {9, 9, 9},
+    {24, 48, 24},
+    {16, 48, 16},
+    {24, 24, 24},
+    {9, 9, 9},
     // A slot of n ports ends with entry n - 1.
-    {24, 12, 12},  {16, 8, 8},
-    {24, 7, 8},    {8, 48, 8},   {24, std::nullopt, 8},
+    {24, 12, 12},
+    {16, 8, 8},
+    {24, 7, 8},
+    {8, 48, 8},
+    {24, std::nullopt, 8},
     // The whole table: a slot holds at most 255 ports.
-    {256, 255, 255}, {300, 255, 255},
+    {256, 255, 255},
+    {300, 255, 255},
 };
 
 TEST_F(PortTableTest, EntriesAddedFromTheFile) {
@@ -152,9 +161,12 @@ TEST_F(PortTableTest, EachAddedEntryIsTraced) {
   plant(kDefaultPath, file_with_ports(12));
   ASSERT_EQ(vswitch_init_vport_cfg(), 0u);
   // LPN 9: slice 0, IFG 1, SerDes 18..19; LPN 10: not described; LPN 12: no SerDes given.
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "Port i: 8 lpn: 9 slice: 0 ifg: 1 serdes_idx: 18 serdes_idx_last: 19"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "Port i: 9 lpn: 10 slice: 0 ifg: 0 serdes_idx: 0 serdes_idx_last: 0"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "Port i: 11 lpn: 12 slice: 0 ifg: 0 serdes_idx: 12 serdes_idx_last: 1"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_DEBUG, "Port i: 8 lpn: 9 slice: 0 ifg: 1 serdes_idx: 18 serdes_idx_last: 19"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_DEBUG, "Port i: 9 lpn: 10 slice: 0 ifg: 0 serdes_idx: 0 serdes_idx_last: 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_DEBUG, "Port i: 11 lpn: 12 slice: 0 ifg: 0 serdes_idx: 12 serdes_idx_last: 1"));
 }
 
 TEST_F(PortTableTest, VirtualBoardKeepsItsEightPorts) {

@@ -57,8 +57,12 @@ TEST_F(GetterTest, PortSpeedFromThePrefix) {
     bool ten_gig;
   };
   const Row rows[] = {
-      {"TenGigabitEthernet", true},   {"TenGigabitEthernet1/0/", true}, {"tengigabitETHERNET", true},
-      {"GigabitEthernet", false},     {"TenGig", false},                {"", false},
+      {"TenGigabitEthernet", true},
+      {"TenGigabitEthernet1/0/", true},
+      {"tengigabitETHERNET", true},
+      {"GigabitEthernet", false},
+      {"TenGig", false},
+      {"", false},
       {"|enGigabitEthernet", false},  // compares 8 above "t": still no speed
   };
   for (const Row& r : rows) {
@@ -87,7 +91,7 @@ TEST_F(GetterTest, PortSpeedOfAPrefixReadFromTheFile) {
 }
 
 TEST_F(GetterTest, VirtualBoardIds) {
-  const std::pair<u32, u32> rows[] = {{20612, 1}, {20614, 1}, {20613, 0}, {20615, 0},
+  const std::pair<u32, u32> rows[] = {{20612, 1}, {20614, 1}, {20613, 0},  {20615, 0},
                                       {20610, 0}, {0, 0},     {0x15086, 0}};
   for (auto [board, want] : rows) EXPECT_EQ(vswitch_is_vdarnel(board), want) << board;
 }
@@ -180,10 +184,12 @@ TEST_F(ElementReaderTest, Numbers) {
     s32 want;
   };
   const Row rows[] = {
-      {"<n>12</n>", 1, 12},          {"<n>0x1F</n>", 1, 31},       {"<n>010</n>", 1, 8},
-      {"<n> 7\n</n>", 1, 7},         {"<n>-1</n>", 1, -1},         {"<n>4294967295</n>", 1, -1},
-      {"<n>4294967296</n>", 0, 99},  {"<n>7x</n>", 0, 99},         {"<n>x</n>", 0, 99},
-      {"<n/>", 0, 99},               {"<n>--1</n>", 0, 99},        {"<n>0x</n>", 0, 99},
+      {"<n>12</n>", 1, 12},         {"<n>0x1F</n>", 1, 31},
+      {"<n>010</n>", 1, 8},         {"<n> 7\n</n>", 1, 7},
+      {"<n>-1</n>", 1, -1},         {"<n>4294967295</n>", 1, -1},
+      {"<n>4294967296</n>", 0, 99}, {"<n>7x</n>", 0, 99},
+      {"<n>x</n>", 0, 99},          {"<n/>", 0, 99},
+      {"<n>--1</n>", 0, 99},        {"<n>0x</n>", 0, 99},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.xml);

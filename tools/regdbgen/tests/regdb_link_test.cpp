@@ -111,9 +111,15 @@ TEST(GeneratedDb, MapGroups) {
     u32 base, size;
   };
   const Group groups[3][3] = {
-      {{"HalvoVKMap", 0, 0x2E000000}, {"ZemraVKMap", 0x30000000, 0x08000000}, {"ZemraVKCommon", 0x2E000000, 0x20000}},
-      {{"OrvenMap", 0x30000000, 0x08000000}, {"HalvoOVMap", 0, 0x2E000000}, {"OrvenCommon", 0x2E000000, 0x20000}},
-      {{"HalvoMap", 0, 0x2E000000}, {"ZemraVMap", 0x30000000, 0x08000000}, {"ZemraVCommon", 0x2E000000, 0x20000}},
+      {{"HalvoVKMap", 0, 0x2E000000},
+       {"ZemraVKMap", 0x30000000, 0x08000000},
+       {"ZemraVKCommon", 0x2E000000, 0x20000}},
+      {{"OrvenMap", 0x30000000, 0x08000000},
+       {"HalvoOVMap", 0, 0x2E000000},
+       {"OrvenCommon", 0x2E000000, 0x20000}},
+      {{"HalvoMap", 0, 0x2E000000},
+       {"ZemraVMap", 0x30000000, 0x08000000},
+       {"ZemraVCommon", 0x2E000000, 0x20000}},
   };
   for (u32 g = 0; g < 3; ++g) {
     const Group& want = groups[kVariant][g];
@@ -146,8 +152,10 @@ TEST(GeneratedDb, BlockBuckets) {
                            {"Abc", reg::AbcControl, reg::AbcLegacy},
                            {"Cde", reg::CdeOnlyVn, reg::CdeTable},
                            {"St0", reg::St0Status, reg::St0Status}});
-  expect_buckets(tla_map_map, {{"Abc", reg::AbcControl, reg::AbcLegacy}, {"Cde", reg::CdeOnlyVn, reg::CdeTable}});
-  expect_buckets(tla_halvo_map, {{"A53", reg::A53Control, reg::A53Control}, {"St0", reg::St0Status, reg::St0Status}});
+  expect_buckets(tla_map_map,
+                 {{"Abc", reg::AbcControl, reg::AbcLegacy}, {"Cde", reg::CdeOnlyVn, reg::CdeTable}});
+  expect_buckets(tla_halvo_map,
+                 {{"A53", reg::A53Control, reg::A53Control}, {"St0", reg::St0Status, reg::St0Status}});
 
   EXPECT_EQ(tla_map_start['A' - 'A'], 0u);
   EXPECT_EQ(tla_map_start['C' - 'A'], 2u);
@@ -161,7 +169,8 @@ TEST(GeneratedDb, FieldNames) {
   EXPECT_EQ(field_list_debug[FIELD_ID_FILLER], nullptr);
   EXPECT_STREQ(field_list_debug[fid::class_], "class");  // a keyword keeps its name in the table
   EXPECT_STREQ(field_list_debug[fid::zeta], "zeta");
-  for (u32 id = 2; id < FIELD_ID_FILLER; ++id) EXPECT_LT(std::strcmp(field_list_debug[id - 1], field_list_debug[id]), 0);
+  for (u32 id = 2; id < FIELD_ID_FILLER; ++id)
+    EXPECT_LT(std::strcmp(field_list_debug[id - 1], field_list_debug[id]), 0);
 }
 
 TEST(GeneratedDb, RealFieldCountAndEmptyHoleLists) {

@@ -1,7 +1,7 @@
 // Runs the regdbgen executable on small description files and checks what it
 // writes (or refuses).
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -20,9 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kVariants[] = {"VK", "ORVEN", "VN"};
-const char* const kOutputs[] = {"regdb_ids.h", "regdb_family.cpp", "regdb_VK.cpp",  "regdb_ORVEN.cpp",
-                                "regdb_VN.cpp", "regdb_VK.txt",     "regdb_ORVEN.txt", "regdb_VN.txt",
-                                "regdb_summary.txt"};
+const char* const kOutputs[] = {"regdb_ids.h",     "regdb_family.cpp", "regdb_VK.cpp",
+                                "regdb_ORVEN.cpp", "regdb_VN.cpp",     "regdb_VK.txt",
+                                "regdb_ORVEN.txt", "regdb_VN.txt",     "regdb_summary.txt"};
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -306,13 +306,16 @@ end
     const char* facts;
   };
   const Row rows[] = {
-      {"VK", "AbcGeo", "tlas=1 tla_stride=0x00000400 inst=4 inst_stride=0x00000100 entries=2 bytes=16 fields=1"},
+      {"VK", "AbcGeo",
+       "tlas=1 tla_stride=0x00000400 inst=4 inst_stride=0x00000100 entries=2 bytes=16 fields=1"},
       {"ORVEN", "AbcGeo", "tlas=1 tla_stride=0x00000200 inst=2 inst_stride=0x00000100 entries=2 bytes=16"},
-      {"VN", "AbcGeo", "tlas=3 tla_stride=0x00000400 inst=4 inst_stride=0x00000100 entries=2 bytes=24 fields=2"},
+      {"VN", "AbcGeo",
+       "tlas=3 tla_stride=0x00000400 inst=4 inst_stride=0x00000100 entries=2 bytes=24 fields=2"},
       {"VK", "AbcPlain", "tlas=1 tla_stride=0x0000003c inst=3 inst_stride=0x00000014 entries=5 bytes=4"},
   };
   for (const Row& r : rows)
-    EXPECT_NE(listed(r.variant, r.reg).find(r.facts), std::string::npos) << r.variant << ": " << listed(r.variant, r.reg);
+    EXPECT_NE(listed(r.variant, r.reg).find(r.facts), std::string::npos)
+        << r.variant << ": " << listed(r.variant, r.reg);
 }
 
 TEST_F(RegdbgenTest, FlagNamesAndNumbers) {
@@ -329,10 +332,11 @@ register AbcFlags
 end
 )")});
   const std::string vk = output("regdb_VK.txt");
-  for (const char* want : {"] a id=1 word=0 bit=0 width=1 flags=1\n", "] b id=2 word=0 bit=1 width=1 flags=2\n",
-                           "] c id=3 word=0 bit=2 width=1 flags=3\n", "] d id=4 word=0 bit=3 width=1 flags=7\n",
-                           "] e id=5 word=0 bit=4 width=1 flags=11\n", "] f id=6 word=0 bit=5 width=1 flags=27\n",
-                           "] h id=8 word=0 bit=7 width=1 flags=27\n"})
+  for (const char* want :
+       {"] a id=1 word=0 bit=0 width=1 flags=1\n", "] b id=2 word=0 bit=1 width=1 flags=2\n",
+        "] c id=3 word=0 bit=2 width=1 flags=3\n", "] d id=4 word=0 bit=3 width=1 flags=7\n",
+        "] e id=5 word=0 bit=4 width=1 flags=11\n", "] f id=6 word=0 bit=5 width=1 flags=27\n",
+        "] h id=8 word=0 bit=7 width=1 flags=27\n"})
     EXPECT_NE(vk.find(want), std::string::npos) << want;
   EXPECT_NE(listed("VK", "AbcFlags").find("flags=31"), std::string::npos);  // 1|2|3|7|11|27
   EXPECT_NE(listed("VN", "AbcFlags").find("fields=8"), std::string::npos);
@@ -359,11 +363,13 @@ struct Refusal {
 };
 
 const Refusal kRefusals[] = {
-    {"duplicate register", "register AbcA\n field a 0 0 1 RW\nend\nregister AbcA\n field a 0 0 1 RW\nend\n", 4,
-     "duplicate register 'AbcA' (first at "},
-    {"field beyond the entry", "register AbcA\n bytes 4\n field a 1 0 1 RW\nend\n", 3, "field 'a' outside its entry"},
+    {"duplicate register", "register AbcA\n field a 0 0 1 RW\nend\nregister AbcA\n field a 0 0 1 RW\nend\n",
+     4, "duplicate register 'AbcA' (first at "},
+    {"field beyond the entry", "register AbcA\n bytes 4\n field a 1 0 1 RW\nend\n", 3,
+     "field 'a' outside its entry"},
     {"wide field below word 0", "register AbcA\n field a 0 0 36 RW\nend\n", 2, "field 'a' outside its entry"},
-    {"wide field below word 0 from bit 8", "register AbcA\n field a 1 8 57 RW\nend\n", 2, "outside its entry"},
+    {"wide field below word 0 from bit 8", "register AbcA\n field a 1 8 57 RW\nend\n", 2,
+     "outside its entry"},
     {"field beyond a variant's entry", "register AbcA\n field a 1 0 1 RW\n @VN bytes 4\nend\n", 2,
      "outside its entry: word 1 of a 4-byte entry in VN"},
     {"width 0", "register AbcA\n field a 0 0 0 RW\nend\n", 2, "width 0 outside 1..64"},
@@ -373,44 +379,57 @@ const Refusal kRefusals[] = {
     {"unknown flag number", "register AbcA\n field a 0 0 1 5\nend\n", 2, "unknown flags '5'"},
     {"duplicate field", "register AbcA\n field a 0 0 1 RW only VK,VN\n field a 0 4 1 RW only VN\nend\n", 3,
      "duplicate field 'a' in VN (first at line 2)"},
-    {"duplicate field, one for all", "register AbcA\n field a 0 0 1 RW\n field a 0 4 1 RW only ORVEN\nend\n", 3,
-     "duplicate field 'a' in ORVEN"},
+    {"duplicate field, one for all", "register AbcA\n field a 0 0 1 RW\n field a 0 4 1 RW only ORVEN\nend\n",
+     3, "duplicate field 'a' in ORVEN"},
     {"entry size not a multiple of 4", "register AbcA\n bytes 6\n field a 0 0 1 RW\nend\n", 2,
      "entry size 6 is not a multiple of 4"},
     {"tlas above u8", "register AbcA\n tlas 256\n field a 0 0 1 RW\nend\n", 2, "tlas 256 outside 1..255"},
     {"inst 0", "register AbcA\n inst 0\n field a 0 0 1 RW\nend\n", 2, "inst 0 outside 1..65535"},
-    {"inst above u16", "register AbcA\n @ORVEN inst 65536\n field a 0 0 1 RW\nend\n", 2, "inst 65536 outside 1..65535"},
-    {"entries 0", "register AbcA\n entries 0\n field a 0 0 1 RW\nend\n", 2, "entries 0 outside 1..4294967295"},
+    {"inst above u16", "register AbcA\n @ORVEN inst 65536\n field a 0 0 1 RW\nend\n", 2,
+     "inst 65536 outside 1..65535"},
+    {"entries 0", "register AbcA\n entries 0\n field a 0 0 1 RW\nend\n", 2,
+     "entries 0 outside 1..4294967295"},
     {"entries above u32", "register AbcA\n entries 0x100000000\n field a 0 0 1 RW\nend\n", 2,
      "entries 0x100000000 outside 1..4294967295"},
-    {"bytes above u16", "register AbcA\n bytes 65536\n field a 0 0 1 RW\nend\n", 2, "bytes 65536 outside 4..65532"},
+    {"bytes above u16", "register AbcA\n bytes 65536\n field a 0 0 1 RW\nend\n", 2,
+     "bytes 65536 outside 4..65532"},
     {"stride above u32", "register AbcA\n inst 2 stride 0x100000000\n field a 0 0 1 RW\nend\n", 2,
      "stride 0x100000000 outside 0..4294967295"},
     {"derived stride above u32", "register AbcA\n entries 0x10000000\n bytes 32\n field a 0 0 1 RW\nend\n", 1,
      "instance stride 0x200000000 outside 32 bits"},
-    {"word above the largest entry", "register AbcA\n field a 20000 0 1 RW\nend\n", 2, "word 20000 outside 0..16382"},
-    {"overlap", "register AbcA\n base 0x100\n bytes 16\n field a 0 0 1 RW\nend\n"
-                "register AbcB\n base 0x108\n field b 0 0 1 RW\nend\n",
+    {"word above the largest entry", "register AbcA\n field a 20000 0 1 RW\nend\n", 2,
+     "word 20000 outside 0..16382"},
+    {"overlap",
+     "register AbcA\n base 0x100\n bytes 16\n field a 0 0 1 RW\nend\n"
+     "register AbcB\n base 0x108\n field b 0 0 1 RW\nend\n",
      7, "register 'AbcB' overlaps 'AbcA' ("},
-    {"overlap in one variant", "register AbcA\n base 0x100\n field a 0 0 1 RW\nend\n"
-                               "register AbcB\n base 0x200\n @VN base 0x100\n field b 0 0 1 RW\nend\n",
+    {"overlap in one variant",
+     "register AbcA\n base 0x100\n field a 0 0 1 RW\nend\n"
+     "register AbcB\n base 0x200\n @VN base 0x100\n field b 0 0 1 RW\nend\n",
      7, "T.reg:2) in VN group main"},
-    {"overlap of block footprints", "register AbcA\n base 0\n tlas 2 stride 0x100\n field a 0 0 1 RW\nend\n"
-                                    "register AbcB\n base 0x80\n field b 0 0 1 RW\nend\n",
+    {"overlap of block footprints",
+     "register AbcA\n base 0\n tlas 2 stride 0x100\n field a 0 0 1 RW\nend\n"
+     "register AbcB\n base 0x80\n field b 0 0 1 RW\nend\n",
      7, "register 'AbcB' overlaps 'AbcA'"},
-    {"beyond the group window", "register AbcA\n group common\n base 0x1fffc\n bytes 8\n field a 0 0 1 RW\nend\n", 3,
+    {"beyond the group window",
+     "register AbcA\n group common\n base 0x1fffc\n bytes 8\n field a 0 0 1 RW\nend\n", 3,
      "outside its group's window: 0x1fffc + 0x8 bytes > 0x20000 in VK group common"},
     {"beyond the 32-bit space", "register AbcA\n base 0xfffffffc\n field a 0 0 1 RW\nend\n", 2,
      "outside its group's window"},
     {"no room to place", "register AbcA\n group common\n entries 0x8001\n field a 0 0 1 RW\nend\n", 1,
      "outside its group's window: no room for 0x20004 bytes in VK group common"},
     {"unknown key", "register AbcA\n colour 3\n field a 0 0 1 RW\nend\n", 2, "unknown key 'colour'"},
-    {"unknown key per variant", "register AbcA\n @VK colour 3\n field a 0 0 1 RW\nend\n", 2, "unknown key 'colour'"},
-    {"field per variant", "register AbcA\n @VK field a 0 0 1 RW\nend\n", 2, "'field' cannot be given per variant"},
-    {"unknown variant", "register AbcA\n variants VK VX\n field a 0 0 1 RW\nend\n", 2, "unknown variant 'VX'"},
-    {"unknown override variant", "register AbcA\n @VX entries 2\n field a 0 0 1 RW\nend\n", 2, "unknown variant 'VX'"},
+    {"unknown key per variant", "register AbcA\n @VK colour 3\n field a 0 0 1 RW\nend\n", 2,
+     "unknown key 'colour'"},
+    {"field per variant", "register AbcA\n @VK field a 0 0 1 RW\nend\n", 2,
+     "'field' cannot be given per variant"},
+    {"unknown variant", "register AbcA\n variants VK VX\n field a 0 0 1 RW\nend\n", 2,
+     "unknown variant 'VX'"},
+    {"unknown override variant", "register AbcA\n @VX entries 2\n field a 0 0 1 RW\nend\n", 2,
+     "unknown variant 'VX'"},
     {"unknown only variant", "register AbcA\n field a 0 0 1 RW only VK,VQ\nend\n", 2, "unknown variant 'VQ'"},
-    {"none with a variant", "register AbcA\n variants none VK\n field a 0 0 1 RW\nend\n", 2, "unknown variant 'none'"},
+    {"none with a variant", "register AbcA\n variants none VK\n field a 0 0 1 RW\nend\n", 2,
+     "unknown variant 'none'"},
     {"unknown role", "register AbcA\n group dram\n field a 0 0 1 RW\nend\n", 2, "unknown role 'dram'"},
     // Malformed blocks and lines.
     {"missing end", "register AbcA\n field a 0 0 1 RW\n", 1, "register 'AbcA' has no 'end'"},
@@ -418,15 +437,20 @@ const Refusal kRefusals[] = {
     {"field outside a block", "field a 0 0 1 RW\n", 1, "'field' outside a register block"},
     {"bad number", "register AbcA\n entries 12x\n field a 0 0 1 RW\nend\n", 2, "bad number '12x'"},
     {"lower-case register name", "register abcA\n field a 0 0 1 RW\nend\n", 1, "bad register name 'abcA'"},
-    {"register name without a block prefix", "register Ab\n field a 0 0 1 RW\nend\n", 1, "bad register name 'Ab'"},
+    {"register name without a block prefix", "register Ab\n field a 0 0 1 RW\nend\n", 1,
+     "bad register name 'Ab'"},
     {"bad field name", "register AbcA\n field 1a 0 0 1 RW\nend\n", 2, "bad field name '1a'"},
-    {"short field line", "register AbcA\n field a 0 0 1\nend\n", 2, "field needs <name> <word> <bit> <width> <flags>"},
+    {"short field line", "register AbcA\n field a 0 0 1\nend\n", 2,
+     "field needs <name> <word> <bit> <width> <flags>"},
     {"stray token", "register AbcA extra\n field a 0 0 1 RW\nend\n", 1, "unexpected 'extra'"},
     {"key given twice", "register AbcA\n entries 2\n entries 3\n field a 0 0 1 RW\nend\n", 3,
      "'entries' given twice (first at line 2)"},
     {"field for a variant without the register",
      "register AbcA\n variants VK\n field a 0 0 1 RW\n field b 0 1 1 RW only VN\nend\n", 4,
      "field 'b' is only for VN, which does not hold 'AbcA'"},
+    {"field listing every variant of a register two hold",
+     "register AbcA\n variants VK ORVEN\n field a 0 0 1 RW only VK,ORVEN,VN\nend\n", 3,
+     "field 'a' is only for VN, which does not hold 'AbcA'"},
     {"override for a variant without the register",
      "register AbcA\n variants VK ORVEN\n field a 0 0 1 RW\n @VN entries 2\nend\n", 4,
      "override for VN, which does not hold 'AbcA'"},
@@ -456,13 +480,15 @@ TEST_F(RegdbgenTest, DuplicateAcrossFilesNamesTheFirst) {
   fs::path b = write("B.reg", "# second copy\nregister AbcA\n field a 0 0 1 RW\nend\n");
   Outcome result = run({a, b}, out());
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(result.err.find("B.reg:2: duplicate register 'AbcA' (first at " + a.string() + ":1)"), std::string::npos)
+  EXPECT_NE(result.err.find("B.reg:2: duplicate register 'AbcA' (first at " + a.string() + ":1)"),
+            std::string::npos)
       << result.err;
 }
 
 TEST_F(RegdbgenTest, AcceptsSameAddressInDifferentGroups) {
-  generate({write("Abc.reg", "register AbcA\n base 0x100\n field a 0 0 1 RW\nend\n"
-                             "register AbcB\n group common\n base 0x100\n field a 0 0 1 RW\nend\n")});
+  generate({write("Abc.reg",
+                  "register AbcA\n base 0x100\n field a 0 0 1 RW\nend\n"
+                  "register AbcB\n group common\n base 0x100\n field a 0 0 1 RW\nend\n")});
   EXPECT_NE(listed("VK", "AbcB").find("base=0x00000100"), std::string::npos);
 }
 

@@ -1,0 +1,69 @@
+#include "pardo.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "pardo_test.h"
+
+namespace {
+
+constexpr int16_t kFailed = -1;  // bit 15 set
+
+struct Store {
+  std::mutex lock;
+  std::map<std::string, std::string> vars;
+  std::map<std::string, unsigned> calls;
+};
+
+Store& store() {
+  static Store* s = new Store;
+  return *s;
+}
+
+}  // namespace
+
+extern "C" {
+
+int16_t pardo_getmonvar(const char* name, char* buf, int size) {
+  if (!name || !buf || size < 1) return kFailed;
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  ++s.calls[name];
+  auto it = s.vars.find(name);
+  if (it == s.vars.end()) return kFailed;
+  size_t n = std::min(it->second.size(), static_cast<size_t>(size - 1));
+  n = std::min<size_t>(n, INT16_MAX);
+  std::memcpy(buf, it->second.data(), n);
+  buf[n] = '\0';
+  return static_cast<int16_t>(n);
+}
+
+void pardo_test_set_monvar(const char* name, const char* value) {
+  if (!name) return;
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (value)
+    s.vars[name] = value;
+  else
+    s.vars.erase(name);
+}
+
+void pardo_test_reset(void) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.vars.clear();
+  s.calls.clear();
+}
+
+unsigned pardo_test_getmonvar_calls(const char* name) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  auto it = s.calls.find(name ? name : "");
+  return it == s.calls.end() ? 0 : it->second;
+}
+
+}  // extern "C"

@@ -1,0 +1,19 @@
+// Support-library stand-in: ROM-monitor variables. The real library reads the
+// boot monitor's environment; here the variables live in process memory and
+// tests set them through pardo_test.h.
+#pragma once
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Copies the text of ROM-monitor variable `name` into buf (at most size - 1
+// characters, always NUL-terminated) and returns the number of characters
+// copied. A failure (no such variable, null pointer, size below 1) sets bit 15
+// of the result, so the result taken as a signed 16-bit number is negative.
+int16_t pardo_getmonvar(const char* name, char* buf, int size);
+
+#ifdef __cplusplus
+}
+#endif

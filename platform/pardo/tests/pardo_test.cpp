@@ -1,0 +1,51 @@
+#include "pardo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "pardo_test.h"
+
+class Pardo : public ::testing::Test {
+ protected:
+  void SetUp() override { pardo_test_reset(); }
+  void TearDown() override { pardo_test_reset(); }
+};
+
+TEST_F(Pardo, ReadsAVariableAndCountsCalls) {
+  pardo_test_set_monvar("MODEL_NUM", "ZS-48T");
+  char buf[30];
+  EXPECT_EQ(pardo_getmonvar("MODEL_NUM", buf, sizeof buf), 6);
+  EXPECT_STREQ(buf, "ZS-48T");
+  EXPECT_EQ(pardo_test_getmonvar_calls("MODEL_NUM"), 1u);
+}
+
+TEST_F(Pardo, FailuresSetBit15) {
+  char buf[8];
+  struct Row {
+    const char* name;
+    char* buf;
+    int size;
+  } rows[] = {{"MISSING", buf, 8}, {nullptr, buf, 8}, {"X", nullptr, 8}, {"X", buf, 0}};
+  pardo_test_set_monvar("X", "1");
+  for (const Row& r : rows) {
+    int16_t rc = pardo_getmonvar(r.name, r.buf, r.size);
+    EXPECT_LT(rc, 0) << (r.name ? r.name : "(null)");
+    EXPECT_NE(static_cast<uint16_t>(rc) & 0x8000u, 0u);
+  }
+}
+
+TEST_F(Pardo, LongValuesAreCutToTheBuffer) {
+  pardo_test_set_monvar("LONG", "0123456789");
+  char buf[5];
+  std::memset(buf, 'x', sizeof buf);
+  EXPECT_EQ(pardo_getmonvar("LONG", buf, sizeof buf), 4);
+  EXPECT_STREQ(buf, "0123");
+}
+
+TEST_F(Pardo, RemovedVariableIsMissing) {
+  pardo_test_set_monvar("X", "1");
+  pardo_test_set_monvar("X", nullptr);
+  char buf[4];
+  EXPECT_LT(pardo_getmonvar("X", buf, sizeof buf), 0);
+}
