@@ -12,6 +12,7 @@
 #include "host_loader.h"
 #include "kel_api.h"
 #include "regdb_ids.h"
+#include "regdb_summary.h"
 #include "tev_api.h"
 
 namespace {
@@ -87,8 +88,12 @@ int main(int argc, char** argv) {
     asic_get_reg_num_entries(0, static_cast<u16>(id), &entries);
     if (entries > 1) ++tables;
   }
-  printf("  register database: %u of the family's %u names present, %u with more than one entry\n", regs,
-         REG_NAME_COUNT, tables);
+  printf("  register database: %u of the family's %u register names present, %u with more than one entry\n",
+         regs, REG_NAME_COUNT, tables);
+  for (const auto& db : REGDB_SUMMARY) {
+    printf("  %-6s database: %u registers and memories (%u memories), %u fields%s\n", db.variant, db.records,
+           db.memories, db.fields, opt.variant == db.variant ? "  <- loaded" : "");
+  }
 
   for (unsigned asic = 0; asic < opt.asics; ++asic) {
     printf("ASIC %u\n", asic);

@@ -295,6 +295,21 @@ std::string emit_summary(const Family& fam) {
   return s;
 }
 
+// The same counts for code: what each variant's database holds.
+std::string emit_summary_header(const Family& fam) {
+  std::string s = kBanner;
+  s += "// What each variant's register database holds (records, of them memories, real fields).\n"
+       "#pragma once\n#include \"zemra_types.h\"\n\n"
+       "struct kel_db_summary {\n  const char* variant;\n  u32 records;\n  u32 memories;\n  u32 fields;\n};\n\n";
+  s += cat("inline constexpr kel_db_summary REGDB_SUMMARY[", kVariantCount, "] = {\n");
+  for (int v = 0; v < kVariantCount; ++v) {
+    VariantCounts c = count(fam, v);
+    s += cat("    {\"", variant_name(v), "\", ", c.registers, ", ", c.memories, ", ", c.fields, "},\n");
+  }
+  s += "};\n";
+  return s;
+}
+
 }  // namespace
 
 std::vector<OutputFile> emit_all(const Family& fam) {
@@ -306,6 +321,7 @@ std::vector<OutputFile> emit_all(const Family& fam) {
     out.push_back({cat("regdb_", variant_name(v), ".txt"), emit_listing(fam, v)});
   }
   out.push_back({"regdb_summary.txt", emit_summary(fam)});
+  out.push_back({"regdb_summary.h", emit_summary_header(fam)});
   return out;
 }
 

@@ -22,7 +22,8 @@ namespace {
 const char* const kVariants[] = {"VK", "ORVEN", "VN"};
 const char* const kOutputs[] = {"regdb_ids.h",     "regdb_family.cpp", "regdb_VK.cpp",
                                 "regdb_ORVEN.cpp", "regdb_VN.cpp",     "regdb_VK.txt",
-                                "regdb_ORVEN.txt", "regdb_VN.txt",     "regdb_summary.txt"};
+                                "regdb_ORVEN.txt", "regdb_VN.txt",     "regdb_summary.txt",
+                                "regdb_summary.h"};
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -351,6 +352,14 @@ end
 )")});
   EXPECT_NE(output("regdb_VK.txt").find("[0] speed id=1 word=0 bit=0 width=4"), std::string::npos);
   EXPECT_NE(output("regdb_VN.txt").find("[0] speed id=1 word=0 bit=8 width=4"), std::string::npos);
+}
+
+TEST_F(RegdbgenTest, ClashingReferenceNamesStayDistinct) {
+  generate({write("Abc.reg",
+                  "register Abc\n field d_e 0 0 1 RW\nend\nregister Abc_d\n field e 0 0 1 RW\nend\n")});
+  const std::string ids = output("regdb_ids.h");
+  EXPECT_NE(ids.find("inline constexpr kel_field_ref Abc_d_e{reg::Abc, 0, fid::d_e};\n"), std::string::npos);
+  EXPECT_NE(ids.find("inline constexpr kel_field_ref Abc_d_e_{reg::Abc_d, 0, fid::e};\n"), std::string::npos);
 }
 
 // ----------------------------------------------------------------- refusals

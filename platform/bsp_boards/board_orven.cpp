@@ -1,0 +1,58 @@
+// The ORVEN board: the ASIC's twelve NIF lanes (three quads) wired to three
+// QSFP cages, each broken out into four 10G ports. The first port of a cage is
+// its master; the other three belong to its break-out group. No stacking.
+#include "bsp_build.h"
+
+namespace bsp {
+namespace {
+
+constexpr u8 kCages = 3;
+constexpr u8 kLanesPerCage = 4;
+constexpr u8 kPorts = kCages * kLanesPerCage;
+
+bsp_port_config g_ports[kPorts];
+
+bool fill_ports() {
+  for (u8 c = 0; c < kCages; ++c) {
+    u8 master = static_cast<u8>(c * kLanesPerCage + 1);
+    for (u8 l = 0; l < kLanesPerCage; ++l) {
+      u8 i = static_cast<u8>(c * kLanesPerCage + l);
+      PortPlace at{static_cast<u8>(i + 1), 0, i, i, i, c};
+      bsp_port_config& p = g_ports[i];
+      p = sfp_port(at, static_cast<u8>(10 + c), static_cast<u8>(i + 1), 1);
+      set_text(p.def_desc, "QSFP 4x10G breakout");
+      p.qsfp_master = l == 0;
+      p.qsfp_master_port = master;
+      p.qsfp_break_master_port = master;
+      p.bc_start_port = l == 0 ? 0 : master;
+      p.breakout_slot = static_cast<u8>(c + 1);
+    }
+  }
+  return true;
+}
+const bool g_ports_ready = fill_ports();
+
+// Break-out port numbers by break-out index, room for the 24 indexes of a
+// QSFP board.
+const u8 g_breakout_lpn[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+
+const bsp_asic_clock_config g_clock = {.reserved_0 = {}, .core_freq = 375, .reserved_30 = {}};
+const bsp_asic_config g_asic = {0, &g_clock, kAsicTypeOrven, {}};
+const u32 g_cpu_arch = 0x00070002;
+
+}  // namespace
+
+bsp_board_config orven_board() {
+  bsp_board_config b = base_board(kOrvenBoardId, "ZS-OR-12Q", kPorts, g_ports);
+  set_text(b.help_string, "3 x QSFP cages broken out into 12 x 10G");
+  b.asic_config = &g_asic;
+  b.breakout_lpn = g_breakout_lpn;
+  b.cpu_type = 1;
+  b.cpu_arch = &g_cpu_arch;
+  b.board_serdes_profile = 4;
+  b.serdes_supported = 1;
+  b.all_uplink_ports_fixed = 1;
+  return b;
+}
+
+}  // namespace bsp
