@@ -4,7 +4,9 @@
 # zemra_library(<target>
 #   OUTPUT_NAME <file name without lib and .so>
 #   SOURCES <files...>
-#   EXPORTS <export list file>       one exported symbol per line, '#' comments
+#   EXPORTS <export list files...>   one exported symbol per line, '#' comments;
+#                                    several files (a common list and a variant's
+#                                    own additions) are joined
 #   [LIBS <targets or libraries...>]  linked by both forms
 #   [INCLUDES <dirs...>] [DEFINES <defs...>]
 #   [ALLOW_UNDEFINED])               leave undefined (weak) imports to the loader
@@ -13,7 +15,7 @@
 # internal symbol and seam visible) and <target> (the shared deliverable, which
 # exports exactly the names of its list).
 function(zemra_library target)
-  cmake_parse_arguments(Z "ALLOW_UNDEFINED" "OUTPUT_NAME;EXPORTS" "SOURCES;LIBS;INCLUDES;DEFINES" ${ARGN})
+  cmake_parse_arguments(Z "ALLOW_UNDEFINED" "OUTPUT_NAME" "SOURCES;LIBS;INCLUDES;DEFINES;EXPORTS" ${ARGN})
   if(NOT Z_OUTPUT_NAME)
     set(Z_OUTPUT_NAME ${target})
   endif()
@@ -31,25 +33,37 @@ function(zemra_library target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${Z_OUTPUT_NAME})
 
   if(Z_EXPORTS)
-    get_filename_component(list_abs ${Z_EXPORTS} ABSOLUTE)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_abs})
-    file(STRINGS ${list_abs} lines)
+    set(lines "")
+    set(lists "")
+    foreach(list_file IN LISTS Z_EXPORTS)
+      get_filename_component(list_abs ${list_file} ABSOLUTE)
+      list(APPEND lists ${list_abs})
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_abs})
+      file(STRINGS ${list_abs} more)
+      list(APPEND lines ${more})
+    endforeach()
     set(body "{\n  global:\n")
+    set(names "")
     foreach(line IN LISTS lines)
       string(REGEX REPLACE "#.*$" "" line "${line}")
       string(STRIP "${line}" line)
       if(line)
         string(APPEND body "    ${line};\n")
+        list(APPEND names ${line})
       endif()
     endforeach()
     string(APPEND body "  local:\n    *;\n};\n")
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
     file(WRITE ${script} "${body}")
+    # The joined list the export test compares against.
+    list(JOIN names "\n" names_text)
+    set(joined ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
+    file(WRITE ${joined} "${names_text}\n")
     target_link_options(${target} PRIVATE "-Wl,--version-script=${script}")
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script} ${list_abs})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script} ${lists})
     if(ZEMRA_TESTS)
       add_test(NAME exports.${Z_OUTPUT_NAME}
-               COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${target}> -DLIST=${list_abs}
+               COMMAND ${CMAKE_COMMAND} -DLIB=$<TARGET_FILE:${target}> -DLIST=${joined}
                        -DNM=${CMAKE_NM} -P ${CMAKE_SOURCE_DIR}/cmake/CheckExports.cmake)
     endif()
   endif()
