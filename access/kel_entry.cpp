@@ -35,8 +35,9 @@ void device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, con
 namespace {
 
 // The checks every entry operation makes, in their order.
-tev_status check_entry_args(const void* buffer, u16 reg_id, const coords& c, bool wild_core, bool wild_rest,
-                            const reg_desc** out) {
+[[gnu::always_inline]] inline tev_status check_entry_args(const void* buffer, u16 reg_id, const coords& c,
+                                                          bool wild_core, bool wild_rest,
+                                                          const reg_desc** out) {
   if (!buffer) return ERR_ASIC_SW_NULL_PARAM;
   const reg_desc* r = lookup(reg_id);
   if (!r) return ERR_ASIC_SW_REG_INVALID;
@@ -106,7 +107,8 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
   return result;
 }
 
-tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer) {
+tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id,
+                              const void* buffer) {
   const reg_desc* r = nullptr;
   const coords c{core, tla, inst, entry};
   if (tev_status st = check_entry_args(buffer, reg_id, c, false, true, &r)) return st;

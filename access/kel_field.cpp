@@ -14,19 +14,48 @@ bool size_ok(u32 size) { return size == 1 || size == 2 || size == 4 || size == 8
 // Field values travel as 1, 2, 4 or 8 bytes; 8 is two words, low word first.
 u64 load_value(const void* p, u32 size) {
   switch (size) {
-    case 1: return *static_cast<const u8*>(p);
-    case 2: { u16 v; memcpy(&v, p, 2); return v; }
-    case 4: { u32 v; memcpy(&v, p, 4); return v; }
-    default: { u32 w[2]; memcpy(w, p, 8); return (static_cast<u64>(w[1]) << 32) | w[0]; }
+    case 1:
+      return *static_cast<const u8*>(p);
+    case 2: {
+      u16 v;
+      memcpy(&v, p, 2);
+      return v;
+    }
+    case 4: {
+      u32 v;
+      memcpy(&v, p, 4);
+      return v;
+    }
+    default: {
+      u32 w[2];
+      memcpy(w, p, 8);
+      return (static_cast<u64>(w[1]) << 32) | w[0];
+    }
   }
 }
 
 void store_value(void* p, u32 size, u64 v) {
   switch (size) {
-    case 1: { u8 x = static_cast<u8>(v); memcpy(p, &x, 1); break; }
-    case 2: { u16 x = static_cast<u16>(v); memcpy(p, &x, 2); break; }
-    case 4: { u32 x = static_cast<u32>(v); memcpy(p, &x, 4); break; }
-    default: { u32 w[2] = {static_cast<u32>(v), static_cast<u32>(v >> 32)}; memcpy(p, w, 8); break; }
+    case 1: {
+      u8 x = static_cast<u8>(v);
+      memcpy(p, &x, 1);
+      break;
+    }
+    case 2: {
+      u16 x = static_cast<u16>(v);
+      memcpy(p, &x, 2);
+      break;
+    }
+    case 4: {
+      u32 x = static_cast<u32>(v);
+      memcpy(p, &x, 4);
+      break;
+    }
+    default: {
+      u32 w[2] = {static_cast<u32>(v), static_cast<u32>(v >> 32)};
+      memcpy(p, w, 8);
+      break;
+    }
   }
 }
 

@@ -70,23 +70,19 @@ extern zem_driver kel_driver;
 namespace kel {
 
 // Console text of the access layer: only while the host enabled it.
-#define KEL_PRINTF(...)                  \
-  do {                                   \
+#define KEL_PRINTF(...)                         \
+  do {                                          \
     if (kel_print_enabled) printf(__VA_ARGS__); \
   } while (0)
 
 inline bool reg_id_in_range(u16 reg_id) { return reg_id >= 1 && reg_id < REG_ID_END; }
 
 // The record of a register the variant has, or null.
-inline const reg_desc* lookup(u16 reg_id) {
-  return reg_id_in_range(reg_id) ? reg_list[reg_id] : nullptr;
-}
+inline const reg_desc* lookup(u16 reg_id) { return reg_id_in_range(reg_id) ? reg_list[reg_id] : nullptr; }
 
 inline u8 group_cores(const reg_desc* r) { return static_cast<u8>(asic_groups[r->mapGroup].numCores); }
 
-inline device_s* device(u32 asic) {
-  return asic < kMaxDevices ? kel_driver.devices[asic] : nullptr;
-}
+inline device_s* device(u32 asic) { return asic < kMaxDevices ? kel_driver.devices[asic] : nullptr; }
 
 // A device that can carry register traffic: created with access operations.
 inline device_s* usable_device(u32 asic) {
@@ -195,7 +191,8 @@ inline bool cnf_cached(const device_s* d, u16 reg_id) {
 // Copies the cached image of the entry (data image, else reset defaults);
 // false when there is neither.
 bool cnf_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
-bool cnf_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word, u32* value);
+bool cnf_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
+                   u32* value);
 // Stores a write in the cache. The status is that of slot allocation (the
 // write is dropped when it fails); *to_hardware says whether it passes through.
 tev_status cnf_entry_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at,

@@ -43,8 +43,10 @@ u32 hole_list_position(u16 reg_id) {
   while (lo < hi) {
     const u16 mid = static_cast<u16>((lo + hi) / 2);
     if (reg_exc_list[mid] == reg_id) return mid;
-    if (reg_exc_list[mid] < reg_id) lo = static_cast<u16>(mid + 1);
-    else hi = mid;
+    if (reg_exc_list[mid] < reg_id)
+      lo = static_cast<u16>(mid + 1);
+    else
+      hi = mid;
   }
   return reg_exc_list_len;
 }
@@ -192,7 +194,8 @@ tev_status asic_adjust_index(u32, u16 reg_id, u32 index, u32* adjusted) {
   }
   u32 physical = 0, logical = 0;
   for (const reg_idx_rec* rec = reg_idx_list[pos]; rec->a != 0 || rec->b != 0; ++rec) {
-    if (static_cast<s32>(logical) <= static_cast<s32>(index) && static_cast<s32>(index) <= static_cast<s32>(rec->c)) {
+    if (static_cast<s32>(logical) <= static_cast<s32>(index) &&
+        static_cast<s32>(index) <= static_cast<s32>(rec->c)) {
       *adjusted = physical + index - logical;
       return ERR_ASIC_SW_OK;
     }

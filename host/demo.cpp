@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
   for (unsigned asic = 0; asic < opt.asics; ++asic) {
     printf("ASIC %u\n", asic);
     show("device created (simulator access)",
-         asic_device_create(asic, 0, asic, 0, sim_window(asic), host::device_id_of(opt.variant), ASIC_ACCESS_SIM));
+         asic_device_create(asic, 0, asic, 0, sim_window(asic), host::device_id_of(opt.variant),
+                            ASIC_ACCESS_SIM));
     u32 type = 0;
     show("device type", asic_get_dev_type(asic, &type));
     printf("    device type %u\n", type);
@@ -108,7 +109,8 @@ int main(int argc, char** argv) {
     u32 dev_type = 0, dev_version = 0;
     const auto& ft = fld::SupDeviceId_deviceType;
     const auto& fv = fld::SupDeviceId_deviceVersion;
-    show("SupDeviceId.deviceType read", asic_reg_field_read(asic, 0, 0, 0, 0, ft.reg, ft.index, ft.id, 4, &dev_type));
+    show("SupDeviceId.deviceType read",
+         asic_reg_field_read(asic, 0, 0, 0, 0, ft.reg, ft.index, ft.id, 4, &dev_type));
     show("SupDeviceId.deviceVersion read",
          asic_reg_field_read(asic, 0, 0, 0, 0, fv.reg, fv.index, fv.id, 4, &dev_version));
     printf("    deviceType %u, deviceVersion %u, raw word 0x%08x\n", dev_type, dev_version,
@@ -120,10 +122,11 @@ int main(int argc, char** argv) {
     u32 image[4] = {};
     show("AqmAfdDropStats[3].dropByteCnt written",
          asic_reg_field_write(asic, 0, 0, 0, 3, fb.reg, fb.index, fb.id, 8, &bytes));
-    show("AqmAfdDropStats[3].dropByteCnt read", asic_reg_field_read(asic, 0, 0, 0, 3, fb.reg, fb.index, fb.id, 8, &back));
+    show("AqmAfdDropStats[3].dropByteCnt read",
+         asic_reg_field_read(asic, 0, 0, 0, 3, fb.reg, fb.index, fb.id, 8, &back));
     show("AqmAfdDropStats[3] entry read", asic_reg_read(asic, 0, 0, 0, 3, fb.reg, image));
-    printf("    dropByteCnt 0x%llx, entry words %08x %08x %08x %08x\n", static_cast<unsigned long long>(back), image[0],
-           image[1], image[2], image[3]);
+    printf("    dropByteCnt 0x%llx, entry words %08x %08x %08x %08x\n", static_cast<unsigned long long>(back),
+           image[0], image[1], image[2], image[3]);
     show("read of register id 0 (refused)", asic_reg_read(asic, 0, 0, 0, 0, 0, image));
   }
   printf("ASICs known to the driver: %u\n", tev_get_num_asics(0));

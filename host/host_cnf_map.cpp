@@ -13,8 +13,8 @@
 namespace {
 
 struct span_rec {
-  u32 start;      // address of entry 0 of instance 0 of block instance 0
-  u32 end;        // one past the last byte of the register
+  u32 start;  // address of entry 0 of instance 0 of block instance 0
+  u32 end;    // one past the last byte of the register
   u16 reg_id;
   u8 core;
   u8 tlas;
@@ -53,11 +53,15 @@ u32 address_of(u16 reg_id, u8 core, u8 tla, u16 inst, u32 entry) {
 }
 
 void build_index() {
-  q = {find<decltype(q.get_addr)>("asic_reg_get_addr"), find<decltype(q.get_name)>("asic_reg_get_reg_name"),
-       find<decltype(q.num_cores)>("asic_reg_get_num_cores"), find<decltype(q.num_tlas)>("asic_get_tla_num_inst"),
-       find<decltype(q.num_inst)>("asic_get_reg_num_inst"), find<decltype(q.num_entries)>("asic_get_reg_num_entries"),
+  q = {find<decltype(q.get_addr)>("asic_reg_get_addr"),
+       find<decltype(q.get_name)>("asic_reg_get_reg_name"),
+       find<decltype(q.num_cores)>("asic_reg_get_num_cores"),
+       find<decltype(q.num_tlas)>("asic_get_tla_num_inst"),
+       find<decltype(q.num_inst)>("asic_get_reg_num_inst"),
+       find<decltype(q.num_entries)>("asic_get_reg_num_entries"),
        find<decltype(q.size)>("asic_reg_get_size")};
-  if (!q.get_addr || !q.get_name || !q.num_cores || !q.num_tlas || !q.num_inst || !q.num_entries || !q.size) return;
+  if (!q.get_addr || !q.get_name || !q.num_cores || !q.num_tlas || !q.num_inst || !q.num_entries || !q.size)
+    return;
   for (u32 id = 1; id < 0xFFFF; ++id) {
     const char* name = nullptr;
     tev_status st = q.get_name(0, static_cast<u16>(id), &name);
@@ -79,11 +83,13 @@ void build_index() {
       s.start = address_of(reg_id, core, 0, 0, 0);
       s.tla_stride = s.tlas > 1 ? address_of(reg_id, core, 1, 0, 0) - s.start : 0;
       s.inst_stride = s.inst > 1 ? address_of(reg_id, core, 0, 1, 0) - s.start : 0;
-      s.end = s.start + (s.tlas - 1u) * s.tla_stride + (s.inst - 1u) * s.inst_stride + s.entries * s.entry_bytes;
+      s.end =
+          s.start + (s.tlas - 1u) * s.tla_stride + (s.inst - 1u) * s.inst_stride + s.entries * s.entry_bytes;
       g_spans.push_back(s);
     }
   }
-  std::sort(g_spans.begin(), g_spans.end(), [](const span_rec& a, const span_rec& b) { return a.start < b.start; });
+  std::sort(g_spans.begin(), g_spans.end(),
+            [](const span_rec& a, const span_rec& b) { return a.start < b.start; });
 }
 
 // Splits an offset into index and remainder along one dimension.
@@ -102,8 +108,8 @@ bool split(u32* off, u32 stride, u32 count, u32* index) {
 
 // Called by the access layer's raw paths while caching or shadowing is on.
 extern "C" __attribute__((visibility("default"))) u32 asic_cnf_map_5tuple(u32 address, u16* reg_id, u8* core,
-                                                                           u8* tla, u16* inst, u32* entry,
-                                                                           u16* word_index) {
+                                                                          u8* tla, u16* inst, u32* entry,
+                                                                          u16* word_index) {
   std::call_once(g_once, build_index);
   const u32 aligned = address & ~3u;
   auto it = std::upper_bound(g_spans.begin(), g_spans.end(), aligned,

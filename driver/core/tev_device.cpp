@@ -8,7 +8,7 @@
 namespace {
 
 constexpr u32 kRegisterWindowBytes = 0x20000000;  // mapped per ASIC
-constexpr u32 kSramWindowBytes = 0x200000;         // on-chip SRAM per ASIC
+constexpr u32 kSramWindowBytes = 0x200000;        // on-chip SRAM per ASIC
 
 // SupDeviceId as the simulator must answer it: deviceType 962, deviceVersion 1.
 constexpr u32 kSimPrepopulateWord = 0x000103C2;
@@ -38,7 +38,8 @@ tev_status tev_kel_instantiate(u32 asic, u32, u32 id1, u32 id2, uintptr_t reg_wi
 
 tev_status tev_sim_prepopulate(void) {
   tev_status st = ERR_ASIC_SW_OK;
-  for (u32 address : kSimPrepopulateAddresses) st = static_cast<tev_status>(zem_sim_write32(address, kSimPrepopulateWord));
+  for (u32 address : kSimPrepopulateAddresses)
+    st = static_cast<tev_status>(zem_sim_write32(address, kSimPrepopulateWord));
   return st;
 }
 
@@ -50,11 +51,15 @@ u32 tev_asic_get_sram_mmap_size(void) { return kSramWindowBytes; }
 
 tev_status tev_config_sram_va(u32 asic, uintptr_t sram_va) { return asic_config_sram_va(asic, sram_va); }
 
-tev_status tev_asic_device_ba_adjust(u32 asic, u32 x, u32 adjust) { return asic_device_ba_adjust(asic, x, adjust); }
+tev_status tev_asic_device_ba_adjust(u32 asic, u32 x, u32 adjust) {
+  return asic_device_ba_adjust(asic, x, adjust);
+}
 
 tev_status tev_set_on_asic_cpu_access(u32 asic, u8 value) { return asic_set_on_asic_cpu_access(asic, value); }
 
-tev_status tev_asic_init_dma_mem(u64 bus, uintptr_t virt, u64 alt_bus) { return asic_init_dma_mem(bus, virt, alt_bus); }
+tev_status tev_asic_init_dma_mem(u64 bus, uintptr_t virt, u64 alt_bus) {
+  return asic_init_dma_mem(bus, virt, alt_bus);
+}
 
 tev_status tev_get_asic_num_cores(u32 asic, u8* cores) { return asic_get_num_cores(asic, cores); }
 
@@ -78,7 +83,9 @@ tev_status tev_is_on_asic_cpu_access_mode(u32 asic, u8* on) {
   return asic_is_on_asic_cpu_access_mode(asic, on);
 }
 
-tev_status tev_set_on_asic_cpu_pci_access(u32 asic, u8 value) { return asic_set_on_asic_cpu_pci_access(asic, value); }
+tev_status tev_set_on_asic_cpu_pci_access(u32 asic, u8 value) {
+  return asic_set_on_asic_cpu_pci_access(asic, value);
+}
 
 tev_status tev_is_on_asic_cpu_pci_access_mode(u32 asic, u8* on) {
   if (!on) return ERR_ASIC_SW_NULL_PARAM;
