@@ -58,8 +58,8 @@ void trace(int level, unsigned id, Args... args) {
   vtlog_emit(&vswitch_parse_msgs, id, vswitch_vtlog_id, level, args...);
 }
 
-// The file is trusted to be XML but not to be small: it is handed to the
-// parser as a stream from the OS seam rather than read whole.
+// The file may be of any size: it reaches the parser as a stream from the OS
+// seam rather than read whole into memory.
 int read_from_fd(void* context, char* buffer, int len) {
   int fd = *static_cast<int*>(context);
   for (;;) {
