@@ -15,32 +15,32 @@ extern "C" {
 
 /* ---- Interface kinds (field 1 of the callback block) ---- */
 typedef enum etp_id {
-    ETP_ID_NIF = 0,
-    ETP_ID_OCI = 1,
-    ETP_ID_SIF = 2,
-    ETP_ID_SLI = 3,
-    ETP_ID_DPP = 4,
-    ETP_ID_RMT = 5,
-    ETP_ID_INVALID = 6,
+  ETP_ID_NIF = 0,
+  ETP_ID_OCI = 1,
+  ETP_ID_SIF = 2,
+  ETP_ID_SLI = 3,
+  ETP_ID_DPP = 4,
+  ETP_ID_RMT = 5,
+  ETP_ID_INVALID = 6,
 } etp_id;
 
 /* ---- Status codes: 0-20 come from the MCU, 128-139 from the library ---- */
 enum {
-    ETP_STS_OK = 0,
-    ETP_STS_FAILURE = 1,
-    ETP_STS_MCU_LAST = 20,
-    ETP_STS_PLL_SEQ_NOT_DONE = 128,
-    ETP_STS_PLL_NOT_LOCKED = 129,
-    ETP_STS_BGR_SEQ_NOT_DONE = 130,
-    ETP_STS_MB_SEND_TIMEOUT = 131,
-    ETP_STS_MB_RECV_TIMEOUT = 132,
-    ETP_STS_BUF_SIZE_INVALID = 133,
-    ETP_STS_MCU_NOT_READY = 134,
-    ETP_STS_INVALID_TXFIR = 135,
-    ETP_STS_LT_FAILURE = 136,
-    ETP_STS_MB_BUF_INVALID = 137,
-    ETP_STS_MB_RSP_INVALID = 138,
-    ETP_STS_BGR_FAILURE = 139,
+  ETP_STS_OK = 0,
+  ETP_STS_FAILURE = 1,
+  ETP_STS_MCU_LAST = 20,
+  ETP_STS_PLL_SEQ_NOT_DONE = 128,
+  ETP_STS_PLL_NOT_LOCKED = 129,
+  ETP_STS_BGR_SEQ_NOT_DONE = 130,
+  ETP_STS_MB_SEND_TIMEOUT = 131,
+  ETP_STS_MB_RECV_TIMEOUT = 132,
+  ETP_STS_BUF_SIZE_INVALID = 133,
+  ETP_STS_MCU_NOT_READY = 134,
+  ETP_STS_INVALID_TXFIR = 135,
+  ETP_STS_LT_FAILURE = 136,
+  ETP_STS_MB_BUF_INVALID = 137,
+  ETP_STS_MB_RSP_INVALID = 138,
+  ETP_STS_BGR_FAILURE = 139,
 };
 
 /* ---- Module handle and its register callbacks ---- */
@@ -52,77 +52,77 @@ typedef u32 (*etp_mbox_intr_fn)(etp_module_handle *handle, u32 uplink_len);
 
 /* Caller-owned, only read by the library; may be shared by many handles. */
 typedef struct etp_module_callbacks {
-    u32 rsvd0;
-    u32 interface_kind;   /* etp_id */
-    u32 rsvd2;
-    u32 rsvd3;
-    u32 rsvd4;
-    u32 mailbox_id;       /* bit 0: host mailbox channel; low byte goes into every message */
-    u32 variant;          /* non-zero: MCU run control and status at 0x14D00 / 0x14D20 */
-    etp_reg_read_fn reg_read;
-    etp_reg_write_fn reg_write;
-    etp_mbox_intr_fn mbox_intr;
+  u32 rsvd0;
+  u32 interface_kind; /* etp_id */
+  u32 rsvd2;
+  u32 rsvd3;
+  u32 rsvd4;
+  u32 mailbox_id; /* bit 0: host mailbox channel; low byte goes into every message */
+  u32 variant;    /* non-zero: MCU run control and status at 0x14D00 / 0x14D20 */
+  etp_reg_read_fn reg_read;
+  etp_reg_write_fn reg_write;
+  etp_mbox_intr_fn mbox_intr;
 } etp_module_callbacks;
 
 /* One per quad, PLL block or BGR block; owned by the caller. */
 struct etp_module_handle {
-    u32 module_type;
-    u32 id;
-    etp_module_callbacks *callbacks;
-    void *user_info;
+  u32 module_type;
+  u32 id;
+  etp_module_callbacks *callbacks;
+  void *user_info;
 };
 
 /* ---- Mailbox message: request out, response back in the same buffer ---- */
-#define ETP_MBOX_MAX_LEN 44u   /* downlink payload: 11 registers */
-#define ETP_MBOX_BUF_LEN 56u   /* largest response capacity of any command */
+#define ETP_MBOX_MAX_LEN 44u /* downlink payload: 11 registers */
+#define ETP_MBOX_BUF_LEN 56u /* largest response capacity of any command */
 
 typedef union etp_mbox_msg {
-    struct {
-        u8 module;
-        u8 command;
-        u8 channel;
-        u8 mbox_id;
-        u8 param[ETP_MBOX_BUF_LEN - 4];
-    } req;
-    struct {
-        u8 module;
-        u8 rsvd1;
-        u8 channel;
-        u8 rsvd3;
-        u8 status;
-        u8 command;
-        u8 rsvd6;
-        u8 rsvd7;
-        u8 data[ETP_MBOX_BUF_LEN - 8];
-    } rsp;
-    u8 bytes[ETP_MBOX_BUF_LEN];
-    u32 words[ETP_MBOX_BUF_LEN / 4];
+  struct {
+    u8 module;
+    u8 command;
+    u8 channel;
+    u8 mbox_id;
+    u8 param[ETP_MBOX_BUF_LEN - 4];
+  } req;
+  struct {
+    u8 module;
+    u8 rsvd1;
+    u8 channel;
+    u8 rsvd3;
+    u8 status;
+    u8 command;
+    u8 rsvd6;
+    u8 rsvd7;
+    u8 data[ETP_MBOX_BUF_LEN - 8];
+  } rsp;
+  u8 bytes[ETP_MBOX_BUF_LEN];
+  u32 words[ETP_MBOX_BUF_LEN / 4];
 } etp_mbox_msg;
 
 /* ---- Speed and register-group tables ---- */
 typedef struct etp_pll_rate_row {
-    u32 rate_khz;
-    u32 refclk_divset;
-    u32 pll_divset;
-    u32 pll_div345set;
+  u32 rate_khz;
+  u32 refclk_divset;
+  u32 pll_divset;
+  u32 pll_div345set;
 } etp_pll_rate_row;
 
 typedef struct etp_serdes_speed_row {
-    u32 pll_rate;   /* row of etp_pll_rate */
-    u8 pam_mode;    /* 0 NRZ, 1 PAM4 */
-    u8 sub_rate;    /* lane rate = PLL rate / 2^sub_rate */
-    u8 rsvd[2];
+  u32 pll_rate; /* row of etp_pll_rate */
+  u8 pam_mode;  /* 0 NRZ, 1 PAM4 */
+  u8 sub_rate;  /* lane rate = PLL rate / 2^sub_rate */
+  u8 rsvd[2];
 } etp_serdes_speed_row;
 
 typedef struct etp_blk_reg_group {
-    u32 base;
-    u32 size;   /* bytes */
+  u32 base;
+  u32 size; /* bytes */
 } etp_blk_reg_group;
 
 typedef struct etp_quad_reg_group {
-    u32 base;
-    u32 stride;   /* per lane */
-    u32 size;     /* bytes */
+  u32 base;
+  u32 stride; /* per lane */
+  u32 size;   /* bytes */
 } etp_quad_reg_group;
 
 #define ETP_PLL_RATE_ROWS 15u
@@ -138,106 +138,106 @@ extern const etp_quad_reg_group etp_reg_group[ETP_QUAD_REG_GROUPS];
 
 /* ---- Lane records ---- */
 typedef struct etp_tx_setup_params {
-    u32 speed;   /* row of etp_serdes_speed */
-    u32 pll_sel;
-    u32 gray_mode_en;
-    u32 precoding_en;
-    u32 parallel_if;
-    u32 data_flip;
-    s8 fir[5];   /* pre2, pre1, main, post1, post2 */
-    u32 pn_swap;
+  u32 speed; /* row of etp_serdes_speed */
+  u32 pll_sel;
+  u32 gray_mode_en;
+  u32 precoding_en;
+  u32 parallel_if;
+  u32 data_flip;
+  s8 fir[5]; /* pre2, pre1, main, post1, post2 */
+  u32 pn_swap;
 } etp_tx_setup_params;
 
 typedef struct etp_tx_info {
-    u32 info1;
-    u8 info2;
-    u32 info3;
-    u32 info4;
-    u32 info5;
-    u32 info6;
-    u32 info7;
-    u32 info8;
-    u32 info9;
-    u8 info10;
-    u8 info11;
-    u8 info12;
+  u32 info1;
+  u8 info2;
+  u32 info3;
+  u32 info4;
+  u32 info5;
+  u32 info6;
+  u32 info7;
+  u32 info8;
+  u32 info9;
+  u8 info10;
+  u8 info11;
+  u8 info12;
 } etp_tx_info;
 
 typedef struct etp_rx_setup_params {
-    u32 speed;   /* row of etp_serdes_speed */
-    u32 pll_sel;
-    u32 gray_mode_en;
-    u32 precoding_en;
-    u8 fir_main_tap;
-    u8 targ_shadow_0;
-    u8 targ_shadow_1;
-    u32 parallel_if;
-    u32 data_flip;
-    u32 pn_swap;
-    u32 term_op;
+  u32 speed; /* row of etp_serdes_speed */
+  u32 pll_sel;
+  u32 gray_mode_en;
+  u32 precoding_en;
+  u8 fir_main_tap;
+  u8 targ_shadow_0;
+  u8 targ_shadow_1;
+  u32 parallel_if;
+  u32 data_flip;
+  u32 pn_swap;
+  u32 term_op;
 } etp_rx_setup_params;
 
 typedef struct etp_sweep_range {
-    u32 param;
-    u32 min;
-    u32 max;
-    u32 step_size;
-    u8 gaindac_min;
-    u8 gaindac_max;
+  u32 param;
+  u32 min;
+  u32 max;
+  u32 step_size;
+  u8 gaindac_min;
+  u8 gaindac_max;
 } etp_sweep_range;
 
 typedef struct etp_sweep_group {
-    u32 param;
-    u32 data[8];
-    u8 size;   /* data words used, 0 to 8 */
+  u32 param;
+  u32 data[8];
+  u8 size; /* data words used, 0 to 8 */
 } etp_sweep_group;
 
 typedef struct etp_tuning_ctrl {
-    u32 tuning_counter;
-    u32 tuning_idle_period;
-    u32 veye_sample_lo;
-    u32 veye_sample_hi;
-    u32 veye_low;
-    u32 veye_high;
-    u32 veye_low_th;
-    u32 ready_wait_time;
-    u32 force_pif_en;
-    u32 sd_period;
+  u32 tuning_counter;
+  u32 tuning_idle_period;
+  u32 veye_sample_lo;
+  u32 veye_sample_hi;
+  u32 veye_low;
+  u32 veye_high;
+  u32 veye_low_th;
+  u32 ready_wait_time;
+  u32 force_pif_en;
+  u32 sd_period;
 } etp_tuning_ctrl;
 
 typedef struct etp_lot_detect_ctrl {
-    u32 lot_detect_idle_period;
-    u32 lot_veye_bin_cnt_th;
-    u8 lot_fir_chk_en;
+  u32 lot_detect_idle_period;
+  u32 lot_veye_bin_cnt_th;
+  u8 lot_fir_chk_en;
 } etp_lot_detect_ctrl;
 
 typedef struct etp_rx_cfg_var {
-    s8 freq_acc_force;
-    s8 kphase3;
-    u8 extra;   /* passed through to the firmware */
+  s8 freq_acc_force;
+  s8 kphase3;
+  u8 extra; /* passed through to the firmware */
 } etp_rx_cfg_var;
 
 typedef struct etp_rx_info {
-    u32 info1;
-    u8 info2;
-    u32 info3;
-    u32 info4;
-    u32 info5;
-    u32 info6;
-    u32 info7;
-    u32 info8;
-    u32 info9;
-    u8 info10;
-    u8 info11;
-    u8 info12;
-    u32 info13;
-    u32 info14;
-    u32 info15;
-    u8 info16;
+  u32 info1;
+  u8 info2;
+  u32 info3;
+  u32 info4;
+  u32 info5;
+  u32 info6;
+  u32 info7;
+  u32 info8;
+  u32 info9;
+  u8 info10;
+  u8 info11;
+  u8 info12;
+  u32 info13;
+  u32 info14;
+  u32 info15;
+  u8 info16;
 } etp_rx_info;
 
 /* ---- Logging and porting hooks (weak: a host definition replaces them) ---- */
-extern int etp_dbg_level;   /* 2 error, 3 information, 4 register debug */
+extern int etp_dbg_level; /* 2 error, 3 information, 4 register debug */
 
 int etp_usleep(u32 usec);
 void etp_wait(etp_module_handle *handle);
@@ -301,26 +301,28 @@ u32 etp_quad_write_serdes_reg(etp_module_handle *handle, u32 offset, u32 value);
 u32 etp_quad_read_serdes_reg_2(etp_module_handle *handle, u32 offset);
 u32 etp_quad_read_group_serdes_reg(etp_module_handle *handle, u32 lane, u32 group, u32 *buf, u32 *count);
 u32 etp_quad_read_dbuff(etp_module_handle *handle, u32 addr, u32 *buf, u32 *count);
-u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, u32 dump_rate, u32 data_in_sel,
-                           u32 trig_sel, u32 wtime_ms, u32 *result);
+u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, u32 dump_rate,
+                           u32 data_in_sel, u32 trig_sel, u32 wtime_ms, u32 *result);
 u32 etp_quad_prsfec_setup(etp_module_handle *handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
                           u32 rs_t);
-u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapshot_en, u32 cnt_sel, u32 *counter);
+u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapshot_en, u32 cnt_sel,
+                                 u32 *counter);
 u32 etp_quad_prsfec_reset_counter(etp_module_handle *handle, u32 lane);
 u32 etp_quad_read_fw_rx_sts(etp_module_handle *handle, u32 lane, u32 word, u32 *value);
 
 /* ---- Transmit lane (set-up in module 5, lane commands in module 4) ---- */
 u32 etp_tx_setup(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params, u32 prbs_en,
                  u32 prbs_mode);
-u32 etp_tx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params, u32 prbs_mode);
+u32 etp_tx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params,
+                        u32 prbs_mode);
 u32 etp_tx_reset(etp_module_handle *handle, u32 lane);
 u32 etp_tx_set_fir_map(etp_module_handle *handle, u32 lane, const s8 *fir /* five taps */);
 u32 etp_tx_get_fir_map(etp_module_handle *handle, u32 lane, s8 *fir /* five taps */);
 u32 etp_tx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en);
 u32 etp_tx_send_prbs_pattern(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial,
                              u32 prbs_seed);
-u32 etp_tx_send_test_pattern(etp_module_handle *handle, u32 lane, u32 enable, const u32 *pattern /* four words */,
-                             u32 len, u32 repeat);
+u32 etp_tx_send_test_pattern(etp_module_handle *handle, u32 lane, u32 enable,
+                             const u32 *pattern /* four words */, u32 len, u32 repeat);
 u32 etp_tx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip);
 u32 etp_tx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en);
 u32 etp_tx_get_status(etp_module_handle *handle, u32 lane);
@@ -333,7 +335,8 @@ u32 etp_rx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_rx_setup_
 u32 etp_rx_reset(etp_module_handle *handle, u32 lane);
 u32 etp_rx_restart_easylink(etp_module_handle *handle, u32 lane);
 u32 etp_rx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en);
-u32 etp_rx_enable_prbs_checker(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial);
+u32 etp_rx_enable_prbs_checker(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode,
+                               u32 prbs_serial);
 u32 etp_rx_reset_ber_counter(etp_module_handle *handle, u32 lane);
 u32 etp_rx_read_ber_counter(etp_module_handle *handle, u32 lane, u32 *err_cnt /* two words */,
                             u32 *bit_cnt /* two words */);

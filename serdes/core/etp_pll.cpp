@@ -9,7 +9,7 @@ namespace {
 constexpr u32 kSeqEnable = 0x4030;
 constexpr u32 kSeqCmd = 0x6000;
 constexpr u32 kSeqDone = 0x6020;
-constexpr u32 kChanCtrl0 = 0x4400;   // + 8 x channel
+constexpr u32 kChanCtrl0 = 0x4400;  // + 8 x channel
 constexpr u32 kLockFlags = 0x4404;
 constexpr u32 kOutputEnables = 0x4418;
 constexpr u32 kLockStatus = 0x4438;
@@ -39,13 +39,13 @@ constexpr u32 kLockChecks = 5000;
 constexpr u32 kPowerUpSettleUs = 1200;
 
 struct RegValue {
-    u32 off;
-    u32 value;
+  u32 off;
+  u32 value;
 };
 
 template <size_t N>
 void write_all(etp_module_handle *h, const RegValue (&regs)[N]) {
-    for (const RegValue &r : regs) etp_reg_write(h, r.off, r.value);
+  for (const RegValue &r : regs) etp_reg_write(h, r.off, r.value);
 }
 
 constexpr RegValue kBgrSeqSetup[] = {
@@ -98,39 +98,40 @@ bool is_dpp_or_rmt(u32 kind) { return kind == ETP_ID_DPP || kind == ETP_ID_RMT; 
 u32 chan_ctrl(u32 channel) { return kChanCtrl0 + 8 * channel; }
 
 void seq_stop(etp_module_handle *h) {
-    etp_reg_write(h, kSeqCmd, 0);
-    etp_reg_write(h, kSeqEnable, 0);
+  etp_reg_write(h, kSeqCmd, 0);
+  etp_reg_write(h, kSeqEnable, 0);
 }
 
 // Starts sequence `cmd` (on the channels selected) with a cleared done flag.
 void seq_start(etp_module_handle *h, u32 cmd) {
-    etp_reg_write(h, kSeqDone, 0);
-    etp_reg_write(h, kSeqEnable, 1);
-    etp_reg_write(h, kSeqCmd, cmd);
+  etp_reg_write(h, kSeqDone, 0);
+  etp_reg_write(h, kSeqEnable, 1);
+  etp_reg_write(h, kSeqCmd, cmd);
 }
 
 bool seq_wait_done(etp_module_handle *h, u32 checks) {
-    return etp::poll(checks, [&] { return etp_reg_read(h, kSeqDone) == 1; }, [] { etp_usleep(1); });
+  return etp::poll(
+      checks, [&] { return etp_reg_read(h, kSeqDone) == 1; }, [] { etp_usleep(1); });
 }
 
 u32 bgr_refclk_word(u32 kind, u32 refclk_dir, u32 left_en, u32 right_en, u32 refclk_drv) {
-    const u32 ctrl = refclk_dir == 1 ? ((refclk_drv & 7) << 9) | 1 : 2;
-    if (kind >= ETP_ID_DPP) return ctrl | (left_en ? 0x1C0 : 0) | (right_en ? 0x38 : 0);
-    return ctrl | ((left_en & 7) << 6) | (((refclk_dir | right_en) & 1) << 5) | (((left_en | right_en) & 1) << 4) |
-           ((right_en & 1) << 3);
+  const u32 ctrl = refclk_dir == 1 ? ((refclk_drv & 7) << 9) | 1 : 2;
+  if (kind >= ETP_ID_DPP) return ctrl | (left_en ? 0x1C0 : 0) | (right_en ? 0x38 : 0);
+  return ctrl | ((left_en & 7) << 6) | (((refclk_dir | right_en) & 1) << 5) |
+         (((left_en | right_en) & 1) << 4) | ((right_en & 1) << 3);
 }
 
 // Reads a block register group word by word, with the sequencer stopped.
 void read_block_group(etp_module_handle *h, const etp_blk_reg_group &g, u32 *buf, u32 *count) {
-    for (u32 i = 0; i < g.size / 4; ++i) buf[i] = etp_reg_read(h, g.base + 4 * i);
-    *count = g.size / 4;
+  for (u32 i = 0; i < g.size / 4; ++i) buf[i] = etp_reg_read(h, g.base + 4 * i);
+  *count = g.size / 4;
 }
 
 }  // namespace
 
 namespace etp {
 const etp_serdes_speed_row *speed_row(u32 speed) {
-    return speed < ETP_SERDES_SPEED_ROWS ? &etp_serdes_speed[speed] : nullptr;
+  return speed < ETP_SERDES_SPEED_ROWS ? &etp_serdes_speed[speed] : nullptr;
 }
 }  // namespace etp
 
@@ -144,10 +145,11 @@ const etp_pll_rate_row etp_pll_rate[ETP_PLL_RATE_ROWS] = {
 };
 
 const etp_serdes_speed_row etp_serdes_speed[ETP_SERDES_SPEED_ROWS] = {
-    {1, 0, 0, {}},  {4, 0, 0, {}},  {5, 1, 0, {}},  {2, 1, 0, {}},  {7, 0, 0, {}},  {3, 1, 0, {}},  {1, 0, 1, {}},
-    {1, 0, 2, {}},  {0, 0, 0, {}},  {0, 0, 1, {}},  {0, 0, 3, {}},  {8, 0, 0, {}},  {8, 1, 0, {}},  {6, 1, 0, {}},
-    {9, 1, 0, {}},  {9, 0, 0, {}},  {10, 1, 0, {}}, {5, 0, 0, {}},  {5, 1, 1, {}},  {12, 0, 1, {}}, {11, 0, 3, {}},
-    {12, 0, 0, {}}, {13, 1, 0, {}}, {14, 1, 0, {}}, {1, 1, 0, {}},
+    {1, 0, 0, {}},  {4, 0, 0, {}},  {5, 1, 0, {}},  {2, 1, 0, {}},  {7, 0, 0, {}},
+    {3, 1, 0, {}},  {1, 0, 1, {}},  {1, 0, 2, {}},  {0, 0, 0, {}},  {0, 0, 1, {}},
+    {0, 0, 3, {}},  {8, 0, 0, {}},  {8, 1, 0, {}},  {6, 1, 0, {}},  {9, 1, 0, {}},
+    {9, 0, 0, {}},  {10, 1, 0, {}}, {5, 0, 0, {}},  {5, 1, 1, {}},  {12, 0, 1, {}},
+    {11, 0, 3, {}}, {12, 0, 0, {}}, {13, 1, 0, {}}, {14, 1, 0, {}}, {1, 1, 0, {}},
 };
 
 const etp_blk_reg_group etp_bgr_reg_group[ETP_BLK_REG_GROUPS] = {
@@ -157,243 +159,245 @@ const etp_blk_reg_group etp_pll_reg_group[ETP_BLK_REG_GROUPS] = {
 
 u32 etp_bgr_init_adv(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32 right_en, u32 *bias_code,
                      u32 refclk_drv) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("refclk_dir %d, left_en %d, right_en %d, refclk_drv %d\n", refclk_dir, left_en, right_en, refclk_drv);
-    const u32 kind = kind_of(handle);
-    etp_reg_write(handle, kBgrRefclkCtrl, bgr_refclk_word(kind, refclk_dir, left_en, right_en, refclk_drv));
-    if (kind >= ETP_ID_DPP && refclk_dir == 0) {
-        etp_reg_write(handle, 0x403FC, 1);
-        etp_reg_write(handle, 0x40000, 2);
-    }
-    write_all(handle, kBgrSeqSetup);
-    write_all(handle, kBgrSeqProgram);
-    write_all(handle, kBgrAnalogSetup);
-    etp_reg_write(handle, kSeqEnable, 1);
-    etp_reg_write(handle, kSeqCmd, kSeqStartUp);
-    // A time-out leaves the sequencer running; a retry starts over with etp_bgr_init.
-    if (!seq_wait_done(handle, kBgrDoneChecks)) return ETP_STS_BGR_SEQ_NOT_DONE;
-    seq_stop(handle);
-    *bias_code = etp_reg_read(handle, kBiasCode);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("refclk_dir %d, left_en %d, right_en %d, refclk_drv %d\n", refclk_dir, left_en, right_en,
+           refclk_drv);
+  const u32 kind = kind_of(handle);
+  etp_reg_write(handle, kBgrRefclkCtrl, bgr_refclk_word(kind, refclk_dir, left_en, right_en, refclk_drv));
+  if (kind >= ETP_ID_DPP && refclk_dir == 0) {
+    etp_reg_write(handle, 0x403FC, 1);
+    etp_reg_write(handle, 0x40000, 2);
+  }
+  write_all(handle, kBgrSeqSetup);
+  write_all(handle, kBgrSeqProgram);
+  write_all(handle, kBgrAnalogSetup);
+  etp_reg_write(handle, kSeqEnable, 1);
+  etp_reg_write(handle, kSeqCmd, kSeqStartUp);
+  // A time-out leaves the sequencer running; a retry starts over with etp_bgr_init.
+  if (!seq_wait_done(handle, kBgrDoneChecks)) return ETP_STS_BGR_SEQ_NOT_DONE;
+  seq_stop(handle);
+  *bias_code = etp_reg_read(handle, kBiasCode);
 
-    u32 rc = ETP_STS_OK;
-    const bool checked = kind == ETP_ID_NIF || kind == ETP_ID_DPP || kind == ETP_ID_RMT;
-    if (checked && etp_reg_read(handle, kBgrOverflow) != 0) {
-        ETP_ERR("BGR Overflow error: 0x%x, TO - 0x%x, 0x%x\n", etp_reg_read(handle, kBgrOverflow),
-                etp_reg_read(handle, kBgrTimeout0), etp_reg_read(handle, kBgrTimeout1));
-        rc = ETP_STS_BGR_FAILURE;
-    } else {
-        ETP_INFO("BGR status: OVF - 0x%x, TO - 0x%x, 0x%x\n", etp_reg_read(handle, kBgrOverflow),
-                 etp_reg_read(handle, kBgrTimeout0), etp_reg_read(handle, kBgrTimeout1));
-    }
-    ETP_INFO("bias_code 0x%X\n", *bias_code);
-    return rc;
+  u32 rc = ETP_STS_OK;
+  const bool checked = kind == ETP_ID_NIF || kind == ETP_ID_DPP || kind == ETP_ID_RMT;
+  if (checked && etp_reg_read(handle, kBgrOverflow) != 0) {
+    ETP_ERR("BGR Overflow error: 0x%x, TO - 0x%x, 0x%x\n", etp_reg_read(handle, kBgrOverflow),
+            etp_reg_read(handle, kBgrTimeout0), etp_reg_read(handle, kBgrTimeout1));
+    rc = ETP_STS_BGR_FAILURE;
+  } else {
+    ETP_INFO("BGR status: OVF - 0x%x, TO - 0x%x, 0x%x\n", etp_reg_read(handle, kBgrOverflow),
+             etp_reg_read(handle, kBgrTimeout0), etp_reg_read(handle, kBgrTimeout1));
+  }
+  ETP_INFO("bias_code 0x%X\n", *bias_code);
+  return rc;
 }
 
 u32 etp_bgr_init(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32 right_en, u32 *bias_code) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("refclk_dir %d, left_en %d, right_en %d\n", refclk_dir, left_en, right_en);
-    return etp_bgr_init_adv(handle, refclk_dir, left_en, right_en, bias_code, 1);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("refclk_dir %d, left_en %d, right_en %d\n", refclk_dir, left_en, right_en);
+  return etp_bgr_init_adv(handle, refclk_dir, left_en, right_en, bias_code, 1);
 }
 
 u32 etp_bgr_read_bias_code(etp_module_handle *handle, u32 *bias_code) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("\n");
-    seq_stop(handle);
-    *bias_code = etp_reg_read(handle, kBiasCode);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("\n");
+  seq_stop(handle);
+  *bias_code = etp_reg_read(handle, kBiasCode);
+  return ETP_STS_OK;
 }
 
 u32 etp_bgr_read_reg(etp_module_handle *handle, u32 offset, u32 *value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_DBG("0x%08X = ", offset);
-    *value = etp_reg_read(handle, offset);
-    ETP_DBG("0x%08X\n", *value);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_DBG("0x%08X = ", offset);
+  *value = etp_reg_read(handle, offset);
+  ETP_DBG("0x%08X\n", *value);
+  return ETP_STS_OK;
 }
 
 u32 etp_bgr_write_reg(etp_module_handle *handle, u32 offset, u32 value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_DBG("0x%08X = 0x%08X\n", offset, value);
-    etp_reg_write(handle, offset, value);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_DBG("0x%08X = 0x%08X\n", offset, value);
+  etp_reg_write(handle, offset, value);
+  return ETP_STS_OK;
 }
 
 u32 etp_bgr_read_group_reg(etp_module_handle *handle, u32 group, u32 *buf, u32 *count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("group_id %d\n", group);
-    if (group >= ETP_BLK_REG_GROUPS) {
-        ETP_ERR("Invalid group_id %d\n", group);
-        return ETP_STS_FAILURE;
-    }
-    const etp_blk_reg_group &g = etp_bgr_reg_group[group];
-    ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
-    seq_stop(handle);
-    read_block_group(handle, g, buf, count);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("group_id %d\n", group);
+  if (group >= ETP_BLK_REG_GROUPS) {
+    ETP_ERR("Invalid group_id %d\n", group);
+    return ETP_STS_FAILURE;
+  }
+  const etp_blk_reg_group &g = etp_bgr_reg_group[group];
+  ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
+  seq_stop(handle);
+  read_block_group(handle, g, buf, count);
+  return ETP_STS_OK;
 }
 
 u32 etp_pll_init_icp(etp_module_handle *handle, u32 bias_code, u32 icp) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("bias_code=0x%X, ICP=0x%X\n", bias_code, icp);
-    write_all(handle, kPllSeqSetup);
-    write_all(handle, kPllSeqProgram);
-    etp_reg_write(handle, kChanSelect, 0xFFFF);
-    etp_reg_write(handle, 0x400C4, 0);
-    etp_reg_write(handle, 0x40008, 1);
-    etp_reg_write(handle, 0x400A0, 1);
-    etp_reg_write(handle, kPllBiasCode, bias_code);
-    for (u32 reg : kPllIcpRegs) etp_reg_write(handle, reg, (icp >> 8) & 0xF);
-    etp_reg_write(handle, kPllIcpSmall, icp & 0xFF);
-    ETP_INFO("Programmed BIAS code = 0x%X\n", etp_reg_read(handle, kPllBiasCode));
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("bias_code=0x%X, ICP=0x%X\n", bias_code, icp);
+  write_all(handle, kPllSeqSetup);
+  write_all(handle, kPllSeqProgram);
+  etp_reg_write(handle, kChanSelect, 0xFFFF);
+  etp_reg_write(handle, 0x400C4, 0);
+  etp_reg_write(handle, 0x40008, 1);
+  etp_reg_write(handle, 0x400A0, 1);
+  etp_reg_write(handle, kPllBiasCode, bias_code);
+  for (u32 reg : kPllIcpRegs) etp_reg_write(handle, reg, (icp >> 8) & 0xF);
+  etp_reg_write(handle, kPllIcpSmall, icp & 0xFF);
+  ETP_INFO("Programmed BIAS code = 0x%X\n", etp_reg_read(handle, kPllBiasCode));
+  return ETP_STS_OK;
 }
 
 u32 etp_pll_init(etp_module_handle *handle, u32 bias_code) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("bias_code=0x%X, ICP=0x%X\n", bias_code, kIcpDefault);
-    return etp_pll_init_icp(handle, bias_code, kIcpDefault);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("bias_code=0x%X, ICP=0x%X\n", bias_code, kIcpDefault);
+  return etp_pll_init_icp(handle, bias_code, kIcpDefault);
 }
 
 u32 etp_pll_power_down(etp_module_handle *handle, u32 channel) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH %d\n", channel);
-    if (channel >= kPllChannels) {
-        ETP_ERR("Invalid PLL channel selection\n");
-        return ETP_STS_PLL_SEQ_NOT_DONE;
-    }
-    seq_stop(handle);
-    etp::set_bits(handle, chan_ctrl(channel), 0x3C);
-    etp::clear_bits(handle, chan_ctrl(channel), 0x2);
-    seq_stop(handle);
-    etp_reg_write(handle, kChanSelect, 1u << channel);
-    seq_start(handle, kSeqPowerDown);
-    const bool done = seq_wait_done(handle, kPowerDownChecks);
-    seq_stop(handle);
-    return done ? ETP_STS_OK : ETP_STS_PLL_SEQ_NOT_DONE;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH %d\n", channel);
+  if (channel >= kPllChannels) {
+    ETP_ERR("Invalid PLL channel selection\n");
+    return ETP_STS_PLL_SEQ_NOT_DONE;
+  }
+  seq_stop(handle);
+  etp::set_bits(handle, chan_ctrl(channel), 0x3C);
+  etp::clear_bits(handle, chan_ctrl(channel), 0x2);
+  seq_stop(handle);
+  etp_reg_write(handle, kChanSelect, 1u << channel);
+  seq_start(handle, kSeqPowerDown);
+  const bool done = seq_wait_done(handle, kPowerDownChecks);
+  seq_stop(handle);
+  return done ? ETP_STS_OK : ETP_STS_PLL_SEQ_NOT_DONE;
 }
 
 u32 etp_pll_power_up(etp_module_handle *handle, u32 channel, u32 rate_khz, u32 refclk_divset, u32 pll_divset,
                      u32 pll_div345set, u32 left_en, u32 right_en) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH %d, refclk_divset %d, pll_divset %d, pll_div345set %d, left_en %d, right_en %d\n", channel,
-             refclk_divset, pll_divset, pll_div345set, left_en, right_en);
-    // An unknown channel is refused before the sequencer runs on a mask that
-    // selects no PLL channel.
-    if (channel >= kPllChannels) {
-        ETP_ERR("Invalid PLL channel selection\n");
-        return ETP_STS_PLL_SEQ_NOT_DONE;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH %d, refclk_divset %d, pll_divset %d, pll_div345set %d, left_en %d, right_en %d\n", channel,
+           refclk_divset, pll_divset, pll_div345set, left_en, right_en);
+  // An unknown channel is refused before the sequencer runs on a mask that
+  // selects no PLL channel.
+  if (channel >= kPllChannels) {
+    ETP_ERR("Invalid PLL channel selection\n");
+    return ETP_STS_PLL_SEQ_NOT_DONE;
+  }
+  const u32 mask = 1u << channel;
+  seq_stop(handle);
+  etp_reg_write(handle, kChanSelect, mask);
+  etp_reg_write(handle, kPllRefclkDiv, refclk_divset);
+  etp_reg_write(handle, kPllDiv, pll_divset);
+  seq_start(handle, kSeqStartUp);
+  etp_usleep(kPowerUpSettleUs);
+
+  // The sequencer may complete before the lock bit shows; keep checking until both.
+  u32 rc = ETP_STS_PLL_SEQ_NOT_DONE;
+  for (u32 i = 0; i < kLockChecks; ++i) {
+    if (etp_reg_read(handle, kSeqDone) == 1) {
+      if (etp_reg_read(handle, kLockStatus) & mask) {
+        ETP_INFO("PLL locked\n");
+        rc = ETP_STS_OK;
+        break;
+      }
+      rc = ETP_STS_PLL_NOT_LOCKED;
+    } else {
+      rc = ETP_STS_PLL_SEQ_NOT_DONE;
     }
-    const u32 mask = 1u << channel;
-    seq_stop(handle);
-    etp_reg_write(handle, kChanSelect, mask);
-    etp_reg_write(handle, kPllRefclkDiv, refclk_divset);
-    etp_reg_write(handle, kPllDiv, pll_divset);
-    seq_start(handle, kSeqStartUp);
-    etp_usleep(kPowerUpSettleUs);
+    etp_usleep(1);
+  }
+  if (rc == ETP_STS_PLL_NOT_LOCKED) ETP_ERR("PLL *** NOT *** locked\n");
+  seq_stop(handle);
+  if (rc != ETP_STS_OK) return rc;
 
-    // The sequencer may complete before the lock bit shows; keep checking until both.
-    u32 rc = ETP_STS_PLL_SEQ_NOT_DONE;
-    for (u32 i = 0; i < kLockChecks; ++i) {
-        if (etp_reg_read(handle, kSeqDone) == 1) {
-            if (etp_reg_read(handle, kLockStatus) & mask) {
-                ETP_INFO("PLL locked\n");
-                rc = ETP_STS_OK;
-                break;
-            }
-            rc = ETP_STS_PLL_NOT_LOCKED;
-        } else {
-            rc = ETP_STS_PLL_SEQ_NOT_DONE;
-        }
-        etp_usleep(1);
-    }
-    if (rc == ETP_STS_PLL_NOT_LOCKED) ETP_ERR("PLL *** NOT *** locked\n");
-    seq_stop(handle);
-    if (rc != ETP_STS_OK) return rc;
+  etp_reg_write(handle, kChanSelect, mask);
+  etp_reg_write(handle, kPllDiv345, pll_div345set | 0xF0);
+  etp_reg_write(handle, kPllDiv345, pll_div345set);
+  etp::set_bits(handle, kLockFlags, 0x40);
 
-    etp_reg_write(handle, kChanSelect, mask);
-    etp_reg_write(handle, kPllDiv345, pll_div345set | 0xF0);
-    etp_reg_write(handle, kPllDiv345, pll_div345set);
-    etp::set_bits(handle, kLockFlags, 0x40);
+  const u32 reg = chan_ctrl(channel);
+  const u32 v = etp_reg_read(handle, reg) & ~0x3u;
+  etp_reg_write(handle, reg, v);
+  etp_reg_write(handle, reg, v | 2);
+  etp_reg_write(handle, reg, v | 3);
 
-    const u32 reg = chan_ctrl(channel);
-    const u32 v = etp_reg_read(handle, reg) & ~0x3u;
-    etp_reg_write(handle, reg, v);
-    etp_reg_write(handle, reg, v | 2);
-    etp_reg_write(handle, reg, v | 3);
+  const bool low_rate = rate_khz < kLowRateLimitKhz || channel == 2;
+  u32 w = etp_reg_read(handle, reg) | 0x3C;
+  if (left_en) w &= ~(0x10u | (low_rate ? 0x4u : 0));
+  if (right_en) w &= ~(0x20u | (low_rate ? 0x8u : 0));
+  etp_reg_write(handle, reg, w);
 
-    const bool low_rate = rate_khz < kLowRateLimitKhz || channel == 2;
-    u32 w = etp_reg_read(handle, reg) | 0x3C;
-    if (left_en) w &= ~(0x10u | (low_rate ? 0x4u : 0));
-    if (right_en) w &= ~(0x20u | (low_rate ? 0x8u : 0));
-    etp_reg_write(handle, reg, w);
-
-    if (is_dpp_or_rmt(kind_of(handle))) {
-        u32 x = etp_reg_read(handle, kOutputEnables);
-        if (left_en) x &= ~0x20u;
-        if (right_en) x &= ~0x2u;
-        etp_reg_write(handle, kOutputEnables, x);
-    }
-    return ETP_STS_OK;
+  if (is_dpp_or_rmt(kind_of(handle))) {
+    u32 x = etp_reg_read(handle, kOutputEnables);
+    if (left_en) x &= ~0x20u;
+    if (right_en) x &= ~0x2u;
+    etp_reg_write(handle, kOutputEnables, x);
+  }
+  return ETP_STS_OK;
 }
 
 u32 etp_pll_power_up_rate(etp_module_handle *handle, u32 channel, u32 rate, u32 left_en, u32 right_en) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    if (rate >= ETP_PLL_RATE_ROWS) {
-        ETP_ERR("Invalid PLL rate %d\n", rate);
-        return ETP_STS_PLL_SEQ_NOT_DONE;
-    }
-    const etp_pll_rate_row &r = etp_pll_rate[rate];
-    ETP_INFO("CH %d, PLL_rate(%d) %d(khz), left_en %d, right_en %d\n", channel, rate, r.rate_khz, left_en, right_en);
-    return etp_pll_power_up(handle, channel, r.rate_khz, r.refclk_divset, r.pll_divset, r.pll_div345set, left_en,
-                            right_en);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  if (rate >= ETP_PLL_RATE_ROWS) {
+    ETP_ERR("Invalid PLL rate %d\n", rate);
+    return ETP_STS_PLL_SEQ_NOT_DONE;
+  }
+  const etp_pll_rate_row &r = etp_pll_rate[rate];
+  ETP_INFO("CH %d, PLL_rate(%d) %d(khz), left_en %d, right_en %d\n", channel, rate, r.rate_khz, left_en,
+           right_en);
+  return etp_pll_power_up(handle, channel, r.rate_khz, r.refclk_divset, r.pll_divset, r.pll_div345set,
+                          left_en, right_en);
 }
 
 u32 etp_pll_power_up_speed(etp_module_handle *handle, u32 channel, u32 speed, u32 left_en, u32 right_en) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    const etp_serdes_speed_row *s = etp::speed_row(speed);
-    if (s == nullptr) {
-        ETP_ERR("Invalid SERDES speed %d\n", speed);
-        return ETP_STS_PLL_SEQ_NOT_DONE;
-    }
-    ETP_INFO("CH %d, SERDES speed %d, PLL rate(%d) %d(khz), left_en %d, right_en %d\n", channel, speed, s->pll_rate,
-             etp_pll_rate[s->pll_rate].rate_khz, left_en, right_en);
-    return etp_pll_power_up_rate(handle, channel, s->pll_rate, left_en, right_en);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  const etp_serdes_speed_row *s = etp::speed_row(speed);
+  if (s == nullptr) {
+    ETP_ERR("Invalid SERDES speed %d\n", speed);
+    return ETP_STS_PLL_SEQ_NOT_DONE;
+  }
+  ETP_INFO("CH %d, SERDES speed %d, PLL rate(%d) %d(khz), left_en %d, right_en %d\n", channel, speed,
+           s->pll_rate, etp_pll_rate[s->pll_rate].rate_khz, left_en, right_en);
+  return etp_pll_power_up_rate(handle, channel, s->pll_rate, left_en, right_en);
 }
 
 u32 etp_pll_read_reg(etp_module_handle *handle, u32 offset, u32 *value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_DBG("0x%08X = ", offset);
-    *value = etp_reg_read(handle, offset);
-    ETP_DBG("0x%08X\n", *value);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_DBG("0x%08X = ", offset);
+  *value = etp_reg_read(handle, offset);
+  ETP_DBG("0x%08X\n", *value);
+  return ETP_STS_OK;
 }
 
 u32 etp_pll_write_reg(etp_module_handle *handle, u32 offset, u32 value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_DBG("0x%08X = 0x%08X\n", offset, value);
-    etp_reg_write(handle, offset, value);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_DBG("0x%08X = 0x%08X\n", offset, value);
+  etp_reg_write(handle, offset, value);
+  return ETP_STS_OK;
 }
 
 u32 etp_pll_read_group_reg(etp_module_handle *handle, u32 channel, u32 group, u32 *buf, u32 *count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH %d, group_id %d\n", channel, group);
-    if (group >= ETP_BLK_REG_GROUPS) {
-        ETP_ERR("Invalid group_id %d\n", group);
-        return ETP_STS_FAILURE;
-    }
-    // The analog group is read per channel, through the channel select.
-    const bool per_channel = group >= 3;
-    if (per_channel && channel >= kPllChannels) {
-        ETP_ERR("Invalid PLL channel selection\n");
-        return ETP_STS_PLL_SEQ_NOT_DONE;
-    }
-    const etp_blk_reg_group &g = etp_pll_reg_group[group];
-    ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
-    seq_stop(handle);
-    if (per_channel) etp_reg_write(handle, kChanSelect, 1u << channel);
-    read_block_group(handle, g, buf, count);
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH %d, group_id %d\n", channel, group);
+  if (group >= ETP_BLK_REG_GROUPS) {
+    ETP_ERR("Invalid group_id %d\n", group);
+    return ETP_STS_FAILURE;
+  }
+  // The analog group is read per channel, through the channel select.
+  const bool per_channel = group >= 3;
+  if (per_channel && channel >= kPllChannels) {
+    ETP_ERR("Invalid PLL channel selection\n");
+    return ETP_STS_PLL_SEQ_NOT_DONE;
+  }
+  const etp_blk_reg_group &g = etp_pll_reg_group[group];
+  ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
+  seq_stop(handle);
+  if (per_channel) etp_reg_write(handle, kChanSelect, 1u << channel);
+  read_block_group(handle, g, buf, count);
+  return ETP_STS_OK;
 }
 
 }  // extern "C"

@@ -20,7 +20,7 @@ constexpr u32 kFwRxStsGroup = 7;
 constexpr u32 kRspData = 8;
 
 void copy_words(const etp::Request &r, u32 n, u32 *dst) {
-    for (u32 k = 0; k < n; ++k) dst[k] = r.rsp_u32(kRspData + 4 * k);
+  for (u32 k = 0; k < n; ++k) dst[k] = r.rsp_u32(kRspData + 4 * k);
 }
 
 }  // namespace
@@ -33,109 +33,114 @@ const etp_quad_reg_group etp_reg_group[ETP_QUAD_REG_GROUPS] = {
 };
 
 u32 etp_quad_enable_loopback(etp_module_handle *handle, u32 lane, u32 tx2rx_en, u32 rx2tx_en) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, tx2rx_en %d, rx2tx_en %d\n", lane, tx2rx_en, rx2tx_en);
-    return etp::Request(kLoopback, lane).u8_at(4, tx2rx_en).u8_at(5, rx2tx_en).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, tx2rx_en %d, rx2tx_en %d\n", lane, tx2rx_en, rx2tx_en);
+  return etp::Request(kLoopback, lane).u8_at(4, tx2rx_en).u8_at(5, rx2tx_en).run(handle);
 }
 
 u32 etp_quad_read_serdes_reg(etp_module_handle *handle, u32 offset, u32 *value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_DBG("0x%08X = ", offset);
-    etp::Request r(kRegRead, 0);
-    const u32 rc = r.u32_at(4, offset).run(handle);
-    if (r.arrived()) *value = r.rsp_u32(kRspData);
-    ETP_DBG("0x%08X\n", *value);
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_DBG("0x%08X = ", offset);
+  etp::Request r(kRegRead, 0);
+  const u32 rc = r.u32_at(4, offset).run(handle);
+  if (r.arrived()) *value = r.rsp_u32(kRspData);
+  ETP_DBG("0x%08X\n", *value);
+  return rc;
 }
 
 u32 etp_quad_write_serdes_reg(etp_module_handle *handle, u32 offset, u32 value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_DBG("0x%08X = 0x%08X\n", offset, value);
-    return etp::Request(kRegWrite, 0).u32_at(4, offset).u32_at(8, value).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_DBG("0x%08X = 0x%08X\n", offset, value);
+  return etp::Request(kRegWrite, 0).u32_at(4, offset).u32_at(8, value).run(handle);
 }
 
 u32 etp_quad_read_serdes_reg_2(etp_module_handle *handle, u32 offset) {
-    u32 value = 0;
-    etp_quad_read_serdes_reg(handle, offset, &value);
-    return value;
+  u32 value = 0;
+  etp_quad_read_serdes_reg(handle, offset, &value);
+  return value;
 }
 
 u32 etp_quad_read_group_serdes_reg(etp_module_handle *handle, u32 lane, u32 group, u32 *buf, u32 *count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, group_id %d\n", lane, group);
-    if (group >= ETP_QUAD_REG_GROUPS) {
-        ETP_ERR("Invalid group_id %d\n", group);
-        return ETP_STS_FAILURE;
-    }
-    const etp_quad_reg_group &g = etp_reg_group[group];
-    ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
-    const u32 start = g.base + g.stride * lane;
-    return etp::chunked_read(g.size / 4, kGroupChunkWords, buf, count, [&](u32 first, u32 n, u32 *dst) {
-        etp::Request r(kGroupRead, 0);
-        const u32 rc = r.u32_at(4, start + 4 * first).u8_at(8, n).run(handle);
-        if (rc == ETP_STS_OK) copy_words(r, n, dst);
-        return rc;
-    });
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, group_id %d\n", lane, group);
+  if (group >= ETP_QUAD_REG_GROUPS) {
+    ETP_ERR("Invalid group_id %d\n", group);
+    return ETP_STS_FAILURE;
+  }
+  const etp_quad_reg_group &g = etp_reg_group[group];
+  ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
+  const u32 start = g.base + g.stride * lane;
+  return etp::chunked_read(g.size / 4, kGroupChunkWords, buf, count, [&](u32 first, u32 n, u32 *dst) {
+    etp::Request r(kGroupRead, 0);
+    const u32 rc = r.u32_at(4, start + 4 * first).u8_at(8, n).run(handle);
+    if (rc == ETP_STS_OK) copy_words(r, n, dst);
+    return rc;
+  });
 }
 
 u32 etp_quad_read_dbuff(etp_module_handle *handle, u32 addr, u32 *buf, u32 *count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("DBUFF addr %d\n", addr);
-    ETP_REQUIRE_BUFFER(buf, count, kDbuffWords);
-    return etp::chunked_read(kDbuffWords, kDbuffWords, buf, count, [&](u32, u32 n, u32 *dst) {
-        etp::Request r(kDbuffRead, 0);
-        const u32 rc = r.u32_at(4, addr).run(handle);
-        if (rc == ETP_STS_OK) copy_words(r, n, dst);
-        return rc;
-    });
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("DBUFF addr %d\n", addr);
+  ETP_REQUIRE_BUFFER(buf, count, kDbuffWords);
+  return etp::chunked_read(kDbuffWords, kDbuffWords, buf, count, [&](u32, u32 n, u32 *dst) {
+    etp::Request r(kDbuffRead, 0);
+    const u32 rc = r.u32_at(4, addr).run(handle);
+    if (rc == ETP_STS_OK) copy_words(r, n, dst);
+    return rc;
+  });
 }
 
-u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, u32 dump_rate, u32 data_in_sel,
-                           u32 trig_sel, u32 wtime_ms, u32 *result) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("Trigger CH%d, wraparound %d, dump_rate %d, data_in_sel %d, trig_sel %d, wtime_ms %d\n", lane,
-             wraparound, dump_rate, data_in_sel, trig_sel, wtime_ms);
-    etp::Request r(kDbuffTrigger, lane);
-    const u32 rc =
-        r.u8_at(4, wraparound).u8_at(5, dump_rate).u8_at(6, data_in_sel).u8_at(7, trig_sel).u32_at(8, wtime_ms).run(
-            handle);
-    if (rc == ETP_STS_OK) *result = r.rsp_u32(kRspData);
-    return rc;
+u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, u32 dump_rate,
+                           u32 data_in_sel, u32 trig_sel, u32 wtime_ms, u32 *result) {
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("Trigger CH%d, wraparound %d, dump_rate %d, data_in_sel %d, trig_sel %d, wtime_ms %d\n", lane,
+           wraparound, dump_rate, data_in_sel, trig_sel, wtime_ms);
+  etp::Request r(kDbuffTrigger, lane);
+  const u32 rc = r.u8_at(4, wraparound)
+                     .u8_at(5, dump_rate)
+                     .u8_at(6, data_in_sel)
+                     .u8_at(7, trig_sel)
+                     .u32_at(8, wtime_ms)
+                     .run(handle);
+  if (rc == ETP_STS_OK) *result = r.rsp_u32(kRspData);
+  return rc;
 }
 
 u32 etp_quad_prsfec_setup(etp_module_handle *handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
                           u32 rs_t) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, enable %d, rs_m %d, rs_n %d, rs_mode %d, rs_t %d\n", lane, enable, rs_m, rs_n, rs_mode, rs_t);
-    return etp::Request(kPrsfecSetup, lane)
-        .u8_at(4, enable)
-        .u8_at(5, rs_m)
-        .u8_at(6, rs_mode)
-        .u8_at(7, rs_t)
-        .u32_at(8, rs_n)
-        .run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, enable %d, rs_m %d, rs_n %d, rs_mode %d, rs_t %d\n", lane, enable, rs_m, rs_n, rs_mode,
+           rs_t);
+  return etp::Request(kPrsfecSetup, lane)
+      .u8_at(4, enable)
+      .u8_at(5, rs_m)
+      .u8_at(6, rs_mode)
+      .u8_at(7, rs_t)
+      .u32_at(8, rs_n)
+      .run(handle);
 }
 
-u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapshot_en, u32 cnt_sel, u32 *counter) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, snapshot_en %d, cnt_sel %d\n", lane, snapshot_en, cnt_sel);
-    etp::Request r(kPrsfecRead, lane);
-    const u32 rc = r.u8_at(4, snapshot_en).u8_at(5, cnt_sel).run(handle);
-    if (r.arrived()) copy_words(r, 2, counter);
-    return rc;
+u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapshot_en, u32 cnt_sel,
+                                 u32 *counter) {
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, snapshot_en %d, cnt_sel %d\n", lane, snapshot_en, cnt_sel);
+  etp::Request r(kPrsfecRead, lane);
+  const u32 rc = r.u8_at(4, snapshot_en).u8_at(5, cnt_sel).run(handle);
+  if (r.arrived()) copy_words(r, 2, counter);
+  return rc;
 }
 
 u32 etp_quad_prsfec_reset_counter(etp_module_handle *handle, u32 lane) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    return etp::simple_cmd(handle, kPrsfecReset, lane);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  return etp::simple_cmd(handle, kPrsfecReset, lane);
 }
 
 u32 etp_quad_read_fw_rx_sts(etp_module_handle *handle, u32 lane, u32 word, u32 *value) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, FW RX status offset = %d\n", lane, word);
-    const etp_quad_reg_group &g = etp_reg_group[kFwRxStsGroup];
-    return etp_quad_read_serdes_reg(handle, g.base + g.stride * lane + 4 * word, value);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, FW RX status offset = %d\n", lane, word);
+  const etp_quad_reg_group &g = etp_reg_group[kFwRxStsGroup];
+  return etp_quad_read_serdes_reg(handle, g.base + g.stride * lane + 4 * word, value);
 }
 
 }  // extern "C"

@@ -43,31 +43,32 @@ constexpr u32 kFirChunk = 8;
 
 // Checks and logs the set-up record and fills bytes 4-19 of the set-up message.
 u32 prepare_setup(const char *op, etp::Request &r, const etp_rx_setup_params &p) {
-    const etp_serdes_speed_row *row = etp::speed_row(p.speed);
-    if (row == nullptr) {
-        ETP_ERR_AS(op, "Invalid SERDES speed %d\n", p.speed);
-        return ETP_STS_FAILURE;
-    }
-    const u32 rate_khz = etp_pll_rate[row->pll_rate].rate_khz;
-    ETP_INFO_AS(op,
-                "pll_rate %d, pll_sel %d, subrate %d, pam_mode %d, gray_mode_en %d, precoding_en %d, fir_main_tap "
-                "%d, targ_shadow_0 %d, targ_shadow_1 %d, parallel_if %d, data_flip %d, pn_swap %d, term_op %d\n",
-                rate_khz, p.pll_sel, row->sub_rate, row->pam_mode, p.gray_mode_en, p.precoding_en, p.fir_main_tap,
-                p.targ_shadow_0, p.targ_shadow_1, p.parallel_if, p.data_flip, p.pn_swap, p.term_op);
-    r.u32_at(4, rate_khz)
-        .u8_at(8, p.pll_sel)
-        .u8_at(9, row->sub_rate)
-        .u8_at(10, row->pam_mode)
-        .u8_at(11, p.gray_mode_en)
-        .u8_at(12, p.precoding_en)
-        .u8_at(13, p.fir_main_tap)
-        .u8_at(14, p.targ_shadow_0)
-        .u8_at(15, p.targ_shadow_1)
-        .u8_at(16, p.parallel_if)
-        .u8_at(17, p.data_flip)
-        .u8_at(18, p.pn_swap)
-        .u8_at(19, p.term_op);
-    return ETP_STS_OK;
+  const etp_serdes_speed_row *row = etp::speed_row(p.speed);
+  if (row == nullptr) {
+    ETP_ERR_AS(op, "Invalid SERDES speed %d\n", p.speed);
+    return ETP_STS_FAILURE;
+  }
+  const u32 rate_khz = etp_pll_rate[row->pll_rate].rate_khz;
+  ETP_INFO_AS(
+      op,
+      "pll_rate %d, pll_sel %d, subrate %d, pam_mode %d, gray_mode_en %d, precoding_en %d, fir_main_tap "
+      "%d, targ_shadow_0 %d, targ_shadow_1 %d, parallel_if %d, data_flip %d, pn_swap %d, term_op %d\n",
+      rate_khz, p.pll_sel, row->sub_rate, row->pam_mode, p.gray_mode_en, p.precoding_en, p.fir_main_tap,
+      p.targ_shadow_0, p.targ_shadow_1, p.parallel_if, p.data_flip, p.pn_swap, p.term_op);
+  r.u32_at(4, rate_khz)
+      .u8_at(8, p.pll_sel)
+      .u8_at(9, row->sub_rate)
+      .u8_at(10, row->pam_mode)
+      .u8_at(11, p.gray_mode_en)
+      .u8_at(12, p.precoding_en)
+      .u8_at(13, p.fir_main_tap)
+      .u8_at(14, p.targ_shadow_0)
+      .u8_at(15, p.targ_shadow_1)
+      .u8_at(16, p.parallel_if)
+      .u8_at(17, p.data_flip)
+      .u8_at(18, p.pn_swap)
+      .u8_at(19, p.term_op);
+  return ETP_STS_OK;
 }
 
 // Sends one message per list entry, every entry whatever became of the one
@@ -75,13 +76,13 @@ u32 prepare_setup(const char *op, etp::Request &r, const etp_rx_setup_params &p)
 // later ones that went through; 0 when all went through.
 template <typename Entry, typename Send>
 u32 send_list(const Entry *entries, u32 count, Send send) {
-    if (entries == nullptr || count == 0) return ETP_STS_FAILURE;
-    u32 first_failure = ETP_STS_OK;
-    for (u32 i = 0; i < count; ++i) {
-        const u32 rc = send(entries[i]);
-        if (first_failure == ETP_STS_OK) first_failure = rc;
-    }
-    return first_failure;
+  if (entries == nullptr || count == 0) return ETP_STS_FAILURE;
+  u32 first_failure = ETP_STS_OK;
+  for (u32 i = 0; i < count; ++i) {
+    const u32 rc = send(entries[i]);
+    if (first_failure == ETP_STS_OK) first_failure = rc;
+  }
+  return first_failure;
 }
 
 }  // namespace
@@ -89,288 +90,299 @@ u32 send_list(const Entry *entries, u32 count, Send send) {
 extern "C" {
 
 u32 etp_rx_setup(etp_module_handle *handle, u32 lane, const etp_rx_setup_params *params) {
-    if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kSetup, lane);
-    const u32 rc = prepare_setup(__func__, r, *params);
-    return rc != ETP_STS_OK ? rc : r.run(handle);
+  if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kSetup, lane);
+  const u32 rc = prepare_setup(__func__, r, *params);
+  return rc != ETP_STS_OK ? rc : r.run(handle);
 }
 
 u32 etp_rx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_rx_setup_params *params, u32 mode) {
-    if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kSetupAllCh, lane);
-    const u32 rc = prepare_setup(__func__, r, *params);
-    return rc != ETP_STS_OK ? rc : r.u8_at(20, mode).run(handle);
+  if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kSetupAllCh, lane);
+  const u32 rc = prepare_setup(__func__, r, *params);
+  return rc != ETP_STS_OK ? rc : r.u8_at(20, mode).run(handle);
 }
 
 u32 etp_rx_reset(etp_module_handle *handle, u32 lane) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    return etp::simple_cmd(handle, kReset, lane);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  return etp::simple_cmd(handle, kReset, lane);
 }
 
 u32 etp_rx_restart_easylink(etp_module_handle *handle, u32 lane) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    return etp::simple_cmd(handle, kRestartEasylink, lane);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  return etp::simple_cmd(handle, kRestartEasylink, lane);
 }
 
 u32 etp_rx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, graycode_en %d, precoding_en %d\n", lane, graycode_en, precoding_en);
-    return etp::Request(kGrayPrecoding, lane).u8_at(4, graycode_en).u8_at(5, precoding_en).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, graycode_en %d, precoding_en %d\n", lane, graycode_en, precoding_en);
+  return etp::Request(kGrayPrecoding, lane).u8_at(4, graycode_en).u8_at(5, precoding_en).run(handle);
 }
 
-u32 etp_rx_enable_prbs_checker(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, enable %d, prbs_mode %d, prbs_serial %d\n", lane, enable, prbs_mode, prbs_serial);
-    return etp::Request(kPrbsChecker, lane).u8_at(4, enable).u8_at(5, prbs_mode).u8_at(6, prbs_serial).run(handle);
+u32 etp_rx_enable_prbs_checker(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode,
+                               u32 prbs_serial) {
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, enable %d, prbs_mode %d, prbs_serial %d\n", lane, enable, prbs_mode, prbs_serial);
+  return etp::Request(kPrbsChecker, lane)
+      .u8_at(4, enable)
+      .u8_at(5, prbs_mode)
+      .u8_at(6, prbs_serial)
+      .run(handle);
 }
 
 u32 etp_rx_reset_ber_counter(etp_module_handle *handle, u32 lane) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    return etp::simple_cmd(handle, kResetBer, lane);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  return etp::simple_cmd(handle, kResetBer, lane);
 }
 
 u32 etp_rx_read_ber_counter(etp_module_handle *handle, u32 lane, u32 *err_cnt, u32 *bit_cnt) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kReadBer, lane);
-    const u32 rc = r.run(handle);
-    if (r.arrived()) {
-        err_cnt[0] = r.rsp_u32(8);
-        err_cnt[1] = r.rsp_u32(12);
-        bit_cnt[0] = r.rsp_u32(16);
-        bit_cnt[1] = r.rsp_u32(20);
-    }
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kReadBer, lane);
+  const u32 rc = r.run(handle);
+  if (r.arrived()) {
+    err_cnt[0] = r.rsp_u32(8);
+    err_cnt[1] = r.rsp_u32(12);
+    bit_cnt[0] = r.rsp_u32(16);
+    bit_cnt[1] = r.rsp_u32(20);
+  }
+  return rc;
 }
 
 u32 etp_rx_enable_receiver_tuning(etp_module_handle *handle, u32 lane) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    return etp::simple_cmd(handle, kTuning, lane);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  return etp::simple_cmd(handle, kTuning, lane);
 }
 
 u32 etp_rx_read_mse(etp_module_handle *handle, u32 lane, u32 *mse) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kReadMse, lane);
-    const u32 rc = r.run(handle);
-    if (r.arrived()) *mse = r.rsp_u32(8);
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kReadMse, lane);
+  const u32 rc = r.run(handle);
+  if (r.arrived()) *mse = r.rsp_u32(8);
+  return rc;
 }
 
 u32 etp_rx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, enable %d, parallel_if %d, data_flip %d\n", lane, enable, parallel_if, data_flip);
-    return etp::Request(kParallelIf, lane).u8_at(4, enable).u8_at(5, parallel_if).u8_at(6, data_flip).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, enable %d, parallel_if %d, data_flip %d\n", lane, enable, parallel_if, data_flip);
+  return etp::Request(kParallelIf, lane)
+      .u8_at(4, enable)
+      .u8_at(5, parallel_if)
+      .u8_at(6, data_flip)
+      .run(handle);
 }
 
 // The status byte is the answer: tuning in progress, signal detecting and the
 // like are ordinary results.
 u32 etp_rx_get_status(etp_module_handle *handle, u32 lane) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    return etp::simple_cmd(handle, kGetStatus, lane);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  return etp::simple_cmd(handle, kGetStatus, lane);
 }
 
 u32 etp_rx_read_mse_correlated_ber(etp_module_handle *handle, u32 lane, double *ber) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kMseBer, lane);
-    const u32 rc = r.run(handle);
-    if (r.arrived()) *ber = static_cast<s32>(r.rsp_u32(8)) / 100.0;  // the MCU reports hundredths
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kMseBer, lane);
+  const u32 rc = r.run(handle);
+  if (r.arrived()) *ber = static_cast<s32>(r.rsp_u32(8)) / 100.0;  // the MCU reports hundredths
+  return rc;
 }
 
 u32 etp_rx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, swap_en %d\n", lane, swap_en);
-    return etp::Request(kPnSwap, lane).u8_at(4, swap_en).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, swap_en %d\n", lane, swap_en);
+  return etp::Request(kPnSwap, lane).u8_at(4, swap_en).run(handle);
 }
 
 u32 etp_rx_set_parameter_sweep_range(etp_module_handle *handle, u32 lane, const etp_sweep_range *ranges,
                                      u32 count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, param_size %d\n", lane, count);
-    const char *op = __func__;
-    return send_list(ranges, count, [&](const etp_sweep_range &e) {
-        ETP_INFO_AS(op, "Param %d, min %d, max %d, step_size %d, gaindac_min %d, gaindac_max %d\n", e.param, e.min, e.max,
-                 e.step_size, e.gaindac_min, e.gaindac_max);
-        return etp::Request(kSweepRange, lane)
-            .u8_at(4, e.param)
-            .u8_at(5, e.gaindac_min)
-            .u8_at(6, e.gaindac_max)
-            .u32_at(8, e.min)
-            .u32_at(12, e.max)
-            .u32_at(16, e.step_size)
-            .run(handle);
-    });
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, param_size %d\n", lane, count);
+  const char *op = __func__;
+  return send_list(ranges, count, [&](const etp_sweep_range &e) {
+    ETP_INFO_AS(op, "Param %d, min %d, max %d, step_size %d, gaindac_min %d, gaindac_max %d\n", e.param,
+                e.min, e.max, e.step_size, e.gaindac_min, e.gaindac_max);
+    return etp::Request(kSweepRange, lane)
+        .u8_at(4, e.param)
+        .u8_at(5, e.gaindac_min)
+        .u8_at(6, e.gaindac_max)
+        .u32_at(8, e.min)
+        .u32_at(12, e.max)
+        .u32_at(16, e.step_size)
+        .run(handle);
+  });
 }
 
 u32 etp_rx_set_parameter_group_sweep_data(etp_module_handle *handle, u32 lane, const etp_sweep_group *groups,
                                           u32 count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, param_size %d\n", lane, count);
-    const char *op = __func__;
-    return send_list(groups, count, [&](const etp_sweep_group &e) {
-        ETP_INFO_AS(op, "Param %d, size %d\n", e.param, e.size);
-        // An entry claiming more words than it holds is not sent.
-        if (e.size > kGroupSweepWords) return u32{ETP_STS_MB_BUF_INVALID};
-        etp::Cmd cmd = kGroupSweep;
-        cmd.req_len = static_cast<u8>(cmd.req_len + 4 * e.size);
-        etp::Request r(cmd, lane);
-        r.u8_at(4, e.param).u8_at(5, e.size);
-        for (u32 i = 0; i < e.size; ++i) {
-            ETP_INFO_AS(op, "Group sweep data %d = 0x%08X\n", i, e.data[i]);
-            r.u32_at(8 + 4 * i, e.data[i]);
-        }
-        return r.run(handle);
-    });
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, param_size %d\n", lane, count);
+  const char *op = __func__;
+  return send_list(groups, count, [&](const etp_sweep_group &e) {
+    ETP_INFO_AS(op, "Param %d, size %d\n", e.param, e.size);
+    // An entry claiming more words than it holds is not sent.
+    if (e.size > kGroupSweepWords) return u32{ETP_STS_MB_BUF_INVALID};
+    etp::Cmd cmd = kGroupSweep;
+    cmd.req_len = static_cast<u8>(cmd.req_len + 4 * e.size);
+    etp::Request r(cmd, lane);
+    r.u8_at(4, e.param).u8_at(5, e.size);
+    for (u32 i = 0; i < e.size; ++i) {
+      ETP_INFO_AS(op, "Group sweep data %d = 0x%08X\n", i, e.data[i]);
+      r.u32_at(8 + 4 * i, e.data[i]);
+    }
+    return r.run(handle);
+  });
 }
 
 u32 etp_rx_set_lot_threshold(etp_module_handle *handle, u32 lane, u32 lot_upper_th, u32 lot_lower_th) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, lot_upper_th 0x%x, lot_lower_th 0x%x\n", lane, lot_upper_th, lot_lower_th);
-    return etp::Request(kLotThreshold, lane).u32_at(4, lot_upper_th).u32_at(8, lot_lower_th).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, lot_upper_th 0x%x, lot_lower_th 0x%x\n", lane, lot_upper_th, lot_lower_th);
+  return etp::Request(kLotThreshold, lane).u32_at(4, lot_upper_th).u32_at(8, lot_lower_th).run(handle);
 }
 
 u32 etp_rx_set_sd_threshold(etp_module_handle *handle, u32 lane, u32 sd_th) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, sd_th %d\n", lane, sd_th);
-    return etp::Request(kSdThreshold, lane).u32_at(4, sd_th).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, sd_th %d\n", lane, sd_th);
+  return etp::Request(kSdThreshold, lane).u32_at(4, sd_th).run(handle);
 }
 
 u32 etp_rx_set_term(etp_module_handle *handle, u32 lane, u32 term_op) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, term_op %d\n", lane, term_op);
-    return etp::Request(kTerm, lane).u8_at(4, term_op).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, term_op %d\n", lane, term_op);
+  return etp::Request(kTerm, lane).u8_at(4, term_op).run(handle);
 }
 
 u32 etp_rx_set_tuning_process_ctrl_param(etp_module_handle *handle, u32 lane, const etp_tuning_ctrl *ctrl) {
-    if (!etp::handle_ok(handle) || ctrl == nullptr) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, tuning_counter %d, tuning_idle_period %d, veye_sample 0x%08X %08X, veye_low %d, veye_high %d, "
-             "veye_low_th %d, ready_wait_time %d, force_pif_en %d, sd_period %d\n",
-             lane, ctrl->tuning_counter, ctrl->tuning_idle_period, ctrl->veye_sample_hi, ctrl->veye_sample_lo,
-             ctrl->veye_low, ctrl->veye_high, ctrl->veye_low_th, ctrl->ready_wait_time, ctrl->force_pif_en,
-             ctrl->sd_period);
-    const u32 words[] = {ctrl->tuning_counter, ctrl->tuning_idle_period, ctrl->veye_sample_lo, ctrl->veye_sample_hi,
-                         ctrl->veye_low,       ctrl->veye_high,          ctrl->veye_low_th,    ctrl->ready_wait_time};
-    etp::Request r(kTuningCtrl, lane);
-    for (u32 i = 0; i < sizeof(words) / sizeof(words[0]); ++i) r.u32_at(4 + 4 * i, words[i]);
-    return r.u8_at(36, ctrl->force_pif_en).u32_at(40, ctrl->sd_period).run(handle);
+  if (!etp::handle_ok(handle) || ctrl == nullptr) return ETP_STS_FAILURE;
+  ETP_INFO(
+      "CH%d, tuning_counter %d, tuning_idle_period %d, veye_sample 0x%08X %08X, veye_low %d, veye_high %d, "
+      "veye_low_th %d, ready_wait_time %d, force_pif_en %d, sd_period %d\n",
+      lane, ctrl->tuning_counter, ctrl->tuning_idle_period, ctrl->veye_sample_hi, ctrl->veye_sample_lo,
+      ctrl->veye_low, ctrl->veye_high, ctrl->veye_low_th, ctrl->ready_wait_time, ctrl->force_pif_en,
+      ctrl->sd_period);
+  const u32 words[] = {ctrl->tuning_counter, ctrl->tuning_idle_period, ctrl->veye_sample_lo,
+                       ctrl->veye_sample_hi, ctrl->veye_low,           ctrl->veye_high,
+                       ctrl->veye_low_th,    ctrl->ready_wait_time};
+  etp::Request r(kTuningCtrl, lane);
+  for (u32 i = 0; i < sizeof(words) / sizeof(words[0]); ++i) r.u32_at(4 + 4 * i, words[i]);
+  return r.u8_at(36, ctrl->force_pif_en).u32_at(40, ctrl->sd_period).run(handle);
 }
 
 u32 etp_rx_set_veye_measure(etp_module_handle *handle, u32 lane, u32 sample_lo, u32 sample_hi, u32 low_th,
                             u32 high_th) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, VEYE sample 0x%08X %08X, VEYE low th %d, VEYE high th %d\n", lane, sample_hi, sample_lo, low_th,
-             high_th);
-    return etp::Request(kVeyeMeasure, lane)
-        .u32_at(4, sample_lo)
-        .u32_at(8, sample_hi)
-        .u32_at(12, low_th)
-        .u32_at(16, high_th)
-        .run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, VEYE sample 0x%08X %08X, VEYE low th %d, VEYE high th %d\n", lane, sample_hi, sample_lo,
+           low_th, high_th);
+  return etp::Request(kVeyeMeasure, lane)
+      .u32_at(4, sample_lo)
+      .u32_at(8, sample_hi)
+      .u32_at(12, low_th)
+      .u32_at(16, high_th)
+      .run(handle);
 }
 
 u32 etp_rx_read_veye_bin_counter(etp_module_handle *handle, u32 lane, u32 *bin_cnt) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kVeyeBins, lane);
-    const u32 rc = r.run(handle);
-    if (r.arrived()) *bin_cnt = r.rsp_u32(8);
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kVeyeBins, lane);
+  const u32 rc = r.run(handle);
+  if (r.arrived()) *bin_cnt = r.rsp_u32(8);
+  return rc;
 }
 
 u32 etp_rx_set_cdr_lol_threshold(etp_module_handle *handle, u32 lane, u32 lol_upper_th, u32 lol_lower_th) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, lol_upper_th 0x%x, lol_lower_th 0x%x\n", lane, lol_upper_th, lol_lower_th);
-    return etp::Request(kLolThreshold, lane).u32_at(4, lol_upper_th).u32_at(8, lol_lower_th).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, lol_upper_th 0x%x, lol_lower_th 0x%x\n", lane, lol_upper_th, lol_lower_th);
+  return etp::Request(kLolThreshold, lane).u32_at(4, lol_upper_th).u32_at(8, lol_lower_th).run(handle);
 }
 
 u32 etp_rx_set_lot_detect_ctrl_param(etp_module_handle *handle, u32 lane, const etp_lot_detect_ctrl *ctrl) {
-    if (!etp::handle_ok(handle) || ctrl == nullptr) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, lot_detect_idle_period %d, lot_veye_bin_cnt_th %d, lot_fir_chk_en %d\n", lane,
-             ctrl->lot_detect_idle_period, ctrl->lot_veye_bin_cnt_th, ctrl->lot_fir_chk_en);
-    return etp::Request(kLotDetect, lane)
-        .u32_at(4, ctrl->lot_detect_idle_period)
-        .u32_at(8, ctrl->lot_veye_bin_cnt_th)
-        .u8_at(12, ctrl->lot_fir_chk_en)
-        .run(handle);
+  if (!etp::handle_ok(handle) || ctrl == nullptr) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, lot_detect_idle_period %d, lot_veye_bin_cnt_th %d, lot_fir_chk_en %d\n", lane,
+           ctrl->lot_detect_idle_period, ctrl->lot_veye_bin_cnt_th, ctrl->lot_fir_chk_en);
+  return etp::Request(kLotDetect, lane)
+      .u32_at(4, ctrl->lot_detect_idle_period)
+      .u32_at(8, ctrl->lot_veye_bin_cnt_th)
+      .u8_at(12, ctrl->lot_fir_chk_en)
+      .run(handle);
 }
 
 u32 etp_rx_set_adc(etp_module_handle *handle, u32 lane, u32 adc_bits, u32 sar_clk) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, adc_bits %d, sar_clk %d\n", lane, adc_bits, sar_clk);
-    return etp::Request(kAdc, lane).u8_at(4, adc_bits).u8_at(5, sar_clk).run(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, adc_bits %d, sar_clk %d\n", lane, adc_bits, sar_clk);
+  return etp::Request(kAdc, lane).u8_at(4, adc_bits).u8_at(5, sar_clk).run(handle);
 }
 
 u32 etp_rx_read_fir(etp_module_handle *handle, u32 lane, u32 *taps, u32 *count) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    ETP_REQUIRE_BUFFER(taps, count, kFirTaps);
-    return etp::chunked_read(kFirTaps, kFirChunk, taps, count, [&](u32 first, u32 n, u32 *dst) {
-        etp::Request r(kReadFir, lane);
-        const u32 rc = r.u8_at(4, first).u8_at(5, n).run(handle);
-        if (rc == ETP_STS_OK)
-            for (u32 k = 0; k < n; ++k) dst[k] = r.rsp_u32(8 + 4 * k);
-        return rc;
-    });
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  ETP_REQUIRE_BUFFER(taps, count, kFirTaps);
+  return etp::chunked_read(kFirTaps, kFirChunk, taps, count, [&](u32 first, u32 n, u32 *dst) {
+    etp::Request r(kReadFir, lane);
+    const u32 rc = r.u8_at(4, first).u8_at(5, n).run(handle);
+    if (rc == ETP_STS_OK)
+      for (u32 k = 0; k < n; ++k) dst[k] = r.rsp_u32(8 + 4 * k);
+    return rc;
+  });
 }
 
 u32 etp_rx_get_fir_check_status(etp_module_handle *handle, u32 lane, u32 *check) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kFirCheck, lane);
-    const u32 rc = r.run(handle);
-    if (r.arrived()) *check = r.rsp_u8(8);
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kFirCheck, lane);
+  const u32 rc = r.run(handle);
+  if (r.arrived()) *check = r.rsp_u8(8);
+  return rc;
 }
 
 u32 etp_rx_set_sd_cfg(etp_module_handle *handle, u32 lane, const u8 *init_sd_en) {
-    if (!etp::handle_ok(handle) || init_sd_en == nullptr) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, init_sd_en %d\n", lane, *init_sd_en);
-    return etp::Request(kSdCfg, lane).u8_at(4, *init_sd_en).run(handle);
+  if (!etp::handle_ok(handle) || init_sd_en == nullptr) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, init_sd_en %d\n", lane, *init_sd_en);
+  return etp::Request(kSdCfg, lane).u8_at(4, *init_sd_en).run(handle);
 }
 
 u32 etp_rx_get_info(etp_module_handle *handle, u32 lane, etp_rx_info *info) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kGetInfo, lane);
-    const u32 rc = r.run(handle);
-    if (!r.arrived()) return rc;
-    // The MCU's reporting layout, field by field.
-    info->info1 = r.rsp_u32(8);
-    info->info2 = r.rsp_u8(13);
-    info->info3 = r.rsp_u8(14);
-    info->info4 = r.rsp_u8(12);
-    info->info5 = r.rsp_u8(15);
-    info->info6 = r.rsp_u8(16);
-    info->info7 = r.rsp_u8(20);
-    info->info8 = r.rsp_u8(21);
-    info->info9 = r.rsp_u8(22);
-    info->info10 = r.rsp_u8(17);
-    info->info11 = r.rsp_u8(18);
-    info->info12 = r.rsp_u8(19);
-    info->info13 = r.rsp_u8(23);
-    info->info14 = r.rsp_u8(24);
-    info->info15 = r.rsp_u8(25);
-    info->info16 = r.rsp_u8(26);
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kGetInfo, lane);
+  const u32 rc = r.run(handle);
+  if (!r.arrived()) return rc;
+  // The MCU's reporting layout, field by field.
+  info->info1 = r.rsp_u32(8);
+  info->info2 = r.rsp_u8(13);
+  info->info3 = r.rsp_u8(14);
+  info->info4 = r.rsp_u8(12);
+  info->info5 = r.rsp_u8(15);
+  info->info6 = r.rsp_u8(16);
+  info->info7 = r.rsp_u8(20);
+  info->info8 = r.rsp_u8(21);
+  info->info9 = r.rsp_u8(22);
+  info->info10 = r.rsp_u8(17);
+  info->info11 = r.rsp_u8(18);
+  info->info12 = r.rsp_u8(19);
+  info->info13 = r.rsp_u8(23);
+  info->info14 = r.rsp_u8(24);
+  info->info15 = r.rsp_u8(25);
+  info->info16 = r.rsp_u8(26);
+  return rc;
 }
 
 u32 etp_rx_set_cfg_var(etp_module_handle *handle, u32 lane, const etp_rx_cfg_var *cfg) {
-    if (!etp::handle_ok(handle) || cfg == nullptr) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d, freq_acc_force=%d, kphase3=%d\n", lane, cfg->freq_acc_force, cfg->kphase3);
-    return etp::Request(kCfgVar, lane)
-        .u8_at(4, static_cast<u8>(cfg->freq_acc_force))
-        .u8_at(5, static_cast<u8>(cfg->kphase3))
-        .u8_at(6, cfg->extra)
-        .run(handle);
+  if (!etp::handle_ok(handle) || cfg == nullptr) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d, freq_acc_force=%d, kphase3=%d\n", lane, cfg->freq_acc_force, cfg->kphase3);
+  return etp::Request(kCfgVar, lane)
+      .u8_at(4, static_cast<u8>(cfg->freq_acc_force))
+      .u8_at(5, static_cast<u8>(cfg->kphase3))
+      .u8_at(6, cfg->extra)
+      .run(handle);
 }
 
 }  // extern "C"

@@ -24,7 +24,9 @@ bool variant(const etp_module_handle *h) { return h->callbacks->variant != 0; }
 u32 run_ctrl(const etp_module_handle *h) { return variant(h) ? kRunCtrlVariant : kRunCtrl; }
 u32 mcu_status(const etp_module_handle *h) { return variant(h) ? kMcuStatusVariant : kMcuStatus; }
 
-u32 status_bit(etp_module_handle *h, u32 shift, u32 lane) { return (etp_reg_read(h, mcu_status(h)) >> (shift + lane)) & 1u; }
+u32 status_bit(etp_module_handle *h, u32 shift, u32 lane) {
+  return (etp_reg_read(h, mcu_status(h)) >> (shift + lane)) & 1u;
+}
 
 // Common guard of the register-based status readers.
 bool status_reader_ok(etp_module_handle *h, u32 lane) { return etp::handle_ok(h) && etp::lane_ok(lane); }
@@ -34,80 +36,80 @@ bool status_reader_ok(etp_module_handle *h, u32 lane) { return etp::handle_ok(h)
 extern "C" {
 
 u32 etp_sys_download_binary_fw(etp_module_handle *handle, const u8 *image, u32 size) {
-    ETP_INFO("size %d\n", size);
-    if (!etp::handle_ok(handle) || image == nullptr) return ETP_STS_FAILURE;
-    // The image is read in host byte order; a ragged tail is read as a whole word.
-    const u32 words = size / 4 + (size % 4 != 0);
-    for (u32 i = 0; i < words; ++i) {
-        u32 w;
-        __builtin_memcpy(&w, image + 4 * i, sizeof w);
-        etp_reg_write(handle, 4 * i, w);
-    }
-    return ETP_STS_OK;
+  ETP_INFO("size %d\n", size);
+  if (!etp::handle_ok(handle) || image == nullptr) return ETP_STS_FAILURE;
+  // Words in host byte order. A ragged tail goes out as a whole word padded with
+  // zeros: the caller's buffer need not reach the next word boundary.
+  for (u32 off = 0; off < size; off += 4) {
+    u32 w = 0;
+    __builtin_memcpy(&w, image + off, size - off < 4 ? size - off : 4);
+    etp_reg_write(handle, off, w);
+  }
+  return ETP_STS_OK;
 }
 
 u32 etp_sys_enable_serdes_mcu(etp_module_handle *handle, u32 enable) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("enable %d\n", enable);
-    const u32 reg = run_ctrl(handle);
-    constexpr u32 n = sizeof(kRunBits) / sizeof(kRunBits[0]);
-    for (u32 i = 0; i < n; ++i) {
-        if (enable)
-            etp::set_bits(handle, reg, kRunBits[i]);
-        else
-            etp::clear_bits(handle, reg, kRunBits[n - 1 - i]);
-    }
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("enable %d\n", enable);
+  const u32 reg = run_ctrl(handle);
+  constexpr u32 n = sizeof(kRunBits) / sizeof(kRunBits[0]);
+  for (u32 i = 0; i < n; ++i) {
+    if (enable)
+      etp::set_bits(handle, reg, kRunBits[i]);
+    else
+      etp::clear_bits(handle, reg, kRunBits[n - 1 - i]);
+  }
+  return ETP_STS_OK;
 }
 
 u32 etp_sys_get_serdes_mcu_status(etp_module_handle *handle) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    return etp_mbmain_get_serdes_mcu_status(handle);
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  return etp_mbmain_get_serdes_mcu_status(handle);
 }
 
 u32 etp_sys_get_firmware_version(etp_module_handle *handle, u32 *version) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    etp::Request r(kFwVersion, 0);
-    const u32 rc = r.run(handle);
-    if (r.arrived()) {
-        version[0] = r.rsp_u8(8);
-        version[1] = r.rsp_u8(9);
-        version[2] = r.rsp_u8(10) | (u32{r.rsp_u8(11)} << 8);
-    }
-    return rc;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  etp::Request r(kFwVersion, 0);
+  const u32 rc = r.run(handle);
+  if (r.arrived()) {
+    version[0] = r.rsp_u8(8);
+    version[1] = r.rsp_u8(9);
+    version[2] = r.rsp_u8(10) | (u32{r.rsp_u8(11)} << 8);
+  }
+  return rc;
 }
 
 u32 etp_sys_get_los_status(etp_module_handle *handle, u32 lane, u32 *flag) {
-    if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    *flag = status_bit(handle, kLosShift, lane);
-    return ETP_STS_OK;
+  if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  *flag = status_bit(handle, kLosShift, lane);
+  return ETP_STS_OK;
 }
 
 u32 etp_sys_get_aneg_complete_status(etp_module_handle *handle, u32 lane, u32 *flag) {
-    if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    *flag = status_bit(handle, kAnegDoneShift, lane);
-    return ETP_STS_OK;
+  if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  *flag = status_bit(handle, kAnegDoneShift, lane);
+  return ETP_STS_OK;
 }
 
 u32 etp_sys_get_trng_complete_status(etp_module_handle *handle, u32 lane, u32 *complete, u32 *failed) {
-    if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    *complete = status_bit(handle, kTrngDoneShift, lane);
-    *failed = status_bit(handle, kTrngFailShift, lane);
-    return ETP_STS_OK;
+  if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  *complete = status_bit(handle, kTrngDoneShift, lane);
+  *failed = status_bit(handle, kTrngFailShift, lane);
+  return ETP_STS_OK;
 }
 
 // The MCU's status byte is the loss-of-lock indication itself, not an error.
 u32 etp_sys_get_cdr_lol_status(etp_module_handle *handle, u32 lane, u32 *flag) {
-    if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-    ETP_INFO("CH%d\n", lane);
-    etp::Request r(kCdrLol, lane);
-    const u32 rc = r.run(handle);
-    if (!r.arrived()) return rc;
-    *flag = rc != 0;
-    return ETP_STS_OK;
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
+  ETP_INFO("CH%d\n", lane);
+  etp::Request r(kCdrLol, lane);
+  const u32 rc = r.run(handle);
+  if (!r.arrived()) return rc;
+  *flag = rc != 0;
+  return ETP_STS_OK;
 }
 
 }  // extern "C"

@@ -29,135 +29,137 @@ bool printed_contains(const std::string &text);
 const std::vector<u32> &host_intr_calls();
 
 struct Access {
-    bool write;
-    u32 off;
-    u32 value;
-    bool operator==(const Access &) const = default;
+  bool write;
+  u32 off;
+  u32 value;
+  bool operator==(const Access &) const = default;
 };
 inline Access R(u32 off, u32 value) { return {false, off, value}; }
 inline Access W(u32 off, u32 value) { return {true, off, value}; }
 
 class RegSim {
-  public:
-    explicit RegSim(u32 kind = ETP_ID_NIF, u32 mailbox_id = 0, u32 variant = 0);
-    virtual ~RegSim() = default;
-    RegSim(const RegSim &) = delete;
-    RegSim &operator=(const RegSim &) = delete;
+ public:
+  explicit RegSim(u32 kind = ETP_ID_NIF, u32 mailbox_id = 0, u32 variant = 0);
+  virtual ~RegSim() = default;
+  RegSim(const RegSim &) = delete;
+  RegSim &operator=(const RegSim &) = delete;
 
-    etp_module_handle *handle() { return &handle_; }
-    etp_module_callbacks &callbacks() { return cb_; }
+  etp_module_handle *handle() { return &handle_; }
+  etp_module_callbacks &callbacks() { return cb_; }
 
-    u32 peek(u32 off) const;
-    void poke(u32 off, u32 v) { store_[off] = v; }
+  u32 peek(u32 off) const;
+  void poke(u32 off, u32 v) { store_[off] = v; }
 
-    // Host accesses through the callbacks, in order.
-    std::vector<Access> log;
-    std::vector<Access> writes() const;
-    std::vector<u32> writes_to(u32 off) const;
-    size_t reads_of(u32 off) const;
-    void clear_log() { log.clear(); }
+  // Host accesses through the callbacks, in order (kept while `record` is set,
+  // as are the MCU's requests and accesses; benchmarks turn it off).
+  bool record = true;
+  std::vector<Access> log;
+  std::vector<Access> writes() const;
+  std::vector<u32> writes_to(u32 off) const;
+  size_t reads_of(u32 off) const;
+  void clear_log() { log.clear(); }
 
-    // Hooks on the register space (host and MCU paths alike). A read hook gets the
-    // stored word and returns the word seen; a write hook runs after the store.
-    std::map<u32, std::function<u32(u32)>> on_read;
-    std::map<u32, std::function<void(u32)>> on_write;
-    bool fail_reads = false;   // the read callback reports failure
+  // Hooks on the register space (host and MCU paths alike). A read hook gets the
+  // stored word and returns the word seen; a write hook runs after the store.
+  std::map<u32, std::function<u32(u32)>> on_read;
+  std::map<u32, std::function<void(u32)>> on_write;
+  bool fail_reads = false;  // the read callback reports failure
 
-    // Runs fn once the virtual clock reaches `when` (checked at every access).
-    void at(u64 when, std::function<void()> fn);
+  // Runs fn once the virtual clock reaches `when` (checked at every access).
+  void at(u64 when, std::function<void()> fn);
 
-  protected:
-    u32 load(u32 off);
-    void store(u32 off, u32 v);
-    virtual void after_host_write(u32 /*off*/, u32 /*old*/, u32 /*v*/) {}
-    void run_due_events();
+ protected:
+  u32 load(u32 off);
+  void store(u32 off, u32 v);
+  virtual void after_host_write(u32 /*off*/, u32 /*old*/, u32 /*v*/) {}
+  void run_due_events();
 
-  private:
-    static int cb_read(etp_module_handle *h, u32 off, u32 *value);
-    static u32 cb_write(etp_module_handle *h, u32 off, u32 value);
+ private:
+  static int cb_read(etp_module_handle *h, u32 off, u32 *value);
+  static u32 cb_write(etp_module_handle *h, u32 off, u32 value);
 
-    etp_module_callbacks cb_{};
-    etp_module_handle handle_{};
-    std::unordered_map<u32, u32> store_;
-    std::vector<std::pair<u64, std::function<void()>>> events_;
+  etp_module_callbacks cb_{};
+  etp_module_handle handle_{};
+  std::unordered_map<u32, u32> store_;
+  std::vector<std::pair<u64, std::function<void()>>> events_;
 };
 
 // One scripted answer of the MCU.
 struct Answer {
-    u8 status = 0;
-    std::vector<u8> data;     // response bytes 8 onward
-    int length = -1;          // header length; default 8 + data size
-    int module = -1;          // echo overrides
-    int command = -1;
-    int channel = -1;
-    bool silent = false;      // consumes the request, never answers
-    bool mcu_timeout = false; // answers but flags its own time-out on the channel
+  u8 status = 0;
+  std::vector<u8> data;  // response bytes 8 onward
+  int length = -1;       // header length; default 8 + data size
+  int module = -1;       // echo overrides
+  int command = -1;
+  int channel = -1;
+  bool silent = false;       // consumes the request, never answers
+  bool mcu_timeout = false;  // answers but flags its own time-out on the channel
 
-    static Answer with_words(std::initializer_list<u32> words, u8 status = 0);
-    static Answer with_status(u8 status) { return with_words({}, status); }
+  static Answer with_words(std::initializer_list<u32> words, u8 status = 0);
+  static Answer with_status(u8 status) { return with_words({}, status); }
 };
 
 class QuadSim : public RegSim {
-  public:
-    explicit QuadSim(u32 kind = ETP_ID_NIF, u32 mailbox_id = 0, u32 variant = 0);
+ public:
+  explicit QuadSim(u32 kind = ETP_ID_NIF, u32 mailbox_id = 0, u32 variant = 0);
 
-    // MCU behaviour
-    bool never_grant = false;
-    bool never_consume = false;
-    u32 grant_delay_us = 0;
-    u32 response_delay_us = 3;
-    u32 fw_version[3] = {1, 2, 0x0304};
+  // MCU behaviour
+  bool never_grant = false;
+  bool never_consume = false;
+  u32 grant_delay_us = 0;
+  u32 response_delay_us = 3;
+  u32 fw_version[3] = {1, 2, 0x0304};
 
-    // Answers queued per (module, command), used before the firmware model.
-    void script(u8 module, u8 command, Answer a);
-    // Answers queued for whatever request comes next, before everything else.
-    void script_next(Answer a);
+  // Answers queued per (module, command), used before the firmware model.
+  void script(u8 module, u8 command, Answer a);
+  // Answers queued for whatever request comes next, before everything else.
+  void script_next(Answer a);
 
-    // Every message the MCU consumed, as sent (header length bytes).
-    std::vector<std::vector<u8>> requests;
-    std::vector<std::vector<u8>> requests_for(u8 module, u8 command) const;
-    // Protocol breaches the MCU noticed (must stay empty in a sound exchange).
-    std::vector<std::string> violations;
-    // Register accesses the MCU made on the host's behalf (commands 5/4, 5/5, 5/6).
-    std::vector<Access> mcu_log;
-    std::vector<u32> mcu_writes_to(u32 off) const;
+  // Every message the MCU consumed, as sent (header length bytes).
+  std::vector<std::vector<u8>> requests;
+  std::vector<std::vector<u8>> requests_for(u8 module, u8 command) const;
+  // Protocol breaches the MCU noticed (must stay empty in a sound exchange).
+  std::vector<std::string> violations;
+  // Register accesses the MCU made on the host's behalf (commands 5/4, 5/5, 5/6).
+  std::vector<Access> mcu_log;
+  std::vector<u32> mcu_writes_to(u32 off) const;
 
-    u32 channel_owner() const { return owner_; }
+  u32 channel_owner() const { return owner_; }
 
-  protected:
-    void after_host_write(u32 off, u32 old, u32 v) override;
+ protected:
+  void after_host_write(u32 off, u32 old, u32 v) override;
 
-  private:
-    void request_toggled(u32 ch);
-    void grant(u32 ch);
-    void consume();
-    void answer(const Answer &a, const std::vector<u8> &req, u32 ch);
-    Answer firmware(const std::vector<u8> &req);
-    u32 mcu_read(u32 off);
-    void mcu_write(u32 off, u32 v);
+ private:
+  void request_toggled(u32 ch);
+  void grant(u32 ch);
+  void consume();
+  void answer(const Answer &a, const std::vector<u8> &req, u32 ch);
+  Answer firmware(const std::vector<u8> &req);
+  u32 mcu_read(u32 off);
+  void mcu_write(u32 off, u32 v);
 
-    static constexpr u32 kNone = ~0u;
-    bool granted_[2] = {false, false};
-    bool waiting_[2] = {false, false};
-    u32 owner_ = kNone;
-    std::map<std::pair<u8, u8>, std::deque<Answer>> scripted_;
-    std::deque<Answer> next_;
+  static constexpr u32 kNone = ~0u;
+  bool granted_[2] = {false, false};
+  bool waiting_[2] = {false, false};
+  u32 owner_ = kNone;
+  std::map<std::pair<u8, u8>, std::deque<Answer>> scripted_;
+  std::deque<Answer> next_;
 };
 
 // A PLL or BGR block: the sequencer completes a started sequence after
 // seq_delay_us (or never); a completed PLL power-up locks the selected channels
 // that are in lock_capable.
 class BlockSim : public RegSim {
-  public:
-    explicit BlockSim(u32 kind = ETP_ID_NIF);
-    bool never_done = false;
-    u32 seq_delay_us = 20;
-    u32 lock_capable = 0x7;    // PLL channels that lock
-    u32 bias_code = 0x5A;      // read back after a BGR start-up
-    std::vector<u32> sequences;  // commands started (1 start-up/power-up, 4 power-down)
+ public:
+  explicit BlockSim(u32 kind = ETP_ID_NIF);
+  bool never_done = false;
+  u32 seq_delay_us = 20;
+  u32 lock_capable = 0x7;      // PLL channels that lock
+  u32 bias_code = 0x5A;        // read back after a BGR start-up
+  std::vector<u32> sequences;  // commands started (1 start-up/power-up, 4 power-down)
 
-  protected:
-    void after_host_write(u32 off, u32 old, u32 v) override;
+ protected:
+  void after_host_write(u32 off, u32 old, u32 v) override;
 };
 
 // Byte view helpers for request assertions.

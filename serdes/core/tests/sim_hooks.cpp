@@ -15,19 +15,19 @@ std::vector<u32> g_host_intr;
 }  // namespace
 
 extern "C" int etp_usleep(u32 usec) {
-    g_clock_us += usec;
-    ++g_usleep_calls;
-    return 0;
+  g_clock_us += usec;
+  ++g_usleep_calls;
+  return 0;
 }
 
 extern "C" int etp_printf(const char *fmt, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, fmt);
-    const int n = vsnprintf(buf, sizeof buf, fmt, ap);
-    va_end(ap);
-    g_printed += buf;
-    return n;
+  char buf[512];
+  va_list ap;
+  va_start(ap, fmt);
+  const int n = vsnprintf(buf, sizeof buf, fmt, ap);
+  va_end(ap);
+  g_printed += buf;
+  return n;
 }
 
 extern "C" void etp_host_intr_enable(u32 intr_id) { g_host_intr.push_back(intr_id); }
@@ -38,11 +38,11 @@ u64 now_us() { return g_clock_us; }
 u64 usleep_calls() { return g_usleep_calls; }
 
 void reset_hooks() {
-    g_clock_us = 0;
-    g_usleep_calls = 0;
-    g_printed.clear();
-    g_host_intr.clear();
-    etp_dbg_level = 2;
+  g_clock_us = 0;
+  g_usleep_calls = 0;
+  g_printed.clear();
+  g_host_intr.clear();
+  etp_dbg_level = 2;
 }
 
 const std::string &printed() { return g_printed; }
