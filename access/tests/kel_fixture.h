@@ -6,7 +6,9 @@
 #include <string>
 
 #include "kel_internal.h"
+#include "kel_sim_names.h"
 #include "zemsim.h"
+#include "zemsim_test.h"
 
 #if defined(KEL_TEST_VARIANT_ORVEN)
 constexpr const char* kVariant = "ORVEN";
@@ -22,13 +24,14 @@ class KelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     kel::reset_for_tests();
-    zem_sim_cleanup();
+    zemsim_test::reset();
+    kel_test::install_sim_names();
     ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
     ASSERT_EQ(asic_device_create(0, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
   }
   void TearDown() override {
     kel::reset_for_tests();
-    zem_sim_cleanup();
+    zemsim_test::reset();
   }
 
   // ASIC address of an entry, through the exported query.
