@@ -82,6 +82,14 @@ function(zemra_test name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread dl)
   target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  # Death tests re-execute the test binary ("threadsafe"), which an emulated
+  # target binary cannot do without binfmt support: there they fork ("fast").
+  if(CMAKE_CROSSCOMPILING)
+    set(death_style fast)
+  else()
+    set(death_style threadsafe)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}" ${Z_PROPERTIES})
+                       PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR};GTEST_DEATH_TEST_STYLE=${death_style}"
+                       ${Z_PROPERTIES})
 endfunction()

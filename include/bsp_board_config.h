@@ -91,7 +91,7 @@ typedef struct bsp_stack_entry {
   uint8_t stack_port1_orientation;  // BSP_STACK_PORT_OWNER: owns stack port 1
   uint8_t stack_port2_orientation;  // BSP_STACK_PORT_OWNER: owns stack port 2
   uint8_t reserved_3;
-  uint32_t sm_use;  // readers take its low byte
+  uint32_t sm_use;          // readers take its low byte
   uint8_t xconnect_rac[8];  // indexed by RAC number
   uint32_t pma_control[6];
   uint32_t invert0_pma_control[6];
@@ -280,7 +280,7 @@ typedef struct bsp_board_config {
   const struct bsp_fep_signal_config* fep_signal;
   const struct bsp_platform_manager_config* platform_manager;
   const void* reserved_844;
-  uint32_t mdc_freq_select;  // readers take its low byte
+  uint32_t mdc_freq_select;                              // readers take its low byte
   const struct bsp_serdes_lane_tbl* serdes_lane_tbl[8];  // index below num_asics
   uint8_t all_uplink_ports_fixed;
   uint8_t csr_nif_drain_workaround;

@@ -21,9 +21,9 @@ constexpr u32 kModeSgmii = 8;
 constexpr u32 kModeXfi = 10;
 
 // Board ids.
-constexpr u16 kVk48BoardId = 37;     // 48 x 1G copper, 4 x 10G uplinks, stacking
-constexpr u16 kOrvenBoardId = 128;   // 3 QSFP cages broken out into 12 x 10G
-constexpr u16 kVnBoardId = 12;       // 8 x 1G copper, 4 x 10G uplinks
+constexpr u16 kVk48BoardId = 37;      // 48 x 1G copper, 4 x 10G uplinks, stacking
+constexpr u16 kOrvenBoardId = 128;    // 3 QSFP cages broken out into 12 x 10G
+constexpr u16 kVnBoardId = 12;        // 8 x 1G copper, 4 x 10G uplinks
 constexpr u16 kTestBoardId = 0x8010;  // small lab board of the test table
 constexpr u16 kCosimBoardIdA = 0xF003;
 constexpr u16 kCosimBoardIdB = 0xF004;

@@ -7,7 +7,9 @@ namespace {
 using namespace bsp;
 
 bsp_board_config g_boards[] = {
-    vk48_board(), orven_board(), vn_board(),
+    vk48_board(),
+    orven_board(),
+    vn_board(),
 #ifdef BSP_FAMILY_BOARD_ID
     family_board(BSP_FAMILY_BOARD_ID, BSP_FAMILY_MODEL),
 #endif

@@ -291,7 +291,6 @@ class ParseDeathTest : public VportTest {
  protected:
   void SetUp() override {
     VportTest::SetUp();
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     setenv("VTLOG_STDERR", "1", 1);
   }
   void TearDown() override {

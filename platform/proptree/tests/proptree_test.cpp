@@ -8,7 +8,6 @@
 
 class Proptree : public ::testing::Test {
  protected:
-  void SetUp() override { zos_test::reset(); }
   void TearDown() override { zos_test::reset(); }
   ZosFakeRoot root_;
 };
