@@ -13,3 +13,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 # The multiarch armhf C library (pulled in by the armhf test libraries) is the
 # one the binaries run with; the cross toolchain's own copy may be older.
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm;-L;/)
+# pkg-config answers for the target's libraries, not the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/arm-linux-gnueabihf/pkgconfig:/usr/share/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
