@@ -3,6 +3,8 @@
 
 #include "cosim.h"
 #include "kel_internal.h"
+#include "kel_intr_internal.h"
+#include "kel_ofld.h"
 #include "selva.h"
 #include "zemsim.h"
 
@@ -261,6 +263,9 @@ tev_status asic_get_active_pcie_interface(u32 asic, u8* interface) {
 namespace kel {
 
 void reset_for_tests() {
+  ofld_reset_for_tests();
+  intr_reset_for_tests();
+  cnf_reset_for_tests();
   for (device_s*& d : kel_driver.devices) {
     if (d) __selva_free(d, SELVA_SITE);
     d = nullptr;
