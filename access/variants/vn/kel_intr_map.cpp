@@ -1,0 +1,20 @@
+// Interrupt map of this variant, from the register description.
+#include "kel_intr_internal.h"
+
+namespace kel {
+namespace {
+
+// The variant's own names of the TLA summary registers.
+constexpr tla_regs kTla{
+    fld::TrePxc0Lvl0HalvoTlaStatusReg_asicstatus,
+    fld::TrePxc0Lvl0HalvoTlaStatusMaskReg_asicstatusmask,
+    fld::TrePxc0Lvl0HalvoVecGrpDisReg_intsent,
+    reg::TrePxc0Lvl1HalvoTlaStatusReg,
+};
+
+}  // namespace
+
+extern constinit const tla_regs variant_tla_regs = kTla;
+extern constinit const intr_map intr_maps = make_intr_map(kTla);
+
+}  // namespace kel
