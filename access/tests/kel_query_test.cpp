@@ -29,8 +29,7 @@ TEST_F(QueryTest, GeometryOfARegister) {
 TEST_F(QueryTest, BadIdsPerQuery) {
   const char* name = nullptr;
   u32 n = 0;
-  const u16 absent = variant_is("ORVEN") ? reg::TstNibbles : reg::TstOrvenOnly;
-  if (variant_is("ORVEN")) GTEST_SKIP() << "every test register of ORVEN exists";
+  const u16 absent = variant_is("ORVEN") ? reg::TstNotOrven : reg::TstOrvenOnly;
   EXPECT_EQ(asic_reg_get_reg_name(0, 0, &name), ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(asic_reg_get_reg_name(0, REG_ID_END, &name), ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(asic_reg_get_reg_name(0, absent, &name), ERR_ASIC_SW_REG_INVALID);
