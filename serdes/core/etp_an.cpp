@@ -17,24 +17,15 @@ constexpr etp::Cmd kLtEnable{2, 1, 8, 8};
 constexpr etp::Cmd kLtGetStatus{2, 2, 4, 12};
 constexpr etp::Cmd kLtCoreSpeedReady{2, 4, 4, 8};
 
-// Runs a page read and stores the two page words when the answer arrived.
-u32 read_page(etp_module_handle *h, etp::Request &r, u32 *page) {
-  const u32 rc = r.run(h);
-  if (r.arrived()) {
-    page[0] = r.rsp_u32(8);
-    page[1] = r.rsp_u32(12);
-  }
-  return rc;
-}
+// A page travels as two words, word 0 first.
+constexpr u32 kPageWords = 2;
 
 }  // namespace
 
 extern "C" {
 
 u32 etp_an_reset_restart(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kAnResetRestart, lane);
+  return etp::lane_cmd(__func__, handle, kAnResetRestart, lane);
 }
 
 u32 etp_an_enable(etp_module_handle *handle, u32 lane, u32 input_baudrate, u32 pll_ch) {
@@ -62,41 +53,32 @@ u32 etp_an_set_nextpage(etp_module_handle *handle, u32 lane, u32 index, const u3
 }
 
 u32 etp_an_get_lp_basepage(etp_module_handle *handle, u32 lane, u32 *page) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kAnGetLpBasepage, lane);
-  const u32 rc = read_page(handle, r, page);
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  const u32 rc = etp::Request(kAnGetLpBasepage, lane).run(handle, etp::store_words(page, kPageWords));
   ETP_DBG("LP basepage 0x%08X 0x%08X\n", page[0], page[1]);
   return rc;
 }
 
 u32 etp_an_get_lp_nextpage(etp_module_handle *handle, u32 lane, u32 index, u32 *page) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kAnGetLpNextpage, lane);
-  r.u8_at(4, index);
-  const u32 rc = read_page(handle, r, page);
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  const u32 rc =
+      etp::Request(kAnGetLpNextpage, lane).u8_at(4, index).run(handle, etp::store_words(page, kPageWords));
   ETP_DBG("LP nextpage 0x%08X 0x%08X\n", page[0], page[1]);
   return rc;
 }
 
 u32 etp_an_get_negotiated_info(etp_module_handle *handle, u32 lane, u32 *pmd_type, u32 *fec_mode) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kAnNegotiatedInfo, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) {
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  const u32 rc = etp::Request(kAnNegotiatedInfo, lane).run(handle, [&](const etp::Request &r) {
     *pmd_type = r.rsp_u8(8);
     *fec_mode = r.rsp_u8(9);
-  }
+  });
   ETP_DBG("PMD type %d, fec_mode %d", *pmd_type, *fec_mode);
   return rc;
 }
 
 u32 etp_lt_restart(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kLtRestart, lane);
+  return etp::lane_cmd(__func__, handle, kLtRestart, lane);
 }
 
 u32 etp_lt_enable(etp_module_handle *handle, u32 lane, u32 pmd_type, u32 link_id, u32 pam4_type, u32 pll_ch) {
@@ -112,18 +94,12 @@ u32 etp_lt_enable(etp_module_handle *handle, u32 lane, u32 pmd_type, u32 link_id
 }
 
 u32 etp_lt_get_status(etp_module_handle *handle, u32 lane, u32 *status) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kLtGetStatus, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) *status = r.rsp_u8(8);
-  return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kLtGetStatus, lane).run(handle, etp::store_u8(status));
 }
 
 u32 etp_lt_set_core_speed_ready(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kLtCoreSpeedReady, lane);
+  return etp::lane_cmd(__func__, handle, kLtCoreSpeedReady, lane);
 }
 
 }  // extern "C"

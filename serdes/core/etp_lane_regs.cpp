@@ -42,9 +42,11 @@ constexpr u32 kTxReset = 0x3F0;
 constexpr u32 kLaneClk0 = 0x16010;  // + 4 x lane; also holds bit 23 cleared by both set-ups
 constexpr u32 kClkCtl18 = 0x16018;
 constexpr u32 kClkCtl1C = 0x1601C;
-constexpr u32 kRxPath = 0x17020;  // one byte per lane
-constexpr u32 kTxPath = 0x17024;  // one byte per lane
-constexpr u32 kPathSel = 0x17028;
+constexpr u32 kRxPath = 0x17020;   // one byte per lane
+constexpr u32 kTxPath = 0x17024;   // one byte per lane
+constexpr u32 kPathSel = 0x17028;  // three bits per lane and side, 8 apart
+constexpr u32 kRxSide = 0;
+constexpr u32 kTxSide = 1;
 
 constexpr u32 kLinkupDone = 6;
 constexpr u32 kLinkupSuccess = 1u << 23;
@@ -80,6 +82,13 @@ class Lane {
   u32 qrd(u32 off) const { return etp_quad_read_serdes_reg_2(h_, off); }
   void qwr(u32 off, u32 v) const { etp_quad_write_serdes_reg(h_, off, v); }
   void qrmw(u32 off, u32 clear, u32 set) const { qwr(off, (qrd(off) & ~clear) | set); }
+  // Writes `first`, pauses 1 us, writes `then`: the lane's pulses on its resets
+  // and controls.
+  void wr_pulse(u32 off, u32 first, u32 then) const {
+    wr(off, first);
+    etp_usleep(1);
+    wr(off, then);
+  }
 
   // A value placed in this lane's byte of a byte-per-lane register; it cannot
   // spill into a neighbouring lane's byte.
@@ -125,6 +134,20 @@ constexpr RegValue kRxFixed[] = {
     {0xB0, 0x11818064}, {0xC0, 0x31648511},
 };
 
+// The lowest MSE of a search so far: only a strictly lower one replaces it, so
+// among equal MSEs the first tried wins.
+class Lowest {
+ public:
+  bool take(u32 mse) {
+    if (mse >= best_) return false;
+    best_ = mse;
+    return true;
+  }
+
+ private:
+  u32 best_ = kNoMse;
+};
+
 // The receiver search: each trial restarts link-up and reads the MSE. A
 // restart that times out ends the search with its failure.
 class RxSearch {
@@ -141,7 +164,7 @@ class RxSearch {
   }
 
   bool coarse(int *best_t1, u32 *best_afe) {
-    u32 best = kNoMse;
+    Lowest best;
     *best_t1 = kT1Candidates[0];
     *best_afe = kAfeCandidates[0];
     for (s8 t1 : kT1Candidates) {
@@ -150,11 +173,9 @@ class RxSearch {
         l_.set_afe(afe);
         u32 mse;
         if (!trial(&mse)) return false;
-        if (mse < best) {
-          best = mse;
-          *best_t1 = t1;
-          *best_afe = afe;
-        }
+        if (!best.take(mse)) continue;
+        *best_t1 = t1;
+        *best_afe = afe;
       }
     }
     return true;
@@ -163,33 +184,25 @@ class RxSearch {
   // Windows of three neighbouring T1 trials; the middle of the window with the
   // lowest summed MSE wins.
   bool fine(int best_t1, int *offset) {
-    u32 best = kNoMse;
+    Lowest best;
     u32 samples[3] = {};
     *offset = 0;
     u32 i = 0;
     for (int k = kFineFirst; k <= kFineLast; k += kFineStep, ++i) {
       l_.set_t1(best_t1 + k);
       if (!trial(&samples[i % 3])) return false;
-      if (i < 2) continue;
-      const u32 sum = samples[0] + samples[1] + samples[2];
-      if (sum < best) {
-        best = sum;
-        *offset = k - kFineStep;
-      }
+      if (i >= 2 && best.take(samples[0] + samples[1] + samples[2])) *offset = k - kFineStep;
     }
     return true;
   }
 
   bool afe(u32 *best_afe) {
-    u32 best = kNoMse;
+    Lowest best;
     for (u32 a = 0; a <= kAfeMax; ++a) {
       l_.set_afe(a);
       u32 mse;
       if (!trial(&mse)) return false;
-      if (mse < best) {
-        best = mse;
-        *best_afe = a;
-      }
+      if (best.take(mse)) *best_afe = a;
     }
     return true;
   }
@@ -201,6 +214,19 @@ class RxSearch {
 u32 rx_search_failed() {
   ETP_ERR_AS("etp_rx_fast_setup", "Link-up restart timed out, search abandoned\n");
   return ETP_STS_FAILURE;
+}
+
+// Last step of both fast set-ups: the lane's data path goes to the direction
+// just set up. Of the lane's three path-select bits of that side (`side` 0
+// receive, 1 transmit) only the first stays set; then the lane's byte of the
+// path register rises in three steps, carrying the mode.
+void start_path(const Lane &l, u32 path, u32 side, u32 mode) {
+  const u32 first = 2 * l.n() + side;
+  l.qrmw(kPathSel, 0x10101u << first, 1u << first);
+  const u32 v = l.qrd(path) | l.byte_field(mode << 2);
+  l.qwr(path, v);
+  l.qwr(path, v | l.byte_field(0x72));
+  l.qwr(path, v | l.byte_field(0xF2));
 }
 
 // Parallel loopback of one lane: path register `ctrl` (receive or transmit side)
@@ -255,9 +281,7 @@ u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   const Lane l(handle, lane);
   const u32 n = lane;
 
-  l.wr(kRxReset, 1);
-  etp_usleep(1);
-  l.wr(kRxReset, 0);
+  l.wr_pulse(kRxReset, 1, 0);
   l.qrmw(kRxPath, l.byte_field(0xFF), 0);
 
   for (const RegValue &r : kRxFixed) l.wr(r.off, r.value);
@@ -274,16 +298,12 @@ u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   l.clear_clock_bits();
 
   l.wr(0x0C, 0x4028);
-  l.wr(0x04, 0x81804400);
-  etp_usleep(1);
-  l.wr(0x04, 0xC1804400);
+  l.wr_pulse(0x04, 0x81804400, 0xC1804400);
   l.wr(kRxReset, 0x400);
   l.wr(0x30, 0x7E4000);
   l.wr(0x30, 0x7E427F);
   l.rmw(0x18, ~0x1FFFFFE1u, 0xC0000012);
-  l.wr(kRxReset, 0x402);
-  etp_usleep(1);
-  l.wr(kRxReset, 0x400);
+  l.wr_pulse(kRxReset, 0x402, 0x400);
   if (etp_restart_easylink(handle, lane) != ETP_STS_OK) return rx_search_failed();
 
   RxSearch search(l);
@@ -310,11 +330,7 @@ u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   l.wr(kRxCtl08, m | 0x95ED95C);
   l.wr(kRxCtl08, m | 0x95EF95C);
   l.wr(0x30, 0x7EC27F);
-  l.qrmw(kPathSel, 0x10101u << (2 * n), 1u << (2 * n));
-  const u32 v = l.qrd(kRxPath) | l.byte_field(mode << 2);
-  l.qwr(kRxPath, v);
-  l.qwr(kRxPath, v | l.byte_field(0x72));
-  l.qwr(kRxPath, v | l.byte_field(0xF2));
+  start_path(l, kRxPath, kRxSide, mode);
   return ETP_STS_OK;
 }
 
@@ -323,9 +339,7 @@ u32 etp_tx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   const Lane l(handle, lane);
   const u32 n = lane;
 
-  l.wr(kTxReset, 1);
-  etp_usleep(1);
-  l.wr(kTxReset, 0x400);
+  l.wr_pulse(kTxReset, 1, 0x400);
   l.qrmw(kTxPath, l.byte_field(0xFF), 0);
 
   l.wr(0x344, 0x1E000000);
@@ -337,17 +351,11 @@ u32 etp_tx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
 
   l.wr(kTxCtl300, 0x400041);
   l.wr(0x304, 0);
-  l.wr(kTxCtl30C, 0x143B7A96);
-  etp_usleep(1);
-  l.wr(kTxCtl30C, 0x543B7A96);
+  l.wr_pulse(kTxCtl30C, 0x143B7A96, 0x543B7A96);
   l.wr(kTxCtl30C, 0xD43B7A96);
-  l.wr(kTxCtl300, 0x400041);
-  etp_usleep(1);
-  l.wr(kTxCtl300, 0x4000C1);
+  l.wr_pulse(kTxCtl300, 0x400041, 0x4000C1);
   l.wr(kTxCtl300, 0x4002C1);
-  l.wr(kTxReset, 0x402);
-  etp_usleep(1);
-  l.wr(kTxReset, 0x400);
+  l.wr_pulse(kTxReset, 0x402, 0x400);
   l.wr(kTxCtl300, 0x4003A1);
 
   l.wr(kTxCtl310, 0x81601510);
@@ -363,11 +371,7 @@ u32 etp_tx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   l.wr(kTxCtl30C, (m << 22) | 0xD53B7A96);
   l.wr(kTxCtl340, 0x1B419);
 
-  l.qrmw(kPathSel, 0x20202u << (2 * n), 1u << (2 * n + 1));
-  const u32 v = l.qrd(kTxPath) | l.byte_field(mode << 2);
-  l.qwr(kTxPath, v);
-  l.qwr(kTxPath, v | l.byte_field(0x72));
-  l.qwr(kTxPath, v | l.byte_field(0xF2));
+  start_path(l, kTxPath, kTxSide, mode);
 
   if (!l.wait_for(kTxReady, 1u << 31, 1u << 31)) {
     ETP_ERR("TX ready wait timed out\n");

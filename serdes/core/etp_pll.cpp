@@ -121,17 +121,51 @@ u32 bgr_refclk_word(u32 kind, u32 refclk_dir, u32 left_en, u32 right_en, u32 ref
          (((left_en | right_en) & 1) << 4) | ((right_en & 1) << 3);
 }
 
-// Reads a block register group word by word, with the sequencer stopped.
-void read_block_group(etp_module_handle *h, const etp_blk_reg_group &g, u32 *buf, u32 *count) {
-  for (u32 i = 0; i < g.size / 4; ++i) buf[i] = etp_reg_read(h, g.base + 4 * i);
-  *count = g.size / 4;
+// Only PLL channels 0 to 2 exist; another one is logged on behalf of `op` and
+// refused.
+bool pll_channel_ok(const char *op, u32 channel) {
+  if (channel < kPllChannels) return true;
+  ETP_ERR_AS(op, "Invalid PLL channel selection\n");
+  return false;
+}
+
+// Reads a block register group word by word, with the sequencer stopped and,
+// when select_mask is non-zero, the PLL channels it names selected first.
+u32 read_block_group(const char *op, etp_module_handle *h, const etp_blk_reg_group &g, u32 select_mask,
+                     u32 *buf, u32 *count) {
+  const u32 words = g.size / 4;
+  ETP_REQUIRE_BUFFER_AS(op, buf, count, words);
+  seq_stop(h);
+  if (select_mask != 0) etp_reg_write(h, kChanSelect, select_mask);
+  for (u32 i = 0; i < words; ++i) buf[i] = etp_reg_read(h, g.base + 4 * i);
+  *count = words;
+  return ETP_STS_OK;
+}
+
+// The diagnostic register access of both block kinds: one register through the
+// callbacks, offset and value at debug level.
+u32 debug_read(const char *op, etp_module_handle *h, u32 offset, u32 *value) {
+  if (!etp::handle_ok(h)) return ETP_STS_FAILURE;
+  ETP_DBG_AS(op, "0x%08X = ", offset);
+  *value = etp_reg_read(h, offset);
+  ETP_DBG_AS(op, "0x%08X\n", *value);
+  return ETP_STS_OK;
+}
+
+u32 debug_write(const char *op, etp_module_handle *h, u32 offset, u32 value) {
+  if (!etp::handle_ok(h)) return ETP_STS_FAILURE;
+  ETP_DBG_AS(op, "0x%08X = 0x%08X\n", offset, value);
+  etp_reg_write(h, offset, value);
+  return ETP_STS_OK;
 }
 
 }  // namespace
 
 namespace etp {
-const etp_serdes_speed_row *speed_row(u32 speed) {
-  return speed < ETP_SERDES_SPEED_ROWS ? &etp_serdes_speed[speed] : nullptr;
+const etp_serdes_speed_row *speed_row(const char *op, u32 speed) {
+  if (speed < ETP_SERDES_SPEED_ROWS) return &etp_serdes_speed[speed];
+  ETP_ERR_AS(op, "Invalid SERDES speed %d\n", speed);
+  return nullptr;
 }
 }  // namespace etp
 
@@ -207,32 +241,18 @@ u32 etp_bgr_read_bias_code(etp_module_handle *handle, u32 *bias_code) {
 }
 
 u32 etp_bgr_read_reg(etp_module_handle *handle, u32 offset, u32 *value) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_DBG("0x%08X = ", offset);
-  *value = etp_reg_read(handle, offset);
-  ETP_DBG("0x%08X\n", *value);
-  return ETP_STS_OK;
+  return debug_read(__func__, handle, offset, value);
 }
 
 u32 etp_bgr_write_reg(etp_module_handle *handle, u32 offset, u32 value) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_DBG("0x%08X = 0x%08X\n", offset, value);
-  etp_reg_write(handle, offset, value);
-  return ETP_STS_OK;
+  return debug_write(__func__, handle, offset, value);
 }
 
 u32 etp_bgr_read_group_reg(etp_module_handle *handle, u32 group, u32 *buf, u32 *count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("group_id %d\n", group);
-  if (group >= ETP_BLK_REG_GROUPS) {
-    ETP_ERR("Invalid group_id %d\n", group);
-    return ETP_STS_FAILURE;
-  }
-  const etp_blk_reg_group &g = etp_bgr_reg_group[group];
-  ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
-  seq_stop(handle);
-  read_block_group(handle, g, buf, count);
-  return ETP_STS_OK;
+  if (!etp::group_ok(__func__, group, ETP_BLK_REG_GROUPS)) return ETP_STS_FAILURE;
+  return read_block_group(__func__, handle, etp_bgr_reg_group[group], 0, buf, count);
 }
 
 u32 etp_pll_init_icp(etp_module_handle *handle, u32 bias_code, u32 icp) {
@@ -260,10 +280,7 @@ u32 etp_pll_init(etp_module_handle *handle, u32 bias_code) {
 u32 etp_pll_power_down(etp_module_handle *handle, u32 channel) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH %d\n", channel);
-  if (channel >= kPllChannels) {
-    ETP_ERR("Invalid PLL channel selection\n");
-    return ETP_STS_PLL_SEQ_NOT_DONE;
-  }
+  if (!pll_channel_ok(__func__, channel)) return ETP_STS_PLL_SEQ_NOT_DONE;
   seq_stop(handle);
   etp::set_bits(handle, chan_ctrl(channel), 0x3C);
   etp::clear_bits(handle, chan_ctrl(channel), 0x2);
@@ -282,10 +299,7 @@ u32 etp_pll_power_up(etp_module_handle *handle, u32 channel, u32 rate_khz, u32 r
            refclk_divset, pll_divset, pll_div345set, left_en, right_en);
   // An unknown channel is refused before the sequencer runs on a mask that
   // selects no PLL channel.
-  if (channel >= kPllChannels) {
-    ETP_ERR("Invalid PLL channel selection\n");
-    return ETP_STS_PLL_SEQ_NOT_DONE;
-  }
+  if (!pll_channel_ok(__func__, channel)) return ETP_STS_PLL_SEQ_NOT_DONE;
   const u32 mask = 1u << channel;
   seq_stop(handle);
   etp_reg_write(handle, kChanSelect, mask);
@@ -354,50 +368,30 @@ u32 etp_pll_power_up_rate(etp_module_handle *handle, u32 channel, u32 rate, u32 
 
 u32 etp_pll_power_up_speed(etp_module_handle *handle, u32 channel, u32 speed, u32 left_en, u32 right_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  const etp_serdes_speed_row *s = etp::speed_row(speed);
-  if (s == nullptr) {
-    ETP_ERR("Invalid SERDES speed %d\n", speed);
-    return ETP_STS_PLL_SEQ_NOT_DONE;
-  }
+  const etp_serdes_speed_row *s = etp::speed_row(__func__, speed);
+  if (s == nullptr) return ETP_STS_PLL_SEQ_NOT_DONE;
   ETP_INFO("CH %d, SERDES speed %d, PLL rate(%d) %d(khz), left_en %d, right_en %d\n", channel, speed,
            s->pll_rate, etp_pll_rate[s->pll_rate].rate_khz, left_en, right_en);
   return etp_pll_power_up_rate(handle, channel, s->pll_rate, left_en, right_en);
 }
 
 u32 etp_pll_read_reg(etp_module_handle *handle, u32 offset, u32 *value) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_DBG("0x%08X = ", offset);
-  *value = etp_reg_read(handle, offset);
-  ETP_DBG("0x%08X\n", *value);
-  return ETP_STS_OK;
+  return debug_read(__func__, handle, offset, value);
 }
 
 u32 etp_pll_write_reg(etp_module_handle *handle, u32 offset, u32 value) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_DBG("0x%08X = 0x%08X\n", offset, value);
-  etp_reg_write(handle, offset, value);
-  return ETP_STS_OK;
+  return debug_write(__func__, handle, offset, value);
 }
 
 u32 etp_pll_read_group_reg(etp_module_handle *handle, u32 channel, u32 group, u32 *buf, u32 *count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH %d, group_id %d\n", channel, group);
-  if (group >= ETP_BLK_REG_GROUPS) {
-    ETP_ERR("Invalid group_id %d\n", group);
-    return ETP_STS_FAILURE;
-  }
+  if (!etp::group_ok(__func__, group, ETP_BLK_REG_GROUPS)) return ETP_STS_FAILURE;
   // The analog group is read per channel, through the channel select.
   const bool per_channel = group >= 3;
-  if (per_channel && channel >= kPllChannels) {
-    ETP_ERR("Invalid PLL channel selection\n");
-    return ETP_STS_PLL_SEQ_NOT_DONE;
-  }
-  const etp_blk_reg_group &g = etp_pll_reg_group[group];
-  ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
-  seq_stop(handle);
-  if (per_channel) etp_reg_write(handle, kChanSelect, 1u << channel);
-  read_block_group(handle, g, buf, count);
-  return ETP_STS_OK;
+  if (per_channel && !pll_channel_ok(__func__, channel)) return ETP_STS_PLL_SEQ_NOT_DONE;
+  return read_block_group(__func__, handle, etp_pll_reg_group[group], per_channel ? 1u << channel : 0, buf,
+                          count);
 }
 
 }  // extern "C"

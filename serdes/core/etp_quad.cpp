@@ -17,11 +17,7 @@ constexpr etp::Cmd kPrsfecReset{5, 16, 4, 8};
 constexpr u32 kGroupChunkWords = 9;
 constexpr u32 kDbuffWords = 9;
 constexpr u32 kFwRxStsGroup = 7;
-constexpr u32 kRspData = 8;
-
-void copy_words(const etp::Request &r, u32 n, u32 *dst) {
-  for (u32 k = 0; k < n; ++k) dst[k] = r.rsp_u32(kRspData + 4 * k);
-}
+constexpr u32 kCounterWords = 2;
 
 }  // namespace
 
@@ -41,9 +37,7 @@ u32 etp_quad_enable_loopback(etp_module_handle *handle, u32 lane, u32 tx2rx_en, 
 u32 etp_quad_read_serdes_reg(etp_module_handle *handle, u32 offset, u32 *value) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_DBG("0x%08X = ", offset);
-  etp::Request r(kRegRead, 0);
-  const u32 rc = r.u32_at(4, offset).run(handle);
-  if (r.arrived()) *value = r.rsp_u32(kRspData);
+  const u32 rc = etp::Request(kRegRead, 0).u32_at(4, offset).run(handle, etp::store_u32(value));
   ETP_DBG("0x%08X\n", *value);
   return rc;
 }
@@ -63,18 +57,15 @@ u32 etp_quad_read_serdes_reg_2(etp_module_handle *handle, u32 offset) {
 u32 etp_quad_read_group_serdes_reg(etp_module_handle *handle, u32 lane, u32 group, u32 *buf, u32 *count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, group_id %d\n", lane, group);
-  if (group >= ETP_QUAD_REG_GROUPS) {
-    ETP_ERR("Invalid group_id %d\n", group);
-    return ETP_STS_FAILURE;
-  }
+  if (!etp::group_ok(__func__, group, ETP_QUAD_REG_GROUPS)) return ETP_STS_FAILURE;
   const etp_quad_reg_group &g = etp_reg_group[group];
   ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
   const u32 start = g.base + g.stride * lane;
   return etp::chunked_read(g.size / 4, kGroupChunkWords, buf, count, [&](u32 first, u32 n, u32 *dst) {
-    etp::Request r(kGroupRead, 0);
-    const u32 rc = r.u32_at(4, start + 4 * first).u8_at(8, n).run(handle);
-    if (rc == ETP_STS_OK) copy_words(r, n, dst);
-    return rc;
+    return etp::Request(kGroupRead, 0)
+        .u32_at(4, start + 4 * first)
+        .u8_at(8, n)
+        .run_ok(handle, etp::store_words(dst, n));
   });
 }
 
@@ -83,10 +74,7 @@ u32 etp_quad_read_dbuff(etp_module_handle *handle, u32 addr, u32 *buf, u32 *coun
   ETP_INFO("DBUFF addr %d\n", addr);
   ETP_REQUIRE_BUFFER(buf, count, kDbuffWords);
   return etp::chunked_read(kDbuffWords, kDbuffWords, buf, count, [&](u32, u32 n, u32 *dst) {
-    etp::Request r(kDbuffRead, 0);
-    const u32 rc = r.u32_at(4, addr).run(handle);
-    if (rc == ETP_STS_OK) copy_words(r, n, dst);
-    return rc;
+    return etp::Request(kDbuffRead, 0).u32_at(4, addr).run_ok(handle, etp::store_words(dst, n));
   });
 }
 
@@ -95,15 +83,13 @@ u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, 
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("Trigger CH%d, wraparound %d, dump_rate %d, data_in_sel %d, trig_sel %d, wtime_ms %d\n", lane,
            wraparound, dump_rate, data_in_sel, trig_sel, wtime_ms);
-  etp::Request r(kDbuffTrigger, lane);
-  const u32 rc = r.u8_at(4, wraparound)
-                     .u8_at(5, dump_rate)
-                     .u8_at(6, data_in_sel)
-                     .u8_at(7, trig_sel)
-                     .u32_at(8, wtime_ms)
-                     .run(handle);
-  if (rc == ETP_STS_OK) *result = r.rsp_u32(kRspData);
-  return rc;
+  return etp::Request(kDbuffTrigger, lane)
+      .u8_at(4, wraparound)
+      .u8_at(5, dump_rate)
+      .u8_at(6, data_in_sel)
+      .u8_at(7, trig_sel)
+      .u32_at(8, wtime_ms)
+      .run_ok(handle, etp::store_u32(result));
 }
 
 u32 etp_quad_prsfec_setup(etp_module_handle *handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
@@ -124,16 +110,14 @@ u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapsh
                                  u32 *counter) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, snapshot_en %d, cnt_sel %d\n", lane, snapshot_en, cnt_sel);
-  etp::Request r(kPrsfecRead, lane);
-  const u32 rc = r.u8_at(4, snapshot_en).u8_at(5, cnt_sel).run(handle);
-  if (r.arrived()) copy_words(r, 2, counter);
-  return rc;
+  return etp::Request(kPrsfecRead, lane)
+      .u8_at(4, snapshot_en)
+      .u8_at(5, cnt_sel)
+      .run(handle, etp::store_words(counter, kCounterWords));
 }
 
 u32 etp_quad_prsfec_reset_counter(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kPrsfecReset, lane);
+  return etp::lane_cmd(__func__, handle, kPrsfecReset, lane);
 }
 
 u32 etp_quad_read_fw_rx_sts(etp_module_handle *handle, u32 lane, u32 word, u32 *value) {

@@ -43,24 +43,16 @@ constexpr u32 kFirChunk = 8;
 
 // Checks and logs the set-up record and fills bytes 4-19 of the set-up message.
 u32 prepare_setup(const char *op, etp::Request &r, const etp_rx_setup_params &p) {
-  const etp_serdes_speed_row *row = etp::speed_row(p.speed);
-  if (row == nullptr) {
-    ETP_ERR_AS(op, "Invalid SERDES speed %d\n", p.speed);
-    return ETP_STS_FAILURE;
-  }
-  const u32 rate_khz = etp_pll_rate[row->pll_rate].rate_khz;
+  const etp_serdes_speed_row *row = etp::speed_row(op, p.speed);
+  if (row == nullptr) return ETP_STS_FAILURE;
   ETP_INFO_AS(
       op,
       "pll_rate %d, pll_sel %d, subrate %d, pam_mode %d, gray_mode_en %d, precoding_en %d, fir_main_tap "
       "%d, targ_shadow_0 %d, targ_shadow_1 %d, parallel_if %d, data_flip %d, pn_swap %d, term_op %d\n",
-      rate_khz, p.pll_sel, row->sub_rate, row->pam_mode, p.gray_mode_en, p.precoding_en, p.fir_main_tap,
-      p.targ_shadow_0, p.targ_shadow_1, p.parallel_if, p.data_flip, p.pn_swap, p.term_op);
-  r.u32_at(4, rate_khz)
-      .u8_at(8, p.pll_sel)
-      .u8_at(9, row->sub_rate)
-      .u8_at(10, row->pam_mode)
-      .u8_at(11, p.gray_mode_en)
-      .u8_at(12, p.precoding_en)
+      etp_pll_rate[row->pll_rate].rate_khz, p.pll_sel, row->sub_rate, row->pam_mode, p.gray_mode_en,
+      p.precoding_en, p.fir_main_tap, p.targ_shadow_0, p.targ_shadow_1, p.parallel_if, p.data_flip, p.pn_swap,
+      p.term_op);
+  etp::put_setup_head(r, *row, p)
       .u8_at(13, p.fir_main_tap)
       .u8_at(14, p.targ_shadow_0)
       .u8_at(15, p.targ_shadow_1)
@@ -90,31 +82,25 @@ u32 send_list(const Entry *entries, u32 count, Send send) {
 extern "C" {
 
 u32 etp_rx_setup(etp_module_handle *handle, u32 lane, const etp_rx_setup_params *params) {
-  if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (params == nullptr || !etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   etp::Request r(kSetup, lane);
   const u32 rc = prepare_setup(__func__, r, *params);
   return rc != ETP_STS_OK ? rc : r.run(handle);
 }
 
 u32 etp_rx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_rx_setup_params *params, u32 mode) {
-  if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (params == nullptr || !etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   etp::Request r(kSetupAllCh, lane);
   const u32 rc = prepare_setup(__func__, r, *params);
   return rc != ETP_STS_OK ? rc : r.u8_at(20, mode).run(handle);
 }
 
 u32 etp_rx_reset(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kReset, lane);
+  return etp::lane_cmd(__func__, handle, kReset, lane);
 }
 
 u32 etp_rx_restart_easylink(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kRestartEasylink, lane);
+  return etp::lane_cmd(__func__, handle, kRestartEasylink, lane);
 }
 
 u32 etp_rx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en) {
@@ -135,38 +121,26 @@ u32 etp_rx_enable_prbs_checker(etp_module_handle *handle, u32 lane, u32 enable, 
 }
 
 u32 etp_rx_reset_ber_counter(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kResetBer, lane);
+  return etp::lane_cmd(__func__, handle, kResetBer, lane);
 }
 
 u32 etp_rx_read_ber_counter(etp_module_handle *handle, u32 lane, u32 *err_cnt, u32 *bit_cnt) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kReadBer, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) {
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kReadBer, lane).run(handle, [&](const etp::Request &r) {
     err_cnt[0] = r.rsp_u32(8);
     err_cnt[1] = r.rsp_u32(12);
     bit_cnt[0] = r.rsp_u32(16);
     bit_cnt[1] = r.rsp_u32(20);
-  }
-  return rc;
+  });
 }
 
 u32 etp_rx_enable_receiver_tuning(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kTuning, lane);
+  return etp::lane_cmd(__func__, handle, kTuning, lane);
 }
 
 u32 etp_rx_read_mse(etp_module_handle *handle, u32 lane, u32 *mse) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kReadMse, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) *mse = r.rsp_u32(8);
-  return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kReadMse, lane).run(handle, etp::store_u32(mse));
 }
 
 u32 etp_rx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip) {
@@ -182,18 +156,14 @@ u32 etp_rx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 
 // The status byte is the answer: tuning in progress, signal detecting and the
 // like are ordinary results.
 u32 etp_rx_get_status(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kGetStatus, lane);
+  return etp::lane_cmd(__func__, handle, kGetStatus, lane);
 }
 
 u32 etp_rx_read_mse_correlated_ber(etp_module_handle *handle, u32 lane, double *ber) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kMseBer, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) *ber = static_cast<s32>(r.rsp_u32(8)) / 100.0;  // the MCU reports hundredths
-  return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kMseBer, lane).run(handle, [&](const etp::Request &r) {
+    *ber = static_cast<s32>(r.rsp_u32(etp::kRspData)) / 100.0;  // the MCU reports hundredths
+  });
 }
 
 u32 etp_rx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en) {
@@ -290,12 +260,8 @@ u32 etp_rx_set_veye_measure(etp_module_handle *handle, u32 lane, u32 sample_lo, 
 }
 
 u32 etp_rx_read_veye_bin_counter(etp_module_handle *handle, u32 lane, u32 *bin_cnt) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kVeyeBins, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) *bin_cnt = r.rsp_u32(8);
-  return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kVeyeBins, lane).run(handle, etp::store_u32(bin_cnt));
 }
 
 u32 etp_rx_set_cdr_lol_threshold(etp_module_handle *handle, u32 lane, u32 lol_upper_th, u32 lol_lower_th) {
@@ -322,25 +288,16 @@ u32 etp_rx_set_adc(etp_module_handle *handle, u32 lane, u32 adc_bits, u32 sar_cl
 }
 
 u32 etp_rx_read_fir(etp_module_handle *handle, u32 lane, u32 *taps, u32 *count) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   ETP_REQUIRE_BUFFER(taps, count, kFirTaps);
   return etp::chunked_read(kFirTaps, kFirChunk, taps, count, [&](u32 first, u32 n, u32 *dst) {
-    etp::Request r(kReadFir, lane);
-    const u32 rc = r.u8_at(4, first).u8_at(5, n).run(handle);
-    if (rc == ETP_STS_OK)
-      for (u32 k = 0; k < n; ++k) dst[k] = r.rsp_u32(8 + 4 * k);
-    return rc;
+    return etp::Request(kReadFir, lane).u8_at(4, first).u8_at(5, n).run_ok(handle, etp::store_words(dst, n));
   });
 }
 
 u32 etp_rx_get_fir_check_status(etp_module_handle *handle, u32 lane, u32 *check) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kFirCheck, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) *check = r.rsp_u8(8);
-  return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kFirCheck, lane).run(handle, etp::store_u8(check));
 }
 
 u32 etp_rx_set_sd_cfg(etp_module_handle *handle, u32 lane, const u8 *init_sd_en) {
@@ -350,29 +307,26 @@ u32 etp_rx_set_sd_cfg(etp_module_handle *handle, u32 lane, const u8 *init_sd_en)
 }
 
 u32 etp_rx_get_info(etp_module_handle *handle, u32 lane, etp_rx_info *info) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kGetInfo, lane);
-  const u32 rc = r.run(handle);
-  if (!r.arrived()) return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   // The MCU's reporting layout, field by field.
-  info->info1 = r.rsp_u32(8);
-  info->info2 = r.rsp_u8(13);
-  info->info3 = r.rsp_u8(14);
-  info->info4 = r.rsp_u8(12);
-  info->info5 = r.rsp_u8(15);
-  info->info6 = r.rsp_u8(16);
-  info->info7 = r.rsp_u8(20);
-  info->info8 = r.rsp_u8(21);
-  info->info9 = r.rsp_u8(22);
-  info->info10 = r.rsp_u8(17);
-  info->info11 = r.rsp_u8(18);
-  info->info12 = r.rsp_u8(19);
-  info->info13 = r.rsp_u8(23);
-  info->info14 = r.rsp_u8(24);
-  info->info15 = r.rsp_u8(25);
-  info->info16 = r.rsp_u8(26);
-  return rc;
+  return etp::Request(kGetInfo, lane).run(handle, [&](const etp::Request &r) {
+    info->info1 = r.rsp_u32(8);
+    info->info2 = r.rsp_u8(13);
+    info->info3 = r.rsp_u8(14);
+    info->info4 = r.rsp_u8(12);
+    info->info5 = r.rsp_u8(15);
+    info->info6 = r.rsp_u8(16);
+    info->info7 = r.rsp_u8(20);
+    info->info8 = r.rsp_u8(21);
+    info->info9 = r.rsp_u8(22);
+    info->info10 = r.rsp_u8(17);
+    info->info11 = r.rsp_u8(18);
+    info->info12 = r.rsp_u8(19);
+    info->info13 = r.rsp_u8(23);
+    info->info14 = r.rsp_u8(24);
+    info->info15 = r.rsp_u8(25);
+    info->info16 = r.rsp_u8(26);
+  });
 }
 
 u32 etp_rx_set_cfg_var(etp_module_handle *handle, u32 lane, const etp_rx_cfg_var *cfg) {

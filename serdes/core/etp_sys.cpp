@@ -28,8 +28,11 @@ u32 status_bit(etp_module_handle *h, u32 shift, u32 lane) {
   return (etp_reg_read(h, mcu_status(h)) >> (shift + lane)) & 1u;
 }
 
-// Common guard of the register-based status readers.
-bool status_reader_ok(etp_module_handle *h, u32 lane) { return etp::handle_ok(h) && etp::lane_ok(lane); }
+// Entry of the register-based status readers: a lane outside the quad would
+// read another field's bit, so it is refused like a missing handle.
+bool status_reader_entry(const char *op, etp_module_handle *h, u32 lane) {
+  return etp::lane_ok(lane) && etp::lane_entry(op, h, lane);
+}
 
 }  // namespace
 
@@ -69,33 +72,27 @@ u32 etp_sys_get_serdes_mcu_status(etp_module_handle *handle) {
 
 u32 etp_sys_get_firmware_version(etp_module_handle *handle, u32 *version) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  etp::Request r(kFwVersion, 0);
-  const u32 rc = r.run(handle);
-  if (r.arrived()) {
+  return etp::Request(kFwVersion, 0).run(handle, [&](const etp::Request &r) {
     version[0] = r.rsp_u8(8);
     version[1] = r.rsp_u8(9);
     version[2] = r.rsp_u8(10) | (u32{r.rsp_u8(11)} << 8);
-  }
-  return rc;
+  });
 }
 
 u32 etp_sys_get_los_status(etp_module_handle *handle, u32 lane, u32 *flag) {
-  if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (!status_reader_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   *flag = status_bit(handle, kLosShift, lane);
   return ETP_STS_OK;
 }
 
 u32 etp_sys_get_aneg_complete_status(etp_module_handle *handle, u32 lane, u32 *flag) {
-  if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (!status_reader_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   *flag = status_bit(handle, kAnegDoneShift, lane);
   return ETP_STS_OK;
 }
 
 u32 etp_sys_get_trng_complete_status(etp_module_handle *handle, u32 lane, u32 *complete, u32 *failed) {
-  if (!status_reader_ok(handle, lane)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (!status_reader_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   *complete = status_bit(handle, kTrngDoneShift, lane);
   *failed = status_bit(handle, kTrngFailShift, lane);
   return ETP_STS_OK;
@@ -103,8 +100,7 @@ u32 etp_sys_get_trng_complete_status(etp_module_handle *handle, u32 lane, u32 *c
 
 // The MCU's status byte is the loss-of-lock indication itself, not an error.
 u32 etp_sys_get_cdr_lol_status(etp_module_handle *handle, u32 lane, u32 *flag) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   etp::Request r(kCdrLol, lane);
   const u32 rc = r.run(handle);
   if (!r.arrived()) return rc;

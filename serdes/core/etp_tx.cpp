@@ -31,25 +31,16 @@ bool fir_ok(const s8 *fir) {
 // Checks and logs the set-up record and builds the set-up message shared by both
 // set-up forms. Result 0 with the request filled, else the refusal.
 u32 prepare_setup(const char *op, etp::Request &r, const etp_tx_setup_params &p) {
-  const etp_serdes_speed_row *row = etp::speed_row(p.speed);
-  if (row == nullptr) {
-    ETP_ERR_AS(op, "Invalid SERDES speed %d\n", p.speed);
-    return ETP_STS_FAILURE;
-  }
-  const u32 rate_khz = etp_pll_rate[row->pll_rate].rate_khz;
+  const etp_serdes_speed_row *row = etp::speed_row(op, p.speed);
+  if (row == nullptr) return ETP_STS_FAILURE;
   ETP_INFO_AS(
       op,
       "pll_rate %d, pll_sel %d, subrate %d, pam_mode %d, gray_mode_en %d, precoding_en %d, FIR %d %d %d "
       "%d %d, parallel_if %d, data_flip %d\n",
-      rate_khz, p.pll_sel, row->sub_rate, row->pam_mode, p.gray_mode_en, p.precoding_en, p.fir[0], p.fir[1],
-      p.fir[2], p.fir[3], p.fir[4], p.parallel_if, p.data_flip);
+      etp_pll_rate[row->pll_rate].rate_khz, p.pll_sel, row->sub_rate, row->pam_mode, p.gray_mode_en,
+      p.precoding_en, p.fir[0], p.fir[1], p.fir[2], p.fir[3], p.fir[4], p.parallel_if, p.data_flip);
   if (!fir_ok(p.fir)) return ETP_STS_INVALID_TXFIR;
-  r.u32_at(4, rate_khz)
-      .u8_at(8, p.pll_sel)
-      .u8_at(9, row->sub_rate)
-      .u8_at(10, row->pam_mode)
-      .u8_at(11, p.gray_mode_en)
-      .u8_at(12, p.precoding_en);
+  etp::put_setup_head(r, *row, p);
   for (u32 i = 0; i < kFirTaps; ++i) r.u8_at(13 + i, static_cast<u8>(p.fir[i]));
   r.u8_at(18, p.parallel_if).u8_at(19, p.data_flip).u8_at(20, p.pn_swap);
   return ETP_STS_OK;
@@ -82,9 +73,7 @@ u32 etp_tx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_tx_setup_
 }
 
 u32 etp_tx_reset(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kReset, lane);
+  return etp::lane_cmd(__func__, handle, kReset, lane);
 }
 
 u32 etp_tx_set_fir_map(etp_module_handle *handle, u32 lane, const s8 *fir) {
@@ -97,13 +86,10 @@ u32 etp_tx_set_fir_map(etp_module_handle *handle, u32 lane, const s8 *fir) {
 }
 
 u32 etp_tx_get_fir_map(etp_module_handle *handle, u32 lane, s8 *fir) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kGetFir, lane);
-  const u32 rc = r.run(handle);
-  if (r.arrived())
-    for (u32 i = 0; i < kFirTaps; ++i) fir[i] = static_cast<s8>(r.rsp_u8(8 + i));
-  return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
+  return etp::Request(kGetFir, lane).run(handle, [&](const etp::Request &r) {
+    for (u32 i = 0; i < kFirTaps; ++i) fir[i] = static_cast<s8>(r.rsp_u8(etp::kRspData + i));
+  });
 }
 
 u32 etp_tx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en) {
@@ -154,9 +140,7 @@ u32 etp_tx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en) {
 
 // The status byte is the answer: a lane-state code of the MCU is an ordinary result.
 u32 etp_tx_get_status(etp_module_handle *handle, u32 lane) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  return etp::simple_cmd(handle, kGetStatus, lane);
+  return etp::lane_cmd(__func__, handle, kGetStatus, lane);
 }
 
 u32 etp_tx_enable(etp_module_handle *handle, u32 lane, u32 enable) {
@@ -166,25 +150,22 @@ u32 etp_tx_enable(etp_module_handle *handle, u32 lane, u32 enable) {
 }
 
 u32 etp_tx_get_info(etp_module_handle *handle, u32 lane, etp_tx_info *info) {
-  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  ETP_INFO("CH%d\n", lane);
-  etp::Request r(kGetInfo, lane);
-  const u32 rc = r.run(handle);
-  if (!r.arrived()) return rc;
+  if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   // The MCU's reporting layout, field by field.
-  info->info1 = r.rsp_u32(8);
-  info->info2 = r.rsp_u8(13);
-  info->info3 = r.rsp_u8(14);
-  info->info4 = r.rsp_u8(12);
-  info->info5 = r.rsp_u8(15);
-  info->info6 = r.rsp_u8(16);
-  info->info7 = r.rsp_u8(17);
-  info->info8 = r.rsp_u8(18);
-  info->info9 = r.rsp_u8(19);
-  info->info10 = r.rsp_u8(20);
-  info->info11 = r.rsp_u8(21);
-  info->info12 = r.rsp_u8(22);
-  return rc;
+  return etp::Request(kGetInfo, lane).run(handle, [&](const etp::Request &r) {
+    info->info1 = r.rsp_u32(8);
+    info->info2 = r.rsp_u8(13);
+    info->info3 = r.rsp_u8(14);
+    info->info4 = r.rsp_u8(12);
+    info->info5 = r.rsp_u8(15);
+    info->info6 = r.rsp_u8(16);
+    info->info7 = r.rsp_u8(17);
+    info->info8 = r.rsp_u8(18);
+    info->info9 = r.rsp_u8(19);
+    info->info10 = r.rsp_u8(20);
+    info->info11 = r.rsp_u8(21);
+    info->info12 = r.rsp_u8(22);
+  });
 }
 
 }  // extern "C"

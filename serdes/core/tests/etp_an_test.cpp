@@ -1,6 +1,4 @@
 // Auto-negotiation and link-training commands against the simulated MCU.
-#include <functional>
-
 #include "etp_fixture.h"
 
 using etpsim::Answer;
@@ -12,60 +10,28 @@ namespace {
 struct AnTest : QuadTest {};
 
 TEST_F(AnTest, CommandCatalogue) {
-  struct Row {
-    const char *name;
-    std::function<u32(etp_module_handle *)> call;
-    Bytes request;
-    Answer answer;
-    u32 result;
-  };
   const u32 base[2] = {0x11223344, 0xAABBCCDD};
   const u32 next[2] = {0x12345678, 0x0000BEEF};
-  const Row rows[] = {
-      {"an restart",
-       [](etp_module_handle *h) { return etp_an_reset_restart(h, 1); },
-       {1, 0, 1, 0},
-       Answer{},
-       0},
-      {"an enable",
-       [](etp_module_handle *h) { return etp_an_enable(h, 2, 7, 1); },
-       {1, 1, 2, 0, 7, 1, 0, 0},
-       Answer{},
-       0},
+  expect_commands({
+      {"an restart", [](etp_module_handle *h) { return etp_an_reset_restart(h, 1); }, {1, 0, 1, 0}},
+      {"an enable", [](etp_module_handle *h) { return etp_an_enable(h, 2, 7, 1); }, {1, 1, 2, 0, 7, 1, 0, 0}},
       {"basepage",
        [&](etp_module_handle *h) { return etp_an_set_basepage(h, 0, base); },
-       {1, 2, 0, 0, 0x44, 0x33, 0x22, 0x11, 0xDD, 0xCC, 0xBB, 0xAA},
-       Answer{},
-       0},
+       {1, 2, 0, 0, 0x44, 0x33, 0x22, 0x11, 0xDD, 0xCC, 0xBB, 0xAA}},
       {"nextpage",
        [&](etp_module_handle *h) { return etp_an_set_nextpage(h, 3, 2, next); },
-       {1, 3, 3, 0, 0x78, 0x56, 2, 0, 0xEF, 0xBE, 0, 0},
-       Answer{},
-       0},
+       {1, 3, 3, 0, 0x78, 0x56, 2, 0, 0xEF, 0xBE, 0, 0}},
       {"nextpage busy",
        [&](etp_module_handle *h) { return etp_an_set_nextpage(h, 3, 1, next); },
        {1, 3, 3, 0, 0x78, 0x56, 1, 0, 0xEF, 0xBE, 0, 0},
        Answer::with_status(9),
        9},
-      {"lt restart", [](etp_module_handle *h) { return etp_lt_restart(h, 1); }, {2, 0, 1, 0}, Answer{}, 0},
+      {"lt restart", [](etp_module_handle *h) { return etp_lt_restart(h, 1); }, {2, 0, 1, 0}},
       {"lt enable",
        [](etp_module_handle *h) { return etp_lt_enable(h, 0, 3, 4, 1, 2); },
-       {2, 1, 0, 0, 3, 4, 1, 2},
-       Answer{},
-       0},
-      {"lt core speed",
-       [](etp_module_handle *h) { return etp_lt_set_core_speed_ready(h, 2); },
-       {2, 4, 2, 0},
-       Answer{},
-       0},
-  };
-  for (const Row &row : rows) {
-    etpsim::QuadSim q;
-    q.script_next(row.answer);
-    EXPECT_EQ(row.call(q.handle()), row.result) << row.name;
-    ASSERT_EQ(q.requests.size(), 1u) << row.name;
-    EXPECT_EQ(q.requests[0], row.request) << row.name;
-  }
+       {2, 1, 0, 0, 3, 4, 1, 2}},
+      {"lt core speed", [](etp_module_handle *h) { return etp_lt_set_core_speed_ready(h, 2); }, {2, 4, 2, 0}},
+  });
 }
 
 TEST_F(AnTest, PartnerPagesAreStoredEvenWhileNegotiationRuns) {
@@ -84,9 +50,7 @@ TEST_F(AnTest, PartnerPagesAreStoredEvenWhileNegotiationRuns) {
 
 TEST_F(AnTest, PartnerPageAfterFailureShowsWhatTheOutputHeld) {
   etp_dbg_level = 4;
-  Answer silent;
-  silent.silent = true;
-  sim.script_next(silent);
+  sim.script_next(Answer::none());
   u32 page[2] = {0xA, 0xB};
   EXPECT_EQ(etp_an_get_lp_basepage(h, 0, page), u32{ETP_STS_MB_RECV_TIMEOUT});
   EXPECT_EQ(page[0], 0xAu);

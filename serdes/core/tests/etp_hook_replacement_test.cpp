@@ -5,17 +5,18 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "etp.h"
+#include "sim_clock.h"  // this process's etp_usleep and etp_printf
+
+using etpsim::now_us;
+using etpsim::printed;
+using etpsim::usleep_calls;
 
 namespace {
-u64 g_clock_us = 0;
-u64 g_sleeps = 0;
-std::string g_printed;
+
 std::map<u32, u32> g_regs;
 
 int read_reg(etp_module_handle *, u32 off, u32 *value) {
@@ -26,25 +27,6 @@ u32 write_reg(etp_module_handle *, u32 off, u32 value) {
   g_regs[off] = value;
   return 0;
 }
-}  // namespace
-
-extern "C" int etp_usleep(u32 usec) {
-  g_clock_us += usec;
-  ++g_sleeps;
-  return 0;
-}
-
-extern "C" int etp_printf(const char *fmt, ...) {
-  char buf[512];
-  va_list ap;
-  va_start(ap, fmt);
-  const int n = vsnprintf(buf, sizeof buf, fmt, ap);
-  va_end(ap);
-  g_printed += buf;
-  return n;
-}
-
-namespace {
 
 struct LoadedKit : ::testing::Test {
   void *lib = nullptr;
@@ -54,8 +36,7 @@ struct LoadedKit : ::testing::Test {
   void SetUp() override {
     lib = dlopen("libetp-0.9.43.so", RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(lib, nullptr) << dlerror();
-    g_clock_us = g_sleeps = 0;
-    g_printed.clear();
+    etpsim::clear_clock_and_output();
     g_regs.clear();
     cb.reg_read = &read_reg;
     cb.reg_write = &write_reg;
@@ -77,11 +58,11 @@ TEST_F(LoadedKit, LibraryCallsTheHostsSleepAndPrint) {
   auto init = sym<u32 (*)(etp_module_handle *)>("etp_mbmain_init");
   EXPECT_EQ(init(&h), 0u);
   // The reset pulse slept through this process's etp_usleep...
-  EXPECT_EQ(g_sleeps, 1u);
-  EXPECT_EQ(g_clock_us, 1u);
+  EXPECT_EQ(usleep_calls(), 1u);
+  EXPECT_EQ(now_us(), 1u);
   // ...and the library's default interrupt hook printed through this process's etp_printf.
-  EXPECT_NE(g_printed.find("Interrupt ID 1\n"), std::string::npos) << g_printed;
-  EXPECT_NE(g_printed.find("ETP_ERR [etp_host_intr_enable:"), std::string::npos) << g_printed;
+  EXPECT_NE(printed().find("Interrupt ID 1\n"), std::string::npos) << printed();
+  EXPECT_NE(printed().find("ETP_ERR [etp_host_intr_enable:"), std::string::npos) << printed();
 }
 
 TEST_F(LoadedKit, DefaultWaitSleepsThroughTheReplacedHook) {
@@ -91,9 +72,9 @@ TEST_F(LoadedKit, DefaultWaitSleepsThroughTheReplacedHook) {
   etp_mbox_msg m{};
   u32 cap = 8;
   EXPECT_EQ(wait(&h, &m, &cap), u32{ETP_STS_MB_RECV_TIMEOUT});
-  EXPECT_EQ(g_sleeps, 10001u);
-  EXPECT_EQ(g_clock_us, 12000u);
-  EXPECT_NE(g_printed.find("MB receive timeout\n"), std::string::npos);
+  EXPECT_EQ(usleep_calls(), 10001u);
+  EXPECT_EQ(now_us(), 12000u);
+  EXPECT_NE(printed().find("MB receive timeout\n"), std::string::npos);
 }
 
 TEST_F(LoadedKit, SequencerPollSleepsThroughTheReplacedHook) {
@@ -101,8 +82,8 @@ TEST_F(LoadedKit, SequencerPollSleepsThroughTheReplacedHook) {
   // 1,000 checks, 1 us apart on this process's clock.
   auto power_down = sym<u32 (*)(etp_module_handle *, u32)>("etp_pll_power_down");
   EXPECT_EQ(power_down(&h, 0), u32{ETP_STS_PLL_SEQ_NOT_DONE});
-  EXPECT_EQ(g_sleeps, 1000u);
-  EXPECT_EQ(g_clock_us, 1000u);
+  EXPECT_EQ(usleep_calls(), 1000u);
+  EXPECT_EQ(now_us(), 1000u);
 }
 
 }  // namespace

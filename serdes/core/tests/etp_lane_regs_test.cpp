@@ -63,14 +63,7 @@ struct LaneModel {
   u32 tx_pending_ = 0;
 };
 
-struct LaneRegsTest : QuadTest {
-  std::vector<Access> mcu_writes() const {
-    std::vector<Access> out;
-    for (const Access &a : sim.mcu_log)
-      if (a.write) out.push_back(a);
-    return out;
-  }
-};
+struct LaneRegsTest : QuadTest {};
 
 const int kT1[] = {-15, -11, -7, -1, 7};
 const u32 kAfe[] = {0, 2, 4, 6};
@@ -112,7 +105,7 @@ TEST_F(LaneRegsTest, FlatMseKeepsTheFirstCandidatesAndTheFirstWindow) {
   EXPECT_EQ(lane.restarts, expected_restarts({16, 10}, -15, 0, -21, 0));
   // The fine search writes T1 as a signed byte: -15 - 8 = -23 is 0xE9.
   bool wrote_e9 = false;
-  for (const Access &a : mcu_writes())
+  for (const Access &a : sim.mcu_writes())
     if (a.off == 0x15064 && (a.value >> 24) == 0xE9) wrote_e9 = true;
   EXPECT_TRUE(wrote_e9);
   EXPECT_EQ(sim.peek(0x15064) >> 24, 0xEBu);  // -21
@@ -135,7 +128,7 @@ TEST_F(LaneRegsTest, ReceiveSetupStartAndFinish) {
   sim.poke(0x17028, 0xFFFFFFFF);
   sim.poke(0x16014, 0xFFFFFFFF);
   EXPECT_EQ(etp_rx_fast_setup(h, 1, 7, 1, 1), 0u);
-  const auto writes = mcu_writes();
+  const auto writes = sim.mcu_writes();
   EXPECT_EQ(
       std::vector<Access>(writes.begin(), writes.begin() + 4),
       (std::vector<Access>{W(0x156F0, 1), W(0x156F0, 0), W(0x17020, 0xAABB00DD), W(0x15464, 0x1040B400)}));
@@ -188,44 +181,44 @@ TEST_F(LaneRegsTest, TransmitSetupWritesItsSequence) {
   LaneModel lane(sim, 1);
   EXPECT_EQ(etp_tx_fast_setup(h, 1, 1, 2, 1), 0u);
   const u32 b = 0x15400;
-  EXPECT_EQ(mcu_writes(), (std::vector<Access>{
-                              W(b + 0x3F0, 1),
-                              W(b + 0x3F0, 0x400),
-                              W(0x17024, 0),
-                              W(b + 0x344, 0x1E000000),
-                              W(b + 0x348, 0),
-                              W(b + 0x340, 0x1B411),
-                              W(0x16014, 0x4080),
-                              W(b + 0x30C, 0xD43B7A96),
-                              W(0x16010, 0),
-                              W(0x16018, 0),
-                              W(0x1601C, 0),
-                              W(b + 0x300, 0x400041),
-                              W(b + 0x304, 0),
-                              W(b + 0x30C, 0x143B7A96),
-                              W(b + 0x30C, 0x543B7A96),
-                              W(b + 0x30C, 0xD43B7A96),
-                              W(b + 0x300, 0x400041),
-                              W(b + 0x300, 0x4000C1),
-                              W(b + 0x300, 0x4002C1),
-                              W(b + 0x3F0, 0x402),
-                              W(b + 0x3F0, 0x400),
-                              W(b + 0x300, 0x4003A1),
-                              W(b + 0x310, 0x81601510),
-                              W(b + 0x300, 0x4003A0),
-                              W(b + 0x310, 0x81601512),
-                              W(b + 0x310, 0x81601513),
-                              W(b + 0x310, 0x81601517),
-                              W(b + 0x310, 0x81601513),
-                              W(b + 0x30C, 0xD4FB7A96),
-                              W(b + 0x30C, 0xD5FB7A96),
-                              W(b + 0x340, 0x1B419),
-                              W(0x17028, 0x8),
-                              W(0x17024, 0x400),
-                              W(0x17024, 0x7600),
-                              W(0x17024, 0xF600),
-                              W(b + 0x310, 0x81201513),
-                          }));
+  EXPECT_EQ(sim.mcu_writes(), (std::vector<Access>{
+                                  W(b + 0x3F0, 1),
+                                  W(b + 0x3F0, 0x400),
+                                  W(0x17024, 0),
+                                  W(b + 0x344, 0x1E000000),
+                                  W(b + 0x348, 0),
+                                  W(b + 0x340, 0x1B411),
+                                  W(0x16014, 0x4080),
+                                  W(b + 0x30C, 0xD43B7A96),
+                                  W(0x16010, 0),
+                                  W(0x16018, 0),
+                                  W(0x1601C, 0),
+                                  W(b + 0x300, 0x400041),
+                                  W(b + 0x304, 0),
+                                  W(b + 0x30C, 0x143B7A96),
+                                  W(b + 0x30C, 0x543B7A96),
+                                  W(b + 0x30C, 0xD43B7A96),
+                                  W(b + 0x300, 0x400041),
+                                  W(b + 0x300, 0x4000C1),
+                                  W(b + 0x300, 0x4002C1),
+                                  W(b + 0x3F0, 0x402),
+                                  W(b + 0x3F0, 0x400),
+                                  W(b + 0x300, 0x4003A1),
+                                  W(b + 0x310, 0x81601510),
+                                  W(b + 0x300, 0x4003A0),
+                                  W(b + 0x310, 0x81601512),
+                                  W(b + 0x310, 0x81601513),
+                                  W(b + 0x310, 0x81601517),
+                                  W(b + 0x310, 0x81601513),
+                                  W(b + 0x30C, 0xD4FB7A96),
+                                  W(b + 0x30C, 0xD5FB7A96),
+                                  W(b + 0x340, 0x1B419),
+                                  W(0x17028, 0x8),
+                                  W(0x17024, 0x400),
+                                  W(0x17024, 0x7600),
+                                  W(0x17024, 0xF600),
+                                  W(b + 0x310, 0x81201513),
+                              }));
   EXPECT_GE(etpsim::now_us(), 1000u);
 }
 
@@ -256,12 +249,12 @@ TEST_F(LaneRegsTest, ParallelLoopbacks) {
 
 TEST_F(LaneRegsTest, PrbsGeneratorAndChecker) {
   EXPECT_EQ(etp_send_prbs_pattern(h, 0), 0u);
-  EXPECT_EQ(mcu_writes(),
+  EXPECT_EQ(sim.mcu_writes(),
             (std::vector<Access>{W(0x15360, 0), W(0x15360, 0x3F0055), W(0x15340, 4), W(0x15368, 0x55),
                                  W(0x1536C, 0), W(0x15330, 2), W(0x15360, 0x3F0855)}));
   sim.mcu_log.clear();
   EXPECT_EQ(etp_enable_prbs_checker(h, 0), 0u);
-  EXPECT_EQ(mcu_writes(),
+  EXPECT_EQ(sim.mcu_writes(),
             (std::vector<Access>{W(0x150E0, 0), W(0x15140, 0), W(0x150E0, 0x55), W(0x15030, 0x80),
                                  W(0x15034, 0x8400), W(0x15140, 0x30), W(0x150E0, 0x155)}));
 }

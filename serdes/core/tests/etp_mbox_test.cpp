@@ -11,12 +11,8 @@ using etpsim::W;
 
 namespace {
 
-constexpr u32 kMcuCtrl0 = 0x14034;
-constexpr u32 kUplinkStatus = 0x1403C;
-constexpr u32 kDnlinkHdr = 0x14040;
-constexpr u32 kHostCtrl0 = 0x14074;
-constexpr u32 kHostCtrl1 = 0x14078;
-constexpr u32 kDnlinkStatus = 0x1407C;
+using namespace etpsim::mbox;
+constexpr u32 kHostCtrl1 = kHostCtrl0 + 4;
 
 struct MboxTest : QuadTest {
   // A loopback request of module 5 for lane 2: 8 bytes, capacity 12.
@@ -32,6 +28,14 @@ struct MboxTest : QuadTest {
     const u32 rc = etp_mbmain_send_data(h, &m, len);
     if (rc != 0) return rc;
     return etp_mbmain_wait_for_response(h, &m, &cap);
+  }
+  // A loopback exchange with capacity `cap` whose answer claims `length` bytes.
+  u32 exchange_claiming(int length, u32 cap) {
+    Answer a;
+    a.length = length;
+    sim.script_next(a);
+    etp_mbox_msg m = loopback_request();
+    return exchange(m, 8, cap);
   }
   bool wrote_payload() const {
     for (const Access &a : sim.log)
@@ -171,9 +175,7 @@ TEST_F(MboxTest, SendTimeoutsAreBoundedAndSendNothing) {
 }
 
 TEST_F(MboxTest, SilentMcuGivesReceiveTimeoutAfterTenThousandWaits) {
-  Answer silent;
-  silent.silent = true;
-  sim.script_next(silent);
+  sim.script_next(Answer::none());
   etp_mbox_msg m = loopback_request();
   ASSERT_EQ(etp_mbmain_send_data(h, &m, 8), 0u);
   const u64 sent_at = etpsim::now_us();
@@ -185,22 +187,14 @@ TEST_F(MboxTest, SilentMcuGivesReceiveTimeoutAfterTenThousandWaits) {
 }
 
 TEST_F(MboxTest, OversizedResponseIsRefusedAndLeftUnacknowledged) {
-  Answer big;
-  big.length = 16;
-  sim.script_next(big);
-  etp_mbox_msg m = loopback_request();
-  EXPECT_EQ(exchange(m, 8, 12), u32{ETP_STS_MB_BUF_INVALID});
+  EXPECT_EQ(exchange_claiming(16, 12), u32{ETP_STS_MB_BUF_INVALID});
   EXPECT_TRUE(printed_contains("MB receive buffer invalid, bufsz 12 payload size 16\n")) << printed();
   EXPECT_EQ(sim.writes_to(kDnlinkStatus), (std::vector<u32>{4, 5}));  // send toggle and go only
   EXPECT_EQ(sim.writes_to(kHostCtrl0), (std::vector<u32>{1}));        // never released
 }
 
 TEST_F(MboxTest, CapacityNeverExceedsTheMessageBuffer) {
-  Answer big;
-  big.length = 60;
-  sim.script_next(big);
-  etp_mbox_msg m = loopback_request();
-  EXPECT_EQ(exchange(m, 8, 1000), u32{ETP_STS_MB_BUF_INVALID});
+  EXPECT_EQ(exchange_claiming(60, 1000), u32{ETP_STS_MB_BUF_INVALID});
 }
 
 // A response is ours only when module, command and channel all echo the

@@ -300,10 +300,8 @@ TEST_F(PllTest, PowerUpPrintsRateAndSpeed) {
 
 TEST_F(PllTest, BgrGroupShortBufferNamesTheWordsNeeded) {
   u32 buf[512];
-  u32 count = 100;
-  EXPECT_EQ(etp_bgr_read_group_reg(h, 1, buf, &count), 133u);
-  EXPECT_EQ(count, 320u);
-  EXPECT_TRUE(printed_contains("Buffer size is too small, required 320 32-bit word\n")) << printed();
+  expect_short_buffer_refused(sim, 100, 320,
+                              [&](u32 *count) { return etp_bgr_read_group_reg(h, 1, buf, count); });
   EXPECT_TRUE(sim.log.empty());
 }
 

@@ -1,7 +1,5 @@
 // Quad commands of module 5 against the simulated MCU: request bytes, answer
 // handling, and the chunked group and debug-buffer reads.
-#include <functional>
-
 #include "etp_fixture.h"
 
 using etpsim::Answer;
@@ -20,99 +18,70 @@ struct QuadCmdTest : QuadTest {
 // One row per command: the call, the request the MCU must see, the answer it
 // gives, the result and what the caller gets back.
 TEST_F(QuadCmdTest, CommandCatalogue) {
-  struct Row {
-    const char *name;
-    std::function<u32(etp_module_handle *, u32 *)> call;  // out: first output word
-    Bytes request;
-    Answer answer;
-    u32 result;
-    u32 out;  // expected first output word (sentinel 0xEEEEEEEE: untouched)
-  };
-  const u32 untouched = 0xEEEEEEEE;
-  const Row rows[] = {
-      {"loopback",
-       [](etp_module_handle *h, u32 *) { return etp_quad_enable_loopback(h, 2, 1, 0); },
-       {5, 3, 2, 0, 1, 0, 0, 0},
-       Answer{},
-       0,
-       untouched},
-      {"loopback status",
-       [](etp_module_handle *h, u32 *) { return etp_quad_enable_loopback(h, 1, 0, 1); },
-       {5, 3, 1, 0, 0, 1, 0, 0},
-       Answer::with_status(15),
-       15,
-       untouched},
-      {"read reg",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_read_serdes_reg(h, 0x15004, o); },
-       {5, 4, 0, 0, 0x04, 0x50, 0x01, 0},
-       Answer::with_words({0xDEADBEEF}),
-       0,
-       0xDEADBEEF},
-      {"read reg status",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_read_serdes_reg(h, 0x15004, o); },
-       {5, 4, 0, 0, 0x04, 0x50, 0x01, 0},
-       Answer::with_words({0x1234}, 1),
-       1,
-       0x1234},
-      {"write reg",
-       [](etp_module_handle *h, u32 *) { return etp_quad_write_serdes_reg(h, 0x15008, 0x11223344); },
-       {5, 5, 0, 0, 0x08, 0x50, 0x01, 0, 0x44, 0x33, 0x22, 0x11},
-       Answer{},
-       0,
-       untouched},
-      {"dbuff trigger",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_dbuff_trigger(h, 1, 1, 2, 3, 4, 1000, o); },
-       {5, 11, 1, 0, 1, 2, 3, 4, 0xE8, 0x03, 0, 0},
-       Answer::with_words({0xABC}),
-       0,
-       0xABC},
-      {"dbuff trigger status",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_dbuff_trigger(h, 1, 0, 0, 0, 0, 5, o); },
-       {5, 11, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0},
-       Answer::with_words({0xABC}, 11),
-       11,
-       untouched},
-      {"prsfec setup",
-       [](etp_module_handle *h, u32 *) { return etp_quad_prsfec_setup(h, 3, 1, 10, 528, 2, 7); },
-       {5, 14, 3, 0, 1, 10, 2, 7, 0x10, 0x02, 0, 0},
-       Answer{},
-       0,
-       untouched},
-      {"prsfec counter",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_prsfec_read_counter(h, 0, 1, 2, o); },
-       {5, 15, 0, 0, 1, 2, 0, 0},
-       Answer::with_words({5, 6}),
-       0,
-       5},
-      {"prsfec counter status",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_prsfec_read_counter(h, 0, 0, 1, o); },
-       {5, 15, 0, 0, 0, 1, 0, 0},
-       Answer::with_words({8, 9}, 12),
-       12,
-       8},
-      {"prsfec reset",
-       [](etp_module_handle *h, u32 *) { return etp_quad_prsfec_reset_counter(h, 1); },
-       {5, 16, 1, 0},
-       Answer{},
-       0,
-       untouched},
-      {"fw rx status",
-       [](etp_module_handle *h, u32 *o) { return etp_quad_read_fw_rx_sts(h, 2, 5, o); },
-       {5, 4, 0, 0, 0xB4, 0xA0, 0, 0},
-       Answer::with_words({0x77}),
-       0,
-       0x77},
-  };
-  for (const Row &row : rows) {
-    etpsim::QuadSim q;
-    q.script_next(row.answer);
-    u32 out[2] = {untouched, untouched};
-    EXPECT_EQ(row.call(q.handle(), out), row.result) << row.name;
-    ASSERT_EQ(q.requests.size(), 1u) << row.name;
-    EXPECT_EQ(q.requests[0], row.request) << row.name;
-    EXPECT_EQ(out[0], row.out) << row.name;
-    EXPECT_TRUE(q.violations.empty()) << row.name;
-  }
+  u32 out[2];  // the calls' output words
+  expect_commands(
+      {
+          {"loopback",
+           [](etp_module_handle *h) { return etp_quad_enable_loopback(h, 2, 1, 0); },
+           {5, 3, 2, 0, 1, 0, 0, 0}},
+          {"loopback status",
+           [](etp_module_handle *h) { return etp_quad_enable_loopback(h, 1, 0, 1); },
+           {5, 3, 1, 0, 0, 1, 0, 0},
+           Answer::with_status(15),
+           15},
+          {"read reg",
+           [&](etp_module_handle *h) { return etp_quad_read_serdes_reg(h, 0x15004, out); },
+           {5, 4, 0, 0, 0x04, 0x50, 0x01, 0},
+           Answer::with_words({0xDEADBEEF}),
+           0,
+           0xDEADBEEF},
+          {"read reg status",
+           [&](etp_module_handle *h) { return etp_quad_read_serdes_reg(h, 0x15004, out); },
+           {5, 4, 0, 0, 0x04, 0x50, 0x01, 0},
+           Answer::with_words({0x1234}, 1),
+           1,
+           0x1234},
+          {"write reg",
+           [](etp_module_handle *h) { return etp_quad_write_serdes_reg(h, 0x15008, 0x11223344); },
+           {5, 5, 0, 0, 0x08, 0x50, 0x01, 0, 0x44, 0x33, 0x22, 0x11}},
+          {"dbuff trigger",
+           [&](etp_module_handle *h) { return etp_quad_dbuff_trigger(h, 1, 1, 2, 3, 4, 1000, out); },
+           {5, 11, 1, 0, 1, 2, 3, 4, 0xE8, 0x03, 0, 0},
+           Answer::with_words({0xABC}),
+           0,
+           0xABC},
+          {"dbuff trigger status",
+           [&](etp_module_handle *h) { return etp_quad_dbuff_trigger(h, 1, 0, 0, 0, 0, 5, out); },
+           {5, 11, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0},
+           Answer::with_words({0xABC}, 11),
+           11,
+           kUntouched},
+          {"prsfec setup",
+           [](etp_module_handle *h) { return etp_quad_prsfec_setup(h, 3, 1, 10, 528, 2, 7); },
+           {5, 14, 3, 0, 1, 10, 2, 7, 0x10, 0x02, 0, 0}},
+          {"prsfec counter",
+           [&](etp_module_handle *h) { return etp_quad_prsfec_read_counter(h, 0, 1, 2, out); },
+           {5, 15, 0, 0, 1, 2, 0, 0},
+           Answer::with_words({5, 6}),
+           0,
+           5},
+          {"prsfec counter status",
+           [&](etp_module_handle *h) { return etp_quad_prsfec_read_counter(h, 0, 0, 1, out); },
+           {5, 15, 0, 0, 0, 1, 0, 0},
+           Answer::with_words({8, 9}, 12),
+           12,
+           8},
+          {"prsfec reset",
+           [](etp_module_handle *h) { return etp_quad_prsfec_reset_counter(h, 1); },
+           {5, 16, 1, 0}},
+          {"fw rx status",
+           [&](etp_module_handle *h) { return etp_quad_read_fw_rx_sts(h, 2, 5, out); },
+           {5, 4, 0, 0, 0xB4, 0xA0, 0, 0},
+           Answer::with_words({0x77}),
+           0,
+           0x77},
+      },
+      out);
 }
 
 TEST_F(QuadCmdTest, CountersAreStoredBothWords) {
@@ -131,9 +100,7 @@ TEST_F(QuadCmdTest, IndirectRegisterAccessGoesThroughTheMcu) {
 
 TEST_F(QuadCmdTest, ReadReg2GivesZeroWhenTheExchangeFails) {
   sim.poke(0x15000, 0x99);
-  Answer silent;
-  silent.silent = true;
-  sim.script_next(silent);
+  sim.script_next(Answer::none());
   EXPECT_EQ(etp_quad_read_serdes_reg_2(h, 0x15000), 0u);
   EXPECT_EQ(etp_quad_read_serdes_reg_2(nullptr, 0x15000), 0u);
 }
@@ -217,10 +184,8 @@ TEST_F(QuadCmdTest, FailedSendEndsTheReadWithoutHoles) {
 
 TEST_F(QuadCmdTest, ReceiveFailureEndsTheRead) {
   fill(0x15300, 64);
-  Answer silent;
-  silent.silent = true;
   sim.script(5, 6, Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  sim.script(5, 6, silent);
+  sim.script(5, 6, Answer::none());
   u32 buf[64];
   u32 count = 64;
   EXPECT_EQ(etp_quad_read_group_serdes_reg(h, 1, 1, buf, &count), u32{ETP_STS_MB_RECV_TIMEOUT});
@@ -234,14 +199,10 @@ TEST_F(QuadCmdTest, ShortBufferIsRefusedBeforeAnythingIsSent) {
   };
   const Row rows[] = {{0, 100, 192}, {1, 63, 64}, {5, 0, 6}, {7, 19, 20}};
   for (const Row &row : rows) {
-    etpsim::reset_hooks();
     u32 buf[200];
-    u32 count = row.count_in;
-    EXPECT_EQ(etp_quad_read_group_serdes_reg(h, 0, row.group, buf, &count), 133u) << row.group;
-    EXPECT_EQ(count, row.count_out) << row.group;
-    EXPECT_TRUE(printed_contains("Buffer size is too small, required " + std::to_string(row.count_out) +
-                                 " 32-bit word\n"))
-        << printed();
+    expect_short_buffer_refused(sim, row.count_in, row.count_out, [&](u32 *count) {
+      return etp_quad_read_group_serdes_reg(h, 0, row.group, buf, count);
+    });
   }
   EXPECT_TRUE(sim.log.empty());
 }
@@ -272,9 +233,7 @@ TEST_F(QuadCmdTest, DebugBufferFailuresLeaveNoWordsCounted) {
     Answer answer;
     u32 result;
   };
-  Answer silent;
-  silent.silent = true;
-  const Row rows[] = {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8, 9}, 11), 11}, {silent, 132}};
+  const Row rows[] = {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8, 9}, 11), 11}, {Answer::none(), 132}};
   for (const Row &row : rows) {
     etpsim::QuadSim q;
     q.script_next(row.answer);
@@ -294,10 +253,7 @@ TEST_F(QuadCmdTest, DebugBufferFailuresLeaveNoWordsCounted) {
 
 TEST_F(QuadCmdTest, DebugBufferShortCountSendsNothing) {
   u32 buf[9];
-  u32 count = 8;
-  EXPECT_EQ(etp_quad_read_dbuff(h, 0, buf, &count), 133u);
-  EXPECT_EQ(count, 9u);
-  EXPECT_TRUE(printed_contains("Buffer size is too small, required 9 32-bit word\n")) << printed();
+  expect_short_buffer_refused(sim, 8, 9, [&](u32 *count) { return etp_quad_read_dbuff(h, 0, buf, count); });
   EXPECT_TRUE(sim.log.empty());
 }
 

@@ -1,6 +1,4 @@
 // Receive lane set-up and module-3 commands against the simulated MCU.
-#include <functional>
-
 #include "etp_fixture.h"
 
 using etpsim::Answer;
@@ -24,12 +22,6 @@ etp_rx_setup_params params(u32 speed) {
   p.pn_swap = 1;
   p.term_op = 3;
   return p;
-}
-
-Answer silent_answer() {
-  Answer a;
-  a.silent = true;
-  return a;
 }
 
 struct RxTest : QuadTest {};
@@ -78,39 +70,20 @@ TEST_F(RxTest, SetupPrintsTheRecordAtInformationLevel) {
 
 // Module 3, one row per command: request bytes, answer, result.
 TEST_F(RxTest, LaneCommandCatalogue) {
-  struct Row {
-    const char *name;
-    std::function<u32(etp_module_handle *)> call;
-    Bytes request;
-    Answer answer;
-    u32 result;
-  };
   const etp_tuning_ctrl tuning = {0xFFFFFFFF, 200, 19000000, 0, 0xFFFFFFFC, 4, 0, 1, 2, 100};
   const etp_lot_detect_ctrl lot = {1000, 10, 1};
   const u8 sd_en = 1;
   const etp_rx_cfg_var cfg = {-3, 5, 0x77};
-  const Row rows[] = {
-      {"reset", [](etp_module_handle *h) { return etp_rx_reset(h, 1); }, {3, 1, 1, 0}, Answer{}, 0},
-      {"restart",
-       [](etp_module_handle *h) { return etp_rx_restart_easylink(h, 2); },
-       {3, 2, 2, 0},
-       Answer{},
-       0},
+  expect_commands({
+      {"reset", [](etp_module_handle *h) { return etp_rx_reset(h, 1); }, {3, 1, 1, 0}},
+      {"restart", [](etp_module_handle *h) { return etp_rx_restart_easylink(h, 2); }, {3, 2, 2, 0}},
       {"graycode",
        [](etp_module_handle *h) { return etp_rx_set_graycode_precoding(h, 0, 0, 1); },
-       {3, 3, 0, 0, 0, 1, 0, 0},
-       Answer{},
-       0},
+       {3, 3, 0, 0, 0, 1, 0, 0}},
       {"prbs checker",
        [](etp_module_handle *h) { return etp_rx_enable_prbs_checker(h, 3, 1, 4, 1); },
-       {3, 4, 3, 0, 1, 4, 1, 0},
-       Answer{},
-       0},
-      {"reset ber",
-       [](etp_module_handle *h) { return etp_rx_reset_ber_counter(h, 0); },
-       {3, 5, 0, 0},
-       Answer{},
-       0},
+       {3, 4, 3, 0, 1, 4, 1, 0}},
+      {"reset ber", [](etp_module_handle *h) { return etp_rx_reset_ber_counter(h, 0); }, {3, 5, 0, 0}},
       {"tuning",
        [](etp_module_handle *h) { return etp_rx_enable_receiver_tuning(h, 1); },
        {3, 7, 1, 0},
@@ -118,9 +91,7 @@ TEST_F(RxTest, LaneCommandCatalogue) {
        3},
       {"parallel if",
        [](etp_module_handle *h) { return etp_rx_set_parallel_if(h, 1, 1, 2, 1); },
-       {3, 9, 1, 0, 1, 2, 1, 0},
-       Answer{},
-       0},
+       {3, 9, 1, 0, 1, 2, 1, 0}},
       {"status tuning",
        [](etp_module_handle *h) { return etp_rx_get_status(h, 2); },
        {3, 10, 2, 0},
@@ -133,70 +104,36 @@ TEST_F(RxTest, LaneCommandCatalogue) {
        18},
       {"pn swap",
        [](etp_module_handle *h) { return etp_rx_enable_pn_swap(h, 0, 1); },
-       {3, 12, 0, 0, 1, 0, 0, 0},
-       Answer{},
-       0},
+       {3, 12, 0, 0, 1, 0, 0, 0}},
       {"lot threshold",
        [](etp_module_handle *h) { return etp_rx_set_lot_threshold(h, 1, 0x1000, 0x20); },
-       {3, 14, 1, 0, 0x00, 0x10, 0, 0, 0x20, 0, 0, 0},
-       Answer{},
-       0},
+       {3, 14, 1, 0, 0x00, 0x10, 0, 0, 0x20, 0, 0, 0}},
       {"sd threshold",
        [](etp_module_handle *h) { return etp_rx_set_sd_threshold(h, 1, 0x1234); },
-       {3, 15, 1, 0, 0x34, 0x12, 0, 0},
-       Answer{},
-       0},
-      {"term",
-       [](etp_module_handle *h) { return etp_rx_set_term(h, 3, 2); },
-       {3, 16, 3, 0, 2, 0, 0, 0},
-       Answer{},
-       0},
+       {3, 15, 1, 0, 0x34, 0x12, 0, 0}},
+      {"term", [](etp_module_handle *h) { return etp_rx_set_term(h, 3, 2); }, {3, 16, 3, 0, 2, 0, 0, 0}},
       {"tuning ctrl",
        [&](etp_module_handle *h) { return etp_rx_set_tuning_process_ctrl_param(h, 0, &tuning); },
        {3,    17, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 200,  0, 0,   0, 0xC0, 0xEA, 0x21,
         0x01, 0,  0, 0, 0,    0xFC, 0xFF, 0xFF, 0xFF, 4, 0,   0, 0,    0,    0,
-        0,    0,  1, 0, 0,    0,    2,    0,    0,    0, 100, 0, 0,    0},
-       Answer{},
-       0},
+        0,    0,  1, 0, 0,    0,    2,    0,    0,    0, 100, 0, 0,    0}},
       {"veye measure",
        [](etp_module_handle *h) { return etp_rx_set_veye_measure(h, 2, 0x01020304, 5, 6, 7); },
-       {3, 18, 2, 0, 4, 3, 2, 1, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0},
-       Answer{},
-       0},
+       {3, 18, 2, 0, 4, 3, 2, 1, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0}},
       {"lol threshold",
        [](etp_module_handle *h) { return etp_rx_set_cdr_lol_threshold(h, 0, 0x300, 0x100); },
-       {3, 20, 0, 0, 0x00, 0x03, 0, 0, 0x00, 0x01, 0, 0},
-       Answer{},
-       0},
+       {3, 20, 0, 0, 0x00, 0x03, 0, 0, 0x00, 0x01, 0, 0}},
       {"lot detect",
        [&](etp_module_handle *h) { return etp_rx_set_lot_detect_ctrl_param(h, 1, &lot); },
-       {3, 21, 1, 0, 0xE8, 0x03, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0},
-       Answer{},
-       0},
-      {"adc",
-       [](etp_module_handle *h) { return etp_rx_set_adc(h, 1, 6, 2); },
-       {3, 22, 1, 0, 6, 2, 0, 0},
-       Answer{},
-       0},
+       {3, 21, 1, 0, 0xE8, 0x03, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}},
+      {"adc", [](etp_module_handle *h) { return etp_rx_set_adc(h, 1, 6, 2); }, {3, 22, 1, 0, 6, 2, 0, 0}},
       {"sd cfg",
        [&](etp_module_handle *h) { return etp_rx_set_sd_cfg(h, 0, &sd_en); },
-       {3, 26, 0, 0, 1, 0, 0, 0},
-       Answer{},
-       0},
+       {3, 26, 0, 0, 1, 0, 0, 0}},
       {"cfg var",
        [&](etp_module_handle *h) { return etp_rx_set_cfg_var(h, 3, &cfg); },
-       {3, 28, 3, 0, 0xFD, 5, 0x77, 0},
-       Answer{},
-       0},
-  };
-  for (const Row &row : rows) {
-    etpsim::QuadSim q;
-    q.script_next(row.answer);
-    EXPECT_EQ(row.call(q.handle()), row.result) << row.name;
-    ASSERT_EQ(q.requests.size(), 1u) << row.name;
-    EXPECT_EQ(q.requests[0], row.request) << row.name;
-    EXPECT_TRUE(q.violations.empty()) << row.name;
-  }
+       {3, 28, 3, 0, 0xFD, 5, 0x77, 0}},
+  });
 }
 
 TEST_F(RxTest, MeasurementsAreStoredWhateverTheStatusByte) {
@@ -248,7 +185,7 @@ TEST_F(RxTest, SweepListReportsItsFirstFailure) {
     u32 result;
   };
   const Row rows[] = {
-      {{silent_answer(), Answer{}, Answer{}}, ETP_STS_MB_RECV_TIMEOUT},
+      {{Answer::none(), Answer{}, Answer{}}, ETP_STS_MB_RECV_TIMEOUT},
       {{Answer{}, Answer::with_status(14), Answer{}}, 14},
       {{Answer{}, Answer{}, Answer::with_status(2)}, 2},
       {{Answer{}, Answer{}, Answer{}}, 0},
@@ -331,7 +268,7 @@ TEST_F(RxTest, FirReadFailures) {
   const Row rows[] = {
       {{Answer::with_status(14)}, 14, 0, 1},
       {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8}), Answer::with_status(10)}, 10, 8, 2},
-      {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8}), silent_answer()}, 132, 8, 2},
+      {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8}), Answer::none()}, 132, 8, 2},
   };
   for (const Row &row : rows) {
     etpsim::QuadSim q;
@@ -346,17 +283,12 @@ TEST_F(RxTest, FirReadFailures) {
 
 TEST_F(RxTest, FirReadShortBufferSendsNothing) {
   u32 taps[16];
-  u32 count = 15;
-  EXPECT_EQ(etp_rx_read_fir(h, 0, taps, &count), 133u);
-  EXPECT_EQ(count, 16u);
-  EXPECT_TRUE(printed_contains("Buffer size is too small, required 16 32-bit word\n"));
+  expect_short_buffer_refused(sim, 15, 16, [&](u32 *count) { return etp_rx_read_fir(h, 0, taps, count); });
   EXPECT_TRUE(sim.log.empty());
 }
 
 TEST_F(RxTest, InfoRecordFollowsTheMcuLayout) {
-  Answer a;
-  for (u8 b = 8; b < 28; ++b) a.data.push_back(static_cast<u8>(0xA0 + b));
-  sim.script_next(a);
+  sim.script_next(Answer::counting(28));
   etp_rx_info info{};
   EXPECT_EQ(etp_rx_get_info(h, 0, &info), 0u);
   EXPECT_EQ(last_request(), (Bytes{3, 27, 0, 0}));

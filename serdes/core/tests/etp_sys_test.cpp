@@ -149,12 +149,10 @@ TEST_F(SysTest, CdrLossOfLockIsTheStatusByteItself) {
     u32 result;
     u32 flag;
   };
-  Answer silent;
-  silent.silent = true;
   const Row rows[] = {{Answer{}, 0, 0},
                       {Answer::with_status(1), 0, 1},
                       {Answer::with_status(4), 0, 1},
-                      {silent, ETP_STS_MB_RECV_TIMEOUT, 7}};
+                      {Answer::none(), ETP_STS_MB_RECV_TIMEOUT, 7}};
   for (const Row &row : rows) {
     etpsim::QuadSim q;
     q.script_next(row.answer);

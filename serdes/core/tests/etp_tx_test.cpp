@@ -1,6 +1,4 @@
 // Transmit lane set-up and module-4 commands against the simulated MCU.
-#include <functional>
-
 #include "etp_fixture.h"
 
 using etpsim::Answer;
@@ -155,71 +153,41 @@ TEST_F(TxTest, SetupPrintsTheRecordAtInformationLevel) {
 
 // Module 4, one row per command: request bytes, answer and result.
 TEST_F(TxTest, LaneCommandCatalogue) {
-  struct Row {
-    const char *name;
-    std::function<u32(etp_module_handle *)> call;
-    Bytes request;
-    Answer answer;
-    u32 result;
-  };
   const s8 fir[5] = {1, -2, 40, -3, 4};
   const u32 pattern[4] = {0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00};
-  const Row rows[] = {
-      {"reset", [](etp_module_handle *h) { return etp_tx_reset(h, 2); }, {4, 1, 2, 0}, Answer{}, 0},
+  expect_commands({
+      {"reset", [](etp_module_handle *h) { return etp_tx_reset(h, 2); }, {4, 1, 2, 0}},
       {"set fir",
        [&](etp_module_handle *h) { return etp_tx_set_fir_map(h, 1, fir); },
-       {4, 2, 1, 0, 1, 0xFE, 40, 0xFD, 4, 0, 0, 0},
-       Answer{},
-       0},
+       {4, 2, 1, 0, 1, 0xFE, 40, 0xFD, 4, 0, 0, 0}},
       {"graycode",
        [](etp_module_handle *h) { return etp_tx_set_graycode_precoding(h, 0, 1, 0x101); },
-       {4, 3, 0, 0, 1, 1, 0, 0},
-       Answer{},
-       0},
+       {4, 3, 0, 0, 1, 1, 0, 0}},
       {"prbs",
        [](etp_module_handle *h) { return etp_tx_send_prbs_pattern(h, 3, 1, 2, 1, 0x12345678); },
-       {4, 4, 3, 0, 1, 2, 1, 0, 0x78, 0x56, 0x34, 0x12},
-       Answer{},
-       0},
+       {4, 4, 3, 0, 1, 2, 1, 0, 0x78, 0x56, 0x34, 0x12}},
       {"test pattern",
        [&](etp_module_handle *h) { return etp_tx_send_test_pattern(h, 1, 1, pattern, 40, 3); },
        {4,    5,    1,    0,    1,    3,    0,    0,    0x44, 0x33, 0x22, 0x11, 0x88, 0x77,
-        0x66, 0x55, 0xCC, 0xBB, 0xAA, 0x99, 0x00, 0xFF, 0xEE, 0xDD, 40,   0,    0,    0},
-       Answer{},
-       0},
+        0x66, 0x55, 0xCC, 0xBB, 0xAA, 0x99, 0x00, 0xFF, 0xEE, 0xDD, 40,   0,    0,    0}},
       {"parallel if",
        [](etp_module_handle *h) { return etp_tx_set_parallel_if(h, 2, 1, 3, 1); },
-       {4, 6, 2, 0, 1, 3, 1, 0},
-       Answer{},
-       0},
+       {4, 6, 2, 0, 1, 3, 1, 0}},
       {"pn swap",
        [](etp_module_handle *h) { return etp_tx_enable_pn_swap(h, 0, 1); },
-       {4, 7, 0, 0, 1, 0, 0, 0},
-       Answer{},
-       0},
+       {4, 7, 0, 0, 1, 0, 0, 0}},
       {"status",
        [](etp_module_handle *h) { return etp_tx_get_status(h, 1); },
        {4, 8, 1, 0},
        Answer::with_status(12),
        12},
-      {"enable",
-       [](etp_module_handle *h) { return etp_tx_enable(h, 3, 1); },
-       {4, 9, 3, 0, 1, 0, 0, 0},
-       Answer{},
-       0},
+      {"enable", [](etp_module_handle *h) { return etp_tx_enable(h, 3, 1); }, {4, 9, 3, 0, 1, 0, 0, 0}},
       {"enable status",
        [](etp_module_handle *h) { return etp_tx_enable(h, 3, 0); },
        {4, 9, 3, 0, 0, 0, 0, 0},
        Answer::with_status(19),
        19},
-  };
-  for (const Row &row : rows) {
-    etpsim::QuadSim q;
-    q.script_next(row.answer);
-    EXPECT_EQ(row.call(q.handle()), row.result) << row.name;
-    ASSERT_EQ(q.requests.size(), 1u) << row.name;
-    EXPECT_EQ(q.requests[0], row.request) << row.name;
-  }
+  });
 }
 
 TEST_F(TxTest, FirMapReadsSignedTapsWhateverTheStatus) {
@@ -233,9 +201,7 @@ TEST_F(TxTest, FirMapReadsSignedTapsWhateverTheStatus) {
 }
 
 TEST_F(TxTest, InfoRecordFollowsTheMcuLayout) {
-  Answer a;
-  for (u8 b = 8; b < 24; ++b) a.data.push_back(static_cast<u8>(0xA0 + b));  // byte k holds 0xA0 + k
-  sim.script_next(a);
+  sim.script_next(Answer::counting(24));
   etp_tx_info info{};
   EXPECT_EQ(etp_tx_get_info(h, 0, &info), 0u);
   EXPECT_EQ(info.info1, 0xABAAA9A8u);
@@ -246,9 +212,7 @@ TEST_F(TxTest, InfoRecordFollowsTheMcuLayout) {
 }
 
 TEST_F(TxTest, OutputsStayUntouchedWhenNothingArrived) {
-  Answer silent;
-  silent.silent = true;
-  sim.script_next(silent);
+  sim.script_next(Answer::none());
   etp_tx_info info{};
   info.info1 = 77;
   EXPECT_EQ(etp_tx_get_info(h, 0, &info), u32{ETP_STS_MB_RECV_TIMEOUT});

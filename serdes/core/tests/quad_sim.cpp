@@ -6,18 +6,7 @@ namespace etpsim {
 
 namespace {
 
-constexpr u32 kUplinkHdr = 0x14000;
-constexpr u32 kUplinkPayload = 0x14004;
-constexpr u32 kUplinkWords = 11;
-constexpr u32 kMcuTimestamp = 0x14030;
-constexpr u32 kMcuCtrl0 = 0x14034;
-constexpr u32 kUplinkStatus = 0x1403C;
-constexpr u32 kDnlinkHdr = 0x14040;
-constexpr u32 kDnlinkPayload = 0x14044;
-constexpr u32 kDnlinkWords = 11;
-constexpr u32 kHostCtrl0 = 0x14074;
-constexpr u32 kDnlinkStatus = 0x1407C;
-constexpr u32 kMailboxEnd = 0x14080;
+using namespace mbox;
 
 constexpr u32 kUpResponse = 1u << 1;
 constexpr u32 kUpConsumed = 1u << 2;
@@ -47,6 +36,20 @@ u32 known_commands(u8 module) {
 
 }  // namespace
 
+std::vector<Access> writes_in(const std::vector<Access> &log) {
+  std::vector<Access> out;
+  for (const Access &a : log)
+    if (a.write) out.push_back(a);
+  return out;
+}
+
+std::vector<u32> writes_to(const std::vector<Access> &log, u32 off) {
+  std::vector<u32> out;
+  for (const Access &a : log)
+    if (a.write && a.off == off) out.push_back(a.value);
+  return out;
+}
+
 u32 le32(const std::vector<u8> &b, size_t off) {
   u32 v = 0;
   for (size_t k = 0; k < 4; ++k)
@@ -69,20 +72,6 @@ RegSim::RegSim(u32 kind, u32 mailbox_id, u32 variant) {
 u32 RegSim::peek(u32 off) const {
   auto it = store_.find(off);
   return it == store_.end() ? 0 : it->second;
-}
-
-std::vector<Access> RegSim::writes() const {
-  std::vector<Access> out;
-  for (const Access &a : log)
-    if (a.write) out.push_back(a);
-  return out;
-}
-
-std::vector<u32> RegSim::writes_to(u32 off) const {
-  std::vector<u32> out;
-  for (const Access &a : log)
-    if (a.write && a.off == off) out.push_back(a.value);
-  return out;
 }
 
 size_t RegSim::reads_of(u32 off) const {
@@ -143,6 +132,12 @@ Answer Answer::with_words(std::initializer_list<u32> words, u8 status) {
   return a;
 }
 
+Answer Answer::counting(u32 length) {
+  Answer a;
+  for (u32 k = 8; k < length; ++k) a.data.push_back(static_cast<u8>(0xA0 + k));
+  return a;
+}
+
 QuadSim::QuadSim(u32 kind, u32 mailbox_id, u32 variant) : RegSim(kind, mailbox_id, variant) {
   poke(kUplinkStatus, kUpMcuReady);
   on_read[kMcuTimestamp] = [](u32) { return static_cast<u32>(now_us()); };
@@ -157,13 +152,6 @@ std::vector<std::vector<u8>> QuadSim::requests_for(u8 module, u8 command) const 
   std::vector<std::vector<u8>> out;
   for (const auto &r : requests)
     if (r.size() >= 2 && r[0] == module && r[1] == command) out.push_back(r);
-  return out;
-}
-
-std::vector<u32> QuadSim::mcu_writes_to(u32 off) const {
-  std::vector<u32> out;
-  for (const Access &a : mcu_log)
-    if (a.write && a.off == off) out.push_back(a.value);
   return out;
 }
 

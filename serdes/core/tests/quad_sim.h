@@ -15,18 +15,30 @@
 #include <vector>
 
 #include "etp.h"
+#include "sim_clock.h"
 
 namespace etpsim {
 
-// ---- Virtual clock and hook capture (the test program's own hook definitions) ----
-u64 now_us();
-u64 usleep_calls();
+// ---- Hook capture (the test program's own hook definitions) ----
 // Clock to 0, captured output and host-interrupt calls cleared, log level back to 2.
 void reset_hooks();
-// Everything the kit printed through etp_printf since the last reset.
-const std::string &printed();
-bool printed_contains(const std::string &text);
 const std::vector<u32> &host_intr_calls();
+
+// ---- The quad's mailbox registers, as both sides of an exchange see them ----
+namespace mbox {
+constexpr u32 kUplinkHdr = 0x14000;
+constexpr u32 kUplinkPayload = 0x14004;
+constexpr u32 kUplinkWords = 11;
+constexpr u32 kMcuTimestamp = 0x14030;
+constexpr u32 kMcuCtrl0 = 0x14034;  // + 4 x channel
+constexpr u32 kUplinkStatus = 0x1403C;
+constexpr u32 kDnlinkHdr = 0x14040;
+constexpr u32 kDnlinkPayload = 0x14044;
+constexpr u32 kDnlinkWords = 11;
+constexpr u32 kHostCtrl0 = 0x14074;  // + 4 x channel
+constexpr u32 kDnlinkStatus = 0x1407C;
+constexpr u32 kMailboxEnd = 0x14080;
+}  // namespace mbox
 
 struct Access {
   bool write;
@@ -36,6 +48,10 @@ struct Access {
 };
 inline Access R(u32 off, u32 value) { return {false, off, value}; }
 inline Access W(u32 off, u32 value) { return {true, off, value}; }
+
+// The writes of an access log, and the values written to one register, in order.
+std::vector<Access> writes_in(const std::vector<Access> &log);
+std::vector<u32> writes_to(const std::vector<Access> &log, u32 off);
 
 class RegSim {
  public:
@@ -54,8 +70,8 @@ class RegSim {
   // as are the MCU's requests and accesses; benchmarks turn it off).
   bool record = true;
   std::vector<Access> log;
-  std::vector<Access> writes() const;
-  std::vector<u32> writes_to(u32 off) const;
+  std::vector<Access> writes() const { return writes_in(log); }
+  std::vector<u32> writes_to(u32 off) const { return etpsim::writes_to(log, off); }
   size_t reads_of(u32 off) const;
   void clear_log() { log.clear(); }
 
@@ -97,6 +113,15 @@ struct Answer {
 
   static Answer with_words(std::initializer_list<u32> words, u8 status = 0);
   static Answer with_status(u8 status) { return with_words({}, status); }
+  // The MCU takes the request and never answers.
+  static Answer none() {
+    Answer a;
+    a.silent = true;
+    return a;
+  }
+  // A response of `length` bytes whose data byte k holds 0xA0 + k, so that every
+  // field read from it names the byte it came from.
+  static Answer counting(u32 length);
 };
 
 class QuadSim : public RegSim {
@@ -122,7 +147,8 @@ class QuadSim : public RegSim {
   std::vector<std::string> violations;
   // Register accesses the MCU made on the host's behalf (commands 5/4, 5/5, 5/6).
   std::vector<Access> mcu_log;
-  std::vector<u32> mcu_writes_to(u32 off) const;
+  std::vector<Access> mcu_writes() const { return writes_in(mcu_log); }
+  std::vector<u32> mcu_writes_to(u32 off) const { return etpsim::writes_to(mcu_log, off); }
 
   u32 channel_owner() const { return owner_; }
 
