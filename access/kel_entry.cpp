@@ -22,14 +22,15 @@ u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const
   return d->read32(window_address(d, entry_address(r, at)) + 4u * word);
 }
 
-void device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
-                       u32 value) {
+tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
+                             u32 value) {
   if (cnf_cached(d, reg_id)) {
     bool to_hardware = false;
-    if (cnf_word_write(d, asic, r, reg_id, at, word, value, &to_hardware) != ERR_ASIC_SW_OK || !to_hardware)
-      return;
+    const tev_status st = cnf_word_write(d, asic, r, reg_id, at, word, value, &to_hardware);
+    if (st != ERR_ASIC_SW_OK || !to_hardware) return st;
   }
   d->write32(window_address(d, entry_address(r, at)) + 4u * word, value);
+  return ERR_ASIC_SW_OK;
 }
 
 namespace {
@@ -71,7 +72,7 @@ tev_status asic_reg_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg
   if (tev_status st = check_entry_args(buffer, reg_id, c, false, false, &r)) return st;
   device_s* d = usable_device(asic);
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, c, true)) {
+  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, c, shadow_use::read)) {
     memcpy(buffer, shadow, r->entryInc);
     return ERR_ASIC_SW_OK;
   }
@@ -87,9 +88,9 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
   tev_status result = ERR_ASIC_SW_OK;
   auto write_entry = [&](const coords& at) {
-    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, false)) {
+    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::overwrite)) {
       memcpy(shadow, buffer, r->entryInc);
-      shadow_mark_valid(d, reg_id, at);
+      shadow_mark_valid(d, r, reg_id, at);
     }
     if (cnf_cached(d, reg_id)) {
       bool to_hardware = false;
@@ -137,8 +138,7 @@ tev_status asic_read_raw(u32 asic, u32 address, u32* value) {
   device_s* d = usable_device(asic);
   if (asic >= kel_driver.numDevices || !d) return ERR_ASIC_SW_DEVICE_INVALID;
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
-  bool have_value = false;
-  if (cnf_raw_read(d, asic, address, value, &have_value)) return ERR_ASIC_SW_OK;
+  if (cnf_raw_read(d, asic, address, value)) return ERR_ASIC_SW_OK;
   d->readBlock(raw_window_address(d, address), value, 4);
   return ERR_ASIC_SW_OK;
 }

@@ -175,7 +175,7 @@ tev_status asic_reg_field_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
   note_truncation(f, size);
   u64 v;
-  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, at, true)) {
+  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::read)) {
     v = extract(*f, image_reader(reinterpret_cast<const u32*>(shadow)));
   } else {
     v = extract(*f, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); });
@@ -198,16 +198,19 @@ tev_status asic_reg_field_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, 
   if (tev_status st = check_width(r, f, v)) return st;
   device_s* d = usable_device(asic);
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  // A word the configuration cache could not take is reported, not dropped
+  // silently: the caller would otherwise believe the field written.
+  tev_status result = ERR_ASIC_SW_OK;
   for_each_entry(r, c, true, [&](const coords& at) {
-    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, true)) {
+    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::modify)) {
       u32* words = reinterpret_cast<u32*>(shadow);
       insert(*f, v, image_reader(words), [words](u32 w, u32 x) { words[w] = x; });
     }
     insert(
         *f, v, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); },
-        [&](u32 w, u32 x) { device_word_write(d, asic, r, reg_id, at, w, x); });
+        [&](u32 w, u32 x) { result |= device_word_write(d, asic, r, reg_id, at, w, x); });
   });
-  return ERR_ASIC_SW_OK;
+  return result;
 }
 
 // Reads a field of any width into value as 32-bit words, low word first.

@@ -171,17 +171,24 @@ inline u32 entry_address(const reg_desc* r, const coords& at) {
 // cache holds writes of cached registers until they are flushed. Both are off
 // for a device until the host builds them; while off these steps do nothing.
 
+// What a path does with the entry's place in the shadow copy: a read fills an
+// entry not yet valid (a replenish) or counts a hit; a field write fills it
+// before changing part of it; a whole-entry write overwrites it.
+enum class shadow_use : u8 { read, modify, overwrite };
 // The entry's place in the shadow copy when the register is shadow-served on
-// the device, else null. With fill set, an entry not yet valid is filled by a
-// device entry read first (counted as a replenish, else as a hit).
-u8* shadow_entry_slow(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, bool fill);
-inline u8* shadow_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, bool fill) {
-  return d->shadowAccess ? shadow_entry_slow(d, asic, r, reg_id, at, fill) : nullptr;
+// the device, else null.
+u8* shadow_entry_slow(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, shadow_use use);
+inline u8* shadow_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at,
+                        shadow_use use) {
+  return d->shadowAccess ? shadow_entry_slow(d, asic, r, reg_id, at, use) : nullptr;
 }
 // Marks the entry valid after a full-entry write into the shadow copy.
-void shadow_mark_valid(device_s* d, u16 reg_id, const coords& at);
+void shadow_mark_valid(device_s* d, const reg_desc* r, u16 reg_id, const coords& at);
 // Mirrors a raw word write into the shadow copy of registers that ask for it.
-void shadow_raw_write(device_s* d, u32 address, u32 value);
+void shadow_raw_write_slow(device_s* d, u32 address, u32 value);
+inline void shadow_raw_write(device_s* d, u32 address, u32 value) {
+  if (d->shadowAccess) shadow_raw_write_slow(d, address, value);
+}
 
 // Whether the register is cached on the device now.
 bool cnf_cached_slow(const device_s* d, u16 reg_id);
@@ -189,7 +196,7 @@ inline bool cnf_cached(const device_s* d, u16 reg_id) {
   return d->cnfEnabled && d->cnfCaching && cnf_cached_slow(d, reg_id);
 }
 // Copies the cached image of the entry (data image, else reset defaults);
-// false when there is neither.
+// without either the destination reads as zeros and the result is false.
 bool cnf_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
 bool cnf_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
                    u32* value);
@@ -201,14 +208,25 @@ tev_status cnf_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, 
                           u32 value, bool* to_hardware);
 // Raw paths: a cached register's word by ASIC address. Return false when the
 // address does not name a cached register word (the hardware is used then).
-bool cnf_raw_read(device_s* d, u32 asic, u32 address, u32* value, bool* have_value);
-bool cnf_raw_write(device_s* d, u32 asic, u32 address, u32 value, tev_status* status, bool* to_hardware);
+bool cnf_raw_read_slow(device_s* d, u32 asic, u32 address, u32* value);
+inline bool cnf_raw_read(device_s* d, u32 asic, u32 address, u32* value) {
+  return d->cnfEnabled && d->cnfCaching && cnf_raw_read_slow(d, asic, address, value);
+}
+bool cnf_raw_write_slow(device_s* d, u32 asic, u32 address, u32 value, tev_status* status, bool* to_hardware);
+inline bool cnf_raw_write(device_s* d, u32 asic, u32 address, u32 value, tev_status* status,
+                          bool* to_hardware) {
+  return d->cnfEnabled && d->cnfCaching && cnf_raw_write_slow(d, asic, address, value, status, to_hardware);
+}
 
 // Steps shared by the entry and field paths.
 void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
 u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word);
-void device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
-                       u32 value);
+// The status is the cache's when it could not take the word (nothing written).
+tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
+                             u32 value);
+
+// Frees the configuration cache and shadow state of every device (tests only).
+void cnf_reset_for_tests();
 
 // Resets the process-wide state of the access layer (tests only).
 void reset_for_tests();

@@ -1,0 +1,30 @@
+// Register shadow wrappers: the host turns the access layer's shadow on for
+// one ASIC or for every ASIC of the process.
+#include "kel_api.h"
+#include "tev_api.h"
+
+namespace {
+
+// Calls op for every ASIC, whatever an earlier call returned; the statuses are ORed.
+template <typename Op>
+tev_status for_every_asic(Op&& op) {
+  tev_status st = ERR_ASIC_SW_OK;
+  const u32 n = tev_get_num_asics(0);
+  for (u32 asic = 0; asic < n; ++asic) st |= op(asic);
+  return st;
+}
+
+}  // namespace
+
+extern "C" {
+
+tev_status tev_shadow_infra_en(u32 asic) { return asic_shadow_infra_en(asic); }
+
+tev_status tev_shadow_infra_en_all(void) { return for_every_asic(asic_shadow_infra_en); }
+
+tev_status tev_shadow_infra_init_all(void) {
+  return for_every_asic(
+      [](u32 asic) { return asic_shadow_infra_init(asic) | asic_shadow_access_feat_en(asic); });
+}
+
+}  // extern "C"
