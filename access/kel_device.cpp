@@ -66,6 +66,14 @@ void mmap_write_block(uintptr_t address, const void* buffer, u32 bytes) {
   for (u32 i = 0; i < bytes / 4; ++i) mmap_write32(address + 4u * i, src[i]);
 }
 
+void mmap_fill_block(uintptr_t address, const void* image, u32 bytes, u32 count) {
+  const u32* src = static_cast<const u32*>(image);
+  const u32 words = bytes / 4;
+  for (u32 k = 0; k < count; ++k) {
+    for (u32 i = 0; i < words; ++i, address += 4) mmap_write32(address, src[i]);
+  }
+}
+
 // ---- Register simulator ----
 u32 sim_read32(uintptr_t address) { return zem_sim_read32(static_cast<u32>(address)); }
 void sim_write32(uintptr_t address, u32 value) { zem_sim_write32(static_cast<u32>(address), value); }
@@ -80,10 +88,22 @@ void sim_write_block(uintptr_t address, const void* buffer, u32 bytes) {
   for (u32 i = 0; i < bytes / 4; ++i) zem_sim_write32(static_cast<u32>(address + 4u * i), src[i]);
 }
 
+void sim_fill_block(uintptr_t address, const void* image, u32 bytes, u32 count) {
+  const u32* src = static_cast<const u32*>(image);
+  const u32 words = bytes / 4;
+  for (u32 k = 0; k < count; ++k) {
+    for (u32 i = 0; i < words; ++i, address += 4) zem_sim_write32(static_cast<u32>(address), src[i]);
+  }
+}
+
 // ---- Co-simulation ----
 void cosim_read_block(uintptr_t address, void* buffer, u32 bytes) { cosim_read(address, buffer, bytes / 4); }
 void cosim_write_block(uintptr_t address, const void* buffer, u32 bytes) {
   cosim_write(address, buffer, bytes / 4);
+}
+
+void cosim_fill_block(uintptr_t address, const void* image, u32 bytes, u32 count) {
+  for (u32 k = 0; k < count; ++k, address += bytes) cosim_write(address, image, bytes / 4);
 }
 
 struct access_ops {
@@ -91,12 +111,14 @@ struct access_ops {
   kel_write32_fn write32;
   kel_read_block_fn read_block;
   kel_write_block_fn write_block;
+  void (*fill_block)(uintptr_t, const void*, u32, u32);
 };
 
-constexpr access_ops kMmapOps{mmap_read32, mmap_write32, mmap_read_block, mmap_write_block};
-constexpr access_ops kSimOps{sim_read32, sim_write32, sim_read_block, sim_write_block};
-constexpr access_ops kCosimOps{cosim_read_word, cosim_write_word, cosim_read_block, cosim_write_block};
-constexpr access_ops kNoOps{nullptr, nullptr, nullptr, nullptr};
+constexpr access_ops kMmapOps{mmap_read32, mmap_write32, mmap_read_block, mmap_write_block, mmap_fill_block};
+constexpr access_ops kSimOps{sim_read32, sim_write32, sim_read_block, sim_write_block, sim_fill_block};
+constexpr access_ops kCosimOps{cosim_read_word, cosim_write_word, cosim_read_block, cosim_write_block,
+                               cosim_fill_block};
+constexpr access_ops kNoOps{nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // Operations each access mode installs at creation.
 constexpr const access_ops* kOpsOfAccessMode[] = {&kMmapOps, &kMmapOps, &kNoOps, &kSimOps, &kSimOps, &kNoOps};
@@ -106,6 +128,7 @@ void install(device_s* d, const access_ops& ops) {
   d->write32 = ops.write32;
   d->readBlock = ops.read_block;
   d->writeBlock = ops.write_block;
+  d->fillBlock = ops.fill_block;
 }
 
 // Setters that refuse an ASIC at or above the device count.

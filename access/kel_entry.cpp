@@ -80,12 +80,40 @@ tev_status asic_reg_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg
   return ERR_ASIC_SW_OK;
 }
 
+}  // extern "C"
+
+namespace {
+
+// Writes the image straight to the device at every selected entry. The
+// selected entries of one (core, tla, inst) lie entryInc apart, so each run
+// goes out as one fill.
+void hardware_fill(device_s* d, const reg_desc* r, const coords& c, bool wild_core, const void* image) {
+  const span cs = select(c.core, KEL_WILDCARD_CORE, group_cores(r), wild_core);
+  const span ts = select(c.tla, KEL_WILDCARD_TLA, r->numTlas, true);
+  const span is = select(c.inst, KEL_WILDCARD_INST, r->numInst, true);
+  const span es = select(c.entry, KEL_WILDCARD_ENTRY, r->numEntries, true);
+  for (u32 core = cs.first; core < cs.end; ++core)
+    for (u32 tla = ts.first; tla < ts.end; ++tla)
+      for (u32 inst = is.first; inst < is.end; ++inst)
+        d->fillBlock(window_address(d, entry_address(r, core, tla, inst, es.first)), image, r->entryInc,
+                     es.end - es.first);
+}
+
+}  // namespace
+
+extern "C" {
+
 tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer) {
   const reg_desc* r = nullptr;
   const coords c{core, tla, inst, entry};
   if (tev_status st = check_entry_args(buffer, reg_id, c, true, true, &r)) return st;
   device_s* d = usable_device(asic);
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  // Neither shadow nor cache on this device: straight to the hardware.
+  if (!d->shadowAccess && !cnf_cached(d, reg_id) && !is_single_entry(c)) {
+    hardware_fill(d, r, c, true, buffer);
+    return ERR_ASIC_SW_OK;
+  }
   tev_status result = ERR_ASIC_SW_OK;
   auto write_entry = [&](const coords& at) {
     if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::overwrite)) {
@@ -115,9 +143,7 @@ tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u1
   if (tev_status st = check_entry_args(buffer, reg_id, c, false, true, &r)) return st;
   device_s* d = usable_device(asic);
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  for_each_entry(r, c, false, [&](const coords& at) {
-    d->writeBlock(window_address(d, entry_address(r, at)), buffer, r->entryInc);
-  });
+  hardware_fill(d, r, c, false, buffer);
   return ERR_ASIC_SW_OK;
 }
 

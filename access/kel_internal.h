@@ -37,6 +37,9 @@ struct device_s {
   kel_write32_fn write32;
   kel_read_block_fn readBlock;
   kel_write_block_fn writeBlock;
+  // Writes one entry image to count consecutive entries (bytes apart), as
+  // writeBlock would entry by entry; table-wide writes go out through it.
+  void (*fillBlock)(uintptr_t address, const void* image, u32 bytes, u32 count);
   // Register shadow and configuration cache switches of the device.
   u8 shadowAccess;
   u8 cnfEnabled;

@@ -4,6 +4,8 @@
 // operations the driver programs the visit table with.
 #include "kel_ofld.h"
 
+// The consistency check ends the process whatever NDEBUG says.
+#undef NDEBUG
 #include <assert.h>
 
 #include "selva.h"

@@ -1,5 +1,6 @@
 // Demo host: does what the forwarding-engine process does at start-up, on the
-// register simulator, and prints each step with its status.
+// register simulator, and prints each step with its status and the number of
+// register words it wrote.
 #include <libgen.h>
 #include <unistd.h>
 
@@ -14,6 +15,12 @@
 #include "regdb_ids.h"
 #include "regdb_summary.h"
 #include "tev_api.h"
+#include "vtlog.h"
+#include "zemsim_test.h"
+
+// The trace module under which the libraries of this process trace.
+extern "C" int VT_APPID;
+int VT_APPID = 0;
 
 namespace {
 
@@ -46,6 +53,26 @@ bool parse(int argc, char** argv, options* o) {
 
 // Each simulated ASIC gets its own quarter of the simulator's address space.
 uintptr_t sim_window(unsigned asic) { return static_cast<uintptr_t>(asic) * 0x40000000u; }
+u32 sim_address(unsigned asic, u32 asic_address) { return static_cast<u32>(sim_window(asic) + asic_address); }
+
+// Register words written to the simulator since the last call.
+size_t words_written() {
+  size_t n = 0;
+  for (const ZemsimAccess& a : zemsim_test::log()) n += a.op == ZemsimOp::Write;
+  zemsim_test::clear_log();
+  return n;
+}
+
+// The receive DFF initialisation as the silicon does it: setting an entry's
+// Enable raises the entry's initDone.
+struct dff_pair {
+  kel_field_ref enable;
+  kel_field_ref done;
+};
+constexpr dff_pair kDffPairs[] = {
+    {fld::SliCfgRxDffInit_Enable, fld::SliStaRxDffInitDone_initDone},
+    {fld::NifCfgRxDffInit_Enable, fld::NifStaRxDffInitDone_initDone},
+};
 
 }  // namespace
 
@@ -73,8 +100,42 @@ int main(int argc, char** argv) {
   BIND(asic_reg_field_read);
   BIND(asic_reg_field_write);
   BIND(asic_reg_read);
+  BIND(asic_reg_get_addr);
+  BIND(asic_reg_field_get);
+  BIND(asic_reg_field_set);
+  BIND(tev_pre_init);
+  BIND(tev_asic_clock_freq_adjust);
+  BIND(tev_post_init);
+  BIND(tev_get_asic_family);
+  BIND(tev_get_asic_family_version);
+  BIND(tev_get_flex_tev_lib_name);
 #undef BIND
+  VT_APPID = vtlog_register_module("zemra_demo");
   auto show = [&](const char* step, tev_status st) { printf("  %-46s %s\n", step, tev_err_string(st)); };
+  // A bring-up step: its status and the register words it wrote.
+  auto step = [&](const char* name, tev_status st) {
+    printf("  %-46s %-32s %9zu words written\n", name, tev_err_string(st), words_written());
+  };
+  auto answer_dff_handshakes = [&](unsigned asic) {
+    for (const dff_pair& p : kDffPairs) {
+      u32 entries = 0;
+      if (asic_get_reg_num_entries(asic, p.enable.reg, &entries) != ERR_ASIC_SW_OK) continue;
+      for (u32 e = 0; e < entries; ++e) {
+        u32 enable = 0, done = 0;
+        if (asic_reg_get_addr(asic, 0, 0, 0, e, p.enable.reg, &enable) != ERR_ASIC_SW_OK ||
+            asic_reg_get_addr(asic, 0, 0, 0, e, p.done.reg, &done) != ERR_ASIC_SW_OK)
+          continue;
+        const u32 done_word = sim_address(asic, done);
+        zemsim_test::on_write(sim_address(asic, enable), [=](u32, u32 value, u32) {
+          u32 on = 0, image = zemsim_test::peek(done_word);
+          asic_reg_field_get(asic, p.enable.reg, p.enable.index, p.enable.id, 4, &on, &value);
+          asic_reg_field_set(asic, p.done.reg, p.done.index, p.done.id, 4, &on, &image);
+          zemsim_test::poke(done_word, image);
+          return value;
+        });
+      }
+    }
+  };
 
   printf("zemra demo host: variant %s, %u ASIC(s), register simulator\n", opt.variant.c_str(), opt.asics);
   show("driver object created", tev_asic_driver_create());
@@ -105,7 +166,9 @@ int main(int argc, char** argv) {
     printf("    device type %u\n", type);
 
     // The simulator answers the identity register as the silicon would.
-    show("SupDeviceId seeded by raw write", asic_write_raw(asic, 0x2E000000, 0x000103C2));
+    // deviceVersion 1 of the variant's device type.
+    const u32 identity = 0x00010000u | host::device_id_of(opt.variant);
+    show("SupDeviceId seeded by raw write", asic_write_raw(asic, 0x2E000000, identity));
     u32 dev_type = 0, dev_version = 0;
     const auto& ft = fld::SupDeviceId_deviceType;
     const auto& fv = fld::SupDeviceId_deviceVersion;
@@ -128,6 +191,23 @@ int main(int argc, char** argv) {
     printf("    dropByteCnt 0x%llx, entry words %08x %08x %08x %08x\n", static_cast<unsigned long long>(back),
            image[0], image[1], image[2], image[3]);
     show("read of register id 0 (refused)", asic_reg_read(asic, 0, 0, 0, 0, 0, image));
+
+    const char* family = tev_get_asic_family(asic);
+    printf("    family member %s, family version %u\n", family ? family : "(unknown)",
+           tev_get_asic_family_version(asic));
+    char flex_tev[64] = "";
+    show("flex library name from the instance library", tev_get_flex_tev_lib_name(flex_tev));
+    printf("    \"%s\"\n", flex_tev);
+
+    // The bring-up, counting the register words each step writes.
+    answer_dff_handshakes(asic);
+    zemsim_test::enable_log();
+    zemsim_test::clear_log();
+    step("pre-initialisation (memories, NRU statistics)", tev_pre_init(asic, 0, 1));
+    step("core clock adjusted to 375 MHz", tev_asic_clock_freq_adjust(asic, 375000000));
+    step("post-initialisation", tev_post_init(asic));
+    zemsim_test::enable_log(false);
+    printf("    simulator holds %zu non-zero words\n", zemsim_test::word_count());
   }
   printf("ASICs known to the driver: %u\n", tev_get_num_asics(0));
   return 0;

@@ -1,0 +1,87 @@
+// Core clock frequency adjustment: the five blocks whose rate arithmetic
+// scales with the core clock get its weight multiplier.
+#include "tev_api.h"
+#include "tev_reg.h"
+#include "tev_testing.h"
+
+namespace {
+
+// Weight multiplier by core clock; ESM keeps code 3 down to 250 MHz.
+struct clock_code {
+  u32 hz;
+  u32 code;
+  u32 esm_code;
+};
+constexpr clock_code kClockCodes[] = {
+    {250000000, 2, 3}, {375000000, 3, 3}, {500000000, 4, 4}, {625000000, 5, 5}, {750000000, 6, 6},
+};
+
+struct clock_block {
+  u16 reg_id;
+  kel_field_ref weight_mult;
+  kel_field_ref clock_div;
+  kel_field_ref clock_mult;
+  bool esm;
+};
+#define TEV_CLOCK_BLOCK(B, esm)                                                                    \
+  {                                                                                                \
+    reg::B##ClockFreqAdjust, fld::B##ClockFreqAdjust_weightMult, fld::B##ClockFreqAdjust_clockDiv, \
+        fld::B##ClockFreqAdjust_clockMult, esm                                                     \
+  }
+constexpr clock_block kClockBlocks[] = {
+    TEV_CLOCK_BLOCK(Ism, false), TEV_CLOCK_BLOCK(Sqs, false), TEV_CLOCK_BLOCK(Iqm, false),
+    TEV_CLOCK_BLOCK(Esm, true),  TEV_CLOCK_BLOCK(Epf, false),
+};
+#undef TEV_CLOCK_BLOCK
+
+// The core clock the driver assumes until the host tells it another one.
+constexpr u32 kDefaultCoreClockHz = 375000000;
+constexpr u32 kMaxAsics = 16;
+u32 g_core_clock_hz[kMaxAsics];
+
+const clock_code* find_clock(u32 hz) {
+  for (const clock_code& c : kClockCodes)
+    if (c.hz == hz) return &c;
+  return nullptr;
+}
+
+tev_status write_block(u32 asic, const clock_block& b, u32 code) {
+  tev::image img;
+  tev_status st = tev::field_set(asic, b.weight_mult, code, img.w);
+  st |= tev::field_set(asic, b.clock_div, 1, img.w);
+  st |= tev::field_set(asic, b.clock_mult, 0, img.w);
+  st |= tev::reg_write(asic, b.reg_id, {}, img.w);
+  return st;
+}
+
+}  // namespace
+
+namespace tev {
+void clock_reset_for_tests() {
+  for (u32& hz : g_core_clock_hz) hz = 0;
+}
+}  // namespace tev
+
+extern "C" {
+
+tev_status tev_asic_clock_freq_adjust(u32 asic, u32 clock_hz) {
+  const clock_code* c = find_clock(clock_hz);
+  if (!c) return ERR_ASIC_SW_INVALID_PARAM;
+  // Remembered for the frequency query whatever the writes return: the host
+  // states the clock the ASIC runs at.
+  if (asic < kMaxAsics) g_core_clock_hz[asic] = clock_hz;
+  for (const clock_block& b : kClockBlocks) {
+    if (tev_status st = write_block(asic, b, b.esm ? c->esm_code : c->code)) return st;
+  }
+  return ERR_ASIC_SW_OK;
+}
+
+// Reports the clock the host set for the ASIC, not a fixed 375 MHz: callers
+// scale timers and rates by it.
+tev_status tev_asic_get_frequency(u32 asic, u32, u64* frequency) {
+  const u32 hz = asic < kMaxAsics ? g_core_clock_hz[asic] : 0;
+  *frequency = hz ? hz : kDefaultCoreClockHz;
+  return ERR_ASIC_SW_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,104 @@
+// Table-memory zero-fill of the pre-initialisation and the receive DFF
+// initialisation handshakes of the stack-link and network-port receive paths.
+#include "tev_api.h"
+#include "tev_mem_zero_fill.h"
+#include "tev_reg.h"
+#include "tev_trace.h"
+#include "ztime.h"
+
+namespace {
+
+#define TEV_MEM_MSGS(X) \
+  X(MSG_SDK, "SDK:")    \
+  X(MSG_DFF_NOT_DONE, "_tev_mem_asic_init: %s entry %u: initDone still 0 after %u polls")
+VTLOG_MESSAGES(tev_mem_msgs, TEV_MEM_MSGS)
+
+// A local port number nobody owns.
+constexpr u32 kLocalPortUnassigned = 127;
+
+// One receive path's DFF initialisation: Enable per entry, initDone per entry.
+struct dff_path {
+  const char* name;
+  kel_field_ref enable;
+  kel_field_ref done;
+  u32 entries;  // 0: as many as the database gives the Enable register
+};
+constexpr dff_path kDffPaths[] = {
+    {"SliCfgRxDffInit", fld::SliCfgRxDffInit_Enable, fld::SliStaRxDffInitDone_initDone, 0},
+    {"NifCfgRxDffInit", fld::NifCfgRxDffInit_Enable, fld::NifStaRxDffInitDone_initDone, 12},
+};
+constexpr u32 kDffPolls = 10;
+constexpr u32 kDffPollSleepUs = 1;
+
+// Zero-filled ahead of the list; the IQM group of the list fills the last two again.
+constexpr u16 kPreListMemories[] = {reg::IqmDtsQueueBufCounters, reg::IqmDtsPortSoftBufCounters,
+                                    reg::IqmCrmArBMem};
+
+// Enable, wait for the done bit, disable. A done bit that never rises does not
+// fail the handshake: a receive path that is not running may never report it,
+// and that must not stop the bring-up of the whole ASIC. It is traced so that
+// it can be seen.
+tev_status dff_handshake(u32 asic, const dff_path& path, u32 entry) {
+  const tev::at at{.entry = entry};
+  if (tev_status st = tev::field_write(asic, path.enable, at, 1)) return st;
+  u32 done = 0;
+  for (u32 poll = 0; poll < kDffPolls && !done; ++poll) {
+    if (tev_status st = tev::field_read(asic, path.done, at, &done)) return st;
+    if (!done) zt_usleep(kDffPollSleepUs);
+  }
+  if (!done) tev::trace_notice(tev_mem_msgs, MSG_DFF_NOT_DONE, path.name, entry, kDffPolls);
+  return tev::field_write(asic, path.enable, at, 0);
+}
+
+tev_status dff_path_init(u32 asic, const dff_path& path) {
+  u32 entries = path.entries;
+  if (entries == 0) {
+    if (tev_status st = asic_get_reg_num_entries(asic, path.enable.reg, &entries)) return st;
+  }
+  for (u32 e = 0; e < entries; ++e) {
+    if (tev_status st = dff_handshake(asic, path, e)) return st;
+  }
+  return ERR_ASIC_SW_OK;
+}
+
+// The global-to-local port table starts with every local port unassigned.
+tev_status unassign_local_ports(u32 asic, tev::image& image) {
+  return tev::field_set(asic, fld::SifGlobalToLocalPortTable_localPortNumber, kLocalPortUnassigned, image.w);
+}
+
+}  // namespace
+
+extern "C" {
+
+tev_status _tev_mem_pre_asic_init(u32 asic) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u16 reg_id : kPreListMemories)
+    st |= tev::reg_write(asic, reg_id, {.entry = tev::kAllEntries}, tev::zero_image.w);
+  return st;
+}
+
+tev_status _tev_mem_asic_init(u32 asic) {
+  for (const dff_path& path : kDffPaths) {
+    if (tev_status st = dff_path_init(asic, path)) return st;
+  }
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status tev_mem_init(u32 asic) {
+  tev::image image{};
+  const bool cosim = asic_get_simulation_mode() == tev::kCosimMode;
+  tev_status st = _tev_mem_pre_asic_init(asic);
+  for (u32 i = 0; i < tev_mem_zero_fill_count; ++i) {
+    const tev_mem_fill& m = tev_mem_zero_fill_list[i];
+    if (cosim && m.cosim_skip) continue;
+    if (m.reg_id == reg::IqmStQueuePktEnqStats)
+      TEV_CHECK(asic_reg_get_size(asic, m.reg_id) <= sizeof image, tev_mem_msgs, MSG_SDK);
+    if (m.reg_id == reg::SifGlobalToLocalPortTable) st |= unassign_local_ports(asic, image);
+    st |= asic_reg_write(asic, 0, m.tla, m.inst, m.entry, m.reg_id, image.w);
+  }
+  st |= tev_sif_copystrip_control(asic);
+  st |= _tev_mem_asic_init(asic);
+  return st;
+}
+
+}  // extern "C"

@@ -1,0 +1,151 @@
+// Post-initialisation defaults, the last driver step of an ASIC's bring-up,
+// and the bubble-insert periods of the CMM and FPE blocks.
+#include "tev_api.h"
+#include "tev_reg.h"
+
+namespace {
+
+// IPF ports that carry a descriptor: the two CPU ports.
+constexpr u32 kIpfPorts = 54;
+constexpr u32 kIpfFirstCpuPort = 52;
+
+constexpr u32 kMtuBytes = 9238;
+constexpr u32 kFragmentBytes = 256;
+constexpr u32 kMtuEntries = 256;
+// Egress port LE entries of the stack ports.
+constexpr u32 kStackPortLeFirst = 96;
+constexpr u32 kStackPortLeLast = 127;
+constexpr u32 kEsmPortGroup = 58;
+
+}  // namespace
+
+extern "C" {
+
+// {word 0, word 1} of each EsmPortZeroQueueProfile entry: weight, step,
+// priority and profile type in word 1.
+const u32 esm_port_zero_queue_profiles[8][2] = {
+    {0, 0x08020002}, {0, 0x09020002}, {0, 0x02020006}, {0, 0x02020006},
+    {0, 0x0202000A}, {0, 0x0202000A}, {0, 0x0202000F}, {0, 0x0202000F},
+};
+
+}  // extern "C"
+
+namespace {
+
+// Read-modify-write of one entry; a failing read, set or write ends it, and a
+// failed set leaves the entry unwritten.
+template <size_t N>
+tev_status rmw(u32 asic, u16 reg_id, const tev::at& at, const tev::field_value (&fields)[N],
+               tev::image& img) {
+  if (tev_status st = tev::reg_read(asic, reg_id, at, img.w)) return st;
+  if (tev_status st = tev::fields_set(asic, fields, img.w)) return st;
+  return tev::reg_write(asic, reg_id, at, img.w);
+}
+
+tev_status ipf_port_info(u32 asic) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 p = 0; p < kIpfPorts && st == ERR_ASIC_SW_OK; ++p)
+    st = tev::field_write(asic, fld::IpfPortInfo_descPresent, {.entry = p}, p >= kIpfFirstCpuPort ? 1 : 0, 1);
+  return st;
+}
+
+tev_status ipp_default_client(u32 asic) {
+  const u32 image[1] = {1};  // defaultClientLeIndex 1
+  return tev::reg_write(asic, reg::IppDefaultClientTable, {.entry = tev::kAllEntries}, image);
+}
+
+tev_status ile_port_or(u32 asic) {
+  const u32 image[1] = {0};
+  return tev::reg_write(asic, reg::IlePortOrConfig, {}, image);
+}
+
+tev_status epp_default_client(u32 asic) {
+  return tev::field_write(asic, fld::EppDefaultClientTable_defaultClientLeIndex, {}, 1);
+}
+
+tev_status egress_mtu_and_stack_ports(u32 asic) {
+  const tev::field_value mtu[] = {
+      {fld::EgrMtuFragmentSizeTable_ipv4Mtu, kMtuBytes},
+      {fld::EgrMtuFragmentSizeTable_ipv6Mtu, kMtuBytes},
+      {fld::EgrMtuFragmentSizeTable_l2Mtu, kMtuBytes},
+      {fld::EgrMtuFragmentSizeTable_ipv4FragmentSize, kFragmentBytes},
+      {fld::EgrMtuFragmentSizeTable_ipv6FragmentSize, kFragmentBytes},
+      {fld::EgrMtuFragmentSizeTable_l2FragmentSize, kFragmentBytes},
+  };
+  const tev::field_value stack_port[] = {
+      {fld::EgrPortLeTable_portSpare0, 0},
+      {fld::EgrPortLeTable_portSpare1, 1},
+  };
+  tev::image img;
+  for (u32 e = 0; e < kMtuEntries; ++e) {
+    if (tev_status st = rmw(asic, reg::EgrMtuFragmentSizeTable, {.entry = e}, mtu, img)) return st;
+  }
+  for (u32 e = kStackPortLeFirst; e <= kStackPortLeLast; ++e) {
+    if (tev_status st = rmw(asic, reg::EgrPortLeTable, {.entry = e}, stack_port, img)) return st;
+  }
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status sqs_dpu_buffer_size(u32 asic) {
+  return tev::field_write(asic, fld::SqsDpuBufferSize_bufferSize, {.entry = tev::kAllEntries}, 255, 2);
+}
+
+tev_status esm_port_zero_queues(u32 asic) {
+  for (u32 e = 0; e < 8; ++e) {
+    if (tev_status st =
+            tev::reg_write(asic, reg::EsmPortZeroQueueProfile, {.entry = e}, esm_port_zero_queue_profiles[e]))
+      return st;
+  }
+  return tev::field_write(asic, fld::EsmPortGroupProfile_maxDequeueRate, {.entry = kEsmPortGroup}, 4);
+}
+
+tev_status eqc_edram(u32 asic) {
+  tev::image img;
+  tev_status st = tev::field_set(asic, fld::EqcEdramCtl_burst, 5, img.w, 2);
+  st |= tev::reg_write(asic, reg::EqcEdramCtl, {}, img.w);
+  return st;
+}
+
+tev_status fpe_descriptor_defaults(u32 asic, u8 tla) {
+  const tev::field_value defaults[] = {
+      {fld::FpeDescriptorDefaults_eightBitDefault0, 63},
+      {fld::FpeDescriptorDefaults_eightBitDefault1, 63},
+      {fld::FpeDescriptorDefaults_fourBitDefault0, 15},
+      {fld::FpeDescriptorDefaults_fourBitDefault1, 15},
+  };
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const tev::field_value& d : defaults) st |= tev::field_write(asic, d.field, {.tla = tla}, d.value);
+  return st;
+}
+
+tev_status spq_axi_master(u32 asic) {
+  const u32 image[1] = {0x3A00};
+  return tev::reg_write(asic, reg::SpqAxiMstControl, {}, image);
+}
+
+}  // namespace
+
+extern "C" {
+
+tev_status tev_post_init(u32 asic) {
+  tev_status st = ipf_port_info(asic);
+  st |= ipp_default_client(asic);
+  st |= ile_port_or(asic);
+  st |= epp_default_client(asic);
+  st |= egress_mtu_and_stack_ports(asic);
+  st |= sqs_dpu_buffer_size(asic);
+  st |= esm_port_zero_queues(asic);
+  st |= eqc_edram(asic);
+  st |= fpe_descriptor_defaults(asic, 0);
+  st |= fpe_descriptor_defaults(asic, 1);
+  st |= spq_axi_master(asic);
+  return st;
+}
+
+tev_status tev_misc_set_bubble_insert(u32 asic) {
+  tev_status st = tev::field_write(asic, fld::CmmBubbleInsert_bubbleInsertPeriod, {}, 60);
+  st |= tev::field_write(asic, fld::FpeBubbleInsert_bubblesInsertPeriod, {.tla = tev::kAllTlas}, 56);
+  return st;
+}
+
+}  // extern "C"

@@ -1,0 +1,5 @@
+#include "tev_reg.h"
+
+namespace tev {
+const image zero_image{};
+}  // namespace tev

@@ -1,0 +1,16 @@
+#include "tev_testing.h"
+
+#include "tev_trace.h"
+
+namespace tev {
+
+void reset_for_tests() {
+  tev_print_enabled = 0;
+  tev_platform_error_enabled = 1;
+  tev_platform_notice_enabled = 1;
+  tev_platform_debug_enabled = 1;
+  tev_platform_qc_error_enabled = 1;
+  clock_reset_for_tests();
+}
+
+}  // namespace tev

@@ -1,0 +1,201 @@
+// Ingress queue system bring-up, and the zero-fill of the stack-link
+// statistics memories that follows it at pre-initialisation.
+#include "tev_api.h"
+#include "tev_reg.h"
+
+namespace {
+
+using step_fn = tev_status (*)(u32 asic);
+
+// Field values travel as 4 bytes unless a step says otherwise.
+tev_status field_write(u32 asic, const kel_field_ref& f, u32 value) {
+  return tev::field_write(asic, f, {}, value);
+}
+
+// Builds the image from zero; the sets and the write all count.
+template <size_t N>
+tev_status write_from_zero(u32 asic, u16 reg_id, const tev::field_value (&fields)[N], u32 size = 4) {
+  tev::image img;
+  tev_status st = tev::fields_set(asic, fields, img.w, size);
+  st |= tev::reg_write(asic, reg_id, {}, img.w);
+  return st;
+}
+
+// Read-modify-write of entry 0; count_read: whether a failing read counts.
+template <size_t N>
+tev_status modify(u32 asic, u16 reg_id, const tev::field_value (&fields)[N], bool count_read) {
+  tev::image img;
+  const tev_status read = tev::reg_read(asic, reg_id, {}, img.w);
+  tev_status st = count_read ? read : ERR_ASIC_SW_OK;
+  st |= tev::fields_set(asic, fields, img.w);
+  st |= tev::reg_write(asic, reg_id, {}, img.w);
+  return st;
+}
+
+tev_status inter_packet_gap(u32 asic) { return field_write(asic, fld::IqmInterPacketGap_IPG, 20); }
+
+tev_status link_byte_time(u32 asic) { return field_write(asic, fld::IqmLinkByteTime_value, 100); }
+
+// The shaper is not written at all when one of its fields does not take its value.
+tev_status aggregate_shaper(u32 asic) {
+  const tev::field_value shaper[] = {
+      {fld::IqmAggregateShaperRegister_weight, 25},
+      {fld::IqmAggregateShaperRegister_step, 1},
+      {fld::IqmAggregateShaperRegister_disableShaper, 0},
+      {fld::IqmAggregateShaperRegister_maxNegTimer, 0xFFFFC000},  // -16384
+  };
+  tev::image img;
+  if (tev_status st = tev::fields_set(asic, shaper, img.w)) return st;
+  return tev::reg_write(asic, reg::IqmAggregateShaperRegister, {}, img.w);
+}
+
+// One maximum negative departure time per selector; the block has two.
+tev_status max_neg_departure_times(u32 asic) {
+  constexpr u32 kTimes[] = {0xFFFFFF00 /* -256 */, 0xFFFF5880 /* -42880 */};
+  constexpr u32 kSelectors = sizeof kTimes / sizeof kTimes[0];
+  const kel_field_ref& f = fld::IqmQMaxNegDeptTime_value;
+  u32 entries = 0;
+  if (tev_status st = asic_get_reg_num_entries(asic, f.reg, &entries)) return st;
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 e = 0; e < entries; ++e) {
+    if (e >= kSelectors) {
+      st |= ERR_ASIC_SW_INVALID_PARAM;
+      break;
+    }
+    st |= tev::field_write(asic, f, {.entry = e}, kTimes[e]);
+  }
+  return st;
+}
+
+tev_status crm_feedback_weight(u32 asic) { return field_write(asic, fld::IqmCrmFbWt_fbWt, 2); }
+
+tev_status crm_token_bucket_factors(u32 asic) {
+  const tev::field_value factors[] = {
+      {fld::IqmCrmTrBFctrs_trBDecrFctrGd, 1},    {fld::IqmCrmTrBFctrs_trBIncrStpRiCpu, 1},
+      {fld::IqmCrmTrBFctrs_trBIncrStpRi100G, 1}, {fld::IqmCrmTrBFctrs_trBIncrStpRi40G, 1},
+      {fld::IqmCrmTrBFctrs_trBIncrStpRi10G, 12}, {fld::IqmCrmTrBFctrs_trBIncrStpRi1G, 120},
+      {fld::IqmCrmTrBFctrs_trBIncrStpRi100M, 1}, {fld::IqmCrmTrBFctrs_trBIncrStpRi10M, 1},
+      {fld::IqmCrmTrBFctrs_trBIncrFctrGi, 6},
+  };
+  return write_from_zero(asic, reg::IqmCrmTrBFctrs, factors);
+}
+
+tev_status crm_tw_unit_select(u32 asic) {
+  const tev::field_value sel[] = {{fld::IqmCrmTwUnitSel_p1GTwUnitSel, 1},
+                                  {fld::IqmCrmTwUnitSel_p10GTwUnitSel, 0}};
+  return modify(asic, reg::IqmCrmTwUnitSel, sel, false);
+}
+
+tev_status crm_t1_unit_select(u32 asic) {
+  const tev::field_value sel[] = {{fld::IqmCrmT1UnitSel_p1GT1UnitSel, 1},
+                                  {fld::IqmCrmT1UnitSel_p10GT1UnitSel, 0}};
+  return modify(asic, reg::IqmCrmT1UnitSel, sel, false);
+}
+
+tev_status crm_tw(u32 asic) {
+  const tev::field_value tw[] = {{fld::IqmCrmTw_p1GTw, 50}, {fld::IqmCrmTw_p10GTw, 50}};
+  return modify(asic, reg::IqmCrmTw, tw, false);
+}
+
+// The CRM timers and targets, and the hardware initialisation of the CRM memories.
+tev_status crm_timers_and_targets(u32 asic) {
+  const tev::field_value t1[] = {{fld::IqmCrmT1_p1GT1, 150}, {fld::IqmCrmT1_p10GT1, 150}};
+  const tev::field_value timer_sel[] = {{fld::IqmCrmIngrsT1TmrSel_ingrsT1TmrSel, 5}};
+  const tev::field_value targets[] = {{fld::IqmPortMaxTargetBytes_p1GMaxTrBytes, 62500},
+                                      {fld::IqmPortMaxTargetBytes_p10GMaxTrBytes, 62500}};
+  const tev::field_value hw_init[] = {{fld::IqmModuleConfig_crmArBTrBMemHwInit, 1}};
+  tev_status st = modify(asic, reg::IqmCrmT1, t1, true);
+  st |= modify(asic, reg::IqmCrmIngrsT1TmrSel, timer_sel, true);
+  st |= modify(asic, reg::IqmPortMaxTargetBytes, targets, true);
+  st |= modify(asic, reg::IqmModuleConfig, hw_init, true);
+  return st;
+}
+
+// BCN on for all eight CoS of ports 1 to 51; port 0 (the CPU) stays off.
+#define COS_BCN(n) fld::IqmPortCosBcnEn_portCosBcnEn##n
+constexpr kel_field_ref kBcnPorts[] = {
+    COS_BCN(1),  COS_BCN(2),  COS_BCN(3),  COS_BCN(4),  COS_BCN(5),  COS_BCN(6),  COS_BCN(7),  COS_BCN(8),
+    COS_BCN(9),  COS_BCN(10), COS_BCN(11), COS_BCN(12), COS_BCN(13), COS_BCN(14), COS_BCN(15), COS_BCN(16),
+    COS_BCN(17), COS_BCN(18), COS_BCN(19), COS_BCN(20), COS_BCN(21), COS_BCN(22), COS_BCN(23), COS_BCN(24),
+    COS_BCN(25), COS_BCN(26), COS_BCN(27), COS_BCN(28), COS_BCN(29), COS_BCN(30), COS_BCN(31), COS_BCN(32),
+    COS_BCN(33), COS_BCN(34), COS_BCN(35), COS_BCN(36), COS_BCN(37), COS_BCN(38), COS_BCN(39), COS_BCN(40),
+    COS_BCN(41), COS_BCN(42), COS_BCN(43), COS_BCN(44), COS_BCN(45), COS_BCN(46), COS_BCN(47), COS_BCN(48),
+    COS_BCN(49), COS_BCN(50), COS_BCN(51)};
+#undef COS_BCN
+
+tev_status port_cos_bcn_enables(u32 asic) {
+  tev::image img;
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const kel_field_ref& f : kBcnPorts) st |= tev::field_set(asic, f, 0xFF, img.w);
+  st |= tev::reg_write(asic, reg::IqmPortCosBcnEn, {}, img.w);
+  return st;
+}
+
+tev_status crm_sample_count(u32 asic) {
+  const tev::field_value sample[] = {{fld::IqmCrmSmplBCnt_smplBCnt, 80},
+                                     {fld::IqmCrmSmplBCnt_sampleRandRange, 11}};
+  return write_from_zero(asic, reg::IqmCrmSmplBCnt, sample, 2);
+}
+
+// Every QoS label goes to queue 2 with threshold class 2, stack and CPU alike.
+tev_status qos_label_lookup(u32 asic) {
+  const tev::field_value label[] = {
+      {fld::IqmQosLblLkpMem_stackQNum, 2},
+      {fld::IqmQosLblLkpMem_stackThrshldClassSel, 2},
+      {fld::IqmQosLblLkpMem_cpuQNum, 2},
+      {fld::IqmQosLblLkpMem_cpuThrshldClassSel, 2},
+  };
+  u32 entries = 0;
+  if (tev_status st = asic_get_reg_num_entries(asic, reg::IqmQosLblLkpMem, &entries)) return st;
+  tev::image img;
+  tev_status st = tev::fields_set(asic, label, img.w);
+  for (u32 e = 0; e < entries; ++e) st |= tev::reg_write(asic, reg::IqmQosLblLkpMem, {.entry = e}, img.w);
+  return st;
+}
+
+tev_status queues_empty(u32 asic) {
+  return tev::field_write(asic, fld::IqmQInfo_empty, {.entry = tev::kAllEntries}, 1);
+}
+
+constexpr step_fn kIqsBringUp[] = {
+    inter_packet_gap,        link_byte_time,       aggregate_shaper,
+    max_neg_departure_times, crm_feedback_weight,  crm_token_bucket_factors,
+    crm_tw_unit_select,      crm_t1_unit_select,   crm_tw,
+    crm_timers_and_targets,  port_cos_bcn_enables, crm_sample_count,
+    qos_label_lookup,        queues_empty,
+};
+
+// The SLI statistics memories, one entry per stack-link port.
+constexpr u16 kSliStatsMemories[] = {
+    reg::SliRxByteDestinationGroupStats0,
+    reg::SliRxByteGroupStats0,
+    reg::SliRxPortStatusGroupStats0,
+    reg::SliRxSizeGroupStats0,
+    reg::SliTxByteDestinationGroupStats0,
+    reg::SliTxByteGroupStats0,
+    reg::SliTxCollisionGroupStatsCore0,
+    reg::SliTxFrameDestinationGroupStats0,
+    reg::SliTxIdleByteGroupStats0,
+    reg::SliTxPortStatusGroupStatsCore0,
+    reg::SliTxSizeGroupStats0,
+};
+
+}  // namespace
+
+extern "C" {
+
+tev_status tev_qim_iqs_asic_init(u32 asic) {
+  for (step_fn step : kIqsBringUp) {
+    if (tev_status st = step(asic)) return st;
+  }
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status tev_qim_sli_stats_init(u32 asic) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u16 reg_id : kSliStatsMemories)
+    st |= tev::reg_write(asic, reg_id, {.entry = tev::kAllEntries}, tev::zero_image.w);
+  return st;
+}
+
+}  // extern "C"

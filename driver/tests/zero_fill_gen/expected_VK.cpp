@@ -1,0 +1,17 @@
+// Generated for the VK driver by driver/gen/mem_zero_fill.cmake. Do not edit.
+// {register, TLA, skipped in co-simulation, instance, entry}, in write order.
+// Memories of the reference database that no rule places (not written): CzzMem
+// Entries dropped because this database lacks the register: none
+#include "regdb_ids.h"
+#include "tev_mem_zero_fill.h"
+
+extern const tev_mem_fill tev_mem_zero_fill_list[] = {
+    {reg::AaaMem, 0, 0, 0, 0xFFFF},
+    {reg::AccMem, 255, 0, 0, 0},
+    {reg::BeeMem, 0, 1, 0, 0xFFFF},
+    {reg::AbbReg, 0, 0, 0, 0},
+    {reg::BffMem, 0, 0, 0xFFFF, 0},
+    {reg::AaaMem, 0, 0, 0, 0xFFFF},
+    {reg::CggMem, 0, 0, 0, 0xFFFF},
+};
+extern const u32 tev_mem_zero_fill_count = 7;
