@@ -57,9 +57,10 @@ u32 sim_address(unsigned asic, u32 asic_address) { return static_cast<u32>(sim_w
 
 // Register words written to the simulator since the last call.
 size_t words_written() {
-  size_t n = 0;
-  for (const ZemsimAccess& a : zemsim_test::log()) n += a.op == ZemsimOp::Write;
-  zemsim_test::clear_log();
+  static uint64_t seen = 0;
+  const uint64_t now = zemsim_test::write_count();
+  const size_t n = static_cast<size_t>(now - seen);
+  seen = now;
   return n;
 }
 
@@ -201,12 +202,10 @@ int main(int argc, char** argv) {
 
     // The bring-up, counting the register words each step writes.
     answer_dff_handshakes(asic);
-    zemsim_test::enable_log();
-    zemsim_test::clear_log();
+    words_written();
     step("pre-initialisation (memories, NRU statistics)", tev_pre_init(asic, 0, 1));
     step("core clock adjusted to 375 MHz", tev_asic_clock_freq_adjust(asic, 375000000));
     step("post-initialisation", tev_post_init(asic));
-    zemsim_test::enable_log(false);
     printf("    simulator holds %zu non-zero words\n", zemsim_test::word_count());
   }
   printf("ASICs known to the driver: %u\n", tev_get_num_asics(0));

@@ -25,6 +25,7 @@ struct Sim {
   uint64_t log_generation = 0;  // lets a read fill its reserved log slot only if no clear came between
   std::vector<ZemsimAccess> log;
   ZemsimNameResolver resolver;
+  uint64_t writes = 0;  // word writes since the last reset, for counting without a log
 
   void update_extras() { extras = log_on || !read_hooks.empty() || !write_hooks.empty() || !scripts.empty(); }
 
@@ -96,6 +97,7 @@ uint32_t zem_sim_read32(uint32_t address) {
 int zem_sim_write32(uint32_t address, uint32_t value) {
   Sim& s = sim();
   Guard g(s.lock);
+  ++s.writes;
   if (s.extras)
     s.write_with_extras(address, value);
   else
@@ -121,6 +123,12 @@ void zem_sim_cleanup(void) {
   s.words.clear();
 }
 
+uint64_t zemsim_test_write_count(void) {
+  Sim& s = sim();
+  Guard g(s.lock);
+  return s.writes;
+}
+
 void zemsim_test_reset(void) {
   Sim& s = sim();
   // Hooks are destroyed after unlocking: their captures may own anything.
@@ -129,6 +137,7 @@ void zemsim_test_reset(void) {
   ZemsimNameResolver resolver;
   Guard g(s.lock);
   s.words.clear();
+  s.writes = 0;
   read_hooks.swap(s.read_hooks);
   write_hooks.swap(s.write_hooks);
   resolver.swap(s.resolver);

@@ -51,6 +51,7 @@ uint32_t zemsim_test_peek(uint32_t address);
 void zemsim_test_poke(uint32_t address, uint32_t value);
 void zemsim_test_set_name_resolver(ZemsimNameResolver resolver);
 void zemsim_test_address_name(uint32_t address, std::string* out);
+uint64_t zemsim_test_write_count(void);
 }
 
 namespace zemsim_test {
@@ -80,6 +81,8 @@ inline void script_reads(uint32_t address, const std::vector<uint32_t>& values) 
 inline uint32_t peek(uint32_t address) { return zemsim_test_peek(address); }
 inline void poke(uint32_t address, uint32_t value) { zemsim_test_poke(address, value); }
 inline size_t word_count() { return zemsim_test_word_count(); }
+// Word writes since the last reset (hooks, log or not).
+inline uint64_t write_count() { return zemsim_test_write_count(); }
 // Every stored (non-zero) word in ascending address order.
 inline std::vector<std::pair<uint32_t, uint32_t>> words() {
   std::vector<std::pair<uint32_t, uint32_t>> out;
