@@ -2,17 +2,4 @@
 #include "kel_exc.h"
 #include "kel_exc_csv_regs.h"
 
-namespace kel {
-namespace {
-
-#define KEL_CSV_ID(name) reg::name,
-constexpr u16 kIds[] = {KEL_CSV_EXCEPTION_REGS(KEL_CSV_ID) KEL_CSV_EXCEPTION_REGS_ORVEN(KEL_CSV_ID)};
-#undef KEL_CSV_ID
-constexpr auto kSorted = sorted_ids(kIds);
-static_assert(kSorted.size() == 402 && !has_duplicates(kSorted));
-
-}  // namespace
-
-extern const std::span<const u16> csv_exception_regs{kSorted};
-
-}  // namespace kel
+KEL_DEFINE_CSV_EXCEPTIONS(402, KEL_CSV_EXCEPTION_REGS(KEL_CSV_ID) KEL_CSV_EXCEPTION_REGS_ORVEN(KEL_CSV_ID))

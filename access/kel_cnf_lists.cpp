@@ -1,6 +1,7 @@
-// Configuration-cache and shadow lists of the VK database: no register is
-// skipped, passed through, kept from the flush, held as DMA, given reset
-// defaults or shadowed, so while caching is on every register is cached.
+// Configuration-cache and shadow lists, the same in every variant's database:
+// no register is skipped, passed through, kept from the flush, held as DMA,
+// given reset defaults or shadowed, so while caching is on every register is
+// cached. A variant whose lists differ gets its own file in variants/<v>/.
 #include "kel_cnf.h"
 #include "kel_shadow.h"
 
