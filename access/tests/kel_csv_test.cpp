@@ -164,10 +164,7 @@ TEST_F(CsvTest, RegistersOfTheExceptionListAreNeverDumped) {
     }
   }
   EXPECT_GT(dumped_regs, 0u);
-  // The test description gives VN some registers of the exception list.
-  if (variant_is("VN")) {
-    EXPECT_GT(excepted, 0u);
-  }
+  EXPECT_GT(excepted, 0u) << "the test description gives every variant a listed register";
 }
 
 TEST_F(CsvTest, BlockDumpIgnoresTheBlockExceptions) {
