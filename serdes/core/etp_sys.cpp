@@ -39,8 +39,9 @@ bool status_reader_entry(const char *op, etp_module_handle *h, u32 lane) {
 extern "C" {
 
 u32 etp_sys_download_binary_fw(etp_module_handle *handle, const u8 *image, u32 size) {
+  if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("size %d\n", size);
-  if (!etp::handle_ok(handle) || image == nullptr) return ETP_STS_FAILURE;
+  if (image == nullptr) return ETP_STS_FAILURE;
   // Words in host byte order. A ragged tail goes out as a whole word padded with
   // zeros: the caller's buffer need not reach the next word boundary.
   for (u32 off = 0; off < size; off += 4) {

@@ -1,6 +1,7 @@
 // Direct-register lane sequences, carried out by the simulated MCU, with a lane
 // model whose link-up finishes after a few polls and whose MSE is a scripted
 // function of the T1 and AFE_RCODE settings in force.
+#include <cstdlib>
 #include <functional>
 
 #include "etp_fixture.h"
@@ -109,6 +110,32 @@ TEST_F(LaneRegsTest, FlatMseKeepsTheFirstCandidatesAndTheFirstWindow) {
     if (a.off == 0x15064 && (a.value >> 24) == 0xE9) wrote_e9 = true;
   EXPECT_TRUE(wrote_e9);
   EXPECT_EQ(sim.peek(0x15064) >> 24, 0xEBu);  // -21
+}
+
+// The fine search judges windows of three neighbouring trials from the third
+// trial on, so the T1 it settles on is always a window's middle: at most 6 from
+// the coarse best either way; among equal windows the first one wins.
+TEST_F(LaneRegsTest, FineSearchSettlesOnTheMiddleOfTheBestWindow) {
+  struct Row {
+    int mse_minimum_at;  // the T1 where the scripted MSE is lowest
+    int coarse_t1;
+    int final_t1;
+  };
+  const Row rows[] = {
+      {-23, -15, -21},  // below every trial: the first window, offset -6
+      {15, 7, 13},      // above every trial: the last window, offset 6
+      {-7, -7, -7},     // on the coarse best: offset 0
+      {-8, -7, -9},     // windows centred on -9 and -7 tie: the first wins
+  };
+  for (const Row &row : rows) {
+    QuadSim q;
+    LaneModel lane(q, 0);
+    lane.mse = [&](int t1, u32) { return static_cast<u32>(100 * std::abs(t1 - row.mse_minimum_at) + 7); };
+    EXPECT_EQ(etp_rx_fast_setup(q.handle(), 0, 0, 0, 0), 0u) << row.mse_minimum_at;
+    ASSERT_GE(lane.restarts.size(), 22u);
+    EXPECT_EQ(lane.restarts[21].first, row.coarse_t1) << row.mse_minimum_at;
+    EXPECT_EQ(lane.t1(), row.final_t1) << row.mse_minimum_at;
+  }
 }
 
 TEST_F(LaneRegsTest, ReceiveSetupPrintsEachTrial) {

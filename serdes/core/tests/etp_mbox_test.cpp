@@ -243,6 +243,30 @@ TEST_F(MboxTest, McuTimeoutFlagWinsOverAnArrivedResponse) {
   EXPECT_EQ(sim.writes_to(kHostCtrl0), (std::vector<u32>{1}));
 }
 
+// The MCU flags a time-out per channel: only the flag of the handle's own
+// channel turns an arrived response into 132.
+TEST_F(MboxTest, McuTimeoutFlagCountsOnlyOnTheHandlesChannel) {
+  struct Row {
+    u32 mailbox_id;
+    u32 flagged_channel;
+    u32 status;
+  };
+  const Row rows[] = {{0, 0, 132}, {1, 1, 132}, {0, 1, 0}, {1, 0, 0}};
+  for (const Row &row : rows) {
+    etpsim::reset_hooks();
+    etpsim::QuadSim q(ETP_ID_NIF, row.mailbox_id);
+    etp_mbox_msg m = loopback_request();
+    u32 cap = 12;
+    ASSERT_EQ(etp_mbmain_send_data(q.handle(), &m, 8), 0u);
+    const u32 flag_reg = kMcuCtrl0 + 4 * row.flagged_channel;
+    q.poke(flag_reg, q.peek(flag_reg) | 0x4);
+    EXPECT_EQ(etp_mbmain_wait_for_response(q.handle(), &m, &cap), row.status)
+        << row.mailbox_id << " " << row.flagged_channel;
+    const u32 own_host_ctrl = kHostCtrl0 + 4 * row.mailbox_id;
+    EXPECT_EQ(q.writes_to(own_host_ctrl).size(), row.status == 0 ? 2u : 1u) << "released only on success";
+  }
+}
+
 TEST_F(MboxTest, UnknownModuleAndCommandComeBackAsMcuStatuses) {
   etp_mbox_msg m{};
   m.req.module = 9;

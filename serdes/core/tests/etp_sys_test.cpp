@@ -36,6 +36,30 @@ TEST_F(SysTest, DownloadOfNothingOrWithoutImage) {
   EXPECT_TRUE(sim.log.empty());
 }
 
+// The handle is checked before anything else, the entry line included; a
+// missing image is refused after the entry line names the size.
+TEST_F(SysTest, DownloadEntryLineFollowsTheHandleCheck) {
+  struct Row {
+    bool with_handle;
+    bool with_image;
+    u32 result;
+    bool prints_size;
+  };
+  const Row rows[] = {{false, true, 1, false}, {true, false, 1, true}, {true, true, 0, true}};
+  const u8 image[4] = {1, 2, 3, 4};
+  etp_module_handle bare{};
+  for (const Row &row : rows) {
+    etpsim::reset_hooks();
+    etp_dbg_level = 3;
+    EXPECT_EQ(etp_sys_download_binary_fw(row.with_handle ? h : &bare, row.with_image ? image : nullptr, 4),
+              row.result);
+    EXPECT_EQ(etpsim::printed_contains("size 4\n"), row.prints_size) << etpsim::printed();
+    if (!row.prints_size) {
+      EXPECT_TRUE(etpsim::printed().empty()) << etpsim::printed();
+    }
+  }
+}
+
 TEST_F(SysTest, DownloadOfAFullImageLandsInProgramMemory) {
   std::vector<u8> image(0xA000);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<u8>(i * 7);
