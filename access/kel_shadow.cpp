@@ -63,12 +63,17 @@ tev_status alloc_tables(kel_shadow_dev* s) {
 
 // Gives one listed register its copy and, when asked, its valid bitmap.
 // Returns 0x2000 when the copy could not be allocated (the build stops there).
-tev_status build_copy(u32 asic, kel_shadow_dev* s, const shadow_resource& rec, tev_status* noted) {
+// A full slot table goes into *full, which only a stopped build reports.
+tev_status build_copy(u32 asic, kel_shadow_dev* s, const shadow_resource& rec, tev_status* noted,
+                      tev_status* full) {
   shadow_reg& sr = s->table[rec.reg_id];
   sr.flags |= kShadowProcessed;
   // Without a free data slot the register stays unshadowed: its reads go on
   // to the cache or the hardware.
-  if (s->data->count >= shadow_limits.data) return ERR_ASIC_SW_OK;
+  if (s->data->count >= shadow_limits.data) {
+    *full |= ERR_ASIC_SW_RESOURCE_ALLOC_FAILED;
+    return ERR_ASIC_SW_OK;
+  }
   const u16 slot = ++s->data->count;
   sr.dataSlot = slot;
   u32 size = 0, length = 0;
@@ -88,6 +93,7 @@ tev_status build_copy(u32 asic, kel_shadow_dev* s, const shadow_resource& rec, t
   // not served from the shadow.
   if (s->bitmaps->count >= shadow_limits.bitmaps) {
     sr.flags &= static_cast<u16>(~kShadowAccess);
+    *full |= ERR_ASIC_SW_RESOURCE_ALLOC_FAILED;
     return ERR_ASIC_SW_OK;
   }
   const u16 bslot = ++s->bitmaps->count;
@@ -211,12 +217,12 @@ tev_status asic_create_resource_shadow_copy(u32 asic) {
   if (!s) return ERR_ASIC_SW_UNSUPPORTED_FEATURE;
   const shadow_resource* list =
       asic_get_simulation_mode() == kSimModeCosim ? shadow_lists.cosim : shadow_lists.normal;
-  tev_status noted = ERR_ASIC_SW_OK;
+  tev_status noted = ERR_ASIC_SW_OK, full = ERR_ASIC_SW_OK;
   for (const shadow_resource* rec = list; rec->reg_id != REG_ID_END; ++rec) {
     // An id the variant lacks has nothing to copy.
     if (!lookup(rec->reg_id) || asic_shadow_check_exception(rec->reg_id)) continue;
     if (s->table[rec->reg_id].flags & kShadowProcessed) continue;
-    if (tev_status st = build_copy(asic, s, *rec, &noted)) return noted | st;
+    if (tev_status st = build_copy(asic, s, *rec, &noted, &full)) return noted | full | st;
   }
   return noted;
 }

@@ -232,6 +232,35 @@ TEST_F(ShadowTest, FullSlotTablesLeaveRegistersUnshadowed) {
   EXPECT_EQ(read_entry(reg::TstWide)[0], 0x56u);
 }
 
+TEST_F(ShadowTest, AFullTableIsReportedOnlyAlongWithAStoppedBuild) {
+  const shadow_resource list[] = {{reg::TstFlags, 1, 0, 1}, {reg::TstNibbles, 1, 0, 0}, kEndRec};
+  const struct {
+    const char* what;
+    kel::shadow_slot_limits limits;
+    unsigned fail_copy;  // which copy allocation fails (0: none)
+    tev_status status;
+  } rows[] = {
+      {"no bitmap left, build completes", {10, 0}, 0, ERR_ASIC_SW_OK},
+      {"no data slot left, build completes", {1, 10}, 0, ERR_ASIC_SW_OK},
+      {"no bitmap left, then a copy fails",
+       {10, 0},
+       2,
+       ERR_ASIC_SW_RESOURCE_ALLOC_FAILED | ERR_ASIC_SW_MEM_ALLOC_FAILED},
+      {"a copy fails with the tables not full", {10, 10}, 2, ERR_ASIC_SW_MEM_ALLOC_FAILED},
+  };
+  for (const auto& row : rows) {
+    kel::reset_for_tests();
+    ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
+    ASSERT_EQ(asic_device_create(0, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+    kel::shadow_lists = {list, list};
+    kel::shadow_limits = row.limits;
+    ASSERT_EQ(asic_shadow_infra_mem_init(0), ERR_ASIC_SW_OK) << row.what;
+    if (row.fail_copy) selva_test_fail_tag("shadow_copy", row.fail_copy);
+    EXPECT_EQ(asic_create_resource_shadow_copy(0), row.status) << row.what;
+    selva_test_reset();
+  }
+}
+
 TEST_F(ShadowTest, ReplenishOfACachedRegisterComesFromTheCache) {
   const shadow_resource list[] = {{reg::TstNibbles, 1, 0, 1}, kEndRec};
   start_caching();

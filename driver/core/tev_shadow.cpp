@@ -23,8 +23,12 @@ tev_status tev_shadow_infra_en(u32 asic) { return asic_shadow_infra_en(asic); }
 tev_status tev_shadow_infra_en_all(void) { return for_every_asic(asic_shadow_infra_en); }
 
 tev_status tev_shadow_infra_init_all(void) {
-  return for_every_asic(
-      [](u32 asic) { return asic_shadow_infra_init(asic) | asic_shadow_access_feat_en(asic); });
+  return for_every_asic([](u32 asic) {
+    // Two statements: the operands of | are unsequenced, and the access
+    // feature must come after the tables are built.
+    const tev_status built = asic_shadow_infra_init(asic);
+    return built | asic_shadow_access_feat_en(asic);
+  });
 }
 
 }  // extern "C"
