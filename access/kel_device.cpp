@@ -186,11 +186,13 @@ void asic_access_abstraction_init(u32 asic, u32 access_mode) {
 
 tev_status asic_device_create(u32 asic, u32, u32 id1, u32 id2, uintptr_t reg_window, u32 device_id,
                               u32 access_mode) {
-  if (!driver_created()) return ERR_ASIC_DRIVER_UNINITIALIZED;
   // A failed creation still counts: the host creates each ASIC once and the
   // count is what it sees.
   kel_driver.numDevices++;
   kel_print_enabled = 0;
+  // Nothing is allocated before the driver object exists: its creation would
+  // forget the device.
+  if (!driver_created()) return ERR_ASIC_DRIVER_UNINITIALIZED;
   // The device table has 16 slots; a larger ASIC number would write past it.
   if (asic >= kel::kMaxDevices) return ERR_ASIC_SW_INVALID_PARAM;
   // An ASIC created again keeps its object rather than losing it.

@@ -17,7 +17,10 @@ TEST_F(KelNoDriver, OperationsBeforeTheDriverObjectExists) {
   EXPECT_EQ(asic_get_simulation_mode(), 0u);
   EXPECT_EQ(asic_config_sim_mode(0), ERR_ASIC_DRIVER_UNINITIALIZED);
   EXPECT_EQ(asic_get_dev_type(0, &type), ERR_ASIC_DRIVER_UNINITIALIZED);
+  kel_print_enabled = 1;
   EXPECT_EQ(asic_device_create(0, 0, 0, 0, 0, 962, 4), ERR_ASIC_DRIVER_UNINITIALIZED);
+  EXPECT_EQ(kel_print_enabled, 0) << "the print gate is cleared before anything is examined";
+  EXPECT_EQ(asic_get_num_asics(), 0u);
   EXPECT_EQ(asic_config_sram_va(0, 0x1000), ERR_ASIC_SW_NULL_PARAM);
   EXPECT_EQ(asic_init_dma_mem(1, 2, 3), ERR_ASIC_SW_NULL_PARAM);
 }

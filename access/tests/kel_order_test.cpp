@@ -56,6 +56,38 @@ TEST_F(OrderTest, FieldWriteIsOneReadModifyWritePerWordAndEntry) {
       zemsim_test::log_is({read(w + 4, 0), write(w + 4, 0x05060708), read(w, 0), write(w, 0x01020304)}));
 }
 
+// Wildcards of a field write walk block instances, then instances, then
+// entries, each ascending, with one read-modify-write per entry.
+TEST_F(OrderTest, WildcardFieldWriteWalksTlaThenInstanceThenEntry) {
+  const u32 v = 0x77;
+  ASSERT_EQ(asic_reg_field_write(0, 255, 255, 0xFFFF, 0xFFFF, reg::TstTable, fld::TstTable_lo.index,
+                                 fld::TstTable_lo.id, 4, &v),
+            ERR_ASIC_SW_OK);
+  std::vector<ZemsimAccess> expected;
+  for (u8 tla = 0; tla < 2; ++tla) {
+    for (u16 inst = 0; inst < 2; ++inst) {
+      for (u32 e = 0; e < 3; ++e) {
+        const u32 a = addr(reg::TstTable, tla, inst, e) + 4;
+        expected.push_back(read(a, 0));
+        expected.push_back(write(a, 0x77));
+      }
+    }
+  }
+  EXPECT_TRUE(zemsim_test::log_is(expected));
+}
+
+// A field read reports a bad value size only after it has read the words.
+TEST_F(OrderTest, FieldReadWithBadSizeReadsFirstAndWritesNothing) {
+  const u32 a = addr(reg::AqmAfdDropStats, 0, 0, 1);
+  zemsim_test::poke(a + 4, 0x12345678);
+  u64 out = 0xEEEE;
+  EXPECT_EQ(asic_reg_field_read(0, 0, 0, 0, 1, reg::AqmAfdDropStats, fld::AqmAfdDropStats_dropByteCnt.index,
+                                fld::AqmAfdDropStats_dropByteCnt.id, 3, &out),
+            ERR_ASIC_SW_INVALID_PARAM);
+  EXPECT_EQ(out, 0xEEEEu);
+  EXPECT_TRUE(zemsim_test::log_is({read(a + 4, 0x12345678), read(a, 0)}));
+}
+
 TEST_F(OrderTest, FailureMessagesNameTheRegister) {
   EXPECT_EQ(kel_test::describe_address(addr(reg::TstTable, 1, 1, 2) + 4),
             "TstTable[core 0, tla 1, inst 1, entry 2] word 1");

@@ -27,11 +27,14 @@ tev_status tev_asic_driver_create(void) { return asic_driver_create(); }
 
 tev_status tev_kel_instantiate(u32 asic, u32, u32 id1, u32 id2, uintptr_t reg_window) {
   // Before its device exists an ASIC has no access flags of its own: it is
-  // reached memory-mapped (access mode 0).
+  // reached memory-mapped (access mode 0). The device count cannot tell: it
+  // also counts failed creations and ASICs created out of order.
   u8 pci_access = 0;
-  if (asic_get_num_asics() > asic) {
-    tev_status st = tev_is_on_asic_cpu_pci_access_mode(asic, &pci_access);
-    if (st != ERR_ASIC_SW_OK) return st;
+  tev_status st = tev_is_on_asic_cpu_pci_access_mode(asic, &pci_access);
+  if (st == ERR_ASIC_SW_DEVICE_INVALID) {
+    pci_access = 0;
+  } else if (st != ERR_ASIC_SW_OK) {
+    return st;
   }
   return asic_device_create(asic, 0, id1, id2, reg_window, tev_variant_device_id, pci_access);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kel_internal.h"
+#include "selva_test.h"
 #include "tev_api.h"
 #include "zemsim.h"
 
@@ -61,6 +62,21 @@ TEST_F(TevCore, InstantiateCreatesTheVariantDevice) {
   ASSERT_EQ(tev_set_on_asic_cpu_pci_access(0, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
   ASSERT_EQ(tev_kel_instantiate(0, 0, 1, 2, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(asic_get_simulation_mode(), 2u);
+}
+
+// The device count also counts failed creations and ASICs created out of
+// order: neither may keep an ASIC from being instantiated.
+TEST_F(TevCore, InstantiateWithoutAnEarlierDeviceOfItsOwn) {
+  ASSERT_EQ(tev_kel_instantiate(1, 0, 0, 0, 0), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev_kel_instantiate(0, 0, 0, 0, 0), ERR_ASIC_SW_OK) << "ASIC 0 after ASIC 1";
+
+  selva_test_fail_tag("device_s*", 1);
+  EXPECT_EQ(tev_kel_instantiate(2, 0, 0, 0, 0), ERR_ASIC_SW_MEM_ALLOC_FAILED);
+  selva_test_reset();
+  EXPECT_EQ(tev_kel_instantiate(2, 0, 0, 0, 0), ERR_ASIC_SW_OK) << "retried after a failed allocation";
+  u32 type = 0;
+  ASSERT_EQ(asic_get_dev_type(2, &type), ERR_ASIC_SW_OK);
+  EXPECT_EQ(type, 2u);
 }
 
 TEST_F(TevCore, ControllerModeAndApPortFifoOffset) {

@@ -60,4 +60,53 @@ TEST(HostCnfMap, MapsAddressesBackToCoordinates) {
       << "no register lies in the gap above the common window";
 }
 
+// Every register of the variant maps back: the first and the last word of its
+// first and of its last entry (last block instance, last instance).
+TEST(HostCnfMap, EveryRegisterMapsBackFromItsFirstAndLastEntry) {
+  host::variant_libs libs;
+  ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, "VK")) << libs.error;
+  auto get_addr = libs.fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr");
+  auto num_entries = libs.fn<decltype(&asic_get_reg_num_entries)>("asic_get_reg_num_entries");
+  auto num_inst = libs.fn<decltype(&asic_get_reg_num_inst)>("asic_get_reg_num_inst");
+  auto num_tlas = libs.fn<decltype(&asic_get_tla_num_inst)>("asic_get_tla_num_inst");
+  auto size = libs.fn<decltype(&asic_reg_get_size)>("asic_reg_get_size");
+  ASSERT_TRUE(get_addr && num_entries && num_inst && num_tlas && size);
+  unsigned checked = 0;
+  for (u32 id = 1; id < REG_ID_END; ++id) {
+    const u16 reg_id = static_cast<u16>(id);
+    u32 entries = 0;
+    u16 inst = 0, tlas = 0;
+    if (num_entries(0, reg_id, &entries) != ERR_ASIC_SW_OK) continue;
+    ASSERT_EQ(num_inst(0, reg_id, &inst), ERR_ASIC_SW_OK);
+    ASSERT_EQ(num_tlas(0, reg_id, &tlas), ERR_ASIC_SW_OK);
+    const u16 last_word = static_cast<u16>(size(0, reg_id) / 4 - 1);
+    const struct {
+      u8 tla;
+      u16 inst;
+      u32 entry;
+      u16 word;
+    } points[] = {{0, 0, 0, 0},
+                  {static_cast<u8>(tlas - 1), static_cast<u16>(inst - 1), entries - 1, last_word}};
+    for (const auto& p : points) {
+      u32 a = 0;
+      ASSERT_EQ(get_addr(0, 0, p.tla, p.inst, p.entry, reg_id, &a), ERR_ASIC_SW_OK);
+      u16 got_reg = 0, got_inst = 0, got_word = 0;
+      u8 got_core = 9, got_tla = 0;
+      u32 got_entry = 0;
+      ASSERT_EQ(asic_cnf_map_5tuple(a + 4u * p.word, &got_reg, &got_core, &got_tla, &got_inst, &got_entry,
+                                    &got_word),
+                0u)
+          << id;
+      EXPECT_EQ(got_reg, reg_id);
+      EXPECT_EQ(got_core, 0);
+      EXPECT_EQ(got_tla, p.tla) << id;
+      EXPECT_EQ(got_inst, p.inst) << id;
+      EXPECT_EQ(got_entry, p.entry) << id;
+      EXPECT_EQ(got_word, p.word) << id;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000u);
+}
+
 }  // namespace
