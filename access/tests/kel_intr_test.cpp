@@ -281,6 +281,18 @@ TEST_F(IntrRegisterTest, UnregisterClosesTheGpioNodeOnly) {
   EXPECT_EQ(open_nodes(6), 1);
 }
 
+TEST_F(IntrRegisterTest, UnregisterEmptiesTheGpioSlotOfEveryAsic) {
+  add_device(1);
+  ASSERT_EQ(asic_register_intr_handler(0, 0, 102, 0, record<6>), ERR_ASIC_SW_OK);
+  ASSERT_EQ(asic_register_intr_handler(1, 0, 102, 0, record<6>), ERR_ASIC_SW_OK);
+  EXPECT_EQ(asic_unregister_intr_handler(0, 0, 102, 0), ERR_ASIC_SW_OK);
+  // Device 1 keeps its node, but the shared slot no longer calls anyone.
+  EXPECT_EQ(open_nodes(6, 1), 1);
+  kernel->fire(node_of(6, 1));
+  EXPECT_EQ(asic_event_wait(), ERR_ASIC_SW_OK);
+  EXPECT_TRUE(handler_log().calls().empty());
+}
+
 TEST_F(IntrRegisterTest, UnterminatedKernelPathOfFullLengthOpens) {
   kernel.reset();
   const std::string path = "/dev/" + std::string(ASIC_INTR_NODE_PATH_LEN - 5, 'n');

@@ -54,6 +54,25 @@ TEST_F(BringUpFault, PreInitStepsEachEndTheSequence) {
   EXPECT_EQ(tev_pre_init(0, 1, 0), 0x80u);
 }
 
+TEST_F(BringUpFault, PreInitStopsWhenTheSecurityTcamStepFails) {
+  // The security TCAM step after the zero-fill is a step of its own: its
+  // failure ends the sequence before the ingress queue system, with or
+  // without the memory set-up.
+  const struct {
+    u32 skip_memory;
+    unsigned nth;  // the failing write of SecIngressTcam
+  } rows[] = {{1, 1}, {0, 2}};
+  for (const auto& row : rows) {
+    start(ASIC_ACCESS_SIM);
+    kelfault::reset();
+    kelfault::fail_nth("asic_reg_write", reg::SecIngressTcam, row.nth, 0x80);
+    EXPECT_EQ(tev_pre_init(0, row.skip_memory, 0), 0x80u) << row.skip_memory;
+    EXPECT_EQ(writes(reg::MscIngSakTcam), row.nth) << "the step's three writes are all made";
+    EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::IqmInterPacketGap), 0u) << row.skip_memory;
+    EXPECT_EQ(writes(reg::SliRxByteDestinationGroupStats0), 0u) << row.skip_memory;
+  }
+}
+
 TEST_F(BringUpFault, ZeroFillOrsEveryFailure) {
   kelfault::fail_nth("asic_reg_write", reg::IqmDtsPortSoftBufCounters, 1, 0x80);
   kelfault::fail_nth("asic_reg_write", reg::AqmAfdDropStats, 1, 0x8);
@@ -154,6 +173,60 @@ TEST_F(BringUpFault, IngressQueueBringUpEndsAtItsFirstFailingStep) {
   EXPECT_EQ(tev_qim_iqs_asic_init(0), 0x80u);
   EXPECT_EQ(writes(reg::IqmQosLblLkpMem), geometry(reg::IqmQosLblLkpMem).numEntries);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::IqmQInfo), 0u);
+}
+
+TEST_F(BringUpFault, IngressQueueBringUpStepsEachEndIt) {
+  const struct {
+    const char* op;
+    u16 reg;
+    tev_status status;
+    const char* later_op;  // an access only a later step makes (nullptr: the last step)
+    u16 later_reg;
+  } rows[] = {
+      {"asic_reg_field_write", reg::IqmInterPacketGap, 0x80, "asic_reg_field_write", reg::IqmLinkByteTime},
+      {"asic_get_reg_num_entries", reg::IqmQMaxNegDeptTime, 0x10, "asic_reg_field_write", reg::IqmQMaxNegDeptTime},
+      {"asic_reg_field_write", reg::IqmQMaxNegDeptTime, 0x80, "asic_reg_field_write", reg::IqmCrmFbWt},
+      {"asic_reg_write", reg::IqmCrmTrBFctrs, 0x80, "asic_reg_write", reg::IqmCrmTwUnitSel},
+      {"asic_reg_write", reg::IqmCrmTw, 0x200, "asic_reg_write", reg::IqmCrmT1},
+      {"asic_reg_write", reg::IqmPortCosBcnEn, 0x80, "asic_reg_write", reg::IqmCrmSmplBCnt},
+      {"asic_reg_write", reg::IqmCrmSmplBCnt, 0x80, "asic_reg_write", reg::IqmQosLblLkpMem},
+      {"asic_get_reg_num_entries", reg::IqmQosLblLkpMem, 0x10, "asic_reg_write", reg::IqmQosLblLkpMem},
+      {"asic_reg_field_write", reg::IqmQInfo, 0x80, nullptr, 0},
+  };
+  for (const auto& row : rows) {
+    start(ASIC_ACCESS_SIM);
+    kelfault::reset();
+    kelfault::fail_nth(row.op, row.reg, 1, row.status);
+    EXPECT_EQ(tev_qim_iqs_asic_init(0), row.status) << row.op << " " << geometry(row.reg).name;
+    if (row.later_op) {
+      EXPECT_EQ(kelfault::calls(row.later_op, row.later_reg), 0u) << row.op << " " << geometry(row.reg).name;
+    }
+  }
+  // Both departure-time entries are written even when the first fails.
+  start(ASIC_ACCESS_SIM);
+  kelfault::reset();
+  kelfault::fail_nth("asic_reg_field_write", reg::IqmQMaxNegDeptTime, 1, 0x80);
+  EXPECT_EQ(tev_qim_iqs_asic_init(0), 0x80u);
+  EXPECT_EQ(field(fld::IqmQMaxNegDeptTime_value, 1), 0xFFFF5880u);
+}
+
+TEST_F(BringUpFault, StatisticsClearsWriteEveryMemoryAndOrTheFailures) {
+  const struct {
+    tev_status (*clear)(u32 asic);
+    u16 second, fifth, last;
+  } rows[] = {
+      {tev_nif_nru_init, reg::NifRxByteGroupStats0, reg::NifTxByteDestinationGroupStats0, reg::NifTxSizeGroupStats0},
+      {tev_qim_sli_stats_init, reg::SliRxByteGroupStats0, reg::SliTxByteDestinationGroupStats0,
+       reg::SliTxSizeGroupStats0},
+  };
+  for (const auto& row : rows) {
+    kelfault::reset();
+    kelfault::fail_nth("asic_reg_write", row.second, 1, 0x80);
+    kelfault::fail_nth("asic_reg_write", row.fifth, 1, 0x8);
+    EXPECT_EQ(row.clear(0), 0x88u) << geometry(row.last).name;
+    EXPECT_EQ(kelfault::calls("asic_reg_write"), 11u) << geometry(row.last).name;
+    EXPECT_EQ(writes(row.last), 1u) << geometry(row.last).name;
+  }
 }
 
 TEST_F(BringUpFault, CopyStripControl) {
