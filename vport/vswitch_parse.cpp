@@ -257,13 +257,14 @@ u32 on_port_count(xmlNodePtr node) {
           static_cast<unsigned>(VSOLLEX_NUM_PORT_ENTRIES), static_cast<unsigned>(VSOLLEX_NUM_PORT_ENTRIES));
     value = VSOLLEX_NUM_PORT_ENTRIES;
   }
-  if (g_vswitch.ports) {
-    trace(VTLOG_NOTICE, MSG_PORT_COUNT_AGAIN, line_of(node),
-          static_cast<unsigned>(std::min(value + 1, g_port_capacity)));
-  }
   u32 previous = g_vswitch.num_ports;
   g_vswitch.num_ports = value;
   apply_virtual_board_cap();
+  // The new array holds the count as the board allows it, not as written.
+  if (g_vswitch.ports) {
+    trace(VTLOG_NOTICE, MSG_PORT_COUNT_AGAIN, line_of(node),
+          static_cast<unsigned>(std::min(g_vswitch.num_ports + 1, g_port_capacity)));
+  }
   if (!allocate_port_records(g_vswitch.num_ports)) {
     g_vswitch.num_ports = previous;
     trace(VTLOG_ERROR, MSG_NO_MEMORY);

@@ -58,7 +58,8 @@ const ParseRow kParseRows[] = {
      true,
      {{0, "eth0", 0, 0, 0, kNone, kNone},
       {1, "eth1", 1, 2, 1, 4, 7},
-      {2, "", 0, 0, 0, 0, 0},  // never described: left zero
+      {2, "", 0, 0, 0, 0, 0},      // never described: left zero
+      {3, "eth3", 9, 1, 3, 4, 5},  // the first SerDes index survives the children after it
       {10, "eth10", 0, 15, 2, kNone, kNone},
       {24, "abcdefghijklmnopqrstuvwxyz01234", 0xFFFFFFFF, 255, 255, 255, kNone}},
      {{VTLOG_NOTICE, "Finished XML processing 24 ports"},
@@ -111,6 +112,19 @@ const ParseRow kParseRows[] = {
      {{3, "eth3", 0, 0, 0, kNone, kNone}, {10, "", 0, 0, 0, 0, 0}, {11, "eth11", 0, 0, 0, kNone, kNone}},
      {{VTLOG_NOTICE, "port_count given again at line 6; 5 port records kept"},
       {VTLOG_NOTICE, "port_count given again at line 7; 5 port records kept"}}},
+    // The second count of a board that holds eight ports makes an array of nine
+    // records, whatever the count says.
+    {"port_count_twice_virtual.xml",
+     0,
+     20612,
+     8,
+     "",
+     "",
+     true,
+     {{5, "eth5", 0, 0, 0, kNone, kNone}},
+     {{VTLOG_NOTICE, "Board 20612 holds 8 ports; port_count 24 reduced"},
+      {VTLOG_NOTICE, "port_count given again at line 6; 9 port records kept"},
+      {VTLOG_NOTICE, "Finished XML processing 8 ports"}}},
     {"port_count_over_table.xml",
      0,
      0,
@@ -274,6 +288,56 @@ TEST_F(ParseTest, ANewParseStartsOverButKeepsTheBoardId) {
   EXPECT_STREQ(g_vswitch.ports[1].linux_eth_name, "");
 }
 
+// A port whose LPN lies beyond the count is passed over without a word.
+TEST_F(ParseTest, APortBeyondTheCountIsIgnoredSilently) {
+  plant_fixture("/cfg/vswitch.xml", "valid_full.xml");
+  ASSERT_EQ(parse_vport_config("/cfg/vswitch.xml"), 0u);
+  EXPECT_FALSE(vtlog_has(VTLOG_ERROR, "")) << vtlog_dump();
+  EXPECT_FALSE(vtlog_has(VTLOG_ANY, "beyond"));
+}
+
+// A count whose array cannot be allocated is a content error; the count and
+// the array in use before it stay, so no LPN reaches past the records.
+TEST_F(ParseTest, PortArrayAllocationFailure) {
+  struct Row {
+    const char* what;
+    const char* xml;
+    unsigned failing;  // which "virtual" allocation fails
+    u32 num_ports;
+    bool has_ports;
+  };
+  const Row rows[] = {
+      {"first count",
+       "<vswitch><board_id>5</board_id><port_count>12</port_count>"
+       "<prod_serial_number>LATE</prod_serial_number></vswitch>",
+       1, 8, false},
+      {"second count",
+       "<vswitch><port_count>4</port_count>"
+       "<port lpn='3'><linux_eth_name>eth3</linux_eth_name></port>"
+       "<port_count>200</port_count><prod_serial_number>LATE</prod_serial_number></vswitch>",
+       2, 4, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    vswport::reset_for_test();
+    vtlog_clear();
+    selva_test_fail_tag("virtual", row.failing);
+    plant("/cfg/vswitch.xml", row.xml);
+
+    EXPECT_EQ(parse_vport_config("/cfg/vswitch.xml"), kEinval);
+    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Unable to allocate vswitch memory."));
+    EXPECT_FALSE(vtlog_has(VTLOG_NOTICE, "Finished XML processing"));
+    EXPECT_STREQ(g_vswitch.prod_serial_number, "");
+    EXPECT_EQ(vswitch_get_port_config_num_ports(), row.num_ports);
+    ASSERT_EQ(g_vswitch.ports != nullptr, row.has_ports);
+    if (row.has_ports) {
+      EXPECT_STREQ(g_vswitch.ports[3].linux_eth_name, "eth3");
+    }
+    for (u32 lpn : {4u, 12u, 200u}) EXPECT_EQ(vswitch_get_asic_slice(lpn), 0u) << lpn;
+    selva_test_fail_tag("virtual", 0);
+  }
+}
+
 TEST_F(ParseTest, NullPathIsRefused) {
   EXPECT_EQ(parse_vport_config(nullptr), kEinval);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "VSWITCH CFG parser failure: Null XML file pointer."));
@@ -393,6 +457,19 @@ TEST_F(LocationTest, FindNamesTheExactSystemPaths) {
   }
   for (int n = 0; n < 5; ++n) EXPECT_EQ(std::string(VSWITCH_CFG_FILE_LOC[n]), cdrom_path(n));
   EXPECT_STREQ(VSWITCH_DEF_CFG_FILE, kDefaultPath);
+}
+
+// A search that finds no /cdrom file leaves the mark of an earlier one.
+TEST_F(LocationTest, ASearchWithoutCdromKeepsAnEarlierMark) {
+  plant(cdrom_path(3), "<vswitch/>");
+  ASSERT_EQ(std::string(find_vswitch_xml()), cdrom_path(3));
+  std::filesystem::remove(root_.path(cdrom_path(3)));
+  ASSERT_STREQ(find_vswitch_xml(), kDefaultPath);
+  plant(kDefaultPath, "<vswitch><prod_serial_number>DEF</prod_serial_number></vswitch>");
+  ASSERT_EQ(parse_vport_config(kDefaultPath), 0u);
+  char buf[16];
+  EXPECT_EQ(vswitch_get_serial_number(buf, sizeof buf), buf);
+  EXPECT_STREQ(buf, "DEF");
 }
 
 // ---- once per process ----------------------------------------------------------
