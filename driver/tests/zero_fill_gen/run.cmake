@@ -27,6 +27,7 @@ execute_process(
   COMMAND ${CMAKE_COMMAND} -DRULE=${OUT_DIR}/bad.rule -DBASE=${dir}/base.txt -DLISTING=${dir}/base.txt
           -DVARIANT=VK -DOUT=${OUT_DIR}/bad.cpp -P ${SCRIPT}
   RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(rc EQUAL 0 OR NOT err MATCHES "NoSuchMem is not a")
+# CMake wraps long error lines: allow any white space between the words.
+if(rc EQUAL 0 OR NOT err MATCHES "NoSuchMem[ \t\n]+is[ \t\n]+not[ \t\n]+a")
   message(FATAL_ERROR "an unknown name was not refused: ${err}")
 endif()
