@@ -197,10 +197,23 @@ tev_status asic_device_create(u32 asic, u32, u32 id1, u32 id2, uintptr_t reg_win
   if (asic >= kel::kMaxDevices) return ERR_ASIC_SW_INVALID_PARAM;
   // An ASIC created again keeps its object rather than losing it.
   device_s* d = kel_driver.devices[asic];
+  const bool reused = d != nullptr;
   if (!d) d = static_cast<device_s*>(__selva_malloc(sizeof(device_s), "device_s*", SELVA_SITE));
   kel_driver.devices[asic] = d;
   if (!d) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
+  // A re-created ASIC keeps the state its services hold (open interrupt
+  // nodes, cache and shadow tables, offload tables, exception counters):
+  // zeroing the pointers would lose them.
+  device_s kept{};
+  if (reused) kept = *d;
   memset(d, 0, sizeof *d);
+  if (reused) {
+    d->intr = kept.intr;
+    d->cnf = kept.cnf;
+    d->shadow = kept.shadow;
+    d->ofld = kept.ofld;
+    d->exc = kept.exc;
+  }
   u32 type = 0;
   if (!device_type_of(device_id, &type)) return ERR_ASIC_SW_INVALID_PARAM;
   d->devType = type;

@@ -160,3 +160,16 @@ TEST_F(KelTest, CoSimulationStartReplaysTheSimulatorIntoTheCoSimulation) {
 }
 
 }  // namespace
+
+namespace {
+
+// Creating an ASIC again keeps what its services hold instead of losing it.
+TEST_F(KelTest, RecreatedAsicKeepsItsServiceState) {
+  ASSERT_EQ(asic_exc_infra_init(0, 0), ERR_ASIC_SW_OK);
+  const auto* counters = kel_driver.devices[0]->exc;
+  ASSERT_NE(counters, nullptr);
+  ASSERT_EQ(asic_device_create(0, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+  EXPECT_EQ(kel_driver.devices[0]->exc, counters);
+}
+
+}  // namespace
