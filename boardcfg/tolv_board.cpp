@@ -6,6 +6,7 @@
 
 namespace {
 
+using tolv::is_one_of;
 using tolv::read_board;
 using tolv::read_port;
 
@@ -20,13 +21,6 @@ constexpr u16 kMacSwapBoards[] = {104, 106, 107, 108, 109};
 
 constexpr u32 kVmemlenFound = 241;
 constexpr u32 kVmemlenInvalid = 255;
-
-template <class T, size_t N>
-bool is_one_of(T value, const T (&set)[N]) {
-  for (const T& v : set)
-    if (v == value) return true;
-  return false;
-}
 
 // A path field the board-support library fills with "NULL" (or a part of it)
 // when the board has no such driver.

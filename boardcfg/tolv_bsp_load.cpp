@@ -269,6 +269,28 @@ int register_trace_module() {
 
 }  // namespace
 
+bsp_board_config* tolv::scan_bsp_arrays(u16 id) {
+  // Loaded as the lookup loads it, so a scan before any lookup finds the board.
+  tolv_config_set_brand();
+  ensure_bsp_loaded();
+  BoardTable t = (id & 0x8000)
+                     ? BoardTable{tolv_test_board_config_bsp_array,
+                                  g_test_board_count.load(std::memory_order_relaxed), false}
+                     : BoardTable{tolv_config_bsp_array, g_board_count.load(std::memory_order_relaxed), true};
+  return find_board(t, id);
+}
+
+bsp_board_config* tolv::current_board_traced(tolv_msg not_configured, tolv_msg no_record) {
+  if (!board_id_configured()) {
+    trace(not_configured, VTLOG_ERROR, 0);
+    return nullptr;
+  }
+  bsp_board_config* b = current_board();
+  // Texts that show the board id take it as their argument; the others ignore it.
+  if (!b) trace(no_record, VTLOG_ERROR, this_board_id);
+  return b;
+}
+
 extern "C" {
 
 // ---- Board identity ----------------------------------------------------------
@@ -419,6 +441,8 @@ void tolv_config_test_reset(void) {
   g_bsp_name_override = nullptr;
   g_tolv_config_trace_module_id = 0;
   tolv::reset_board_class_state();
+  tolv::reset_settings_state();
+  tolv::reset_poe_state();
 }
 
 void tolv_config_test_set_bsp_name(const char* name) { g_bsp_name_override = name; }

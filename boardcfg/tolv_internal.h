@@ -86,6 +86,93 @@ inline const device_access_desc* access_desc(const device_access_desc& d, u32 li
 // Writes a record of the library's message table under its trace module.
 void trace(tolv_msg msg, int level, ...);
 
+template <class T, size_t N>
+bool is_one_of(T value, const T (&set)[N]) {
+  for (const T& v : set)
+    if (v == value) return true;
+  return false;
+}
+
+// Whether the host has set this system's board id.
+inline bool board_id_configured() { return this_board_id != 0 && this_board_id != 0xFFFF; }
+
+// The current board's record, tracing why there is none: `not_configured`
+// (with 0) when the host set no board id, `no_record` when no table holds it.
+bsp_board_config* current_board_traced(tolv_msg not_configured, tolv_msg no_record);
+
+// Accessors that take no access-type rule on a descriptor.
+constexpr u32 kAnyAccessType = 0xFFFFFFFF;
+
+// A field of a signal's descriptor: the inline descriptor, or with `linked`
+// the one its next pointer links (invalid without one). A required access
+// type is always tested on the inline descriptor.
+template <class Read>
+u32 desc_field(const device_access_desc& d, u32 linked, u32 required_type, u32 invalid, Read read) {
+  if (required_type != kAnyAccessType && d.access_type != required_type) return invalid;
+  const device_access_desc* use = access_desc(d, linked);
+  return use ? static_cast<u32>(read(*use)) : invalid;
+}
+
+// ---- FRU slots and module types ----------------------------------------------
+
+// FRU slot `slot` (0-based) of a board, NULL outside the slot array. A slot
+// without a type array answers like a missing one, for its devices too.
+inline const bsp_fru_module_config* fru_slot(const bsp_board_config* b, u32 slot) {
+  if (!b || !b->fru_module_slots || slot >= b->num_fru_module_slots) return nullptr;
+  const bsp_fru_module_config* s = &b->fru_module_slots[slot];
+  return s->fru_types ? s : nullptr;
+}
+inline const bsp_fru_module_config* fru_slot(u32 board, u32 slot) { return fru_slot(lookup(board), slot); }
+
+// FRU type entry `index` (0-based) of a slot, NULL outside its type array.
+inline const bsp_fru_type_config* fru_type(const bsp_fru_module_config* s, u32 index) {
+  if (!s || !s->fru_types || index >= s->num_fru_types) return nullptr;
+  return &s->fru_types[index];
+}
+
+// Index of the first type entry of a slot with that FRU id; 255 when none.
+inline u32 fru_type_index(const bsp_fru_module_config* s, u32 fru_id) {
+  for (u32 i = 0; s && s->fru_types && i < s->num_fru_types; ++i)
+    if (s->fru_types[i].fru_id == fru_id) return i;
+  return 255;
+}
+inline const bsp_fru_type_config* fru_type_by_id(const bsp_fru_module_config* s, u32 fru_id) {
+  return fru_type(s, fru_type_index(s, fru_id));
+}
+
+// Port entry `index` (0-based) of a module type, NULL outside its port table.
+inline const bsp_port_config* fru_type_port(const bsp_fru_type_config* t, u32 index) {
+  if (!t || !t->ports || index >= t->num_ports) return nullptr;
+  return &t->ports[index];
+}
+
+// Voltage-rail fields shared by the board's rails and a module type's rail:
+// X(name suffix, result type, invalid value, value read from the rail r).
+#define TOLV_VOLT_RAIL_FIELDS(X)        \
+  X(name, const char*, nullptr, r.name) \
+  X(pm_bus, u32, 255, r.pm_bus)         \
+  X(dev_addr, u32, 255, r.dev_addr)     \
+  X(v_max, u32, 255, r.v_max)           \
+  X(v_min, s32, -1, r.v_min)            \
+  X(page, u32, 255, r.page)             \
+  X(v_scaled, u32, 255, r.v_scaled)
+
+// ---- PHY driver groups ----------------------------------------------------------
+
+// Driver entry 0 of the group that serves a port's PHY slot 0 (first group of
+// that type), or NULL; the rule every port-level driver fact follows.
+const bsp_phy_driver_config* port_first_driver(u32 board, u32 port);
+
+// The raw board arrays of the board-support library (test table when bit 15
+// of the id is set, else the normal one), searched without the lookup's
+// brand tables, id translation and cache; NULL when not found.
+bsp_board_config* scan_bsp_arrays(u16 id);
+
+// Process-wide settings the host stores (I2C clock overrides, recovery state)
+// and the once-taken PoE-lite decision, cleared by the reset hook.
+void reset_settings_state();
+void reset_poe_state();
+
 // Process-wide flag of the board classes, cleared by the reset hook.
 void reset_board_class_state();
 

@@ -13,7 +13,7 @@ TEST_F(BoardRecord, ScalarValuesAndTheirInvalidValues) {
   static const u32 kArch = 0x12345678;
   static const u32 kMbist = 7;
   static const bsp_stack_compat kCompat = {0x10C, 0, 0, 0};
-  static const u32 kPoe = 1;
+  static const bsp_poe_config kPoe = {};
   bsp_board_config& b = add_board(kBoard);
   b.major_revision = 3;
   b.minor_revision = 4;
@@ -35,7 +35,7 @@ TEST_F(BoardRecord, ScalarValuesAndTheirInvalidValues) {
   b.eee_workaround_reqd = 1;
   b.eee_status_workaround_reqd = 1;
   b.delayed_link_status = 1;
-  b.mcu_poe = reinterpret_cast<const bsp_mcu_poe_config*>(&kPoe);
+  b.mcu_poe = &kPoe;
   b.use_fake_temp = 5;
   b.stack_compat = &kCompat;
   install();

@@ -30,7 +30,7 @@ TEST_F(BspLoader, SubtypeSelectsTheLibrary) {
   for (const Row& r : rows) {
     reset_board_state();
     syshw_test_set_fp_board_subtype(r.subtype);
-    EXPECT_STREQ(tolv_config_get_board_model_string(37), "ZS-VK-48T-4X") << r.subtype;
+    EXPECT_STREQ(tolv_config_get_board_model_string(37), "ZS-VK-48P-4X") << r.subtype;
     EXPECT_EQ(loads(r.library), 1u) << r.subtype << "\n" << vtlog_dump();
     if (r.family_board) {
       EXPECT_NE(tolv_config_lookup_board(r.family_board), nullptr) << r.subtype;
@@ -67,8 +67,8 @@ TEST_F(BspLoader, TwoThreadsAtTheFirstLookupLoadOnce) {
 }
 
 TEST_F(BspLoader, HaldenSystemsUseTheHaldenTable) {
-  pardo_test_set_monvar("MODEL_NUM", "HL-VK-48T-4X");
-  EXPECT_STREQ(tolv_config_get_board_model_string(37), "HL-VK-48T-4X");
+  pardo_test_set_monvar("MODEL_NUM", "HL-VK-48P-4X");
+  EXPECT_STREQ(tolv_config_get_board_model_string(37), "HL-VK-48P-4X");
   EXPECT_EQ(tolv_config_lookup_board(128), nullptr);  // only in the normal table
   EXPECT_EQ(tolv_config_get_prov_count(37), 1u);
 }

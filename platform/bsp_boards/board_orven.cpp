@@ -36,6 +36,10 @@ const bool g_ports_ready = fill_ports();
 // QSFP board.
 const u8 g_breakout_lpn[24] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
+// SerDes lane of each MAC port: one lane per port.
+const u32 g_lanes[kPorts] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+const SerdesBlock g_default_serdes = {{0xD1}};
+
 const bsp_asic_clock_config g_clock = {.reserved_0 = {}, .core_freq = 375, .reserved_30 = {}};
 const bsp_asic_config g_asic = {0, &g_clock, kAsicTypeOrven, {}};
 const u32 g_cpu_arch = 0x00070002;
@@ -45,6 +49,9 @@ const u32 g_cpu_arch = 0x00070002;
 bsp_board_config orven_board() {
   bsp_board_config b = base_board(kOrvenBoardId, "ZS-OR-12Q", kPorts, g_ports);
   set_text(b.help_string, "3 x QSFP cages broken out into 12 x 10G");
+  set_snmp(b, kStackOrven);
+  b.serdes_lane_tbl[0] = g_lanes;
+  b.default_serdes_reg_tbl = &g_default_serdes;
   b.asic_config = &g_asic;
   b.breakout_lpn = g_breakout_lpn;
   b.cpu_type = 1;

@@ -34,10 +34,18 @@ const bool g_ports_ready = fill_ports();
 const bsp_asic_clock_config g_clock = {.reserved_0 = {}, .core_freq = 500, .reserved_30 = {}};
 const bsp_asic_config g_asic = {0, &g_clock, kAsicTypeVk, {}};
 
+// The lab and co-simulation boards carry the VK boards' copper PHYs.
+void set_phy_groups(bsp_board_config& b) {
+  PhyGroups groups = octal_copper_phy_groups();
+  b.num_phy_driver_groups = groups.count;
+  b.phy_driver_groups = groups.table;
+}
+
 }  // namespace
 
 bsp_board_config test_board() {
   bsp_board_config b = base_board(kTestBoardId, "ZS-LAB-4", kPorts, g_lab_ports);
+  set_phy_groups(b);
   set_text(b.help_string, "lab board: 2 copper ports on one ASIC port, 2 SFP+");
   b.asic_config = &g_asic;
   b.use_fake_temp = 1;
@@ -46,6 +54,7 @@ bsp_board_config test_board() {
 
 bsp_board_config cosim_board(u16 id) {
   bsp_board_config b = base_board(id, "ZS-COSIM-4", kPorts, g_cosim_ports[id == kCosimBoardIdA ? 0 : 1]);
+  set_phy_groups(b);
   b.asic_config = &g_asic;
   b.use_fake_temp = 1;
   return b;

@@ -2,6 +2,7 @@
 // for descriptors and port entries, and the boards every library carries.
 #pragma once
 #include <cstring>
+#include <iterator>
 
 #include "bsp_board_config.h"
 #include "zemra_types.h"
@@ -177,6 +178,43 @@ inline bsp_board_config end_record() {
   return b;
 }
 
+// PHY driver group types the boards' PHY slots name (each board's group table
+// maps them to its own driver libraries).
+constexpr u32 kGroupCopper = 1;
+
+struct PhyGroups {
+  const bsp_phy_driver_group* table;
+  u8 count;
+};
+// Octal copper PHYs of the VK boards and the lab boards.
+PhyGroups octal_copper_phy_groups();
+// Quad copper PHYs of the VN board.
+PhyGroups quad_copper_phy_groups();
+
+// Stack families of the SNMP architecture OIDs (the board configuration
+// names them), and the OIDs themselves.
+enum StackFamily : u32 {
+  kStackVk48 = 1,
+  kStackVk24 = 2,
+  kStackOrven = 3,
+  kStackVn = 4,
+  kStackOstra = 5,
+  kStackBrenn1 = 6,
+  kStackBrenn2 = 7,
+};
+constexpr u32 kSnmpOidLen = 9;
+// Architecture OID of a stack family; board OID of a board id.
+const u32* snmp_architecture_oid(StackFamily family);
+const u32* snmp_board_oid(u16 board_id);
+// Fills the SNMP identity of a board.
+void set_snmp(bsp_board_config& b, StackFamily family);
+
+// SerDes register and transmit-parameter tables: their layout belongs to the
+// port-object libraries, so the boards hand out opaque blocks.
+struct SerdesBlock {
+  alignas(4) u8 bytes[32];
+};
+
 // The boards of the stand-in libraries (each in its own source file).
 bsp_board_config vk48_board();
 bsp_board_config vk48_halden_board();
@@ -184,9 +222,11 @@ bsp_board_config orven_board();
 bsp_board_config vn_board();
 bsp_board_config test_board();
 bsp_board_config cosim_board(u16 id);
+// The VK board's environment, LED, PoE, ASIC resource and settings blocks.
+void add_vk48_platform_blocks(bsp_board_config& b);
 // A board of one of the family libraries: the VK 48-port layout under the
 // family's id and model.
-bsp_board_config family_board(u16 id, const char* model);
+bsp_board_config family_board(u16 id, const char* model, StackFamily family);
 
 // PTP line-card descriptors, terminator included.
 ptp_lc_desc* ptp_line_cards(u32* count);

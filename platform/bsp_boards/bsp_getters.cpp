@@ -11,7 +11,7 @@ bsp_board_config g_boards[] = {
     orven_board(),
     vn_board(),
 #ifdef BSP_FAMILY_BOARD_ID
-    family_board(BSP_FAMILY_BOARD_ID, BSP_FAMILY_MODEL),
+    family_board(BSP_FAMILY_BOARD_ID, BSP_FAMILY_MODEL, BSP_FAMILY_STACK),
 #endif
     end_record(),
 };

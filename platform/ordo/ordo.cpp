@@ -11,9 +11,12 @@ namespace {
 
 using AttrKey = std::pair<uint32_t, std::string>;
 
+constexpr uint32_t kDefaultLocalChassis = 1;
+
 struct Store {
   std::mutex lock;
   std::map<AttrKey, uint64_t> attrs;
+  uint32_t local_chassis = kDefaultLocalChassis;
 };
 
 Store& store() {
@@ -47,6 +50,28 @@ extern "C" uint8_t ordo_get_uint8(uint32_t chassis, const char* key, uint8_t* er
   return static_cast<uint8_t>(it->second);
 }
 
+extern "C" bool ordo_get_boolean_local_chassis(const char* key, uint8_t* err) {
+  if (!key) {
+    report(err, ORDO_ERR_NO_ATTR);
+    return false;
+  }
+  Store& s = store();
+  std::lock_guard<std::mutex> hold(s.lock);
+  auto it = s.attrs.find({s.local_chassis, key});
+  if (it == s.attrs.end()) {
+    report(err, ORDO_ERR_NO_ATTR);
+    return false;
+  }
+  report(err, ORDO_OK);
+  return it->second != 0;
+}
+
+extern "C" void ordo_test_set_local_chassis(uint32_t chassis) {
+  Store& s = store();
+  std::lock_guard<std::mutex> hold(s.lock);
+  s.local_chassis = chassis;
+}
+
 extern "C" void ordo_test_set(uint32_t chassis, const char* key, uint64_t value) {
   Store& s = store();
   std::lock_guard<std::mutex> hold(s.lock);
@@ -63,4 +88,5 @@ extern "C" void ordo_test_reset(void) {
   Store& s = store();
   std::lock_guard<std::mutex> hold(s.lock);
   s.attrs.clear();
+  s.local_chassis = kDefaultLocalChassis;
 }

@@ -2,6 +2,7 @@
 // real store is filled by the chassis manager; here tests fill it through
 // ordo_test.h.
 #pragma once
+#include <stdbool.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -18,6 +19,10 @@ enum ordo_error {
 // The 8-bit attribute `key` of chassis `chassis`; 0 when it is missing or does
 // not fit in 8 bits. err may be null.
 uint8_t ordo_get_uint8(uint32_t chassis, const char* key, uint8_t* err);
+
+// The boolean attribute `key` of this system's own chassis: any non-zero
+// value is true; false when it is missing. err may be null.
+bool ordo_get_boolean_local_chassis(const char* key, uint8_t* err);
 
 #ifdef __cplusplus
 }

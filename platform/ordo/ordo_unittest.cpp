@@ -51,4 +51,26 @@ TEST_F(OrdoTest, AttributesAreKeptPerChassisAndCanBeRemoved) {
   EXPECT_EQ(null_key_err, ORDO_ERR_NO_ATTR);
 }
 
+TEST_F(OrdoTest, BooleanOfTheLocalChassis) {
+  constexpr const char* kMode = "ORDOKEY_CHASSIS_ATTRS_BOOT_DEVICE_MODE_QUORRA";
+  uint8_t err = 0;
+  EXPECT_FALSE(ordo_get_boolean_local_chassis(kMode, &err));
+  EXPECT_EQ(err, ORDO_ERR_NO_ATTR);
+  ordo_test_set(0, kMode, 1);  // another chassis
+  EXPECT_FALSE(ordo_get_boolean_local_chassis(kMode, nullptr));
+  ordo_test_set(1, kMode, 2);
+  EXPECT_TRUE(ordo_get_boolean_local_chassis(kMode, &err));
+  EXPECT_EQ(err, ORDO_OK);
+  ordo_test_set(1, kMode, 0);
+  EXPECT_FALSE(ordo_get_boolean_local_chassis(kMode, &err));
+  EXPECT_EQ(err, ORDO_OK);
+  ordo_test_set_local_chassis(0);
+  EXPECT_TRUE(ordo_get_boolean_local_chassis(kMode, nullptr));
+  EXPECT_FALSE(ordo_get_boolean_local_chassis(nullptr, &err));
+  EXPECT_EQ(err, ORDO_ERR_NO_ATTR);
+  ordo_test_reset();
+  ordo_test_set(1, kMode, 1);
+  EXPECT_TRUE(ordo_get_boolean_local_chassis(kMode, nullptr));
+}
+
 }  // namespace
