@@ -15,6 +15,7 @@
 #include "regdb_ids.h"
 #include "regdb_summary.h"
 #include "tev_api.h"
+#include "tolv_config.h"
 #include "vtlog.h"
 #include "zemsim_test.h"
 
@@ -76,6 +77,37 @@ constexpr dff_pair kDffPairs[] = {
 };
 
 }  // namespace
+
+// The board the demo runs on, from the board configuration (which loads the
+// board-support library on its first lookup).
+void print_board(const std::string& lib_dir, const std::string& variant) {
+  void* lib = dlopen((lib_dir + "/libtolv_config.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!lib) {
+    printf("  board configuration not available: %s\n", dlerror());
+    return;
+  }
+#define BIND(name) auto name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name))
+  BIND(tolv_config_set_my_board_id);
+  BIND(tolv_config_get_board_model_string);
+  BIND(tolv_config_get_num_ports);
+  BIND(tolv_config_get_num_asics);
+  BIND(tolv_get_asic_type);
+  BIND(tolv_config_get_stack_name);
+#undef BIND
+  if (!tolv_config_set_my_board_id || !tolv_config_get_board_model_string || !tolv_config_get_num_ports ||
+      !tolv_config_get_num_asics || !tolv_get_asic_type || !tolv_config_get_stack_name) {
+    printf("  board configuration lacks an accessor\n");
+    return;
+  }
+  const u16 board = host::board_id_of(variant);
+  tolv_config_set_my_board_id(board);
+  const char* model = tolv_config_get_board_model_string(board);
+  const char* stack = tolv_config_get_stack_name(board);
+  printf("  board %u: model %s, %u ports, %u ASIC(s) of type %u, stack %s\n", board, model ? model : "(none)",
+         static_cast<unsigned>(tolv_config_get_num_ports(board)),
+         static_cast<unsigned>(tolv_config_get_num_asics(board)), static_cast<unsigned>(tolv_get_asic_type()),
+         stack ? stack : "(none)");
+}
 
 int main(int argc, char** argv) {
   options opt;
@@ -139,6 +171,7 @@ int main(int argc, char** argv) {
   };
 
   printf("zemra demo host: variant %s, %u ASIC(s), register simulator\n", opt.variant.c_str(), opt.asics);
+  print_board(lib_dir_of_executable(), opt.variant);
   show("driver object created", tev_asic_driver_create());
 
   unsigned regs = 0, tables = 0;

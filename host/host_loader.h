@@ -42,4 +42,11 @@ inline unsigned device_id_of(const std::string& variant) {
   return 962;
 }
 
+// Stand-in board of each variant's demo switch.
+inline unsigned short board_id_of(const std::string& variant) {
+  if (variant == "ORVEN") return 128;
+  if (variant == "VN") return 12;
+  return 37;
+}
+
 }  // namespace host
