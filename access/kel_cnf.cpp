@@ -205,9 +205,26 @@ bool any_device_dma_enabled() {
   return false;
 }
 
-kel_cnf_dev* make_cnf_dev(device_s* d) {
-  alloc_zeroed(&d->cnf, 1, "kel_cnf_dev");
-  return d->cnf;
+// A pair of the device's usage counters, handed out (both 0 without a cache)
+// or cleared under the device mutex.
+template <typename T>
+tev_status get_counters(u32 asic, T kel_cnf_dev::*first, T kel_cnf_dev::*second, T* out_first,
+                        T* out_second) {
+  if (!out_first || !out_second) return ERR_ASIC_SW_NULL_PARAM;
+  const kel_cnf_dev* c = cnf_dev(asic);
+  *out_first = c ? c->*first : 0;
+  *out_second = c ? c->*second : 0;
+  return ERR_ASIC_SW_OK;
+}
+
+template <typename T>
+tev_status clear_counters(u32 asic, T kel_cnf_dev::*first, T kel_cnf_dev::*second) {
+  if (kel_cnf_dev* c = cnf_dev(asic)) {
+    device_lock lock(c->mutex);
+    c->*first = 0;
+    c->*second = 0;
+  }
+  return ERR_ASIC_SW_OK;
 }
 
 // Writes every dirty entry of one slot, in increasing linear index, taking
@@ -355,20 +372,13 @@ using namespace kel;
 extern "C" {
 
 tev_status asic_cnf_infra_en(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  if (!make_cnf_dev(d)) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  d->cnfEnabled = 1;
-  return ERR_ASIC_SW_OK;
+  tev_status st = ERR_ASIC_SW_OK;
+  if (!device_state(asic, &device_s::cnf, "kel_cnf_dev", &st)) return st;
+  return set_device_switch(asic, &device_s::cnfEnabled, 1);
 }
 
 tev_status asic_cnf_dma_infra_en(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_cnf_dev* c = make_cnf_dev(d);
-  if (!c) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  c->dmaEnabled = 1;
-  return ERR_ASIC_SW_OK;
+  return switch_on_in_state(asic, &device_s::cnf, "kel_cnf_dev", &kel_cnf_dev::dmaEnabled);
 }
 
 tev_status asic_cnf_process_reset_default_override(void) {
@@ -423,19 +433,9 @@ tev_status asic_cnf_infra_init(u32 asic) {
   return ERR_ASIC_SW_OK;
 }
 
-tev_status asic_cnf_start_caching(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  d->cnfCaching = 1;
-  return ERR_ASIC_SW_OK;
-}
+tev_status asic_cnf_start_caching(u32 asic) { return set_device_switch(asic, &device_s::cnfCaching, 1); }
 
-tev_status asic_cnf_stop_caching(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  d->cnfCaching = 0;
-  return ERR_ASIC_SW_OK;
-}
+tev_status asic_cnf_stop_caching(u32 asic) { return set_device_switch(asic, &device_s::cnfCaching, 0); }
 
 tev_status asic_cnf_caching_status(u32 asic, u32* on) {
   if (!on) return ERR_ASIC_SW_NULL_PARAM;
@@ -533,37 +533,19 @@ tev_status asic_cnf_start_flush(u32 asic) {
 }
 
 tev_status asic_cnf_get_mem_usage_stats(u32 asic, u32* cmem, u32* ncmem) {
-  if (!cmem || !ncmem) return ERR_ASIC_SW_NULL_PARAM;
-  const kel_cnf_dev* c = cnf_dev(asic);
-  *cmem = c ? c->cnf_cmem_alloc_sz : 0;
-  *ncmem = c ? c->cnf_ncmem_alloc_sz : 0;
-  return ERR_ASIC_SW_OK;
+  return get_counters(asic, &kel_cnf_dev::cnf_cmem_alloc_sz, &kel_cnf_dev::cnf_ncmem_alloc_sz, cmem, ncmem);
 }
 
 tev_status asic_cnf_clear_mem_usage_stats(u32 asic) {
-  if (kel_cnf_dev* c = cnf_dev(asic)) {
-    device_lock lock(c->mutex);
-    c->cnf_cmem_alloc_sz = 0;
-    c->cnf_ncmem_alloc_sz = 0;
-  }
-  return ERR_ASIC_SW_OK;
+  return clear_counters(asic, &kel_cnf_dev::cnf_cmem_alloc_sz, &kel_cnf_dev::cnf_ncmem_alloc_sz);
 }
 
 tev_status asic_cnf_get_res_usage_stats(u32 asic, u16* pio, u16* dma) {
-  if (!pio || !dma) return ERR_ASIC_SW_NULL_PARAM;
-  const kel_cnf_dev* c = cnf_dev(asic);
-  *pio = c ? c->num_pio_res_stats : 0;
-  *dma = c ? c->num_dma_res_stats : 0;
-  return ERR_ASIC_SW_OK;
+  return get_counters(asic, &kel_cnf_dev::num_pio_res_stats, &kel_cnf_dev::num_dma_res_stats, pio, dma);
 }
 
 tev_status asic_cnf_clear_res_usage_stats(u32 asic) {
-  if (kel_cnf_dev* c = cnf_dev(asic)) {
-    device_lock lock(c->mutex);
-    c->num_pio_res_stats = 0;
-    c->num_dma_res_stats = 0;
-  }
-  return ERR_ASIC_SW_OK;
+  return clear_counters(asic, &kel_cnf_dev::num_pio_res_stats, &kel_cnf_dev::num_dma_res_stats);
 }
 
 tev_status asic_cnf_free_resource_mem(u32 asic) {

@@ -101,6 +101,42 @@ bool alloc_zeroed(T** p, u32 count, const char* tag) {
   return *p != nullptr;
 }
 
+// The device's state of one service (device_s::cnf, device_s::shadow),
+// allocated zeroed on first use. Null, with the status to answer in *st, when
+// the device does not exist or the state cannot be allocated.
+template <typename State>
+State* device_state(u32 asic, State* device_s::*member, const char* tag, tev_status* st) {
+  device_s* d = device(asic);
+  if (!d) {
+    *st = ERR_ASIC_SW_DEVICE_INVALID;
+    return nullptr;
+  }
+  if (!alloc_zeroed(&(d->*member), 1, tag)) {
+    *st = ERR_ASIC_SW_MEM_ALLOC_FAILED;
+    return nullptr;
+  }
+  return d->*member;
+}
+
+// Sets a switch of the device's state of one service, allocating the state
+// when it is missing.
+template <typename State>
+tev_status switch_on_in_state(u32 asic, State* device_s::*member, const char* tag, u8 State::*sw) {
+  tev_status st = ERR_ASIC_SW_OK;
+  State* s = device_state(asic, member, tag, &st);
+  if (!s) return st;
+  s->*sw = 1;
+  return ERR_ASIC_SW_OK;
+}
+
+// Sets one of the device's switches (device_s::cnfCaching, ::shadowAccess ...).
+inline tev_status set_device_switch(u32 asic, u8 device_s::*sw, u8 value) {
+  device_s* d = device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  d->*sw = value;
+  return ERR_ASIC_SW_OK;
+}
+
 template <typename T>
 void free_and_clear(T** p) {
   if (*p) __selva_free(const_cast<void*>(static_cast<const void*>(*p)), SELVA_SITE);

@@ -153,6 +153,79 @@ bool find_field(const reg_desc* r, const char* field, u16* index, u32* id) {
   });
 }
 
+// How a tool answers a device it cannot use and a register name it cannot find.
+struct tool_answers {
+  tev_status no_device;
+  on_unknown how;
+  tev_status unknown;
+};
+// The console tools refuse the device as a parameter and go on quietly past
+// a name they have said they cannot find.
+constexpr tool_answers kConsoleAnswers{ERR_ASIC_SW_INVALID_PARAM, on_unknown::say, ERR_ASIC_SW_OK};
+constexpr tool_answers kConsoleLineAnswers{ERR_ASIC_SW_INVALID_PARAM, on_unknown::say_line, ERR_ASIC_SW_OK};
+// The tools that hand back text or results answer by status code alone.
+constexpr tool_answers kCodedAnswers{ERR_ASIC_SW_DEVICE_INVALID, on_unknown::quiet, ERR_ASIC_SW_REG_INVALID};
+// The tools that only look a name up (no device) refuse an unknown one.
+constexpr tool_answers kLookupAnswers{ERR_ASIC_SW_INVALID_PARAM, on_unknown::say_line,
+                                      ERR_ASIC_SW_INVALID_PARAM};
+
+// The register a tool names (on one device, and the field for the field
+// tools), or the tool's answer when its checks stop it.
+struct tool_target {
+  bool stop = false;
+  tev_status answer = ERR_ASIC_SW_OK;  // what the tool returns when stopped
+  device_s* d = nullptr;
+  u16 id = 0;
+  const reg_desc* r = nullptr;
+  u16 index = 0;
+  u32 fid = 0;
+};
+
+tool_target stopped(tev_status answer) {
+  tool_target t;
+  t.stop = true;
+  t.answer = answer;
+  return t;
+}
+
+// The name checks of a tool: the pointer arguments (the name, and
+// others_given for the rest), then the register the name stands for.
+tool_target tool_name(const char* name, bool others_given, const tool_answers& a) {
+  if (!name || !others_given) return stopped(ERR_ASIC_SW_NULL_PARAM);
+  tool_target t;
+  t.id = tool_reg_id(name, a.how);
+  if (!t.id) return stopped(a.unknown);
+  t.r = reg_list[t.id];
+  return t;
+}
+
+// The first checks of a tool on a device: the device, then those of tool_name.
+tool_target tool_register(u32 asic, const char* name, bool others_given, const tool_answers& a) {
+  device_s* d = usable_device(asic);
+  if (!d) return stopped(a.no_device);
+  tool_target t = tool_name(name, others_given, a);
+  t.d = d;
+  return t;
+}
+
+// The checks of the single-field console tools: those of tool_register, the
+// tools' bound check, and the field by name; no_field answers a field the
+// register lacks.
+tool_target tool_field(u32 asic, const coords& c, const char* name, const char* field, tev_status no_field) {
+  tool_target t = tool_register(asic, name, field != nullptr, kConsoleAnswers);
+  if (t.stop) return t;
+  if (!said_in_bound(tool_coords_ok(t.r, c))) return stopped(ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  if (!t.r->fields) {
+    say_no_field_list(name);
+    return stopped(ERR_ASIC_SW_OK);
+  }
+  if (!find_field(t.r, field, &t.index, &t.fid)) {
+    say_no_such_field(name, field);
+    return stopped(no_field);
+  }
+  return t;
+}
+
 const char* field_name(const field_desc& f) { return field_list_debug[f.id]; }
 
 // Reads a field as 8 bytes; a failed read leaves the value 0.
@@ -225,28 +298,25 @@ using namespace kel;
 extern "C" {
 
 tev_status asic_debug_get_reg_id(const char* name, u16* id) {
-  if (!name || !id) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 found = tool_reg_id(name, on_unknown::say_line);
-  if (!found) return ERR_ASIC_SW_INVALID_PARAM;
-  *id = found;
+  const tool_target t = tool_name(name, id != nullptr, kLookupAnswers);
+  if (t.stop) return t.answer;
+  *id = t.id;
   return ERR_ASIC_SW_OK;
 }
 
 tev_status asic_debug_get_reg_inst(const char* name, u16* count) {
   if (!count) return ERR_ASIC_SW_NULL_PARAM;
   *count = 0;
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say_line);
-  if (!id) return ERR_ASIC_SW_INVALID_PARAM;
-  *count = reg_list[id]->numInst;
+  const tool_target t = tool_name(name, true, kLookupAnswers);
+  if (t.stop) return t.answer;
+  *count = t.r->numInst;
   return ERR_ASIC_SW_OK;
 }
 
 tev_status asic_debug_reg_attr(const char* name) {
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say_line);
-  if (!id) return ERR_ASIC_SW_INVALID_PARAM;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_name(name, true, kLookupAnswers);
+  if (t.stop) return t.answer;
+  const reg_desc* r = t.r;
   printf("\n Reg Attributes: %s ", r->name);
   printf("\n Base Address (baseAddr)      : 0x%08x ", r->baseAddr);
   for (u32 c = 0; c < group_cores(r); ++c)
@@ -260,10 +330,9 @@ tev_status asic_debug_reg_attr(const char* name) {
 }
 
 tev_status asic_debug_field_attr(const char* name) {
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say);
-  if (!id) return ERR_ASIC_SW_OK;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_name(name, true, kConsoleAnswers);
+  if (t.stop) return t.answer;
+  const reg_desc* r = t.r;
   if (!r->fields) {
     say_no_field_list(name);
     return ERR_ASIC_SW_OK;
@@ -281,12 +350,10 @@ tev_status asic_debug_field_attr(const char* name) {
 }
 
 tev_status asic_debug_reg_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name) {
-  device_s* d = usable_device(asic);
-  if (!d) return ERR_ASIC_SW_INVALID_PARAM;
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say_line);
-  if (!id) return ERR_ASIC_SW_OK;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_register(asic, name, true, kConsoleLineAnswers);
+  if (t.stop) return t.answer;
+  device_s* d = t.d;
+  const reg_desc* r = t.r;
   const coords c{core, tla, inst, entry};
   if (!said_in_bound(raw_coords_ok(r, c))) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
   u32* words = static_cast<u32*>(__selva_malloc(r->entryInc, "u32", SELVA_SITE));
@@ -305,12 +372,10 @@ tev_status asic_debug_reg_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, 
 
 tev_status asic_debug_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 word,
                                 u32 value) {
-  device_s* d = usable_device(asic);
-  if (!d) return ERR_ASIC_SW_INVALID_PARAM;
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say);
-  if (!id) return ERR_ASIC_SW_OK;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_register(asic, name, true, kConsoleAnswers);
+  if (t.stop) return t.answer;
+  device_s* d = t.d;
+  const reg_desc* r = t.r;
   const coords c{core, tla, inst, entry};
   if (!said_in_bound(raw_coords_ok(r, c) && word < r->entryInc / 4u)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
   d->writeBlock(window_address(d, entry_address(r, c)) + 4u * word, &value, 4);
@@ -334,11 +399,11 @@ tev_status asic_debug_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 
     }
     return st;
   };
-  if (!usable_device(asic)) return refuse(ERR_ASIC_SW_INVALID_PARAM);
-  if (!name) return refuse(ERR_ASIC_SW_NULL_PARAM);
-  const u16 id = tool_reg_id(name, on_unknown::say);
-  if (!id) return ERR_ASIC_SW_OK;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_register(asic, name, true, kConsoleAnswers);
+  // An unknown name is answered OK, and the caller owns the (empty) text then.
+  if (t.stop) return t.answer == ERR_ASIC_SW_OK ? t.answer : refuse(t.answer);
+  const u16 id = t.id;
+  const reg_desc* r = t.r;
   if (!r->fields) {
     say_no_field_list(name);
     return ERR_ASIC_SW_OK;
@@ -366,11 +431,10 @@ tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 i
                                                 char** text, u32 by_field) {
   if (!text) return ERR_ASIC_SW_INVALID_PARAM;
   *text = nullptr;
-  if (!usable_device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::quiet);
-  if (!id) return ERR_ASIC_SW_REG_INVALID;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_register(asic, name, true, kCodedAnswers);
+  if (t.stop) return t.answer;
+  const u16 id = t.id;
+  const reg_desc* r = t.r;
   if (!r->fields) return ERR_ASIC_SW_FIELD_INVALID;
   const coords c{core, tla, inst, entry};
   if (!said_in_bound(tool_coords_ok(r, c))) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
@@ -412,11 +476,10 @@ tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 i
 }
 
 tev_status asic_debug_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name) {
-  if (!usable_device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
-  if (!name) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::quiet);
-  if (!id) return ERR_ASIC_SW_REG_INVALID;
-  const reg_desc* r = reg_list[id];
+  const tool_target t = tool_register(asic, name, true, kCodedAnswers);
+  if (t.stop) return t.answer;
+  const u16 id = t.id;
+  const reg_desc* r = t.r;
   const coords c{core, tla, inst, entry};
   if (!said_in_bound(tool_coords_ok(r, c))) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
   tev_status result = ERR_ASIC_SW_OK;
@@ -429,49 +492,21 @@ tev_status asic_debug_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 ent
 
 tev_status asic_debug_field_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
                                   const char* field) {
-  if (!usable_device(asic)) return ERR_ASIC_SW_INVALID_PARAM;
-  if (!name || !field) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say);
-  if (!id) return ERR_ASIC_SW_OK;
-  const reg_desc* r = reg_list[id];
-  const coords c{core, tla, inst, entry};
-  if (!said_in_bound(tool_coords_ok(r, c))) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  if (!r->fields) {
-    say_no_field_list(name);
-    return ERR_ASIC_SW_OK;
-  }
-  u16 index = 0;
-  u32 fid = 0;
-  if (!find_field(r, field, &index, &fid)) {
-    say_no_such_field(name, field);
-    return ERR_ASIC_SW_INVALID_PARAM;
-  }
+  const tool_target t =
+      tool_field(asic, coords{core, tla, inst, entry}, name, field, ERR_ASIC_SW_INVALID_PARAM);
+  if (t.stop) return t.answer;
   u64 v = 0;
-  if (tev_status st = asic_reg_field_read(asic, core, tla, inst, entry, id, index, fid, 8, &v)) return st;
+  if (tev_status st = asic_reg_field_read(asic, core, tla, inst, entry, t.id, t.index, t.fid, 8, &v))
+    return st;
   printf("\n>Reg Field : %s:%s = 0x%llx \n", name, field, static_cast<unsigned long long>(v));
   return ERR_ASIC_SW_OK;
 }
 
 tev_status asic_debug_field_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
                                   const char* field, u64 value) {
-  if (!usable_device(asic)) return ERR_ASIC_SW_INVALID_PARAM;
-  if (!name || !field) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 id = tool_reg_id(name, on_unknown::say);
-  if (!id) return ERR_ASIC_SW_OK;
-  const reg_desc* r = reg_list[id];
-  const coords c{core, tla, inst, entry};
-  if (!said_in_bound(tool_coords_ok(r, c))) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  if (!r->fields) {
-    say_no_field_list(name);
-    return ERR_ASIC_SW_OK;
-  }
-  u16 index = 0;
-  u32 fid = 0;
-  if (!find_field(r, field, &index, &fid)) {
-    say_no_such_field(name, field);
-    return ERR_ASIC_SW_OK;
-  }
-  return asic_reg_field_write(asic, core, tla, inst, entry, id, index, fid, 8, &value);
+  const tool_target t = tool_field(asic, coords{core, tla, inst, entry}, name, field, ERR_ASIC_SW_OK);
+  if (t.stop) return t.answer;
+  return asic_reg_field_write(asic, core, tla, inst, entry, t.id, t.index, t.fid, 8, &value);
 }
 
 tev_status asic_debug_reg_fields_print_all(u32 asic, u16 reg_id, FILE* file) {

@@ -33,6 +33,17 @@ tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_i
   return ERR_ASIC_SW_OK;
 }
 
+tev_status write_all_filled(u32 asic, const coords& c, u16 reg_id, u8 fill) {
+  const reg_desc* r = lookup(reg_id);
+  if (!r) return ERR_ASIC_SW_REG_INVALID;
+  void* image = __selva_malloc(r->entryInc, "BYTE", SELVA_SITE);
+  if (!image) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
+  memset(image, fill, r->entryInc);
+  (void)asic_reg_write_all(asic, c.core, c.tla, c.inst, c.entry, reg_id, image);
+  __selva_free(image, SELVA_SITE);
+  return ERR_ASIC_SW_OK;
+}
+
 namespace {
 
 // The checks every entry operation makes, in their order.
@@ -148,16 +159,7 @@ tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u1
 }
 
 tev_status asic_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id) {
-  const reg_desc* r = lookup(reg_id);
-  if (!r) return ERR_ASIC_SW_REG_INVALID;
-  void* zero = __selva_malloc(r->entryInc, "BYTE", SELVA_SITE);
-  if (!zero) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  memset(zero, 0, r->entryInc);
-  // Only this operation's own failures are reported; a rejected coordinate
-  // is the caller's to avoid.
-  (void)asic_reg_write_all(asic, core, tla, inst, entry, reg_id, zero);
-  __selva_free(zero, SELVA_SITE);
-  return ERR_ASIC_SW_OK;
+  return write_all_filled(asic, coords{core, tla, inst, entry}, reg_id, 0);
 }
 
 tev_status asic_read_raw(u32 asic, u32 address, u32* value) {

@@ -71,16 +71,7 @@ tev_status asic_exc_infra_init(u32 asic, u32 group) {
 }
 
 tev_status asic_exp_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id) {
-  const reg_desc* r = lookup(reg_id);
-  if (!r) return ERR_ASIC_SW_REG_INVALID;
-  void* ones = __selva_malloc(r->entryInc, "BYTE", SELVA_SITE);
-  if (!ones) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  memset(ones, 0xFF, r->entryInc);
-  // Only this operation's own failures are reported; the selection is the
-  // caller's to get right.
-  (void)asic_reg_write_all(asic, core, tla, inst, entry, reg_id, ones);
-  __selva_free(ones, SELVA_SITE);
-  return ERR_ASIC_SW_OK;
+  return write_all_filled(asic, coords{core, tla, inst, entry}, reg_id, 0xFF);
 }
 
 u32 asic_shadow_check_exception(u16) { return 0; }

@@ -228,6 +228,11 @@ u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const
 tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
                              u32 value);
 
+// Writes an image of one repeated byte to every entry the coordinates select
+// (wildcards as asic_reg_write_all takes them). Only its own failures are
+// reported: a rejected selection is the caller's to avoid.
+tev_status write_all_filled(u32 asic, const coords& c, u16 reg_id, u8 fill);
+
 // Frees the configuration cache and shadow state of every device (tests only).
 void cnf_reset_for_tests();
 

@@ -189,6 +189,20 @@ tev_status arm_vector(device_s* d, u32 entry, u32 vector, u32 group) {
   return open_node(d->intr, group, req);
 }
 
+// The host's handler slots: a slot beyond the table is refused when
+// registering and holds no handler when asked.
+template <typename Handler, size_t N>
+tev_status put_handler(Handler (&slots)[N], u32 slot, Handler handler) {
+  if (slot >= N) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  slots[slot] = handler;
+  return ERR_ASIC_SW_OK;
+}
+
+template <typename Handler, size_t N>
+Handler handler_in(const Handler (&slots)[N], u32 slot) {
+  return slot < N ? slots[slot] : nullptr;
+}
+
 }  // namespace
 
 bool image_fits(u16 reg_id) {
@@ -242,24 +256,16 @@ tev_status asic_intr_init(void) {
 }
 
 tev_status asic_register_event_handler(u32 slot, tev_event_handler handler) {
-  if (slot >= ASIC_EVENT_HANDLER_SLOTS) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  intr_drv().events[slot] = handler;
-  return ERR_ASIC_SW_OK;
+  return put_handler(intr_drv().events, slot, handler);
 }
 
-tev_event_handler asic_get_event_handler(u32 slot) {
-  return slot < ASIC_EVENT_HANDLER_SLOTS ? intr_drv().events[slot] : nullptr;
-}
+tev_event_handler asic_get_event_handler(u32 slot) { return handler_in(intr_drv().events, slot); }
 
 tev_status asic_register_exc_handler(u32 slot, asic_exc_handler handler) {
-  if (slot >= ASIC_EXC_HANDLER_SLOTS) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  intr_drv().exc[slot] = handler;
-  return ERR_ASIC_SW_OK;
+  return put_handler(intr_drv().exc, slot, handler);
 }
 
-asic_exc_handler asic_get_exc_handler(u32 slot) {
-  return slot < ASIC_EXC_HANDLER_SLOTS ? intr_drv().exc[slot] : nullptr;
-}
+asic_exc_handler asic_get_exc_handler(u32 slot) { return handler_in(intr_drv().exc, slot); }
 
 u32 get_process_intr_group(u32 vector) {
   if (tla_vector(vector)) return names_level1(vector) ? ASIC_INTR_GROUP_TLA_L1 : ASIC_INTR_GROUP_TLA_L0;

@@ -28,6 +28,17 @@ tev_status core_info(u32 asic, u32 core, ofld_info** out) {
   return ERR_ASIC_SW_OK;
 }
 
+// The core's state for a set-up: the device's offload state is allocated on
+// first use.
+tev_status core_info_make(u32 asic, u32 core, ofld_info** out) {
+  if (!device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
+  kel_ofld_dev* o = ofld_dev_make(asic);
+  if (!o) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
+  if (core >= kOfldCores) return ERR_ASIC_SW_INVALID_PARAM;
+  *out = &o->info[core];
+  return ERR_ASIC_SW_OK;
+}
+
 tev_status find_record(u32 asic, u32 core, u32 index, ofld_bank* out) {
   ofld_info* info = nullptr;
   if (tev_status st = core_info(asic, core, &info)) return st;
@@ -185,11 +196,9 @@ tev_status asic_ofld_populate_info(u32 asic, ofld_info* info) {
 }
 
 tev_status asic_ofld_visit_table_init(u32 asic, u32 core) {
-  if (!device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_ofld_dev* o = ofld_dev_make(asic);
-  if (!o) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  if (core >= kOfldCores) return ERR_ASIC_SW_INVALID_PARAM;
-  ofld_info& info = o->info[core];
+  ofld_info* core_state = nullptr;
+  if (tev_status st = core_info_make(asic, core, &core_state)) return st;
+  ofld_info& info = *core_state;
   KEL_PRINTF("Initializing offload visit table, asic %d, core %d\n", asic, core);
   if (info.max_vte == 0) __assert_fail("max_vte > 0", __FILE__, __LINE__, __func__);
   // Set up again, the core starts from empty tables rather than leaking the old ones.
@@ -207,11 +216,9 @@ tev_status asic_ofld_visit_table_init(u32 asic, u32 core) {
 }
 
 tev_status asic_offload_init(u32 asic, u32 core) {
-  if (!device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_ofld_dev* o = ofld_dev_make(asic);
-  if (!o) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  if (core >= kOfldCores) return ERR_ASIC_SW_INVALID_PARAM;
-  if (tev_status st = asic_ofld_populate_info(asic, &o->info[core])) {
+  ofld_info* info = nullptr;
+  if (tev_status st = core_info_make(asic, core, &info)) return st;
+  if (tev_status st = asic_ofld_populate_info(asic, info)) {
     KEL_PRINTF("asic info init failed");
     return st;
   }
@@ -220,12 +227,10 @@ tev_status asic_offload_init(u32 asic, u32 core) {
 
 tev_status asic_dma_desc_init(u32 asic, u32 core, const void* info) {
   if (!info) return ERR_ASIC_SW_NULL_PARAM;
-  if (!device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_ofld_dev* o = ofld_dev_make(asic);
-  if (!o) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  if (core >= kOfldCores) return ERR_ASIC_SW_INVALID_PARAM;
-  memcpy(o->info[core].dma_desc_info, info, sizeof o->info[core].dma_desc_info);
-  o->info[core].spare = 0;
+  ofld_info* core_state = nullptr;
+  if (tev_status st = core_info_make(asic, core, &core_state)) return st;
+  memcpy(core_state->dma_desc_info, info, sizeof core_state->dma_desc_info);
+  core_state->spare = 0;
   return ERR_ASIC_SW_OK;
 }
 

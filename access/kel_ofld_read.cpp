@@ -55,6 +55,19 @@ tev_status read_entry(u32 asic, u32 core, u64 rdptr, u32 vte, u32 banks, u8* mor
   return ERR_ASIC_SW_OK;
 }
 
+// A reader that copies the record's whole buffer, of a bank that cycles
+// through `buffers` of them, and counts the filled bytes in units of
+// 1 << unit_shift.
+tev_status read_whole_buffer(u32 asic, u32 core, u64 rdptr, u32 vte, u32 banks, u8* more,
+                             const reader_kind& kind, u32 buffers, u32 unit_shift, void* dst, u32* units) {
+  return read_entry(asic, core, rdptr, vte, banks, more, kind,
+                    [&](const offload_entry_desc_t& rec, const ofld_priv_entry_t& priv, u32 w0) {
+                      memcpy(dst, buffer_of(priv, rec.offload_size, priv.read_index % buffers),
+                             rec.offload_size);
+                      *units = (w0 & kDescByteCount) >> unit_shift;
+                    });
+}
+
 }  // namespace
 }  // namespace kel
 
@@ -75,21 +88,13 @@ tev_status asic_get_learn_entry(u32 asic, u32 core, u64 rdptr, u32 vte, void* ds
 tev_status asic_get_timestamp_entry(u32 asic, u32 core, u64 rdptr, u32 vte, void* dst, u8* more, u32* words,
                                     u32 banks) {
   if (!dst || !more || !words) return ERR_ASIC_SW_NULL_PARAM;
-  return read_entry(asic, core, rdptr, vte, banks, more, kTimestampReader,
-                    [&](const offload_entry_desc_t& rec, const ofld_priv_entry_t& priv, u32 w0) {
-                      memcpy(dst, buffer_of(priv, rec.offload_size, priv.read_index % 8), rec.offload_size);
-                      *words = (w0 & kDescByteCount) >> 2;
-                    });
+  return read_whole_buffer(asic, core, rdptr, vte, banks, more, kTimestampReader, 8, 2, dst, words);
 }
 
 tev_status asic_get_netflow_entry(u32 asic, u32 core, u64 rdptr, u32 vte, void* dst, u8* more, u32* units,
                                   u32 banks) {
   if (!dst || !more || !units) return ERR_ASIC_SW_NULL_PARAM;
-  return read_entry(asic, core, rdptr, vte, banks, more, kNetflowReader,
-                    [&](const offload_entry_desc_t& rec, const ofld_priv_entry_t& priv, u32 w0) {
-                      memcpy(dst, buffer_of(priv, rec.offload_size, priv.read_index % 4), rec.offload_size);
-                      *units = (w0 & kDescByteCount) >> 4;
-                    });
+  return read_whole_buffer(asic, core, rdptr, vte, banks, more, kNetflowReader, 4, 4, dst, units);
 }
 
 tev_status asic_get_ptp_entry(u32 asic, u32 core, u64 rdptr, u32 vte, void* dst, u8* more, u16* num_entries,

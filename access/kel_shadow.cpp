@@ -31,11 +31,6 @@ kel_shadow_dev* shadow_tables(u32 asic) {
   return tables_exist(s) ? s : nullptr;
 }
 
-kel_shadow_dev* make_shadow_dev(device_s* d) {
-  alloc_zeroed(&d->shadow, 1, "kel_shadow_dev");
-  return d->shadow;
-}
-
 u16 bitmap_slot_of(const shadow_reg& sr) { return static_cast<u16>(sr.flags >> kShadowBitmapSlotShift); }
 
 // The register's valid bitmap, or null when it keeps none.
@@ -180,26 +175,17 @@ using namespace kel;
 extern "C" {
 
 tev_status asic_shadow_infra_en(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_shadow_dev* s = make_shadow_dev(d);
-  if (!s) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
-  s->enabled = 1;
-  return ERR_ASIC_SW_OK;
+  return switch_on_in_state(asic, &device_s::shadow, "kel_shadow_dev", &kel_shadow_dev::enabled);
 }
 
 tev_status asic_shadow_access_feat_en(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  d->shadowAccess = 1;
-  return ERR_ASIC_SW_OK;
+  return set_device_switch(asic, &device_s::shadowAccess, 1);
 }
 
 tev_status asic_shadow_infra_mem_init(u32 asic) {
-  device_s* d = device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_shadow_dev* s = make_shadow_dev(d);
-  if (!s) return ERR_ASIC_SW_MEM_ALLOC_FAILED;
+  tev_status st = ERR_ASIC_SW_OK;
+  kel_shadow_dev* s = device_state(asic, &device_s::shadow, "kel_shadow_dev", &st);
+  if (!s) return st;
   return alloc_tables(s);
 }
 

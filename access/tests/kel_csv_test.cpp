@@ -18,23 +18,19 @@ class CsvTest : public KelTest {
     root_.make_dirs("/tmp");
   }
 
-  // Standard output of a call.
-  static std::string console(const std::function<void()>& call) {
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    call();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
-  }
-
   std::string file() const { return root_.read_file(kPath); }
   bool file_exists() const { return root_.exists(kPath); }
 
+  // What a dump prints; its status must be 0.
+  static std::string dump_says(const std::function<tev_status()>& call) {
+    tev_status st = 1;
+    const std::string out = console([&] { st = call(); });
+    EXPECT_EQ(st, ERR_ASIC_SW_OK);
+    return out;
+  }
   // The file a dump writes; its status must be 0.
   std::string dumped(const std::function<tev_status()>& call) {
-    tev_status st = 1;
-    console([&] { st = call(); });
-    EXPECT_EQ(st, ERR_ASIC_SW_OK);
+    dump_says(call);
     return file();
   }
   // One block of one ASIC, without the ASIC line.
@@ -78,9 +74,7 @@ void fill_dbg_block(u32 window = 0) {
 
 TEST_F(CsvTest, BlockDumpText) {
   fill_dbg_block();
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_generate_tla_csv(0, "Dbg", kPath); }), "");
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
+  EXPECT_EQ(dump_says([] { return asic_generate_tla_csv(0, "Dbg", kPath); }), "");
   // DbgGamma: 4 instances of 2 entries of 8 bytes give 16 word lines.
   EXPECT_EQ(file(), "\n// Asic number : 0" + reg_line("DbgAlpha", reg::DbgAlpha) +
                         "\n0x30040000, 0x80000011, DbgAlpha," + reg_line("DbgBeta", reg::DbgBeta) +
@@ -137,9 +131,7 @@ TEST_F(CsvTest, MainMapSkipsExceptedBlocksAndAddsTheWhiteList) {
   fill_dbg_block();
   zemsim_test::poke(kSupDeviceId, 0x000103C2);
   zemsim_test::poke(0x2E000100, 0x12345678);  // SupDbgScratch
-  tev_status st = 1;
-  const std::string out = console([&] { st = asic_generate_map_csv(0, kPath); });
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
+  const std::string out = dump_says([] { return asic_generate_map_csv(0, kPath); });
   EXPECT_NE(out.find("\nSkipping Sup"), std::string::npos) << out;
   const std::string text = file();
   EXPECT_EQ(text.find("SupDbgScratch"), std::string::npos);
@@ -169,9 +161,7 @@ TEST_F(CsvTest, RegistersOfTheExceptionListAreNeverDumped) {
 
 TEST_F(CsvTest, BlockDumpIgnoresTheBlockExceptions) {
   zemsim_test::poke(0x2E000100, 0x12345678);
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_generate_tla_csv(0, "Sup", kPath); }), "") << "no skip notice";
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
+  EXPECT_EQ(dump_says([] { return asic_generate_tla_csv(0, "Sup", kPath); }), "") << "no skip notice";
   const std::string text = file();
   EXPECT_NE(text.find(reg_line("SupDeviceId", reg::SupDeviceId) + "\n0x2e000000, 0x00000000, SupDeviceId,"),
             std::string::npos);
@@ -182,9 +172,7 @@ TEST_F(CsvTest, BlockDumpIgnoresTheBlockExceptions) {
 TEST_F(CsvTest, CpuSubsystemDump) {
   zemsim_test::poke(kFtn, 0xAA);
   zemsim_test::poke(0x1000, 0x1);  // A53DbgControl
-  tev_status st = 1;
-  const std::string out = console([&] { st = asic_generate_halvo_csv(0, kPath); });
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
+  const std::string out = dump_says([] { return asic_generate_halvo_csv(0, kPath); });
   EXPECT_NE(out.find("\nSkipping A53"), std::string::npos) << out;
   const std::string text = file();
   EXPECT_NE(text.find(reg_line("FtnDbgStatus", reg::FtnDbgStatus) +

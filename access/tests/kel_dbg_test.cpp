@@ -30,13 +30,20 @@ class DbgTest : public KelTest {
     KelTest::TearDown();
   }
 
-  // Standard output of a call.
-  static std::string console(const std::function<void()>& call) {
-    fflush(stdout);
-    testing::internal::CaptureStdout();
-    call();
-    fflush(stdout);
-    return testing::internal::GetCapturedStdout();
+  // Standard output of a call that must answer `expected`.
+  static std::string says(const std::function<tev_status()>& call, tev_status expected = ERR_ASIC_SW_OK) {
+    tev_status st = 1;
+    const std::string out = console([&] { st = call(); });
+    EXPECT_EQ(st, expected);
+    return out;
+  }
+
+  // What a tool that takes only a name says and answers for an unknown name,
+  // and its answer to no name.
+  static void expect_name_refusals(tev_status (*tool)(const char*), const std::string& unknown_text,
+                                   tev_status unknown_status) {
+    EXPECT_EQ(says([&] { return tool("Nope"); }, unknown_status), unknown_text);
+    EXPECT_EQ(tool(nullptr), ERR_ASIC_SW_NULL_PARAM);
   }
 
   static void poke(u32 address, u32 value) { zemsim_test::poke(address, value); }
@@ -132,8 +139,7 @@ TEST_F(DbgTest, InstanceCountByName) {
 }
 
 TEST_F(DbgTest, AttributesText) {
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_debug_reg_attr("DbgGamma"); }),
+  EXPECT_EQ(says([&] { return asic_debug_reg_attr("DbgGamma"); }),
             "\n Reg Attributes: DbgGamma "
             "\n Base Address (baseAddr)      : 0x00040200 "
             "\n Relative Addr C0 (BA+groupBA): 0x30040200 "
@@ -142,15 +148,11 @@ TEST_F(DbgTest, AttributesText) {
             "\n Num Reg Entries (numEntries) : 2 "
             "\n Size of Reg (entryInc)       : 8 "
             "\n");
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
-  EXPECT_EQ(console([&] { st = asic_debug_reg_attr("Nope"); }), not_found("Nope") + "\n");
-  EXPECT_EQ(st, ERR_ASIC_SW_INVALID_PARAM);
-  EXPECT_EQ(asic_debug_reg_attr(nullptr), ERR_ASIC_SW_NULL_PARAM);
+  expect_name_refusals(asic_debug_reg_attr, not_found("Nope") + "\n", ERR_ASIC_SW_INVALID_PARAM);
 }
 
 TEST_F(DbgTest, FieldLayoutTextShowsEveryAccessKind) {
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_debug_field_attr("DbgAlpha"); }),
+  EXPECT_EQ(says([&] { return asic_debug_field_attr("DbgAlpha"); }),
             "\n>Reg Fields for: DbgAlpha \n"
             "Word-offset =  0 | Width =   1 | SBP =  0 | [RD|WR|--|---] : enable\n"
             "Word-offset =  0 | Width =   1 | SBP = 31 | [RD|WR|--|W1C] : errSticky\n"
@@ -158,10 +160,7 @@ TEST_F(DbgTest, FieldLayoutTextShowsEveryAccessKind) {
             "Word-offset =  0 | Width =   8 | SBP =  8 | [RD|--|--|---] : status\n"
             "Word-offset =  0 | Width =   1 | SBP = 16 | [--|WR|--|---] : trigger\n"
             "\n");
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
-  EXPECT_EQ(console([&] { st = asic_debug_field_attr("Nope"); }), not_found("Nope"));
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
-  EXPECT_EQ(asic_debug_field_attr(nullptr), ERR_ASIC_SW_NULL_PARAM);
+  expect_name_refusals(asic_debug_field_attr, not_found("Nope"), ERR_ASIC_SW_OK);
 }
 
 TEST_F(DbgTest, FieldLayoutListsTheFieldAfterAFiller) {
@@ -177,13 +176,11 @@ TEST_F(DbgTest, FieldLayoutListsTheFieldAfterAFiller) {
 TEST_F(DbgTest, RawEntryPrintReadsTheHardware) {
   poke(gamma_word(2, 1, 0), 0x12345678);
   poke(gamma_word(2, 1, 1), 0x9ABCDEF0);
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_debug_reg_print(0, 0, 0, 2, 1, "DbgGamma"); }),
+  EXPECT_EQ(says([&] { return asic_debug_reg_print(0, 0, 0, 2, 1, "DbgGamma"); }),
             "\nModule 0 - DbgGamma[2][1] \n"
             "\n 0: 0x12345678"
             "\n 1: 0x9abcdef0"
             "\n");
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
 }
 
 TEST_F(DbgTest, RawEntryPrintRefusals) {
@@ -269,9 +266,8 @@ TEST_F(DbgTest, FieldsPrintToStandardOutput) {
 TEST_F(DbgTest, FieldsPrintIntoATextBuffer) {
   set_gamma_instance_1();
   text_buffer text;
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_debug_reg_fields_print(0, 0, 0, 1, 0xFFFF, "DbgGamma", 1, &text.p); }), "");
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
+  EXPECT_EQ(says([&] { return asic_debug_reg_fields_print(0, 0, 0, 1, 0xFFFF, "DbgGamma", 1, &text.p); }),
+            "");
   EXPECT_EQ(text.str(), kGammaInst1Text);
 }
 
@@ -487,10 +483,8 @@ TEST_F(DbgTest, FieldWriteThenPrintByName) {
   EXPECT_EQ(asic_debug_field_write(0, 0, 0, 1, 1, "DbgGamma", "count", 0x123456789Aull), ERR_ASIC_SW_OK);
   EXPECT_EQ(peek(gamma_word(1, 1, 1)), 0x3456789Au);
   EXPECT_EQ(peek(gamma_word(1, 1, 0)), 0x12u);
-  tev_status st = 1;
-  EXPECT_EQ(console([&] { st = asic_debug_field_print(0, 0, 0, 1, 1, "DbgGamma", "count"); }),
+  EXPECT_EQ(says([&] { return asic_debug_field_print(0, 0, 0, 1, 1, "DbgGamma", "count"); }),
             "\n>Reg Field : DbgGamma:count = 0x123456789a \n");
-  EXPECT_EQ(st, ERR_ASIC_SW_OK);
 
   // The field after the filler.
   EXPECT_EQ(asic_debug_field_write(0, 0, 0, 0, 0, "DbgHoles", "dHigh", 0xA), ERR_ASIC_SW_OK);

@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "kel_internal.h"
@@ -41,4 +42,13 @@ class KelTest : public ::testing::Test {
     return a;
   }
   static u32 sim(u32 address) { return zem_sim_read32(address); }
+
+  // Standard output of a call.
+  static std::string console(const std::function<void()>& call) {
+    fflush(stdout);
+    testing::internal::CaptureStdout();
+    call();
+    fflush(stdout);
+    return testing::internal::GetCapturedStdout();
+  }
 };

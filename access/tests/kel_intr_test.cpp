@@ -30,6 +30,25 @@ struct IntrRegisterTest : IntrTest {
     kernel->clear(node_of(0, 0));
     return handler_log().calls();
   }
+
+  // Registration of vector 97 (group 1) while the allocator refuses the
+  // first block of the tag.
+  static tev_status register_97_refusing(const char* tag) {
+    selva_test_reset();
+    selva_test_fail_tag(tag, 1);
+    const tev_status st = asic_register_intr_handler(0, 0, 97, 0, record<1>);
+    selva_test_reset();
+    return st;
+  }
+
+  // A registration that failed (in `failing`) leaves group 1's node closed,
+  // and the next one opens it.
+  void expect_next_registration_opens_node(const std::function<void()>& failing) {
+    failing();
+    EXPECT_EQ(open_nodes(1), 0);
+    EXPECT_EQ(asic_register_intr_handler(0, 0, 97, 0, record<1>), ERR_ASIC_SW_OK);
+    EXPECT_EQ(open_nodes(1), 1);
+  }
 };
 
 TEST_F(IntrRegisterTest, EveryVectorHasItsGroup) {
@@ -221,30 +240,18 @@ TEST_F(IntrRegisterTest, RefusedKernelRequestFailsEvenWithTheNodeOpen) {
 }
 
 TEST_F(IntrRegisterTest, UnopenableGroupNodeFailsAndALaterRegistrationRetries) {
-  {
+  expect_next_registration_opens_node([] {
     ZosFailure no_node(node_of(1, 0), EACCES, ZosOp::Open);
     EXPECT_EQ(asic_register_intr_handler(0, 0, 97, 0, record<1>), ERR_ASIC_KERNEL_ERROR);
-  }
-  EXPECT_EQ(open_nodes(1), 0);
-  EXPECT_EQ(asic_register_intr_handler(0, 0, 97, 0, record<1>), ERR_ASIC_SW_OK);
-  EXPECT_EQ(open_nodes(1), 1);
+  });
 }
 
 TEST_F(IntrRegisterTest, UnkeepablePathClosesTheNode) {
-  selva_test_reset();
-  selva_test_fail_tag("char", 1);
-  EXPECT_EQ(asic_register_intr_handler(0, 0, 97, 0, record<1>), ERR_ASIC_KERNEL_ERROR);
-  selva_test_reset();
-  EXPECT_EQ(open_nodes(1), 0);
-  EXPECT_EQ(asic_register_intr_handler(0, 0, 97, 0, record<1>), ERR_ASIC_SW_OK);
-  EXPECT_EQ(open_nodes(1), 1);
+  expect_next_registration_opens_node([] { EXPECT_EQ(register_97_refusing("char"), ERR_ASIC_KERNEL_ERROR); });
 }
 
 TEST_F(IntrRegisterTest, NodeStateAllocationFailureIsReported) {
-  selva_test_reset();
-  selva_test_fail_tag("kel_intr_dev", 1);
-  EXPECT_EQ(asic_register_intr_handler(0, 0, 97, 0, record<1>), ERR_ASIC_SW_MEM_ALLOC_FAILED);
-  selva_test_reset();
+  EXPECT_EQ(register_97_refusing("kel_intr_dev"), ERR_ASIC_SW_MEM_ALLOC_FAILED);
   EXPECT_TRUE(requests().empty());
 }
 
