@@ -50,16 +50,7 @@ const AsicTypeRow& asic_type_row(u8 type) {
 
 // The ASIC block of the current board, tracing why there is none.
 const bsp_asic_config* asic_block() {
-  const bsp_board_config* b = tolv::current_board();
-  if (!b) {
-    tolv::trace(TOLV_MSG_NO_ASIC_TYPE, VTLOG_ERROR);
-    return nullptr;
-  }
-  if (!b->asic_config) {
-    tolv::trace(TOLV_MSG_NO_ASIC_CONFIG, VTLOG_NOTICE);
-    return nullptr;
-  }
-  return b->asic_config;
+  return tolv::current_block(&bsp_board_config::asic_config, TOLV_MSG_NO_ASIC_TYPE, TOLV_MSG_NO_ASIC_CONFIG);
 }
 
 // One fact of the current board's ASIC type, or the answer without one.
@@ -139,13 +130,7 @@ u32 tolv_config_get_frequency(void) {
 }
 
 const bsp_asic_config* tolv_init_asic_config(void) {
-  const bsp_board_config* b = tolv::current_board();
-  if (!b) {
-    tolv::trace(TOLV_MSG_NO_BSP_CONFIG, VTLOG_ERROR);
-    return nullptr;
-  }
-  if (!b->asic_config) tolv::trace(TOLV_MSG_NO_ASIC_CONFIG, VTLOG_NOTICE);
-  return b->asic_config;
+  return tolv::current_block(&bsp_board_config::asic_config, TOLV_MSG_NO_BSP_CONFIG, TOLV_MSG_NO_ASIC_CONFIG);
 }
 
 int tolv_get_zemra_sup_device_id_offset(u32 board, u32 reg_offset, u32 request, u32, u32 phys_addr_lo,

@@ -8,7 +8,6 @@ namespace {
 
 using tolv::is_one_of;
 using tolv::read_board;
-using tolv::read_port;
 
 // Board ids whose power-on MBIST mode is never used.
 constexpr u16 kNoPostMbistBoards[] = {8229, 8231};
@@ -111,18 +110,10 @@ u32 dev_oper_mode(const bsp_port_config& p) {
   X(tolv_config_get_interrupt_access_device_id, 255, p.interrupt.device_id)     \
   X(tolv_config_get_dev_oper_mode, 0xFFFF, dev_oper_mode(p))
 
-#define TOLV_DEFINE_BOARD_VALUE(name, invalid, expr)                                               \
-  u32 name(u32 board) {                                                                            \
-    return read_board<u32>(board, invalid, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
 #define TOLV_DEFINE_BOARD_TEXT(name, field)                                                         \
   const char* name(u32 board) {                                                                     \
     return read_board<const char*>(board, nullptr,                                                  \
                                    [](const bsp_board_config& b) -> const char* { return field; }); \
-  }
-#define TOLV_DEFINE_PORT_VALUE(name, invalid, expr)                                                    \
-  u32 name(u32 board, u32 port) {                                                                      \
-    return read_port<u32>(board, port, invalid, [](const bsp_port_config& p) -> u32 { return expr; }); \
   }
 
 extern "C" {
@@ -132,11 +123,8 @@ TOLV_BOARD_TEXTS(TOLV_DEFINE_BOARD_TEXT)
 TOLV_PORT_VALUES(TOLV_DEFINE_PORT_VALUE)
 
 const char* tolv_config_get_sys_fpga_drv_path(u32 board) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_NULL_BSP_CONFIG, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_NULL_BSP_CONFIG);
+  if (!b) return nullptr;
   if (names_no_driver(b->sys_fpga_drv_path, sizeof b->sys_fpga_drv_path)) return nullptr;
   return b->sys_fpga_drv_path;
 }

@@ -280,6 +280,12 @@ bsp_board_config* tolv::scan_bsp_arrays(u16 id) {
   return find_board(t, id);
 }
 
+bsp_board_config* tolv::lookup_traced(u32 board, tolv_msg no_record) {
+  bsp_board_config* b = lookup(board);
+  if (!b) trace(no_record, VTLOG_ERROR, board_id(board));
+  return b;
+}
+
 bsp_board_config* tolv::current_board_traced(tolv_msg not_configured, tolv_msg no_record) {
   if (!board_id_configured()) {
     trace(not_configured, VTLOG_ERROR, 0);

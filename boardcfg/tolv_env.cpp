@@ -41,15 +41,22 @@ template <class Entry>
 const Entry* speed_entry(u32 board, const Entry* const bsp_fan_speed_table::*list,
                          const u8 bsp_fan_speed_table::*count, u32 entry) {
   const bsp_fan_speed_table* t = speed_table(tolv::lookup(board));
-  if (!t || !(t->*list) || entry >= t->*count) return nullptr;
-  return &(t->*list)[entry];
+  return t ? tolv::list_entry(t->*list, t->*count, entry) : nullptr;
+}
+
+const bsp_fan_speed_entry* normal_entry(u32 board, u32 entry) {
+  return speed_entry(board, &bsp_fan_speed_table::normal, &bsp_fan_speed_table::num_normal, entry);
+}
+const bsp_fan_speed_entry* alt_entry(u32 board, u32 entry) {
+  return speed_entry(board, &bsp_fan_speed_table::alt, &bsp_fan_speed_table::num_alt, entry);
+}
+const bsp_fan_reference_entry* reference_entry(u32 board, u32 entry) {
+  return speed_entry(board, &bsp_fan_speed_table::reference, &bsp_fan_speed_table::num_reference, entry);
 }
 
 // Temperatures are signed and answered sign-extended; 255 without an entry.
-template <class Entry, class Read>
-s32 read_speed_entry(u32 board, const Entry* const bsp_fan_speed_table::*list,
-                     const u8 bsp_fan_speed_table::*count, u32 entry, Read read) {
-  const Entry* e = speed_entry(board, list, count, entry);
+template <class Read>
+s32 read_speed_entry(const bsp_fan_speed_entry* e, Read read) {
   return e ? static_cast<s32>(read(*e)) : 255;
 }
 
@@ -63,8 +70,7 @@ const bsp_hotspot_curve* hotspot_curve(u32 board) {
 const bsp_volt_rail_entry* volt_rail(u32 board, u32 rail) {
   const bsp_board_config* b = tolv::lookup(board);
   const bsp_volt_rail_config* v = b ? b->volt_rails : nullptr;
-  if (!v || !v->rails || rail >= v->count) return nullptr;
-  return &v->rails[rail];
+  return v ? tolv::list_entry(v->rails, v->count, rail) : nullptr;
 }
 
 // ---- Front-end power supplies ---------------------------------------------------
@@ -177,6 +183,14 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(duty_cycle, e.duty_cycle)      \
   X(fan_rpm, e.fan_rpm)
 
+// Fields of the speed table's entries: accessor, entry lookup, invalid
+// value, value read from the entry e.
+#define TOLV_SPEED_LIST_VALUES(X)                                                     \
+  X(tolv_config_get_reference_dutycycle, reference_entry, 255, e.reference_dutycycle) \
+  X(tolv_config_get_reference_offset, reference_entry, 255, e.reference_offset)       \
+  X(tolv_config_get_normal_poe_load, normal_entry, 255, e.poe_load)                   \
+  X(tolv_config_get_alt_poe_load, alt_entry, 255, e.poe_load)
+
 // Fan curve constants: accessor, record block, field.
 #define TOLV_FAN_CONSTANTS(X)                                  \
   X(tolv_config_get_fan_inlet_cold, fan_curve, fan_inlet_cold) \
@@ -220,6 +234,24 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(tolv_config_platform_manager_is_thermal_supported, thermal_supported)    \
   X(tolv_config_platform_manager_is_fep_supported, fep_supported)
 
+// Fields of a power supply's descriptor (matched on its instance byte) in a
+// descriptor group: accessor, group, traces for no block, a count without a
+// list and no descriptor of that power supply, value read from the
+// descriptor d.
+#define TOLV_FEP_DESC_FIELDS(X)                                                                              \
+  X(tolv_config_get_fep_eeprom_address, eeprom, TOLV_MSG_FEP_EEPROM_ADDR_NO_CFG,                             \
+    TOLV_MSG_FEP_EEPROM_ADDR_NO_LIST, TOLV_MSG_FEP_EEPROM_ADDR_NO_MATCH, d.i2c_addr)                         \
+  X(tolv_config_get_fep_eeprom_bus, eeprom, TOLV_MSG_FEP_EEPROM_BUS_NO_CFG, TOLV_MSG_FEP_EEPROM_BUS_NO_LIST, \
+    TOLV_MSG_FEP_EEPROM_BUS_NO_MATCH, d.i2c_bus)                                                             \
+  X(tolv_config_get_fep_pmbus_address, pmbus, TOLV_MSG_FEP_PMBUS_ADDR_NO_CFG,                                \
+    TOLV_MSG_FEP_PMBUS_ADDR_NO_LIST, TOLV_MSG_FEP_PMBUS_ADDR_NO_MATCH, d.i2c_addr)                           \
+  X(tolv_config_get_fep_pmbus_bus, pmbus, TOLV_MSG_FEP_PMBUS_BUS_NO_CFG, TOLV_MSG_FEP_PMBUS_BUS_NO_LIST,     \
+    TOLV_MSG_FEP_PMBUS_BUS_NO_MATCH, d.i2c_bus)                                                              \
+  X(tolv_config_get_fep_eeprom_i2c_mux_channel, eeprom, TOLV_MSG_FEP_EEPROM_MUX_NO_CFG,                      \
+    TOLV_MSG_FEP_EEPROM_MUX_NO_LIST, TOLV_MSG_FEP_EEPROM_MUX_NO_MATCH, d.i2c_channel)                        \
+  X(tolv_config_get_fep_pmbus_i2c_mux_channel, pmbus, TOLV_MSG_FEP_PMBUS_MUX_NO_CFG,                         \
+    TOLV_MSG_FEP_PMBUS_MUX_NO_LIST, TOLV_MSG_FEP_PMBUS_MUX_NO_MATCH, d.i2c_channel)
+
 // Board values: accessor, invalid value, value read from the record b.
 #define TOLV_ENV_BOARD_VALUES(X)                                                                      \
   X(tolv_config_get_num_temp_sensors, 0, b.temp_sensors ? b.temp_sensors->count : 0)                  \
@@ -235,6 +267,11 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(tolv_config_is_beacon_led_supported, 0,                                                           \
     b.ports&& b.platform_manager ? b.platform_manager->beacon_led_supported : 0)
 
+#define TOLV_DEFINE_FEP_DESC_FIELD(name, group, no_block, no_list, no_match, expr)          \
+  u32 name(u32 board, u32 fep) {                                                            \
+    return read_fep_desc(board, &bsp_fep_config::group, fep, {no_block, no_list, no_match}, \
+                         [](const device_access_desc& d) -> u32 { return expr; });          \
+  }
 #define TOLV_DEFINE_FAN_TABLE_VALUE(name, invalid, expr)                                              \
   u32 name(u32 board) {                                                                               \
     return read_fan_table(board, invalid, [](const bsp_fan_table_config& t) -> u32 { return expr; }); \
@@ -243,14 +280,12 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   u32 name(u32 board) {                                                                            \
     return read_speed_table(board, 255, [](const bsp_fan_speed_table& t) -> u32 { return expr; }); \
   }
-#define TOLV_DEFINE_SPEED_ENTRY_FIELD(field, expr)                                                        \
-  s32 tolv_config_get_##field(u32 board, u32 entry) {                                                     \
-    return read_speed_entry(board, &bsp_fan_speed_table::normal, &bsp_fan_speed_table::num_normal, entry, \
-                            [](const bsp_fan_speed_entry& e) { return expr; });                           \
-  }                                                                                                       \
-  s32 tolv_config_get_alt_##field(u32 board, u32 entry) {                                                 \
-    return read_speed_entry(board, &bsp_fan_speed_table::alt, &bsp_fan_speed_table::num_alt, entry,       \
-                            [](const bsp_fan_speed_entry& e) { return expr; });                           \
+#define TOLV_DEFINE_SPEED_ENTRY_FIELD(field, expr)                                                          \
+  s32 tolv_config_get_##field(u32 board, u32 entry) {                                                       \
+    return read_speed_entry(normal_entry(board, entry), [](const bsp_fan_speed_entry& e) { return expr; }); \
+  }                                                                                                         \
+  s32 tolv_config_get_alt_##field(u32 board, u32 entry) {                                                   \
+    return read_speed_entry(alt_entry(board, entry), [](const bsp_fan_speed_entry& e) { return expr; });    \
   }
 #define TOLV_DEFINE_FAN_CONSTANT(name, block, field)                                                         \
   u32 name(u32 board) {                                                                                      \
@@ -286,23 +321,21 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
       return b.platform_manager ? b.platform_manager->field : 0;            \
     });                                                                     \
   }
-#define TOLV_DEFINE_ENV_BOARD_VALUE(name, invalid, expr)                                           \
-  u32 name(u32 board) {                                                                            \
-    return read_board<u32>(board, invalid, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
 
 extern "C" {
 
 TOLV_FAN_TABLE_VALUES(TOLV_DEFINE_FAN_TABLE_VALUE)
 TOLV_SPEED_TABLE_COUNTS(TOLV_DEFINE_SPEED_TABLE_COUNT)
 TOLV_SPEED_ENTRY_FIELDS(TOLV_DEFINE_SPEED_ENTRY_FIELD)
+TOLV_SPEED_LIST_VALUES(TOLV_DEFINE_ENTRY_VALUE)
 TOLV_FAN_CONSTANTS(TOLV_DEFINE_FAN_CONSTANT)
 TOLV_HOTSPOT_CURVE_FIELDS(TOLV_DEFINE_HOTSPOT_CURVE_FIELD)
 TOLV_VOLT_RAIL_FIELDS(TOLV_DEFINE_VOLT_RAIL_FIELD)
 TOLV_VOLT_RAIL_ENTRY_VALUES(TOLV_DEFINE_VOLT_RAIL_ENTRY_VALUE)
-TOLV_ENV_BOARD_VALUES(TOLV_DEFINE_ENV_BOARD_VALUE)
+TOLV_ENV_BOARD_VALUES(TOLV_DEFINE_BOARD_VALUE)
 TOLV_SPEED_TABLE_VALUES(TOLV_DEFINE_SPEED_TABLE_VALUE)
 TOLV_PLATFORM_MANAGER_VALUES(TOLV_DEFINE_PLATFORM_MANAGER_VALUE)
+TOLV_FEP_DESC_FIELDS(TOLV_DEFINE_FEP_DESC_FIELD)
 
 // ---- Temperature ------------------------------------------------------------------
 
@@ -337,32 +370,8 @@ u32 tolv_config_get_fan_curve_hotspot_type(u32 board) {
   return c ? c->fan_curve_hotspot_type : 255;
 }
 
-u32 tolv_config_get_reference_dutycycle(u32 board, u32 entry) {
-  const bsp_fan_reference_entry* e =
-      speed_entry(board, &bsp_fan_speed_table::reference, &bsp_fan_speed_table::num_reference, entry);
-  return e ? e->reference_dutycycle : 255;
-}
-
-u32 tolv_config_get_reference_offset(u32 board, u32 entry) {
-  const bsp_fan_reference_entry* e =
-      speed_entry(board, &bsp_fan_speed_table::reference, &bsp_fan_speed_table::num_reference, entry);
-  return e ? e->reference_offset : 255;
-}
-
 u32 tolv_config_is_fan_supported(u32 board) {
   return read_board<u32>(board, 0, [](const bsp_board_config& b) -> u32 { return b.fan_table != nullptr; });
-}
-
-u32 tolv_config_get_normal_poe_load(u32 board, u32 entry) {
-  const bsp_fan_speed_entry* e =
-      speed_entry(board, &bsp_fan_speed_table::normal, &bsp_fan_speed_table::num_normal, entry);
-  return e ? e->poe_load : 255;
-}
-
-u32 tolv_config_get_alt_poe_load(u32 board, u32 entry) {
-  const bsp_fan_speed_entry* e =
-      speed_entry(board, &bsp_fan_speed_table::alt, &bsp_fan_speed_table::num_alt, entry);
-  return e ? e->poe_load : 255;
 }
 
 // The fan block of the boards that list their fans: fan `fan` below its count.
@@ -427,34 +436,6 @@ const char* tolv_config_fixed_fep_pid(u32 board) {
   return f && f->fixed_pid && f->fixed_pid[0] ? f->fixed_pid : nullptr;
 }
 
-u32 tolv_config_get_fep_eeprom_address(u32 board, u32 fep) {
-  return read_fep_desc(
-      board, &bsp_fep_config::eeprom, fep,
-      {TOLV_MSG_FEP_EEPROM_ADDR_NO_CFG, TOLV_MSG_FEP_EEPROM_ADDR_NO_LIST, TOLV_MSG_FEP_EEPROM_ADDR_NO_MATCH},
-      [](const device_access_desc& d) -> u32 { return d.i2c_addr; });
-}
-
-u32 tolv_config_get_fep_eeprom_bus(u32 board, u32 fep) {
-  return read_fep_desc(
-      board, &bsp_fep_config::eeprom, fep,
-      {TOLV_MSG_FEP_EEPROM_BUS_NO_CFG, TOLV_MSG_FEP_EEPROM_BUS_NO_LIST, TOLV_MSG_FEP_EEPROM_BUS_NO_MATCH},
-      [](const device_access_desc& d) -> u32 { return d.i2c_bus; });
-}
-
-u32 tolv_config_get_fep_pmbus_address(u32 board, u32 fep) {
-  return read_fep_desc(
-      board, &bsp_fep_config::pmbus, fep,
-      {TOLV_MSG_FEP_PMBUS_ADDR_NO_CFG, TOLV_MSG_FEP_PMBUS_ADDR_NO_LIST, TOLV_MSG_FEP_PMBUS_ADDR_NO_MATCH},
-      [](const device_access_desc& d) -> u32 { return d.i2c_addr; });
-}
-
-u32 tolv_config_get_fep_pmbus_bus(u32 board, u32 fep) {
-  return read_fep_desc(
-      board, &bsp_fep_config::pmbus, fep,
-      {TOLV_MSG_FEP_PMBUS_BUS_NO_CFG, TOLV_MSG_FEP_PMBUS_BUS_NO_LIST, TOLV_MSG_FEP_PMBUS_BUS_NO_MATCH},
-      [](const device_access_desc& d) -> u32 { return d.i2c_bus; });
-}
-
 u32 tolv_config_get_fep_signal_address(u32 board) {
   return read_first_fep_desc(board, &bsp_fep_config::signal, &kSignalAddressNoCfg,
                              [](const device_access_desc& d) { return d.i2c_addr; });
@@ -468,20 +449,6 @@ u32 tolv_config_get_fep_signal_bus(u32 board) {
 u32 tolv_config_get_fep_loadshed_signal(u32 board) {
   return read_first_fep_desc(board, &bsp_fep_config::loadshed, nullptr,
                              [](const device_access_desc& d) { return d.i2c_bus; });
-}
-
-u32 tolv_config_get_fep_eeprom_i2c_mux_channel(u32 board, u32 fep) {
-  return read_fep_desc(
-      board, &bsp_fep_config::eeprom, fep,
-      {TOLV_MSG_FEP_EEPROM_MUX_NO_CFG, TOLV_MSG_FEP_EEPROM_MUX_NO_LIST, TOLV_MSG_FEP_EEPROM_MUX_NO_MATCH},
-      [](const device_access_desc& d) -> u32 { return d.i2c_channel; });
-}
-
-u32 tolv_config_get_fep_pmbus_i2c_mux_channel(u32 board, u32 fep) {
-  return read_fep_desc(
-      board, &bsp_fep_config::pmbus, fep,
-      {TOLV_MSG_FEP_PMBUS_MUX_NO_CFG, TOLV_MSG_FEP_PMBUS_MUX_NO_LIST, TOLV_MSG_FEP_PMBUS_MUX_NO_MATCH},
-      [](const device_access_desc& d) -> u32 { return d.i2c_channel; });
 }
 
 u32 tolv_config_get_fep_signal_i2c_mux_channel(u32 board) {

@@ -32,6 +32,13 @@ bool in_ranges(u16 id, const IdRange (&ranges)[N]) {
   return false;
 }
 
+// Entry i of a list of `count` entries; NULL beyond the count and for a
+// missing list.
+template <class Entry, class Count>
+Entry* list_entry(Entry* list, Count count, u32 i) {
+  return list && i < count ? &list[i] : nullptr;
+}
+
 // Board ids travel in 32-bit words; only the low 16 bits count.
 inline u16 board_id(u32 board) { return static_cast<u16>(board & 0xFFFF); }
 
@@ -62,6 +69,28 @@ R read_port(u32 board, u32 port, R invalid, Read read) {
   return p ? static_cast<R>(read(*p)) : invalid;
 }
 
+// Accessors generated from value tables: `name(board)` answers `expr` over
+// the board record b, `name(board, port)` answers `expr` over the port entry
+// p; each answers `invalid` when there is no record, no port table or no such
+// port.
+#define TOLV_DEFINE_BOARD_VALUE(name, invalid, expr)                                                     \
+  u32 name(u32 board) {                                                                                  \
+    return tolv::read_board<u32>(board, invalid, [](const bsp_board_config& b) -> u32 { return expr; }); \
+  }
+// `name(board, key)` answers `expr` over the entry e that `find(board, key)`
+// finds, `invalid` when it finds none.
+#define TOLV_DEFINE_ENTRY_VALUE(name, find, invalid, expr) \
+  u32 name(u32 board, u32 key) {                           \
+    auto* found = find(board, key);                        \
+    if (!found) return invalid;                            \
+    const auto& e = *found;                                \
+    return expr;                                           \
+  }
+#define TOLV_DEFINE_PORT_VALUE(name, invalid, expr)                                                          \
+  u32 name(u32 board, u32 port) {                                                                            \
+    return tolv::read_port<u32>(board, port, invalid, [](const bsp_port_config& p) -> u32 { return expr; }); \
+  }
+
 // PHY slots 0, 1 and 2 of a port (stored in the order 0, 2, 1); NULL for
 // any other slot number.
 inline const bsp_phy_slot_config* phy_slot(const bsp_port_config& p, u32 slot) {
@@ -85,6 +114,23 @@ inline const device_access_desc* access_desc(const device_access_desc& d, u32 li
 
 // Writes a record of the library's message table under its trace module.
 void trace(tolv_msg msg, int level, ...);
+
+// The board's record; without one, traces `no_record` at error level with
+// the board id (texts without the id ignore it).
+bsp_board_config* lookup_traced(u32 board, tolv_msg no_record);
+
+// A sub-record of the current board: without a record traces `no_record`
+// (error level), with a NULL pointer `no_block` (notice level).
+template <class T>
+T* current_block(T* bsp_board_config::*field, tolv_msg no_record, tolv_msg no_block) {
+  const bsp_board_config* b = tolv_config_lookup_board(this_board_id);
+  if (!b) {
+    trace(no_record, VTLOG_ERROR);
+    return nullptr;
+  }
+  if (!(b->*field)) trace(no_block, VTLOG_NOTICE);
+  return b->*field;
+}
 
 template <class T, size_t N>
 bool is_one_of(T value, const T (&set)[N]) {
@@ -126,8 +172,7 @@ inline const bsp_fru_module_config* fru_slot(u32 board, u32 slot) { return fru_s
 
 // FRU type entry `index` (0-based) of a slot, NULL outside its type array.
 inline const bsp_fru_type_config* fru_type(const bsp_fru_module_config* s, u32 index) {
-  if (!s || !s->fru_types || index >= s->num_fru_types) return nullptr;
-  return &s->fru_types[index];
+  return s ? list_entry(s->fru_types, s->num_fru_types, index) : nullptr;
 }
 
 // Index of the first type entry of a slot with that FRU id; 255 when none.
@@ -142,8 +187,7 @@ inline const bsp_fru_type_config* fru_type_by_id(const bsp_fru_module_config* s,
 
 // Port entry `index` (0-based) of a module type, NULL outside its port table.
 inline const bsp_port_config* fru_type_port(const bsp_fru_type_config* t, u32 index) {
-  if (!t || !t->ports || index >= t->num_ports) return nullptr;
-  return &t->ports[index];
+  return t ? list_entry(t->ports, t->num_ports, index) : nullptr;
 }
 
 // Voltage-rail fields shared by the board's rails and a module type's rail:

@@ -6,7 +6,6 @@
 namespace {
 
 using tolv::read_board;
-using tolv::read_port;
 
 constexpr u32 kModeButtonThroughGpio = 1;
 constexpr u32 kDefaultAllUpLedState = 2;
@@ -76,15 +75,18 @@ u32 read_global(u32 board, Read read) {
   u32 name(u32 board) {                                                                        \
     return read_led<u32>(board, invalid, [](const bsp_led_config& l) -> u32 { return expr; }); \
   }
-#define TOLV_DEFINE_PORT_LED_VALUE(name, invalid, expr)                                                \
-  u32 name(u32 board, u32 port) {                                                                      \
-    return read_port<u32>(board, port, invalid, [](const bsp_port_config& p) -> u32 { return expr; }); \
-  }
+
+// Front LED entry values: accessor, entry lookup by LED id, invalid value,
+// value read from the entry e.
+#define TOLV_FRONT_LED_VALUES(X)                                          \
+  X(tolv_config_get_front_led_access_type, front_led, 255, e.access_type) \
+  X(tolv_config_get_front_led_polarity, front_led, 255, e.polarity)
 
 extern "C" {
 
 TOLV_LED_VALUES(TOLV_DEFINE_LED_VALUE)
-TOLV_PORT_LED_VALUES(TOLV_DEFINE_PORT_LED_VALUE)
+TOLV_PORT_LED_VALUES(TOLV_DEFINE_PORT_VALUE)
+TOLV_FRONT_LED_VALUES(TOLV_DEFINE_ENTRY_VALUE)
 
 u64 tolv_config_get_asic_led_shift_clk_div(u32 board) {
   return read_led<u64>(board, 255, [](const bsp_led_config& l) { return l.asic_led_shift_clk_div; });
@@ -115,16 +117,6 @@ u32 tolv_config_get_front_led_global_asic_shift_clk_div(u32 board) {
 
 u32 tolv_config_get_front_led_global_asic_interval_cnt(u32 board) {
   return read_global(board, [](const bsp_front_led_global& g) { return g.interval_cnt; });
-}
-
-u32 tolv_config_get_front_led_access_type(u32 board, u32 led_id) {
-  const bsp_front_led_entry* e = front_led(board, led_id);
-  return e ? e->access_type : 255;
-}
-
-u32 tolv_config_get_front_led_polarity(u32 board, u32 led_id) {
-  const bsp_front_led_entry* e = front_led(board, led_id);
-  return e ? e->polarity : 255;
 }
 
 u32 tolv_config_get_front_led_asic_num(u32 board, u32 led_id) {

@@ -272,10 +272,7 @@ u32 snmp_oid_out(u32 board, const u32** oid, u32* length, const u32* bsp_board_c
   X(tolv_config_get_snmp_vendor_modid, b.snmp_vendor_modid) \
   X(tolv_config_get_snmp_stack_id, b.snmp_stack_id)
 
-#define TOLV_DEFINE_SNMP_VALUE(name, expr)                                                           \
-  u32 name(u32 board) {                                                                              \
-    return tolv::read_board<u32>(board, 255, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
+#define TOLV_DEFINE_SNMP_VALUE(name, expr) TOLV_DEFINE_BOARD_VALUE(name, 255, expr)
 
 extern "C" {
 

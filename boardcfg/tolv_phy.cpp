@@ -197,10 +197,7 @@ constexpr IdRange kNerrickPhyLow12[] = {{80, 80}, {90, 90}, {122, 122}};
   u32 name(u32 board, u32 port) {                                                                     \
     return read_port_driver(board, port, [](const bsp_phy_driver_config& d) -> u32 { return expr; }); \
   }
-#define TOLV_DEFINE_PHY_BOARD_VALUE(name, expr)                                                    \
-  u32 name(u32 board) {                                                                            \
-    return tolv::read_board<u32>(board, 0, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
+#define TOLV_DEFINE_PHY_BOARD_VALUE(name, expr) TOLV_DEFINE_BOARD_VALUE(name, 0, expr)
 
 // Driver group of a port: the first group (by index) whose type is the type
 // of the port's PHY slot 0, read through the group-type accessor so that a

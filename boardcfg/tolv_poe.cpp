@@ -57,8 +57,7 @@ u32 read_poe(u32 board, u32 invalid, Read read) {
 // MCU entry `mcu`, NULL beyond num_mcus.
 const bsp_mcu_config* mcu_entry(u32 board, u32 mcu) {
   const bsp_poe_config* p = poe_block(tolv::lookup(board));
-  if (!p || !p->mcus || mcu >= p->num_mcus) return nullptr;
-  return &p->mcus[mcu];
+  return p ? tolv::list_entry(p->mcus, p->num_mcus, mcu) : nullptr;
 }
 
 template <class Read>
@@ -214,12 +213,8 @@ TOLV_MCU_UCODE_VALUES(TOLV_DEFINE_MCU_UCODE_VALUE)
 TOLV_POE_RECORD_FLAGS(TOLV_DEFINE_POE_RECORD_FLAG)
 
 u32 tolv_config_is_skip_set_fan_speed(u32 board) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_SKIP_FAN_SPEED_NO_BSP, VTLOG_ERROR, tolv::board_id(board));
-    return 0;
-  }
-  return b->mcu_poe ? b->mcu_poe->skip_set_fan_speed : 0;
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_SKIP_FAN_SPEED_NO_BSP);
+  return b && b->mcu_poe ? b->mcu_poe->skip_set_fan_speed : 0;
 }
 
 // ---- MCUs -----------------------------------------------------------------------------

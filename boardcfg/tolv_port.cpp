@@ -110,11 +110,6 @@ u32 or_invalid(u32 port) { return port ? port : 255; }
   X(tolv_config_is_port_non_pluggable_uplink, 0,                                \
     p.downlink == 1 && p.pluggable == 0 && p.module_id == kUplinkModule)
 
-#define TOLV_DEFINE_PORT_VALUE(name, invalid, expr)                                                    \
-  u32 name(u32 board, u32 port) {                                                                      \
-    return read_port<u32>(board, port, invalid, [](const bsp_port_config& p) -> u32 { return expr; }); \
-  }
-
 extern "C" {
 
 TOLV_PORT_IDENTITY_VALUES(TOLV_DEFINE_PORT_VALUE)

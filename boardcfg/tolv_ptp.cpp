@@ -79,11 +79,13 @@ u32 copy_timer(const bsp_ptp_config& c, u32* out) {
 
 // Current-board settings: accessor, message numbers (no board id, no
 // record or block), value read from the block c.
-#define TOLV_PTP_BOARD_VALUES(X)                                                                     \
-  X(tolv_config_is_ptp_supported, TOLV_MSG_PTP_SUPPORTED_NO_BOARD_ID, TOLV_MSG_PTP_SUPPORTED_NO_BSP, \
-    c.ptp_supported)                                                                                 \
-  X(tolv_config_is_ptp_data_swap_required, TOLV_MSG_PTP_DATA_SWAP_NO_BOARD_ID,                       \
-    TOLV_MSG_PTP_DATA_SWAP_NO_BSP, c.ptp_data_swap_required)
+#define TOLV_PTP_BOARD_VALUES(X)                                                                      \
+  X(tolv_config_is_ptp_supported, TOLV_MSG_PTP_SUPPORTED_NO_BOARD_ID, TOLV_MSG_PTP_SUPPORTED_NO_BSP,  \
+    c.ptp_supported)                                                                                  \
+  X(tolv_config_is_ptp_data_swap_required, TOLV_MSG_PTP_DATA_SWAP_NO_BOARD_ID,                        \
+    TOLV_MSG_PTP_DATA_SWAP_NO_BSP, c.ptp_data_swap_required)                                          \
+  X(tolv_config_use_internal_sync, TOLV_MSG_INTERNAL_SYNC_NO_BOARD_ID, TOLV_MSG_INTERNAL_SYNC_NO_BSP, \
+    c.use_internal_sync)
 
 // Line-card settings: accessor, message, value read from the block c.
 #define TOLV_PTP_CARD_VALUES(X)                                                                         \

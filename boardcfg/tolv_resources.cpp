@@ -6,7 +6,6 @@
 
 namespace {
 
-using tolv::read_board;
 
 constexpr u32 kAttrsFound = 241;
 
@@ -14,12 +13,8 @@ constexpr u32 kAttrsFound = 241;
 // when there is no record, answers NULL silently when the board has no
 // groups. Groups beyond the count are refused too.
 const bsp_context_group* context_group(u32 board, u32 group, tolv_msg no_record) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(no_record, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
-  if (!b->context_groups || group >= b->num_context_groups) return nullptr;
+  const bsp_board_config* b = tolv::lookup_traced(board, no_record);
+  if (!b || !b->context_groups || group >= b->num_context_groups) return nullptr;
   return &b->context_groups[group];
 }
 
@@ -53,8 +48,7 @@ const Entry* counted_entry(u32 board, const Block* const bsp_board_config::*bloc
                            const Entry* const Block::*entries, u32 entry) {
   const bsp_board_config* b = tolv::lookup(board);
   const Block* blk = b ? b->*block : nullptr;
-  if (!blk || !(blk->*entries) || entry >= blk->count) return nullptr;
-  return &(blk->*entries)[entry];
+  return blk ? tolv::list_entry(blk->*entries, blk->count, entry) : nullptr;
 }
 
 const bsp_pdq_entry* pdq_entry(u32 board, u32 entry) {
@@ -130,13 +124,6 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
   u32 name(u32 board) {                                                                 \
     return read_macsec(board, [](const bsp_macsec_caps& m) -> u32 { return m.field; }); \
   }
-#define TOLV_DEFINE_COUNTED_ENTRY_VALUE(name, find, invalid, expr) \
-  u32 name(u32 board, u32 entry) {                                 \
-    auto* found = find(board, entry);                              \
-    if (!found) return invalid;                                    \
-    const auto& e = *found;                                        \
-    return expr;                                                   \
-  }
 #define TOLV_DEFINE_STATIC_TW_CLIENT(suffix, client)                     \
   u32 tolv_config_get_static_tw_##suffix##_slots(u32 board, u32 entry) { \
     const bsp_static_timewheel* tw = static_tw(board, entry);            \
@@ -146,37 +133,25 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
     const bsp_static_timewheel* tw = static_tw(board, entry);            \
     return tw ? tw->client.data : 0;                                     \
   }
-#define TOLV_DEFINE_RESOURCE_BOARD_VALUE(name, invalid, expr)                                      \
-  u32 name(u32 board) {                                                                            \
-    return read_board<u32>(board, invalid, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
 
 extern "C" {
 
 TOLV_MACSEC_VALUES(TOLV_DEFINE_MACSEC_VALUE)
-TOLV_COUNTED_ENTRY_VALUES(TOLV_DEFINE_COUNTED_ENTRY_VALUE)
+TOLV_COUNTED_ENTRY_VALUES(TOLV_DEFINE_ENTRY_VALUE)
 TOLV_STATIC_TW_CLIENTS(TOLV_DEFINE_STATIC_TW_CLIENT)
-TOLV_RESOURCE_BOARD_VALUES(TOLV_DEFINE_RESOURCE_BOARD_VALUE)
+TOLV_RESOURCE_BOARD_VALUES(TOLV_DEFINE_BOARD_VALUE)
 
 // ---- Context groups ---------------------------------------------------------------------
 
 u32 tolv_config_get_num_of_context_group(u32 board) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_CONTEXT_GROUP_NO_BSP, VTLOG_ERROR, tolv::board_id(board));
-    return 255;
-  }
-  return b->num_context_groups ? b->num_context_groups : 255;
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_CONTEXT_GROUP_NO_BSP);
+  return b && b->num_context_groups ? b->num_context_groups : 255;
 }
 
 // The record's group count, followed in the record by the group table.
 const u32* tolv_config_get_context_group(u32 board) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_CONTEXT_GROUP_NO_BSP, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
-  return b->num_context_groups ? &b->num_context_groups : nullptr;
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_CONTEXT_GROUP_NO_BSP);
+  return b && b->num_context_groups ? &b->num_context_groups : nullptr;
 }
 
 u32 tolv_config_get_context_group_asic_num(u32 board, u32 group) {
@@ -199,19 +174,6 @@ u32 tolv_config_get_context_group_other_ctxt_attr(u32 board, u32 group, u32 inde
   const bsp_context_record* r = contexts(board, group, TOLV_MSG_CONTEXT_GROUP_NO_BSP);
   if (!r || !r->other || index >= r->num_other) return 255;
   return store_attrs(&r->other[index], a, b, c);
-}
-
-// ---- PTP internal synchronisation -------------------------------------------------------
-
-u32 tolv_config_use_internal_sync(void) {
-  const bsp_board_config* b =
-      tolv::current_board_traced(TOLV_MSG_INTERNAL_SYNC_NO_BOARD_ID, TOLV_MSG_INTERNAL_SYNC_NO_BSP);
-  if (!b) return 0;
-  if (!b->ptp) {
-    tolv::trace(TOLV_MSG_INTERNAL_SYNC_NO_BSP, VTLOG_ERROR);
-    return 0;
-  }
-  return b->ptp->use_internal_sync;
 }
 
 }  // extern "C"

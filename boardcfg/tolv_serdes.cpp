@@ -144,10 +144,7 @@ u32 read_group_driver(u32 board, u32 port, Read read) {
     const bsp_port_config* p = tolv::port_entry(board, port); \
     return p ? p->field : nullptr;                            \
   }
-#define TOLV_DEFINE_SERDES_BOARD_VALUE(name, expr)                                                 \
-  u32 name(u32 board) {                                                                            \
-    return tolv::read_board<u32>(board, 0, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
+#define TOLV_DEFINE_SERDES_BOARD_VALUE(name, expr) TOLV_DEFINE_BOARD_VALUE(name, 0, expr)
 
 extern "C" {
 
@@ -259,13 +256,8 @@ u32 tolv_config_is_ipg_wa_supported(u32 board) {
 }
 
 const bsp_nif_debug_port_config* tolv_config_get_nif_internal_debug_port_cfg(void) {
-  const bsp_board_config* b = tolv::current_board();
-  if (!b) {
-    tolv::trace(TOLV_MSG_NIF_DEBUG_NO_BSP, VTLOG_ERROR);
-    return nullptr;
-  }
-  if (!b->nif_internal_debug_port_cfg) tolv::trace(TOLV_MSG_NIF_DEBUG_NOT_PRESENT, VTLOG_NOTICE);
-  return b->nif_internal_debug_port_cfg;
+  return tolv::current_block(&bsp_board_config::nif_internal_debug_port_cfg, TOLV_MSG_NIF_DEBUG_NO_BSP,
+                             TOLV_MSG_NIF_DEBUG_NOT_PRESENT);
 }
 
 }  // extern "C"

@@ -44,11 +44,6 @@ u32 record_flag(const bsp_board_config* b, const u32* bsp_board_config::*field) 
   X(tolv_config_get_mcntxt_support, 255, b.mcntxt_support)                           \
   X(tolv_config_is_i2c_ctrl_rst_required, 0, b.i2c_ctrl_rst_required)
 
-#define TOLV_DEFINE_FEATURE_SWITCH(name, invalid, expr)                                            \
-  u32 name(u32 board) {                                                                            \
-    return read_board<u32>(board, invalid, [](const bsp_board_config& b) -> u32 { return expr; }); \
-  }
-
 void tolv::reset_settings_state() {
   for (u8& slot : i2c_use_100k_clock) slot = 0;
   g_psu_i2c_recovery_state.store(0);
@@ -56,7 +51,7 @@ void tolv::reset_settings_state() {
 
 extern "C" {
 
-TOLV_FEATURE_SWITCHES(TOLV_DEFINE_FEATURE_SWITCH)
+TOLV_FEATURE_SWITCHES(TOLV_DEFINE_BOARD_VALUE)
 
 u32 tolv_config_is_deepbuffer_supported(void) {
   return read_board<u32>(tolv::current_board(), 0,
@@ -107,12 +102,8 @@ u32 tolv_config_get_total_i2c_busses(void) {
 }
 
 u32 tolv_config_get_total_i2c_busses_by_board_id(u32 board) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_I2C_BUSSES_NO_BSP, VTLOG_ERROR, tolv::board_id(board));
-    return 0;
-  }
-  return b->total_i2c_busses;
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_I2C_BUSSES_NO_BSP);
+  return b ? b->total_i2c_busses : 0;
 }
 
 u32 tolv_config_get_num_i2c_adap(void) {
@@ -167,23 +158,15 @@ u32 tolv_config_is_nat_supported(void) {
 }
 
 u32 tolv_config_is_repeater_present(u32 board) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_REPEATER_PRESENT_NO_BSP, VTLOG_ERROR, tolv::board_id(board));
-    return 0;
-  }
-  return b->repeater_access != nullptr;
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_REPEATER_PRESENT_NO_BSP);
+  return b && b->repeater_access != nullptr;
 }
 
 // 0 after copying (or when the board has no repeater); 255 without a record
 // or a record to copy into.
 u32 tolv_config_get_repeater_access(u32 board, bsp_repeater_access* out) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_REPEATER_ACCESS_NO_BSP, VTLOG_ERROR, tolv::board_id(board));
-    return 255;
-  }
-  if (!out) return 255;
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_REPEATER_ACCESS_NO_BSP);
+  if (!b || !out) return 255;
   if (b->repeater_access) *out = *b->repeater_access;
   return 0;
 }

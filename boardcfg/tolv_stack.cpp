@@ -21,8 +21,7 @@ const bsp_stack_config* stack_block(const bsp_board_config* b) { return b ? b->s
 
 // Entry i of the stack block, NULL beyond num_entries.
 const bsp_stack_entry* stack_entry(const bsp_stack_config* s, u32 i) {
-  if (!s || !s->entries || i >= s->num_entries) return nullptr;
-  return &s->entries[i];
+  return s ? tolv::list_entry(s->entries, s->num_entries, i) : nullptr;
 }
 
 // A value of the stack block: `none` without a record, `no_block` without a
@@ -52,23 +51,24 @@ u32 read_entry(u32 board, u32 index, Read read) {
 // A board-record table pointer; no record gives NULL and the message.
 template <class T>
 const T* record_table(u32 board, tolv_msg no_record, const T* bsp_board_config::*field) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(no_record, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
-  return b->*field;
+  const bsp_board_config* b = tolv::lookup_traced(board, no_record);
+  return b ? b->*field : nullptr;
 }
 
-// The stack cable signal-integrity block, tracing what is missing.
-const bsp_sif_cable_serdes_si* cable_block(u32 board, tolv_msg no_record, tolv_msg no_block) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(no_record, VTLOG_ERROR, tolv::board_id(board));
+// A list of the stack cable signal-integrity block, tracing what is missing:
+// the record, the block or the list.
+template <class T>
+const T* cable_list(u32 board, const T* const bsp_sif_cable_serdes_si::*list, tolv_msg no_record,
+                    tolv_msg no_block, tolv_msg no_list) {
+  const bsp_board_config* b = tolv::lookup_traced(board, no_record);
+  if (!b) return nullptr;
+  const bsp_sif_cable_serdes_si* c = b->sif_cable_serdes_si;
+  if (!c) {
+    tolv::trace(no_block, VTLOG_ERROR, tolv::board_id(board));
     return nullptr;
   }
-  if (!b->sif_cable_serdes_si) tolv::trace(no_block, VTLOG_ERROR, tolv::board_id(board));
-  return b->sif_cable_serdes_si;
+  if (!(c->*list)) tolv::trace(no_list, VTLOG_ERROR, tolv::board_id(board));
+  return c->*list;
 }
 
 }  // namespace
@@ -120,21 +120,15 @@ u32 tolv_config_get_stackcfg_xconnect_rac(u32 board, u32 entry, u32 rac) {
 }
 
 const u32* tolv_config_get_sif_pma_control_register_for_rac(u32 board, u32 entry) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_NULL_BSP_CONFIG, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_NULL_BSP_CONFIG);
+  if (!b) return nullptr;
   const bsp_stack_entry* e = stack_entry(b->stack_config, entry);
   return e ? e->pma_control : nullptr;
 }
 
 const u32* tolv_config_get_sif_invert0_pma_control_for_rac(u32 board, u32 entry) {
-  const bsp_board_config* b = tolv::lookup(board);
-  if (!b) {
-    tolv::trace(TOLV_MSG_NULL_BSP_CONFIG, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
+  const bsp_board_config* b = tolv::lookup_traced(board, TOLV_MSG_NULL_BSP_CONFIG);
+  if (!b) return nullptr;
   if (!b->stack_config || !b->stack_config->invert0_pma_control_present) return nullptr;
   const bsp_stack_entry* e = stack_entry(b->stack_config, entry);
   return e ? e->invert0_pma_control : nullptr;
@@ -246,32 +240,25 @@ const bsp_sif_serdes_channel_reg* tolv_config_get_sif_serdes_channel_reg_tbl(u32
 }
 
 const bsp_sif_cable_si_entry* tolv_config_get_sif_cable_serdes_si_tbl(u32 board, u32 cable) {
-  const bsp_sif_cable_serdes_si* c =
-      cable_block(board, TOLV_MSG_CABLE_SI_NO_BSP, TOLV_MSG_CABLE_SI_NO_CABLE_CFG);
-  if (!c) return nullptr;
-  if (!c->entries) {
-    tolv::trace(TOLV_MSG_CABLE_SI_NO_ENTRIES, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
-  if (cable == 0) return nullptr;
-  for (const bsp_sif_cable_si_entry* e = c->entries; e->cable != 0; ++e)
+  const bsp_sif_cable_si_entry* entries =
+      cable_list(board, &bsp_sif_cable_serdes_si::entries, TOLV_MSG_CABLE_SI_NO_BSP,
+                 TOLV_MSG_CABLE_SI_NO_CABLE_CFG, TOLV_MSG_CABLE_SI_NO_ENTRIES);
+  if (!entries || cable == 0) return nullptr;
+  for (const bsp_sif_cable_si_entry* e = entries; e->cable != 0; ++e)
     if (e->cable == cable) return e;
   return nullptr;
 }
 
 const bsp_sif_cable_si_update* tolv_config_get_sif_cable_serdes_si_update(u32 board, u32 stack_port) {
-  const bsp_sif_cable_serdes_si* c =
-      cable_block(board, TOLV_MSG_CABLE_UPDATE_NO_BSP, TOLV_MSG_CABLE_UPDATE_NO_CABLE_CFG);
-  if (!c) return nullptr;
-  if (!c->updates) {
-    tolv::trace(TOLV_MSG_CABLE_UPDATE_NO_UPDATES, VTLOG_ERROR, tolv::board_id(board));
-    return nullptr;
-  }
+  const bsp_sif_cable_si_update* updates =
+      cable_list(board, &bsp_sif_cable_serdes_si::updates, TOLV_MSG_CABLE_UPDATE_NO_BSP,
+                 TOLV_MSG_CABLE_UPDATE_NO_CABLE_CFG, TOLV_MSG_CABLE_UPDATE_NO_UPDATES);
+  if (!updates) return nullptr;
   if (stack_port >= kStackPorts) {
     tolv::trace(TOLV_MSG_CABLE_UPDATE_BAD_PORT, VTLOG_ERROR, stack_port, tolv::board_id(board));
     return nullptr;
   }
-  return &c->updates[stack_port];
+  return &updates[stack_port];
 }
 
 }  // extern "C"

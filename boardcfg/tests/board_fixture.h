@@ -36,6 +36,47 @@ struct BoardStateReset {
   }
 };
 
+// A row of an accessor table: the accessor, the value it reads from the
+// record the test built, and its invalid value.
+template <class Fn>
+struct AccessorRow {
+  const char* name;
+  Fn read;
+  u32 value, invalid;
+};
+
+// The eight module signals of a port entry: detection, EEPROM, DOM, power
+// on, TX enable, RX LOS, TX fault, reset.
+inline constexpr device_access_desc bsp_port_config::*kSfpSignals[8] = {
+    &bsp_port_config::sfp_detection, &bsp_port_config::sfp_eeprom,    &bsp_port_config::sfp_dom,
+    &bsp_port_config::sfp_power_on,  &bsp_port_config::sfp_tx_enable, &bsp_port_config::sfp_rx_los,
+    &bsp_port_config::sfp_tx_fault,  &bsp_port_config::sfp_reset};
+
+// A row of a signal-descriptor accessor table: the accessor, the signal
+// (index into kSfpSignals), the field it reads and its invalid value.
+template <class Fn>
+struct SignalRow {
+  const char* name;
+  Fn read;
+  int signal;
+  u32 (*field)(const device_access_desc&);
+  u32 invalid;
+};
+
+// Fields of a device-access descriptor as the host reads them.
+namespace desc_field {
+inline u32 type(const device_access_desc& d) { return d.access_type; }
+inline u32 ctrl(const device_access_desc& d) { return d.device_ctrl; }
+inline u32 id(const device_access_desc& d) { return d.device_id; }
+inline u32 address(const device_access_desc& d) { return d.device_address; }
+inline u32 mux(const device_access_desc& d) { return d.is_i2c_device_mux != 0; }
+inline u32 byte12(const device_access_desc& d) { return d.i2c_bus; }  // the GPIO port of GPIO descriptors
+inline u32 byte13(const device_access_desc& d) { return d.i2c_channel; }
+inline u32 i2c_addr(const device_access_desc& d) { return d.i2c_addr & 0xFF; }
+inline u32 ioexp_bus(const device_access_desc& d) { return d.ioexp_bus; }
+inline u32 direction(const device_access_desc& d) { return d.gpio_direction; }
+}  // namespace desc_field
+
 inline bsp_board_config make_board(u16 id) {
   bsp_board_config b;
   std::memset(&b, 0, sizeof b);

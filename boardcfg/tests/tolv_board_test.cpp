@@ -40,12 +40,7 @@ TEST_F(BoardRecord, ScalarValuesAndTheirInvalidValues) {
   b.stack_compat = &kCompat;
   install();
 
-  struct Row {
-    const char* name;
-    u32 (*read)(u32);
-    u32 value;
-    u32 invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32)> rows[] = {
       {"major", tolv_config_get_board_major_revision, 3, 255},
       {"minor", tolv_config_get_board_minor_revision, 4, 255},
       {"version", tolv_config_get_board_version, 5, 255},
@@ -69,7 +64,7 @@ TEST_F(BoardRecord, ScalarValuesAndTheirInvalidValues) {
       {"delayed link", tolv_config_is_delayed_link_status, 1, 0},
       {"fake temp", tolv_config_use_fake_temp, 1, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard), r.value) << r.name;
     EXPECT_EQ(r.read(kUnknown), r.invalid) << r.name;
   }
@@ -268,12 +263,7 @@ TEST_F(PortFields, ValuesAtTheLastPortAndInvalidBeyondTheTable) {
   no_table.num_ports = 3;  // but no port table
   install();
 
-  struct Row {
-    const char* name;
-    u32 (*read)(u32, u32);
-    u32 value;
-    u32 invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32, u32)> rows[] = {
       {"field id", tolv_config_get_field_id, 9, 0},
       {"link detect", tolv_config_get_link_detect, 0x10002, 255},
       {"macsec", tolv_config_get_macsec_sup, 0xFF, 255},
@@ -290,7 +280,7 @@ TEST_F(PortFields, ValuesAtTheLastPortAndInvalidBeyondTheTable) {
       {"intr ctrl", tolv_config_get_interrupt_access_device_ctrl, 0x30003, 255},
       {"intr id", tolv_config_get_interrupt_access_device_id, 8, 255},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard, 3), r.value) << r.name;
     EXPECT_EQ(r.read(kBoard, 0), r.invalid) << r.name;
     EXPECT_EQ(r.read(kBoard, 4), r.invalid) << r.name;

@@ -109,11 +109,7 @@ TEST_F(Environment, FanTablesAndTheirEntries) {
   EXPECT_EQ(tolv_config_is_fan_supported(kBoard), 1u);
   EXPECT_EQ(tolv_config_is_fan_table_supported(kBoard), 1u);
 
-  struct Row {
-    const char* name;
-    u32 (*read)(u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32)> rows[] = {
       {"inlet cold", tolv_config_get_fan_inlet_cold, 1, 255},
       {"pwm cold", tolv_config_get_fan_pwm_cold, 2, 255},
       {"mmult", tolv_config_get_fan_mmult, 3, 255},
@@ -130,7 +126,7 @@ TEST_F(Environment, FanTablesAndTheirEntries) {
       {"fan", tolv_config_is_fan_supported, 1, 0},
       {"fan table", tolv_config_is_fan_table_supported, 1, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard), r.value) << r.name;
     EXPECT_EQ(r.read(kBare), r.invalid) << r.name;
     EXPECT_EQ(r.read(kUnknown), r.invalid) << r.name;
@@ -231,11 +227,7 @@ TEST_F(Environment, VoltageRailsAndTheirMarginingPaths) {
   EXPECT_EQ(tolv_config_get_num_volt_rails(b), 2u);
   EXPECT_STREQ(tolv_config_get_volt_rail_name(b, 0), "VDD_CORE");
   EXPECT_STREQ(tolv_config_get_volt_rail_name(b, 1), "VDD_IO");
-  struct Row {
-    const char* name;
-    u32 (*read)(u32, u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32, u32)> rows[] = {
       {"pm bus", tolv_config_get_volt_rail_pm_bus, 1, 255},
       {"dev addr", tolv_config_get_volt_rail_dev_addr, 0x40, 255},
       {"v max", tolv_config_get_volt_rail_v_max, 5, 255},
@@ -253,7 +245,7 @@ TEST_F(Environment, VoltageRailsAndTheirMarginingPaths) {
       {"thru expander", tolv_config_is_vol_margin_thru_io_expander, 1, 0},
       {"thru chip", tolv_config_is_vol_margin_thru_chip_controller, 0, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(b, 0), r.value) << r.name;
     EXPECT_EQ(r.read(b, 2), r.invalid) << r.name << ": rail at the count";
     EXPECT_EQ(r.read(kBare, 0), r.invalid) << r.name;

@@ -1,7 +1,6 @@
 // Ports of uplink modules: every generated accessor reads its own field of
 // the module port addressed by slot, type and port index, and answers its
 // invalid value at every edge.
-#include <functional>
 
 #include "board_fixture.h"
 
@@ -60,11 +59,7 @@ TEST_F(ModulePorts, PortEntryValuesAndTheirInvalidValues) {
   p.serdes_reg_tbl = kSerdes;
   install();
 
-  struct Row {
-    const char* name;
-    PortFn read;
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<PortFn> rows[] = {
       {"lpn", tolv_config_get_frumod_port_lpn, 50, 255},
       {"mode", tolv_config_get_frumod_port_mode, 0x10A, 255},
       {"speed", tolv_config_frumod_get_port_speed, 8, 0xFFFF},
@@ -82,7 +77,7 @@ TEST_F(ModulePorts, PortEntryValuesAndTheirInvalidValues) {
       {"txemphasis", tolv_config_frumod_get_port_txemphasis_grp, 6, 0},
       {"interrupt gpio", tolv_config_frumod_get_interrupt_gpio, 9, 255},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard, 0, 0, 1), r.value) << r.name;
     EXPECT_EQ(r.read(kBoard, 0, 0, 2), r.invalid) << r.name << ": port index at num_ports";
     EXPECT_EQ(r.read(kBoard, 0, 1, 1), r.invalid) << r.name << ": type index";
@@ -213,10 +208,7 @@ device_access_desc signal_desc(u8 s, u32 type, u32 extra) {
 
 TEST_F(ModulePorts, SignalDescriptorFieldsInlineAndLinked) {
   static device_access_desc linked[8];
-  device_access_desc bsp_port_config::*signals[8] = {
-      &bsp_port_config::sfp_detection, &bsp_port_config::sfp_eeprom,    &bsp_port_config::sfp_dom,
-      &bsp_port_config::sfp_power_on,  &bsp_port_config::sfp_tx_enable, &bsp_port_config::sfp_rx_los,
-      &bsp_port_config::sfp_tx_fault,  &bsp_port_config::sfp_reset};
+  const auto& signals = kSfpSignals;
   for (u8 s = 0; s < 8; ++s) {
     u32 type = (s == 1 || s == 2) ? BSP_ACCESS_I2C : BSP_ACCESS_GPIO;
     port().*signals[s] = signal_desc(s, type, 0);
@@ -226,23 +218,8 @@ TEST_F(ModulePorts, SignalDescriptorFieldsInlineAndLinked) {
   install();
 
   using SfpFn = u32 (*)(u32, u32, u32, u32, u32);
-  // Field readers, as the host sees them.
-  auto type = [](const device_access_desc& d) -> u32 { return d.access_type; };
-  auto ctrl = [](const device_access_desc& d) -> u32 { return d.device_ctrl; };
-  auto id = [](const device_access_desc& d) -> u32 { return d.device_id; };
-  auto address = [](const device_access_desc& d) -> u32 { return d.device_address; };
-  auto mux = [](const device_access_desc& d) -> u32 { return d.is_i2c_device_mux != 0; };
-  auto byte12 = [](const device_access_desc& d) -> u32 { return d.i2c_bus; };
-  auto byte13 = [](const device_access_desc& d) -> u32 { return d.i2c_channel; };
-  auto direction = [](const device_access_desc& d) -> u32 { return d.gpio_direction; };
-  auto i2c_addr = [](const device_access_desc& d) -> u32 { return d.i2c_addr & 0xFF; };
-  struct Row {
-    const char* name;
-    SfpFn read;
-    int signal;
-    std::function<u32(const device_access_desc&)> field;
-    u32 invalid;
-  } rows[] = {
+  using namespace desc_field;
+  SignalRow<SfpFn> rows[] = {
       {"det type", tolv_config_get_frumod_sfp_detection_device_access_type, 0, type, 255},
       {"det ctrl", tolv_config_get_frumod_sfp_detection_device_ctrl, 0, ctrl, 255},
       {"det id", tolv_config_get_frumod_sfp_detection_device_id, 0, id, 255},
@@ -279,7 +256,7 @@ TEST_F(ModulePorts, SignalDescriptorFieldsInlineAndLinked) {
 #undef GPIO_SIGNAL_ROWS
   };
   ASSERT_EQ(std::size(rows), 47u);
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard, 0, 0, 1, 0), r.field(port().*signals[r.signal])) << r.name;
     EXPECT_EQ(r.read(kBoard, 0, 0, 1, 1), r.field(linked[r.signal])) << r.name << " linked";
     EXPECT_EQ(r.read(kBoard, 0, 0, 2, 0), r.invalid) << r.name;

@@ -67,16 +67,12 @@ class Fru : public BoardTest {
 
 TEST_F(Fru, SlotAndTypeValuesWithTheirInvalidValues) {
   install();
-  struct Row {
-    const char* name;
-    u32 (*read)(u32, u32, u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32, u32, u32)> rows[] = {
       {"id", tolv_config_get_frumod_id, 45, 255},
       {"ports", tolv_config_get_frumod_num_of_ports, 1, 255},
       {"olvd csr", tolv_config_frumod_is_olvd_csr_support, 1, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard, 0, 1), r.value) << r.name;
     EXPECT_EQ(r.read(kBoard, 0, 4), r.invalid) << r.name << ": type index at the count";
     EXPECT_EQ(r.read(kBoard, 1, 0), r.invalid) << r.name << ": no type array";

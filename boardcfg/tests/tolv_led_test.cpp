@@ -60,11 +60,7 @@ class Leds : public BoardTest {
 
 TEST_F(Leds, BoardLedBlock) {
   install();
-  struct Row {
-    const char* name;
-    u32 (*read)(u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32)> rows[] = {
       {"mode", tolv_config_get_led_mode, 4, 0},
       {"polarity", tolv_config_get_led_polarity, 3, 0},
       {"green", tolv_config_get_green_led_num, 1, 0},
@@ -81,7 +77,7 @@ TEST_F(Leds, BoardLedBlock) {
       {"led gpio", tolv_config_get_asic_led_gpio, 9, 255},
       {"button signal", tolv_config_get_mode_btn_led_signal, 0x44, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard), r.value) << r.name;
     EXPECT_EQ(r.read(kUnknown), r.invalid) << r.name;
   }

@@ -199,11 +199,7 @@ TEST_F(Phy, SlotZeroValuesAndPerPortFacts) {
   add_board(kBoard + 1).num_ports = 2;  // no port table
   install();
 
-  struct Row {
-    const char* name;
-    u32 (*read)(u32, u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32, u32)> rows[] = {
       {"phynum", tolv_config_get_phynum, 3, 255},
       {"serdes index", tolv_config_get_phy_serdes_index, 0x101, 255},
       {"serdes mode", tolv_config_get_phy_serdes_mode_index, 0x102, 255},
@@ -213,7 +209,7 @@ TEST_F(Phy, SlotZeroValuesAndPerPortFacts) {
       {"interrupt gpio", tolv_config_get_interrupt_gpio, 17, 255},
       {"txempha", tolv_config_get_port_txempha_grp, 2, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard, 2), r.value) << r.name;
     EXPECT_EQ(r.read(kBoard, 3), r.invalid) << r.name;
     EXPECT_EQ(r.read(kBoard + 1, 1), r.invalid) << r.name;

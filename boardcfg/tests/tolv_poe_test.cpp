@@ -77,11 +77,7 @@ class Poe : public BoardTest {
 
 TEST_F(Poe, BlockValuesAndTheirInvalidValues) {
   install();
-  struct Row {
-    const char* name;
-    u32 (*read)(u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32)> rows[] = {
       {"ilp", tolv_config_is_ilp_supported, 1, 0},
       {"ilp ports", tolv_config_get_ilp_num_ports, 3, 255},
       {"sensing", tolv_config_is_sensing_supported, 1, 0},
@@ -107,7 +103,7 @@ TEST_F(Poe, BlockValuesAndTheirInvalidValues) {
       {"xcvr poll", tolv_config_is_incremental_xcvr_poll_required, 3, 0},
       {"pelor thermal", tolv_config_is_pelor_based_thermal_init_supported, 4, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard), r.value) << r.name;
     EXPECT_EQ(r.read(kBare), r.invalid) << r.name << ": no PoE block";
     EXPECT_EQ(r.read(kUnknown), r.invalid) << r.name;

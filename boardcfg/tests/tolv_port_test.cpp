@@ -57,11 +57,7 @@ TEST_F(PortIdentity, FieldValuesAtTheLastPortAndInvalidOutsideTheTable) {
   add_board(kNoTable).num_ports = 2;
   install();
 
-  struct Row {
-    const char* name;
-    u32 (*read)(u32, u32);
-    u32 value, invalid;
-  } rows[] = {
+  AccessorRow<u32 (*)(u32, u32)> rows[] = {
       {"speed", tolv_config_get_port_speed, 62, 0xFFFF},
       {"max speed", tolv_config_get_port_max_speed, 8, 0xFFFF},
       {"mgig", tolv_config_is_mgig_port, 1, 0},
@@ -108,7 +104,7 @@ TEST_F(PortIdentity, FieldValuesAtTheLastPortAndInvalidOutsideTheTable) {
       {"tw fifo", tolv_config_get_port_tw_fifo_id, 8, 0},
       {"tw slots", tolv_config_get_port_tw_timeslots, 9, 0},
   };
-  for (const Row& r : rows) {
+  for (const auto& r : rows) {
     EXPECT_EQ(r.read(kBoard, 2), r.value) << r.name;
     for (u32 port : {0u, 3u, 256u}) EXPECT_EQ(r.read(kBoard, port), r.invalid) << r.name << " port " << port;
     EXPECT_EQ(r.read(kNoTable, 1), r.invalid) << r.name;

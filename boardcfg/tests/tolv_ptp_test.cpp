@@ -138,6 +138,44 @@ TEST_F(Ptp, AllowedOnPortByTheBoardsPhyDriverGroups) {
   }
 }
 
+// Every board of the two rule lists answers by its driver-group types; the
+// neighbours, in neither list, allow PTP behind any type.
+TEST_F(Ptp, AllowedOnPortRuleListsBoardByBoard) {
+  install();
+  struct Row {
+    u16 board;
+    u32 behind_type7, behind_type10;
+  } rows[] = {
+      {37, 0, 1},    {39, 0, 1},    {49, 0, 1},    {52, 0, 1},    {55, 0, 1},    {56, 0, 1},    {144, 0, 1},
+      {148, 0, 1},   {8229, 0, 1},  {8231, 0, 1},  {8241, 0, 1},  {8244, 0, 1},  {8247, 0, 1},  {8248, 0, 1},
+      {37008, 0, 1}, {37012, 0, 1}, {81, 0, 0},    {82, 0, 0},    {89, 0, 0},    {90, 0, 0},    {114, 0, 0},
+      {121, 0, 0},   {122, 0, 0},   {162, 0, 0},   {20561, 0, 0}, {20562, 0, 0}, {20569, 0, 0}, {20642, 0, 0},
+      {24658, 0, 0}, {24690, 0, 0}, {24697, 0, 0}, {28754, 0, 0}, {28761, 0, 0}, {28762, 0, 0}, {28786, 0, 0},
+      {28793, 0, 0}, {28794, 0, 0}, {57426, 0, 0}, {57433, 0, 0}, {57434, 0, 0}, {61522, 0, 0}, {61529, 0, 0},
+      {61530, 0, 0}, {38, 1, 1},    {53, 1, 1},    {83, 1, 1},    {113, 1, 1},   {143, 1, 1},   {149, 1, 1},
+      {163, 1, 1},   {8230, 1, 1},  {8245, 1, 1},  {20563, 1, 1}, {24659, 1, 1}, {28763, 1, 1}, {28785, 1, 1},
+      {37013, 1, 1},
+  };
+  for (const Row& r : rows) {
+    static bsp_port_config ports[2];
+    std::memset(ports, 0, sizeof ports);
+    ports[0].phy_slot_0.phy_driver_group_type = 7;
+    ports[1].phy_slot_0.phy_driver_group_type = 10;
+    static bsp_board_config records[2];
+    records[0] = make_board(r.board);
+    records[0].ptp = &ptp_;
+    records[0].num_ports = 2;
+    records[0].ports = ports;
+    records[1] = make_board(BSP_BOARD_ID_END);
+    tolv_test_tables tables = {records, 2, nullptr, 0, nullptr, 0, nullptr, 0};
+    tolv_config_test_use_tables(&tables);
+    tolv_config_set_my_board_id(r.board);
+    EXPECT_EQ(tolv_config_is_ptp_allowed_on_port(1), r.behind_type7) << r.board;
+    EXPECT_EQ(tolv_config_is_ptp_allowed_on_port(2), r.behind_type10) << r.board;
+  }
+  EXPECT_EQ(vtlog_count(VTLOG_ERROR, ""), 0u) << vtlog_dump();
+}
+
 // Line cards: card 3194 with four ports of latencies, card 3000 without
 // settings, card 3001 without a latency table.
 class PtpLineCards : public BoardTest {

@@ -1,7 +1,6 @@
 // Pluggable-module signals of front-panel ports: every generated field
 // accessor reads its own descriptor, inline or linked, whatever its access
 // type; whole descriptors and their parameters.
-#include <functional>
 
 #include "board_fixture.h"
 
@@ -36,16 +35,12 @@ class SfpSignals : public BoardTest {
     port_ = &b.ports[1];
     for (u8 s = 0; s < 8; ++s) {
       u32 type = s < 3 ? BSP_ACCESS_I2C : BSP_ACCESS_GPIO;
-      port_->*kSignals[s] = signal_desc(s, type, 0);
+      port_->*kSfpSignals[s] = signal_desc(s, type, 0);
       linked_[s] = signal_desc(s, type, 0x80);
-      (port_->*kSignals[s]).next = &linked_[s];
+      (port_->*kSfpSignals[s]).next = &linked_[s];
     }
     add_board(kNoTable).num_ports = 2;
   }
-  static constexpr device_access_desc bsp_port_config::*kSignals[8] = {
-      &bsp_port_config::sfp_detection, &bsp_port_config::sfp_eeprom,    &bsp_port_config::sfp_dom,
-      &bsp_port_config::sfp_power_on,  &bsp_port_config::sfp_tx_enable, &bsp_port_config::sfp_rx_los,
-      &bsp_port_config::sfp_tx_fault,  &bsp_port_config::sfp_reset};
   bsp_port_config* port_;
   device_access_desc linked_[8];
 };
@@ -54,23 +49,8 @@ using SfpFn = u32 (*)(u32, u32, u32);
 
 TEST_F(SfpSignals, EveryFieldAccessorReadsItsOwnDescriptor) {
   install();
-  auto type = [](const device_access_desc& d) -> u32 { return d.access_type; };
-  auto ctrl = [](const device_access_desc& d) -> u32 { return d.device_ctrl; };
-  auto id = [](const device_access_desc& d) -> u32 { return d.device_id; };
-  auto address = [](const device_access_desc& d) -> u32 { return d.device_address; };
-  auto mux = [](const device_access_desc& d) -> u32 { return d.is_i2c_device_mux != 0; };
-  auto byte12 = [](const device_access_desc& d) -> u32 { return d.i2c_bus; };
-  auto byte13 = [](const device_access_desc& d) -> u32 { return d.i2c_channel; };
-  auto i2c_addr = [](const device_access_desc& d) -> u32 { return d.i2c_addr & 0xFF; };
-  auto ioexp_bus = [](const device_access_desc& d) -> u32 { return d.ioexp_bus; };
-  auto direction = [](const device_access_desc& d) -> u32 { return d.gpio_direction; };
-  struct Row {
-    const char* name;
-    SfpFn read;
-    int signal;
-    std::function<u32(const device_access_desc&)> field;
-    u32 invalid;
-  } rows[] = {
+  using namespace desc_field;
+  SignalRow<SfpFn> rows[] = {
       {"det type", tolv_config_get_sfp_detection_device_access_type, 0, type, 255},
       {"det ctrl", tolv_config_get_sfp_detection_device_ctrl, 0, ctrl, 15},
       {"det id", tolv_config_get_sfp_detection_device_id, 0, id, 255},
@@ -109,8 +89,8 @@ TEST_F(SfpSignals, EveryFieldAccessorReadsItsOwnDescriptor) {
 #undef GPIO_ROWS
   };
   ASSERT_EQ(std::size(rows), 55u);
-  for (const Row& r : rows) {
-    EXPECT_EQ(r.read(kBoard, 2, 0), r.field(port_->*kSignals[r.signal])) << r.name;
+  for (const auto& r : rows) {
+    EXPECT_EQ(r.read(kBoard, 2, 0), r.field(port_->*kSfpSignals[r.signal])) << r.name;
     EXPECT_EQ(r.read(kBoard, 2, 1), r.field(linked_[r.signal])) << r.name << " linked";
     EXPECT_EQ(r.read(kBoard, 3, 0), r.invalid) << r.name;
     EXPECT_EQ(r.read(kBoard, 0, 0), r.invalid) << r.name;
@@ -146,7 +126,7 @@ TEST_F(SfpSignals, WholeDescriptorsAndTheirParameters) {
   install();
   const int by_index[] = {0, 3, 4, 5, 6, 7};
   for (u32 i = 0; i < 6; ++i)
-    EXPECT_EQ(tolv_config_get_sfp_dev_access(kBoard, 2, i), &(port_->*kSignals[by_index[i]])) << i;
+    EXPECT_EQ(tolv_config_get_sfp_dev_access(kBoard, 2, i), &(port_->*kSfpSignals[by_index[i]])) << i;
   EXPECT_EQ(tolv_config_get_sfp_dev_access(kBoard, 2, 6), nullptr);
   EXPECT_EQ(tolv_config_get_sfp_dev_access(kBoard, 3, 0), nullptr);
   EXPECT_EQ(tolv_config_get_sfp_dev_access(kNoTable, 1, 0), nullptr);
