@@ -201,7 +201,8 @@ bool is_halden_model(const char* value) {
 }
 
 // The "FullBoardId" value of the kernel command line, 0 when there is none.
-// A value that is not a number from 0 to 65535 counts as none.
+// A value that is not a number from 0 to 65535 counts as none: keeping only
+// its low 16 bits would bring the switch up as some other board.
 u16 read_full_board_id() {
   FILE* f = zos_fopen(kCmdlinePath, "r");
   if (!f) {
