@@ -1,8 +1,7 @@
 // Core clock frequency adjustment: the five blocks whose rate arithmetic
 // scales with the core clock get its weight multiplier.
 #include "tev_api.h"
-#include "tev_reg.h"
-#include "tev_testing.h"
+#include "tev_kit.h"
 
 namespace {
 
@@ -36,8 +35,8 @@ constexpr clock_block kClockBlocks[] = {
 
 // The core clock the driver assumes until the host tells it another one.
 constexpr u32 kDefaultCoreClockHz = 375000000;
-constexpr u32 kMaxAsics = 16;
-u32 g_core_clock_hz[kMaxAsics];
+// The core clock the host set per ASIC; 0 until it sets one.
+tev::per_asic<u32> g_core_clock_hz;
 
 const clock_code* find_clock(u32 hz) {
   for (const clock_code& c : kClockCodes)
@@ -46,21 +45,11 @@ const clock_code* find_clock(u32 hz) {
 }
 
 tev_status write_block(u32 asic, const clock_block& b, u32 code) {
-  tev::image img;
-  tev_status st = tev::field_set(asic, b.weight_mult, code, img.w);
-  st |= tev::field_set(asic, b.clock_div, 1, img.w);
-  st |= tev::field_set(asic, b.clock_mult, 0, img.w);
-  st |= tev::reg_write(asic, b.reg_id, {}, img.w);
-  return st;
+  const tev::field_value fields[] = {{b.weight_mult, code}, {b.clock_div, 1}, {b.clock_mult, 0}};
+  return tev::write_from_zero(asic, b.reg_id, {}, fields, tev::on_fail::or_all);
 }
 
 }  // namespace
-
-namespace tev {
-void clock_reset_for_tests() {
-  for (u32& hz : g_core_clock_hz) hz = 0;
-}
-}  // namespace tev
 
 extern "C" {
 
@@ -69,18 +58,16 @@ tev_status tev_asic_clock_freq_adjust(u32 asic, u32 clock_hz) {
   if (!c) return ERR_ASIC_SW_INVALID_PARAM;
   // Remembered for the frequency query whatever the writes return: the host
   // states the clock the ASIC runs at.
-  if (asic < kMaxAsics) g_core_clock_hz[asic] = clock_hz;
-  for (const clock_block& b : kClockBlocks) {
-    if (tev_status st = write_block(asic, b, b.esm ? c->esm_code : c->code)) return st;
-  }
-  return ERR_ASIC_SW_OK;
+  if (u32* hz = g_core_clock_hz.at(asic)) *hz = clock_hz;
+  return tev::each(kClockBlocks, tev::on_fail::stop,
+                   [&](const clock_block& b) { return write_block(asic, b, b.esm ? c->esm_code : c->code); });
 }
 
 // Reports the clock the host set for the ASIC, not a fixed 375 MHz: callers
 // scale timers and rates by it.
 tev_status tev_asic_get_frequency(u32 asic, u32, u64* frequency) {
-  const u32 hz = asic < kMaxAsics ? g_core_clock_hz[asic] : 0;
-  *frequency = hz ? hz : kDefaultCoreClockHz;
+  const u32* hz = g_core_clock_hz.at(asic);
+  *frequency = hz && *hz ? *hz : kDefaultCoreClockHz;
   return ERR_ASIC_SW_OK;
 }
 

@@ -1,7 +1,7 @@
 // ASIC identity from SupDeviceId: family member, family version and the
 // capability queries built on it.
 #include "tev_api.h"
-#include "tev_reg.h"
+#include "tev_kit.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 // initialisation handshakes of the stack-link and network-port receive paths.
 #include "tev_api.h"
 #include "tev_mem_zero_fill.h"
-#include "tev_reg.h"
+#include "tev_kit.h"
 #include "tev_trace.h"
-#include "ztime.h"
 
 namespace {
 
@@ -41,12 +40,9 @@ constexpr u16 kPreListMemories[] = {reg::IqmDtsQueueBufCounters, reg::IqmDtsPort
 tev_status dff_handshake(u32 asic, const dff_path& path, u32 entry) {
   const tev::at at{.entry = entry};
   if (tev_status st = tev::field_write(asic, path.enable, at, 1)) return st;
-  u32 done = 0;
-  for (u32 poll = 0; poll < kDffPolls && !done; ++poll) {
-    if (tev_status st = tev::field_read(asic, path.done, at, &done)) return st;
-    if (!done) zt_usleep(kDffPollSleepUs);
-  }
-  if (!done) tev::trace_notice(tev_mem_msgs, MSG_DFF_NOT_DONE, path.name, entry, kDffPolls);
+  const tev::poll_result done = tev::poll_field(asic, path.done, at, 1, kDffPolls, kDffPollSleepUs);
+  if (done.status) return done.status;
+  if (!done.done) tev::trace_notice(tev_mem_msgs, MSG_DFF_NOT_DONE, path.name, entry, kDffPolls);
   return tev::field_write(asic, path.enable, at, 0);
 }
 
@@ -71,17 +67,11 @@ tev_status unassign_local_ports(u32 asic, tev::image& image) {
 extern "C" {
 
 tev_status _tev_mem_pre_asic_init(u32 asic) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u16 reg_id : kPreListMemories)
-    st |= tev::reg_write(asic, reg_id, {.entry = tev::kAllEntries}, tev::zero_image.w);
-  return st;
+  return tev::zero_fill(asic, kPreListMemories, tev::on_fail::or_all);
 }
 
 tev_status _tev_mem_asic_init(u32 asic) {
-  for (const dff_path& path : kDffPaths) {
-    if (tev_status st = dff_path_init(asic, path)) return st;
-  }
-  return ERR_ASIC_SW_OK;
+  return tev::each(kDffPaths, tev::on_fail::stop, [asic](const dff_path& path) { return dff_path_init(asic, path); });
 }
 
 tev_status tev_mem_init(u32 asic) {
@@ -94,7 +84,7 @@ tev_status tev_mem_init(u32 asic) {
     if (m.reg_id == reg::IqmStQueuePktEnqStats)
       TEV_CHECK(asic_reg_get_size(asic, m.reg_id) <= sizeof image, tev_mem_msgs, MSG_SDK);
     if (m.reg_id == reg::SifGlobalToLocalPortTable) st |= unassign_local_ports(asic, image);
-    st |= asic_reg_write(asic, 0, m.tla, m.inst, m.entry, m.reg_id, image.w);
+    st |= tev::reg_write(asic, m.reg_id, {.tla = m.tla, .inst = m.inst, .entry = m.entry}, image.w);
   }
   st |= tev_sif_copystrip_control(asic);
   st |= _tev_mem_asic_init(asic);

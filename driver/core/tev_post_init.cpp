@@ -1,7 +1,7 @@
 // Post-initialisation defaults, the last driver step of an ASIC's bring-up,
 // and the bubble-insert periods of the CMM and FPE blocks.
 #include "tev_api.h"
-#include "tev_reg.h"
+#include "tev_kit.h"
 
 namespace {
 
@@ -32,26 +32,16 @@ const u32 esm_port_zero_queue_profiles[8][2] = {
 
 namespace {
 
-// Read-modify-write of one entry; a failing read, set or write ends it, and a
-// failed set leaves the entry unwritten.
-template <size_t N>
-tev_status rmw(u32 asic, u16 reg_id, const tev::at& at, const tev::field_value (&fields)[N],
-               tev::image& img) {
-  if (tev_status st = tev::reg_read(asic, reg_id, at, img.w)) return st;
-  if (tev_status st = tev::fields_set(asic, fields, img.w)) return st;
-  return tev::reg_write(asic, reg_id, at, img.w);
-}
-
 tev_status ipf_port_info(u32 asic) {
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 p = 0; p < kIpfPorts && st == ERR_ASIC_SW_OK; ++p)
-    st = tev::field_write(asic, fld::IpfPortInfo_descPresent, {.entry = p}, p >= kIpfFirstCpuPort ? 1 : 0, 1);
+    st = tev::field_write(asic, fld::IpfPortInfo_descPresent, {.entry = p}, u8{p >= kIpfFirstCpuPort});
   return st;
 }
 
 tev_status ipp_default_client(u32 asic) {
   const u32 image[1] = {1};  // defaultClientLeIndex 1
-  return tev::reg_write(asic, reg::IppDefaultClientTable, {.entry = tev::kAllEntries}, image);
+  return tev::reg_write(asic, reg::IppDefaultClientTable, tev::kEveryEntry, image);
 }
 
 tev_status ile_port_or(u32 asic) {
@@ -76,18 +66,19 @@ tev_status egress_mtu_and_stack_ports(u32 asic) {
       {fld::EgrPortLeTable_portSpare0, 0},
       {fld::EgrPortLeTable_portSpare1, 1},
   };
-  tev::image img;
   for (u32 e = 0; e < kMtuEntries; ++e) {
-    if (tev_status st = rmw(asic, reg::EgrMtuFragmentSizeTable, {.entry = e}, mtu, img)) return st;
+    if (tev_status st = tev::modify(asic, reg::EgrMtuFragmentSizeTable, {.entry = e}, mtu, tev::on_fail::stop))
+      return st;
   }
   for (u32 e = kStackPortLeFirst; e <= kStackPortLeLast; ++e) {
-    if (tev_status st = rmw(asic, reg::EgrPortLeTable, {.entry = e}, stack_port, img)) return st;
+    if (tev_status st = tev::modify(asic, reg::EgrPortLeTable, {.entry = e}, stack_port, tev::on_fail::stop))
+      return st;
   }
   return ERR_ASIC_SW_OK;
 }
 
 tev_status sqs_dpu_buffer_size(u32 asic) {
-  return tev::field_write(asic, fld::SqsDpuBufferSize_bufferSize, {.entry = tev::kAllEntries}, 255, 2);
+  return tev::field_write(asic, fld::SqsDpuBufferSize_bufferSize, tev::kEveryEntry, u16{255});
 }
 
 tev_status esm_port_zero_queues(u32 asic) {
@@ -100,10 +91,8 @@ tev_status esm_port_zero_queues(u32 asic) {
 }
 
 tev_status eqc_edram(u32 asic) {
-  tev::image img;
-  tev_status st = tev::field_set(asic, fld::EqcEdramCtl_burst, 5, img.w, 2);
-  st |= tev::reg_write(asic, reg::EqcEdramCtl, {}, img.w);
-  return st;
+  const tev::field_value burst[] = {{fld::EqcEdramCtl_burst, u16{5}}};
+  return tev::write_from_zero(asic, reg::EqcEdramCtl, {}, burst, tev::on_fail::or_all);
 }
 
 tev_status fpe_descriptor_defaults(u32 asic, u8 tla) {
@@ -113,39 +102,33 @@ tev_status fpe_descriptor_defaults(u32 asic, u8 tla) {
       {fld::FpeDescriptorDefaults_fourBitDefault0, 15},
       {fld::FpeDescriptorDefaults_fourBitDefault1, 15},
   };
-  tev_status st = ERR_ASIC_SW_OK;
-  for (const tev::field_value& d : defaults) st |= tev::field_write(asic, d.field, {.tla = tla}, d.value);
-  return st;
+  return tev::field_writes(asic, {.tla = tla}, defaults, tev::on_fail::or_all);
 }
+tev_status fpe0_descriptor_defaults(u32 asic) { return fpe_descriptor_defaults(asic, 0); }
+tev_status fpe1_descriptor_defaults(u32 asic) { return fpe_descriptor_defaults(asic, 1); }
 
 tev_status spq_axi_master(u32 asic) {
   const u32 image[1] = {0x3A00};
   return tev::reg_write(asic, reg::SpqAxiMstControl, {}, image);
 }
 
+// Every step is made whatever the earlier ones returned.
+constexpr tev::step_fn kPostInitSteps[] = {
+    ipf_port_info,        ipp_default_client,       ile_port_or,
+    epp_default_client,   egress_mtu_and_stack_ports, sqs_dpu_buffer_size,
+    esm_port_zero_queues, eqc_edram,                fpe0_descriptor_defaults,
+    fpe1_descriptor_defaults, spq_axi_master,
+};
+
 }  // namespace
 
 extern "C" {
 
-tev_status tev_post_init(u32 asic) {
-  tev_status st = ipf_port_info(asic);
-  st |= ipp_default_client(asic);
-  st |= ile_port_or(asic);
-  st |= epp_default_client(asic);
-  st |= egress_mtu_and_stack_ports(asic);
-  st |= sqs_dpu_buffer_size(asic);
-  st |= esm_port_zero_queues(asic);
-  st |= eqc_edram(asic);
-  st |= fpe_descriptor_defaults(asic, 0);
-  st |= fpe_descriptor_defaults(asic, 1);
-  st |= spq_axi_master(asic);
-  return st;
-}
+tev_status tev_post_init(u32 asic) { return tev::run_steps(asic, kPostInitSteps, tev::on_fail::or_all); }
 
 tev_status tev_misc_set_bubble_insert(u32 asic) {
   tev_status st = tev::field_write(asic, fld::CmmBubbleInsert_bubbleInsertPeriod, {}, 60);
-  st |= tev::field_write(asic, fld::FpeBubbleInsert_bubblesInsertPeriod, {.tla = tev::kAllTlas}, 56);
-  return st;
+  return st | tev::field_write(asic, fld::FpeBubbleInsert_bubblesInsertPeriod, {.tla = tev::kAllTlas}, 56);
 }
 
 }  // extern "C"

@@ -2,28 +2,16 @@
 // one ASIC or for every ASIC of the process.
 #include "kel_api.h"
 #include "tev_api.h"
-
-namespace {
-
-// Calls op for every ASIC, whatever an earlier call returned; the statuses are ORed.
-template <typename Op>
-tev_status for_every_asic(Op&& op) {
-  tev_status st = ERR_ASIC_SW_OK;
-  const u32 n = tev_get_num_asics(0);
-  for (u32 asic = 0; asic < n; ++asic) st |= op(asic);
-  return st;
-}
-
-}  // namespace
+#include "tev_kit.h"
 
 extern "C" {
 
 tev_status tev_shadow_infra_en(u32 asic) { return asic_shadow_infra_en(asic); }
 
-tev_status tev_shadow_infra_en_all(void) { return for_every_asic(asic_shadow_infra_en); }
+tev_status tev_shadow_infra_en_all(void) { return tev::for_every_asic(asic_shadow_infra_en); }
 
 tev_status tev_shadow_infra_init_all(void) {
-  return for_every_asic([](u32 asic) {
+  return tev::for_every_asic([](u32 asic) {
     // Two statements: the operands of | are unsequenced, and the access
     // feature must come after the tables are built.
     const tev_status built = asic_shadow_infra_init(asic);

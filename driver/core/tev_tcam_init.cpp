@@ -2,7 +2,7 @@
 // (an entry that matches nothing), and the security TCAMs set to their initial
 // entries.
 #include "tev_api.h"
-#include "tev_reg.h"
+#include "tev_kit.h"
 
 namespace {
 
@@ -80,9 +80,8 @@ extern "C" {
 tev_status _tev_tcam_mem_pre_asic_init(u32) { return ERR_ASIC_SW_OK; }
 
 tev_status _tev_tcam_mem_asic_init(u32 asic) {
-  const tev::at every_entry{.entry = tev::kAllEntries};
-  tev_status st = tev::reg_write(asic, reg::SecIngressTcam, every_entry, kSecIngressInitial);
-  st |= tev::reg_write(asic, reg::SecEgressTcam, every_entry, kSecEgressInitial);
+  tev_status st = tev::reg_write(asic, reg::SecIngressTcam, tev::kEveryEntry, kSecIngressInitial);
+  st |= tev::reg_write(asic, reg::SecEgressTcam, tev::kEveryEntry, kSecEgressInitial);
   st |= tev::reg_write(asic, reg::MscIngSakTcam, {.tla = tev::kAllTlas, .entry = tev::kAllEntries},
                        tev::zero_image.w);
   return st;
@@ -90,10 +89,10 @@ tev_status _tev_tcam_mem_asic_init(u32 asic) {
 
 tev_status tev_tcam_mem_init(u32 asic) {
   tev_status st = _tev_tcam_mem_pre_asic_init(asic);
-  for (const tcam_fill& t : kTcamFills)
-    st |= tev::reg_write(asic, t.reg_id, {.tla = t.tla, .inst = t.inst, .entry = tev::kAllEntries}, kOnes.w);
-  st |= _tev_tcam_mem_asic_init(asic);
-  return st;
+  st |= tev::each(kTcamFills, tev::on_fail::or_all, [asic](const tcam_fill& t) {
+    return tev::reg_write(asic, t.reg_id, {.tla = t.tla, .inst = t.inst, .entry = tev::kAllEntries}, kOnes.w);
+  });
+  return st | _tev_tcam_mem_asic_init(asic);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "tev_testing.h"
 
+#include "tev_kit.h"
 #include "tev_trace.h"
 
 namespace tev {
@@ -10,7 +11,7 @@ void reset_for_tests() {
   tev_platform_notice_enabled = 1;
   tev_platform_debug_enabled = 1;
   tev_platform_qc_error_enabled = 1;
-  clock_reset_for_tests();
+  run_registered_resets();
 }
 
 }  // namespace tev

@@ -4,7 +4,6 @@
 
 namespace tev {
 
-void clock_reset_for_tests();
 void reset_for_tests();
 
 }  // namespace tev

@@ -1,6 +1,6 @@
 // NIF operations that run once per ASIC.
 #include "tev_api.h"
-#include "tev_reg.h"
+#include "tev_kit.h"
 
 namespace {
 
@@ -24,10 +24,7 @@ constexpr u16 kNifStatsMemories[] = {
 extern "C" {
 
 tev_status tev_nif_nru_init(u32 asic) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u16 reg_id : kNifStatsMemories)
-    st |= tev::reg_write(asic, reg_id, {.entry = tev::kAllEntries}, tev::zero_image.w);
-  return st;
+  return tev::zero_fill(asic, kNifStatsMemories, tev::on_fail::or_all);
 }
 
 }  // extern "C"

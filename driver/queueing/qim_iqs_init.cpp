@@ -1,36 +1,15 @@
 // Ingress queue system bring-up, and the zero-fill of the stack-link
 // statistics memories that follows it at pre-initialisation.
 #include "tev_api.h"
-#include "tev_reg.h"
+#include "tev_kit.h"
+
+#include <iterator>
 
 namespace {
 
-using step_fn = tev_status (*)(u32 asic);
+using tev::on_fail;
 
-// Field values travel as 4 bytes unless a step says otherwise.
-tev_status field_write(u32 asic, const kel_field_ref& f, u32 value) {
-  return tev::field_write(asic, f, {}, value);
-}
-
-// Builds the image from zero; the sets and the write all count.
-template <size_t N>
-tev_status write_from_zero(u32 asic, u16 reg_id, const tev::field_value (&fields)[N], u32 size = 4) {
-  tev::image img;
-  tev_status st = tev::fields_set(asic, fields, img.w, size);
-  st |= tev::reg_write(asic, reg_id, {}, img.w);
-  return st;
-}
-
-// Read-modify-write of entry 0; count_read: whether a failing read counts.
-template <size_t N>
-tev_status modify(u32 asic, u16 reg_id, const tev::field_value (&fields)[N], bool count_read) {
-  tev::image img;
-  const tev_status read = tev::reg_read(asic, reg_id, {}, img.w);
-  tev_status st = count_read ? read : ERR_ASIC_SW_OK;
-  st |= tev::fields_set(asic, fields, img.w);
-  st |= tev::reg_write(asic, reg_id, {}, img.w);
-  return st;
-}
+tev_status field_write(u32 asic, const kel_field_ref& f, u32 value) { return tev::field_write(asic, f, {}, value); }
 
 tev_status inter_packet_gap(u32 asic) { return field_write(asic, fld::IqmInterPacketGap_IPG, 20); }
 
@@ -44,9 +23,7 @@ tev_status aggregate_shaper(u32 asic) {
       {fld::IqmAggregateShaperRegister_disableShaper, 0},
       {fld::IqmAggregateShaperRegister_maxNegTimer, 0xFFFFC000},  // -16384
   };
-  tev::image img;
-  if (tev_status st = tev::fields_set(asic, shaper, img.w)) return st;
-  return tev::reg_write(asic, reg::IqmAggregateShaperRegister, {}, img.w);
+  return tev::write_from_zero(asic, reg::IqmAggregateShaperRegister, {}, shaper, on_fail::stop);
 }
 
 // One maximum negative departure time per selector; the block has two.
@@ -77,24 +54,24 @@ tev_status crm_token_bucket_factors(u32 asic) {
       {fld::IqmCrmTrBFctrs_trBIncrStpRi100M, 1}, {fld::IqmCrmTrBFctrs_trBIncrStpRi10M, 1},
       {fld::IqmCrmTrBFctrs_trBIncrFctrGi, 6},
   };
-  return write_from_zero(asic, reg::IqmCrmTrBFctrs, factors);
+  return tev::write_from_zero(asic, reg::IqmCrmTrBFctrs, {}, factors, on_fail::or_all);
 }
 
 tev_status crm_tw_unit_select(u32 asic) {
   const tev::field_value sel[] = {{fld::IqmCrmTwUnitSel_p1GTwUnitSel, 1},
                                   {fld::IqmCrmTwUnitSel_p10GTwUnitSel, 0}};
-  return modify(asic, reg::IqmCrmTwUnitSel, sel, false);
+  return tev::modify(asic, reg::IqmCrmTwUnitSel, {}, sel, on_fail::or_all);
 }
 
 tev_status crm_t1_unit_select(u32 asic) {
   const tev::field_value sel[] = {{fld::IqmCrmT1UnitSel_p1GT1UnitSel, 1},
                                   {fld::IqmCrmT1UnitSel_p10GT1UnitSel, 0}};
-  return modify(asic, reg::IqmCrmT1UnitSel, sel, false);
+  return tev::modify(asic, reg::IqmCrmT1UnitSel, {}, sel, on_fail::or_all);
 }
 
 tev_status crm_tw(u32 asic) {
   const tev::field_value tw[] = {{fld::IqmCrmTw_p1GTw, 50}, {fld::IqmCrmTw_p10GTw, 50}};
-  return modify(asic, reg::IqmCrmTw, tw, false);
+  return tev::modify(asic, reg::IqmCrmTw, {}, tw, on_fail::or_all);
 }
 
 // The CRM timers and targets, and the hardware initialisation of the CRM memories.
@@ -104,11 +81,10 @@ tev_status crm_timers_and_targets(u32 asic) {
   const tev::field_value targets[] = {{fld::IqmPortMaxTargetBytes_p1GMaxTrBytes, 62500},
                                       {fld::IqmPortMaxTargetBytes_p10GMaxTrBytes, 62500}};
   const tev::field_value hw_init[] = {{fld::IqmModuleConfig_crmArBTrBMemHwInit, 1}};
-  tev_status st = modify(asic, reg::IqmCrmT1, t1, true);
-  st |= modify(asic, reg::IqmCrmIngrsT1TmrSel, timer_sel, true);
-  st |= modify(asic, reg::IqmPortMaxTargetBytes, targets, true);
-  st |= modify(asic, reg::IqmModuleConfig, hw_init, true);
-  return st;
+  tev_status st = tev::modify(asic, reg::IqmCrmT1, {}, t1, on_fail::or_all);
+  st |= tev::modify(asic, reg::IqmCrmIngrsT1TmrSel, {}, timer_sel, on_fail::or_all);
+  st |= tev::modify(asic, reg::IqmPortMaxTargetBytes, {}, targets, on_fail::or_all);
+  return st | tev::modify(asic, reg::IqmModuleConfig, {}, hw_init, on_fail::or_all);
 }
 
 // BCN on for all eight CoS of ports 1 to 51; port 0 (the CPU) stays off.
@@ -124,17 +100,15 @@ constexpr kel_field_ref kBcnPorts[] = {
 #undef COS_BCN
 
 tev_status port_cos_bcn_enables(u32 asic) {
-  tev::image img;
-  tev_status st = ERR_ASIC_SW_OK;
-  for (const kel_field_ref& f : kBcnPorts) st |= tev::field_set(asic, f, 0xFF, img.w);
-  st |= tev::reg_write(asic, reg::IqmPortCosBcnEn, {}, img.w);
-  return st;
+  tev::field_value enables[std::size(kBcnPorts)] = {};
+  for (size_t i = 0; i < std::size(kBcnPorts); ++i) enables[i] = {kBcnPorts[i], 0xFF};
+  return tev::write_from_zero(asic, reg::IqmPortCosBcnEn, {}, enables, on_fail::or_all);
 }
 
 tev_status crm_sample_count(u32 asic) {
-  const tev::field_value sample[] = {{fld::IqmCrmSmplBCnt_smplBCnt, 80},
-                                     {fld::IqmCrmSmplBCnt_sampleRandRange, 11}};
-  return write_from_zero(asic, reg::IqmCrmSmplBCnt, sample, 2);
+  const tev::field_value sample[] = {{fld::IqmCrmSmplBCnt_smplBCnt, u16{80}},
+                                     {fld::IqmCrmSmplBCnt_sampleRandRange, u16{11}}};
+  return tev::write_from_zero(asic, reg::IqmCrmSmplBCnt, {}, sample, on_fail::or_all);
 }
 
 // Every QoS label goes to queue 2 with threshold class 2, stack and CPU alike.
@@ -157,7 +131,7 @@ tev_status queues_empty(u32 asic) {
   return tev::field_write(asic, fld::IqmQInfo_empty, {.entry = tev::kAllEntries}, 1);
 }
 
-constexpr step_fn kIqsBringUp[] = {
+constexpr tev::step_fn kIqsBringUp[] = {
     inter_packet_gap,        link_byte_time,       aggregate_shaper,
     max_neg_departure_times, crm_feedback_weight,  crm_token_bucket_factors,
     crm_tw_unit_select,      crm_t1_unit_select,   crm_tw,
@@ -185,17 +159,11 @@ constexpr u16 kSliStatsMemories[] = {
 extern "C" {
 
 tev_status tev_qim_iqs_asic_init(u32 asic) {
-  for (step_fn step : kIqsBringUp) {
-    if (tev_status st = step(asic)) return st;
-  }
-  return ERR_ASIC_SW_OK;
+  return tev::run_steps(asic, kIqsBringUp, on_fail::stop);
 }
 
 tev_status tev_qim_sli_stats_init(u32 asic) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u16 reg_id : kSliStatsMemories)
-    st |= tev::reg_write(asic, reg_id, {.entry = tev::kAllEntries}, tev::zero_image.w);
-  return st;
+  return tev::zero_fill(asic, kSliStatsMemories, on_fail::or_all);
 }
 
 }  // extern "C"

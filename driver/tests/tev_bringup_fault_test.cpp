@@ -157,13 +157,17 @@ TEST_F(BringUpFault, IngressQueueBringUpEndsAtItsFirstFailingStep) {
   EXPECT_EQ(tev_qim_iqs_asic_init(0), 0x1000u);
   EXPECT_EQ(writes(reg::IqmAggregateShaperRegister), 0u) << "not written when a field fails";
 
-  // Reads of the unit selects do not count; those of the CRM timers do.
+  // A read-modify-write whose read failed writes nothing and reports the
+  // read, even where the read's status would otherwise not count.
   kelfault::reset();
   kelfault::fail_always("asic_reg_read", reg::IqmCrmTwUnitSel, 0x80);
-  EXPECT_EQ(tev_qim_iqs_asic_init(0), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev_qim_iqs_asic_init(0), 0x80u);
+  EXPECT_EQ(writes(reg::IqmCrmTwUnitSel), 0u);
+  EXPECT_EQ(writes(reg::IqmCrmT1UnitSel), 0u);
   kelfault::reset();
   kelfault::fail_always("asic_reg_read", reg::IqmCrmT1, 0x80);
   EXPECT_EQ(tev_qim_iqs_asic_init(0), 0x80u);
+  EXPECT_EQ(writes(reg::IqmCrmT1), 0u);
   EXPECT_EQ(writes(reg::IqmModuleConfig), 1u) << "the timer step still writes all four registers";
   EXPECT_EQ(writes(reg::IqmPortCosBcnEn), 0u);
 

@@ -1,0 +1,348 @@
+// The driver's operation kit: every register operation of the driver is
+// written with these few pieces, so that each shape (a typed field access, a
+// read-modify-write, an image built from zero, a zero-fill, a table of steps, a
+// bounded poll, per-ASIC state) and its failure rule lives in one place.
+//
+// A typical operation reads like this:
+//
+//   tev_status tev_nif_mac_tx_en(u32 asic, u8 core, u32, u32 port, u32 enable) {
+//     return tev::traced(tev::field_write(asic, fld::NifMacControl_transmitEn, {.entry = port}, enable),
+//                        nif_mac_msgs, MSG_TX_EN_FAILED, port, asic, core);
+//   }
+//   tev_status set_ipg(u32 asic, u32 port) {
+//     const tev::field_value ipg[] = {{fld::NifMacControl_ipg, 12}};
+//     return tev::modify(asic, reg::NifMacControl, {.entry = port}, ipg, tev::on_fail::stop);
+//   }
+//
+// Failure rules that hold for every operation built here:
+// - a value's C++ type is its width on the access layer (u8, u16, u32, u64; a
+//   plain int literal travels as u32);
+// - a read with an output pointer stores the output only when the read worked;
+// - a read-modify-write whose read failed writes nothing and returns the read's
+//   status, whatever the policy: a failed read leaves no image worth writing
+//   (an entry of 0xFFFF fails a read as a coordinate but a write takes it as
+//   "every entry", which would spread an image built from zero over the table);
+// - a multi-step write names its policy at the call (on_fail::stop or or_all).
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <initializer_list>
+#include <type_traits>
+
+#include "kel_api.h"
+#include "regdb_ids.h"
+#include "tev_trace.h"
+#include "ztime.h"
+
+namespace tev {
+
+// ---------------------------------------------------------------------------
+// Coordinates
+
+// Coordinates below the register id; a wildcard selects every index.
+struct at {
+  u8 core = 0;
+  u8 tla = 0;
+  u16 inst = 0;
+  u32 entry = 0;
+};
+constexpr u8 kAllTlas = KEL_WILDCARD_TLA;
+constexpr u16 kAllInst = KEL_WILDCARD_INST;
+constexpr u32 kAllEntries = KEL_WILDCARD_ENTRY;
+// Every entry of entry 0 of TLA and instance 0: the coordinates of a table-wide write.
+constexpr at kEveryEntry{.entry = kAllEntries};
+
+// Highest number of ASICs one process drives (the access layer's device table).
+constexpr u32 kMaxAsics = 16;
+
+// Access mode in which the access layer drives a co-simulation.
+constexpr u8 kCosimMode = 3;
+
+// ---------------------------------------------------------------------------
+// Register images
+
+// Register image large enough for one entry of any register of the family.
+constexpr u32 kImageWords = 2048;
+struct image {
+  u32 w[kImageWords] = {};
+};
+// An all-zero image: the source of every zero-fill.
+extern const image zero_image;
+
+// ---------------------------------------------------------------------------
+// Typed values
+
+template <typename T>
+concept field_width = std::same_as<T, u8> || std::same_as<T, u16> || std::same_as<T, u32> ||
+                      std::same_as<T, u64> || std::same_as<T, int>;
+// The type a value travels as: a plain int literal is a 4-byte value.
+template <field_width T>
+using wire_t = std::conditional_t<std::is_same_v<T, int>, u32, T>;
+
+// One field and the value a writer gives it, with the value's width.
+struct field_value {
+  kel_field_ref field;
+  u64 value;
+  u8 bytes;
+  constexpr field_value() : field{}, value(0), bytes(4) {}
+  template <field_width T>
+  constexpr field_value(const kel_field_ref& f, T v) : field(f), value(static_cast<wire_t<T>>(v)), bytes(sizeof(wire_t<T>)) {}
+};
+
+namespace detail {
+// The value in the width of its field_value, as the access layer reads it.
+struct wire_value {
+  u8 b;
+  u16 h;
+  u32 w;
+  u64 d;
+  u8 bytes;
+  explicit wire_value(u64 v, u8 n) : b(static_cast<u8>(v)), h(static_cast<u16>(v)), w(static_cast<u32>(v)), d(v), bytes(n) {}
+  const void* ptr() const {
+    switch (bytes) {
+      case 1: return &b;
+      case 2: return &h;
+      case 8: return &d;
+      default: return &w;
+    }
+  }
+};
+}  // namespace detail
+
+// ---------------------------------------------------------------------------
+// Single accesses
+
+inline tev_status reg_read(u32 asic, u16 reg_id, const at& c, u32* img) {
+  return asic_reg_read(asic, c.core, c.tla, c.inst, c.entry, reg_id, img);
+}
+inline tev_status reg_write(u32 asic, u16 reg_id, const at& c, const u32* img) {
+  return asic_reg_write(asic, c.core, c.tla, c.inst, c.entry, reg_id, img);
+}
+
+inline tev_status field_set(u32 asic, const field_value& v, u32* img) {
+  const detail::wire_value w(v.value, v.bytes);
+  return asic_reg_field_set(asic, v.field.reg, v.field.index, v.field.id, v.bytes, w.ptr(), img);
+}
+template <field_width T>
+tev_status field_set(u32 asic, const kel_field_ref& f, T value, u32* img) {
+  return field_set(asic, field_value(f, value), img);
+}
+template <field_width T>
+tev_status field_get(u32 asic, const kel_field_ref& f, const u32* img, T* value) {
+  wire_t<T> v{};
+  const tev_status st = asic_reg_field_get(asic, f.reg, f.index, f.id, sizeof v, &v, img);
+  if (st == ERR_ASIC_SW_OK) *value = v;
+  return st;
+}
+
+inline tev_status field_write(u32 asic, const field_value& v, const at& c) {
+  const detail::wire_value w(v.value, v.bytes);
+  return asic_reg_field_write(asic, c.core, c.tla, c.inst, c.entry, v.field.reg, v.field.index, v.field.id, v.bytes,
+                              w.ptr());
+}
+template <field_width T>
+tev_status field_write(u32 asic, const kel_field_ref& f, const at& c, T value) {
+  return field_write(asic, field_value(f, value), c);
+}
+template <field_width T>
+tev_status field_read(u32 asic, const kel_field_ref& f, const at& c, T* value) {
+  wire_t<T> v{};
+  const tev_status st =
+      asic_reg_field_read(asic, c.core, c.tla, c.inst, c.entry, f.reg, f.index, f.id, sizeof v, &v);
+  if (st == ERR_ASIC_SW_OK) *value = v;
+  return st;
+}
+
+// The accessor shape of the property operations: a non-zero write flag writes
+// *value, else the field is read into it.
+template <field_width T>
+tev_status access(u32 asic, const kel_field_ref& f, const at& c, T* value, u32 write) {
+  if (!value) return ERR_ASIC_SW_NULL_PARAM;
+  return write ? field_write(asic, f, c, *value) : field_read(asic, f, c, value);
+}
+
+// ---------------------------------------------------------------------------
+// Failure policies of multi-step operations
+
+enum class on_fail {
+  // The first failing step ends the operation with its status. A writer sets
+  // every field of its list first and, when a set failed, returns their OR
+  // without writing.
+  stop,
+  // Every step is made whatever the earlier ones returned; the statuses are
+  // ORed. A writer writes even after a failed set.
+  or_all,
+};
+
+// Sets every field of the list in the image; the OR of the sets.
+inline tev_status fields_set(u32 asic, const field_value* fields, size_t n, u32* img) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (size_t i = 0; i < n; ++i) st |= field_set(asic, fields[i], img);
+  return st;
+}
+template <size_t N>
+tev_status fields_set(u32 asic, const field_value (&fields)[N], u32* img) {
+  return fields_set(asic, fields, N, img);
+}
+
+namespace detail {
+inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, u32* img,
+                                on_fail policy) {
+  const tev_status set = fields_set(asic, fields, n, img);
+  if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
+  return set | reg_write(asic, reg_id, c, img);
+}
+}  // namespace detail
+
+// Read-modify-write of one entry: the named fields change, the rest keep what
+// was read. A failed read writes nothing (see the header comment).
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy,
+                         image& img) {
+  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
+  return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
+}
+template <size_t N>
+tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
+  image img;
+  return modify(asic, reg_id, c, fields, N, policy, img);
+}
+
+// An entry built from zero: fields not named are written 0; nothing is read.
+inline tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
+                                  on_fail policy, image& img) {
+  img = image{};
+  return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
+}
+template <size_t N>
+tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
+  image img;
+  return write_from_zero(asic, reg_id, c, fields, N, policy, img);
+}
+
+// Field writes one after another, each a single access.
+template <size_t N>
+tev_status field_writes(u32 asic, const at& c, const field_value (&fields)[N], on_fail policy) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const field_value& f : fields) {
+    st |= field_write(asic, f, c);
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
+  return st;
+}
+
+// Runs step(x) for every x of a range under a policy; the OR or the first failure.
+template <typename Range, typename Step>
+tev_status each(const Range& items, on_fail policy, Step&& step) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const auto& item : items) {
+    st |= step(item);
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
+  return st;
+}
+
+// Every entry of each memory of the list written with zeroes (every TLA and
+// instance where the memory has several of them is the caller's choice of c).
+template <typename Range>
+tev_status zero_fill(u32 asic, const Range& memories, on_fail policy, const at& c = kEveryEntry) {
+  return each(memories, policy, [&](u16 reg_id) { return reg_write(asic, reg_id, c, zero_image.w); });
+}
+
+// A table of steps, each an operation on one ASIC, run in order under a policy.
+using step_fn = tev_status (*)(u32 asic);
+template <typename Range>
+tev_status run_steps(u32 asic, const Range& steps, on_fail policy) {
+  return each(steps, policy, [asic](step_fn step) { return step(asic); });
+}
+
+// Calls op for every ASIC of the process; the OR, whatever an earlier call returned.
+template <typename Op>
+tev_status for_every_asic(Op&& op) {
+  tev_status st = ERR_ASIC_SW_OK;
+  const u32 n = asic_get_num_asics();
+  for (u32 asic = 0; asic < n; ++asic) st |= op(asic);
+  return st;
+}
+
+// ---------------------------------------------------------------------------
+// Guards and traces
+
+// One argument check: when ok is false the operation returns status before any access.
+struct guard {
+  bool ok;
+  tev_status status;
+};
+// The status of the first failing guard, in the order given; 0 when all pass.
+inline tev_status check(std::initializer_list<guard> guards) {
+  for (const guard& g : guards)
+    if (!g.ok) return g.status;
+  return ERR_ASIC_SW_OK;
+}
+
+// A failed step leaves an error trace of the calling file's message table;
+// the status is returned either way.
+template <typename... Args>
+tev_status traced(tev_status st, const vtlog_msg_table& table, unsigned id, Args... args) {
+  if (st != ERR_ASIC_SW_OK) trace_error(table, id, args...);
+  return st;
+}
+
+// ---------------------------------------------------------------------------
+// Bounded polls on the time seam
+
+struct poll_result {
+  bool done;          // the condition held within the tries
+  tev_status status;  // a failed read ends the poll with its status
+};
+// Asks ready(&done) up to tries times, sleeping sleep_us after each try that
+// found the condition false; a failed read ends the poll.
+template <typename Ready>
+poll_result poll(u32 tries, u32 sleep_us, Ready&& ready) {
+  for (u32 i = 0; i < tries; ++i) {
+    bool done = false;
+    if (tev_status st = ready(&done)) return {false, st};
+    if (done) return {true, ERR_ASIC_SW_OK};
+    zt_usleep(sleep_us);
+  }
+  return {false, ERR_ASIC_SW_OK};
+}
+// Polls one field until it reads want.
+inline poll_result poll_field(u32 asic, const kel_field_ref& f, const at& c, u32 want, u32 tries, u32 sleep_us) {
+  return poll(tries, sleep_us, [&](bool* done) {
+    u32 v = 0;
+    const tev_status st = field_read(asic, f, c, &v);
+    *done = st == ERR_ASIC_SW_OK && v == want;
+    return st;
+  });
+}
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+
+// Resets of process-wide state, for unit tests: every holder of such state
+// registers its reset once (at load), and reset_for_tests() runs them all.
+using reset_fn = void (*)(void* state);
+// False when the registry is full (a build with more holders than it has room for).
+bool register_reset(reset_fn fn, void* state = nullptr);
+void run_registered_resets();
+
+// State kept per ASIC, put back to T{} by the test reset. at() refuses an
+// ASIC number beyond the device table with a null pointer.
+template <typename T>
+class per_asic {
+ public:
+  per_asic() { register_reset([](void* self) { static_cast<per_asic*>(self)->clear(); }, this); }
+  per_asic(const per_asic&) = delete;
+  per_asic& operator=(const per_asic&) = delete;
+  T* at(u32 asic) { return asic < kMaxAsics ? &slots_[asic] : nullptr; }
+  const T* at(u32 asic) const { return asic < kMaxAsics ? &slots_[asic] : nullptr; }
+  void clear() {
+    for (T& s : slots_) s = T{};
+  }
+
+ private:
+  T slots_[kMaxAsics]{};
+};
+
+}  // namespace tev
