@@ -1,0 +1,234 @@
+// The driver kit: typed field access, the writers under each failure policy,
+// zero-fills and step tables, bounded polls, guards, traces and per-ASIC state.
+#include <gtest/gtest.h>
+
+#include "kel_fault.h"
+#include "tev_bringup_fixture.h"
+#include "tev_kit.h"
+
+namespace {
+
+#define KIT_TEST_MSGS(X) X(MSG_STEP_FAILED, "kit_step: port %u asic %u failed")
+VTLOG_MESSAGES(kit_test_msgs, KIT_TEST_MSGS)
+
+using tev::on_fail;
+
+class Kit : public BringUp {
+ protected:
+  void SetUp() override {
+    BringUp::SetUp();
+    kelfault::reset();
+  }
+  void TearDown() override {
+    kelfault::reset();
+    BringUp::TearDown();
+  }
+  static unsigned writes(u16 reg) { return kelfault::calls("asic_reg_write", reg); }
+};
+
+// SifCopyStripControl: three one-bit fields, read back after each writer.
+constexpr u16 kReg = reg::SifCopyStripControl;
+const tev::field_value kFields[] = {
+    {fld::SifCopyStripControl_stackDataDejaVuCheck, 1},
+    {fld::SifCopyStripControl_stackCpuDejaVuCheck, 1},
+    {fld::SifCopyStripControl_spanStrip, 0},
+};
+
+TEST_F(Kit, ValuesTravelInTheWidthOfTheirType) {
+  // A 36-bit counter keeps its top bits only when written as a u64.
+  const kel_field_ref wide = fld::AqmAfdFlatClassStats_countByte;
+  const u64 big = 0xA12345678ull;
+  ASSERT_EQ(tev::field_write(0, wide, {.entry = 3}, big), ERR_ASIC_SW_OK);
+  u64 back64 = 0;
+  ASSERT_EQ(tev::field_read(0, wide, {.entry = 3}, &back64), ERR_ASIC_SW_OK);
+  EXPECT_EQ(back64, big);
+  u32 back32 = 0;
+  ASSERT_EQ(tev::field_read(0, wide, {.entry = 3}, &back32), ERR_ASIC_SW_OK);
+  EXPECT_EQ(back32, 0x12345678u);
+  u8 back8 = 0;
+  ASSERT_EQ(tev::field_read(0, wide, {.entry = 3}, &back8), ERR_ASIC_SW_OK);
+  EXPECT_EQ(back8, 0x78u);
+
+  // Set and get on an image in each width.
+  tev::image img;
+  ASSERT_EQ(tev::field_set(0, wide, big, img.w), ERR_ASIC_SW_OK);
+  u64 whole = 0;
+  ASSERT_EQ(tev::field_get(0, wide, img.w, &whole), ERR_ASIC_SW_OK);
+  EXPECT_EQ(whole, big);
+  u16 half = 0;
+  ASSERT_EQ(tev::field_get(0, wide, img.w, &half), ERR_ASIC_SW_OK);
+  EXPECT_EQ(half, 0x5678u);
+}
+
+TEST_F(Kit, AFailedReadLeavesTheOutputAlone) {
+  kelfault::fail_nth("asic_reg_field_read", kReg, 1, 0x80);
+  u32 value = 0x5EED;
+  EXPECT_EQ(tev::field_read(0, fld::SifCopyStripControl_spanStrip, {}, &value), 0x80u);
+  EXPECT_EQ(value, 0x5EEDu);
+}
+
+TEST_F(Kit, TheAccessorReadsOrWritesByItsFlag) {
+  u32 v = 1;
+  ASSERT_EQ(tev::access(0, fld::SifCopyStripControl_spanStrip, {}, &v, 1), ERR_ASIC_SW_OK);
+  u32 back = 0;
+  ASSERT_EQ(tev::access(0, fld::SifCopyStripControl_spanStrip, {}, &back, 0), ERR_ASIC_SW_OK);
+  EXPECT_EQ(back, 1u);
+  EXPECT_EQ(tev::access<u32>(0, fld::SifCopyStripControl_spanStrip, {}, nullptr, 1), ERR_ASIC_SW_NULL_PARAM);
+}
+
+// Each writer under each policy, with one fault at one step.
+struct writer_row {
+  const char* name;
+  bool from_zero;
+  on_fail policy;
+  const char* fail_op;  // nullptr: no fault
+  unsigned nth;
+  tev_status expected;
+  unsigned expected_writes;  // writes asked of the access layer
+  bool written;              // whether the entry changed
+};
+constexpr u32 kStale = 0x80000000u;
+
+class KitWriters : public Kit, public ::testing::WithParamInterface<writer_row> {};
+
+TEST_P(KitWriters, FollowTheirPolicy) {
+  const writer_row& r = GetParam();
+  poke(kReg, 0, 0, kStale);
+  if (r.fail_op) kelfault::fail_nth(r.fail_op, kReg, r.nth, 0x1000);
+  const tev_status st = r.from_zero ? tev::write_from_zero(0, kReg, {}, kFields, r.policy)
+                                    : tev::modify(0, kReg, {}, kFields, r.policy);
+  EXPECT_EQ(st, r.expected);
+  EXPECT_EQ(writes(kReg), r.expected_writes);
+  u32 expect = kStale;
+  if (r.written) {
+    // What the fields say, over the stale bit when the entry was read first.
+    tev::image img;
+    if (!r.from_zero) img.w[0] = kStale;
+    for (size_t i = 0; i < std::size(kFields); ++i)
+      if (!(r.fail_op && std::string(r.fail_op) == "asic_reg_field_set" && i + 1 == r.nth))
+        tev::field_set(0, kFields[i], img.w);
+    expect = img.w[0];
+  }
+  EXPECT_EQ(word(kReg), expect) << r.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, KitWriters,
+    ::testing::Values(
+        writer_row{"modify", false, on_fail::stop, nullptr, 0, 0, 1, true},
+        writer_row{"from_zero", true, on_fail::stop, nullptr, 0, 0, 1, true},
+        // A failed read writes nothing, whatever the policy.
+        writer_row{"modify_read_stop", false, on_fail::stop, "asic_reg_read", 1, 0x1000, 0, false},
+        writer_row{"modify_read_or", false, on_fail::or_all, "asic_reg_read", 1, 0x1000, 0, false},
+        // A failed set: stop writes nothing, or_all writes the rest.
+        writer_row{"modify_set_stop", false, on_fail::stop, "asic_reg_field_set", 2, 0x1000, 0, false},
+        writer_row{"modify_set_or", false, on_fail::or_all, "asic_reg_field_set", 2, 0x1000, 1, true},
+        writer_row{"zero_set_stop", true, on_fail::stop, "asic_reg_field_set", 1, 0x1000, 0, false},
+        writer_row{"zero_set_or", true, on_fail::or_all, "asic_reg_field_set", 1, 0x1000, 1, true},
+        // A failed write is the writer's status.
+        writer_row{"modify_write", false, on_fail::stop, "asic_reg_write", 1, 0x1000, 1, false},
+        writer_row{"zero_write", true, on_fail::or_all, "asic_reg_write", 1, 0x1000, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Kit, ARowOfStepsStopsOrGoesOnByPolicy) {
+  static int ran;
+  ran = 0;
+  constexpr tev::step_fn steps[] = {
+      [](u32) -> tev_status { return ++ran, 0x2; },
+      [](u32) -> tev_status { return ++ran, 0x4; },
+      [](u32) -> tev_status { return ++ran, 0; },
+  };
+  EXPECT_EQ(tev::run_steps(0, steps, on_fail::stop), 0x2u);
+  EXPECT_EQ(ran, 1);
+  ran = 0;
+  EXPECT_EQ(tev::run_steps(0, steps, on_fail::or_all), 0x6u);
+  EXPECT_EQ(ran, 3);
+}
+
+TEST_F(Kit, ZeroFillWritesEveryEntryOfEveryListedMemory) {
+  constexpr u16 memories[] = {reg::IqmDtsQueueBufCounters, reg::IqmCrmArBMem};
+  for (u16 m : memories) poison(m);
+  kelfault::fail_nth("asic_reg_write", reg::IqmDtsQueueBufCounters, 1, 0x80);
+  EXPECT_EQ(tev::zero_fill(0, memories, on_fail::stop), 0x80u);
+  EXPECT_EQ(writes(reg::IqmCrmArBMem), 0u) << "stop ends at the failing memory";
+  EXPECT_TRUE(still_poisoned(reg::IqmCrmArBMem));
+
+  kelfault::fail_nth("asic_reg_write", reg::IqmDtsQueueBufCounters, 1, 0x80);
+  EXPECT_EQ(tev::zero_fill(0, memories, on_fail::or_all), 0x80u);
+  EXPECT_TRUE(corners_hold(reg::IqmCrmArBMem, 0));
+  EXPECT_TRUE(still_poisoned(reg::IqmDtsQueueBufCounters));
+}
+
+TEST_F(Kit, ForEveryAsicOrsEveryAsic) {
+  ASSERT_EQ(asic_device_create(1, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+  std::vector<u32> seen;
+  EXPECT_EQ(tev::for_every_asic([&](u32 asic) -> tev_status {
+              seen.push_back(asic);
+              return asic == 0 ? 0x2 : 0x4;
+            }),
+            0x6u);
+  EXPECT_EQ(seen, (std::vector<u32>{0, 1}));
+}
+
+TEST_F(Kit, AFieldPollEndsAtTheTryThatSeesTheValue) {
+  const kel_field_ref done = fld::SifCopyStripControl_spanStrip;
+  // The bit rises after the third sleep: the fourth and last try sees it.
+  const u64 before = clock.sleeps();
+  clock.at(clock.now() + 3, [&] { tev::field_write(0, done, {}, 1); });
+  tev::poll_result r = tev::poll_field(0, done, {}, 1, 4, 1);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(r.status, ERR_ASIC_SW_OK);
+  EXPECT_EQ(clock.sleeps() - before, 3u);
+
+  tev::field_write(0, done, {}, 0);
+  r = tev::poll_field(0, done, {}, 1, 5, 10);
+  EXPECT_FALSE(r.done) << "time-out";
+  EXPECT_EQ(r.status, ERR_ASIC_SW_OK);
+  EXPECT_EQ(clock.sleeps() - before, 3u + 5u);
+
+  kelfault::fail_nth("asic_reg_field_read", kReg, 2, 0x80);
+  r = tev::poll_field(0, done, {}, 1, 5, 10);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.status, 0x80u) << "a failed read ends the poll";
+  EXPECT_EQ(clock.sleeps() - before, 3u + 5u + 1u);
+}
+
+TEST_F(Kit, GuardsAnswerWithTheFirstThatFails) {
+  const u32* none = nullptr;
+  EXPECT_EQ(tev::check({{true, 0x4}, {none != nullptr, ERR_ASIC_SW_NULL_PARAM}, {false, 0x8}}),
+            ERR_ASIC_SW_NULL_PARAM);
+  EXPECT_EQ(tev::check({{true, 0x4}, {true, 0x8}}), ERR_ASIC_SW_OK);
+}
+
+TEST_F(Kit, AFailedStepIsTracedWithTheCallersMessage) {
+  EXPECT_EQ(tev::traced(ERR_ASIC_SW_OK, kit_test_msgs, MSG_STEP_FAILED, 7u, 0u), ERR_ASIC_SW_OK);
+  EXPECT_EQ(vtlog_count(VTLOG_ANY, "kit_step"), 0u);
+  EXPECT_EQ(tev::traced(0x80, kit_test_msgs, MSG_STEP_FAILED, 7u, 0u), 0x80u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "kit_step: port 7 asic 0 failed"));
+  // The error gate silences it.
+  vtlog_clear();
+  tev_platform_error_enabled = 0;
+  tev::traced(0x80, kit_test_msgs, MSG_STEP_FAILED, 7u, 0u);
+  EXPECT_EQ(vtlog_count(VTLOG_ANY, "kit_step"), 0u);
+}
+
+TEST_F(Kit, PerAsicStateIsBoundedAndResetForTests) {
+  static tev::per_asic<u32> state;
+  ASSERT_NE(state.at(tev::kMaxAsics - 1), nullptr);
+  EXPECT_EQ(state.at(tev::kMaxAsics), nullptr);
+  *state.at(2) = 7;
+  tev::reset_for_tests();
+  EXPECT_EQ(*state.at(2), 0u);
+}
+
+TEST_F(Kit, TheClockTheHostSetIsForgottenByTheTestReset) {
+  ASSERT_EQ(tev_asic_clock_freq_adjust(0, 500000000), ERR_ASIC_SW_OK);
+  u64 hz = 0;
+  ASSERT_EQ(tev_asic_get_frequency(0, 0, &hz), ERR_ASIC_SW_OK);
+  EXPECT_EQ(hz, 500000000u);
+  tev::reset_for_tests();
+  ASSERT_EQ(tev_asic_get_frequency(0, 0, &hz), ERR_ASIC_SW_OK);
+  EXPECT_EQ(hz, 375000000u);
+}
+
+}  // namespace
