@@ -1,5 +1,7 @@
-// Fixture of the bring-up tests: a fresh driver with one simulated VK device
-// (ASIC 0) over an empty simulator, the virtual clock and an empty trace store.
+// Fixture of the driver's tests: a fresh driver with one simulated device of
+// the variant the test links (ASIC 0) over an empty simulator, the virtual
+// clock and an empty trace store. Geometry comes from the linked variant's
+// database, so one test source serves every variant.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,6 +10,7 @@
 #include "kel_internal.h"
 #include "tev_api.h"
 #include "tev_testing.h"
+#include "tev_variant.h"
 #include "vtlog_capture.h"
 #include "zemsim.h"
 #include "zemsim_test.h"
@@ -34,7 +37,7 @@ class BringUp : public ::testing::Test {
     zemsim_test::reset();
     vtlog_clear();
     ASSERT_EQ(tev_asic_driver_create(), ERR_ASIC_SW_OK);
-    ASSERT_EQ(asic_device_create(0, 0, 0, 0, 0, 962, access_mode), ERR_ASIC_SW_OK);
+    ASSERT_EQ(asic_device_create(0, 0, 0, 0, 0, tev_variant_device_id, access_mode), ERR_ASIC_SW_OK);
   }
 
   // ASIC address of an entry (the simulator address too: the window is at 0).

@@ -1,7 +1,7 @@
 // Bring-up steps after the memory fills: core clock adjustment, post-
 // initialisation defaults, the ingress queue system, the statistics clears of
 // the neighbouring blocks, the copy-strip control and the ASIC identity.
-#include "tev_access_spy.h"
+#include "kel_fault.h"
 #include "tev_bringup_fixture.h"
 
 namespace {
@@ -10,10 +10,10 @@ class Step : public BringUp {
  protected:
   void SetUp() override {
     BringUp::SetUp();
-    spy::reset();
+    kelfault::reset();
   }
   void TearDown() override {
-    spy::reset();
+    kelfault::reset();
     BringUp::TearDown();
   }
 };
@@ -41,8 +41,8 @@ TEST_F(Step, ClockWordsPerFrequency) {
     EXPECT_EQ(field(fld::EpfClockFreqAdjust_clockDiv), 1u);
   }
   const std::vector<u16> order(std::begin(kClockRegs), std::end(kClockRegs));
-  EXPECT_EQ(spy::written_regs().size(), 5 * std::size(rows));
-  const std::vector<u16> written = spy::written_regs();
+  EXPECT_EQ(kelfault::written_regs().size(), 5 * std::size(rows));
+  const std::vector<u16> written = kelfault::written_regs();
   EXPECT_EQ(std::vector<u16>(written.begin(), written.begin() + 5), order);
 }
 
@@ -50,7 +50,7 @@ TEST_F(Step, AClockOutsideTheTableWritesNothing) {
   for (u32 hz : {400000000u, 0u, 375000001u}) {
     EXPECT_EQ(tev_asic_clock_freq_adjust(0, hz), ERR_ASIC_SW_INVALID_PARAM) << hz;
   }
-  EXPECT_TRUE(spy::writes().empty());
+  EXPECT_TRUE(kelfault::writes().empty());
   EXPECT_EQ(zemsim_test::word_count(), 0u);
 }
 
@@ -179,7 +179,7 @@ TEST_F(Step, IngressQueueSystemBringUp) {
 }
 
 TEST_F(Step, MoreDepartureSelectorsThanTheBlockHasStopTheBringUp) {
-  spy::set_entries(reg::IqmQMaxNegDeptTime, 3);
+  kelfault::set_entries(reg::IqmQMaxNegDeptTime, 3);
   EXPECT_EQ(tev_qim_iqs_asic_init(0), ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(field(fld::IqmQMaxNegDeptTime_value, 1), 0xFFFF5880u) << "entries 0 and 1 are written";
   EXPECT_EQ(field(fld::IqmCrmFbWt_fbWt), 0u) << "the later steps are not";
@@ -196,11 +196,11 @@ TEST_F(Step, StatisticsClearsCoverEveryEntry) {
   ASSERT_EQ(tev_qim_sli_stats_init(0), ERR_ASIC_SW_OK);
   for (u16 r : nif) EXPECT_TRUE(corners_hold(r, 0));
   for (u16 r : sli) EXPECT_TRUE(corners_hold(r, 0));
-  const std::vector<spy::entry_write> w = spy::writes();
+  const std::vector<kelfault::entry_write> w = kelfault::writes();
   ASSERT_EQ(w.size(), 22u);
-  EXPECT_EQ(w[0], (spy::entry_write{reg::NifRxByteDestinationGroupStats0, 0, 0, 0, 0xFFFF}));
+  EXPECT_EQ(w[0], (kelfault::entry_write{reg::NifRxByteDestinationGroupStats0, 0, 0, 0, 0xFFFF}));
   EXPECT_EQ(w[10].reg, reg::NifTxSizeGroupStats0);
-  EXPECT_EQ(w[17], (spy::entry_write{reg::SliTxCollisionGroupStatsCore0, 0, 0, 0, 0xFFFF}));
+  EXPECT_EQ(w[17], (kelfault::entry_write{reg::SliTxCollisionGroupStatsCore0, 0, 0, 0, 0xFFFF}));
   EXPECT_EQ(w[18].reg, reg::SliTxFrameDestinationGroupStats0) << "the collision statistics are cleared once";
 }
 
@@ -267,11 +267,11 @@ TEST_F(Step, CommonCapabilities) {
   u8 caps = 9;
   EXPECT_EQ(tev_get_common_capability_list(&caps), ERR_ASIC_SW_OK);
   EXPECT_EQ(caps, 0) << "one core";
-  spy::set_cores(2, ERR_ASIC_SW_OK);
+  kelfault::set_cores(2, ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_get_common_capability_list(&caps), ERR_ASIC_SW_OK);
   EXPECT_EQ(caps, 1);
   caps = 9;
-  spy::set_cores(2, ERR_ASIC_SW_DEVICE_INVALID);
+  kelfault::set_cores(2, ERR_ASIC_SW_DEVICE_INVALID);
   EXPECT_EQ(tev_get_common_capability_list(&caps), ERR_ASIC_SW_DEVICE_INVALID);
   EXPECT_EQ(caps, 9) << "not written on failure";
 }

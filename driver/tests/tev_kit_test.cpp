@@ -160,7 +160,7 @@ TEST_F(Kit, ZeroFillWritesEveryEntryOfEveryListedMemory) {
 }
 
 TEST_F(Kit, ForEveryAsicOrsEveryAsic) {
-  ASSERT_EQ(asic_device_create(1, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+  ASSERT_EQ(asic_device_create(1, 0, 0, 0, 0, tev_variant_device_id, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
   std::vector<u32> seen;
   EXPECT_EQ(tev::for_every_asic([&](u32 asic) -> tev_status {
               seen.push_back(asic);

@@ -5,30 +5,30 @@
 #include <algorithm>
 #include <set>
 
-#include "tev_access_spy.h"
+#include "kel_fault.h"
 #include "tev_bringup_fixture.h"
 #include "tev_mem_zero_fill.h"
 
 namespace {
 
-using spy::entry_write;
+using kelfault::entry_write;
 
 class PreInit : public BringUp {
  protected:
   void SetUp() override {
     BringUp::SetUp();
-    spy::reset();
+    kelfault::reset();
   }
   void TearDown() override {
-    spy::reset();
+    kelfault::reset();
     BringUp::TearDown();
   }
   static size_t count_of(u16 reg) {
-    const auto regs = spy::written_regs();
+    const auto regs = kelfault::written_regs();
     return static_cast<size_t>(std::count(regs.begin(), regs.end(), reg));
   }
   static size_t first_index_of(u16 reg) {
-    const auto regs = spy::written_regs();
+    const auto regs = kelfault::written_regs();
     return static_cast<size_t>(std::find(regs.begin(), regs.end(), reg) - regs.begin());
   }
   // The coordinates a table-wide write of the register must use.
@@ -241,8 +241,8 @@ bool contains(const u16 (&list)[N], u16 reg) {
 
 TEST_F(PreInit, ZeroFillWritesInTheFixedOrderAtTheGeometrysCoordinates) {
   ASSERT_EQ(tev_mem_init(0), ERR_ASIC_SW_OK);
-  const std::vector<entry_write> w = spy::writes();
-  const std::vector<u16> regs = spy::written_regs();
+  const std::vector<entry_write> w = kelfault::writes();
+  const std::vector<u16> regs = kelfault::written_regs();
   ASSERT_GT(w.size(), 500u);
 
   // Ahead of the list, then the list opens with the first memory of the family.
@@ -298,7 +298,7 @@ TEST_F(PreInit, ZeroFillWritesInTheFixedOrderAtTheGeometrysCoordinates) {
 
 TEST_F(PreInit, ZeroFillLeavesTheExcludedMemoriesAlone) {
   ASSERT_EQ(tev_mem_init(0), ERR_ASIC_SW_OK);
-  const std::vector<u16> regs = spy::written_regs();
+  const std::vector<u16> regs = kelfault::written_regs();
   const std::set<u16> written(regs.begin(), regs.end());
   auto check_none = [&](const auto& list, const char* what) {
     for (u16 r : list) EXPECT_EQ(written.count(r), 0u) << what << ": " << geometry(r).name;
@@ -337,20 +337,20 @@ TEST_F(PreInit, ZeroFillKeepsNoStorageForZeroWords) {
 TEST_F(PreInit, CosimulationSkipsTheBlocksItDoesNotModel) {
   ASSERT_EQ(tev_mem_init(0), ERR_ASIC_SW_OK);
   std::vector<u16> expected;
-  for (u16 r : spy::written_regs())
+  for (u16 r : kelfault::written_regs())
     if (!contains(kCosimSkipped, r)) expected.push_back(r);
   for (u16 r : kCosimSkipped)
     EXPECT_EQ(count_of(r), 1u) << geometry(r).name << " written outside co-simulation";
 
   start(ASIC_ACCESS_SIM_COSIM);
-  spy::reset();
+  kelfault::reset();
   ASSERT_EQ(asic_get_simulation_mode(), 3u);
   ASSERT_EQ(tev_mem_init(0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(spy::written_regs(), expected);
+  EXPECT_EQ(kelfault::written_regs(), expected);
 }
 
 TEST_F(PreInit, AnEntryTooLargeForTheImageEndsTheProcess) {
-  spy::set_size(reg::IqmStQueuePktEnqStats, 8196);
+  kelfault::set_size(reg::IqmStQueuePktEnqStats, 8196);
   // The message and a backtrace go to the trace library before the assertion.
   EXPECT_DEATH(
       {
@@ -358,7 +358,7 @@ TEST_F(PreInit, AnEntryTooLargeForTheImageEndsTheProcess) {
         tev_mem_init(0);
       },
       "ERROR.*SDK:[^\x01]*backtrace #0[^\x01]*Assertion");
-  spy::set_size(reg::IqmStQueuePktEnqStats, 8192);
+  kelfault::set_size(reg::IqmStQueuePktEnqStats, 8192);
   EXPECT_EQ(tev_mem_init(0), ERR_ASIC_SW_OK) << "an entry of exactly the image's size fits";
 }
 
@@ -433,7 +433,7 @@ TEST_F(Dff, PollingStopsAtTheFirstDoneRead) {
 }
 
 TEST_F(Dff, TheStackLinkEntryCountComesFromTheDatabase) {
-  spy::set_entries(reg::SliCfgRxDffInit, 2);
+  kelfault::set_entries(reg::SliCfgRxDffInit, 2);
   zemsim_test::enable_log();
   EXPECT_EQ(_tev_mem_asic_init(0), ERR_ASIC_SW_OK);
   EXPECT_EQ(done_reads(kSli).size(), 2u * 10);
@@ -444,7 +444,7 @@ TEST_F(Dff, TheStackLinkEntryCountComesFromTheDatabase) {
 
 TEST_F(PreInit, TcamFillOrderAndCoordinates) {
   ASSERT_EQ(tev_tcam_mem_init(0), ERR_ASIC_SW_OK);
-  const std::vector<entry_write> w = spy::writes();
+  const std::vector<entry_write> w = kelfault::writes();
   ASSERT_EQ(w.size(), std::size(kOnesTcams) + std::size(kSecurityTcams));
   for (size_t i = 0; i < std::size(kOnesTcams); ++i) EXPECT_EQ(w[i], table_wide(kOnesTcams[i], true)) << i;
   const entry_write security[] = {{reg::SecIngressTcam, 0, 0, 0, 0xFFFF},
@@ -490,7 +490,7 @@ TEST_F(PreInit, SkippingMemorySetUpStillBringsUpSecurityQueuesAndStackStatistics
   tev_print_enabled = 1;
   ASSERT_EQ(tev_pre_init(0, 1, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_print_enabled, 0);
-  const std::vector<u16> regs = spy::written_regs();
+  const std::vector<u16> regs = kelfault::written_regs();
   ASSERT_GE(regs.size(), 3u + std::size(kSliStats));
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(regs[i], kSecurityTcams[i]);
   for (size_t i = 0; i < std::size(kSliStats); ++i)
@@ -503,7 +503,7 @@ TEST_F(PreInit, SkippingMemorySetUpStillBringsUpSecurityQueuesAndStackStatistics
 
 TEST_F(PreInit, FullPreInitRunsEveryStepInOrder) {
   ASSERT_EQ(tev_pre_init(0, 0, 1), ERR_ASIC_SW_OK);
-  const std::vector<u16> regs = spy::written_regs();
+  const std::vector<u16> regs = kelfault::written_regs();
   const size_t tcam = first_index_of(reg::FpeDebugTcam);
   const size_t mem = first_index_of(reg::IqmDtsQueueBufCounters);
   const size_t copystrip = first_index_of(reg::SifCopyStripControl);
