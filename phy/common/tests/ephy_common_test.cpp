@@ -64,7 +64,9 @@ TEST_F(Access, FailuresAnswerFourWithTheErrorTraces) {
     dev_ephy_status status = r.write ? ephy::c45_write(&obj, "CHIPX", 1, 0x8000, "MOD_ABS_REG", 1)
                                      : ephy::c45_read(&obj, "CHIPX", 1, 0x8000, "MOD_ABS_REG", &v);
     EXPECT_EQ(status, EPHY_FAIL);
-    if (!r.write) EXPECT_EQ(v, 0) << "a failed read leaves 0";
+    if (!r.write) {
+      EXPECT_EQ(v, 0) << "a failed read leaves 0";
+    }
     EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.first));
     EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.second));
   }

@@ -10,6 +10,7 @@
 
 #include "phy_fixture.h"
 #include "selva_test.h"
+#include "tiny_phy.h"
 #include "vtlog_capture.h"
 
 namespace {
@@ -36,15 +37,6 @@ namespace {
 
 using phykit::PhyKit;
 using phykit::PortSpec;
-
-// Tiny chip state read from the object (the plug-in's own context layout).
-struct tiny_context {
-  u32 lpn;
-  u32 asic;
-  u32 phy_port;
-  u32 mdio_port;
-  u32 qsfp_master;
-};
 
 // Calls slot N with six argument words; each slot takes what it needs of them.
 using AnySlot = dev_ephy_status (*)(dev_ephy_obj*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
@@ -235,7 +227,7 @@ TEST_F(Contract, WarmTheConfiguringSlotsAnswerZeroWithoutTheChip) {
   for (const Row& f : features) {
     SCOPED_TRACE(f.id);
     g_chip_calls.clear();
-    EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, f.id, &data), f.quiet ? EPHY_OK : answer_for(6));
+    EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, f.id, &data), f.quiet ? u32{EPHY_OK} : answer_for(6));
     EXPECT_EQ(g_chip_calls.size(), f.quiet ? 0u : 1u);
     g_chip_calls.clear();
     EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, f.id, &data), answer_for(5)) << "gets always pass";

@@ -3,20 +3,13 @@
 #include <type_traits>
 
 #include "ephy_common.h"
+#include "tiny_phy.h"
 #include "tolv_config.h"
 
 // Defined by the test program; returns the status the chip answers.
 extern "C" u32 tiny_phy_record(const char* chip, u32 slot, const uintptr_t* words, u32 count);
 
 namespace {
-
-struct tiny_context {
-  u32 lpn;
-  u32 asic;
-  u32 phy_port;
-  u32 mdio_port;
-  u32 qsfp_master;
-};
 
 template <typename T>
 uintptr_t to_word(T value) {
