@@ -20,12 +20,16 @@ constexpr u32 kDriverBanksPerCore = 8;
 // Driver-wide state lives in one object that a fresh driver object re-arms.
 kel_ofld_drv g_drv;
 
+// The core's state, or null when the device has none (no offload set-up yet).
+ofld_info* existing_info(u32 asic, u32 core) {
+  kel_ofld_dev* o = ofld_dev(asic);
+  return (o && core < kOfldCores) ? &o->info[core] : nullptr;
+}
+
 tev_status core_info(u32 asic, u32 core, ofld_info** out) {
   if (!device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
-  kel_ofld_dev* o = ofld_dev(asic);
-  if (!o || core >= kOfldCores) return ERR_ASIC_SW_INVALID_PARAM;
-  *out = &o->info[core];
-  return ERR_ASIC_SW_OK;
+  *out = existing_info(asic, core);
+  return *out ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM;
 }
 
 // The core's state for a set-up: the device's offload state is allocated on
@@ -259,9 +263,11 @@ tev_status asic_ofld_init_ptp_vte(u32 asic, u32 core, const void* buf_info, cons
 
 tev_status asic_ofld_get_desc_table_index(u32 asic, u32 core, u32 bank_type, u32* index) {
   if (!index) return ERR_ASIC_SW_NULL_PARAM;
-  ofld_info* info = nullptr;
-  if (tev_status st = core_info(asic, core, &info)) return st;
-  const u32 n = info->max_vte & 0xFFu;
+  if (!device(asic)) return ERR_ASIC_SW_DEVICE_INVALID;
+  if (core >= kOfldCores) return ERR_ASIC_SW_INVALID_PARAM;
+  // A device that never set up offload has no tables: their length is 0 too.
+  const ofld_info* info = existing_info(asic, core);
+  const u32 n = info ? info->max_vte & 0xFFu : 0;
   if (n == 0) {
     KEL_PRINTF("Failed to retrieve max VTE, asic %d, core %d, bank type %d\n", asic, core, bank_type);
     return ERR_ASIC_SW_INVALID_PARAM;

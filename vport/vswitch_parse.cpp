@@ -201,11 +201,13 @@ void trace_node(xmlNodePtr node) {
 
 // ---- port records --------------------------------------------------------
 
-// Records allocated for the current array (port count + 1 when it was made;
-// a later board id may lower the count below it).
+// Records allocated for the current array (port count + 1 when it was made).
 u32 g_port_capacity = 0;
 
-// Virtual boards of this kind carry eight ports, whatever the file says.
+// Virtual boards of this kind carry eight ports. The limit applies to a
+// "port_count" read while such a board id stands (given earlier in the file, or
+// kept from an earlier file); a board id given after the count leaves the count
+// as written, so a stored file that names its count first keeps every port.
 bool caps_at_eight(u32 board_id) { return ((board_id & 0xFFFF) | 2) == 20614; }
 
 void apply_virtual_board_cap() {
@@ -240,8 +242,6 @@ u32 on_board_id(xmlNodePtr node) {
     return VSWITCH_EINVAL;
   }
   g_vswitch.board_id = value;
-  // The eight-port limit holds also when the board id follows the count.
-  apply_virtual_board_cap();
   return 0;
 }
 

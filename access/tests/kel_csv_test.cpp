@@ -2,6 +2,7 @@
 // and registers left out, one read per word line, files that cannot be opened.
 #include <algorithm>
 #include <functional>
+#include <filesystem>
 
 #include "kel_fixture.h"
 #include "zos_test.h"
@@ -182,6 +183,22 @@ TEST_F(CsvTest, CpuSubsystemDump) {
       << text;
   EXPECT_EQ(text.find("A53DbgControl"), std::string::npos);
   EXPECT_EQ(text, "\n// Asic number : 0" + table_body(0, tla_halvo_map));
+}
+
+// Blocks the description holds no register of still have their bucket: a dump
+// of one gives the ASIC line alone, and the table dumps announce the excepted
+// ones among them.
+TEST_F(CsvTest, BlocksWithoutRegisters) {
+  for (const char* block : {"St0", "Svx", "Ftv", "Gic"}) {
+    SCOPED_TRACE(block);
+    std::filesystem::remove(root_.path(kPath));
+    EXPECT_EQ(dump_says([&] { return asic_generate_tla_csv(0, block, kPath); }), "");
+    EXPECT_EQ(file(), "\n// Asic number : 0");
+  }
+  EXPECT_EQ(dump_says([] { return asic_generate_halvo_csv(0, kPath); }),
+            "\nSkipping A53\nSkipping St0\nSkipping St1");
+  EXPECT_EQ(dump_says([] { return asic_generate_map_csv(0, kPath); }),
+            "\nSkipping Gic\nSkipping Pxc\nSkipping Sup\nSkipping Tre\nSkipping Urt");
 }
 
 // Every ASIC the driver counts, in order; ASIC 1 reads through its own window.

@@ -226,6 +226,36 @@ TEST_F(OfldTest, LookupOfAnAbsentBankTypeLeavesTheIndex) {
   EXPECT_EQ(asic_ofld_get_desc_table_index(1, 0, 9, &index), ERR_ASIC_SW_INVALID_PARAM);
 }
 
+// Without tables (a device that never set up offload, or one whose core never
+// learnt the visit-table size) the lookup fails with 4 and says why while
+// printing is on.
+TEST_F(OfldTest, LookupWithoutTablesSaysWhyWhilePrintingIsOn) {
+  const ofld_ring_info_t r = ring_info();
+  const struct {
+    const char* what;
+    u32 asic;
+    bool ring_set_up;
+  } rows[] = {{"no offload state", 1, false}, {"no visit-table size", 2, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(asic_device_create(row.asic, 0, 0, 0, 0, 962, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+    if (row.ring_set_up) {
+      ASSERT_EQ(asic_dma_desc_init(row.asic, 1, &r), ERR_ASIC_SW_OK);
+    }
+    u32 index = 0x55;
+    testing::internal::CaptureStdout();
+    kel_print_enabled = 0;
+    EXPECT_EQ(asic_ofld_get_desc_table_index(row.asic, 1, 9, &index), ERR_ASIC_SW_INVALID_PARAM);
+    kel_print_enabled = 1;
+    EXPECT_EQ(asic_ofld_get_desc_table_index(row.asic, 1, 9, &index), ERR_ASIC_SW_INVALID_PARAM);
+    kel_print_enabled = 0;
+    fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Failed to retrieve max VTE, asic " + std::to_string(row.asic) + ", core 1, bank type 9\n");
+    EXPECT_EQ(index, 0x55u);
+  }
+}
+
 TEST_F(OfldTest, FlagOperationsActOnTheBankOfTheVteIndex) {
   const ofld_buf_info_t b = buf_info();
   const ofld_ring_info_t r = ring_info();

@@ -75,6 +75,36 @@ void number_registers(Family& fam, Diags& d) {
   for (std::size_t i = 0; i < fam.regs.size(); ++i) fam.regs[i].id = static_cast<u16>(i + 1);
 }
 
+// The blocks the description declares and those its register names imply,
+// each with its id range. Register names sort by their three-character prefix
+// first, so walking both in order hands every block its run of ids.
+void number_blocks(Family& fam, Diags& d) {
+  std::map<std::string, Block> blocks;  // byte order, as the register names
+  std::map<std::string, const BlockDecl*> first_decl;
+  for (const BlockDecl& b : fam.block_decls) {
+    auto [it, fresh] = first_decl.emplace(b.prefix, &b);
+    if (!fresh) {
+      report(d, b.pos, b.pos.line,
+             cat("block '", b.prefix, "' declared twice (first at ", *it->second->pos.file, ":",
+                 it->second->pos.line, ")"));
+      continue;
+    }
+    blocks[b.prefix] = Block{b.prefix, b.cpu, 0, 0};
+  }
+  for (const RegisterDesc& r : fam.regs) {
+    const std::string prefix = r.name.substr(0, 3);
+    blocks.try_emplace(prefix, Block{prefix, false, 0, 0});
+  }
+  std::size_t next = 0;  // index of the first register not yet in a block
+  fam.blocks.clear();
+  for (auto& [prefix, b] : blocks) {
+    b.first = static_cast<u32>(next + 1);
+    while (next < fam.regs.size() && fam.regs[next].name.compare(0, 3, prefix) == 0) ++next;
+    b.last = static_cast<u32>(next);
+    fam.blocks.push_back(b);
+  }
+}
+
 void number_fields(Family& fam, Diags& d) {
   std::set<std::string> names;
   for (const auto& r : fam.regs)
@@ -259,6 +289,7 @@ void place_variant(Family& fam, int v, Diags& d) {
 
 void build_family(Family& fam, Diags& d) {
   number_registers(fam, d);
+  number_blocks(fam, d);
   number_fields(fam, d);
   if (!d.empty()) return;
   for (int v = 0; v < kVariantCount; ++v) {

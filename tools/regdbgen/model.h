@@ -92,11 +92,29 @@ struct Placed {
   std::vector<int> slots;
 };
 
+// A `block` statement: a hardware block the family names, with or without
+// registers; `cpu` puts it among the blocks of the on-chip CPU subsystem.
+struct BlockDecl {
+  std::string prefix;
+  bool cpu = false;
+  SourcePos pos;
+};
+
+// One tla_map bucket: a block and its register-id range [first, last]. A block
+// without registers has last = first - 1, first being the id that follows it.
+struct Block {
+  std::string prefix;
+  bool cpu = false;
+  u32 first = 0, last = 0;
+};
+
 struct Family {
   std::deque<std::string> files;         // the paths SourcePos points into
+  std::vector<BlockDecl> block_decls;    // as given, in input order
   std::vector<RegisterDesc> regs;        // sorted by name once numbered: regs[id - 1]
   std::vector<std::string> field_names;  // sorted: field_names[id - 1]
   std::map<std::string, u32> field_id;
+  std::vector<Block> blocks;  // declared and register prefixes, by prefix (= id order)
   // Per variant, per register (same order as regs): present or not.
   std::vector<Placed> placed[kVariantCount];
   std::vector<bool> holds[kVariantCount];

@@ -50,6 +50,8 @@ bool is_register_name(const std::string& s) {
   return s.size() >= 3 && s[0] >= 'A' && s[0] <= 'Z' && is_identifier(s);
 }
 
+bool is_block_name(const std::string& s) { return s.size() == 3 && is_register_name(s); }
+
 struct FlagName {
   const char* name;
   u8 value;
@@ -102,6 +104,7 @@ class Parser {
     const std::string& key = t[0];
     if (key == "register") return start_block(t);
     if (key == "end") return end_block(t);
+    if (key == "block") return block_line(t);
     if (cur_ < 0) return fail(cat("'", key, "' outside a register block"));
     if (key[0] == '@') return override_line(t);
     if (key == "variants") return variants_line(t);
@@ -221,6 +224,21 @@ class Parser {
     if (t.size() == 3 && t[2] != "memory") return fail(cat("unexpected '", t[2], "'"));
     if (!is_register_name(t[1]))
       fail(cat("bad register name '", t[1], "' (a capital letter, then two or more letters, digits or '_')"));
+  }
+
+  // block <Pfx> [cpu]
+  void block_line(const Tokens& t) {
+    if (cur_ >= 0) return fail("'block' inside a register block");
+    if (!want_args(t, 1, 1, 2)) return;
+    if (t.size() == 3 && t[2] != "cpu") return fail(cat("unexpected '", t[2], "'"));
+    if (!is_block_name(t[1]))
+      return fail(cat("bad block name '", t[1], "' (a capital letter, then two letters, digits or '_')"));
+    BlockDecl b;
+    b.prefix = t[1];
+    b.cpu = t.size() == 3;
+    b.pos = pos_;
+    b.pos.line = line_;
+    fam_.block_decls.push_back(std::move(b));
   }
 
   void end_block(const Tokens& t) {

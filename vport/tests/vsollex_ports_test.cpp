@@ -169,12 +169,33 @@ TEST_F(PortTableTest, EachAddedEntryIsTraced) {
       vtlog_traced(VTLOG_DEBUG, "Port i: 11 lpn: 12 slice: 0 ifg: 0 serdes_idx: 12 serdes_idx_last: 1"));
 }
 
-TEST_F(PortTableTest, VirtualBoardKeepsItsEightPorts) {
-  set_max_ports_per_slot(48);
-  plant(kDefaultPath, "<vswitch><port_count>24</port_count><board_id>20612</board_id></vswitch>");
-  ASSERT_EQ(vswitch_init_vport_cfg(), 0u);
-  EXPECT_EQ(vswitch_get_port_config_num_ports(), 8u);
-  EXPECT_TRUE(is_zero(vsollex_port_config[8]));
+// The eight-port limit of a virtual board applies to a count read after its id;
+// an id that follows the count leaves the count and the added entries alone.
+TEST_F(PortTableTest, VirtualBoardCapDependsOnElementOrder) {
+  const struct {
+    const char* xml;
+    u32 num_ports;
+    bool capped;
+  } rows[] = {
+      {"<vswitch><board_id>20612</board_id><port_count>24</port_count></vswitch>", 8, true},
+      {"<vswitch><board_id>20614</board_id><port_count>24</port_count></vswitch>", 8, true},
+      {"<vswitch><port_count>24</port_count><board_id>20612</board_id></vswitch>", 24, false},
+      {"<vswitch><port_count>24</port_count><board_id>20614</board_id></vswitch>", 24, false},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.xml);
+    vswport::reset_for_test();
+    ordo_test_reset();
+    vtlog_clear();
+    set_max_ports_per_slot(48);
+    plant(kDefaultPath, row.xml);
+    ASSERT_EQ(vswitch_init_vport_cfg(), 0u);
+    EXPECT_EQ(vswitch_get_port_config_num_ports(), row.num_ports);
+    EXPECT_EQ(is_zero(vsollex_port_config[8]), row.capped);
+    EXPECT_EQ(is_zero(vsollex_port_config[23]), row.capped);
+    EXPECT_TRUE(is_zero(vsollex_port_config[24]));
+    EXPECT_EQ(vtlog_has(VTLOG_NOTICE, "holds 8 ports; port_count 24 reduced"), row.capped);
+  }
 }
 
 TEST_F(PortTableTest, ResetEmptiesTheAddedEntries) {

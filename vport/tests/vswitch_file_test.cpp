@@ -88,18 +88,17 @@ const ParseRow kParseRows[] = {
      true,
      {{8, "", 0, 1, 0, kNone, kNone}},
      {{VTLOG_NOTICE, "Board 20614 holds 8 ports; port_count 24 reduced"}}},
-    // The eight-port limit of the board (low 16 bits 20612) holds also when
-    // its id comes last.
+    // A board id (low 16 bits 20612) that follows the count leaves the count
+    // as written: the records above 8 stay.
     {"board_after_count.xml",
      0,
      0x15084,
-     8,
+     24,
      "",
      "",
      true,
-     {{8, "", 0, 1, 0, kNone, kNone}},
-     {{VTLOG_NOTICE, "Board 86148 holds 8 ports; port_count 24 reduced"},
-      {VTLOG_NOTICE, "Finished XML processing 8 ports"}}},
+     {{8, "", 0, 1, 0, kNone, kNone}, {9, "", 0, 1, 0, kNone, kNone}},
+     {{VTLOG_NOTICE, "Finished XML processing 24 ports"}}},
     // A repeated count keeps the records that still fit: LPN 10 is dropped by
     // the count of 4, LPN 3 survives both resizes.
     {"port_count_twice.xml",

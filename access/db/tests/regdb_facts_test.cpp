@@ -3,7 +3,10 @@
 // VARIANT_ORVEN or VARIANT_VN).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "kel_regdb.h"
 #include "regdb_ids.h"
@@ -221,6 +224,54 @@ TEST(RegdbFacts, FieldPositions) {
     if (r == nullptr) continue;  // a field of a register this variant lacks
     EXPECT_EQ(r->fields[p.index].id, p.f.id);
   }
+}
+
+std::vector<std::string> prefixes(const tla_bucket* table) {
+  std::vector<std::string> out;
+  for (const tla_bucket* b = table; b->prefix[0] != '\0'; ++b) out.push_back(b->prefix);
+  return out;
+}
+
+// One bucket per hardware block, also for the blocks without registers: the
+// buckets cover the ids without gap, in name order.
+TEST(RegdbFacts, BlockBuckets) {
+  const std::vector<std::string> all = prefixes(tla_map);
+  EXPECT_EQ(all.size(), 128u);
+  EXPECT_EQ(all.front(), "A53");
+  EXPECT_EQ(all.back(), "Xfc");
+  u32 next = 1;
+  for (const tla_bucket* b = tla_map; b->prefix[0] != '\0'; ++b) {
+    SCOPED_TRACE(b->prefix);
+    EXPECT_EQ(b->first, next);
+    EXPECT_GE(b->last + 1, b->first);
+    for (u32 id = b->first; id <= b->last; ++id) {
+      if (const reg_desc* r = rec(static_cast<u16>(id))) {
+        EXPECT_EQ(std::strncmp(r->name, b->prefix, 3), 0);
+      }
+    }
+    next = b->last + 1;
+    if (b != tla_map) {
+      EXPECT_LT(std::strcmp(b[-1].prefix, b->prefix), 0);
+    }
+  }
+  EXPECT_EQ(next, REG_ID_END);
+
+  const std::vector<std::string> cpu = {"A53", "Ftn", "Ftv", "Ftx", "St0", "St1", "Svn", "Svv", "Svx"};
+  EXPECT_EQ(prefixes(tla_halvo_map), cpu);
+  const std::vector<std::string> main = prefixes(tla_map_map);
+  EXPECT_EQ(main.size(), all.size() - cpu.size());
+  for (const std::string& c : cpu) EXPECT_EQ(std::count(main.begin(), main.end(), c), 0) << c;
+
+  // Blocks the description holds no register of: an empty range at their place.
+  for (const char* empty : {"A53", "Gic", "Urt"}) {
+    SCOPED_TRACE(empty);
+    const auto at = std::find(all.begin(), all.end(), empty);
+    ASSERT_NE(at, all.end());
+    const tla_bucket& b = tla_map[at - all.begin()];
+    EXPECT_EQ(b.last + 1, b.first);
+  }
+  EXPECT_EQ(tla_map_start['J' - 'A'], 127u);  // no block begins with J
+  EXPECT_STREQ(tla_map[tla_map_start['G' - 'A']].prefix, "Gic");
 }
 
 TEST(RegdbFacts, CountsAreConsistent) {

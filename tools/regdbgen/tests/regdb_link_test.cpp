@@ -147,20 +147,26 @@ void expect_buckets(const tla_bucket* table, std::initializer_list<tla_bucket> w
   EXPECT_EQ(table[i].last, 0u);
 }
 
+// Blocks without registers (Bcd, Ftn) get an empty range where their name sorts.
 TEST(GeneratedDb, BlockBuckets) {
   expect_buckets(tla_map, {{"A53", reg::A53Control, reg::A53Control},
                            {"Abc", reg::AbcControl, reg::AbcLegacy},
+                           {"Bcd", reg::CdeOnlyVn, reg::AbcLegacy},
                            {"Cde", reg::CdeOnlyVn, reg::CdeTable},
+                           {"Ftn", reg::St0Status, reg::CdeTable},
                            {"St0", reg::St0Status, reg::St0Status}});
-  expect_buckets(tla_map_map,
-                 {{"Abc", reg::AbcControl, reg::AbcLegacy}, {"Cde", reg::CdeOnlyVn, reg::CdeTable}});
-  expect_buckets(tla_halvo_map,
-                 {{"A53", reg::A53Control, reg::A53Control}, {"St0", reg::St0Status, reg::St0Status}});
+  expect_buckets(tla_map_map, {{"Abc", reg::AbcControl, reg::AbcLegacy},
+                               {"Bcd", reg::CdeOnlyVn, reg::AbcLegacy},
+                               {"Cde", reg::CdeOnlyVn, reg::CdeTable}});
+  expect_buckets(tla_halvo_map, {{"A53", reg::A53Control, reg::A53Control},
+                                 {"Ftn", reg::St0Status, reg::CdeTable},
+                                 {"St0", reg::St0Status, reg::St0Status}});
 
-  EXPECT_EQ(tla_map_start['A' - 'A'], 0u);
-  EXPECT_EQ(tla_map_start['C' - 'A'], 2u);
-  EXPECT_EQ(tla_map_start['S' - 'A'], 3u);
-  for (char missing : {'B', 'D', 'R', 'Z'}) EXPECT_EQ(tla_map_start[missing - 'A'], 3u) << missing;
+  const struct {
+    char letter;
+    u32 bucket;
+  } starts[] = {{'A', 0}, {'B', 2}, {'C', 3}, {'F', 4}, {'S', 5}, {'D', 5}, {'R', 5}, {'Z', 5}};
+  for (const auto& s : starts) EXPECT_EQ(tla_map_start[s.letter - 'A'], s.bucket) << s.letter;
 }
 
 TEST(GeneratedDb, FieldNames) {

@@ -362,6 +362,32 @@ TEST_F(RegdbgenTest, ClashingReferenceNamesStayDistinct) {
   EXPECT_NE(ids.find("inline constexpr kel_field_ref Abc_d_e_{reg::Abc_d, 0, fid::e};\n"), std::string::npos);
 }
 
+// ------------------------------------------------------------------ blocks
+
+// Declared blocks join the prefixes of the register names; one without
+// registers gets an empty range at its place (before the first register,
+// between two, after the last), and "cpu" picks the CPU-subsystem table.
+TEST_F(RegdbgenTest, DeclaredBlocksWithAndWithoutRegisters) {
+  generate({write("blocks.reg", "block Aaa cpu\nblock Abc\nblock Mmm   # no registers\nblock Zzz cpu\n"),
+            write("Abc.reg", "register AbcA\n field a 0 0 1 RW\nend\nregister AbcB\n field a 0 0 1 RW\nend\n"),
+            write("Xyz.reg", "register XyzA\n field a 0 0 1 RW\nend\n")});
+  const std::string family = output("regdb_family.cpp");
+  const char* const tables[] = {
+      "const tla_bucket tla_map[] = {\n"
+      "    {\"Aaa\", 1, 0},\n    {\"Abc\", 1, 2},\n    {\"Mmm\", 3, 2},\n    {\"Xyz\", 3, 3},\n"
+      "    {\"Zzz\", 4, 3},\n    {\"\", 0, 0},\n};\n",
+      "const tla_bucket tla_map_map[] = {\n"
+      "    {\"Abc\", 1, 2},\n    {\"Mmm\", 3, 2},\n    {\"Xyz\", 3, 3},\n    {\"\", 0, 0},\n};\n",
+      "const tla_bucket tla_halvo_map[] = {\n"
+      "    {\"Aaa\", 1, 0},\n    {\"Zzz\", 4, 3},\n    {\"\", 0, 0},\n};\n",
+      "    0,  // A\n    4,  // B\n",
+      "    2,  // M\n",
+      "    3,  // X\n    4,  // Y\n    4,  // Z\n",
+  };
+  for (const char* t : tables) EXPECT_NE(family.find(t), std::string::npos) << t << "\nin\n" << family;
+  EXPECT_EQ(output("regdb_summary.txt").rfind("family register_names=3 field_names=1 tla_buckets=5\n", 0), 0u);
+}
+
 // ----------------------------------------------------------------- refusals
 
 struct Refusal {
@@ -469,6 +495,15 @@ const Refusal kRefusals[] = {
      "base 0x102 is not a multiple of 4"},
     {"stride not word aligned", "register AbcA\n tlas 2 stride 6\n field a 0 0 1 RW\nend\n", 2,
      "stride 6 is not a multiple of 4"},
+    // Blocks.
+    {"block declared twice", "block Abc\nblock Xyz cpu\nblock Abc cpu\n", 3,
+     "block 'Abc' declared twice (first at "},
+    {"block name of four characters", "block Abcd\n", 1, "bad block name 'Abcd'"},
+    {"lower-case block name", "block abc\n", 1, "bad block name 'abc'"},
+    {"block with an unknown mark", "block Abc main\n", 1, "unexpected 'main'"},
+    {"block without a name", "block\n", 1, "missing value after 'block'"},
+    {"block inside a register block", "register AbcA\n block Abc\n field a 0 0 1 RW\nend\n", 2,
+     "'block' inside a register block"},
 };
 
 TEST_F(RegdbgenTest, RefusesBadInputWithFileAndLine) {
