@@ -35,8 +35,14 @@ const ephy_callin_table* do_nothing_callins();
 // context_size hung on it, the do-nothing table and the host's access
 // operations installed. The driver fills its context afterwards.
 dev_ephy_obj* create(const driver_spec& spec, const dev_ephy_create_args* args);
+// The same steps on an object and context the driver allocated itself: the
+// object is zero-filled and framework-initialised, then filled as above; the
+// context is hung on it as it is.
+void init_object(dev_ephy_obj* obj, const driver_spec& spec, const dev_ephy_create_args* args, void* ctx);
 // Attach: 2 for a null object; else the framework's attach, then the tables.
 u32 attach(void* obj, u32 a1, u32 a2, u32 a3, const driver_spec& spec);
+// Detach: the do-nothing table back in force, then the framework's detach.
+u32 detach(dev_ephy_obj* obj, u32 a1, u32 a2, u32 a3);
 // Destroy: nothing for a null handle address or an empty handle; else deinit,
 // clear the handle, free the context and the object. The I/O lock stays.
 void destroy(void** handle);
@@ -92,6 +98,16 @@ const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t
 // Opens "/tmp/eye_diagram" write-only, created with mode 0644, not truncated,
 // refusing a symbolic link in its place; -1 on failure.
 int open_eye_diagram();
+
+// The contract's common answers of slots 47 to 50 and 52: 3 (get_fec writes
+// 0 first), and "never skip" for a fast upgrade.
+namespace stubs {
+dev_ephy_status reserved_47(dev_ephy_obj* obj, u32 value);
+dev_ephy_status reserved_48(dev_ephy_obj* obj, u32 w1, u32 w2, u32 w3, u32 w4, u32 w5);
+dev_ephy_status get_fec(dev_ephy_obj* obj, u32* fec);
+dev_ephy_status set_fec(dev_ephy_obj* obj, u32 fec);
+dev_ephy_status vexo_never_skip(dev_ephy_obj* obj, u32 reg, u32* skip);
+}  // namespace stubs
 
 }  // namespace ephy
 

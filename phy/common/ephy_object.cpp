@@ -19,8 +19,13 @@ dev_ephy_obj* create(const driver_spec& spec, const dev_ephy_create_args* args) 
     dev_free(obj);
     return nullptr;
   }
-  dev_memset(obj, 0, sizeof(*obj));
   dev_memset(ctx, 0, spec.context_size);
+  init_object(obj, spec, args, ctx);
+  return obj;
+}
+
+void init_object(dev_ephy_obj* obj, const driver_spec& spec, const dev_ephy_create_args* args, void* ctx) {
+  dev_memset(obj, 0, sizeof(*obj));
   dev_base_init(obj);
   dev_base_obj& base = obj->base;
   base.own_ops.attach = base.class_ops.attach = spec.attach;
@@ -35,7 +40,6 @@ dev_ephy_obj* create(const driver_spec& spec, const dev_ephy_create_args* args) 
   obj->drv_context = ctx;
   obj->callins = do_nothing_callins();
   obj->access_ops = args->access_ops;
-  return obj;
 }
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3, const driver_spec& spec) {
@@ -48,6 +52,13 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3, const driver_spec& spec) {
   } else {
     obj->callins = spec.chip_callins;
   }
+  return EPHY_OK;
+}
+
+u32 detach(dev_ephy_obj* obj, u32 a1, u32 a2, u32 a3) {
+  if (!obj) return EPHY_BAD_ARG;
+  obj->callins = do_nothing_callins();
+  dev_base_detach(obj, a1, a2, a3);
   return EPHY_OK;
 }
 

@@ -79,7 +79,7 @@ u64 default_elapsed_time64(u64 since) {
   return now >= since ? now - since : 0;
 }
 
-u16 register_trace_module() { return static_cast<u16>(vtlog_register_module("DEV_OBJ")); }
+u16 register_trace_module(const char* name) { return static_cast<u16>(vtlog_register_module(name)); }
 
 }  // namespace
 
@@ -99,7 +99,9 @@ void (*dev_msec_delay)(u32) = default_msec_delay;
 u64 (*dev_get_timestamp)(void) = default_get_timestamp;
 u64 (*dev_elapsed_time64)(u64) = default_elapsed_time64;
 
-u16 dev_obj_vtlog_mod_id = register_trace_module();
+u16 dev_obj_vtlog_mod_id = register_trace_module("DEV_OBJ");
+u16 fed_xcvr_vtlog_mod_id = register_trace_module("FED_XCVR");
+u16 VT_APPID = register_trace_module("VT_APP");
 
 void dev_base_init(void* obj) {
   if (!obj) return;

@@ -98,6 +98,10 @@ extern u64 (*dev_elapsed_time64)(u64 since);
 
 // Trace module of the device-object users, read at every trace.
 extern u16 dev_obj_vtlog_mod_id;
+// Trace modules the platform provides to the transceiver drivers and to the
+// application.
+extern u16 fed_xcvr_vtlog_mod_id;
+extern u16 VT_APPID;
 
 #ifdef __cplusplus
 }

@@ -16,6 +16,9 @@ enum xcvr_mdio_dir { XCVR_MDIO_READ = 0, XCVR_MDIO_WRITE = 1 };
 u32 xcvr_mdio_reg_rw(u8 asic, u8 bus, u32 clause45, u32 phy_addr, u32 reg, u32 devad, u32* value, u32 unused,
                      u32 direction);
 
+// The PHY device object the host created for a logical port, or null.
+struct dev_ephy_obj* xcvr_get_gen1_native_phy_dev_driver_lpn_pre_init(u32 lpn);
+
 #ifdef __cplusplus
 }
 #endif

@@ -11,6 +11,10 @@ extern "C" {
 typedef u32 (*xcvr_mdio_backend)(void* ctx, u8 asic, u8 bus, u32 clause45, u32 phy_addr, u32 reg, u32 devad,
                                  u32* value, u32 direction);
 void xcvr_test_set_mdio_backend(xcvr_mdio_backend backend, void* ctx);
+// The object xcvr_get_gen1_native_phy_dev_driver_lpn_pre_init answers for an
+// lpn (null: none); xcvr_test_clear_lpn_objects forgets them all.
+void xcvr_test_set_lpn_object(u32 lpn, struct dev_ephy_obj* obj);
+void xcvr_test_clear_lpn_objects(void);
 
 #ifdef __cplusplus
 }

@@ -8,10 +8,12 @@
 #include "devobj_test.h"
 #include "selva_test.h"
 #include "vtlog_capture.h"
+#include "xcvr_test.h"
 
 namespace phykit {
 
 PhyPlugin::PhyPlugin(const std::string& file) {
+  if (file.empty()) return;
   handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle_) error_ = dlerror();
 }
@@ -24,7 +26,15 @@ dev_ephy_obj* PhyPlugin::create(const dev_ephy_create_args* args) const {
 }
 
 PhyKit::PhyKit(const std::string& plugin_file) : host(bus), plugin(plugin_file) {
+  create_ = plugin.function<CreateFn>("dev_ephy_create");
+  reset_process_state();
+}
+
+PhyKit::PhyKit(CreateFn create) : host(bus), plugin(""), create_(create) { reset_process_state(); }
+
+void PhyKit::reset_process_state() {
   devobj_test_reset();
+  xcvr_test_clear_lpn_objects();
   selva_test_reset();
   vtlog_clear();
   fake_board().reset();
@@ -32,7 +42,9 @@ PhyKit::PhyKit(const std::string& plugin_file) : host(bus), plugin(plugin_file) 
 }
 
 PhyKit::~PhyKit() {
-  for (dev_ephy_obj* obj : objects_) {
+  std::vector<dev_ephy_obj*> left;
+  left.swap(objects_);  // destroy() forgets each object as it goes
+  for (dev_ephy_obj* obj : left) {
     dev_ephy_obj* o = obj;
     destroy(o);
   }
@@ -69,7 +81,7 @@ HostPort& PhyKit::port(const PortSpec& spec) {
 
 dev_ephy_obj* PhyKit::create(const PortSpec& spec) {
   HostPort& p = port(spec);
-  dev_ephy_obj* obj = plugin.create(&p.args);
+  dev_ephy_obj* obj = create_ ? create_(&p.args) : nullptr;
   if (obj) objects_.push_back(obj);
   return obj;
 }

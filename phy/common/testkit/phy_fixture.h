@@ -80,7 +80,11 @@ class PhyPlugin {
 
 class PhyKit {
  public:
+  using CreateFn = dev_ephy_obj* (*)(const dev_ephy_create_args*);
+  // A plug-in opened with dlopen, or a driver linked into the test (its
+  // dev_ephy_create given directly; plugin stays unloaded).
   explicit PhyKit(const std::string& plugin_file);
+  explicit PhyKit(CreateFn create);
   ~PhyKit();
   PhyKit(const PhyKit&) = delete;
   PhyKit& operator=(const PhyKit&) = delete;
@@ -113,6 +117,9 @@ class PhyKit {
   Phy phy_of(const PortSpec& spec) const { return Phy{spec.bus, spec.addr}; }
 
  private:
+  void reset_process_state();
+
+  CreateFn create_ = nullptr;
   std::deque<HostPort> ports_;
   std::vector<dev_ephy_obj*> objects_;
 };

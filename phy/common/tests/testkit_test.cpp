@@ -9,6 +9,7 @@
 #include "fake_mdio.h"
 #include "tolv_config.h"
 #include "xcvr.h"
+#include "xcvr_test.h"
 
 namespace {
 
@@ -201,6 +202,15 @@ TEST(FakeHostOps, PortCommandsAndBoardAnswersAreTheProcesssOwn) {
   EXPECT_EQ(tolv_config_is_kordancr_board_id(tolv_config_get_my_board_id()), 1u);
   EXPECT_EQ(tolv_config_is_fru_morvik(808), 1u);
   EXPECT_EQ(tolv_config_is_fru_morvik(807), 0u);
+}
+
+TEST(FakeHostOps, TheTransceiverLibraryFindsTheObjectOfAnLpn) {
+  dev_ephy_obj obj{};
+  xcvr_test_set_lpn_object(9, &obj);
+  EXPECT_EQ(xcvr_get_gen1_native_phy_dev_driver_lpn_pre_init(9), &obj);
+  EXPECT_EQ(xcvr_get_gen1_native_phy_dev_driver_lpn_pre_init(8), nullptr);
+  xcvr_test_clear_lpn_objects();
+  EXPECT_EQ(xcvr_get_gen1_native_phy_dev_driver_lpn_pre_init(9), nullptr);
 }
 
 }  // namespace
