@@ -286,11 +286,6 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   return obj;
 }
 
-const char* bcm84888_dev_ephy_speed_to_str(s32 speed) {
-  static const char* const kText[] = {"Un-Configured", "None", "10M",  "100M",  "1000M", "10000M",
-                                      "None",          "None", "None", "2500M", "5000M"};
-  if (speed < -1 || speed > 9) return "None";
-  return kText[speed + 1];
-}
+const char* bcm84888_dev_ephy_speed_to_str(s32 speed) { return ephy::speed_to_str(speed); }
 
 }  // extern "C"

@@ -92,6 +92,10 @@ dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 re
 dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 mask,
                            u16 bits);
 
+// Text of a speed code for traces: -1 "Un-Configured", 0 "None", 1 "10M",
+// 2 "100M", 3 "1000M", 4 "10000M", 8 "2500M", 9 "5000M"; any other code "None".
+const char* speed_to_str(s32 speed);
+
 // The first record whose index is idx, else record 0; null for an empty table.
 const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t count, u32 idx);
 

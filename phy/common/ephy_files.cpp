@@ -1,10 +1,17 @@
-// Tuning-record lookup and the eye-diagram file.
+// Speed texts, tuning-record lookup and the eye-diagram file.
 #include <fcntl.h>
 
 #include "ephy_common.h"
 #include "zos.h"
 
 namespace ephy {
+
+const char* speed_to_str(s32 speed) {
+  static const char* const kText[] = {"Un-Configured", "None", "10M",  "100M",  "1000M", "10000M",
+                                      "None",          "None", "None", "2500M", "5000M"};
+  if (speed < -1 || speed > 9) return "None";
+  return kText[speed + 1];
+}
 
 const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t count, u32 idx) {
   if (!table || count == 0) return nullptr;

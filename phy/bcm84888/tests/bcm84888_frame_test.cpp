@@ -147,8 +147,7 @@ TEST(Bcm84888Speed, Texts) {
   struct Row {
     s32 code;
     const char* text;
-  } rows[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"}, {2, "100M"}, {3, "1000M"}, {4, "10000M"},
-              {5, "None"},           {8, "2500M"}, {9, "5000M"}, {10, "None"}, {-2, "None"}};
+  } rows[] = {{8, "2500M"}, {5, "None"}, {-1, "Un-Configured"}, {10, "None"}};
   for (const Row& r : rows) EXPECT_STREQ(bcm84888_dev_ephy_speed_to_str(r.code), r.text) << r.code;
 }
 

@@ -95,6 +95,15 @@ TEST_F(Access, AHostWithoutTheOperationIsAFailedAccess) {
   EXPECT_TRUE(bus.log().empty());
 }
 
+TEST(SpeedText, EveryCode) {
+  struct Row {
+    s32 code;
+    const char* text;
+  } rows[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"},   {2, "100M"}, {3, "1000M"}, {4, "10000M"},
+              {5, "None"},           {7, "None"}, {8, "2500M"}, {9, "5000M"}, {10, "None"}, {-2, "None"}};
+  for (const Row& r : rows) EXPECT_STREQ(ephy::speed_to_str(r.code), r.text) << r.code;
+}
+
 TEST(SerdesRecords, FirstMatchElseRecordZero) {
   pd_serdes_record table[4]{};
   const u32 idx[] = {10, 20, 20, 30};
