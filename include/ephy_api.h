@@ -480,7 +480,7 @@ typedef struct ephy_eee_settings {
   u32 eee_mask;
 } ephy_eee_settings;
 
-// PRBS request (get id 49 in the copper and Marvell drivers).
+// PRBS request (get id 49 of the copper and 88-series drivers).
 typedef struct ephy_prbs_req {
   u32 pattern;
   u32 enable;
