@@ -1,0 +1,130 @@
+// Record codec of the driver kit: a host record moved to and from a register
+// entry through a table of rows, each naming a field, the width its value
+// travels as and the record member that holds it.
+//
+//   constexpr tev::record_field kBlock[] = {
+//       TEV_RECORD_FIELD(htm_block_config, accIndexSet1, fld::TsqBlock_accIndexSet1),
+//       TEV_RECORD_FIELD(htm_block_config, accIndexSet0, fld::TsqBlock_accIndexSet0)};
+//   tev::write_record(asic, reg::TsqBlock, at, blk, kBlock, tev::on_fail::stop);
+//
+// The member's size is the value's width (u8 travels as 1 byte, u32 as 4).
+// The failure discipline is named at the call:
+// - write_record builds the entry from zero; on_fail::stop writes nothing after
+//   a failed set and returns the OR of the sets, on_fail::or_all writes anyway;
+// - read_record reads the entry and gets every row; on_fail::stop returns a
+//   failed read's status at once, on_fail::or_all gets from a zeroed image and
+//   ORs the read's status in;
+// - write_fields and read_fields make one field access per row.
+// A get or a read stores a member only when it worked.
+#pragma once
+
+#include <cstddef>
+
+#include "tev_kit.h"
+
+namespace tev {
+
+struct record_field {
+  kel_field_ref field;
+  u8 bytes;    // 1, 2, 4 or 8: the member's size
+  u16 offset;  // the member's offset in the record
+};
+
+#define TEV_RECORD_FIELD(record, member, f) \
+  ::tev::record_field { f, static_cast<u8>(sizeof(record::member)), static_cast<u16>(offsetof(record, member)) }
+
+namespace detail {
+
+inline u64 member_load(const void* rec, const record_field& r) {
+  const unsigned char* p = static_cast<const unsigned char*>(rec) + r.offset;
+  switch (r.bytes) {
+    case 1: return *reinterpret_cast<const u8*>(p);
+    case 2: return *reinterpret_cast<const u16*>(p);
+    case 8: return *reinterpret_cast<const u64*>(p);
+    default: return *reinterpret_cast<const u32*>(p);
+  }
+}
+
+inline field_value row_value(const void* rec, const record_field& r) {
+  field_value v;
+  v.field = r.field;
+  v.value = member_load(rec, r);
+  v.bytes = r.bytes;
+  return v;
+}
+
+// Gets or reads one value in the row's width and stores it in the member when
+// get(&value) worked.
+template <typename Get>
+tev_status member_store(void* rec, const record_field& r, Get&& get) {
+  unsigned char* p = static_cast<unsigned char*>(rec) + r.offset;
+  switch (r.bytes) {
+    case 1: return get(reinterpret_cast<u8*>(p));
+    case 2: return get(reinterpret_cast<u16*>(p));
+    case 8: return get(reinterpret_cast<u64*>(p));
+    default: return get(reinterpret_cast<u32*>(p));
+  }
+}
+
+}  // namespace detail
+
+// Sets every row's member into the image; the OR of the sets.
+inline tev_status encode(u32 asic, const void* rec, const record_field* rows, size_t n, u32* img) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (size_t i = 0; i < n; ++i) st |= field_set(asic, detail::row_value(rec, rows[i]), img);
+  return st;
+}
+
+// Gets every row's field from the image into its member; the OR of the gets.
+inline tev_status decode(u32 asic, const u32* img, const record_field* rows, size_t n, void* rec) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (size_t i = 0; i < n; ++i)
+    st |= detail::member_store(rec, rows[i], [&](auto* out) { return field_get(asic, rows[i].field, img, out); });
+  return st;
+}
+
+// The entry built from zero with the record's members, then written.
+template <size_t N>
+tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
+                        on_fail policy) {
+  image img;
+  const tev_status set = encode(asic, rec, rows, N, img.w);
+  if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
+  return set | reg_write(asic, reg_id, c, img.w);
+}
+
+// The entry read, then every row got into the record.
+template <size_t N>
+tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N], on_fail policy) {
+  image img;
+  const tev_status read = reg_read(asic, reg_id, c, img.w);
+  if (read != ERR_ASIC_SW_OK) {
+    if (policy == on_fail::stop) return read;
+    img = image{};
+  }
+  return read | decode(asic, img.w, rows, N, rec);
+}
+
+// One field write per row, in row order.
+template <size_t N>
+tev_status write_fields(u32 asic, const at& c, const void* rec, const record_field (&rows)[N], on_fail policy) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const record_field& r : rows) {
+    st |= field_write(asic, detail::row_value(rec, r), c);
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
+  return st;
+}
+
+// One field read per row, in row order, each into its member.
+template <size_t N>
+tev_status read_fields(u32 asic, const at& c, void* rec, const record_field (&rows)[N], on_fail policy) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const record_field& r : rows) {
+    st |= detail::member_store(rec, r, [&](auto* out) { return field_read(asic, r.field, c, out); });
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
+  return st;
+}
+
+}  // namespace tev
