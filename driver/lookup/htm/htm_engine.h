@@ -47,4 +47,11 @@ inline tev_status slot_read(u32 asic, const kel_field_ref& f, const tev::at& c, 
   return tev::field_read(asic, f, c, out);
 }
 
+// A selector entry moved whole, without a width check: written from or read into image.
+inline tev_status selector_access(u32 asic, u16 reg_id, u32 entry, u32* image, u32 write) {
+  if (!image) return ERR_ASIC_SW_NULL_PARAM;
+  const tev::at at{.entry = entry};
+  return write ? tev::reg_write(asic, reg_id, at, image) : tev::reg_read(asic, reg_id, at, image);
+}
+
 }  // namespace htm

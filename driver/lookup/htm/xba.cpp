@@ -17,6 +17,17 @@ tev_status slot_check(u32 port, u32 instance) {
   return slot_ok(port, instance) ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
 }
 
+// One control field of the (instance, port) slot, written or read.
+using slot_field = kel_field_ref htm_gen::xba_port_slot_row::*;
+tev_status slot_set(u32 asic, u32 port, u32 instance, slot_field f, u8 value) {
+  if (tev_status st = slot_check(port, instance)) return st;
+  return slot_write(asic, htm_gen::xba_port_slot[instance][port].*f, {}, value);
+}
+tev_status slot_get(u32 asic, u32 port, u32 instance, slot_field f, u8* out) {
+  if (tev_status st = slot_check(port, instance)) return st;
+  return slot_read(asic, htm_gen::xba_port_slot[instance][port].*f, {}, out);
+}
+
 }  // namespace
 
 extern "C" {
@@ -74,40 +85,32 @@ tev_status tev_htm_read_xba_default_ad(u32 asic, u32, u32 port, u32 instance, ht
 }
 
 tev_status tev_htm_write_xba_stats_en(u32 asic, u32, u32 port, u32 instance, u8 value) {
-  if (tev_status st = slot_check(port, instance)) return st;
-  return slot_write(asic, htm_gen::xba_port_slot[instance][port].stats_en, {}, value);
+  return slot_set(asic, port, instance, &htm_gen::xba_port_slot_row::stats_en, value);
 }
 
 tev_status tev_htm_read_xba_stats_en(u32 asic, u32, u32 port, u32 instance, u8* out) {
-  if (tev_status st = slot_check(port, instance)) return st;
-  return slot_read(asic, htm_gen::xba_port_slot[instance][port].stats_en, {}, out);
+  return slot_get(asic, port, instance, &htm_gen::xba_port_slot_row::stats_en, out);
 }
 
 tev_status tev_htm_write_xba_stats_sel(u32 asic, u32, u32 port, u32 instance, u8 value) {
-  if (tev_status st = slot_check(port, instance)) return st;
-  return slot_write(asic, htm_gen::xba_port_slot[instance][port].stats_sel, {}, value);
+  return slot_set(asic, port, instance, &htm_gen::xba_port_slot_row::stats_sel, value);
 }
 
 tev_status tev_htm_read_xba_stats_sel(u32 asic, u32, u32 port, u32 instance, u8* out) {
-  if (tev_status st = slot_check(port, instance)) return st;
-  return slot_read(asic, htm_gen::xba_port_slot[instance][port].stats_sel, {}, out);
+  return slot_get(asic, port, instance, &htm_gen::xba_port_slot_row::stats_sel, out);
 }
 
 tev_status tev_htm_write_xba_accbyte_sel(u32 asic, u32, u32 port, u32 instance, u8 value) {
-  if (tev_status st = slot_check(port, instance)) return st;
-  return slot_write(asic, htm_gen::xba_port_slot[instance][port].acc_byte_sel, {}, value);
+  return slot_set(asic, port, instance, &htm_gen::xba_port_slot_row::acc_byte_sel, value);
 }
 
 tev_status tev_htm_read_xba_accbyte_sel(u32 asic, u32, u32 port, u32 instance, u8* out) {
-  if (tev_status st = slot_check(port, instance)) return st;
-  return slot_read(asic, htm_gen::xba_port_slot[instance][port].acc_byte_sel, {}, out);
+  return slot_get(asic, port, instance, &htm_gen::xba_port_slot_row::acc_byte_sel, out);
 }
 
 // Selector entries move whole; no width check is made on them.
 tev_status tev_htm_rw_xba_ase_selector(u32 asic, u32, u32 entry, u32* image, u32 write) {
-  if (!image) return ERR_ASIC_SW_NULL_PARAM;
-  const tev::at at{.entry = entry};
-  return write ? tev::reg_write(asic, reg::XbaSeSel, at, image) : tev::reg_read(asic, reg::XbaSeSel, at, image);
+  return selector_access(asic, reg::XbaSeSel, entry, image, write);
 }
 
 tev_status tev_htm_xba_ase_selector_detach(u32 asic, u32, u32 entry) {

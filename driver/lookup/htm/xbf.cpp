@@ -50,9 +50,7 @@ tev_status tev_htm_read_xbf_statssel(u32 asic, u32, u32 port, u32 entry, u8* out
 }
 
 tev_status tev_htm_rw_xbf_fse_selector(u32 asic, u32, u32 entry, u32* image, u32 write) {
-  if (!image) return ERR_ASIC_SW_NULL_PARAM;
-  const tev::at at{.entry = entry};
-  return write ? tev::reg_write(asic, reg::XbfSeSel, at, image) : tev::reg_read(asic, reg::XbfSeSel, at, image);
+  return selector_access(asic, reg::XbfSeSel, entry, image, write);
 }
 
 tev_status tev_htm_xbf_fse_selector_detach(u32 asic, u32, u32 entry) {
