@@ -92,6 +92,12 @@ dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 re
 dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 mask,
                            u16 bits);
 
+// The module two-wire data window of the 10G PHYs starts at 1.8007, one byte
+// per register. A transfer is bounded to one 256-byte page of the module's
+// memory, so the window never reaches past 1.8106 into other registers.
+constexpr u32 kTwoWireMaxBytes = 256;
+constexpr bool two_wire_length_ok(u32 length) { return length <= kTwoWireMaxBytes; }
+
 // Text of a speed code for traces: -1 "Un-Configured", 0 "None", 1 "10M",
 // 2 "100M", 3 "1000M", 4 "10000M", 8 "2500M", 9 "5000M"; any other code "None".
 const char* speed_to_str(s32 speed);
