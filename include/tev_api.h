@@ -1,5 +1,6 @@
 // Exported operations of the ASIC driver libraries (libtev_<variant>).
 #pragma once
+#include "tev_print.h"
 #include "tev_status.h"
 
 #define TEV_ERR_STR_COUNT 25
@@ -73,6 +74,97 @@ tev_status tev_sif_copystrip_control(u32 asic);
 tev_status tev_shadow_infra_en(u32 asic);
 tev_status tev_shadow_infra_en_all(void);
 tev_status tev_shadow_infra_init_all(void);
+
+// ---- Print sink of the show and dump operations, and the text dumps on it ----
+u32 tev_printf_str_init(tev_printf_str* buf, char* storage, u32 size, u32 growable);
+void tev_printf_str_uninit(tev_printf_str* buf);
+int tev_printf(u32 mode, void* sink, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void tev_get_interrupts_data(u32 mode, void* sink);
+// *text: a heap block the caller frees with __selva_free.
+tev_status tev_get_tla_exception_data(u32 asic, u32 unused1, u32 unused2, char** text);
+
+// ---- Identity and capability queries (the identity is ASIC 0's) ----
+u32 tev_get_asic_version(void);
+u32 tev_get_asic_device_version(u32 asic);
+tev_status tev_get_zemra_vid(u32 asic, u32* vid);
+tev_status tev_get_tla_id_from_asic_port(u32 port, u8* tla);
+tev_status tev_get_max_data_indexes(u32* count);
+tev_status tev_dpp_get_bytes(void);
+u32 tev_is_core_to_core_switching_capable(u32 asic);
+u32 tev_cpu_is_core_switching_capable(u32 asic);
+u32 tev_asic_is_qav_capable(u32 asic);
+u32 tev_is_weight_adj_needed(u32 asic);
+u32 tev_is_macsec_supported_asic_variant(void);
+
+// ---- Core clock queries and the speed configuration ----
+tev_status tev_asic_tre_device_control_set_speed_config(u32 asic, u32 value);
+tev_status tev_get_asic_core_freq_in_mhz(u32 asic, u32* mhz);
+// Clock code 0..8 for 250..1250 MHz in steps of 125; 9 for any other clock.
+u32 tev_get_asic_freq(u32 asic);
+
+// ---- Die temperature ----
+// One step of the sensor command table: operation, 0, operands a and b.
+typedef struct temp_seq_step {
+  u32 op;
+  u32 reserved;
+  u32 a;
+  u32 b;
+} temp_seq_step;
+// The JTAG instruction that selects one sensor.
+typedef struct temp_sensor_ir {
+  u32 instruction;
+  u32 reserved;
+} temp_sensor_ir;
+#define TEV_TEMP_SEQ_STEPS 27
+#define TEV_TEMP_SENSORS 5
+extern const temp_seq_step zemvk_temp_seq[TEV_TEMP_SEQ_STEPS];
+extern const temp_sensor_ir zemvk_temp_sensor_ir[TEV_TEMP_SENSORS];
+// Degrees Celsius of sensor 0..4 (two's complement when negative).
+tev_status tev_asic_temp_get(u32 asic, u32 sensor, u32* temperature);
+
+// ---- Board-support GPIO pins and LEDs (the core argument is not used) ----
+tev_status tev_bsp_gpio_set_pin_direction(u32 asic, u8 core, u32 pin, u32 output);
+tev_status tev_bsp_gpio_get_pin_data(u32 asic, u8 core, u32 pin, u32* value);
+tev_status tev_bsp_gpio_set_output_pin_data(u32 asic, u8 core, u32 pin, const u32* value);
+tev_status tev_bsp_gpio_set_interrupt_pin(u32 asic, u8 core, u32 pin, u8 level, u8 fall, u8 rise);
+tev_status tev_bsp_gpio_set_freq_value(u32 asic, u8 core, u32 pin, const u32* value);
+tev_status tev_bsp_gpio_set_pwm_value(u32 asic, u8 core, u32 pin, const u32* value);
+tev_status tev_get_num_inst_gpio(u32 asic, u32* count);
+tev_status tev_bsp_led_control_common(u32 asic, u32 led, u32 element, u32 state, u32 blink, u32 period);
+tev_status tev_bsp_led_control_green(u32 asic, u32 led, u32 select, u32 period);
+tev_status tev_bsp_led_control_amber(u32 asic, u32 led, u32 select, u32 period);
+tev_status tev_bsp_led_control_off(u32 asic, u32 led, u32 mode, u32 period);
+tev_status tev_bsp_led_global_init(u32 asic, u32 unused1, u32 clock_count, u32 unused2, u32 shift_interval);
+
+// ---- I2C pins of controllers 0..11: captures return the level (0 on any failure) ----
+u32 tev_i2c_remap_clk_input(u32 asic, u32 channel, u32* level);
+u32 tev_i2c_remap_data_input(u32 asic, u32 channel, u32* level);
+tev_status tev_i2c_remap_clk_override(u32 asic, u32 channel, const u32* value);
+tev_status tev_i2c_remap_data_override(u32 asic, u32 channel, const u32* value);
+tev_status tev_i2c_remap_ip_reset(u32 asic, u32 channel, const u32* value);
+
+// ---- Register debug by name and the counter dumps ----
+// The drop counters of the ASIC, ended by REG_ID_END.
+#define TEV_DROP_REGISTERS 50
+extern const u16 drop_register_id[TEV_DROP_REGISTERS + 1];
+void tev_show_cnf_counters(u32 mode, tev_printf_str* buf);
+// *text (with to_text): a heap block the caller frees with __selva_free.
+tev_status tev_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 to_text,
+                                char** text);
+tev_status tev_reg_fields_non_zero_print(u32 asic, u8 core, const char* name, char** text, u32 by_field);
+tev_status tev_reg_clear_all(u32 asic, u8 core, const char* name);
+tev_status tev_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 word, u32 value);
+tev_status tev_reg_fields_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, const char* field,
+                                u64 value);
+tev_status tev_generate_map_csv(u32 asic, const char* path);
+// Names are looked up cut to 29 characters.
+tev_status tev_get_reg_id(const char* name, u16* id);
+// asic 255: every ASIC. The files are written anew.
+tev_status tev_reg_fields_list_print(u32 asic, const char* path, const u16* list);
+tev_status tev_generate_drop_all(u32 asic, const char* path);
+tev_status tev_get_detail_counters_for_tla(u32 asic, const char* block, const char* path);
+tev_status tev_get_drop_counters_for_tla(u32 asic, const char* block, const char* path);
+tev_status tev_get_stats_counters_for_tla(u32 asic, const char* block, const char* path);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,8 @@
-// Core clock frequency adjustment: the five blocks whose rate arithmetic
-// scales with the core clock get its weight multiplier.
+// Core clock: the frequency adjustment (the five blocks whose rate arithmetic
+// scales with the core clock get its weight multiplier), the clock the ASIC
+// reports, its clock code and the speed configuration that follows from it.
+#include <iterator>
+
 #include "tev_api.h"
 #include "tev_kit.h"
 
@@ -38,6 +41,11 @@ constexpr u32 kDefaultCoreClockHz = 375000000;
 // The core clock the host set per ASIC; 0 until it sets one.
 tev::per_asic<u32> g_core_clock_hz;
 
+// Clock codes 0 to 8 by core clock in MHz; any other clock has code 9.
+constexpr u32 kClockCodeMhz[] = {250, 375, 500, 625, 750, 875, 1000, 1125, 1250};
+constexpr u32 kUnknownClockCode = 9;
+constexpr u32 kKhzPerMhz = 1000;
+
 const clock_code* find_clock(u32 hz) {
   for (const clock_code& c : kClockCodes)
     if (c.hz == hz) return &c;
@@ -69,6 +77,31 @@ tev_status tev_asic_get_frequency(u32 asic, u32, u64* frequency) {
   const u32* hz = g_core_clock_hz.at(asic);
   *frequency = hz && *hz ? *hz : kDefaultCoreClockHz;
   return ERR_ASIC_SW_OK;
+}
+
+}  // extern "C"
+
+extern "C" {
+
+tev_status tev_asic_tre_device_control_set_speed_config(u32 asic, u32 value) {
+  return tev::field_write(asic, fld::TreDeviceControl_speedConfig, {}, value);
+}
+
+// The ASIC reports its core clock in kHz.
+tev_status tev_get_asic_core_freq_in_mhz(u32 asic, u32* mhz) {
+  if (!mhz) return ERR_ASIC_SW_NULL_PARAM;
+  u32 khz = 0;
+  if (tev_status st = tev::field_read(asic, fld::TreAsicClkFreqInfoReg_clkFreqInfo, {}, &khz)) return st;
+  *mhz = khz / kKhzPerMhz;
+  return ERR_ASIC_SW_OK;
+}
+
+u32 tev_get_asic_freq(u32 asic) {
+  u32 mhz = 0;
+  if (tev_get_asic_core_freq_in_mhz(asic, &mhz) != ERR_ASIC_SW_OK) return kUnknownClockCode;
+  for (u32 code = 0; code < std::size(kClockCodeMhz); ++code)
+    if (kClockCodeMhz[code] == mhz) return code;
+  return kUnknownClockCode;
 }
 
 }  // extern "C"

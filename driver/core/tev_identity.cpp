@@ -60,6 +60,28 @@ u32 family_version_of(u32 device_type) {
   return device_type;
 }
 
+template <size_t N>
+bool listed(const u32 (&values)[N], u32 v) {
+  for (u32 x : values)
+    if (x == v) return true;
+  return false;
+}
+
+// Capabilities by family version of ASIC 0.
+constexpr u32 kNoCoreToCoreSwitching[] = {849, 912, 992, 1069, 1135, 1170};
+constexpr u32 kCpuCoreSwitching[] = {962};
+constexpr u32 kQavCapable[] = {962, 993, 1009, 1075, 1096, 1143, 1144, 1193};
+// Capabilities by the device type of ASIC 0 itself (974 is not folded here).
+constexpr u32 kWeightAdjustment[] = {974, 992, 993, 1069, 1096, 1135, 1144, 1170};
+constexpr u32 kNoMacsec[] = {992};
+
+// The device version a co-simulation reports without reading the identity.
+constexpr u32 kCosimDeviceVersion = 1;
+// One TLA per block on this ASIC; twelve data indexes.
+constexpr u32 kMaxDataIndexes = 12;
+
+u32 family_version() { return tev_get_asic_family_version(0); }
+
 }  // namespace
 
 extern "C" {
@@ -92,6 +114,57 @@ u32 tev_is_cpu_connected(u32 asic, u32 index) {
   device_id id;
   if (!read_device_id(asic, &id)) return 0;
   return (member_of(id.type) && index == 0) ? 1 : 0;
+}
+
+u32 tev_get_asic_version(void) { return family_version(); }
+
+// The identity of the whole system is ASIC 0's, whatever ASIC is asked about;
+// a failed read returns its status in place of the version.
+u32 tev_get_asic_device_version(u32) {
+  if (cosim()) return kCosimDeviceVersion;
+  tev::image img;
+  if (tev_status st = tev::reg_read(0, reg::SupDeviceId, {}, img.w)) return st;
+  u32 version = 0;
+  tev::field_get(0, fld::SupDeviceId_deviceVersion, img.w, &version);
+  return version;
+}
+
+tev_status tev_get_zemra_vid(u32, u32* vid) {
+  if (!vid) return ERR_ASIC_SW_NULL_PARAM;
+  *vid = 0;
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status tev_get_tla_id_from_asic_port(u32, u8* tla) {
+  if (!tla) return ERR_ASIC_SW_NULL_PARAM;
+  *tla = 0;
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status tev_get_max_data_indexes(u32* count) {
+  if (!count) return ERR_ASIC_SW_NULL_PARAM;
+  *count = kMaxDataIndexes;
+  return ERR_ASIC_SW_OK;
+}
+
+tev_status tev_dpp_get_bytes(void) { return ERR_ASIC_SW_OK; }
+
+u32 tev_is_core_to_core_switching_capable(u32) { return listed(kNoCoreToCoreSwitching, family_version()) ? 0 : 1; }
+u32 tev_cpu_is_core_switching_capable(u32) { return listed(kCpuCoreSwitching, family_version()) ? 1 : 0; }
+u32 tev_asic_is_qav_capable(u32) { return listed(kQavCapable, family_version()) ? 1 : 0; }
+
+u32 tev_is_weight_adj_needed(u32) {
+  if (cosim()) return 0;
+  device_id id;
+  if (!read_device_id(0, &id)) return 0;
+  return listed(kWeightAdjustment, id.type) ? 1 : 0;
+}
+
+// MACsec is assumed present when the identity cannot be read.
+u32 tev_is_macsec_supported_asic_variant(void) {
+  device_id id;
+  if (!read_device_id(0, &id)) return 1;
+  return listed(kNoMacsec, id.type) ? 0 : 1;
 }
 
 tev_status tev_get_common_capability_list(u8* capabilities) {

@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "kel_internal.h"
@@ -58,6 +59,21 @@ class BringUp : public ::testing::Test {
     u32 v = 0xDEADBEEF;
     EXPECT_EQ(asic_reg_field_read(0, 0, tla, 0, entry, f.reg, f.index, f.id, 4, &v), ERR_ASIC_SW_OK);
     return v;
+  }
+  // Puts v at the field's bits of an entry image, read-only fields too: what
+  // the hardware shows the driver. A wide field runs on into the word below.
+  static void place(const kel_field_ref& f, u64 v, u32* img) {
+    const field_desc& d = geometry(f.reg).fields[f.index];
+    u32 w = d.word_offset, bit = d.sbp, left = d.width;
+    while (left) {
+      const u32 n = std::min(left, 32 - bit);
+      const u32 mask = (n == 32 ? ~0u : (1u << n) - 1) << bit;
+      img[w] = (img[w] & ~mask) | (static_cast<u32>(v << bit) & mask);
+      v >>= n;
+      left -= n;
+      bit = 0;
+      --w;
+    }
   }
   // Calls fn(tla, inst, entry) for the first and the last entry of every TLA
   // instance and instance of the register.

@@ -181,6 +181,16 @@ const FieldFact kFields[] = {
     {fld::NifPortResetControl_portReset, VK | ORVEN, 1, 0, 55},
     {fld::NifPortResetControl_portReset, VN, 1, 0, 54},
     {fld::NifPauseTimerControl_pauseQuantaTimerSpeed, VN, 0, 0, 9},
+    // I2C channel n is bit n of each of the block's I2C registers.
+    {fld::BspI2cClkInputCapture_ClkIn_11, ALL, 0, 11, 1},
+    {fld::BspI2cDataInputCapture_ClkIn_10, ALL, 0, 10, 1},
+    {fld::BspI2cClkOutEnOverride_OutEnClk_2, ALL, 0, 2, 1},
+    {fld::BspI2cDataOutEnOverride_OutEnData_10, ALL, 0, 10, 1},
+    {fld::BspIpResetControl_i2cIpReset_10, ALL, 0, 10, 1},
+    {fld::BspIpResetControl_i2cIpReset_9, ALL, 0, 9, 1},
+    // The reset register also holds the other controllers' resets.
+    {fld::BspIpResetControl_ipResetGpio, ALL, 0, 12, 1},
+    {fld::BspIpResetControl_ipResetUart, ALL, 0, 17, 1},
 };
 
 TEST(RegdbFacts, FieldLayout) {
@@ -216,6 +226,10 @@ TEST(RegdbFacts, FieldPositions) {
       {fld::SifControl_selSliToSerdes, 13},
       {fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_10, 2},
       {fld::BspI2cClkOutEnOverride_i2cIpReset_0, 12},
+      {fld::BspI2cDataOutEnOverride_OutEnData_10, 2},
+      {fld::BspI2cDataOutEnOverride_OutEnData_2, 4},
+      {fld::BspIpResetControl_i2cIpReset_11, 3},
+      {fld::BspIpResetControl_i2cIpReset_9, 11},
   };
   for (const auto& p : pos) {
     SCOPED_TRACE(p.f.reg);

@@ -1,0 +1,149 @@
+// Die temperature: the JTAG command sequence, the reading's validity and its
+// conversion, and failures at any step.
+#include "kel_fault.h"
+#include "tev_bringup_fixture.h"
+#include "tev_kit.h"
+
+namespace {
+
+class Temperature : public BringUp {
+ protected:
+  void SetUp() override {
+    kelfault::reset();
+    BringUp::SetUp();
+  }
+  void TearDown() override {
+    kelfault::reset();
+    BringUp::TearDown();
+  }
+  // A sensor answer: the valid flag (bit 28) and a 10-bit code (bits 29 to 38).
+  static u64 answer(u32 code, bool valid = true) { return u64{code} << 29 | (valid ? u64{1} << 28 : 0); }
+  // The sensor: each data shift with capture (command 0x1F) loads the next
+  // answer into the read-data register; the last of a run's four counts.
+  void script_answers(u64 last) {
+    answers_ = {answer(1), answer(1023), answer(2), last};
+    const u32 data = addr(reg::SupDftC2JdrReadData);
+    zemsim_test::on_write(addr(reg::SupDftC2JdrCmdMisc), [this, data](u32, u32 value, u32) {
+      if (value == 0x1F && !answers_.empty()) {
+        u32 img[2] = {};
+        place(fld::SupDftC2JdrReadData_dataOut, answers_.front(), img);
+        answers_.erase(answers_.begin());
+        zemsim_test::poke(data, img[0]);
+        zemsim_test::poke(data + 4, img[1]);
+      }
+      return value;
+    });
+  }
+  std::vector<u64> answers_;
+};
+
+TEST_F(Temperature, CodesConvertWithTruncationTowardZero) {
+  const struct {
+    u32 code;
+    tev_status status;
+    s32 degrees;
+  } rows[] = {
+      {0, ERR_ASIC_SW_OK, -62},
+      {200, ERR_ASIC_SW_OK, -1},
+      {300, ERR_ASIC_SW_OK, 24},
+      {500, ERR_ASIC_SW_OK, 69},
+      {1023, ERR_ASIC_SW_OK, 155},
+      {203, ERR_ASIC_SW_OK, -1},
+      {211, ERR_ASIC_SW_OK, 1},
+      // 0 degrees is reported as no reading.
+      {204, 0x800, 0},
+      {205, 0x800, 0},
+      {206, 0x800, 0},
+      {207, 0x800, 0},
+      {208, 0x800, 0},
+      {209, 0x800, 0},
+      {210, 0x800, 0},
+  };
+  for (const auto& r : rows) {
+    script_answers(answer(r.code));
+    u32 t = 0xDEAD;
+    EXPECT_EQ(tev_asic_temp_get(0, 2, &t), r.status) << r.code;
+    EXPECT_EQ(static_cast<s32>(t), r.degrees) << r.code;
+  }
+}
+
+TEST_F(Temperature, ReadingWithoutTheValidBitIsRefused) {
+  script_answers(answer(500, false));
+  u32 t = 0xDEAD;
+  EXPECT_EQ(tev_asic_temp_get(0, 0, &t), ERR_ASIC_SW_UNSUPPORTED_FEATURE);
+  EXPECT_EQ(t, 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "TEV ASIC TEMP: Invalid temperature data")) << vtlog_dump();
+}
+
+TEST_F(Temperature, SequenceDrivesTheControllerForTheChosenSensor) {
+  script_answers(answer(500));
+  zemsim_test::enable_log();
+  u32 t = 0;
+  const u64 start = clock.now();
+  ASSERT_EQ(tev_asic_temp_get(0, 3, &t), ERR_ASIC_SW_OK);
+  EXPECT_EQ(t, 69u);
+
+  for (const ZemsimAccess& a : zemsim_test::log())
+    if (a.address >= addr(reg::SupDftC2JdrReadData) && a.address < addr(reg::SupDftC2JdrReadData) + 8)
+      fprintf(stderr, "LOG %d %x %x\n", (int)a.op, a.address, a.value);
+  fprintf(stderr, "ADDR %x\n", addr(reg::SupDftC2JdrReadData));
+  const u32 misc = addr(reg::SupDftC2JdrCmdMisc), ir = addr(reg::SupDftC2JdrCmdInstruction);
+  std::vector<u32> commands, instructions;
+  for (const ZemsimAccess& a : zemsim_test::logged_writes()) {
+    if (a.address == misc) commands.push_back(a.value);
+    if (a.address == ir) instructions.push_back(a.value);
+  }
+  // Reset pulse, four shifts with capture, then the controller left in reset.
+  EXPECT_EQ(commands, (std::vector<u32>{0x18, 0, 0x18, 0x1F, 0x18, 0x1F, 0x18, 0x1F, 0x18, 0x1F, 0x18, 0}));
+  // Every instruction row selects sensor 3, whatever instruction it carries.
+  EXPECT_EQ(instructions, (std::vector<u32>{0x3D, 0x3D, 0x3D, 0x3D}));
+  EXPECT_EQ(word(reg::SupDftC2JdrCmdTdrSize), 40u);
+  // The last data shifted in: 1.
+  EXPECT_EQ(field(fld::SupDftC2JdrWriteData_dataIn), 1u);
+  // The sensor needs its time: 100 ms conversion, table sleeps and 1 ms per reset pulse and per shift.
+  EXPECT_EQ(clock.now() - start, 100000u + 8 * 2 + 2 * 500u + 4 * 1000u);
+  EXPECT_TRUE(vtlog_has(VTLOG_DEBUG, "raw data = 0x3e90000000 for sensor id = 3")) << vtlog_dump();
+}
+
+TEST_F(Temperature, FailureAtAnyStepClearsTheOutput) {
+  const struct {
+    const char* op;
+    u16 reg;
+    unsigned nth;
+  } rows[] = {
+      {"asic_reg_write", reg::SupDftC2JdrCmdMisc, 1},          // the reset pulse
+      {"asic_reg_write", reg::SupDftC2JdrCmdMisc, 12},         // the final reset
+      {"asic_reg_write", reg::SupDftC2JdrCmdInstruction, 3},   // an instruction
+      {"asic_reg_write", reg::SupDftC2JdrCmdTdrSize, 1},       // a chain length
+      {"asic_reg_field_write", reg::SupDftC2JdrWriteData, 1},  // clearing the data
+      {"asic_reg_field_read", reg::SupDftC2JdrReadData, 4},    // the last capture
+  };
+  for (const auto& r : rows) {
+    kelfault::reset();
+    script_answers(answer(500));
+    kelfault::fail_nth(r.op, r.reg, r.nth, ERR_ASIC_HW_DEVICE_ACCESS);
+    u32 t = 0xDEAD;
+    EXPECT_EQ(tev_asic_temp_get(0, 1, &t), ERR_ASIC_SW_UNSUPPORTED_FEATURE) << r.op << " " << r.nth;
+    EXPECT_EQ(t, 0u) << r.op << " " << r.nth;
+    zemsim_test::reset();
+  }
+}
+
+TEST_F(Temperature, BadArgumentsMakeNoAccess) {
+  zemsim_test::enable_log();
+  u32 t = 0xDEAD;
+  EXPECT_EQ(tev_asic_temp_get(0, 0, nullptr), ERR_ASIC_SW_INVALID_PARAM);
+  // Sensors beyond the fifth have no instruction.
+  EXPECT_EQ(tev_asic_temp_get(0, 5, &t), ERR_ASIC_SW_INVALID_PARAM);
+  EXPECT_EQ(t, 0u);
+  EXPECT_TRUE(zemsim_test::log().empty());
+}
+
+TEST_F(Temperature, CommandTableIsExported) {
+  EXPECT_EQ(zemvk_temp_seq[19].op, 1u);
+  EXPECT_EQ(zemvk_temp_seq[19].a, 100000u);
+  EXPECT_EQ(zemvk_temp_seq[26].op, 4u);
+  EXPECT_EQ(zemvk_temp_sensor_ir[4].instruction, 0x3Eu);
+}
+
+}  // namespace
