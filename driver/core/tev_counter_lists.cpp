@@ -466,12 +466,6 @@ constexpr u16 kStatsEgr[] = {
     reg::EgrStatisticsExceptionCounter,
     REG_ID_END,
 };
-constexpr u16 kStatsEpf[] = {
-    reg::EpfTotalEnqStats,
-    reg::EpfTotalDeqStats,
-    reg::EpfErrorStats,
-    REG_ID_END,
-};
 constexpr u16 kStatsEqc[] = {
     reg::EqcTotalEnqStats,
     reg::EqcTotalDeqStats,
@@ -499,10 +493,6 @@ constexpr u16 kStatsIgr[] = {
     reg::IgrFlexResultsPostProcStatsAddTable,
     reg::IgrStatisticsAlignmentAseFIFOs,
     reg::IgrStatisticsAlignmentPlcFIFO,
-    REG_ID_END,
-};
-constexpr u16 kStatsIpf[] = {
-    reg::IpfDropStats,
     REG_ID_END,
 };
 constexpr u16 kStatsNfl[] = {
@@ -622,9 +612,9 @@ const counter_block tla_drop_counter_regs[] = {
 };
 
 const counter_block tla_stats_counter_regs[] = {
-    {"AQM", kStatsAqm}, {"EGR", kStatsEgr}, {"EPF", kStatsEpf}, {"EQC", kStatsEqc}, {"IGR", kStatsIgr},
-    {"IPF", kStatsIpf}, {"NFL", kStatsNfl}, {"NIF", kStatsNif}, {"PBC", kStatsPbc}, {"PLC", kStatsPlc},
-    {"RRE", kStatsRre}, {"RWE", kStatsRwe}, {"SEC", kStatsSec}, {"SIF", kStatsSif}, {"SQS", kStatsSqs},
+    {"AQM", kStatsAqm}, {"EGR", kStatsEgr}, {"EPF", kDetailEpf}, {"EQC", kStatsEqc}, {"IGR", kStatsIgr},
+    {"IPF", kDropIpf},  {"NFL", kStatsNfl}, {"NIF", kStatsNif},  {"PBC", kStatsPbc}, {"PLC", kStatsPlc},
+    {"RRE", kStatsRre}, {"RWE", kStatsRwe}, {"SEC", kStatsSec},  {"SIF", kStatsSif}, {"SQS", kStatsSqs},
     {"MSC", kStatsMsc}, {"NULL", nullptr},
 };
 

@@ -1,19 +1,10 @@
 // Failure paths of the bring-up steps, reached through the access fault shim.
-#include "kel_fault.h"
-#include "tev_bringup_fixture.h"
+#include "tev_shim_fixture.h"
 
 namespace {
 
-class BringUpFault : public BringUp {
+class BringUpFault : public ShimmedBringUp {
  protected:
-  void SetUp() override {
-    kelfault::reset();
-    BringUp::SetUp();
-  }
-  void TearDown() override {
-    kelfault::reset();
-    BringUp::TearDown();
-  }
   static unsigned writes(u16 reg) { return kelfault::calls("asic_reg_write", reg); }
 };
 

@@ -2,22 +2,13 @@
 // ordered access log.
 #include <functional>
 
-#include "kel_fault.h"
-#include "tev_bringup_fixture.h"
+#include "tev_shim_fixture.h"
 #include "tev_kit.h"
 
 namespace {
 
-class Bsp : public BringUp {
+class Bsp : public ShimmedBringUp {
  protected:
-  void SetUp() override {
-    kelfault::reset();
-    BringUp::SetUp();
-  }
-  void TearDown() override {
-    kelfault::reset();
-    BringUp::TearDown();
-  }
   static u32 gpio(const kel_field_ref& f, u32 pin) { return field(f, pin); }
   static void set_gpio(const kel_field_ref& f, u32 pin, u32 v) {
     ASSERT_EQ(tev::field_write(0, f, {.entry = pin}, v), ERR_ASIC_SW_OK);

@@ -1,21 +1,10 @@
 // I2C pins: channel n is bit n of each register; a write changes only its bit.
-#include "kel_fault.h"
-#include "tev_bringup_fixture.h"
+#include "tev_shim_fixture.h"
 #include "tev_kit.h"
 
 namespace {
 
-class I2c : public BringUp {
- protected:
-  void SetUp() override {
-    kelfault::reset();
-    BringUp::SetUp();
-  }
-  void TearDown() override {
-    kelfault::reset();
-    BringUp::TearDown();
-  }
-};
+using I2c = ShimmedBringUp;
 
 using set_op = tev_status (*)(u32, u32, const u32*);
 

@@ -1,20 +1,11 @@
 // Identity and capability queries: every answer comes from ASIC 0's SupDeviceId.
-#include "kel_fault.h"
-#include "tev_bringup_fixture.h"
+#include "tev_shim_fixture.h"
 #include "tev_kit.h"
 
 namespace {
 
-class Identity : public BringUp {
+class Identity : public ShimmedBringUp {
  protected:
-  void SetUp() override {
-    kelfault::reset();
-    BringUp::SetUp();
-  }
-  void TearDown() override {
-    kelfault::reset();
-    BringUp::TearDown();
-  }
   // The identity word of ASIC 0 as the hardware holds it.
   static void set_identity(u32 type, u32 version) {
     u32 img[1] = {};

@@ -1,21 +1,12 @@
 // Die temperature: the JTAG command sequence, the reading's validity and its
 // conversion, and failures at any step.
-#include "kel_fault.h"
-#include "tev_bringup_fixture.h"
+#include "tev_shim_fixture.h"
 #include "tev_kit.h"
 
 namespace {
 
-class Temperature : public BringUp {
+class Temperature : public ShimmedBringUp {
  protected:
-  void SetUp() override {
-    kelfault::reset();
-    BringUp::SetUp();
-  }
-  void TearDown() override {
-    kelfault::reset();
-    BringUp::TearDown();
-  }
   // A sensor answer: the valid flag (bit 28) and a 10-bit code (bits 29 to 38).
   static u64 answer(u32 code, bool valid = true) { return u64{code} << 29 | (valid ? u64{1} << 28 : 0); }
   // The sensor: each data shift with capture (command 0x1F) loads the next
