@@ -98,6 +98,16 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   return obj;
 }
 
+// Hook words every PHY library exports for the host and the framework. The
+// driver never reads them; being plain exported data (not bound locally),
+// any reference resolves to the process's copy where the host defines one.
+void* asic_serdes_init_lock = nullptr;
+void* al_macsec_handler = nullptr;
+void* aal_macsec_handler = nullptr;
+void* al_fatal_error_message_handler = nullptr;
+void* aal_fatal_error_message_handler = nullptr;
+void* fed_kfw_monitor_efp_event_p = nullptr;
+
 dev_ephy_status dev_ephy_warm_init(dev_ephy_obj*) { return EPHY_OK; }
 
 dev_ephy_status bcm82758_get_10g_mode(dev_ephy_obj* obj, u32* is_10g) {
