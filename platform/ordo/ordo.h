@@ -20,6 +20,15 @@ enum ordo_error {
 // not fit in 8 bits. err may be null.
 uint8_t ordo_get_uint8(uint32_t chassis, const char* key, uint8_t* err);
 
+// The boolean attribute `key` of chassis `chassis`: any non-zero value is
+// true; false when it is missing. err may be null.
+bool ordo_get_boolean(uint32_t chassis, const char* key, uint8_t* err);
+
+// The 8-bit and 32-bit attribute `key` of this system's own chassis; 0 when it
+// is missing or does not fit. err may be null.
+uint8_t ordo_get_uint8_local_chassis(const char* key, uint8_t* err);
+uint32_t ordo_get_uint32_local_chassis(const char* key, uint8_t* err);
+
 // The boolean attribute `key` of this system's own chassis: any non-zero
 // value is true; false when it is missing. err may be null.
 bool ordo_get_boolean_local_chassis(const char* key, uint8_t* err);

@@ -73,4 +73,23 @@ TEST_F(OrdoTest, BooleanOfTheLocalChassis) {
   EXPECT_TRUE(ordo_get_boolean_local_chassis(kMode, nullptr));
 }
 
+TEST_F(OrdoTest, LocalChassisNumbersAndChassisBooleans) {
+  constexpr const char* kSlots = "ORDOKEY_CHASSIS_ATTRS_NUM_SLOTS_CC";
+  uint8_t err = 0xAA;
+  EXPECT_EQ(ordo_get_uint32_local_chassis(kSlots, &err), 0u);
+  EXPECT_EQ(err, ORDO_ERR_NO_ATTR);
+  ordo_test_set(1, kSlots, 300);
+  EXPECT_EQ(ordo_get_uint32_local_chassis(kSlots, &err), 300u);
+  EXPECT_EQ(err, ORDO_OK);
+  EXPECT_EQ(ordo_get_uint8_local_chassis(kSlots, &err), 0);
+  EXPECT_EQ(err, ORDO_ERR_RANGE);
+  ordo_test_set(1, kSlots, 10);
+  EXPECT_EQ(ordo_get_uint8_local_chassis(kSlots, &err), 10);
+  EXPECT_EQ(err, ORDO_OK);
+  ordo_test_set(0, kSlots, 1);
+  EXPECT_TRUE(ordo_get_boolean(0, kSlots, &err));
+  EXPECT_FALSE(ordo_get_boolean(2, kSlots, &err));
+  EXPECT_EQ(err, ORDO_ERR_NO_ATTR);
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "zos.h"
 
@@ -15,12 +17,21 @@ struct proptree_ctx {
 
 namespace {
 
-// Names come from callers; one that could climb out of its folder is refused
+bool plain_part(std::string_view part) { return !part.empty() && part != "." && part != ".."; }
+
+// Names come from callers; one that could climb out of the store is refused
 // instead of being joined into a path.
-bool plain_name(const char* name) {
+bool plain_name(const char* name) { return name && !std::strchr(name, '/') && plain_part(name); }
+
+bool object_name(const char* name) {
   if (!name || !*name) return false;
-  if (std::strchr(name, '/')) return false;
-  return std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+  std::string_view rest(name);
+  for (;;) {
+    size_t slash = rest.find('/');
+    if (!plain_part(rest.substr(0, slash))) return false;
+    if (slash == std::string_view::npos) return true;
+    rest.remove_prefix(slash + 1);
+  }
 }
 
 std::string trimmed_root(const char* root) {
@@ -29,16 +40,18 @@ std::string trimmed_root(const char* root) {
   return r;
 }
 
+int last_error(int fallback) { return errno ? errno : fallback; }
+
 // Reads the whole file into out; 0 or an errno value.
 int read_all(const std::string& path, std::string* out) {
   int fd = zos_open(path.c_str(), O_RDONLY);
-  if (fd < 0) return errno ? errno : ENOENT;
+  if (fd < 0) return last_error(ENOENT);
   char chunk[256];
   int err = 0;
   for (;;) {
     ssize_t n = zos_read(fd, chunk, sizeof chunk);
     if (n < 0) {
-      err = errno ? errno : EIO;
+      err = last_error(EIO);
       break;
     }
     if (n == 0) break;
@@ -48,6 +61,40 @@ int read_all(const std::string& path, std::string* out) {
   return err;
 }
 
+int write_all(const std::string& path, int flags, const void* data, size_t size) {
+  int fd = zos_open(path.c_str(), flags, 0644);
+  if (fd < 0) return last_error(EIO);
+  const auto* p = static_cast<const char*>(data);
+  int err = 0;
+  while (size > 0) {
+    ssize_t n = zos_write(fd, p, size);
+    if (n <= 0) {
+      err = last_error(EIO);
+      break;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  zos_close(fd);
+  return err;
+}
+
+// Checks the names and gives the path of an object (property null) or of a
+// property; 0 or EINVAL.
+int path_of(const proptree_ctx* ctx, const char* object, const char* property, std::string* out) {
+  if (!ctx || !object_name(object)) return EINVAL;
+  if (property && !plain_name(property)) return EINVAL;
+  *out = ctx->root + "/" + object;
+  if (property) *out += std::string("/") + property;
+  return 0;
+}
+
+int stat_kind(const std::string& path, bool want_dir) {
+  struct stat st;
+  if (zos_stat(path.c_str(), &st) != 0) return last_error(ENOENT);
+  return S_ISDIR(st.st_mode) == want_dir ? 0 : ENOENT;
+}
+
 }  // namespace
 
 extern "C" {
@@ -55,9 +102,7 @@ extern "C" {
 int proptree_initialize(const char* root, proptree_ctx** ctx) {
   if (!ctx) return EINVAL;
   std::string r = trimmed_root(root);
-  struct stat st;
-  if (zos_stat(r.c_str(), &st) != 0) return errno ? errno : ENOENT;
-  if (!S_ISDIR(st.st_mode)) return ENOENT;
+  if (int err = stat_kind(r, true)) return err;
   *ctx = new proptree_ctx{r};
   return 0;
 }
@@ -70,15 +115,90 @@ int proptree_terminate(proptree_ctx* ctx) {
 
 int proptree_property_get_string(proptree_ctx* ctx, const char* object, const char* property, char* buf,
                                  uint32_t size) {
-  if (!ctx || !buf || size == 0 || !plain_name(object) || !plain_name(property)) return EINVAL;
+  std::string path;
+  if (!property || !buf || size == 0) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
   std::string value;
-  if (int err = read_all(ctx->root + "/" + object + "/" + property, &value)) return err;
+  if (int err = read_all(path, &value)) return err;
   if (value.size() + 1 > size) {
     buf[0] = '\0';
     return ENOBUFS;
   }
   std::memcpy(buf, value.data(), value.size());
   buf[value.size()] = '\0';
+  return 0;
+}
+
+int proptree_property_get(proptree_ctx* ctx, const char* object, const char* property, void* buf,
+                          uint32_t* size) {
+  std::string path;
+  if (!property || !buf || !size) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
+  std::string value;
+  if (int err = read_all(path, &value)) return err;
+  if (value.size() > *size) return ENOBUFS;
+  std::memcpy(buf, value.data(), value.size());
+  *size = static_cast<uint32_t>(value.size());
+  return 0;
+}
+
+int proptree_property_set(proptree_ctx* ctx, const char* object, const char* property, const void* value,
+                          const uint32_t* size) {
+  std::string path;
+  if (!property || !size || (!value && *size)) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
+  if (int err = stat_kind(path, false)) return err;
+  return write_all(path, O_WRONLY | O_TRUNC, value, *size);
+}
+
+int proptree_property_present(proptree_ctx* ctx, const char* object, const char* property) {
+  std::string path;
+  if (!property) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
+  return stat_kind(path, false);
+}
+
+int proptree_property_create(proptree_ctx* ctx, const char* object, const char* property) {
+  std::string path;
+  if (!property) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
+  if (int err = proptree_object_present(ctx, object)) return err;
+  if (stat_kind(path, false) == 0) return EEXIST;
+  return write_all(path, O_WRONLY | O_CREAT | O_EXCL, nullptr, 0);
+}
+
+int proptree_property_destroy(proptree_ctx* ctx, const char* object, const char* property) {
+  std::string path;
+  if (!property) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
+  if (int err = stat_kind(path, false)) return err;
+  return zos_unlink(path.c_str()) == 0 ? 0 : last_error(EIO);
+}
+
+int proptree_object_present(proptree_ctx* ctx, const char* object) {
+  std::string path;
+  if (int err = path_of(ctx, object, nullptr, &path)) return err;
+  return stat_kind(path, true);
+}
+
+int proptree_location_to_object(proptree_ctx* ctx, const proptree_location* loc, char* buf, uint32_t size) {
+  if (!ctx || !loc || !buf || size == 0) return EINVAL;
+  int n;
+  switch (loc->kind) {
+    case PROPTREE_LOC_SLOT:
+      n = std::snprintf(buf, size, "cc/%u", static_cast<unsigned>(loc->slot));
+      break;
+    case PROPTREE_LOC_SUBSLOT:
+      n = std::snprintf(buf, size, "cc/%u/%u", static_cast<unsigned>(loc->slot),
+                        static_cast<unsigned>(loc->subslot));
+      break;
+    default:
+      return EINVAL;
+  }
+  if (n < 0 || static_cast<uint32_t>(n) >= size) {
+    buf[0] = '\0';
+    return ENOBUFS;
+  }
   return 0;
 }
 

@@ -9,6 +9,8 @@ extern "C" {
 
 // Board subtype reported by the front-panel board CPLD.
 int syshw_cpld_determine_fp_board_subtype(void);
+// Board subtype reported by the route processor's board CPLD.
+int syshw_cpld_determine_rp_board_subtype(void);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -30,8 +31,12 @@ struct Seam {
   std::map<std::string, int> nodes;                // path -> eventfd behind every descriptor of the node
   std::map<int, std::string> fds;                  // descriptor -> path it was opened with
   std::map<int, std::string> device_fds;           // descriptor -> fake device path
+  bool capture_syslog = false;
+  std::vector<ZosSyslogRecord> syslog;
 
-  bool active() const { return !root.empty() || !rules.empty() || !devices.empty() || !nodes.empty(); }
+  bool active() const {
+    return !root.empty() || !rules.empty() || !devices.empty() || !nodes.empty() || capture_syslog;
+  }
 
   std::optional<int> failure(const std::string& path, ZosOp op) const {
     for (const Rule& r : rules)
@@ -221,6 +226,44 @@ int zos_access(const char* path, int mode) {
   return access(host.c_str(), mode);
 }
 
+int zos_unlink(const char* path) {
+  std::string host;
+  if (int err = resolve(path, ZosOp::Unlink, &host)) return fail_with(err);
+  return unlink(host.c_str());
+}
+
+void zos_syslog(int priority, const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  if (g_active.load(std::memory_order_acquire)) {
+    Seam& s = seam();
+    Guard g(s.lock);
+    if (s.capture_syslog) {
+      char text[1024];
+      vsnprintf(text, sizeof text, format, ap);
+      s.syslog.push_back({priority, text});
+      va_end(ap);
+      return;
+    }
+  }
+  vsyslog(priority, format, ap);
+  va_end(ap);
+}
+
+void zos_test_syslog_capture(int on) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  s.capture_syslog = on != 0;
+  s.syslog.clear();
+  refresh_active(s);
+}
+
+void zos_test_syslog_copy(std::vector<ZosSyslogRecord>* out) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  *out = s.syslog;
+}
+
 void zos_test_reset(void) {
   Seam& s = seam();
   std::map<std::string, ZosIoctlHandler> devices;  // destroyed unlocked: handlers may own anything
@@ -231,6 +274,8 @@ void zos_test_reset(void) {
   for (const auto& [path, efd] : s.nodes) close(efd);
   s.nodes.clear();
   s.device_fds.clear();
+  s.capture_syslog = false;
+  s.syslog.clear();
   refresh_active(s);
 }
 

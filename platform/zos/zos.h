@@ -1,6 +1,6 @@
 // OS-access seam: the system reaches device nodes and fixed system paths
-// ("/dev/zmra_intrpt", "/flash/...", "/proc/...", "/tmp/...") only through these
-// calls, which default to libc. Tests install fakes behind them (zos_test.h).
+// ("/dev/zmra_intrpt", "/flash/...", "/proc/...", "/tmp/...") and the system log
+// only through these calls, which default to libc. Tests install fakes behind them (zos_test.h).
 #pragma once
 #include <stdio.h>
 #include <sys/select.h>
@@ -24,6 +24,9 @@ int zos_stat(const char* path, struct stat* st);
 int zos_mkdir(const char* path, mode_t mode);
 int zos_flock(int fd, int operation);
 int zos_access(const char* path, int mode);
+int zos_unlink(const char* path);
+// As syslog(3): one message of the given priority (LOG_CRIT, ...) to the system log.
+void zos_syslog(int priority, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 #ifdef __cplusplus
 }

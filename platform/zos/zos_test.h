@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -38,7 +39,14 @@ enum class ZosOp : int {
   Stat,
   Mkdir,
   Flock,
-  Access
+  Access,
+  Unlink
+};
+
+// One message written to the system log while a ZosSyslogCapture lived.
+struct ZosSyslogRecord {
+  int priority;
+  std::string text;
 };
 
 // Handles ioctl on a fake device: returns the call's result; to fail, set
@@ -58,6 +66,9 @@ void zos_test_add_node(const char* path);
 void zos_test_remove_node(const char* path);
 int zos_test_node_signal(const char* path, int readable);  // 0, or -1 for an unknown node
 int zos_test_open_count(const char* path);
+// System-log capture: while on, zos_syslog keeps messages instead of sending them.
+void zos_test_syslog_capture(int on);
+void zos_test_syslog_copy(std::vector<ZosSyslogRecord>* out);
 }
 
 namespace zos_test {
@@ -91,6 +102,96 @@ inline bool clear(std::string_view path) { return zos_test_node_signal(std::stri
 inline int open_count(std::string_view path) { return zos_test_open_count(std::string(path).c_str()); }
 
 }  // namespace zos_test
+
+// Keeps every system-log message written while it lives.
+class ZosSyslogCapture {
+ public:
+  ZosSyslogCapture() { zos_test_syslog_capture(1); }
+  ~ZosSyslogCapture() { zos_test_syslog_capture(0); }
+  ZosSyslogCapture(const ZosSyslogCapture&) = delete;
+  ZosSyslogCapture& operator=(const ZosSyslogCapture&) = delete;
+
+  std::vector<ZosSyslogRecord> records() const {
+    std::vector<ZosSyslogRecord> out;
+    zos_test_syslog_copy(&out);
+    return out;
+  }
+  // Just the texts, in order.
+  std::vector<std::string> texts() const {
+    std::vector<std::string> out;
+    for (const ZosSyslogRecord& r : records()) out.push_back(r.text);
+    return out;
+  }
+  // Forgets what was kept so far.
+  void clear() {
+    zos_test_syslog_capture(0);
+    zos_test_syslog_capture(1);
+  }
+};
+
+// A fake ioctl device (a CPLD, a driver node) answering by request code: each
+// request has its own handler; other requests fail with ENOTTY. Every request
+// code received is logged in order.
+class ZosFakeIoctlDevice {
+ public:
+  using Handler = std::function<int(void* arg)>;
+
+  explicit ZosFakeIoctlDevice(std::string path) : path_(std::move(path)) {
+    zos_test::add_device(path_, [this](unsigned long request, void* arg) { return dispatch(request, arg); });
+  }
+  ~ZosFakeIoctlDevice() { zos_test::remove_device(path_); }
+  ZosFakeIoctlDevice(const ZosFakeIoctlDevice&) = delete;
+  ZosFakeIoctlDevice& operator=(const ZosFakeIoctlDevice&) = delete;
+
+  void on(unsigned long request, Handler handler) {
+    std::lock_guard<std::mutex> g(lock_);
+    handlers_[request] = std::move(handler);
+  }
+  // Answers request by copying a fixed record into the caller's argument.
+  void answer_record(unsigned long request, std::vector<uint8_t> record) {
+    on(request, [record](void* arg) {
+      std::memcpy(arg, record.data(), record.size());
+      return 0;
+    });
+  }
+  // Makes request fail with err.
+  void fail(unsigned long request, int err) {
+    on(request, [err](void*) {
+      errno = err;
+      return -1;
+    });
+  }
+  std::vector<unsigned long> requests() const {
+    std::lock_guard<std::mutex> g(lock_);
+    return log_;
+  }
+  size_t count(unsigned long request) const {
+    size_t n = 0;
+    for (unsigned long r : requests()) n += r == request;
+    return n;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  int dispatch(unsigned long request, void* arg) {
+    Handler h;
+    {
+      std::lock_guard<std::mutex> g(lock_);
+      log_.push_back(request);
+      if (auto it = handlers_.find(request); it != handlers_.end()) h = it->second;
+    }
+    if (!h) {
+      errno = ENOTTY;
+      return -1;
+    }
+    return h(arg);
+  }
+
+  std::string path_;
+  mutable std::mutex lock_;
+  std::map<unsigned long, Handler> handlers_;
+  std::vector<unsigned long> log_;
+};
 
 // Makes calls on a path fail while it lives.
 class ZosFailure {

@@ -59,3 +59,76 @@ TEST_F(Proptree, ReadErrors) {
   EXPECT_STREQ(buf, "");  // a value that does not fit leaves nothing half-copied
   proptree_terminate(ctx);
 }
+
+TEST_F(Proptree, PropertiesOfASlotObjectLiveAndDie) {
+  root_.make_dirs("/tmp/rp/proptree/cc/3");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  EXPECT_EQ(proptree_object_present(ctx, "cc/3"), 0);
+  EXPECT_EQ(proptree_object_present(ctx, "cc/4"), ENOENT);
+  EXPECT_EQ(proptree_property_present(ctx, "cc/3", "hw_faulty"), ENOENT);
+  EXPECT_EQ(proptree_property_create(ctx, "cc/3", "hw_faulty"), 0);
+  EXPECT_EQ(proptree_property_create(ctx, "cc/3", "hw_faulty"), EEXIST);
+  EXPECT_EQ(proptree_property_create(ctx, "cc/4", "hw_faulty"), ENOENT);
+  EXPECT_EQ(proptree_property_present(ctx, "cc/3", "hw_faulty"), 0);
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/cc/3/hw_faulty"), "");
+
+  uint32_t size = 4;
+  EXPECT_EQ(proptree_property_set(ctx, "cc/3", "hw_faulty", "true", &size), 0);
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/cc/3/hw_faulty"), "true");
+  size = 2;
+  EXPECT_EQ(proptree_property_set(ctx, "cc/3", "hw_faulty", "no", &size), 0);
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/cc/3/hw_faulty"), "no");  // replaced, not overlaid
+  EXPECT_EQ(proptree_property_set(ctx, "cc/3", "missing", "no", &size), ENOENT);
+
+  char buf[4] = {'x', 'x', 'x', 'x'};
+  size = sizeof buf;
+  EXPECT_EQ(proptree_property_get(ctx, "cc/3", "hw_faulty", buf, &size), 0);
+  EXPECT_EQ(size, 2u);
+  EXPECT_EQ(std::string(buf, 4), "noxx");
+  size = 1;
+  EXPECT_EQ(proptree_property_get(ctx, "cc/3", "hw_faulty", buf, &size), ENOBUFS);
+
+  EXPECT_EQ(proptree_property_destroy(ctx, "cc/3", "hw_faulty"), 0);
+  EXPECT_EQ(proptree_property_destroy(ctx, "cc/3", "hw_faulty"), ENOENT);
+  EXPECT_FALSE(root_.exists("/tmp/rp/proptree/cc/3/hw_faulty"));
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, ObjectNamesNeverLeaveTheStore) {
+  root_.write_file("/tmp/rp/secret", "x");
+  root_.make_dirs("/tmp/rp/proptree/cc");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  for (const char* object : {"..", "cc/..", "cc/../..", "/cc", "cc/", "cc//3", "./cc"}) {
+    SCOPED_TRACE(object);
+    EXPECT_EQ(proptree_object_present(ctx, object), EINVAL);
+    EXPECT_EQ(proptree_property_present(ctx, object, "secret"), EINVAL);
+    EXPECT_EQ(proptree_property_create(ctx, object, "x"), EINVAL);
+  }
+  EXPECT_EQ(proptree_property_present(ctx, "cc", "../secret"), EINVAL);
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, LocationsNameSlotObjects) {
+  root_.make_dirs("/tmp/rp/proptree");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  struct Row {
+    proptree_location loc;
+    uint32_t size;
+    int err;
+    const char* name;
+  } rows[] = {
+      {{PROPTREE_LOC_SLOT, 5, 0xFFFF, 0xFFFF}, 32, 0, "cc/5"},
+      {{PROPTREE_LOC_SUBSLOT, 5, 1, 0xFFFF}, 32, 0, "cc/5/1"},
+      {{PROPTREE_LOC_SLOT, 10, 0xFFFF, 0xFFFF}, 5, ENOBUFS, ""},
+      {{7, 5, 0xFFFF, 0xFFFF}, 32, EINVAL, nullptr},
+  };
+  for (const Row& r : rows) {
+    char buf[32] = "untouched";
+    EXPECT_EQ(proptree_location_to_object(ctx, &r.loc, buf, r.size), r.err);
+    EXPECT_STREQ(buf, r.name ? r.name : "untouched");
+  }
+  proptree_terminate(ctx);
+}

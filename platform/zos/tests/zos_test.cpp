@@ -173,6 +173,40 @@ TEST_F(Zos, FakeDeviceAnswersIoctl) {
   EXPECT_EQ(zos_close(fd), 0);
 }
 
+TEST_F(Zos, IoctlDeviceAnswersPerRequestAndLogsEveryRequest) {
+  ZosFakeIoctlDevice dev("/dev/cpld");
+  dev.answer_record(0x80337AC5, {0, 1, 0, 1});
+  dev.fail(0x7ADE, EIO);
+  int fd = zos_open("/dev/cpld", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  uint8_t record[4] = {};
+  EXPECT_EQ(zos_ioctl(fd, 0x80337AC5, record), 0);
+  EXPECT_EQ(record[3], 1);
+  EXPECT_EQ(zos_ioctl(fd, 0x7ADE, record), -1);
+  EXPECT_EQ(errno, EIO);
+  EXPECT_EQ(zos_ioctl(fd, 0x1234, record), -1);
+  EXPECT_EQ(errno, ENOTTY);
+  zos_close(fd);
+  EXPECT_EQ(dev.requests(), (std::vector<unsigned long>{0x80337AC5, 0x7ADE, 0x1234}));
+  EXPECT_EQ(dev.count(0x7ADE), 1u);
+}
+
+TEST_F(Zos, SyslogIsCapturedAndUnlinkTakesTheFakeRoot) {
+  ZosFakeRoot root;
+  ZosSyslogCapture log;
+  zos_syslog(2, "Slot %d might be empty.", 4);
+  ASSERT_EQ(log.records().size(), 1u);
+  EXPECT_EQ(log.records()[0].priority, 2);
+  EXPECT_EQ(log.texts()[0], "Slot 4 might be empty.");
+  log.clear();
+  EXPECT_TRUE(log.records().empty());
+  root.write_file("/tmp/x", "1");
+  EXPECT_EQ(zos_unlink("/tmp/x"), 0);
+  EXPECT_FALSE(root.exists("/tmp/x"));
+  EXPECT_EQ(zos_unlink("/tmp/x"), -1);
+  EXPECT_EQ(errno, ENOENT);
+}
+
 TEST_F(Zos, WithoutFakesCallsReachTheSystem) {
   EXPECT_EQ(zos_open("/nonexistent/zos_test", O_RDONLY), -1);
   EXPECT_EQ(errno, ENOENT);
