@@ -141,6 +141,98 @@ u32 kavmodslot_get_reset_reason(u32 cause_bits);
 void kavmodslot_get_reset_reason_str(u32 code, char* buf);
 void kavmodslot_convert_millivolt_to_volt(s32* value);
 
+// Line-card FPGA window and SPI flash.
+u32 kavmod_get_sorvik_mmap_size(void);
+void kavmod_set_lc_sorvik_base_addr(void* base);
+void* kavmod_get_lc_sorvik_base_addr(void);
+void kavmod_fpga_sorvik_mmap(u32 slot);
+void kavmod_fpga_sorvik_unmap(void);
+u32 kavmod_lc_sorvik_reg_rd(u32 offset);
+void kavmod_lc_sorvik_reg_wr(u32 offset, u32 value);
+u32 kavmod_sorvik_system_ready(void);
+u32 kavmod_sorvik_get_version(void);
+u32 kavmod_sorvik_get_poe_pcie_offset(void);
+// len at most 1024 bytes (the FPGA's data buffer); whole 32-bit words move.
+u32 kavmod_sorvik_spi_read(u32 addr, void* buf, u32 len);
+u32 kavmod_sorvik_spi_write(u32 addr, const void* buf, u32 len);
+u32 kavmod_sorvik_spi_image_upgrade(const char* path, u32 start);
+u32 kavmod_sorvik_fabric_spi_image_upgrade(void);
+u32 kavmod_sorvik_fabric_get_ver_from_file(void);
+
+// PoE controller and PoE microcontroller of the mapped card.
+extern u32 sorvik_m3_img_upgrade_retry;
+void kavmod_sorvik_pse_hotswap_enable(void);
+void kavmod_sorvik_pse_toggle(void);
+void kavmod_sorvik_m3_reset(u32 poe_firmware);
+u32 kavmod_sorvik_m3_fenwirk_running(void);
+void kavmod_sorvik_m3_upgrade_start(void);
+void kavmod_sorvik_m3_upgrade_to_golden_img(void);
+u32 kavmod_sorvik_m3_check_upgrade_success(void);
+u32 kavmod_sorvik_pse_upgrade_image(void);
+// 1 after a successful attempt, 0 when every attempt failed.
+u32 kavmod_sorvik_m3_upgrade_image(u32 golden);
+void kavmod_sorvik_poe_init(u32 slot);
+
+// Voltage-margining requests over the mapped card's I2C master.
+#define KAVMOD_VM_DEV_TYPE_8 8u
+#define KAVMOD_VM_DEV_TYPE_9 9u
+typedef struct kavmod_vm_request {
+  u32 dev_type;
+  u32 bus;
+  u16 addr;
+  u8 operation;   // PMBus OPERATION; 0x80 nominal
+  u8 page;        // 255: no pages
+  u16 margin;     // 0: no margin write
+  u8 margin_cmd;
+} kavmod_vm_request;
+// One transfer of the I2C master: type 1 read byte, 2 write byte, 4 write word,
+// 5 and 6 block transfers.
+typedef struct sorvik_i2c_xfer_rec {
+  u32 type;
+  u8 cmd;
+  u8 pad0;
+  u16 len;
+  u8 bus;
+  u8 pad1;
+  u16 addr;
+  void* data;
+} sorvik_i2c_xfer_rec;
+#ifdef __cplusplus
+static_assert(sizeof(kavmod_vm_request) == 16 && offsetof(kavmod_vm_request, addr) == 8 &&
+                  offsetof(kavmod_vm_request, margin) == 12 && offsetof(kavmod_vm_request, margin_cmd) == 14,
+              "margining request");
+static_assert(sizeof(void*) != 4 || (sizeof(sorvik_i2c_xfer_rec) == 16 && offsetof(sorvik_i2c_xfer_rec, bus) == 8 &&
+                                     offsetof(sorvik_i2c_xfer_rec, addr) == 10 &&
+                                     offsetof(sorvik_i2c_xfer_rec, data) == 12),
+              "transfer record");
+#endif
+// 0, -14 (a transfer timed out or a step failed) or -16 (the FPGA never got ready).
+int kavmod_vm_set_sorvik_request(const kavmod_vm_request* req);
+// dir 0 write, 1 read.
+int sorvik_i2c_xfer(sorvik_i2c_xfer_rec* xfer, u32 dir);
+
+// On-board failure logging.
+typedef struct wymlog_msg_def wymlog_msg_def;
+extern const char wymlogfac_VERDOS[];
+extern const wymlog_msg_def* const wymlog_fac_VERDOS_head;
+// The chain's closing all-zero record.
+extern const wymlog_msg_def wymlogmsg_VERDOS_PLATFORM_START_def;
+u32 kavmod_wymlog_errmssg_app_init(const char* process, u32 slot);
+void kavmod_wymlog_errmssg_app_disable(void);
+u32 kavmod_wymlog_get_errmssg_app_init_status(void);
+// index 0 to 18 of the platform messages.
+u32 kavmod_wymlog_logger(u32 index, const char* text);
+u32 kavmod_wymlog_env_app_init(const char* process, u32 slot);
+void kavmod_wymlog_env_app_disable(void);
+u32 kavmod_wymlog_get_env_app_init_status(void);
+// inventory: the card's inventory record (version id at byte 0, product id at
+// 4, top assembly number at 25, serial number at 38, firmware version at 50).
+u32 kavmod_wymlog_env_app_logger(u32 slot, const char* name, const void* inventory, u8 value);
+int kavmod_log_wymlog_cli_event(const char* command, const char* name);
+u32 kavmodlib_get_wymlog_storage_device_init_override_status(void);
+void kavmodlib_set_wymlog_storage_device_init_override_status(u32 flag);
+int kavmodlib_wymlog_get_subslot_num(u32 slot);
+
 // The six-slot second chassis.
 u32 mirmodslot_get_chassis_id(void);
 u32 mirmodslot_get_max_slots(void);

@@ -144,6 +144,8 @@ void reset_all() {
   reset_chassis();
   reset_state();
   reset_mireth();
+  reset_fpga();
+  reset_wymlog();
 }
 
 }  // namespace kavmodslot

@@ -97,6 +97,8 @@ void millivolt_to_volt(s32* value);
 void reset_chassis();
 void reset_state();
 void reset_mireth();
+void reset_fpga();
+void reset_wymlog();
 void reset_all();
 
 }  // namespace kavmodslot

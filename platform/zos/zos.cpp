@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 
 #define ZEMRA_NO_GTEST_HELPERS
 #include "zos_test.h"
+#include "zos_window_test.h"
 
 namespace {
 
@@ -31,11 +33,19 @@ struct Seam {
   std::map<std::string, int> nodes;                // path -> eventfd behind every descriptor of the node
   std::map<int, std::string> fds;                  // descriptor -> path it was opened with
   std::map<int, std::string> device_fds;           // descriptor -> fake device path
+  struct Window {
+    void* base = nullptr;
+    size_t size = 0;
+    int maps = 0, unmaps = 0;
+    long long offset = -1;
+  };
+  std::map<std::string, Window> windows;  // path -> memory handed out by zos_mmap
   bool capture_syslog = false;
   std::vector<ZosSyslogRecord> syslog;
 
   bool active() const {
-    return !root.empty() || !rules.empty() || !devices.empty() || !nodes.empty() || capture_syslog;
+    return !root.empty() || !rules.empty() || !devices.empty() || !nodes.empty() || !windows.empty() ||
+           capture_syslog;
   }
 
   std::optional<int> failure(const std::string& path, ZosOp op) const {
@@ -99,7 +109,7 @@ int open_fake(const std::string& path) {
   int fd = -2;
   if (auto node = s.nodes.find(path); node != s.nodes.end()) {
     fd = fcntl(node->second, F_DUPFD_CLOEXEC, 0);
-  } else if (s.devices.count(path)) {
+  } else if (s.devices.count(path) || s.windows.count(path)) {
     fd = eventfd(0, EFD_CLOEXEC);  // a real descriptor, so numbering and close behave
     if (fd >= 0) s.device_fds[fd] = path;
   }
@@ -250,6 +260,61 @@ void zos_syslog(int priority, const char* format, ...) {
   va_end(ap);
 }
 
+void* zos_mmap(void* addr, size_t length, int prot, int flags, int fd, uint64_t offset) {
+  if (g_active.load(std::memory_order_acquire)) {
+    Seam& s = seam();
+    Guard g(s.lock);
+    auto it = s.fds.find(fd);
+    if (it != s.fds.end()) {
+      if (auto w = s.windows.find(it->second); w != s.windows.end()) {
+        if (length > w->second.size) {
+          errno = EINVAL;
+          return MAP_FAILED;
+        }
+        ++w->second.maps;
+        w->second.offset = static_cast<long long>(offset);
+        return w->second.base;
+      }
+    }
+  }
+  return mmap64(addr, length, prot, flags, fd, static_cast<off64_t>(offset));
+}
+
+int zos_munmap(void* addr, size_t length) {
+  if (g_active.load(std::memory_order_acquire)) {
+    Seam& s = seam();
+    Guard g(s.lock);
+    for (auto& [path, w] : s.windows) {
+      if (w.base == addr) {
+        ++w.unmaps;
+        return 0;
+      }
+    }
+  }
+  return munmap(addr, length);
+}
+
+void zos_test_add_window(const char* path, void* base, size_t size) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  if (base)
+    s.windows[path] = Seam::Window{base, size};
+  else
+    s.windows.erase(path);
+  refresh_active(s);
+}
+
+int zos_test_window_info(const char* path, int* maps, int* unmaps, long long* last_offset) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  auto it = s.windows.find(path);
+  if (it == s.windows.end()) return -1;
+  *maps = it->second.maps;
+  *unmaps = it->second.unmaps;
+  *last_offset = it->second.offset;
+  return 0;
+}
+
 void zos_test_syslog_capture(int on) {
   Seam& s = seam();
   Guard g(s.lock);
@@ -276,6 +341,7 @@ void zos_test_reset(void) {
   s.device_fds.clear();
   s.capture_syslog = false;
   s.syslog.clear();
+  s.windows.clear();
   refresh_active(s);
 }
 

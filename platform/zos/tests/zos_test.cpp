@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 
 #include <cstring>
 
 #include "zos_test.h"
+#include "zos_window_test.h"
 
 namespace {
 
@@ -205,6 +207,22 @@ TEST_F(Zos, SyslogIsCapturedAndUnlinkTakesTheFakeRoot) {
   EXPECT_FALSE(root.exists("/tmp/x"));
   EXPECT_EQ(zos_unlink("/tmp/x"), -1);
   EXPECT_EQ(errno, ENOENT);
+}
+
+TEST_F(Zos, WindowIsMappedFromItsNode) {
+  ZosFakeWindow window("/dev/fpgamem", 4096);
+  int fd = zos_open("/dev/fpgamem", O_RDWR | O_SYNC);
+  ASSERT_GE(fd, 0);
+  void* p = zos_mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0x1000);
+  ASSERT_EQ(p, window.window());
+  EXPECT_EQ(zos_mmap(nullptr, 8192, PROT_READ, MAP_SHARED, fd, 0), MAP_FAILED);  // larger than the window
+  zos_close(fd);
+  static_cast<volatile uint32_t*>(p)[2] = 0xCAFE;
+  EXPECT_EQ(window.word(8), 0xCAFEu);
+  EXPECT_EQ(zos_munmap(p, 4096), 0);
+  EXPECT_EQ(window.maps(), 1);
+  EXPECT_EQ(window.unmaps(), 1);
+  EXPECT_EQ(window.last_offset(), 0x1000);
 }
 
 TEST_F(Zos, WithoutFakesCallsReachTheSystem) {
