@@ -100,8 +100,8 @@ tev_status check_field(u16 reg_id, u16 field_index, u32 field_id, u8 need, const
                        const field_desc** ff) {
   const reg_desc* r = lookup(reg_id);
   if (!r || !r->fields) return ERR_ASIC_SW_REG_INVALID;
-  const field_desc* f = &r->fields[field_index];
-  if (f->id != field_id) return ERR_ASIC_SW_FIELD_INVALID;
+  const field_desc* f = field_at(reg_id, r, field_index);
+  if (!f || f->id != field_id) return ERR_ASIC_SW_FIELD_INVALID;
   if (!(f->flags & need)) return ERR_ASIC_SW_ACCESS_FLAG;
   *rr = r;
   *ff = f;
@@ -221,6 +221,8 @@ tev_status asic_reg_field_read_wide(u32 asic, u8 core, u8 tla, u16 inst, u32 ent
   if (!r || !r->fields) return ERR_ASIC_SW_REG_INVALID;
   const coords at{core, tla, inst, entry};
   if (!coords_ok(r, at, false, false)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  // Field indexes are 16 bits wide: a larger one must not wrap onto a real field.
+  if (field_index > 0xFFFFu) return ERR_ASIC_SW_FIELD_INVALID;
   const field_desc* f;
   if (tev_status st = check_field(reg_id, static_cast<u16>(field_index), field_id, KEL_FLAG_RD, &r, &f))
     return st;

@@ -83,6 +83,12 @@ inline bool reg_id_in_range(u16 reg_id) { return reg_id >= 1 && reg_id < REG_ID_
 // The record of a register the variant has, or null.
 inline const reg_desc* lookup(u16 reg_id) { return reg_id_in_range(reg_id) ? reg_list[reg_id] : nullptr; }
 
+// The field record at a caller's index into the register's field array, or
+// null past its end (every variant's array runs over the family's union).
+inline const field_desc* field_at(u16 reg_id, const reg_desc* r, u16 index) {
+  return (r->fields && index < reg_field_slots[reg_id]) ? &r->fields[index] : nullptr;
+}
+
 inline u8 group_cores(const reg_desc* r) { return static_cast<u8>(asic_groups[r->mapGroup].numCores); }
 
 inline device_s* device(u32 asic) { return asic < kMaxDevices ? kel_driver.devices[asic] : nullptr; }

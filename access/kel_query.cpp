@@ -106,8 +106,9 @@ tev_status asic_reg_field_get_size(u32, u16 reg_id, u16 field_index, u32 field_i
   if (!width) return ERR_ASIC_SW_NULL_PARAM;
   const reg_desc* r = lookup(reg_id);
   if (!r || !r->fields) return ERR_ASIC_SW_REG_INVALID;
-  if (r->fields[field_index].id != field_id) return ERR_ASIC_SW_FIELD_INVALID;
-  *width = r->fields[field_index].width;
+  const field_desc* f = field_at(reg_id, r, field_index);
+  if (!f || f->id != field_id) return ERR_ASIC_SW_FIELD_INVALID;
+  *width = f->width;
   return ERR_ASIC_SW_OK;
 }
 
@@ -115,8 +116,9 @@ tev_status asic_get_field_offset(u32, u16 reg_id, u32 field_id, u16 field_index,
   if (!word) return ERR_ASIC_SW_NULL_PARAM;
   if (!reg_id_in_range(reg_id)) return ERR_ASIC_SW_REG_INVALID;
   const reg_desc* r = reg_list[reg_id];
-  if (!r || !r->fields || r->fields[field_index].id != field_id) return ERR_ASIC_SW_INVALID_PARAM;
-  *word = r->fields[field_index].word_offset;
+  const field_desc* f = r ? field_at(reg_id, r, field_index) : nullptr;
+  if (!f || f->id != field_id) return ERR_ASIC_SW_INVALID_PARAM;
+  *word = f->word_offset;
   return ERR_ASIC_SW_OK;
 }
 

@@ -64,6 +64,7 @@ extern const reg_desc* const reg_list[];          // indexed by register id, REG
 extern const asic_group asic_groups[3];
 extern const u32 asic_groups_offset[];            // closed by 0xFFFFFFFF
 extern const char* const field_list_debug[];      // indexed by field id, FIELD_ID_FILLER + 1 slots
+extern const u16 reg_field_slots[];               // by register id: field array length, fillers included
 extern const tla_bucket tla_map[];                // closed by an empty record
 extern const u32 tla_map_start[26];
 extern const tla_bucket tla_map_map[];            // main-map blocks, closed by an empty record

@@ -91,6 +91,39 @@ TEST_F(FieldTest, FieldReferenceAndAccessChecks) {
   for (const auto& r : rows) EXPECT_EQ(r.actual, r.status) << r.what;
 }
 
+// An index past the register's field array is refused like a field of another
+// register, by every operation that takes one; the last index still works.
+TEST_F(FieldTest, IndexPastTheFieldArrayIsRefused) {
+  const kel_field_ref last = fld::TstUnion_cLast;
+  ASSERT_EQ(reg_field_slots[last.reg], last.index + 1);
+  u32 image[1] = {0};
+  u32 v = 1;
+  u8 width = 0;
+  for (u32 index : {u32{last.index}, u32{last.index} + 1u, 0xFFFFu}) {
+    SCOPED_TRACE(index);
+    const u16 i = static_cast<u16>(index);
+    const bool past = index != last.index;
+    const struct {
+      const char* what;
+      tev_status refusal;
+      tev_status actual;
+    } rows[] = {
+        {"get", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_get(0, last.reg, i, last.id, 4, &v, image)},
+        {"set", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_set(0, last.reg, i, last.id, 4, &v, image)},
+        {"read", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_read(0, 0, 0, 0, 0, last.reg, i, last.id, 4, &v)},
+        {"write", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_write(0, 0, 0, 0, 0, last.reg, i, last.id, 4, &v)},
+        {"wide read", ERR_ASIC_SW_FIELD_INVALID,
+         asic_reg_field_read_wide(0, 0, 0, 0, 0, last.reg, index, last.id, &v)},
+        {"width", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_get_size(0, last.reg, i, last.id, &width)},
+        {"word", ERR_ASIC_SW_INVALID_PARAM, asic_get_field_offset(0, last.reg, last.id, i, &v)},
+    };
+    for (const auto& r : rows) EXPECT_EQ(r.actual, past ? r.refusal : ERR_ASIC_SW_OK) << r.what;
+  }
+  // The wide read takes a 32-bit index: one above 16 bits does not wrap onto the field.
+  EXPECT_EQ(asic_reg_field_read_wide(0, 0, 0, 0, 0, last.reg, 0x10000u + last.index, last.id, &v),
+            ERR_ASIC_SW_FIELD_INVALID);
+}
+
 TEST_F(FieldTest, DeviceWriteIsAReadModifyWriteOfEverySelectedEntry) {
   const u32 image[2] = {0xAAAAAAAA, 0xBBBBBBBB};
   ASSERT_EQ(asic_reg_write(0, 0, 0, 0xFFFF, 0xFFFF, reg::TstTable, image), ERR_ASIC_SW_OK);

@@ -1,5 +1,6 @@
 // Ingress queue system bring-up, and the zero-fill of the stack-link
 // statistics memories that follows it at pre-initialisation.
+#include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 
@@ -88,20 +89,11 @@ tev_status crm_timers_and_targets(u32 asic) {
 }
 
 // BCN on for all eight CoS of ports 1 to 51; port 0 (the CPU) stays off.
-#define COS_BCN(n) fld::IqmPortCosBcnEn_portCosBcnEn##n
-constexpr kel_field_ref kBcnPorts[] = {
-    COS_BCN(1),  COS_BCN(2),  COS_BCN(3),  COS_BCN(4),  COS_BCN(5),  COS_BCN(6),  COS_BCN(7),  COS_BCN(8),
-    COS_BCN(9),  COS_BCN(10), COS_BCN(11), COS_BCN(12), COS_BCN(13), COS_BCN(14), COS_BCN(15), COS_BCN(16),
-    COS_BCN(17), COS_BCN(18), COS_BCN(19), COS_BCN(20), COS_BCN(21), COS_BCN(22), COS_BCN(23), COS_BCN(24),
-    COS_BCN(25), COS_BCN(26), COS_BCN(27), COS_BCN(28), COS_BCN(29), COS_BCN(30), COS_BCN(31), COS_BCN(32),
-    COS_BCN(33), COS_BCN(34), COS_BCN(35), COS_BCN(36), COS_BCN(37), COS_BCN(38), COS_BCN(39), COS_BCN(40),
-    COS_BCN(41), COS_BCN(42), COS_BCN(43), COS_BCN(44), COS_BCN(45), COS_BCN(46), COS_BCN(47), COS_BCN(48),
-    COS_BCN(49), COS_BCN(50), COS_BCN(51)};
-#undef COS_BCN
-
 tev_status port_cos_bcn_enables(u32 asic) {
-  tev::field_value enables[std::size(kBcnPorts)] = {};
-  for (size_t i = 0; i < std::size(kBcnPorts); ++i) enables[i] = {kBcnPorts[i], 0xFF};
+  constexpr auto& kCosBcn = fld::IqmPortCosBcnEn_portCosBcnEnN;  // indexed by port
+  static_assert(std::size(kCosBcn) == 52);
+  tev::field_value enables[std::size(kCosBcn) - 1] = {};
+  for (size_t port = 1; port < std::size(kCosBcn); ++port) enables[port - 1] = {kCosBcn[port], 0xFF};
   return tev::write_from_zero(asic, reg::IqmPortCosBcnEn, {}, enables, on_fail::or_all);
 }
 

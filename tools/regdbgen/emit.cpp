@@ -1,8 +1,10 @@
 #include "emit.h"
 
+#include <algorithm>
 #include <set>
 #include <string_view>
 
+#include "numbered.h"
 #include "text.h"
 
 namespace regdbgen {
@@ -45,6 +47,8 @@ class Identifiers {
     for (const auto& n : names)
       if (!reserved_names().count(n)) taken_.insert(n);
   }
+  // Marks a name as in use as it stands.
+  void keep(const std::string& name) { given_.insert(name); }
   std::string take(const std::string& name) {
     if (!reserved_names().count(name) && !given_.count(name)) {
       given_.insert(name);
@@ -66,6 +70,45 @@ std::string bucket_line(const Block& b) {
 
 const char* record_prefix(const RegisterDesc& r) { return r.memory ? "mem_" : "reg_"; }
 
+// Words of the largest entry any variant gives the register, so that one image
+// serves every variant; for a name no variant holds, what its fields need.
+u32 entry_words(const Family& fam, std::size_t i) {
+  u32 words = 0;
+  for (int v = 0; v < kVariantCount; ++v)
+    if (fam.holds[v][i]) words = std::max<u32>(words, fam.placed[v][i].bytes / 4u);
+  if (words) return words;
+  const RegisterDesc& r = fam.regs[i];
+  if (r.common.bytes.given()) return static_cast<u32>(r.common.bytes.value / 4);
+  for (const auto& f : r.fields) words = std::max(words, f.word + 1);
+  return words;
+}
+
+// "inline constexpr <type> <name>[N] = {a, b, ...};" over a family's members.
+std::string family_array(const char* type, const std::string& name, const NumberedFamily& f,
+                         const std::vector<std::string>& member_names) {
+  std::string s = cat("inline constexpr ", type, " ", name, "[", f.members.size(), "] = {");
+  for (std::size_t k = 0; k < f.members.size(); ++k) s += cat(k ? ", " : "", member_names[f.members[k]]);
+  return s + "};\n";
+}
+
+// The fld:: identifier of every (register, union position), and what is left
+// to name more in that namespace.
+struct FieldRefNames {
+  Identifiers idents;
+  std::vector<std::vector<std::string>> of_reg;  // by register, by union position
+};
+
+FieldRefNames field_ref_names(const Family& fam) {
+  std::vector<std::string> refs;
+  for (const auto& r : fam.regs)
+    for (u32 id : r.union_ids) refs.push_back(r.name + "_" + fam.field_names[id - 1]);
+  FieldRefNames out{Identifiers(refs), std::vector<std::vector<std::string>>(fam.regs.size())};
+  for (std::size_t k = 0; k < fam.regs.size(); ++k)
+    for (u32 id : fam.regs[k].union_ids)
+      out.of_reg[k].push_back(out.idents.take(fam.regs[k].name + "_" + fam.field_names[id - 1]));
+  return out;
+}
+
 // ---------------------------------------------------------------- regdb_ids.h
 
 std::string emit_ids(const Family& fam) {
@@ -79,6 +122,12 @@ std::string emit_ids(const Family& fam) {
   s += "};\n}  // namespace reg\n";
   s += cat("inline constexpr u16 REG_ID_END = ", fam.regs.size() + 1, ";\n");
   s += cat("inline constexpr u32 REG_NAME_COUNT = ", fam.regs.size(), ";\n\n");
+
+  s += "// Words of each register's entry (the largest of any variant): the size of an\n"
+       "// entry image, u32 img[regwords::<Name>].\nnamespace regwords {\n";
+  for (std::size_t i = 0; i < fam.regs.size(); ++i)
+    s += cat("inline constexpr u16 ", fam.regs[i].name, " = ", entry_words(fam, i), ";\n");
+  s += "}  // namespace regwords\n\n";
 
   Identifiers fid(fam.field_names);
   std::vector<std::string> fid_ident;
@@ -94,17 +143,45 @@ std::string emit_ids(const Family& fam) {
   s += "// A field of a register: its register id, its index in the register's field\n"
        "// array (the same in every variant) and its field id.\n"
        "struct kel_field_ref {\n  u16 reg;\n  u16 index;\n  u32 id;\n};\n\n";
-  std::vector<std::string> refs;
-  for (const auto& r : fam.regs)
-    for (u32 id : r.union_ids) refs.push_back(r.name + "_" + fam.field_names[id - 1]);
-  Identifiers fld(refs);
+  const FieldRefNames refs = field_ref_names(fam);
   s += "namespace fld {\n";
-  for (const auto& r : fam.regs) {
+  for (std::size_t k = 0; k < fam.regs.size(); ++k) {
+    const RegisterDesc& r = fam.regs[k];
     for (std::size_t i = 0; i < r.union_ids.size(); ++i) {
       u32 id = r.union_ids[i];
-      s += cat("inline constexpr kel_field_ref ", fld.take(r.name + "_" + fam.field_names[id - 1]),
-               "{reg::", r.name, ", ", i, ", fid::", fid_ident[id - 1], "};\n");
+      s += cat("inline constexpr kel_field_ref ", refs.of_reg[k][i], "{reg::", r.name, ", ", i, ", fid::",
+               fid_ident[id - 1], "};\n");
     }
+  }
+  s += "}  // namespace fld\n";
+  return s;
+}
+
+// ------------------------------------------------------- regdb_families.h
+
+std::string emit_families(const Family& fam) {
+  std::string s = kBanner;
+  s += "// Numbered families of registers and of the fields of a register, as arrays\n"
+       "// indexed by their number (names sort by text, so the ids are not in number\n"
+       "// order). Kept apart from regdb_ids.h: only the sources that use them pay for them.\n"
+       "#pragma once\n#include \"regdb_ids.h\"\n\n";
+  std::vector<std::string> reg_names;
+  for (const auto& r : fam.regs) reg_names.push_back(r.name);
+  Identifiers reg_idents(reg_names);
+  for (const auto& n : reg_names) reg_idents.keep(n);
+  s += "namespace reg {\n";
+  for (const auto& f : numbered_families(reg_names, 3))
+    s += family_array("u16", reg_idents.take(f.name), f, reg_names);
+  s += "}  // namespace reg\n\n";
+
+  FieldRefNames refs = field_ref_names(fam);
+  s += "namespace fld {\n";
+  for (std::size_t k = 0; k < fam.regs.size(); ++k) {
+    const RegisterDesc& r = fam.regs[k];
+    std::vector<std::string> names;
+    for (u32 id : r.union_ids) names.push_back(fam.field_names[id - 1]);
+    for (const auto& f : numbered_families(names, 0))
+      s += family_array("kel_field_ref", refs.idents.take(r.name + "_" + f.name), f, refs.of_reg[k]);
   }
   s += "}  // namespace fld\n";
   return s;
@@ -121,6 +198,11 @@ std::string emit_family(const Family& fam) {
            "] = {  // FIELD_ID_FILLER + 1\n    nullptr,\n");
   for (const auto& n : fam.field_names) s += cat("    \"", n, "\",\n");
   s += "    nullptr,\n};\n\n";
+
+  s += cat("// Length of each register's field array (fillers included), by register id.\n",
+           "const u16 reg_field_slots[", fam.regs.size() + 2, "] = {  // REG_ID_END + 1\n    0,\n");
+  for (const auto& r : fam.regs) s += cat("    ", r.union_ids.size(), ",  // ", r.name, "\n");
+  s += "    0,\n};\n\n";
 
   const std::vector<Block>& all = fam.blocks;
   const std::string end = "    {\"\", 0, 0},\n};\n\n";
@@ -287,6 +369,7 @@ std::string emit_summary_header(const Family& fam) {
 std::vector<OutputFile> emit_all(const Family& fam) {
   std::vector<OutputFile> out;
   out.push_back({"regdb_ids.h", emit_ids(fam)});
+  out.push_back({"regdb_families.h", emit_families(fam)});
   out.push_back({"regdb_family.cpp", emit_family(fam)});
   for (int v = 0; v < kVariantCount; ++v) {
     out.push_back({cat("regdb_", variant_name(v), ".cpp"), emit_variant(fam, v)});

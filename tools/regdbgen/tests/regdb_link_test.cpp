@@ -7,6 +7,7 @@
 #include <string>
 
 #include "kel_regdb.h"
+#include "regdb_families.h"
 #include "regdb_ids.h"
 
 namespace {
@@ -32,6 +33,9 @@ TEST(GeneratedDb, RegListHoldsExactlyTheVariantsRegisters) {
       {reg::CdeOnlyVn, "CdeOnlyVn", {false, false, true}},
       {reg::CdeTable, "CdeTable", {true, true, true}},
       {reg::St0Status, "St0Status", {true, true, true}},
+      {reg::XyzQueue0Cfg, "XyzQueue0Cfg", {true, true, true}},
+      {reg::XyzQueue1Cfg, "XyzQueue1Cfg", {true, true, true}},
+      {reg::XyzQueue2Cfg, "XyzQueue2Cfg", {true, true, true}},
   };
   EXPECT_EQ(REG_ID_END, REG_NAME_COUNT + 1);
   EXPECT_EQ(REG_NAME_COUNT, std::size(rows));
@@ -154,10 +158,12 @@ TEST(GeneratedDb, BlockBuckets) {
                            {"Bcd", reg::CdeOnlyVn, reg::AbcLegacy},
                            {"Cde", reg::CdeOnlyVn, reg::CdeTable},
                            {"Ftn", reg::St0Status, reg::CdeTable},
-                           {"St0", reg::St0Status, reg::St0Status}});
+                           {"St0", reg::St0Status, reg::St0Status},
+                           {"Xyz", reg::XyzQueue0Cfg, reg::XyzQueue2Cfg}});
   expect_buckets(tla_map_map, {{"Abc", reg::AbcControl, reg::AbcLegacy},
                                {"Bcd", reg::CdeOnlyVn, reg::AbcLegacy},
-                               {"Cde", reg::CdeOnlyVn, reg::CdeTable}});
+                               {"Cde", reg::CdeOnlyVn, reg::CdeTable},
+                               {"Xyz", reg::XyzQueue0Cfg, reg::XyzQueue2Cfg}});
   expect_buckets(tla_halvo_map, {{"A53", reg::A53Control, reg::A53Control},
                                  {"Ftn", reg::St0Status, reg::CdeTable},
                                  {"St0", reg::St0Status, reg::St0Status}});
@@ -165,8 +171,34 @@ TEST(GeneratedDb, BlockBuckets) {
   const struct {
     char letter;
     u32 bucket;
-  } starts[] = {{'A', 0}, {'B', 2}, {'C', 3}, {'F', 4}, {'S', 5}, {'D', 5}, {'R', 5}, {'Z', 5}};
+  } starts[] = {{'A', 0}, {'B', 2}, {'C', 3}, {'F', 4}, {'S', 5}, {'X', 6}, {'D', 6}, {'R', 6}, {'Z', 6}};
   for (const auto& s : starts) EXPECT_EQ(tla_map_start[s.letter - 'A'], s.bucket) << s.letter;
+}
+
+// Numbered families index by their number (lane10 sorts before lane2 by name),
+// and an entry image sized by regwords holds the widest variant's entry.
+TEST(GeneratedDb, NumberedFamiliesAndEntrySizes) {
+  static_assert(std::size(fld::XyzQueue0Cfg_laneN) == 11);
+  for (std::size_t n = 0; n < std::size(fld::XyzQueue0Cfg_laneN); ++n) {
+    const kel_field_ref& f = fld::XyzQueue0Cfg_laneN[n];
+    EXPECT_EQ(f.reg, reg::XyzQueue0Cfg);
+    EXPECT_EQ(field_list_debug[f.id], "lane" + std::to_string(n));
+    EXPECT_EQ(record(f.reg)->fields[f.index].id, f.id);
+    EXPECT_EQ(record(f.reg)->fields[f.index].sbp, n);
+  }
+  static_assert(std::size(reg::XyzQueueNCfg) == 3);
+  static_assert(reg::XyzQueueNCfg[0] == reg::XyzQueue0Cfg && reg::XyzQueueNCfg[2] == reg::XyzQueue2Cfg);
+
+  u32 queue_image[regwords::XyzQueue2Cfg] = {};
+  static_assert(sizeof queue_image == 8);
+  EXPECT_LE(record(reg::XyzQueue2Cfg)->entryInc, sizeof queue_image);
+  static_assert(regwords::AbcDropStats == 4 && regwords::CdeTable == 2 && regwords::AbcLegacy == 1);
+
+  const struct {
+    u16 reg;
+    u16 slots;
+  } slots[] = {{0, 0}, {reg::AbcControl, 3}, {reg::AbcLegacy, 1}, {reg::XyzQueue0Cfg, 11}, {REG_ID_END, 0}};
+  for (const auto& row : slots) EXPECT_EQ(reg_field_slots[row.reg], row.slots) << row.reg;
 }
 
 TEST(GeneratedDb, FieldNames) {
@@ -180,7 +212,7 @@ TEST(GeneratedDb, FieldNames) {
 }
 
 TEST(GeneratedDb, RealFieldCountAndEmptyHoleLists) {
-  const u32 fields[] = {9, 7, 10};
+  const u32 fields[] = {22, 20, 23};
   EXPECT_EQ(kel_db_num_fields, fields[kVariant]);
   u32 sum = 0;
   for (u32 id = 1; id < REG_ID_END; ++id)

@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kVariants[] = {"VK", "ORVEN", "VN"};
-const char* const kOutputs[] = {"regdb_ids.h",     "regdb_family.cpp", "regdb_VK.cpp",
-                                "regdb_ORVEN.cpp", "regdb_VN.cpp",     "regdb_VK.txt",
-                                "regdb_ORVEN.txt", "regdb_VN.txt",     "regdb_summary.txt",
-                                "regdb_summary.h"};
+const char* const kOutputs[] = {"regdb_ids.h",       "regdb_families.h", "regdb_family.cpp",
+                                "regdb_VK.cpp",      "regdb_ORVEN.cpp",  "regdb_VN.cpp",
+                                "regdb_VK.txt",      "regdb_ORVEN.txt",  "regdb_VN.txt",
+                                "regdb_summary.txt", "regdb_summary.h"};
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -121,6 +121,13 @@ enum : u16 {
 }  // namespace reg
 inline constexpr u16 REG_ID_END = 3;
 inline constexpr u32 REG_NAME_COUNT = 2;
+
+// Words of each register's entry (the largest of any variant): the size of an
+// entry image, u32 img[regwords::<Name>].
+namespace regwords {
+inline constexpr u16 AbcCtrl = 1;
+inline constexpr u16 XyzTable = 1;
+}  // namespace regwords
 
 namespace fid {
 inline constexpr u32 delete__ = 1;
@@ -386,6 +393,71 @@ TEST_F(RegdbgenTest, DeclaredBlocksWithAndWithoutRegisters) {
   };
   for (const char* t : tables) EXPECT_NE(family.find(t), std::string::npos) << t << "\nin\n" << family;
   EXPECT_EQ(output("regdb_summary.txt").rfind("family register_names=3 field_names=1 tla_buckets=5\n", 0), 0u);
+}
+
+// ---------------------------------------------------- numbered families
+
+// Names alike but for one number, numbered 0..N-1 without gap, give an array
+// indexed by the number, named with the number replaced by N (then '_' while
+// the name is taken). Numbers from 1, with a gap or a leading zero, and digits
+// of a block prefix, give none.
+TEST_F(RegdbgenTest, NumberedFamiliesOfFieldsAndRegisters) {
+  std::string fields;
+  for (int n = 0; n <= 10; ++n) fields += " field cos" + std::to_string(n) + " 0 " + std::to_string(n) + " 1 RW\n";
+  generate({write("Abc.reg", "register AbcPort0Ctl\n" + fields +
+                                 " field p1 1 0 1 RW\n field p2 1 1 1 RW\n"
+                                 " field g0 1 2 1 RW\n field g2 1 3 1 RW\n"
+                                 " field z0 1 4 1 RW\n field z01 1 5 1 RW\n"
+                                 " field a0b 1 6 1 RW\n field a1b 1 7 1 RW\n"
+                                 " field lane0 1 8 1 RW\n field lane1 1 9 1 RW\n field laneN 1 10 1 RW\n"
+                                 "end\n"
+                                 "register AbcPort1Ctl\n field x 0 0 1 RW\nend\n"),
+            write("Ab0.reg", "register Ab0Reg\n field x 0 0 1 RW\nend\nregister Ab1Reg\n field x 0 0 1 RW\nend\n")});
+  std::string cos = "inline constexpr kel_field_ref AbcPort0Ctl_cosN[11] = {";
+  for (int n = 0; n <= 10; ++n) cos += (n ? ", AbcPort0Ctl_cos" : "AbcPort0Ctl_cos") + std::to_string(n);
+  cos += "};\n";
+  const std::string ids = output("regdb_families.h");
+  for (const std::string& want :
+       {cos, std::string("inline constexpr kel_field_ref AbcPort0Ctl_aNb[2] = {AbcPort0Ctl_a0b, AbcPort0Ctl_a1b};\n"),
+        std::string("inline constexpr kel_field_ref AbcPort0Ctl_laneN_[2] = {AbcPort0Ctl_lane0, AbcPort0Ctl_lane1};\n"),
+        std::string("namespace reg {\ninline constexpr u16 AbcPortNCtl[2] = {AbcPort0Ctl, AbcPort1Ctl};\n}  // namespace reg\n")})
+    EXPECT_NE(ids.find(want), std::string::npos) << want << "\nin\n" << ids;
+  for (const char* absent : {"_pN", "_gN", "_zN", "AbN", "[1] ="})
+    EXPECT_EQ(ids.find(absent), std::string::npos) << absent;
+}
+
+// Entry sizes for static images: the widest variant's entry, or for a name no
+// variant holds its own size; and each register's field array length.
+TEST_F(RegdbgenTest, EntryWordsAndFieldArrayLengths) {
+  generate({write("Abc.reg", R"(
+register AbcA
+  field a 0 0 1 RW
+  @VN bytes 16
+end
+register AbcB
+  variants none
+  field b 2 0 1 RW
+end
+register AbcC
+  variants none
+  bytes 32
+  field c 0 0 1 RW
+  field d 0 1 1 RW
+end
+register AbcD
+  field a 0 0 1 RW only VK
+  field e 0 1 1 RW only ORVEN,VN
+end
+)")});
+  const std::string ids = output("regdb_ids.h");
+  for (const char* want : {"inline constexpr u16 AbcA = 4;\n", "inline constexpr u16 AbcB = 3;\n",
+                           "inline constexpr u16 AbcC = 8;\n", "inline constexpr u16 AbcD = 1;\n"})
+    EXPECT_NE(ids.find(want), std::string::npos) << want;
+  EXPECT_NE(output("regdb_family.cpp")
+                .find("const u16 reg_field_slots[6] = {  // REG_ID_END + 1\n    0,\n    1,  // AbcA\n"
+                      "    1,  // AbcB\n    2,  // AbcC\n    2,  // AbcD\n    0,\n};\n"),
+            std::string::npos)
+      << output("regdb_family.cpp");
 }
 
 // ----------------------------------------------------------------- refusals
