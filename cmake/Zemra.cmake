@@ -72,13 +72,24 @@ function(zemra_library target)
   endif()
 endfunction()
 
-# zemra_test(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>])
+# Every test executable with threaded cases: what the ThreadSanitizer leg builds.
+if(ZEMRA_TESTS AND NOT TARGET zemra_threaded_tests)
+  add_custom_target(zemra_threaded_tests)
+endif()
+
+# zemra_test(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
+#            [THREADED <gtest patterns...>] [PROPERTIES <ctest properties...>])
 # A GoogleTest executable whose cases are registered with ctest one by one.
+# THREADED names the cases that start threads (gtest filter patterns such as
+# "Suite.Case" or "Suite.*"): they carry the ctest label "threads", and the
+# executable is part of zemra_threaded_tests; the ThreadSanitizer leg of
+# scripts/test.sh builds that target and runs that label. Every case that starts
+# a thread belongs there.
 function(zemra_test name)
   if(NOT ZEMRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "" "" "SOURCES;LIBS;INCLUDES;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(Z "" "" "SOURCES;LIBS;INCLUDES;PROPERTIES;THREADED" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread dl)
   target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
@@ -89,7 +100,61 @@ function(zemra_test name)
   else()
     set(death_style threadsafe)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR};GTEST_DEATH_TEST_STYLE=${death_style}"
-                       ${Z_PROPERTIES})
+  # The death-test style goes on the command line: the discovered cases' properties
+  # are flattened into one list, so an ENVIRONMENT of two variables would not
+  # survive (its second half would swallow the properties after it).
+  set(discover DISCOVERY_MODE PRE_TEST EXTRA_ARGS --gtest_death_test_style=${death_style})
+  set(env ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}")
+  if(NOT Z_THREADED)
+    gtest_discover_tests(${name} ${discover} PROPERTIES ${env} ${Z_PROPERTIES})
+    return()
+  endif()
+  # Two discoveries of one executable: the threaded cases with their label, and
+  # every other case; each case is registered once.
+  list(JOIN Z_THREADED ":" threaded)
+  gtest_discover_tests(${name} ${discover} TEST_FILTER "-${threaded}" PROPERTIES ${env} ${Z_PROPERTIES})
+  gtest_discover_tests(${name} ${discover} TEST_FILTER "${threaded}" PROPERTIES ${env} LABELS threads ${Z_PROPERTIES})
+  add_dependencies(zemra_threaded_tests ${name})
+endfunction()
+
+# zemra_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
+#                   [DICT <libFuzzer dictionary>])
+# <files> define the one-input entry point LLVMFuzzerTestOneInput (and, if they
+# need it, LLVMFuzzerInitialize). The corpus is fuzz/corpus/ beside the calling
+# CMakeLists.txt: small, committed, and holding every input that once crashed.
+# With ZEMRA_FUZZ (clang) <name> is a libFuzzer executable that scripts/fuzz.sh
+# runs; otherwise, in a test build, <name> replays the corpus through the entry
+# point (cmake/fuzz_replay_main.cpp) as the ctest fuzz.<name>, under whatever
+# sanitizers the build uses.
+function(zemra_fuzz_target name)
+  cmake_parse_arguments(Z "" "DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+  if(NOT IS_DIRECTORY ${corpus})
+    message(FATAL_ERROR "fuzz target ${name}: no corpus folder ${corpus}")
+  endif()
+  if(ZEMRA_FUZZ)
+    add_executable(${name} ${Z_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    if(NOT TARGET zemra_fuzz_targets)
+      add_custom_target(zemra_fuzz_targets)
+    endif()
+    add_dependencies(zemra_fuzz_targets ${name})
+  elseif(ZEMRA_TESTS)
+    add_executable(${name} ${Z_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    add_test(NAME fuzz.${name} COMMAND ${name} ${corpus})
+    set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}")
+  else()
+    return()
+  endif()
+  target_link_libraries(${name} PRIVATE ${Z_LIBS})
+  target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  if(ZEMRA_FUZZ)
+    # What scripts/fuzz.sh needs to run the target: one "key=value" a line.
+    set(dict "")
+    if(Z_DICT)
+      get_filename_component(dict ${Z_DICT} ABSOLUTE)
+    endif()
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}
+         CONTENT "binary=$<TARGET_FILE:${name}>\ncorpus=${corpus}\ndict=${dict}\n")
+  endif()
 endfunction()

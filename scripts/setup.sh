@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the project needs to build and test, only where it is missing.
-# Debian (root or sudo). Extra package sets: "arm" for the 32-bit ARM target build.
+# Debian (root or sudo). Extra package sets: "arm" for the 32-bit ARM target build,
+# "fuzz" for the libFuzzer builds of scripts/fuzz.sh (clang, its fuzzer and
+# sanitizer runtimes, which clang only recommends, and the symbolizer).
 set -euo pipefail
 want=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
 for set in "$@"; do
   case "$set" in
     arm) want+=(g++-arm-linux-gnueabihf qemu-user libxml2-dev:armhf libgtest-dev:armhf libgmock-dev:armhf) ;;
-    fuzz) want+=(clang) ;;
+    fuzz) want+=(clang libclang-rt-dev llvm) ;;
   esac
 done
 missing=()

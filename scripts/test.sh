@@ -1,18 +1,51 @@
 #!/usr/bin/env bash
-# Builds everything with the sanitizer preset and runs every test, then builds
-# for the 32-bit ARM target and runs the tests again under qemu-user.
-# ZEMRA_SKIP_ARM=1 skips the ARM half.
+# Builds and tests the project in three legs:
+#   1. sanitizers: the debug preset (AddressSanitizer + UBSan), every test, the
+#      fuzz targets' corpus replays included;
+#   2. threads: the tsan preset, the test cases labelled "threads" (those that
+#      start threads) under ThreadSanitizer; a data race fails the leg;
+#   3. ARM: the 32-bit ARM hard-float cross build, every test under qemu-user.
+# ZEMRA_SKIP_TSAN=1 skips the threads leg, ZEMRA_SKIP_ARM=1 the ARM leg.
+# Arguments go to every ctest run (e.g. -R <pattern>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-if [ "${ZEMRA_SKIP_ARM:-0}" = 1 ]; then scripts/setup.sh; else scripts/setup.sh arm; fi
+sets=()
+[ "${ZEMRA_SKIP_ARM:-0}" = 1 ] || sets+=(arm)
+scripts/setup.sh "${sets[@]}"
 
+timings=()
+leg_done() { timings+=("$1: $(($SECONDS - leg_start)) s"); }
+
+leg_start=$SECONDS
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs" "$@"
+leg_done sanitizers
+
+if [ "${ZEMRA_SKIP_TSAN:-0}" != 1 ]; then
+  leg_start=$SECONDS
+  cmake --preset tsan >/dev/null
+  cmake --build --preset tsan -j "$jobs" --target zemra_threaded_tests
+  # The sanitizer runtime of g++ 12 needs the classic address-space layout;
+  # kernels that randomise mmap with more than 28 bits break it, so run the
+  # tests without randomisation there.
+  run=()
+  if [ "$(cat /proc/sys/vm/mmap_rnd_bits 2>/dev/null || echo 28)" -gt 28 ]; then
+    run=(setarch "$(uname -m)" -R)
+  fi
+  # Without a narrowing argument, an empty label is a mistake, not a pass.
+  none=(--no-tests=error)
+  [ $# -eq 0 ] || none=()
+  "${run[@]}" ctest --preset tsan -j "$jobs" -L threads "${none[@]}" "$@"
+  leg_done threads
+fi
 
 if [ "${ZEMRA_SKIP_ARM:-0}" != 1 ]; then
+  leg_start=$SECONDS
   cmake --preset arm >/dev/null
   cmake --build --preset arm -j "$jobs"
   ctest --preset arm -j "$jobs" "$@"
+  leg_done arm
 fi
+printf 'leg time: %s\n' "${timings[@]}"

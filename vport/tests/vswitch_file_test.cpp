@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz/vswport_fuzz_one.h"
 #include "vport_test_support.h"
 
 namespace vport_test {
@@ -501,21 +500,6 @@ TEST_F(InitOnceTest, AContentErrorStillInitialises) {
   plant_fixture(kDefaultPath, "valid_full.xml");
   EXPECT_EQ(vswitch_init_vport_cfg(), 0u);
   EXPECT_EQ(vswitch_get_port_config_num_ports(), 8u);
-}
-
-// ---- inputs found by fuzzing ------------------------------------------------------
-
-// Every input kept under fixtures/fuzz replays the fuzz target's way.
-TEST_F(VportTest, FuzzRegressionInputs) {
-  std::filesystem::path dir = std::filesystem::path(VPORT_FIXTURES) / "fuzz";
-  size_t seen = 0;
-  for (const auto& file : std::filesystem::directory_iterator(dir)) {
-    SCOPED_TRACE(file.path().filename().string());
-    std::string input = fixture_text("fuzz/" + file.path().filename().string());
-    vswport_fuzz_one(reinterpret_cast<const uint8_t*>(input.data()), input.size());
-    ++seen;
-  }
-  EXPECT_GT(seen, 0u);
 }
 
 }  // namespace
