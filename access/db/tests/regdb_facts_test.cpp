@@ -60,6 +60,9 @@ const Presence kPresence[] = {
     {reg::NifKvrnCpeStatusPart0, VK | ORVEN},
     {reg::NifKvrnCpeStatus, VN},
     {reg::SlgKvrnSoftReset, VK},
+    {reg::SifSerdesAccAddrReg, VK | ORVEN},
+    {reg::SifSerdesAccCtlReg, VK | ORVEN},
+    {reg::NifExceptionInterruptA38, VK | ORVEN},
 };
 
 TEST(RegdbFacts, VariantHoldsExactlyItsRegisters) {

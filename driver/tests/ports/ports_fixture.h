@@ -1,0 +1,41 @@
+// Fixture of the network-port tests: the driver fixture's fresh driver and
+// simulated device of the variant under test, the access fault shim disarmed,
+// and helpers that read and write whole fields of up to 64 bits.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "nif_internal.h"
+#include "tev_shim_fixture.h"
+
+// The variant whose driver and database the test binary links.
+enum class variant { VK, ORVEN, VN };
+#if defined(PORTS_TEST_VN)
+constexpr variant kVariant = variant::VN;
+#elif defined(PORTS_TEST_ORVEN)
+constexpr variant kVariant = variant::ORVEN;
+#else
+constexpr variant kVariant = variant::VK;
+#endif
+
+class Ports : public ShimmedBringUp {
+ protected:
+  // Whether the variant's database has the register.
+  static bool has(u16 reg_id) { return reg_list[reg_id] != nullptr; }
+  static u64 get(const kel_field_ref& f, u32 entry = 0) {
+    u64 v = 0xDEADBEEF;
+    EXPECT_EQ(asic_reg_field_read(0, 0, 0, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+    return v;
+  }
+  static void put(const kel_field_ref& f, u64 v, u32 entry = 0) {
+    ASSERT_EQ(asic_reg_field_write(0, 0, 0, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+  }
+  // Accesses of the operation under test only: the log starts empty and the
+  // shim's counts at zero.
+  static void watch() {
+    kelfault::reset();
+    zemsim_test::clear_log();
+    zemsim_test::enable_log();
+  }
+  static size_t writes_logged() { return zemsim_test::logged_writes().size(); }
+  static size_t accesses_logged() { return zemsim_test::log().size(); }
+};
