@@ -58,6 +58,7 @@ u32 dev_oper_mode(const bsp_port_config& p) {
 
 // Board-level values: accessor, value without a record, value read from the
 // record b.
+// clang-format off
 #define TOLV_BOARD_VALUES(X)                                                      \
   X(tolv_config_get_board_major_revision, 255, b.major_revision)                  \
   X(tolv_config_get_board_minor_revision, 255, b.minor_revision)                  \
@@ -80,8 +81,10 @@ u32 dev_oper_mode(const bsp_port_config& p) {
   X(tolv_config_is_eee_status_workaround_reqd, 0, b.eee_status_workaround_reqd)   \
   X(tolv_config_is_delayed_link_status, 0, b.mcu_poe ? b.delayed_link_status : 0) \
   X(tolv_config_use_fake_temp, 0, b.use_fake_temp != 0)
+// clang-format on
 
 // Text fields handed out by address.
+// clang-format off
 #define TOLV_BOARD_TEXTS(X)                                     \
   X(tolv_config_get_board_model_string, b.model_string)         \
   X(tolv_config_get_board_cpu_string, b.cpu_string)             \
@@ -89,9 +92,11 @@ u32 dev_oper_mode(const bsp_port_config& p) {
   X(tolv_config_get_asic_cfg_loc, b.asic_cfg_loc)               \
   X(tolv_config_get_asic_ip_driver_path, b.asic_ip_driver_path) \
   X(tolv_config_get_misc_drv_path, b.misc_drv_path)
+// clang-format on
 
 // Port-entry values: accessor, value for an invalid board or port, value read
 // from the entry p.
+// clang-format off
 #define TOLV_PORT_VALUES(X)                                                     \
   X(tolv_config_get_field_id, 0, p.port_field_id)                               \
   X(tolv_config_get_link_detect, 255, p.link_detect)                            \
@@ -109,6 +114,7 @@ u32 dev_oper_mode(const bsp_port_config& p) {
   X(tolv_config_get_interrupt_access_device_ctrl, 255, p.interrupt.device_ctrl) \
   X(tolv_config_get_interrupt_access_device_id, 255, p.interrupt.device_id)     \
   X(tolv_config_get_dev_oper_mode, 0xFFFF, dev_oper_mode(p))
+// clang-format on
 
 #define TOLV_DEFINE_BOARD_TEXT(name, field)                                                         \
   const char* name(u32 board) {                                                                     \

@@ -164,34 +164,43 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
 }  // namespace
 
 // Fan-table values: accessor, invalid value, value read from the table t.
+// clang-format off
 #define TOLV_FAN_TABLE_VALUES(X)                                                     \
   X(tolv_config_get_thermal_feature_access_type, 255, t.thermal_feature_access_type) \
   X(tolv_config_get_max_zemra_temp, 0, t.max_zemra_temp)                             \
   X(tolv_config_get_min_zemra_temp, 0, t.min_zemra_temp)
+// clang-format on
 
 // Fan speed table counts: accessor, value read from the speed table t.
+// clang-format off
 #define TOLV_SPEED_TABLE_COUNTS(X)                         \
   X(tolv_config_get_normal_fantable_entries, t.num_normal) \
   X(tolv_config_get_alt_num_fantable_entries, t.num_alt)   \
   X(tolv_config_get_fan_dutycycle_entries, t.num_reference)
+// clang-format on
 
 // Fields of the normal and alternative speed entries: accessor name part
 // (after tolv_config_get_ and the list prefix), value read from the entry e.
+// clang-format off
 #define TOLV_SPEED_ENTRY_FIELDS(X) \
   X(tamb_lo, e.tamb_lo)            \
   X(tamb_hi, e.tamb_hi)            \
   X(duty_cycle, e.duty_cycle)      \
   X(fan_rpm, e.fan_rpm)
+// clang-format on
 
 // Fields of the speed table's entries: accessor, entry lookup, invalid
 // value, value read from the entry e.
+// clang-format off
 #define TOLV_SPEED_LIST_VALUES(X)                                                     \
   X(tolv_config_get_reference_dutycycle, reference_entry, 255, e.reference_dutycycle) \
   X(tolv_config_get_reference_offset, reference_entry, 255, e.reference_offset)       \
   X(tolv_config_get_normal_poe_load, normal_entry, 255, e.poe_load)                   \
   X(tolv_config_get_alt_poe_load, alt_entry, 255, e.poe_load)
+// clang-format on
 
 // Fan curve constants: accessor, record block, field.
+// clang-format off
 #define TOLV_FAN_CONSTANTS(X)                                  \
   X(tolv_config_get_fan_inlet_cold, fan_curve, fan_inlet_cold) \
   X(tolv_config_get_fan_pwm_cold, fan_curve, fan_pwm_cold)     \
@@ -201,16 +210,20 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(tolv_config_get_fan_yconst, fan_curve, fan_yconst)         \
   X(tolv_config_get_ucsds_m, ucsds, ucsds_m)                   \
   X(tolv_config_get_ucsds_y, ucsds, ucsds_y)
+// clang-format on
 
 // The hot-spot curve constants, one getter each.
+// clang-format off
 #define TOLV_HOTSPOT_CURVE_FIELDS(X)                                                                         \
   X(delta_hspt_a_cold)                                                                                       \
   X(delta_hspt_b_cold) X(delta_hspt_d_cold) X(hspt_a_hot) X(hspt_b_hot) X(hspt_d_hot) X(inlet_cold)          \
       X(inlet_hot) X(m1) X(x1) X(c2) X(c3) X(ms) X(xs) X(ys) X(ma) X(xa) X(ya) X(mb) X(xb) X(yb) X(md) X(xd) \
           X(yd)
+// clang-format on
 
 // Voltage-rail values beyond the shared head: accessor name part, invalid
 // value, value read from the entry e.
+// clang-format off
 #define TOLV_VOLT_RAIL_ENTRY_VALUES(X) \
   X(attrib, 255, e.attrib)             \
   X(access_type, 255, e.access_type)   \
@@ -220,24 +233,30 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(chip_value, 0, e.chip_value)       \
   X(num_chip, 0, e.num_chip)           \
   X(set_margin, 0, e.set_margin)
+// clang-format on
 
 // Speed-table values: accessor, invalid value, value read from the table t.
+// clang-format off
 #define TOLV_SPEED_TABLE_VALUES(X)                                                     \
   X(tolv_config_get_fancurve_min_poe_load, 255, t.min_poe_load ? t.min_poe_load : 255) \
   X(tolv_config_get_fancurve_max_poe_load, 255, t.max_poe_load ? t.max_poe_load : 255) \
   X(tolv_config_is_normal_fancurve_dep_on_poe, 0, t.normal_fancurve_dep_on_poe)        \
   X(tolv_config_is_alt_fancurve_dep_on_poe, 0, t.alt_fancurve_dep_on_poe)
+// clang-format on
 
 // Platform-manager settings: accessor, field.
+// clang-format off
 #define TOLV_PLATFORM_MANAGER_VALUES(X)                                      \
   X(tolv_config_is_multi_airflow_fan_supported, multi_airflow_fan_supported) \
   X(tolv_config_platform_manager_is_thermal_supported, thermal_supported)    \
   X(tolv_config_platform_manager_is_fep_supported, fep_supported)
+// clang-format on
 
 // Fields of a power supply's descriptor (matched on its instance byte) in a
 // descriptor group: accessor, group, traces for no block, a count without a
 // list and no descriptor of that power supply, value read from the
 // descriptor d.
+// clang-format off
 #define TOLV_FEP_DESC_FIELDS(X)                                                                              \
   X(tolv_config_get_fep_eeprom_address, eeprom, TOLV_MSG_FEP_EEPROM_ADDR_NO_CFG,                             \
     TOLV_MSG_FEP_EEPROM_ADDR_NO_LIST, TOLV_MSG_FEP_EEPROM_ADDR_NO_MATCH, d.i2c_addr)                         \
@@ -251,8 +270,10 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
     TOLV_MSG_FEP_EEPROM_MUX_NO_LIST, TOLV_MSG_FEP_EEPROM_MUX_NO_MATCH, d.i2c_channel)                        \
   X(tolv_config_get_fep_pmbus_i2c_mux_channel, pmbus, TOLV_MSG_FEP_PMBUS_MUX_NO_CFG,                         \
     TOLV_MSG_FEP_PMBUS_MUX_NO_LIST, TOLV_MSG_FEP_PMBUS_MUX_NO_MATCH, d.i2c_channel)
+// clang-format on
 
 // Board values: accessor, invalid value, value read from the record b.
+// clang-format off
 #define TOLV_ENV_BOARD_VALUES(X)                                                                      \
   X(tolv_config_get_num_temp_sensors, 0, b.temp_sensors ? b.temp_sensors->count : 0)                  \
   X(tolv_config_get_tvsense_status_reg_access_type, 255,                                              \
@@ -266,6 +287,7 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(tolv_config_is_fan_table_supported, 0, b.fan_table ? b.fan_table->fan_table_supported : 0)        \
   X(tolv_config_is_beacon_led_supported, 0,                                                           \
     b.ports&& b.platform_manager ? b.platform_manager->beacon_led_supported : 0)
+// clang-format on
 
 #define TOLV_DEFINE_FEP_DESC_FIELD(name, group, no_block, no_list, no_match, expr)          \
   u32 name(u32 board, u32 fep) {                                                            \

@@ -78,27 +78,34 @@ bool starts_with_nocase(const char* text, const char* prefix) {
 }  // namespace
 
 // Slot values: accessor, invalid value, value read from the slot s.
+// clang-format off
 #define TOLV_FRU_SLOT_VALUES(X)                                      \
   X(tolv_config_get_num_supported_fru_modules, 255, s.num_fru_types) \
   X(tolv_config_get_venhalt_index, 255, tolv::fru_type_index(&s, kVenhaltFruId))
+// clang-format on
 
 // Module-type values (slot, type index): accessor, invalid value, value read
 // from the type entry t.
+// clang-format off
 #define TOLV_FRU_TYPE_VALUES(X)                                      \
   X(tolv_config_get_frumod_id, 255, t.fru_id)                        \
   X(tolv_config_get_frumod_num_of_ports, 255, t.num_ports)           \
   X(tolv_config_get_frumod_phy_enable_delay, 0, t.phy_enable_delay)  \
   X(tolv_config_frumod_is_led_hotswappable, 255, t.led_hotswappable) \
   X(tolv_config_frumod_is_olvd_csr_support, 0, t.olvd_csr_support)
+// clang-format on
 
 // Module-type values by FRU id (first type entry of the slot with that id).
+// clang-format off
 #define TOLV_FRU_ID_VALUES(X)                                      \
   X(tolv_config_get_fru_idx, 255, tolv::fru_type_index(s, fru_id)) \
   X(tolv_config_frumod_get_fru_index, 255, tolv::fru_type_index(s, fru_id))
+// clang-format on
 
 // Presence-detection and identity-EEPROM fields of a slot: accessor,
 // descriptor, access type required on the inline descriptor, invalid value,
 // value read from the descriptor d.
+// clang-format off
 #define TOLV_FRU_SLOT_DEVICE_FIELDS(X)                                                                       \
   X(tolv_config_get_fru_detection_device_access_type, detection, kAnyAccessType, 255, d.access_type)         \
   X(tolv_config_get_fru_detection_device_ctrl, detection, kAnyAccessType, 255, d.device_ctrl & 0xFF)         \
@@ -121,9 +128,11 @@ bool starts_with_nocase(const char* text, const char* prefix) {
   X(tolv_config_get_fru_eeprom_i2c_channel, eeprom, kAnyAccessType, 255, d.i2c_channel)                      \
   X(tolv_config_get_fru_eeprom_i2c_device_address, eeprom, kAnyAccessType, 255, d.i2c_addr & 0xFF)           \
   X(tolv_config_get_fru_eeprom_is_i2c_device_mux, eeprom, kAnyAccessType, 0, d.is_i2c_device_mux != 0)
+// clang-format on
 
 // Fields of the common devices 1..8 of a slot (all GPIO pins of an I/O
 // expander): accessor, value read from the descriptor d.
+// clang-format off
 #define TOLV_FRU_COMMON_DEVICE_FIELDS(X)                          \
   X(tolv_config_get_fru_common_device_access_type, d.access_type) \
   X(tolv_config_get_fru_common_device_ctrl, d.device_ctrl & 0xFF) \
@@ -133,6 +142,7 @@ bool starts_with_nocase(const char* text, const char* prefix) {
   X(tolv_config_get_fru_common_gpio_port, d.gpio_port)            \
   X(tolv_config_get_fru_common_gpio_channel, d.ioexp_channel)     \
   X(tolv_config_get_fru_common_gpio_direction, d.gpio_direction & 0xFF)
+// clang-format on
 
 #define TOLV_DEFINE_FRU_SLOT_VALUE(name, invalid, expr)                                                 \
   u32 name(u32 board, u32 slot) {                                                                       \

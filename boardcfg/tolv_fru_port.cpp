@@ -116,6 +116,7 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
 }  // namespace
 
 // Port-entry values: accessor, invalid value, value read from the entry p.
+// clang-format off
 #define TOLV_FRUMOD_PORT_VALUES(X)                                              \
   X(tolv_config_get_frumod_port_lpn, 255, p.lpn)                                \
   X(tolv_config_get_frumod_port_mode, 255, p.mode)                              \
@@ -132,9 +133,11 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
   X(tolv_config_get_frumod_port_led_access_type, 255, p.led_access_type & 0xFF) \
   X(tolv_config_frumod_get_port_txemphasis_grp, 0, p.txempha_grp)               \
   X(tolv_config_frumod_get_interrupt_gpio, 255, p.interrupt.gpio_port)
+// clang-format on
 
 // PHY-slot values: accessor, invalid value, value for a bad PHY slot number,
 // value read from the slot s.
+// clang-format off
 #define TOLV_FRUMOD_PHY_SLOT_VALUES(X)                                                         \
   X(tolv_config_frumod_is_port_phy_supported, 255, 255, s.phy_supported)                       \
   X(tolv_config_frumod_sfp_get_device_power_ctrl, 255, 255, s.device_power_ctrl)               \
@@ -173,9 +176,11 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
     of_type(s.phy_access, BSP_ACCESS_MDIO, s.phy_access.mdio_address & 0xFF))                  \
   X(tolv_config_frumod_get_phy_mdio_offset, 255, 255,                                          \
     of_type(s.phy_access, BSP_ACCESS_MDIO, s.phy_access.mdio_offset))
+// clang-format on
 
 // Signal-descriptor fields: accessor name parts (signal, field), descriptor,
 // access type required on the inline descriptor, how the field is read.
+// clang-format off
 #define TOLV_FRUMOD_SFP_FIELDS(X)                                                    \
   X(detection, device_access_type, sfp_detection, kAnyAccessType, kDeviceAccessType) \
   X(detection, device_ctrl, sfp_detection, kAnyAccessType, kDeviceCtrl)              \
@@ -204,6 +209,7 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
   TOLV_FRUMOD_SFP_GPIO_FIELDS(X, tx_enable, sfp_tx_enable)                           \
   TOLV_FRUMOD_SFP_GPIO_FIELDS(X, rx_los, sfp_rx_los)                                 \
   TOLV_FRUMOD_SFP_GPIO_FIELDS(X, tx_fault, sfp_tx_fault)
+// clang-format on
 
 // The fields of a GPIO-driven module signal.
 #define TOLV_FRUMOD_SFP_GPIO_FIELDS(X, signal, desc)                     \
@@ -215,11 +221,13 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
 
 // GPIO path fields of the signal chosen by number: accessor, invalid value,
 // value read from the descriptor d.
+// clang-format off
 #define TOLV_FRUMOD_GPIO_PATH_FIELDS(X)                          \
   X(tolv_config_get_frumod_ioexp_bus, 255, d.ioexp_bus)          \
   X(tolv_config_get_frumod_gpio_mux, 0, d.mux != 0)              \
   X(tolv_config_get_frumod_gpio_mux_channel, 255, d.mux_channel) \
   X(tolv_config_get_frumod_gpio_mux_devaddr, 255, d.mux_addr)
+// clang-format on
 
 #define TOLV_DEFINE_FRUMOD_PORT_VALUE(name, invalid, expr)                         \
   u32 name(u32 board, u32 slot, u32 fru_index, u32 port_index) {                   \

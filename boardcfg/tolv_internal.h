@@ -192,6 +192,7 @@ inline const bsp_port_config* fru_type_port(const bsp_fru_type_config* t, u32 in
 
 // Voltage-rail fields shared by the board's rails and a module type's rail:
 // X(name suffix, result type, invalid value, value read from the rail r).
+// clang-format off
 #define TOLV_VOLT_RAIL_FIELDS(X)        \
   X(name, const char*, nullptr, r.name) \
   X(pm_bus, u32, 255, r.pm_bus)         \
@@ -200,6 +201,7 @@ inline const bsp_port_config* fru_type_port(const bsp_fru_type_config* t, u32 in
   X(v_min, s32, -1, r.v_min)            \
   X(page, u32, 255, r.page)             \
   X(v_scaled, u32, 255, r.v_scaled)
+// clang-format on
 
 // ---- PHY driver groups ----------------------------------------------------------
 

@@ -47,6 +47,7 @@ u32 read_global(u32 board, Read read) {
 }  // namespace
 
 // LED block values: accessor, invalid value, value read from the block l.
+// clang-format off
 #define TOLV_LED_VALUES(X)                                                                               \
   X(tolv_config_get_led_mode, 0, l.led_mode)                                                             \
   X(tolv_config_get_led_polarity, 0, l.led_polarity)                                                     \
@@ -64,12 +65,15 @@ u32 read_global(u32 board, Read read) {
   X(tolv_config_get_led_cntrl_asic_valid, 0, l.led_cntrl_asic_valid != 0)                                \
   X(tolv_config_get_led_cntrl_asic_num, 0, l.led_cntrl_asic_num)                                         \
   X(tolv_config_get_asic_led_gpio, 255, l.asic_led_gpio_valid ? l.asic_led_gpio : 255)
+// clang-format on
 
 // Port LED values: accessor, invalid value, value read from the entry p.
+// clang-format off
 #define TOLV_PORT_LED_VALUES(X)                                   \
   X(tolv_config_get_port_led_access_type, 255, p.led_access_type) \
   X(tolv_config_is_port_interface_phy, 0, p.led_access_type == 0) \
   X(tolv_config_get_default_led_offset, 255, p.default_led_offset)
+// clang-format on
 
 #define TOLV_DEFINE_LED_VALUE(name, invalid, expr)                                             \
   u32 name(u32 board) {                                                                        \
@@ -78,9 +82,11 @@ u32 read_global(u32 board, Read read) {
 
 // Front LED entry values: accessor, entry lookup by LED id, invalid value,
 // value read from the entry e.
+// clang-format off
 #define TOLV_FRONT_LED_VALUES(X)                                          \
   X(tolv_config_get_front_led_access_type, front_led, 255, e.access_type) \
   X(tolv_config_get_front_led_polarity, front_led, 255, e.polarity)
+// clang-format on
 
 extern "C" {
 

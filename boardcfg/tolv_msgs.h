@@ -5,6 +5,7 @@
 #pragma once
 #include "vtlog.h"
 
+// clang-format off
 #define TOLV_CONFIG_MESSAGES(X)                                                                             \
   X(TOLV_MSG_NIF_DEBUG_NO_BSP, 14, "Error in getting board specific config")                                \
   X(TOLV_MSG_NIF_DEBUG_NOT_PRESENT, 15, "debug_int_asic_config not present")                                \
@@ -117,6 +118,7 @@
   X(TOLV_MSG_INTERNAL_SYNC_NO_BOARD_ID, 142, " board id is not configured %x")                              \
   X(TOLV_MSG_INTERNAL_SYNC_NO_BSP, 143, "Error in getting board specific config")                           \
   X(TOLV_MSG_I2C_CLOCK_BAD_BUS, 144, "I2C bus %u has no clock speed slot (%u slots)")
+// clang-format on
 
 #define TOLV_MSG_ENUM_(name, number, text) name = number,
 enum tolv_msg : unsigned { TOLV_CONFIG_MESSAGES(TOLV_MSG_ENUM_) };

@@ -266,11 +266,13 @@ u32 snmp_oid_out(u32 board, const u32** oid, u32* length, const u32* bsp_board_c
 
 }  // namespace
 
+// clang-format off
 #define TOLV_SNMP_VALUES(X)                                 \
   X(tolv_config_get_snmp_chassis_type, b.snmp_chassis_type) \
   X(tolv_config_get_snmp_card_type, b.snmp_card_type)       \
   X(tolv_config_get_snmp_vendor_modid, b.snmp_vendor_modid) \
   X(tolv_config_get_snmp_stack_id, b.snmp_stack_id)
+// clang-format on
 
 #define TOLV_DEFINE_SNMP_VALUE(name, expr) TOLV_DEFINE_BOARD_VALUE(name, 255, expr)
 

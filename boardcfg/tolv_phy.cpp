@@ -88,6 +88,7 @@ constexpr IdRange kNerrickPhyLow12[] = {{80, 80}, {90, 90}, {122, 122}};
 }  // namespace
 
 // PHY-slot values: accessor, invalid value, value read from the slot s.
+// clang-format off
 #define TOLV_PHY_SLOT_VALUES(X)                                                    \
   X(tolv_config_is_port_phy_supported, 0, s.phy_supported != 0)                    \
   X(tolv_config_get_port_serdes_tx_enable, 0, s.serdes_tx_enable != 0)             \
@@ -105,9 +106,11 @@ constexpr IdRange kNerrickPhyLow12[] = {{80, 80}, {90, 90}, {122, 122}};
   X(tolv_config_get_port_phyaccess_type, 255, s.phy_access.access_type)            \
   X(tolv_config_get_port_phyaccess_device_ctrl, 15, s.phy_access.device_ctrl)      \
   X(tolv_config_get_port_phyaccess_device_id, 255, s.phy_access.device_id)
+// clang-format on
 
 // PHY management fields: accessor, access type required, value read from the
 // descriptor d.
+// clang-format off
 #define TOLV_PHY_ACCESS_FIELDS(X)                                             \
   X(tolv_config_get_phy_i2c_bus, BSP_ACCESS_I2C, d.i2c_bus)                   \
   X(tolv_config_get_phy_i2c_channel, BSP_ACCESS_I2C, d.i2c_channel)           \
@@ -116,15 +119,19 @@ constexpr IdRange kNerrickPhyLow12[] = {{80, 80}, {90, 90}, {122, 122}};
   X(tolv_config_get_phy_mdio_clause, BSP_ACCESS_MDIO, d.mdio_clause)          \
   X(tolv_config_get_phy_mdio_address, BSP_ACCESS_MDIO, d.mdio_address & 0xFF) \
   X(tolv_config_get_phy_mdio_offset, BSP_ACCESS_MDIO, d.mdio_offset)
+// clang-format on
 
 // I2C multiplexer fields (slots 0 and 1): accessor, invalid value, value read
 // from the descriptor d.
+// clang-format off
 #define TOLV_PHY_MUX_FIELDS(X)                               \
   X(tolv_config_get_phy_i2c_is_mux, 0, d.mux != 0)           \
   X(tolv_config_get_phy_i2c_mux_channel, 255, d.mux_channel) \
   X(tolv_config_get_phy_i2c_mux_addr, 255, d.mux_addr & 0xFF)
+// clang-format on
 
 // Slot-0 values: accessor, invalid value, value read from slot 0 s.
+// clang-format off
 #define TOLV_PHY_SLOT0_VALUES(X)                                         \
   X(tolv_config_get_phynum, 255, s.phynum)                               \
   X(tolv_config_get_phy_serdes_index, 255, s.phy_serdes_index)           \
@@ -132,9 +139,11 @@ constexpr IdRange kNerrickPhyLow12[] = {{80, 80}, {90, 90}, {122, 122}};
   X(tolv_config_get_phy_serdes_master, 255, s.phy_serdes_master)         \
   X(tolv_config_is_phynum_supported, 0, s.phynum_supported)              \
   X(tolv_config_is_kr_port, 0, s.phy_driver_group_type == kKrGroupType)
+// clang-format on
 
 // Driver values (group index, driver index): accessor, invalid value, value
 // read from the driver entry d.
+// clang-format off
 #define TOLV_PHY_DRIVER_VALUES(X)                                                \
   X(tolv_config_get_phy_gen_type, 0, d.gen_type)                                 \
   X(tolv_config_get_phy_driver_phy_mode, 13, d.phy_mode)                         \
@@ -154,20 +163,25 @@ constexpr IdRange kNerrickPhyLow12[] = {{80, 80}, {90, 90}, {122, 122}};
   X(tolv_config_get_phy_driver_is_mac_autoneg, 0, d.is_mac_autoneg)              \
   X(tolv_config_get_phy_driver_is_tbi_mode, 0, d.is_tbi_mode)                    \
   X(tolv_config_get_phy_driver_serdes_mode, 255, d.serdes_mode)
+// clang-format on
 
 // Facts of the driver that serves a port (driver entry 0 of its group):
 // accessor, value read from the driver entry d; 0 when there is none.
+// clang-format off
 #define TOLV_PORT_DRIVER_VALUES(X)                                   \
   X(tolv_config_get_port_eee_capable, d.eee_capable)                 \
   X(tolv_config_get_port_asic_eee_mode, d.asic_eee_mode)             \
   X(tolv_config_get_port_autonegmode_capable, d.autonegmode_capable) \
   X(tolv_config_get_port_downshift_capable, d.downshift_capable)     \
   X(tolv_config_is_phy_driver_ucode_start_from_phyaddr_zero, d.ucode_start_from_phyaddr_zero)
+// clang-format on
 
 // Board-wide PHY settings: accessor, value read from the record b.
+// clang-format off
 #define TOLV_PHY_BOARD_VALUES(X)                                   \
   X(tolv_config_is_autonegmode_supported, b.autonegmode_supported) \
   X(tolv_config_is_downshift_supported, b.downshift_supported)
+// clang-format on
 
 #define TOLV_DEFINE_PHY_SLOT_VALUE(name, invalid, expr)                             \
   u32 name(u32 board, u32 port, u32 slot) {                                         \

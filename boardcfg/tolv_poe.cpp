@@ -119,6 +119,7 @@ bool poe_registers_decoded(u32 board) {
 }  // namespace
 
 // PoE block values: accessor, invalid value, value read from the block p.
+// clang-format off
 #define TOLV_POE_VALUES(X)                                      \
   X(tolv_config_is_ilp_supported, 0, p.ilp_supported)           \
   X(tolv_config_get_ilp_num_ports, 255, p.ilp_num_ports)        \
@@ -133,8 +134,10 @@ bool poe_registers_decoded(u32 board) {
   X(tolv_config_get_num_mcus, 0, p.num_mcus)                    \
   X(tolv_config_get_min_pwr_required, 255, p.min_pwr_required)  \
   X(tolv_config_get_num_drevan_sub_ports, 0, p.mcus&& p.num_mcus ? p.mcus[0].num_ports : 0)
+// clang-format on
 
 // MCU entry values: accessor, value read from the entry m (255 without one).
+// clang-format off
 #define TOLV_MCU_VALUES(X)                                      \
   X(tolv_config_get_mcu_hw_type, m.hw_type)                     \
   X(tolv_config_get_mcu_device_access_type, m.desc.access_type) \
@@ -144,34 +147,43 @@ bool poe_registers_decoded(u32 board) {
   X(tolv_config_get_mcu_start_port, m.start_port)               \
   X(tolv_config_get_mcu_num_ports, m.num_ports)                 \
   X(tolv_config_get_mcu_end_port, static_cast<u8>(m.start_port + m.num_ports - 1))
+// clang-format on
 
 // MCU I2C access fields: accessor, value read from the descriptor d.
+// clang-format off
 #define TOLV_MCU_I2C_VALUES(X)                      \
   X(tolv_config_get_mcu_i2c_bus, d.i2c_bus)         \
   X(tolv_config_get_mcu_i2c_channel, d.i2c_channel) \
   X(tolv_config_get_mcu_i2c_device_address, d.i2c_addr & 0xFF)
+// clang-format on
 
 // MCU state values: accessor, invalid value, value read from the record s.
+// clang-format off
 #define TOLV_MCU_STATE_VALUES(X)                                                  \
   X(tolv_config_get_mcu_state_verify_i2c_state, 0, s.verify_i2c_state)            \
   X(tolv_config_get_mcu_state_type, 255, s.state_type)                            \
   X(tolv_config_get_mcu_state_gpio_port, 255, s.gpio_port)                        \
   X(tolv_config_get_mcu_state_fpga_reg_offset, kNoStateOffset, s.fpga_reg_offset) \
   X(tolv_config_get_mcu_state_fpga_reg_mask, 0, s.fpga_reg_mask)
+// clang-format on
 
 // MCU firmware values: accessor, value read from the record u.
+// clang-format off
 #define TOLV_MCU_UCODE_VALUES(X)                          \
   X(tolv_config_get_mcu_ucode_system_type, u.system_type) \
   X(tolv_config_get_mcu_ucode_device_id, u.device_id)     \
   X(tolv_config_get_mcu_ucode_device_rev, u.device_rev)
+// clang-format on
 
 // Record flags that count only with a PoE block: accessor, value read from
 // the record b.
+// clang-format off
 #define TOLV_POE_RECORD_FLAGS(X)                                                     \
   X(tolv_config_is_mcu_supported, b.mcu_supported)                                   \
   X(tolv_config_is_unified_re_msg_supported, b.unified_re_msg_supported)             \
   X(tolv_config_is_incremental_xcvr_poll_required, b.incremental_xcvr_poll_required) \
   X(tolv_config_is_pelor_based_thermal_init_supported, b.pelor_based_thermal_init_supported)
+// clang-format on
 
 #define TOLV_DEFINE_POE_VALUE(name, invalid, expr)                                        \
   u32 name(u32 board) {                                                                   \

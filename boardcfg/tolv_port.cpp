@@ -60,6 +60,7 @@ u32 or_invalid(u32 port) { return port ? port : 255; }
 
 // Port values: accessor, value for an invalid board or port, value read from
 // the entry p.
+// clang-format off
 #define TOLV_PORT_IDENTITY_VALUES(X)                                            \
   X(tolv_config_get_port_speed, 0xFFFF, p.speed)                                \
   X(tolv_config_get_port_max_speed, 0xFFFF, max_speed(p.speed))                 \
@@ -109,6 +110,7 @@ u32 or_invalid(u32 port) { return port ? port : 255; }
   X(tolv_config_get_port_tw_timeslots, 0, p.tw ? p.tw->timeslots : 0)           \
   X(tolv_config_is_port_non_pluggable_uplink, 0,                                \
     p.downlink == 1 && p.pluggable == 0 && p.module_id == kUplinkModule)
+// clang-format on
 
 extern "C" {
 

@@ -79,6 +79,7 @@ u32 copy_timer(const bsp_ptp_config& c, u32* out) {
 
 // Current-board settings: accessor, message numbers (no board id, no
 // record or block), value read from the block c.
+// clang-format off
 #define TOLV_PTP_BOARD_VALUES(X)                                                                      \
   X(tolv_config_is_ptp_supported, TOLV_MSG_PTP_SUPPORTED_NO_BOARD_ID, TOLV_MSG_PTP_SUPPORTED_NO_BSP,  \
     c.ptp_supported)                                                                                  \
@@ -86,13 +87,16 @@ u32 copy_timer(const bsp_ptp_config& c, u32* out) {
     TOLV_MSG_PTP_DATA_SWAP_NO_BSP, c.ptp_data_swap_required)                                          \
   X(tolv_config_use_internal_sync, TOLV_MSG_INTERNAL_SYNC_NO_BOARD_ID, TOLV_MSG_INTERNAL_SYNC_NO_BSP, \
     c.use_internal_sync)
+// clang-format on
 
 // Line-card settings: accessor, message, value read from the block c.
+// clang-format off
 #define TOLV_PTP_CARD_VALUES(X)                                                                         \
   X(tolv_config_cf_is_ptp_supported, TOLV_MSG_SPA_PTP_SUPPORTED_NO_CFG, c.ptp_supported)                \
   X(tolv_config_spa_use_internal_sync, TOLV_MSG_SPA_INTERNAL_SYNC_NO_CFG, c.use_internal_sync)          \
   X(tolv_config_spa_is_ptp_data_swap_required, TOLV_MSG_SPA_DATA_SWAP_NO_CFG, c.ptp_data_swap_required) \
   X(fed_ptp_mireth_get_max_ofld_mon_cnt, TOLV_MSG_SPA_OFLD_MON_NO_CFG, c.max_ofld_mon_cnt)
+// clang-format on
 
 #define TOLV_DEFINE_PTP_BOARD_VALUE(name, not_configured, no_config, expr)                                   \
   u32 name(void) {                                                                                           \

@@ -72,15 +72,18 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
 }  // namespace
 
 // MACsec capacities: accessor, field.
+// clang-format off
 #define TOLV_MACSEC_VALUES(X)                           \
   X(tolv_config_get_max_cipher_suite, max_cipher_suite) \
   X(tolv_config_get_max_num_txsc, max_num_txsc)         \
   X(tolv_config_get_max_num_txsa, max_num_txsa)         \
   X(tolv_config_get_max_num_rxsc, max_num_rxsc)         \
   X(tolv_config_get_max_num_rxsa, max_num_rxsa)
+// clang-format on
 
 // Entries of counted sub-records: accessor, entry lookup, invalid value,
 // value read from the entry e.
+// clang-format off
 #define TOLV_COUNTED_ENTRY_VALUES(X)                                                                      \
   X(tolv_config_get_pdq_lqnum, pdq_entry, 255, e.lqnum)                                                   \
   X(tolv_config_get_pdq_application, pdq_entry, 255, e.application)                                       \
@@ -95,16 +98,20 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
   X(tolv_config_nif_get_burst_threshold_nru_nif_id, burst_threshold, 0, e.nif_id)                         \
   X(tolv_config_nif_get_burst_threshold_nru_burst_size_request, burst_threshold, 0, e.burst_size_request) \
   X(tolv_config_nif_get_burst_threshold_nru_burst_threshold, burst_threshold, 0, e.burst_threshold)
+// clang-format on
 
 // Static time-wheel clients: accessor name part, client.
+// clang-format off
 #define TOLV_STATIC_TW_CLIENTS(X) \
   X(epf0, epf0)                   \
   X(epf1, epf1)                   \
   X(epf_enq, epf_enq)             \
   X(esm, esm)                     \
   X(pbc, pbc)
+// clang-format on
 
 // Board values: accessor, invalid value, value read from the record b.
+// clang-format off
 #define TOLV_RESOURCE_BOARD_VALUES(X)                                                    \
   X(tolv_config_get_num_pdq, 255, b.pdq ? b.pdq->count : 255)                            \
   X(tolv_config_get_num_internal_ifs, 255, b.internal_ifs ? b.internal_ifs->count : 255) \
@@ -119,6 +126,7 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
   X(tolv_config_csr_epf_slottable_workaround, 0, b.csr_epf_slottable_workaround)         \
   X(tolv_config_force_epf_slottable_workaround, 0, b.force_epf_slottable_workaround)     \
   X(tolv_config_csr_skip_classic_or_cr_workarounds, 0, b.csr_skip_classic_or_cr_workarounds)
+// clang-format on
 
 #define TOLV_DEFINE_MACSEC_VALUE(name, field)                                           \
   u32 name(u32 board) {                                                                 \

@@ -128,16 +128,20 @@ u32 read_group_driver(u32 board, u32 port, Read read) {
 }  // namespace
 
 // Transmit-parameter tables of a port: accessor, field of the port entry.
+// clang-format off
 #define TOLV_TX_PARAMS_TABLES(X)                                                       \
   X(tolv_config_get_port_serdes_asic_tx_params_tbl, serdes_asic_tx_params_tbl)         \
   X(tolv_config_get_port_serdes_phy_host_tx_params_tbl, serdes_phy_host_tx_params_tbl) \
   X(tolv_config_get_port_serdes_phy_line_tx_params_tbl, serdes_phy_line_tx_params_tbl)
+// clang-format on
 
 // Board-wide SerDes switches: accessor, value read from the record b.
+// clang-format off
 #define TOLV_SERDES_BOARD_VALUES(X)                              \
   X(tolv_config_is_serdes_supported, b.serdes_supported)         \
   X(tolv_config_is_serdes_init_required, b.serdes_init_required) \
   X(tolv_config_get_serdes_profile, b.board_serdes_profile)
+// clang-format on
 
 #define TOLV_DEFINE_TX_PARAMS_TABLE(name, field)              \
   const void* name(u32 board, u32 port) {                     \

@@ -32,6 +32,7 @@ u32 record_flag(const bsp_board_config* b, const u32* bsp_board_config::*field) 
 }  // namespace
 
 // Feature switches: accessor, invalid value, value read from the record b.
+// clang-format off
 #define TOLV_FEATURE_SWITCHES(X)                                                     \
   X(tolv_config_is_usb_console_supported, 0, b.usb_console_supported)                \
   X(tolv_config_is_wdt_supported, 0, b.wdt_supported)                                \
@@ -43,6 +44,7 @@ u32 record_flag(const bsp_board_config* b, const u32* bsp_board_config::*field) 
   X(tolv_config_is_fss_supported, 0, b.fss_supported)                                \
   X(tolv_config_get_mcntxt_support, 255, b.mcntxt_support)                           \
   X(tolv_config_is_i2c_ctrl_rst_required, 0, b.i2c_ctrl_rst_required)
+// clang-format on
 
 void tolv::reset_settings_state() {
   for (u8& slot : i2c_use_100k_clock) slot = 0;

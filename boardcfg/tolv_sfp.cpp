@@ -40,6 +40,7 @@ constexpr const device_access_desc bsp_port_config::*kSignals[] = {
 
 // Signal fields: accessor name parts (signal, field), descriptor, invalid
 // value, value read from the descriptor d.
+// clang-format off
 #define TOLV_SFP_FIELDS(X)                                                    \
   TOLV_SFP_COMMON_FIELDS(X, detection, sfp_detection)                         \
   X(detection, device_ctrl, sfp_detection, 15, d.device_ctrl)                 \
@@ -66,6 +67,7 @@ constexpr const device_access_desc bsp_port_config::*kSignals[] = {
   X(reset, device_address, sfp_reset, 255, d.device_address)                  \
   TOLV_SFP_GPIO_FIELDS(X, reset, sfp_reset)                                   \
   X(reset, ioexp_bus, sfp_reset, 255, d.ioexp_bus)
+// clang-format on
 
 // Fields every signal has.
 #define TOLV_SFP_COMMON_FIELDS(X, signal, desc)           \

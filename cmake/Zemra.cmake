@@ -1,36 +1,83 @@
-# Project-wide CMake helpers: deliverable libraries with explicit export lists,
-# and unit tests.
+# Project-wide CMake helpers: common bodies compiled once, deliverable libraries
+# with explicit export lists, and unit tests.
+
+# zemra_common(<target> SOURCES <files...> [INCLUDES <dirs...>] [DEFINES <defs...>]
+#              [LIBS <targets...>] [OPTIONS <compile options...>])
+#
+# The common body of a family of variant libraries: an OBJECT library compiled
+# once per build and linked into every variant (zemra_library COMMON) and into
+# the tests of every variant. Nothing in it may depend on the variant at compile
+# time: what differs lives in the variant's own sources.
+function(zemra_common target)
+  cmake_parse_arguments(Z "" "" "SOURCES;LIBS;INCLUDES;DEFINES;OPTIONS" ${ARGN})
+  add_library(${target} OBJECT ${Z_SOURCES})
+  target_include_directories(${target} PUBLIC ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  target_compile_definitions(${target} PUBLIC ${Z_DEFINES})
+  target_compile_options(${target} PRIVATE ${Z_OPTIONS})
+  target_link_libraries(${target} PUBLIC ${Z_LIBS})
+endfunction()
 
 # zemra_library(<target>
 #   OUTPUT_NAME <file name without lib and .so>
-#   SOURCES <files...>
+#   SOURCES <files...>               the library's own sources
+#   [COMMON <object libraries...>]   common bodies (zemra_common) linked in whole
 #   EXPORTS <export list files...>   one exported symbol per line, '#' comments;
-#                                    several files (a common list and a variant's
-#                                    own additions) are joined
+#                                    several files (the lists of the blocks it
+#                                    exports, a variant's own additions) are joined
+#   [DROP <names...>]                names of those lists this library leaves out
+#   [EXPORTED <names...>]            names that must remain exported (checked)
+#   [REPLACE <names...>]             operations the common body defines weakly
+#                                    (TEV_REPLACEABLE) and the library's own
+#                                    sources define again; a ctest checks both
 #   [LIBS <targets or libraries...>]  linked by both forms
-#   [INCLUDES <dirs...>] [DEFINES <defs...>]
+#   [INCLUDES <dirs...>] [DEFINES <defs...>] [OPTIONS <compile options...>]
 #   [ALLOW_UNDEFINED])               leave undefined (weak) imports to the loader
 #
-# Makes <target>_obj (object files), <target>_static (what unit tests link: every
-# internal symbol and seam visible) and <target> (the shared deliverable, which
-# exports exactly the names of its list).
+# Makes <target>_obj (the library's own object files), <target>_static (what
+# unit tests link: every internal symbol and seam visible) and <target> (the
+# shared deliverable, which exports exactly the names of its list).
 function(zemra_library target)
-  cmake_parse_arguments(Z "ALLOW_UNDEFINED" "OUTPUT_NAME" "SOURCES;LIBS;INCLUDES;DEFINES;EXPORTS" ${ARGN})
+  cmake_parse_arguments(Z "ALLOW_UNDEFINED" "OUTPUT_NAME"
+                        "SOURCES;LIBS;INCLUDES;DEFINES;OPTIONS;EXPORTS;DROP;EXPORTED;COMMON;REPLACE" ${ARGN})
   if(NOT Z_OUTPUT_NAME)
     set(Z_OUTPUT_NAME ${target})
   endif()
   add_library(${target}_obj OBJECT ${Z_SOURCES})
   target_include_directories(${target}_obj PUBLIC ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${target}_obj PUBLIC ${Z_DEFINES})
-  target_link_libraries(${target}_obj PUBLIC ${Z_LIBS})
+  target_compile_options(${target}_obj PRIVATE ${Z_OPTIONS})
+  target_link_libraries(${target}_obj PUBLIC ${Z_COMMON} ${Z_LIBS})
 
-  add_library(${target}_static STATIC $<TARGET_OBJECTS:${target}_obj>)
+  # The library's own objects come first: where it replaces a weak operation of
+  # the common body, an archive link meets its definition first, and the forced
+  # undefined reference makes the linker look for it before anything else has
+  # defined it weakly.
+  set(objects $<TARGET_OBJECTS:${target}_obj>)
+  foreach(common IN LISTS Z_COMMON)
+    list(APPEND objects $<TARGET_OBJECTS:${common}>)
+  endforeach()
+  add_library(${target}_static STATIC ${objects})
   target_link_libraries(${target}_static PUBLIC ${target}_obj)
+  foreach(name IN LISTS Z_REPLACE)
+    target_link_options(${target}_static INTERFACE "-Wl,--undefined=${name}")
+  endforeach()
 
-  add_library(${target} SHARED $<TARGET_OBJECTS:${target}_obj>)
+  add_library(${target} SHARED ${objects})
   target_link_libraries(${target} PRIVATE ${Z_LIBS})
   target_include_directories(${target} INTERFACE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${Z_OUTPUT_NAME})
+
+  if(Z_REPLACE AND ZEMRA_TESTS)
+    set(common_objects "")
+    foreach(common IN LISTS Z_COMMON)
+      list(APPEND common_objects $<TARGET_OBJECTS:${common}>)
+    endforeach()
+    list(JOIN Z_REPLACE "|" replaced)
+    add_test(NAME replaces.${Z_OUTPUT_NAME}
+             COMMAND ${CMAKE_COMMAND} "-DNAMES=${replaced}" -DNM=${CMAKE_NM}
+                     "-DOWN=$<JOIN:$<TARGET_OBJECTS:${target}_obj>,|>" "-DCOMMON=$<JOIN:${common_objects},|>"
+                     -P ${CMAKE_SOURCE_DIR}/cmake/CheckReplaced.cmake)
+  endif()
 
   if(Z_EXPORTS)
     set(lines "")
@@ -48,9 +95,24 @@ function(zemra_library target)
       string(REGEX REPLACE "#.*$" "" line "${line}")
       string(STRIP "${line}" line)
       if(line)
-        string(APPEND body "    ${line};\n")
         list(APPEND names ${line})
       endif()
+    endforeach()
+    # A dropped name must be one of the lists: a misspelt drop would otherwise
+    # leave the name exported without a word.
+    foreach(name IN LISTS Z_DROP)
+      if(NOT name IN_LIST names)
+        message(FATAL_ERROR "${target}: dropped name ${name} is in none of its export lists")
+      endif()
+    endforeach()
+    list(REMOVE_ITEM names ${Z_DROP})
+    foreach(name IN LISTS Z_EXPORTED)
+      if(NOT name IN_LIST names)
+        message(FATAL_ERROR "${target}: ${name} is not exported (in no export list, or dropped)")
+      endif()
+    endforeach()
+    foreach(name IN LISTS names)
+      string(APPEND body "    ${name};\n")
     endforeach()
     string(APPEND body "  local:\n    *;\n};\n")
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
@@ -78,7 +140,8 @@ if(ZEMRA_TESTS AND NOT TARGET zemra_threaded_tests)
 endif()
 
 # zemra_test(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
-#            [THREADED <gtest patterns...>] [PROPERTIES <ctest properties...>])
+#            [THREADED <gtest patterns...>] [PROPERTIES <ctest properties...>]
+#            [TEST_PREFIX <prefix>])
 # A GoogleTest executable whose cases are registered with ctest one by one.
 # THREADED names the cases that start threads (gtest filter patterns such as
 # "Suite.Case" or "Suite.*"): they carry the ctest label "threads", and the
@@ -89,7 +152,7 @@ function(zemra_test name)
   if(NOT ZEMRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "" "" "SOURCES;LIBS;INCLUDES;PROPERTIES;THREADED" ${ARGN})
+  cmake_parse_arguments(Z "" "TEST_PREFIX" "SOURCES;LIBS;INCLUDES;PROPERTIES;THREADED" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread dl)
   target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
@@ -103,7 +166,7 @@ function(zemra_test name)
   # The death-test style goes on the command line: the discovered cases' properties
   # are flattened into one list, so an ENVIRONMENT of two variables would not
   # survive (its second half would swallow the properties after it).
-  set(discover DISCOVERY_MODE PRE_TEST EXTRA_ARGS --gtest_death_test_style=${death_style})
+  set(discover DISCOVERY_MODE PRE_TEST TEST_PREFIX "${Z_TEST_PREFIX}" EXTRA_ARGS --gtest_death_test_style=${death_style})
   set(env ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}")
   if(NOT Z_THREADED)
     gtest_discover_tests(${name} ${discover} PROPERTIES ${env} ${Z_PROPERTIES})
@@ -157,4 +220,38 @@ function(zemra_fuzz_target name)
     file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-targets/${name}
          CONTENT "binary=$<TARGET_FILE:${name}>\ncorpus=${corpus}\ndict=${dict}\n")
   endif()
+endfunction()
+
+# zemra_variant_test(<name> SOURCES <files...> VARIANTS <variants...>
+#                    LIBS <libs...> [COMPILE_LIBS <targets...>] [INCLUDES <dirs...>]
+#                    [DEFINES <defs...>] [PROPERTIES <ctest properties...>]
+#                    [THREADED <gtest patterns...>])
+#
+# The tests of a common body: their sources compile once (<name>_obj) and link
+# into one executable per variant, <name>_<variant>, whose cases ctest names
+# "<variant>.<suite>.<case>". In LIBS, "<V>" stands for the variant
+# (kel2_<V>_static). COMPILE_LIBS give the compile-time usage requirements,
+# which must not depend on the variant (by default the first variant's LIBS).
+# Sets <name>_TARGETS in the caller's scope, for per-target link options.
+function(zemra_variant_test name)
+  if(NOT ZEMRA_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(Z "" "" "SOURCES;VARIANTS;LIBS;COMPILE_LIBS;INCLUDES;DEFINES;PROPERTIES;THREADED" ${ARGN})
+  list(GET Z_VARIANTS 0 first)
+  if(NOT Z_COMPILE_LIBS)
+    string(REPLACE "<V>" ${first} Z_COMPILE_LIBS "${Z_LIBS}")
+  endif()
+  add_library(${name}_obj OBJECT ${Z_SOURCES})
+  target_include_directories(${name}_obj PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  target_compile_definitions(${name}_obj PRIVATE ${Z_DEFINES})
+  target_link_libraries(${name}_obj PRIVATE ${Z_COMPILE_LIBS} GTest::gtest GTest::gmock)
+  set(targets "")
+  foreach(v IN LISTS Z_VARIANTS)
+    string(REPLACE "<V>" ${v} libs "${Z_LIBS}")
+    zemra_test(${name}_${v} SOURCES $<TARGET_OBJECTS:${name}_obj> LIBS ${libs}
+               TEST_PREFIX "${v}." PROPERTIES ${Z_PROPERTIES} THREADED ${Z_THREADED})
+    list(APPEND targets ${name}_${v})
+  endforeach()
+  set(${name}_TARGETS ${targets} PARENT_SCOPE)
 endfunction()

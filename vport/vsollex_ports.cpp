@@ -9,8 +9,10 @@
 
 namespace {
 
+// clang-format off
 #define VSOLLEX_PORT_MSGS(X) \
   X(MSG_PORT_ENTRY, "Port i: %d lpn: %d slice: %d ifg: %d serdes_idx: %d serdes_idx_last: %d")
+// clang-format on
 
 VTLOG_MESSAGES(vsollex_port_msgs, VSOLLEX_PORT_MSGS)
 

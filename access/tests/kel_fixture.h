@@ -11,15 +11,9 @@
 #include "zemsim.h"
 #include "zemsim_test.h"
 
-#if defined(KEL_TEST_VARIANT_ORVEN)
-constexpr const char* kVariant = "ORVEN";
-#elif defined(KEL_TEST_VARIANT_VN)
-constexpr const char* kVariant = "VN";
-#else
-constexpr const char* kVariant = "VK";
-#endif
-
-inline bool variant_is(const char* v) { return std::string(kVariant) == v; }
+// The tests compile once and link with each variant's database, which names
+// the variant.
+inline bool variant_is(const char* v) { return std::string(kel_variant_name) == v; }
 
 class KelTest : public ::testing::Test {
  protected:

@@ -25,16 +25,19 @@ struct clock_block {
   kel_field_ref clock_mult;
   bool esm;
 };
-#define TEV_CLOCK_BLOCK(B, esm)                                                                    \
-  {                                                                                                \
-    reg::B##ClockFreqAdjust, fld::B##ClockFreqAdjust_weightMult, fld::B##ClockFreqAdjust_clockDiv, \
-        fld::B##ClockFreqAdjust_clockMult, esm                                                     \
-  }
+// Register and fields spelled whole, so that a search for a name finds its use.
 constexpr clock_block kClockBlocks[] = {
-    TEV_CLOCK_BLOCK(Ism, false), TEV_CLOCK_BLOCK(Sqs, false), TEV_CLOCK_BLOCK(Iqm, false),
-    TEV_CLOCK_BLOCK(Esm, true),  TEV_CLOCK_BLOCK(Epf, false),
+    {reg::IsmClockFreqAdjust, fld::IsmClockFreqAdjust_weightMult, fld::IsmClockFreqAdjust_clockDiv,
+     fld::IsmClockFreqAdjust_clockMult, false},
+    {reg::SqsClockFreqAdjust, fld::SqsClockFreqAdjust_weightMult, fld::SqsClockFreqAdjust_clockDiv,
+     fld::SqsClockFreqAdjust_clockMult, false},
+    {reg::IqmClockFreqAdjust, fld::IqmClockFreqAdjust_weightMult, fld::IqmClockFreqAdjust_clockDiv,
+     fld::IqmClockFreqAdjust_clockMult, false},
+    {reg::EsmClockFreqAdjust, fld::EsmClockFreqAdjust_weightMult, fld::EsmClockFreqAdjust_clockDiv,
+     fld::EsmClockFreqAdjust_clockMult, true},
+    {reg::EpfClockFreqAdjust, fld::EpfClockFreqAdjust_weightMult, fld::EpfClockFreqAdjust_clockDiv,
+     fld::EpfClockFreqAdjust_clockMult, false},
 };
-#undef TEV_CLOCK_BLOCK
 
 // The core clock the driver assumes until the host tells it another one.
 constexpr u32 kDefaultCoreClockHz = 375000000;

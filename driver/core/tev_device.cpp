@@ -46,7 +46,8 @@ tev_status tev_sim_prepopulate(void) {
   return st;
 }
 
-tev_status tev_sim_postpopulate(void) { return ERR_ASIC_SW_OK; }
+// A simulated ASIC needs nothing after population unless its variant says so.
+TEV_REPLACEABLE tev_status tev_sim_postpopulate(void) { return ERR_ASIC_SW_OK; }
 
 u32 tev_asic_get_mmap_size(void) { return kRegisterWindowBytes; }
 

@@ -2,6 +2,8 @@
 // Records go to the trace library under the module id the host process
 // provides; each level is gated by its one-byte flag.
 #pragma once
+#include <type_traits>
+
 #include "vtlog.h"
 #include "zemra_types.h"
 
@@ -22,8 +24,21 @@ namespace tev {
 // A process without an application id traces under module 0.
 inline int trace_module() { return &VT_APPID ? VT_APPID : 0; }
 
+// Trace arguments pass through a C variadic call. On the 32-bit target a 64-bit
+// integer takes two argument words: a message that reads it as one would read
+// half of it and shift every later argument. Such a value (and long, whose
+// width differs between host and target) is narrowed or split by the caller,
+// where the message's format is in view.
+template <typename T>
+inline constexpr bool trace_arg_fits =
+    !(std::is_integral_v<T> || std::is_enum_v<T>) || (sizeof(T) <= 4 && !std::is_same_v<T, long> &&
+                                                      !std::is_same_v<T, unsigned long>);
+
 template <typename... Args>
 void trace(u8 gate, int level, const vtlog_msg_table& table, unsigned id, Args... args) {
+  static_assert((trace_arg_fits<Args> && ...),
+                "a trace argument wider than 32 bits shifts the later ones on the 32-bit target: "
+                "narrow it or pass its halves");
   if (gate) vtlog_emit(&table, id, trace_module(), level, args...);
 }
 template <typename... Args>

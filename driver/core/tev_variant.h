@@ -5,6 +5,7 @@
 // Device id handed to the access layer when the driver creates a device.
 extern const u32 tev_variant_device_id;
 
-// An operation of the common body that a variant may replace with its own
-// definition in driver/variants/<variant>/.
+// Marks an operation of the common body that a variant may define again
+// (REPLACE in its manifest): the common definition is weak, so the variant's
+// own strong one is what the library exports and what the common body calls.
 #define TEV_REPLACEABLE __attribute__((weak))

@@ -7,7 +7,7 @@
 
 #include "kel_fault.h"
 #include "tev_bringup_fixture.h"
-#include "tev_lookup.h"
+#include "tev/lookup.h"
 
 class Htm : public BringUp {
  protected:

@@ -1,11 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "kel_internal.h"
 #include "selva_test.h"
 #include "tev_api.h"
 #include "zemsim.h"
 
 namespace {
+
+// Device type the access layer gives the device id of the linked variant.
+u32 variant_device_type() {
+  const struct {
+    const char* variant;
+    u32 type;
+  } rows[] = {{"VK", 2}, {"ORVEN", 5}, {"VN", 11}};
+  for (const auto& r : rows)
+    if (std::string(kel_variant_name) == r.variant) return r.type;
+  ADD_FAILURE() << "no device type for variant " << kel_variant_name;
+  return 0;
+}
 
 class TevCore : public ::testing::Test {
  protected:
@@ -55,7 +69,7 @@ TEST_F(TevCore, InstantiateCreatesTheVariantDevice) {
   ASSERT_EQ(tev_kel_instantiate(0, 0, 1, 2, 0), ERR_ASIC_SW_OK);
   u32 type = 0;
   ASSERT_EQ(asic_get_dev_type(0, &type), ERR_ASIC_SW_OK);
-  EXPECT_EQ(type, 2u);
+  EXPECT_EQ(type, variant_device_type());
   EXPECT_EQ(tev_get_num_asics(0), 1u);
   EXPECT_EQ(asic_get_simulation_mode(), 0u) << "a new device is reached memory-mapped";
   // A device re-created with its access flag set takes that access mode.
@@ -76,7 +90,7 @@ TEST_F(TevCore, InstantiateWithoutAnEarlierDeviceOfItsOwn) {
   EXPECT_EQ(tev_kel_instantiate(2, 0, 0, 0, 0), ERR_ASIC_SW_OK) << "retried after a failed allocation";
   u32 type = 0;
   ASSERT_EQ(asic_get_dev_type(2, &type), ERR_ASIC_SW_OK);
-  EXPECT_EQ(type, 2u);
+  EXPECT_EQ(type, variant_device_type());
 }
 
 TEST_F(TevCore, ControllerModeAndApPortFifoOffset) {

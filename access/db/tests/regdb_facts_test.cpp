@@ -1,6 +1,6 @@
 // Facts of the register description that later work relies on, checked in the
-// generated database of one variant (built once per variant with VARIANT_VK,
-// VARIANT_ORVEN or VARIANT_VN).
+// generated database of each variant (compiled once, linked per variant; the
+// database names its variant).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,25 +15,22 @@ namespace {
 
 enum : u8 { VK = 1, ORVEN = 2, VN = 4, ALL = 7 };
 
-#if defined(VARIANT_VK)
-constexpr u8 kThis = VK;
-constexpr const char* kName = "VK";
-#elif defined(VARIANT_ORVEN)
-constexpr u8 kThis = ORVEN;
-constexpr const char* kName = "ORVEN";
-#elif defined(VARIANT_VN)
-constexpr u8 kThis = VN;
-constexpr const char* kName = "VN";
-#else
-#error "define VARIANT_VK, VARIANT_ORVEN or VARIANT_VN"
-#endif
-
-// Map-group index of each role in this variant (cpu, main, common).
-#if defined(VARIANT_ORVEN)
-constexpr u8 kMain = 0, kCommon = 2;
-#else
-constexpr u8 kMain = 1, kCommon = 2;
-#endif
+// The variant of the linked database, and the map-group index of each role in
+// it (cpu, main, common).
+struct Variant {
+  const char* name;
+  u8 bit;
+  u8 main, common;
+};
+constexpr Variant kVariants[] = {{"VK", VK, 1, 2}, {"ORVEN", ORVEN, 0, 2}, {"VN", VN, 1, 2}};
+const Variant& this_variant() {
+  for (const Variant& v : kVariants)
+    if (std::strcmp(v.name, kel_variant_name) == 0) return v;
+  ADD_FAILURE() << "unknown variant " << kel_variant_name;
+  return kVariants[0];
+}
+const u8 kThis = this_variant().bit;
+const u8 kMain = this_variant().main, kCommon = this_variant().common;
 
 const reg_desc* rec(u16 id) { return reg_list[id]; }
 
@@ -66,7 +63,7 @@ const Presence kPresence[] = {
 };
 
 TEST(RegdbFacts, VariantHoldsExactlyItsRegisters) {
-  EXPECT_STREQ(kel_variant_name, kName);
+  EXPECT_STREQ(kel_variant_name, this_variant().name);
   for (const auto& p : kPresence) {
     SCOPED_TRACE(p.reg);
     EXPECT_EQ(rec(p.reg) != nullptr, (p.variants & kThis) != 0);

@@ -2,7 +2,7 @@
 // (eight ASEs) and XBF (three FSEs) operations: the default AD of one slot is
 // its enable bit in the control register and three AD words beside it.
 #pragma once
-#include "tev_lookup.h"
+#include "tev/lookup.h"
 #include "tev_record.h"
 #include "xba_families.h"
 

@@ -4,18 +4,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "nif_internal.h"
 #include "tev_shim_fixture.h"
 
 // The variant whose driver and database the test binary links.
 enum class variant { VK, ORVEN, VN };
-#if defined(PORTS_TEST_VN)
-constexpr variant kVariant = variant::VN;
-#elif defined(PORTS_TEST_ORVEN)
-constexpr variant kVariant = variant::ORVEN;
-#else
-constexpr variant kVariant = variant::VK;
-#endif
+inline variant linked_variant() {
+  const std::string_view name = kel_variant_name;
+  return name == "VN" ? variant::VN : name == "ORVEN" ? variant::ORVEN : variant::VK;
+}
+inline const variant kVariant = linked_variant();
 
 class Ports : public ShimmedBringUp {
  protected:

@@ -8,9 +8,11 @@
 
 namespace {
 
+// clang-format off
 #define TEST_MSGS(X)                       \
   X(MSG_OPEN_FAILED, "open %s failed: %d") \
   X(MSG_DONE, "done")
+// clang-format on
 VTLOG_MESSAGES(test_msgs, TEST_MSGS)
 
 class Vtlog : public ::testing::Test {

@@ -1,0 +1,66 @@
+// A variant manifest that drops, stubs and replaces (manifest_fixture/): the
+// library built from it exports what the manifest says, its stubs return their
+// rows' statuses, and its replaced operation runs the variant's body, both in
+// the shared library a host loads and in the archive the unit tests link.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "tev_api.h"
+
+namespace {
+
+class ManifestFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    lib_ = dlopen(TEV_FIXTURE_LIB, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(lib_, nullptr) << dlerror();
+  }
+  void TearDown() override {
+    if (lib_) dlclose(lib_);
+  }
+  void* symbol(const char* name) const { return dlsym(lib_, name); }
+  tev_status call(const char* name, u32 asic) const {
+    auto op = reinterpret_cast<tev_status (*)(u32)>(symbol(name));
+    EXPECT_NE(op, nullptr) << name;
+    return op ? op(asic) : ~0u;
+  }
+  void* lib_ = nullptr;
+};
+
+TEST_F(ManifestFixture, ExportsItsBlocksLessTheDroppedNames) {
+  struct Row {
+    const char* name;
+    bool exported;
+  };
+  const Row rows[] = {
+      {"tev_pre_init", true},                // core
+      {"tev_sif_copystrip_control", true},   // stacking
+      {"tev_nif_nru_init", false},           // ports: not one of its blocks
+      {"tev_qim_iqs_asic_init", false},      // queueing: not one of its blocks
+      {"tev_get_flex_afd_lib_name", false},  // dropped
+      {"tev_get_flex_tev_lib_name", false},  // dropped
+      {"tev_get_common_capability_list", true},
+  };
+  for (const Row& r : rows) EXPECT_EQ(symbol(r.name) != nullptr, r.exported) << r.name;
+}
+
+TEST_F(ManifestFixture, StubsReturnTheirRowsStatus) {
+  EXPECT_EQ(call("tev_asic_set_stub_mode", 0), ERR_ASIC_SW_UNSUPPORTED_FEATURE);
+  EXPECT_EQ(call("tev_asic_workarounds", 1), ERR_ASIC_SW_TEST_SUCCESS);
+  EXPECT_EQ(call("tev_asic_forward_ready", 2), ERR_ASIC_DRIVER_UNINITIALIZED);
+}
+
+constexpr tev_status kFixtureBody = ERR_ASIC_SW_TEST_SUCCESS | ERR_ASIC_SW_TEST_FAILED;
+
+TEST_F(ManifestFixture, ReplacedOperationRunsTheVariantsBody) {
+  auto op = reinterpret_cast<tev_status (*)(void)>(symbol("tev_sim_postpopulate"));
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(op(), kFixtureBody);
+}
+
+TEST(ManifestFixtureArchive, ReplacedOperationRunsTheVariantsBody) {
+  EXPECT_EQ(tev_sim_postpopulate(), kFixtureBody);
+  EXPECT_EQ(tev_asic_workarounds(0), ERR_ASIC_SW_TEST_SUCCESS);
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+# What libtev_ORVEN is made of beside the driver's common body; read by
+# driver/CMakeLists.txt, whose tev_variant() documents each part:
+#   BLOCKS   driver blocks whose export lists (driver/<block>/<block>.exports) it exports
+#   DROP     names of those lists it leaves out
+#   STUB     rows "<name>(<parameter types>) <status>": exported operations that touch
+#            no hardware and return the status (generated)
+#   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
+#   SOURCES  its own sources (beside this file)
+# One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
+tev_variant(ORVEN
+  BLOCKS core ports queueing lookup stacking
+  STUB
+    "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
+    "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
+    "tev_asic_forward_ready(u32) ERR_ASIC_SW_OK"
+  SOURCES variant.cpp)

@@ -1,0 +1,191 @@
+// Exported operations and data of the driver core (libtev_<variant>).
+#pragma once
+#include "tev/import.h"
+#include "tev_print.h"
+
+// ---- Status names ----
+// One name per status of tev_status.h and "ERR_ASIC_SW_MAX" past the last flag.
+#define TEV_ERR_STR_COUNT 25
+#ifdef __cplusplus
+extern "C" {
+#endif
+TEV_API_DATA const char* const tev_err_str[TEV_ERR_STR_COUNT];
+#ifdef __cplusplus
+}
+#endif
+TEV_API const char* tev_err_string(u32 status);
+
+// ---- Driver and device creation, the access layer's set-up wrappers, raw
+// access and the simulator population ----
+TEV_API tev_status tev_asic_driver_create(void);
+TEV_API tev_status tev_kel_instantiate(u32 asic, u32 a1, u32 id1, u32 id2, uintptr_t reg_window);
+TEV_API tev_status tev_sim_prepopulate(void);
+TEV_API tev_status tev_sim_postpopulate(void);
+TEV_API u32 tev_asic_get_mmap_size(void);
+TEV_API u32 tev_asic_get_sram_mmap_size(void);
+TEV_API tev_status tev_config_sram_va(u32 asic, uintptr_t sram_va);
+TEV_API tev_status tev_asic_device_ba_adjust(u32 asic, u32 x, u32 adjust);
+TEV_API tev_status tev_set_on_asic_cpu_access(u32 asic, u8 value);
+TEV_API tev_status tev_asic_init_dma_mem(u64 bus, uintptr_t virt, u64 alt_bus);
+TEV_API tev_status tev_get_asic_num_cores(u32 asic, u8* cores);
+TEV_API tev_status tev_get_active_pcie_interface(u32 asic, u8* interface);
+TEV_API u32 tev_get_num_asics(u32 asic);
+TEV_API u32 tev_read_raw(u32 asic, u32 address);
+TEV_API u32 tev_write_raw(u32 asic, u32 address, u32 value);
+TEV_API tev_status tev_is_on_asic_cpu_access_mode(u32 asic, u8* on);
+TEV_API tev_status tev_set_on_asic_cpu_pci_access(u32 asic, u8 value);
+TEV_API tev_status tev_is_on_asic_cpu_pci_access_mode(u32 asic, u8* on);
+TEV_API tev_status tev_set_active_pcie_interface(u32 asic, u8 interface);
+TEV_API tev_status tev_set_controller_mode(u32 asic, const u8 flags[4]);
+TEV_API u32 tev_ap_port_to_fifo_offset(u32 asic, u32 port);
+TEV_API tev_status tev_asic_set_stub_mode(u32 asic);
+TEV_API tev_status tev_asic_workarounds(u32 asic);
+TEV_API tev_status tev_asic_forward_ready(u32 asic);
+
+// ---- Bring-up: pre-initialisation, memory and TCAM fills, core clock,
+// post-initialisation, identity and instance-library names ----
+#ifdef __cplusplus
+extern "C" {
+#endif
+TEV_API_DATA u8 tev_print_enabled;
+TEV_API_DATA u8 tev_platform_error_enabled;
+TEV_API_DATA u8 tev_platform_notice_enabled;
+TEV_API_DATA u8 tev_platform_debug_enabled;
+TEV_API_DATA u8 tev_platform_qc_error_enabled;
+#ifdef __cplusplus
+}
+#endif
+TEV_API tev_status tev_pre_init(u32 asic, u32 skip_memory, u32 init_nru);
+TEV_API tev_status tev_mem_init(u32 asic);
+TEV_API tev_status _tev_mem_pre_asic_init(u32 asic);
+TEV_API tev_status _tev_mem_asic_init(u32 asic);
+TEV_API tev_status tev_tcam_mem_init(u32 asic);
+TEV_API tev_status _tev_tcam_mem_pre_asic_init(u32 asic);
+TEV_API tev_status _tev_tcam_mem_asic_init(u32 asic);
+TEV_API tev_status tev_asic_clock_freq_adjust(u32 asic, u32 clock_hz);
+TEV_API tev_status tev_asic_get_frequency(u32 asic, u32 x, u64* frequency);
+TEV_API tev_status tev_post_init(u32 asic);
+TEV_API tev_status tev_misc_set_bubble_insert(u32 asic);
+TEV_API u32 tev_get_asic_family_version(u32 asic);
+TEV_API const char* tev_get_asic_family(u32 asic);
+TEV_API u32 tev_is_later_than_zemra1dot0(u32 asic);
+TEV_API u32 tev_is_cpu_connected(u32 asic, u32 index);
+TEV_API tev_status tev_get_common_capability_list(u8* capabilities);
+TEV_API tev_status tev_get_shfwd_script_info(u32* ver_xml, void* script);
+TEV_API tev_status tev_get_flex_afd_lib_name(void* name);
+TEV_API tev_status tev_get_flex_tev_lib_name(void* name);
+
+// ---- Register shadow wrappers: turn the access layer's shadow on per ASIC or
+// for every ASIC (statuses ORed, no early stop) ----
+TEV_API tev_status tev_shadow_infra_en(u32 asic);
+TEV_API tev_status tev_shadow_infra_en_all(void);
+TEV_API tev_status tev_shadow_infra_init_all(void);
+
+// ---- Print sink of the show and dump operations, and the text dumps on it ----
+TEV_API u32 tev_printf_str_init(tev_printf_str* buf, char* storage, u32 size, u32 growable);
+TEV_API void tev_printf_str_uninit(tev_printf_str* buf);
+TEV_API int tev_printf(u32 mode, void* sink, const char* format, ...) __attribute__((format(printf, 3, 4)));
+TEV_API void tev_get_interrupts_data(u32 mode, void* sink);
+// *text: a heap block the caller frees with __selva_free.
+TEV_API tev_status tev_get_tla_exception_data(u32 asic, u32 unused1, u32 unused2, char** text);
+
+// ---- Identity and capability queries (the identity is ASIC 0's) ----
+TEV_API u32 tev_get_asic_version(void);
+TEV_API u32 tev_get_asic_device_version(u32 asic);
+TEV_API tev_status tev_get_zemra_vid(u32 asic, u32* vid);
+TEV_API tev_status tev_get_tla_id_from_asic_port(u32 port, u8* tla);
+TEV_API tev_status tev_get_max_data_indexes(u32* count);
+TEV_API tev_status tev_dpp_get_bytes(void);
+TEV_API u32 tev_is_core_to_core_switching_capable(u32 asic);
+TEV_API u32 tev_cpu_is_core_switching_capable(u32 asic);
+TEV_API u32 tev_asic_is_qav_capable(u32 asic);
+TEV_API u32 tev_is_weight_adj_needed(u32 asic);
+TEV_API u32 tev_is_macsec_supported_asic_variant(void);
+
+// ---- Core clock queries and the speed configuration ----
+TEV_API tev_status tev_asic_tre_device_control_set_speed_config(u32 asic, u32 value);
+TEV_API tev_status tev_get_asic_core_freq_in_mhz(u32 asic, u32* mhz);
+// Clock code 0..8 for 250..1250 MHz in steps of 125; 9 for any other clock.
+TEV_API u32 tev_get_asic_freq(u32 asic);
+
+// ---- Die temperature ----
+// One step of the sensor command table: operation, 0, operands a and b.
+typedef struct temp_seq_step {
+  u32 op;
+  u32 reserved;
+  u32 a;
+  u32 b;
+} temp_seq_step;
+// The JTAG instruction that selects one sensor.
+typedef struct temp_sensor_ir {
+  u32 instruction;
+  u32 reserved;
+} temp_sensor_ir;
+#define TEV_TEMP_SEQ_STEPS 27
+#define TEV_TEMP_SENSORS 5
+#ifdef __cplusplus
+extern "C" {
+#endif
+TEV_API_DATA const temp_seq_step zemvk_temp_seq[TEV_TEMP_SEQ_STEPS];
+#ifdef __cplusplus
+}
+#endif
+#ifdef __cplusplus
+extern "C" {
+#endif
+TEV_API_DATA const temp_sensor_ir zemvk_temp_sensor_ir[TEV_TEMP_SENSORS];
+#ifdef __cplusplus
+}
+#endif
+// Degrees Celsius of sensor 0..4 (two's complement when negative).
+TEV_API tev_status tev_asic_temp_get(u32 asic, u32 sensor, u32* temperature);
+
+// ---- Board-support GPIO pins and LEDs (the core argument is not used) ----
+TEV_API tev_status tev_bsp_gpio_set_pin_direction(u32 asic, u8 core, u32 pin, u32 output);
+TEV_API tev_status tev_bsp_gpio_get_pin_data(u32 asic, u8 core, u32 pin, u32* value);
+TEV_API tev_status tev_bsp_gpio_set_output_pin_data(u32 asic, u8 core, u32 pin, const u32* value);
+TEV_API tev_status tev_bsp_gpio_set_interrupt_pin(u32 asic, u8 core, u32 pin, u8 level, u8 fall, u8 rise);
+TEV_API tev_status tev_bsp_gpio_set_freq_value(u32 asic, u8 core, u32 pin, const u32* value);
+TEV_API tev_status tev_bsp_gpio_set_pwm_value(u32 asic, u8 core, u32 pin, const u32* value);
+TEV_API tev_status tev_get_num_inst_gpio(u32 asic, u32* count);
+TEV_API tev_status tev_bsp_led_control_common(u32 asic, u32 led, u32 element, u32 state, u32 blink, u32 period);
+TEV_API tev_status tev_bsp_led_control_green(u32 asic, u32 led, u32 select, u32 period);
+TEV_API tev_status tev_bsp_led_control_amber(u32 asic, u32 led, u32 select, u32 period);
+TEV_API tev_status tev_bsp_led_control_off(u32 asic, u32 led, u32 mode, u32 period);
+TEV_API tev_status tev_bsp_led_global_init(u32 asic, u32 unused1, u32 clock_count, u32 unused2, u32 shift_interval);
+
+// ---- I2C pins of controllers 0..11: captures return the level (0 on any failure) ----
+u32 tev_i2c_remap_clk_input(u32 asic, u32 channel, u32* level);
+u32 tev_i2c_remap_data_input(u32 asic, u32 channel, u32* level);
+tev_status tev_i2c_remap_clk_override(u32 asic, u32 channel, const u32* value);
+tev_status tev_i2c_remap_data_override(u32 asic, u32 channel, const u32* value);
+tev_status tev_i2c_remap_ip_reset(u32 asic, u32 channel, const u32* value);
+
+// ---- Register debug by name and the counter dumps ----
+// The drop counters of the ASIC, ended by REG_ID_END.
+#define TEV_DROP_REGISTERS 50
+#ifdef __cplusplus
+extern "C" {
+#endif
+TEV_API_DATA const u16 drop_register_id[TEV_DROP_REGISTERS + 1];
+#ifdef __cplusplus
+}
+#endif
+TEV_API void tev_show_cnf_counters(u32 mode, tev_printf_str* buf);
+// *text (with to_text): a heap block the caller frees with __selva_free.
+TEV_API tev_status tev_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 to_text,
+                                char** text);
+TEV_API tev_status tev_reg_fields_non_zero_print(u32 asic, u8 core, const char* name, char** text, u32 by_field);
+TEV_API tev_status tev_reg_clear_all(u32 asic, u8 core, const char* name);
+TEV_API tev_status tev_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 word, u32 value);
+TEV_API tev_status tev_reg_fields_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, const char* field,
+                                u64 value);
+TEV_API tev_status tev_generate_map_csv(u32 asic, const char* path);
+// Names are looked up cut to 29 characters.
+TEV_API tev_status tev_get_reg_id(const char* name, u16* id);
+// asic 255: every ASIC. The files are written anew.
+TEV_API tev_status tev_reg_fields_list_print(u32 asic, const char* path, const u16* list);
+TEV_API tev_status tev_generate_drop_all(u32 asic, const char* path);
+TEV_API tev_status tev_get_detail_counters_for_tla(u32 asic, const char* block, const char* path);
+TEV_API tev_status tev_get_drop_counters_for_tla(u32 asic, const char* block, const char* path);
+TEV_API tev_status tev_get_stats_counters_for_tla(u32 asic, const char* block, const char* path);
