@@ -155,11 +155,11 @@ TEV_API tev_status tev_bsp_led_control_off(u32 asic, u32 led, u32 mode, u32 peri
 TEV_API tev_status tev_bsp_led_global_init(u32 asic, u32 unused1, u32 clock_count, u32 unused2, u32 shift_interval);
 
 // ---- I2C pins of controllers 0..11: captures return the level (0 on any failure) ----
-u32 tev_i2c_remap_clk_input(u32 asic, u32 channel, u32* level);
-u32 tev_i2c_remap_data_input(u32 asic, u32 channel, u32* level);
-tev_status tev_i2c_remap_clk_override(u32 asic, u32 channel, const u32* value);
-tev_status tev_i2c_remap_data_override(u32 asic, u32 channel, const u32* value);
-tev_status tev_i2c_remap_ip_reset(u32 asic, u32 channel, const u32* value);
+TEV_API u32 tev_i2c_remap_clk_input(u32 asic, u32 channel, u32* level);
+TEV_API u32 tev_i2c_remap_data_input(u32 asic, u32 channel, u32* level);
+TEV_API tev_status tev_i2c_remap_clk_override(u32 asic, u32 channel, const u32* value);
+TEV_API tev_status tev_i2c_remap_data_override(u32 asic, u32 channel, const u32* value);
+TEV_API tev_status tev_i2c_remap_ip_reset(u32 asic, u32 channel, const u32* value);
 
 // ---- Register debug by name and the counter dumps ----
 // The drop counters of the ASIC, ended by REG_ID_END.

@@ -1,5 +1,5 @@
 // Compiled by the trace-argument tests with TRACE_ARG set to one argument
-// expression: a 32-bit value compiles, a 64-bit one must not.
+// expression: a 32-bit value compiles, a bare 64-bit one must not.
 #include "tev_trace.h"
 
 #define TRACE_ARGS_MSGS(X) X(MSG_VALUE, "value %u then %s")
