@@ -105,18 +105,69 @@ constexpr size_t kGroupSize = 32;
 using Group = dev_ephy_obj* [kGroupSize];
 dev_ephy_status apply_dwld_cfg(dev_ephy_obj* const* group, const dwld_cfg* records, size_t count);
 
+// A named register: device, register and the label its traces carry.
+struct Reg {
+  u16 devad;
+  u16 reg;
+  const char* label;
+};
+inline dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) {
+  return read(obj, r.devad, r.reg, r.label, value);
+}
+inline dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) {
+  return write(obj, r.devad, r.reg, r.label, value);
+}
+inline dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits) {
+  return modify(obj, r.devad, r.reg, r.label, mask, bits);
+}
+
+namespace regs {
+constexpr Reg kAnControl{7, 0x0000, "AN_CONTROL_REG"};  // bit 12 enable, bit 9 restart
+constexpr Reg kAdvert{7, 0xFFE4, "ADVERTISEMENT"};
+constexpr Reg kAdvertControl{7, 0xFFE9, "ADVERTISEMENT_CONTROL"};
+constexpr Reg kAdvertExt{7, 0x0020, "ADVERTISEMENT_EXT_CONTROL"};
+constexpr Reg kControl{7, 0xFFE0, "CONTROL_REG"};  // clause-22 control: bit 14 loopback, bit 9 restart
+constexpr Reg kPhyExtControl{7, 0xFFF0, "PHY_EXT_CONTROL"};  // bit 14 MDI crossover off
+constexpr Reg kPcsControl{3, 0x0000, "PCS_CONTROL_REG"};
+constexpr Reg kGlobalConfig{kDevVendor, 0x401A, "GLOBAL_CONFIG"};  // bit 15 super isolate
+}  // namespace regs
+
+inline const char* on_off(u32 on) { return on ? "ON" : "OFF"; }
+
+// The three advertisement registers and the auto-speed mask they carry:
+// 0x0008 100M (both duplexes), 0x0020 1000M full, 0x0040 10G, 0x0100 5G,
+// 0x0400 2.5G; 0x0004 reads back from 100M half.
+struct Advert {
+  u16 ana;
+  u16 ctrl;
+  u16 ext;
+};
+dev_ephy_status read_advert(dev_ephy_obj* obj, Advert* a);
+// Every speed the driver can advertise.
+constexpr u16 kAllSpeeds = 0x568;
+
+// Link operations the feature, PoE and EEE callins share.
+dev_ephy_status autoneg(dev_ephy_obj* obj);
+dev_ephy_status set_auto_config(dev_ephy_obj* obj, u32 mask);
+dev_ephy_status update_poe(dev_ephy_obj* obj, u32 on);
+
 // Firmware download and its checks (reached through the feature callins).
 dev_ephy_status select_ucode_image(dev_ephy_obj* obj, const u32* flag);
 dev_ephy_status config_dwld_ucode(dev_ephy_obj* obj);
 dev_ephy_status dwld_ucode(dev_ephy_obj* obj);
 dev_ephy_status verify_ucode_dwld(dev_ephy_obj* obj, u32* result);
-// Ids 20, 21 and 30: fixed answers.
-dev_ephy_status fixed_answer(dev_ephy_obj* obj, u32 id, u32* result);
+// Cable diagnostics, link energy and active monitoring (feature ids 4, 5, 36, 37, 38).
+dev_ephy_status tdr_test(dev_ephy_obj* obj);
+dev_ephy_status tdr_result(dev_ephy_obj* obj, ephy_tdr_result* result);
+dev_ephy_status link_energy_status(dev_ephy_obj* obj, u32* energy);
+dev_ephy_status enable_active_monitoring(dev_ephy_obj* obj, ephy_active_mon* mon);
+dev_ephy_status reset_active_monitoring(dev_ephy_obj* obj);
 
 // Callins.
 dev_ephy_status init(dev_ephy_obj* obj);
 dev_ephy_status warm_init(dev_ephy_obj* obj);
-dev_ephy_status enable_usxgmii(dev_ephy_obj* obj);
+// Firmware command 0x8026 with "setf_enable_usxgmii" traces.
+dev_ephy_status enable_usxgmii(dev_ephy_obj* obj, bool on);
 dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id);
 dev_ephy_status get_phy_info(dev_ephy_obj* obj, ephy_phy_info* info);
 dev_ephy_status soft_reset(dev_ephy_obj* obj);
@@ -125,6 +176,26 @@ dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void**
 dev_ephy_status get_phy_power_status(dev_ephy_obj* obj, u32* powered);
 dev_ephy_status read_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u32 mode, u32 reg, u16* value);
 dev_ephy_status write_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u32 mode, u32 reg, u32 value);
+dev_ephy_status get_autoneg(dev_ephy_obj* obj, u32* enabled);
+dev_ephy_status set_autoneg(dev_ephy_obj* obj, u32 on);
+dev_ephy_status set_jumbo(dev_ephy_obj* obj, u32 on);
+dev_ephy_status enable_link(dev_ephy_obj* obj);
+dev_ephy_status disable_link(dev_ephy_obj* obj);
+dev_ephy_status set_loopback(dev_ephy_obj* obj, u32 on);
+dev_ephy_status set_auto_MDIX(dev_ephy_obj* obj, u32 on);
+dev_ephy_status get_speed(dev_ephy_obj* obj, u32* speed);
+dev_ephy_status set_speed(dev_ephy_obj* obj, u32 speed);
+dev_ephy_status set_auto_speed_duplex(dev_ephy_obj* obj, u32 mask);
+dev_ephy_status set_duplex(dev_ephy_obj* obj, u32 duplex);
+dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* up);
+dev_ephy_status restart_autoneg(dev_ephy_obj* obj);
+dev_ephy_status set_poe(dev_ephy_obj* obj, u32 on);
+dev_ephy_status get_poe_status(dev_ephy_obj* obj, u32* status);
+dev_ephy_status set_poe_status_drop_hysterisis(dev_ephy_obj* obj, u32 value);
+dev_ephy_status get_eee_status(dev_ephy_obj* obj, u32* status);
+dev_ephy_status get_eee_counter(dev_ephy_obj* obj, u16* count);
+dev_ephy_status get_eee_capability(dev_ephy_obj* obj, ephy_eee_capability* cap);
+dev_ephy_status set_eee_settings(dev_ephy_obj* obj, ephy_eee_settings* settings);
 dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data);
 dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data);
 

@@ -1,6 +1,5 @@
-// Firmware download into every BCM84888 of one MDIO bus, its verification,
-// the fixed answers about the host's download procedure, and the feature
-// dispatch that reaches them.
+// Firmware download into every BCM84888 of one MDIO bus and its
+// verification.
 #include "bcm84888.h"
 #include "BCM8488_A0.h"
 #include "BCM8488_B0.h"
@@ -25,17 +24,7 @@
   X(MSG_VERIFY_UCODE_FAIL, "BCM84888: %s getf_verify_ucode_dwld ucode fail %d")                       \
   X(MSG_VERIFY_INVALID_ARG, "BCM84888: %s getf_verify_ucode_dwld invalid arg")                        \
   X(MSG_VERIFY_BAD, "BCM84888: %s getf_verify_ucode_dwld bad")                                        \
-  X(MSG_VERIFY_GOOD, "BCM84888: %s getf_verify_ucode_dwld good %d.%d.%d %d/%d/20%2d")                 \
-  X(MSG_FIXED, "BCM84888: %s %s")                                                                     \
-  X(MSG_FIXED_INVALID_ARG, "BCM84888: %s %s invalid arg")                                             \
-  X(MSG_GET_FEATURE_INVALID, "BCM84888: get_feature invalid arg")                                     \
-  X(MSG_SET_FEATURE_INVALID, "BCM84888: set_feature invalid arg")                                     \
-  X(MSG_GET_FEATURE, "BCM84888: %s get_feature %d")                                                   \
-  X(MSG_SET_FEATURE, "BCM84888: %s set_feature %d")                                                   \
-  X(MSG_GET_UNSUPPORTED, "BCM84888: %s get_feature %d unsupported")                                   \
-  X(MSG_SET_UNSUPPORTED, "BCM84888: %s set_feature %d unsupported")                                   \
-  X(MSG_GET_FAILED, "BCM84888: %s get_feature %d failed %d")                                          \
-  X(MSG_SET_FAILED, "BCM84888: %s set_feature %d failed %d")
+  X(MSG_VERIFY_GOOD, "BCM84888: %s getf_verify_ucode_dwld good %d.%d.%d %d/%d/20%2d")
 VTLOG_MESSAGES(bcm84888_firmware_msgs, BCM84888_FIRMWARE_MSGS)
 
 namespace bcm84888 {
@@ -154,10 +143,7 @@ dev_ephy_status apply_steps(dev_ephy_obj* const* group, dev_ephy_obj* leader, co
 }  // namespace
 
 dev_ephy_status select_ucode_image(dev_ephy_obj* obj, const u32* flag) {
-  if (!flag) {
-    t(MSG_FIXED_INVALID_ARG, kError, name(obj).text, "setf_select_ucode_image");
-    return EPHY_BAD_ARG;
-  }
+  if (bad_output(obj, flag, "setf_select_ucode_image")) return EPHY_BAD_ARG;
   bcm84888_context* c = ctx(obj);
   c->ucode_patch = *flag;
   if (*flag) {
@@ -277,88 +263,6 @@ dev_ephy_status verify_ucode_dwld(dev_ephy_obj* obj, u32* result) {
   FwVersion fw = fw_version(rev, date);
   t(MSG_VERIFY_GOOD, kDebug, name(obj).text, fw.major, fw.minor, fw.patch, fw.month, fw.day, fw.year);
   return EPHY_OK;
-}
-
-dev_ephy_status fixed_answer(dev_ephy_obj* obj, u32 id, u32* result) {
-  struct Row {
-    u32 id;
-    const char* name;
-    u32 answer;
-  };
-  static const Row kRows[] = {
-      {getf_post_config_dwld_required, "getf_post_config_dwld_required", 0},
-      {getf_reset_config_dwld_required, "getf_reset_config_dwld_required", 0},
-      {getf_sec_ucode_dwld_not_needed, "getf_sec_ucode_dwld_not_needed", 1},
-  };
-  for (const Row& r : kRows) {
-    if (r.id != id) continue;
-    t(MSG_FIXED, kDebug, name(obj).text, r.name);
-    if (!result) {
-      t(MSG_FIXED_INVALID_ARG, kError, name(obj).text, r.name);
-      return EPHY_BAD_ARG;
-    }
-    *result = r.answer;
-    return EPHY_OK;
-  }
-  return EPHY_NOT_SUPPORTED;
-}
-
-namespace {
-
-// The dispatchers' argument check and entry trace; false: answer 2.
-bool enter(const dev_ephy_obj* obj, u32 id, unsigned invalid_msg, unsigned entry_msg) {
-  if (!obj || !obj->drv_context) {
-    t(invalid_msg, kError);
-    return false;
-  }
-  t(entry_msg, kRegDebug, name(obj).text, id);
-  return true;
-}
-
-dev_ephy_status finish(dev_ephy_obj* obj, u32 id, dev_ephy_status status, unsigned failed_msg) {
-  if (status != EPHY_OK && status != EPHY_NOT_SUPPORTED) t(failed_msg, kError, name(obj).text, id, status);
-  return status;
-}
-
-}  // namespace
-
-dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data) {
-  if (!enter(obj, id, MSG_GET_FEATURE_INVALID, MSG_GET_FEATURE)) return EPHY_BAD_ARG;
-  dev_ephy_status status;
-  switch (id) {
-    case getf_post_config_dwld_required:
-    case getf_reset_config_dwld_required:
-    case getf_sec_ucode_dwld_not_needed:
-      status = fixed_answer(obj, id, static_cast<u32*>(data));
-      break;
-    case getf_verify_ucode_dwld:
-      status = verify_ucode_dwld(obj, static_cast<u32*>(data));
-      break;
-    default:
-      t(MSG_GET_UNSUPPORTED, kDebug, name(obj).text, id);
-      return EPHY_NOT_SUPPORTED;
-  }
-  return finish(obj, id, status, MSG_GET_FAILED);
-}
-
-dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data) {
-  if (!enter(obj, id, MSG_SET_FEATURE_INVALID, MSG_SET_FEATURE)) return EPHY_BAD_ARG;
-  dev_ephy_status status;
-  switch (id) {
-    case setf_select_ucode_image:
-      status = select_ucode_image(obj, static_cast<const u32*>(data));
-      break;
-    case setf_config_dwld_ucode:
-      status = config_dwld_ucode(obj);
-      break;
-    case setf_dwld_ucode:
-      status = dwld_ucode(obj);
-      break;
-    default:
-      t(MSG_SET_UNSUPPORTED, kDebug, name(obj).text, id);
-      return EPHY_NOT_SUPPORTED;
-  }
-  return finish(obj, id, status, MSG_SET_FAILED);
 }
 
 }  // namespace bcm84888

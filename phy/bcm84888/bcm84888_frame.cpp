@@ -175,32 +175,29 @@ using Unsupported = Stub<EPHY_NOT_SUPPORTED>;
 #define NOT_IMPLEMENTED(slot) \
   [](dev_ephy_obj* o, auto...) { return Unsupported::quiet(o, #slot, MSG_NOT_IMPLEMENT); }
 
-// Slots whose operations are not built yet answer 3 with the "not implement" trace.
-#define NOT_YET(slot) NOT_IMPLEMENTED(slot)
-
 const ephy_callin_table bcm84888_ephy_active_callins = {
     .init = init,
-    .get_autoneg = NOT_YET(get_autoneg),
-    .set_autoneg = NOT_YET(set_autoneg),
+    .get_autoneg = get_autoneg,
+    .set_autoneg = set_autoneg,
     .get_phy_id = get_phy_id,
     .get_phy_info = get_phy_info,
     .get_feature = get_feature,
     .set_feature = set_feature,
-    .set_jumbo = NOT_YET(set_jumbo),
-    .enable_link = NOT_YET(enable_link),
-    .disable_link = NOT_YET(disable_link),
-    .set_loopback = NOT_YET(set_loopback),
-    .set_auto_MDIX = NOT_YET(set_auto_MDIX),
+    .set_jumbo = set_jumbo,
+    .enable_link = enable_link,
+    .disable_link = disable_link,
+    .set_loopback = set_loopback,
+    .set_auto_MDIX = set_auto_MDIX,
     .enable_interrupt = [](dev_ephy_obj* o, u32) { return Zero::quiet(o, "enable_interrupt", MSG_NOT_IMPLEMENT); },
     .disable_interrupt = [](dev_ephy_obj* o, u32) { return Zero::quiet(o, "disable_interrupt", MSG_NOT_IMPLEMENT); },
     .get_interrupt_status = [](dev_ephy_obj* o,
                                u32* v) { return Zero::out(o, v, "get_interrupt_status", MSG_NOT_IMPLEMENT); },
-    .get_speed = NOT_YET(get_speed),
-    .set_speed = NOT_YET(set_speed),
-    .set_auto_speed_duplex = NOT_YET(set_auto_speed_duplex),
+    .get_speed = get_speed,
+    .set_speed = set_speed,
+    .set_auto_speed_duplex = set_auto_speed_duplex,
     .get_duplex = [](dev_ephy_obj* o,
                      u32* v) { return Zero::out(o, v, "get_duplex", MSG_NAME_ONLY, u32{EPHY_DUPLEX_FULL}); },
-    .set_duplex = NOT_YET(set_duplex),
+    .set_duplex = set_duplex,
     .get_flowcontrol = [](dev_ephy_obj* o, u8* v) { return Zero::out(o, v, "get_flowcontrol", MSG_NAME_ONLY); },
     .set_flowcontrol =
         [](dev_ephy_obj* o, u32 v) {
@@ -208,14 +205,14 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
           trace(bcm84888_frame_msgs, MSG_FLOWCONTROL_IGNORE, kDebug, name(o).text, v);
           return u32{EPHY_OK};
         },
-    .get_link_status = NOT_YET(get_link_status),
-    .set_poe = NOT_YET(set_poe),
-    .get_poe_status = NOT_YET(get_poe_status),
-    .set_poe_status_drop_hysterisis = NOT_YET(set_poe_status_drop_hysterisis),
-    .get_eee_status = NOT_YET(get_eee_status),
-    .get_eee_counter = NOT_YET(get_eee_counter),
-    .get_eee_capability = NOT_YET(get_eee_capability),
-    .set_eee_settings = NOT_YET(set_eee_settings),
+    .get_link_status = get_link_status,
+    .set_poe = set_poe,
+    .get_poe_status = get_poe_status,
+    .set_poe_status_drop_hysterisis = set_poe_status_drop_hysterisis,
+    .get_eee_status = get_eee_status,
+    .get_eee_counter = get_eee_counter,
+    .get_eee_capability = get_eee_capability,
+    .set_eee_settings = set_eee_settings,
     .get_dmi_capability =
         [](dev_ephy_obj* o, u8* v) { return Unsupported::out(o, v, "get_dmi_capability", MSG_NOT_IMPLEMENT); },
     .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32,
@@ -223,7 +220,7 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
     .get_pluggable_presence =
         [](dev_ephy_obj* o, u32* v) { return Unsupported::out(o, v, "get_pluggable_presence", MSG_NOT_IMPLEMENT); },
     .soft_reset = soft_reset,
-    .restart_autoneg = NOT_YET(restart_autoneg),
+    .restart_autoneg = restart_autoneg,
     .i2c_read = NOT_IMPLEMENTED(i2c_read),
     .i2c_write = NOT_IMPLEMENTED(i2c_write),
     .set_led_mode = set_led_mode,

@@ -101,11 +101,11 @@ dev_ephy_status pd_serdes_update(dev_ephy_obj* obj) {
 
 }  // namespace
 
-dev_ephy_status enable_usxgmii(dev_ephy_obj* obj) {
-  t(MSG_USXGMII, kDebug, name(obj).text, "ON");
-  static const u16 kOn[] = {1, 1};
-  dev_ephy_status status = execute_cmd(obj, 2, 0x8026, kOn);
-  if (status != EPHY_OK) t(MSG_USXGMII_FAIL, kError, name(obj).text, "ON");
+dev_ephy_status enable_usxgmii(dev_ephy_obj* obj, bool on) {
+  t(MSG_USXGMII, kDebug, name(obj).text, on_off(on));
+  const u16 data[] = {on, on};
+  dev_ephy_status status = execute_cmd(obj, 2, 0x8026, data);
+  if (status != EPHY_OK) t(MSG_USXGMII_FAIL, kError, name(obj).text, on_off(on));
   return status;
 }
 
@@ -128,7 +128,7 @@ dev_ephy_status init(dev_ephy_obj* obj) {
     t(MSG_INIT_SERDES_FAIL, kError, name(obj).text);
     return EPHY_FAIL;
   }
-  status = enable_usxgmii(obj);
+  status = enable_usxgmii(obj, true);
   if (status != EPHY_OK) {
     t(MSG_INIT_USXGMII_FAIL, kError, name(obj).text);
     return status;

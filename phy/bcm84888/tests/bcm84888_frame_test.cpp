@@ -79,6 +79,8 @@ TEST_F(Bcm84888, BeforeTheDownloadCallinsAnswerTheFirmwareStatusWithoutAccess) {
   void* names = nullptr;
   void* regs = nullptr;
   void* values = nullptr;
+  ephy_eee_capability eee_cap{};
+  ephy_eee_settings eee_set{0, 2};
   struct Row {
     const char* what;
     std::function<dev_ephy_status()> call;
@@ -94,6 +96,26 @@ TEST_F(Bcm84888, BeforeTheDownloadCallinsAnswerTheFirmwareStatusWithoutAccess) {
       {"get_phy_data", [&] { return kit.call(obj, &ephy_callin_table::get_phy_data, &word, &names, &regs, &values); }, 4, "get_phy_data ucode fail 4"},
       {"get_phy_power_status", [&] { return kit.call(obj, &ephy_callin_table::get_phy_power_status, &word); }, 4, "get_phy_power_status ucode fail 4"},
       {"verify", [&] { return kit.call(obj, &ephy_callin_table::get_feature, u32{getf_verify_ucode_dwld}, &word); }, 4, "getf_verify_ucode_dwld ucode fail 4"},
+      {"get_autoneg", [&] { return kit.call(obj, &ephy_callin_table::get_autoneg, &word); }, 4, "get_autoneg ucode fail 4"},
+      {"set_autoneg", [&] { return kit.call(obj, &ephy_callin_table::set_autoneg, 1u); }, 4, "set_autoneg ucode fail 4"},
+      {"set_jumbo", [&] { return kit.call(obj, &ephy_callin_table::set_jumbo, 1u); }, 4, "set_jumbo ucode fail 4"},
+      {"enable_link", [&] { return kit.call(obj, &ephy_callin_table::enable_link); }, 4, "enable_link ucode fail 4"},
+      {"disable_link", [&] { return kit.call(obj, &ephy_callin_table::disable_link); }, 4, "disable_link ucode fail 4"},
+      {"set_loopback", [&] { return kit.call(obj, &ephy_callin_table::set_loopback, 1u); }, 4, "set_loopback ucode fail 4"},
+      {"set_auto_MDIX", [&] { return kit.call(obj, &ephy_callin_table::set_auto_MDIX, 1u); }, 4, "set_auto_MDIX ucode fail 4"},
+      {"get_speed", [&] { return kit.call(obj, &ephy_callin_table::get_speed, &word); }, 4, "get_speed ucode fail 4"},
+      {"set_speed", [&] { return kit.call(obj, &ephy_callin_table::set_speed, 3u); }, 4, "set_speed ucode fail 4"},
+      {"set_auto_speed_duplex", [&] { return kit.call(obj, &ephy_callin_table::set_auto_speed_duplex, 8u); }, 4, "set_auto_speed_duplex ucode fail 4"},
+      {"set_duplex", [&] { return kit.call(obj, &ephy_callin_table::set_duplex, 2u); }, 4, "set_duplex ucode fail 4"},
+      {"get_link_status", [&] { return kit.call(obj, &ephy_callin_table::get_link_status, &word); }, 4, "get_link_status ucode fail 4"},
+      {"restart_autoneg", [&] { return kit.call(obj, &ephy_callin_table::restart_autoneg); }, 4, "restart_autoneg ucode fail 4"},
+      {"set_poe", [&] { return kit.call(obj, &ephy_callin_table::set_poe, 1u); }, 4, "set_poe ucode fail 4"},
+      {"get_poe_status", [&] { return kit.call(obj, &ephy_callin_table::get_poe_status, &word); }, 4, "get_poe_status ucode fail 4"},
+      {"set_poe_status_drop_hysterisis", [&] { return kit.call(obj, &ephy_callin_table::set_poe_status_drop_hysterisis, 1u); }, 0, "set_poe_status_drop_hysterisis ignore"},
+      {"get_eee_status", [&] { return kit.call(obj, &ephy_callin_table::get_eee_status, &word); }, 4, "get_eee_status ucode fail 4"},
+      {"get_eee_counter", [&] { return kit.call(obj, &ephy_callin_table::get_eee_counter, &half); }, 4, "get_eee_counter ucode fail 4"},
+      {"get_eee_capability", [&] { return kit.call(obj, &ephy_callin_table::get_eee_capability, &eee_cap); }, 4, "get_eee_capability ucode fail 4"},
+      {"set_eee_settings", [&] { return kit.call(obj, &ephy_callin_table::set_eee_settings, &eee_set); }, 4, "set_eee_settings ucode fail 4"},
       {"enable_interrupt", [&] { return kit.call(obj, &ephy_callin_table::enable_interrupt, 1u); }, 0, "BCM84888: Gi1/0/5 enable_interrupt not implement"},
       {"get_interrupt_status", [&] { return kit.call(obj, &ephy_callin_table::get_interrupt_status, &word); }, 0, "get_interrupt_status not implement"},
       {"get_duplex", [&] { return kit.call(obj, &ephy_callin_table::get_duplex, &word); }, 0, "BCM84888: Gi1/0/5 get_duplex"},
