@@ -1,6 +1,7 @@
 // Operations of the network-port block that other blocks of the driver call
 // but that the libraries do not export.
 #pragma once
+#include "regdb_ids.h"
 #include "tev_api.h"
 
 extern "C" {
@@ -12,6 +13,11 @@ extern "C" {
 tev_status _tev_nif_mac_control_field(u32 asic, u32 port, u32 position, u32* value, u32 write);
 tev_status _tev_nif_autoneg_control_field(u32 asic, u32 port, u32 position, u32* value, u32 write);
 tev_status _tev_nif_debug_control_field(u32 asic, u32 port, u32 position, u32* value, u32 write);
+// The same for NifAutoNegStatus, NifPmaControl and NifPauseControl, whose
+// positions are the field's index in the register's field list.
+tev_status _tev_nif_autoneg_status_access(u32 asic, u32 port, u32 position, u32* value, u32 write);
+tev_status _tev_nif_pma_control_access(u32 asic, u32 port, u32 position, u32* value, u32 write);
+tev_status _tev_nif_pause_control_access(u32 asic, u32 port, u32 position, u32* value, u32 write);
 
 // Channel registers 0 to 127 of the NIF SerDes channel selected beforehand.
 tev_status _tev_nif_serdes_channel_register_write(u32 asic, const serdes_channel_reg_request* request);
@@ -19,3 +25,17 @@ tev_status _tev_nif_serdes_channel_register_get(u32 asic, const serdes_channel_r
                                                 u32* out);
 
 }  // extern "C"
+
+// An exported operation without hardware work in this body: it takes the
+// five words its callers pass and returns 0.
+#define NIF_NO_HARDWARE_OP(name) \
+  tev_status name(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+
+namespace nif {
+// One of the position-indexed field routines above.
+using field_routine = tev_status (*)(u32 asic, u32 port, u32 position, u32* value, u32 write);
+// A position no routine serves.
+constexpr u32 kNoPosition = 0xFFFFFFFF;
+// The position at which the routine serves the field, else kNoPosition.
+u32 position_of(field_routine routine, const kel_field_ref& f);
+}  // namespace nif

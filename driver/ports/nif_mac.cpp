@@ -87,6 +87,47 @@ constexpr slot kDebugControlSlots[] = {
     fld::NifDebugControl_pcsFarEndLoopback,     // 11
 };
 
+// The status, PMA and pause routines number their fields as the register's
+// field list does.
+constexpr slot kAutonegStatusSlots[] = {
+    fld::NifAutoNegStatus_advertiseAck,         fld::NifAutoNegStatus_duplexMode,
+    fld::NifAutoNegStatus_linkSpeed,            fld::NifAutoNegStatus_linkStatus,
+    fld::NifAutoNegStatus_negotiationComplete,  fld::NifAutoNegStatus_negotiationState,
+    fld::NifAutoNegStatus_partnerAck,           fld::NifAutoNegStatus_partnerFullDuplex,
+    fld::NifAutoNegStatus_partnerHalfDuplex,    fld::NifAutoNegStatus_partnerNextPage,
+    fld::NifAutoNegStatus_partnerPause,         fld::NifAutoNegStatus_partnerRemoteFault,
+    fld::NifAutoNegStatus_partnerReserved2,     fld::NifAutoNegStatus_partnerReserved3,
+    fld::NifAutoNegStatus_rxConfiguration,      fld::NifAutoNegStatus_rxConfigurationIdle,
+};
+constexpr slot kPmaControlSlots[] = {
+    fld::NifPmaControl_dispDisable,          // 0
+    fld::NifPmaControl_enableScr,            // 1
+    kUnserved,                               // 2 fixPcsNELpbkForQsOs
+    kUnserved,                               // 3 ignoreSerdesLos
+    fld::NifPmaControl_pcsNearEndLoopback,   // 4
+    kUnserved,                               // 5 pinchBoardSupport
+    fld::NifPmaControl_pmaFarEndLoopback,    // 6
+    fld::NifPmaControl_pmaPortEqualMacPort,  // 7
+    fld::NifPmaControl_pmaRate,              // 8
+    kUnserved,                               // 9 pmaRate250M
+    fld::NifPmaControl_rxPmaRst,             // 10
+    fld::NifPmaControl_txPmaRst,             // 11
+};
+constexpr slot kPauseControlSlots[] = {
+    fld::NifPauseControl_enableStrict64BCheck,
+    fld::NifPauseControl_rxPauseReactionMode,
+    fld::NifPauseControl_sourceAddressLsB,
+    fld::NifPauseControl_txPauseGeneratorMode,
+};
+template <size_t N>
+constexpr bool numbered_as_field_list(const slot (&slots)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (slots[i] && slots[i]->index != i) return false;
+  return true;
+}
+static_assert(numbered_as_field_list(kAutonegStatusSlots) && numbered_as_field_list(kPmaControlSlots) &&
+              numbered_as_field_list(kPauseControlSlots));
+
 template <size_t N>
 constexpr position_table table_of(u16 reg, const slot (&slots)[N]) {
   return {reg, slots, static_cast<u32>(N)};
@@ -94,6 +135,16 @@ constexpr position_table table_of(u16 reg, const slot (&slots)[N]) {
 constexpr position_table kMacControl = table_of(reg::NifMacControl, kMacControlSlots);
 constexpr position_table kAutonegControl = table_of(reg::NifAutoNegControl, kAutonegControlSlots);
 constexpr position_table kDebugControl = table_of(reg::NifDebugControl, kDebugControlSlots);
+constexpr position_table kAutonegStatus = table_of(reg::NifAutoNegStatus, kAutonegStatusSlots);
+constexpr position_table kPmaControl = table_of(reg::NifPmaControl, kPmaControlSlots);
+constexpr position_table kPauseControl = table_of(reg::NifPauseControl, kPauseControlSlots);
+
+// The place of a served field in a table; past the table when it has none.
+u32 position_in(const position_table& t, const kel_field_ref& f) {
+  for (u32 i = 0; i < t.count; ++i)
+    if (t.slots[i] && t.slots[i]->reg == f.reg && t.slots[i]->id == f.id) return i;
+  return t.count;
+}
 
 // Reads the port's entry first, then refuses an unserved position; a write
 // sets the field in the entry read and writes the entry back.
@@ -168,6 +219,15 @@ tev_status _tev_nif_autoneg_control_field(u32 asic, u32 port, u32 position, u32*
 tev_status _tev_nif_debug_control_field(u32 asic, u32 port, u32 position, u32* value, u32 write) {
   return position_access(asic, kDebugControl, port, position, value, write);
 }
+tev_status _tev_nif_autoneg_status_access(u32 asic, u32 port, u32 position, u32* value, u32 write) {
+  return position_access(asic, kAutonegStatus, port, position, value, write);
+}
+tev_status _tev_nif_pma_control_access(u32 asic, u32 port, u32 position, u32* value, u32 write) {
+  return position_access(asic, kPmaControl, port, position, value, write);
+}
+tev_status _tev_nif_pause_control_access(u32 asic, u32 port, u32 position, u32* value, u32 write) {
+  return position_access(asic, kPauseControl, port, position, value, write);
+}
 
 // No wait between the writes of a pulse; the one-port pulse keeps the other ports' bits.
 tev_status tev_nif_mac_soft_reset(u32 asic, u32 core, u32, u32 port, u32 one_port) {
@@ -237,14 +297,30 @@ tev_status tev_nif_port_eee_get_capability(u32 asic, u32, u32 port, u8* capable)
 
 // This ASIC has no KVRN MAC, per-speed MTU, FEC or SLI settings, and its port
 // and context maps are programmed elsewhere.
-tev_status tev_nif_mackvrn_enadis_txrx(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_set_mac_max_mtu_portspeed(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_rx_portmap_init(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_mac_fec_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_set_sli_default_settings(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_get_mac_offset(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_tx_portmap_endis(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_tx_contextmap_endis(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_set_tx_contextmap_only(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+NIF_NO_HARDWARE_OP(tev_nif_mackvrn_enadis_txrx)
+NIF_NO_HARDWARE_OP(tev_nif_set_mac_max_mtu_portspeed)
+NIF_NO_HARDWARE_OP(tev_nif_rx_portmap_init)
+NIF_NO_HARDWARE_OP(tev_mac_fec_config)
+NIF_NO_HARDWARE_OP(tev_nif_set_sli_default_settings)
+NIF_NO_HARDWARE_OP(tev_nif_get_mac_offset)
+NIF_NO_HARDWARE_OP(tev_nif_tx_portmap_endis)
+NIF_NO_HARDWARE_OP(tev_nif_tx_contextmap_endis)
+NIF_NO_HARDWARE_OP(tev_nif_set_tx_contextmap_only)
 
 }  // extern "C"
+
+namespace nif {
+u32 position_of(field_routine routine, const kel_field_ref& f) {
+  const struct {
+    field_routine routine;
+    const position_table& table;
+  } routines[] = {
+      {_tev_nif_mac_control_field, kMacControl},       {_tev_nif_autoneg_control_field, kAutonegControl},
+      {_tev_nif_debug_control_field, kDebugControl},   {_tev_nif_autoneg_status_access, kAutonegStatus},
+      {_tev_nif_pma_control_access, kPmaControl},      {_tev_nif_pause_control_access, kPauseControl},
+  };
+  for (const auto& r : routines)
+    if (r.routine == routine) return position_in(r.table, f);
+  return kNoPosition;
+}
+}  // namespace nif

@@ -1,5 +1,7 @@
 // Exported operations of the driver's network-port block (libtev_<variant>).
 #pragma once
+#include <stddef.h>
+
 #include "tev/import.h"
 
 // Bring-up step of the pre-initialisation.
@@ -115,3 +117,224 @@ TEV_API tev_status tev_nif_mac_epf_nif_port_get_fifo_depth_status(u32 asic, u32 
 TEV_API tev_status tev_nif_mac_epf_info_set_fill_enable(u32 asic, u32 core, u32 reserved, u32 fifo, u32 value);
 TEV_API tev_status tev_nif_mac_epf_info_get_fill_enable(u32 asic, u32 core, u32 reserved, u32 fifo, u8* on);
 TEV_API tev_status tev_nif_ge_set_tx_drain_enable(u32 asic, u32 core, u32 reserved, u32 port, u32 enable);
+
+// ---- NIF MAC control, PMA resets and rates ----
+// Single-field writers address entry = port of core 0; the core shows in traces only.
+TEV_API tev_status tev_nif_mac_tx_en(u32 asic, u32 core, u32 ignored, u32 mac_port, u32 enable);
+TEV_API tev_status tev_nif_mac_path_reset(u32 asic, u32 core, u32 tla, u32 mac_port, const u32* value);
+TEV_API tev_status tev_nif_mac_set_max_mtu(u32 asic, u32 core, u32 mac_port, u32 mtu);
+TEV_API tev_status tev_nif_set_transmit_ipg(u32 asic, u32 core, u32 ignored, u32 mac_port, u32 ipg);
+TEV_API tev_status tev_nif_mac_control_port_set_IPG_XFI(u32 asic, u32 core, u32 mac_port);
+TEV_API tev_status tev_nif_mac_control_port_set_IPG_SGMII(u32 asic, u32 core, u32 mac_port);
+TEV_API tev_status tev_nif_mac_set_epf_nif_port_fifo_depth_size(u32 asic, u32 core, u32 ignored, u32 port, u32 size);
+TEV_API tev_status tev_nif_mac_threshold_reset(u32 asic, u32 core, u32 mac_port);
+TEV_API tev_status tev_nif_pma_control_tx_reset(u32 asic, u32 core, u32 ignored, u32 pma_port, u32 value);
+TEV_API tev_status tev_nif_pma_control_rx_reset(u32 asic, u32 core, u32 ignored, u32 pma_port, u32 value);
+TEV_API tev_status tev_nif_set_pma_control_XFI(u32 asic, u32 core, u32 ignored, u32 pma_port);
+TEV_API tev_status tev_nif_pma_control_reset(u32 asic, u32 core, u32 ignored, u32 pma_port, u32 value);
+TEV_API tev_status tev_nif_mac_hard_reset_OSGMII(u32 asic, u32 core, u32 pma_port, u32 value);
+TEV_API tev_status tev_nif_mac_hard_reset_XFI(u32 asic, u32 core, u32 pma_port, u32 value);
+// PMA rate setters (the nif_pma_rate code each writes in its comment).
+TEV_API tev_status tev_nif_set_pma_rate_OSMII(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 0
+TEV_API tev_status tev_nif_set_pma_rate_SMII(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 0
+TEV_API tev_status tev_nif_set_pma_rate_SGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 1
+TEV_API tev_status tev_nif_set_pma_rate_QSGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 2
+TEV_API tev_status tev_nif_set_pma_rate_USGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 3
+TEV_API tev_status tev_nif_set_pma_rate_OSGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 3
+TEV_API tev_status tev_nif_set_pma_rate_XFI(u32 asic, u32 core, u32 ignored, u32 pma_port);           // 4
+TEV_API tev_status tev_nif_set_pma_rate_XLAUI(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 5
+TEV_API tev_status tev_nif_set_pma_rate_CAUI(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 6
+TEV_API tev_status tev_nif_set_pma_rate_DXI2(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 7
+TEV_API tev_status tev_nif_set_pma_rate_DXI4(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 8
+TEV_API tev_status tev_nif_set_pma_rate_SXI2(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 9
+TEV_API tev_status tev_nif_set_pma_rate_SXI4(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 10
+TEV_API tev_status tev_nif_set_pma_rate_25G(u32 asic, u32 core, u32 ignored, u32 pma_port);           // 11
+TEV_API tev_status tev_nif_set_pma_rate_XLAUI_2_40G(u32 asic, u32 core, u32 ignored, u32 pma_port);   // 12
+TEV_API tev_status tev_nif_set_pma_rate_20G(u32 asic, u32 core, u32 ignored, u32 pma_port);           // 13
+TEV_API tev_status tev_nif_set_pma_rate_XLAUI_2_50G(u32 asic, u32 core, u32 ignored, u32 pma_port);   // 14
+// The global MAC-port reset mask (mask[0] low word) and the 12-MAC limit.
+TEV_API tev_status tev_nif_port_reset_control(u32 asic, u32 core, u32 tla, u32 ignored, u32 mask[2], u32 write);
+TEV_API tev_status tev_nif_global_control_macNum12Limit(u32 asic, u32 core, u32 tla, u32* value, u32 write);
+// Whole-register readers: the words are copied out only when the read worked.
+TEV_API tev_status tev_nif_get_global_control(u32 asic, u32 core, u32 tla, u32 ignored, u32 out[2]);
+TEV_API tev_status tev_nif_get_mac_control(u32 asic, u32 core, u32 tla, u32 mac_port, u32 out[2]);
+TEV_API tev_status tev_nif_get_mac_status(u32 asic, u32 core, u32 tla, u32 mac_port, u32* out);
+TEV_API tev_status tev_nif_get_pma_control(u32 asic, u32 core, u32 tla, u32 pma_port, u32* out);
+TEV_API tev_status tev_nif_scratch_reg_access(u32 asic, u32 a1, u32 a2, u32 a3, u32 a4, u32* value, u32 write);
+// Operations without hardware work in this body (0 for any arguments).
+TEV_API tev_status tev_nif_kvrn_mac_soft_reset(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_nru_control_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_get_tre_reg_scratch_value(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_mac_logic_reset(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_mac_tx_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_mac_tx_port_speed(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_mac_rx_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_extra_mac_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_mac_tx_crc_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_mac_rx_crc_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_mac_rx_crc_strip(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_mac_remote_fault_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+// ---- NIF auto-negotiation and link status ----
+// Link-fault code of a KVRN MAC port as four flags: flag[code] is 1.
+typedef struct nif_cpe_status_record {
+  u32 flag[4];
+} nif_cpe_status_record;
+TEV_API tev_status tev_nif_autoneg_control_set_autoneg(u32 asic, u32 core, u32 ignored, u32 mac_port);
+TEV_API tev_status tev_nif_autoneg_control_replay_autoneg(u32 asic, u32 core, u32 ignored, u32 mac_port);
+TEV_API tev_status tev_nif_autoneg_control_set_hw_autoneg_nopause_nofdx(u32 asic, u32 core, u32 ignored, u32 mac_port);
+TEV_API tev_status tev_nif_mac_autoneg_control_set_speed(u32 asic, u32 core, u32 mac_port, u32 speed);
+TEV_API tev_status tev_nif_mac_autoneg_control_set_duplex(u32 asic, u32 core, u32 mac_port, u32 duplex);
+TEV_API tev_status tev_nif_get_autoneg_status(u32 asic, u32 core, u32 ignored, u32 mac_port, u32* out);
+TEV_API tev_status tev_nif_get_autoneg_control(u32 asic, u32 core, u32 ignored, u32 mac_port, u32* out);
+TEV_API tev_status tev_nif_mac_get_port_cpe_status(u32 asic, u32 core, u32 port, u32* status);
+TEV_API tev_status tev_nif_mac_get_cpe_status(u32 asic, u32 core, u32 ignored, u32 port, nif_cpe_status_record* record);
+TEV_API tev_status tev_nif_exception_fault4(u32 asic, u32 core, u32 ignored, u32 port, const u8* value, u32 write);
+TEV_API tev_status tev_nif_mac_pcs_link_status(u32 asic, u32 core, u32 ignored, u32 port, u8* out, u32 write);
+TEV_API tev_status tev_nif_kvrn_top_reg_file_autoneg(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_port_enable_hw_autoneg(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_mac_get_cpe_status(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_autoneg_swxmit(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_autoneg_rx_conf(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_an_restart(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+// ---- NIF per-port property accessors ----
+// (asic, core, tla, port, value, write, spare): a non-zero write flag writes
+// *value, else the field is read into it; core, tla and spare are not used.
+#define TEV_NIF_PROPERTY_U8(name) \
+  TEV_API tev_status name(u32 asic, u32 core, u32 tla, u32 port, u8* value, u32 write, u32 spare)
+#define TEV_NIF_PROPERTY_U32(name) \
+  TEV_API tev_status name(u32 asic, u32 core, u32 tla, u32 port, u32* value, u32 write, u32 spare)
+TEV_NIF_PROPERTY_U8(tev_nif_autoneg_enable);
+TEV_NIF_PROPERTY_U8(tev_nif_autoneg_restart);
+TEV_NIF_PROPERTY_U32(tev_nif_autoneg_duplex_mode);
+TEV_NIF_PROPERTY_U32(tev_nif_autoneg_speed);
+TEV_NIF_PROPERTY_U8(tev_nif_autoneg_sw_mode);
+TEV_NIF_PROPERTY_U8(tev_nif_autoneg_state);
+TEV_NIF_PROPERTY_U8(tev_nif_autoneg_tbi_mode);
+TEV_NIF_PROPERTY_U8(tev_nif_autoneg_adv_fullduplex);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_adv_ack);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_duplex_mode);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_link_speed);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_link_status);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_neg_complete);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_neg_status);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_ack);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_full_duplex);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_half_duplex);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_nxt_page);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_pause);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_rmt_flt);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_reserved2);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_partner_reserved3);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_rx_conf);
+TEV_NIF_PROPERTY_U8(tev_nif_autonegstatus_rx_conf_idle);
+TEV_NIF_PROPERTY_U8(tev_nif_mac_stub_mode);
+TEV_NIF_PROPERTY_U32(tev_nif_mac_transmit_ipg);
+TEV_NIF_PROPERTY_U8(tev_nif_mac_receive_ipg1);
+TEV_NIF_PROPERTY_U8(tev_nif_mac_receive_ipg2);
+TEV_NIF_PROPERTY_U32(tev_nif_pma_rate);
+TEV_NIF_PROPERTY_U8(tev_nif_pma_scramble_enable);
+TEV_NIF_PROPERTY_U8(tev_nif_pcs_near_end_loopback);
+TEV_NIF_PROPERTY_U8(tev_nif_pma_far_end_loopback);
+TEV_NIF_PROPERTY_U8(tev_nif_pma_tx_reset);
+TEV_NIF_PROPERTY_U8(tev_nif_pma_rx_reset);
+TEV_NIF_PROPERTY_U8(tev_nif_pause_tx_enable);
+TEV_NIF_PROPERTY_U32(tev_nif_pause_rx_enable);
+TEV_NIF_PROPERTY_U8(tev_nif_pcs_far_end_loopback);
+TEV_NIF_PROPERTY_U8(tev_nif_mac_near_end_loopback);
+TEV_NIF_PROPERTY_U8(tev_nif_mac_status_sync);
+TEV_NIF_PROPERTY_U32(tev_nif_oam_rx_enable);
+TEV_NIF_PROPERTY_U32(tev_nif_oam_tx_enable);
+
+// ---- KVRN MAC resets and enables (registers of the VN database only) ----
+// Caller records of the MAC-control and global-control settings.
+typedef struct nif_mac_control_settings {
+  u8 txFifoNumRemap;
+  u8 unused;
+  u8 striderDeferMode;
+  u8 transmitEn;
+  u8 receiveEn;
+} nif_mac_control_settings;
+typedef struct nif_global_control_flags {
+  u8 disableSupCrcChk;
+  u8 unused[2];
+  u8 macNumLimit;
+} nif_global_control_flags;
+TEV_API tev_status tev_nif_kvrn_mac_hard_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_kvrn_mac_logic_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_kvrn_rx_slave_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_kvrn_rx_logic_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_kvrn_tx_slave_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_kvrn_tx_logic_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_mac_pcs_logic_reset_all(u32 asic, u32 core, u32 assert_reset);
+TEV_API tev_status tev_nif_mac_pcs_slave_reset_all(u32 asic, u32 core, u32 assert_reset);
+TEV_API tev_status tev_nif_mac_pcs_tx_rx_reset(u32 asic, u32 core, u32 serdes_port, u32 assert_reset);
+TEV_API tev_status tev_nif_mac_tx_rx_XFI_reset(u32 asic, u32 core, u32 port);
+TEV_API tev_status tev_nif_kvrn_mac_path_reset(u32 asic, u32 core, u32 port, const u32* enable);
+TEV_API tev_status tev_nif_mac_kvrn_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+TEV_API tev_status tev_nif_mac_kvrn_logic_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
+// Top-level reset accessors: (asic, core, port, value, write, ignored).
+#define TEV_NIF_KVRN_TOP_RESET(name) \
+  TEV_API tev_status name(u32 asic, u32 core, u32 port, u8* value, u32 write, u32 ignored)
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_rx_mac_logic_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_rx_mac_slave_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_tx_mac_logic_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_tx_mac_slave_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_rx_pcs_logic_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_rx_pcs_slave_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_tx_pcs_logic_reset);
+TEV_NIF_KVRN_TOP_RESET(tev_nif_kvrn_top_tx_pcs_slave_reset);
+TEV_API tev_status tev_nif_kvrn_mac_rx_en(u32 asic, u32 core, u32 port, u32 enable);
+TEV_API tev_status tev_nif_kvrn_mac_tx_en(u32 asic, u32 core, u32 port, u32 enable);
+TEV_API tev_status tev_nif_kvrn_mac_tx_rx_enable(u32 asic, u32 core, u32 port, u32 enable);
+TEV_API tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable);
+TEV_API tev_status tev_nif_set_mac_control(u32 asic, u32 core, u32 ignored, u32 port, const nif_mac_control_settings* s);
+TEV_API tev_status tev_nif_mac_get_global_control(u32 asic, u32 core, u32 ignored, nif_global_control_flags* f);
+TEV_API tev_status tev_nif_mac_set_global_control(u32 asic, u32 core, u32 ignored, const nif_global_control_flags* f);
+TEV_API tev_status tev_nif_global_control_disableSupCrcChk(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_soft_reset(u32 asic, u32 core, u32 ignored, u32 port, u8* value, u32 write, u32 ignored2);
+TEV_API tev_status tev_nif_global_control_txFifoRdThresholdEn(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_global_control_txFifoRdPrefill4En(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_get_rx_en(u32 asic, u32 core, u32 port, u8* enabled);
+TEV_API tev_status tev_nif_kvrn_mac_get_tx_en(u32 asic, u32 core, u32 port, u8* enabled);
+TEV_API tev_status tev_replay_40g_nif_mac_logic_reset(void);
+
+// ---- KVRN top-file settings and NIF extra-MAC controls ----
+TEV_API tev_status tev_nif_mac_mgig_hw_autoneg_enable(u32 asic, u32 core, u32 lane);
+TEV_API tev_status tev_nif_kvrn_top_set_link_timer(u32 asic, u32 core, u32 a2, u32 a3, u32 a4, u32 microseconds);
+TEV_API tev_status tev_nif_kvrn_top_port_ge_mode(u32 asic, u32 core, u32 port, u32 value);
+TEV_API tev_status tev_nif_kvrn_ena_dis_tsa_low_fill(u32 asic, u32 core, u32 port, u32 value);
+TEV_API tev_status tev_nif_kvrn_pcs_rx_tx_multiport_set(u32 asic);
+TEV_API tev_status tev_nif_mackvrn_enadis_txbuffer_drain(u32 asic, u32 core, u32 ignored, u32 port, u32 enable);
+TEV_API tev_status tev_nif_get_kvrncpe_status(u32 asic, u32 core, u32 ignored, u32 port, u32* status);
+TEV_API tev_status tev_nif_mac_get_nif_nru_port(u32 asic, u32 core, u32 port, u32* nru_port);
+// Extra-MAC accessors (asic, core, ignored, port, value, write): any failure is 2.
+TEV_API tev_status tev_nif_extramac_aqmStall_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_extramac_currTime_control(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_extramac_pch_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_extramac_pch_tx_type(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_extramac_preemption_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_extramac_timeBased_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+// Without hardware work in this body; *value is left as it is.
+TEV_API tev_status tev_nif_kvrn_top_port08_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_top_port09_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_top_port10_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_top_port11_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(u32 asic, u32 core, u32 port, u32* value, u32 write,
+                                                            u32 ignored);
+TEV_API tev_status tev_nif_kvrn_mac_rx1_port_rx_crc_sel(u32 asic, u32 core, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_preamble_sel(u32 asic, u32 core, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(u32 asic, u32 core, u32 port, u8* value, u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(u32 asic, u32 core, u32 port, u32* value, u32 write,
+                                                                 u32 ignored);
+TEV_API tev_status tev_nif_kvrn_mac_static_ipg(void);
+TEV_API tev_status tev_mac_txbuffer_drain(void);
+TEV_API tev_status tev_nif_mac_set_nif_nru_cfg_ctrl(u32 asic, u32 core, u32 ignored, u32 port, u32 value);
+TEV_API tev_status tev_nif_mac_set_local_lpbk(u32 asic, u32 core, u32 port, u32 enable);
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+static_assert(sizeof(nif_cpe_status_record) == 16);
+static_assert(sizeof(nif_mac_control_settings) == 5 && offsetof(nif_mac_control_settings, receiveEn) == 4);
+static_assert(sizeof(nif_global_control_flags) == 4 && offsetof(nif_global_control_flags, macNumLimit) == 3);
+#endif

@@ -240,6 +240,27 @@ TEST(RegdbFacts, FieldPositions) {
   }
 }
 
+// Access rights that driver operations rely on.
+TEST(RegdbFacts, FieldAccess) {
+  const struct {
+    kel_field_ref f;
+    u8 flags;
+  } rows[] = {
+      // The OAM accessors write the enables.
+      {fld::NifOamControlStatus_enableRxOamProcessing, KEL_FLAG_RD | KEL_FLAG_WR},
+      {fld::NifOamControlStatus_enableTxOamGeneration, KEL_FLAG_RD | KEL_FLAG_WR},
+      // Status fields stay read-only: the property writers report the refusal.
+      {fld::NifAutoNegStatus_linkStatus, KEL_FLAG_RD},
+      {fld::NifMacStatus_syncStatus, KEL_FLAG_RD},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.f.reg * 1000 + r.f.index);
+    const reg_desc* d = rec(r.f.reg);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->fields[r.f.index].flags, r.flags);
+  }
+}
+
 std::vector<std::string> prefixes(const tla_bucket* table) {
   std::vector<std::string> out;
   for (const tla_bucket* b = table; b->prefix[0] != '\0'; ++b) out.push_back(b->prefix);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "nif_internal.h"
 #include "tev_shim_fixture.h"
@@ -28,6 +29,13 @@ class Ports : public ShimmedBringUp {
   }
   static void put(const kel_field_ref& f, u64 v, u32 entry = 0) {
     ASSERT_EQ(asic_reg_field_write(0, 0, 0, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+  }
+  // Puts v into the field as the hardware shows it, read-only fields too.
+  static void plant(const kel_field_ref& f, u64 v, u32 entry = 0) {
+    std::vector<u32> img(words(f.reg));
+    for (u32 w = 0; w < img.size(); ++w) img[w] = word(f.reg, entry, w);
+    place(f, v, img.data());
+    for (u32 w = 0; w < img.size(); ++w) poke(f.reg, entry, w, img[w]);
   }
   // Accesses of the operation under test only: the log starts empty and the
   // shim's counts at zero.
