@@ -34,6 +34,7 @@ std::vector<entry_write> g_writes;
 std::map<u16, u32> g_entries;
 std::map<u16, u32> g_sizes;
 std::optional<std::pair<u8, tev_status>> g_cores;
+std::map<std::pair<u16, u16>, u8> g_field_widths;
 
 bool matches(const std::string& want, u16 want_reg, const char* op, u16 reg_id) {
   return (want.empty() || want == op) && (want_reg == 0 || want_reg == reg_id);
@@ -59,6 +60,7 @@ void reset() {
   g_entries.clear();
   g_sizes.clear();
   g_cores.reset();
+  g_field_widths.clear();
 }
 
 std::vector<entry_write> writes() {
@@ -84,14 +86,19 @@ void set_cores(u8 n, tev_status status) {
   g_cores = {n, status};
 }
 
+void set_field_width(u16 reg, u16 field_index, u8 width) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_field_widths[{reg, field_index}] = width;
+}
+
 void record_write(const entry_write& w) {
   std::lock_guard<std::mutex> lock(g_mutex);
   g_writes.push_back(w);
 }
 template <typename Map>
-std::optional<u32> changed_answer(const Map& answers, u16 reg_id) {
+std::optional<u32> changed_answer(const Map& answers, const typename Map::key_type& key) {
   std::lock_guard<std::mutex> lock(g_mutex);
-  auto it = answers.find(reg_id);
+  auto it = answers.find(key);
   if (it == answers.end()) return std::nullopt;
   return it->second;
 }
@@ -192,6 +199,17 @@ KEL_FAULT_WRAP(asic_resource_get_total_size, reg_id, (u32 asic, u16 reg_id, u32*
 KEL_FAULT_WRAP(asic_resource_get_total_entries, reg_id, (u32 asic, u16 reg_id, u32* n), (asic, reg_id, n))
 
 // Queries whose answers a test can change.
+extern "C" tev_status __real_asic_reg_field_get_size(u32 asic, u16 reg_id, u16 fi, u32 fid, u8* width);
+extern "C" tev_status __wrap_asic_reg_field_get_size(u32 asic, u16 reg_id, u16 fi, u32 fid, u8* width) {
+  tev_status failed = 0;
+  if (kelfault::intercept("asic_reg_field_get_size", reg_id, &failed)) return failed;
+  if (auto answer = kelfault::changed_answer(kelfault::g_field_widths, {reg_id, fi})) {
+    if (!width) return ERR_ASIC_SW_NULL_PARAM;
+    *width = static_cast<u8>(*answer);
+    return ERR_ASIC_SW_OK;
+  }
+  return __real_asic_reg_field_get_size(asic, reg_id, fi, fid, width);
+}
 extern "C" u32 __real_asic_reg_get_size(u32 asic, u16 reg_id);
 extern "C" u32 __wrap_asic_reg_get_size(u32 asic, u16 reg_id) {
   if (auto answer = kelfault::changed_answer(kelfault::g_sizes, reg_id)) return *answer;

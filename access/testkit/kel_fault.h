@@ -47,6 +47,8 @@ void set_entries(u16 reg, u32 n);
 void set_size(u16 reg, u32 bytes);
 // asic_get_num_cores answers n cores with the given status.
 void set_cores(u8 n, tev_status status);
+// asic_reg_field_get_size answers width bits for the field at that index of the register.
+void set_field_width(u16 reg, u16 field_index, u8 width);
 
 }  // namespace kelfault
 

@@ -154,6 +154,19 @@ tev_status field_read(u32 asic, const kel_field_ref& f, const at& c, T* value) {
   return st;
 }
 
+// A single-field read whose entry is first checked against the register's
+// entry count: the access layer's field read does not test coordinates, so an
+// entry at or beyond the table gives 0x8 here with no register access (a
+// failed count query is returned as it is). The value is stored only when the
+// read worked.
+template <field_width T>
+tev_status field_read_in_table(u32 asic, const kel_field_ref& f, const at& c, T* value) {
+  u32 entries = 0;
+  if (tev_status st = asic_get_reg_num_entries(asic, f.reg, &entries)) return st;
+  if (c.entry >= entries) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  return field_read(asic, f, c, value);
+}
+
 // The accessor shape of the property operations: a non-zero write flag writes
 // *value, else the field is read into it.
 template <field_width T>

@@ -67,6 +67,25 @@ TEST_F(Kit, AFailedReadLeavesTheOutputAlone) {
   EXPECT_EQ(value, 0x5EEDu);
 }
 
+TEST_F(Kit, ATableReadRefusesAnEntryBeyondTheTableWithoutAccess) {
+  const kel_field_ref f = fld::IqmPCngstnMap_perPortPerCoSCongstnMap;
+  u32 entries = 0;
+  ASSERT_EQ(asic_get_reg_num_entries(0, f.reg, &entries), ERR_ASIC_SW_OK);
+  ASSERT_EQ(tev::field_write(0, f, {.entry = entries - 1}, 0x5A), ERR_ASIC_SW_OK);
+  u32 value = 0;
+  EXPECT_EQ(tev::field_read_in_table(0, f, {.entry = entries - 1}, &value), ERR_ASIC_SW_OK);
+  EXPECT_EQ(value, 0x5Au);
+  kelfault::reset();
+  value = 0x5EED;
+  EXPECT_EQ(tev::field_read_in_table(0, f, {.entry = entries}, &value), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(value, 0x5EEDu);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 0u);
+  // A failed count query is what the read returns.
+  kelfault::fail_nth("asic_get_reg_num_entries", f.reg, 1, 0x10);
+  EXPECT_EQ(tev::field_read_in_table(0, f, {.entry = 0}, &value), 0x10u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 0u);
+}
+
 TEST_F(Kit, TheAccessorReadsOrWritesByItsFlag) {
   u32 v = 1;
   ASSERT_EQ(tev::access(0, fld::SifCopyStripControl_spanStrip, {}, &v, 1), ERR_ASIC_SW_OK);
