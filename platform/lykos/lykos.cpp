@@ -21,6 +21,7 @@ struct Layer {
   bool four_tuple = false;
   int16_t global_offset = 0;
   bool quadsup = false;
+  uint32_t chassis_number = 1;
 };
 
 Layer& layer() {
@@ -84,6 +85,18 @@ bool lykos_is_quadsup_dkx_mode_supported(void) {
   return l.quadsup;
 }
 
+uint32_t lykos_my_chassis_number(void) {
+  Layer& l = layer();
+  Guard g(l.lock);
+  return l.chassis_number;
+}
+
+void lykos_test_set_chassis_number(uint32_t number) {
+  Layer& l = layer();
+  Guard g(l.lock);
+  l.chassis_number = number;
+}
+
 void lykos_test_set_active(int status, int16_t rp_slot) {
   Layer& l = layer();
   Guard g(l.lock);
@@ -134,6 +147,7 @@ void lykos_test_reset(void) {
     l.four_tuple = false;
     l.global_offset = 0;
     l.quadsup = false;
+    l.chassis_number = 1;
   }
   if (ctx) proptree_terminate(ctx);
 }

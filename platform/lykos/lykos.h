@@ -44,6 +44,8 @@ int lykos_resolve_standby(uint32_t chassis, uint32_t flags, lykos_location* loc)
 bool lykos_is_4_tuple_scheme_enabled(void);
 // Converts a global slot number to a location; 0 on success.
 int lykos_global_absolute_to_location(int16_t global_slot, lykos_location* loc);
+// This chassis' number (1 in a single chassis).
+uint32_t lykos_my_chassis_number(void);
 // Whether the chassis runs four supervisors.
 bool lykos_is_quadsup_dkx_mode_supported(void);
 

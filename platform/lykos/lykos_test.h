@@ -14,6 +14,8 @@ void lykos_test_set_standby(int status, int16_t rp_slot);
 // (global slot g gives slot g - offset; 0 unless set).
 void lykos_test_set_4_tuple(bool on, int16_t offset);
 void lykos_test_set_quadsup(bool on);
+// The number lykos_my_chassis_number answers (1 unless set).
+void lykos_test_set_chassis_number(uint32_t number);
 // Makes later context sets fail with status (0: they work again).
 void lykos_test_fail_context_set(int status);
 // Number of lykos_proptree_context_set calls since the last reset.

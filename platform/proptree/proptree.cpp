@@ -107,6 +107,13 @@ int proptree_initialize(const char* root, proptree_ctx** ctx) {
   return 0;
 }
 
+int proptree_context_root(const proptree_ctx* ctx, char* buf, uint32_t size) {
+  if (!ctx || !buf) return EINVAL;
+  if (ctx->root.size() >= size) return ENOBUFS;
+  std::memcpy(buf, ctx->root.c_str(), ctx->root.size() + 1);
+  return 0;
+}
+
 int proptree_terminate(proptree_ctx* ctx) {
   if (!ctx) return EINVAL;
   delete ctx;

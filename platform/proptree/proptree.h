@@ -37,6 +37,9 @@ static_assert(sizeof(proptree_location) == 12, "location record is 12 bytes");
 // Opens a context on the store at root (null: the default root). 0 on success
 // with *ctx set; else an errno value (ENOENT when the root is not a directory).
 int proptree_initialize(const char* root, proptree_ctx** ctx);
+// Writes the context's root path (NUL-terminated) into buf of size bytes; 0,
+// EINVAL for a null argument, ENOBUFS when the path does not fit.
+int proptree_context_root(const proptree_ctx* ctx, char* buf, uint32_t size);
 // Closes a context; 0, or EINVAL for a null context.
 int proptree_terminate(proptree_ctx* ctx);
 

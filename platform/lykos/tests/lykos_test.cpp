@@ -59,4 +59,9 @@ TEST_F(Lykos, ResolutionsAndSlotSchemes) {
   EXPECT_FALSE(lykos_is_quadsup_dkx_mode_supported());
   lykos_test_set_quadsup(true);
   EXPECT_TRUE(lykos_is_quadsup_dkx_mode_supported());
+  EXPECT_EQ(lykos_my_chassis_number(), 1u);
+  lykos_test_set_chassis_number(2);
+  EXPECT_EQ(lykos_my_chassis_number(), 2u);
+  lykos_test_reset();
+  EXPECT_EQ(lykos_my_chassis_number(), 1u);
 }

@@ -20,6 +20,10 @@ TEST_F(Proptree, ReadsAPropertyFileUnderTheRoot) {
   EXPECT_EQ(proptree_property_get_string(ctx, "idprom", "hw_ver", buf, sizeof buf), 0);
   EXPECT_EQ(buf[0], 3);
   EXPECT_EQ(buf[1], 0);
+  char root[17];
+  EXPECT_EQ(proptree_context_root(ctx, root, sizeof root), 0);
+  EXPECT_STREQ(root, "/tmp/rp/proptree");
+  EXPECT_EQ(proptree_context_root(ctx, root, 16), ENOBUFS);
   EXPECT_EQ(proptree_terminate(ctx), 0);
 }
 
