@@ -22,16 +22,6 @@ int module() {
   return id;
 }
 
-CpldCall cpld_ioctl(int flags, unsigned long request, void* arg) {
-  int fd = zos_open(kCpldNode, flags);
-  if (fd < 0) return {false, -1, errno};
-  errno = 0;
-  int rc = zos_ioctl(fd, request, arg);
-  int err = errno;
-  zos_close(fd);
-  return {true, rc, err};
-}
-
 bool card_type(u32 slot, int bay, u16* type) {
   char text[kCardTypeText] = {};
   if (chasutil_get_card_type(kCardTypeKind, static_cast<int>(slot), bay, text, sizeof text) != 0) return false;

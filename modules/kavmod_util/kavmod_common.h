@@ -8,6 +8,7 @@
 #include "kavmod_util.h"
 #include "kavmodslot_util.h"
 #include "vtlog.h"
+#include "zos_call.h"
 
 namespace kavmod {
 
@@ -22,12 +23,10 @@ inline constexpr u32 kNone = 0xFFFFFFFFu;
 inline constexpr u8 kNoAdapter = 255;
 
 // One request on the CPLD node: open with flags, one ioctl, close.
-struct CpldCall {
-  bool opened;  // false: the open failed (err holds errno)
-  int rc;       // the ioctl's result
-  int err;      // errno of the failed open or ioctl
-};
-CpldCall cpld_ioctl(int flags, unsigned long request, void* arg);
+using CpldCall = ZosCall;
+inline CpldCall cpld_ioctl(int flags, unsigned long request, void* arg) {
+  return zos_ioctl_once(kCpldNode, flags, request, arg);
+}
 
 // The card type of (slot, bay) from the card-type service; false when it
 // cannot be read.

@@ -4,6 +4,7 @@
 // monitors, and the ADM1266 firmware-update check.
 #include <fcntl.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,23 +75,17 @@ constexpr kavmod_vm_rail wyncote_vm_table[] = {
     {"P_0.85VZEM2", 3, 12, 0x63, 255, 0, 137, 126, 37, 38},
 };
 
-constexpr kavmod_vm_rail wyncote_xl25_vm_table[] = {
-    {"P_5.0V", 1, 18, 0x74, 14, 0, 5150, 4850, 37, 38},
-    {"P_3.3V", 1, 18, 0x74, 13, 0, 3465, 3135, 37, 38},
-    {"P_1.8V", 1, 18, 0x74, 11, 0, 1890, 1746, 37, 38},
-    {"P_1.2V", 1, 18, 0x74, 8, 0, 1236, 1164, 37, 38},
-    {"P_1.0V", 1, 18, 0x74, 6, 0, 1030, 970, 37, 38},
-    {"P_0.9VPEX", 2, 20, 0x09, 0, 0, 9, -9, 213, 214},
-    {"P_1.1V", 2, 20, 0x12, 1, 0, 9, -9, 213, 214},
-    {"P_2.5V", 2, 20, 0x09, 1, 0, 9, -9, 213, 214},
-    {"P_1.5VCPUVDDIO", 1, 18, 0x74, 4, 0, 1545, 1455, 37, 38},
-    {"P_1.7V", 1, 18, 0x74, 9, 0, 1751, 1649, 37, 38},
-    {"P_1.3V", 1, 18, 0x74, 5, 0, 1339, 1261, 37, 38},
-    {"P_0.85V", 2, 20, 0x12, 0, 0, 9, -9, 213, 214},
-    {"P_0.85VZEM0", 3, 12, 0x60, 255, 0, 137, 126, 37, 38},
-    {"P_0.85VZEM1", 6, 22, 0x40, 4, 0, 30564, 29073, 37, 38},
-    {"P_0.85VZEM2", 6, 22, 0x40, 6, 0, 27709, 26357, 37, 38},
-};
+// The XL25 supervisor: the rails of the plain one, with ZEM1 and ZEM2 on a
+// regulator of their own.
+constexpr size_t kWyncoteRails = std::size(wyncote_vm_table);
+constexpr std::array<kavmod_vm_rail, kWyncoteRails> make_wyncote_xl25() {
+  std::array<kavmod_vm_rail, kWyncoteRails> t{};
+  for (size_t i = 0; i < kWyncoteRails; ++i) t[i] = wyncote_vm_table[i];
+  t[13] = {"P_0.85VZEM1", 6, 22, 0x40, 4, 0, 30564, 29073, 37, 38};
+  t[14] = {"P_0.85VZEM2", 6, 22, 0x40, 6, 0, 27709, 26357, 37, 38};
+  return t;
+}
+constexpr std::array<kavmod_vm_rail, kWyncoteRails> wyncote_xl25_vm_table = make_wyncote_xl25();
 
 constexpr kavmod_vm_rail tolbek_vm_table[] = {
     {"P_1V", 4, 7, 0x74, 0, 0, 1100, 1000, 37, 38},       {"P_1.5V", 4, 7, 0x74, 1, 0, 1575, 1425, 37, 38},
@@ -253,7 +248,7 @@ Rails cpld_rails(u16 type, u16 rev) {
     case 0xC7A: return rails(wyncote_vm_table);
     case 0xC7F: return rails(harn69_vm_table);
     case 0xC81: return rails(dunsk_vm_table);
-    case kWyncoteXl25: return rails(wyncote_xl25_vm_table);
+    case kWyncoteXl25: return {wyncote_xl25_vm_table.data(), wyncote_xl25_vm_table.size()};
     case kCarrig: return rails(lockmere_vm_table);
     case kDunsk48: return rails(dunsk48_vm_table);
     case kLockmere:

@@ -54,16 +54,6 @@ int mir_module() {
   return registered(id, "mirmodslot_util");
 }
 
-CpldCall cpld_ioctl(int flags, unsigned long request, void* arg) {
-  int fd = zos_open(kCpldNode, flags);
-  if (fd < 0) return {false, -1, errno};
-  errno = 0;
-  int rc = zos_ioctl(fd, request, arg);
-  int err = errno;
-  zos_close(fd);
-  return {true, rc, err};
-}
-
 CpldCall cpld_ioctl_value(int flags, unsigned long request, unsigned long value) {
   return cpld_ioctl(flags, request, reinterpret_cast<void*>(static_cast<uintptr_t>(value)));
 }

@@ -6,6 +6,7 @@
 #include "kavmodslot_util.h"
 #include "proptree.h"
 #include "vtlog.h"
+#include "zos_call.h"
 
 namespace kavmodslot {
 
@@ -26,12 +27,10 @@ inline constexpr char kRpRoot[] = "/tmp/rp/proptree";
 inline constexpr u32 kNoValue = 255;
 
 // One request on the CPLD node: open with flags, one ioctl, close.
-struct CpldCall {
-  bool opened;  // false: the open failed (err holds errno)
-  int rc;       // the ioctl's result
-  int err;      // errno of the failed open or ioctl
-};
-CpldCall cpld_ioctl(int flags, unsigned long request, void* arg);
+using CpldCall = ZosCall;
+inline CpldCall cpld_ioctl(int flags, unsigned long request, void* arg) {
+  return zos_ioctl_once(kCpldNode, flags, request, arg);
+}
 // Requests that take their argument by value.
 CpldCall cpld_ioctl_value(int flags, unsigned long request, unsigned long value);
 
