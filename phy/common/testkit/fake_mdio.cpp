@@ -96,7 +96,7 @@ bool FakeMdioBus::nth_fails() {
 
 u16 FakeMdioBus::c22_mmd(Phy phy, bool clause45, u16 mmd, Via via) const {
   if (clause45) return mmd;
-  if (via == Via::AccessOps) return c22_page(mmd);
+  if (via == Via::AccessOps && !page_by_register_) return c22_page(mmd);
   return c22_page(get(phy, c22_page(0), kC22PageReg));
 }
 

@@ -75,6 +75,11 @@ class FakeMdioBus {
   // The bank a PHY has selected now.
   Bank bank(Phy phy) const;
 
+  // Clause-22 accesses through the access slots land on the page that
+  // register 22 selects (as the PHY pages them) instead of the request's
+  // device address.
+  void page_by_register(bool on = true) { page_by_register_ = on; }
+
   // The next reads of the register (any bank) answer these words in turn.
   void script(Phy phy, u16 mmd, u16 reg, std::vector<u16> values);
   void on_read(Phy phy, u16 mmd, u16 reg, ReadHook hook);
@@ -133,6 +138,7 @@ class FakeMdioBus {
   std::map<u32, std::unique_ptr<TwoWireMaster>> two_wire_;
   std::vector<MdioAccess> log_;
   size_t fail_countdown_ = 0;
+  bool page_by_register_ = false;
 };
 
 // The two-wire (module) master of a PHY: a start written to 1.8000 (bit 1)

@@ -104,6 +104,19 @@ TEST(FakeMdio, ClauseTwentyTwoPagesThroughRegister22) {
   EXPECT_EQ(v, 0x77u);
 }
 
+TEST(FakeMdio, AccessSlotsCanPageThroughRegister22) {
+  FakeMdioBus bus;
+  u16 v = 0;
+  EXPECT_EQ(bus.write(Via::AccessOps, 0, kPhy, false, 5, 16, 0x55), 0u);
+  EXPECT_EQ(bus.get(kPhy, c22_page(5), 16), 0x55) << "by the request's device address";
+  bus.page_by_register();
+  EXPECT_EQ(bus.write(Via::AccessOps, 0, kPhy, false, 0, 22, 240), 0u);
+  EXPECT_EQ(bus.write(Via::AccessOps, 0, kPhy, false, 0, 7, 0x101), 0u);
+  EXPECT_EQ(bus.get(kPhy, c22_page(240), 7), 0x101);
+  EXPECT_EQ(bus.read(Via::AccessOps, 0, kPhy, false, 0, 22, &v), 0u);
+  EXPECT_EQ(v, 240);
+}
+
 TEST(FakeMdio, TwoWireMasterMovesBytesBetweenWindowAndModule) {
   FakeMdioBus bus;
   TwoWireMaster& tw = bus.two_wire(kPhy);
