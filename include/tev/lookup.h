@@ -328,6 +328,21 @@ TEV_API tev_status tev_read_tfq_skip(void);
 TEV_API tev_status tev_write_tlq_mab_indexBase(void);
 TEV_API tev_status tev_read_tlq_mab_indexBase(void);
 
+// ---- Packet-processor tables ----
+// Default-client TCAM entry and table entry together (ingress 1: IPP, 0: EPP;
+// op 0: read, 1: write), and the tables alone.
+TEV_API tev_status tev_client_default_entry(u32 asic, u32 core, u32 index, u32* x, u32* y, u32* le_index, u32 ingress,
+                                            u32 op);
+TEV_API tev_status tev_ipp_set_default_client(u32 asic, u32 core, u32 index, const u32* le_index);
+TEV_API tev_status tev_ipp_get_default_client(u32 asic, u32 core, u32 index, u32* le_index);
+TEV_API tev_status tev_epp_set_default_client(u32 asic, u32 core, u32 index, const u32* le_index);
+TEV_API tev_status tev_epp_get_default_client(u32 asic, u32 core, u32 index, u32* le_index);
+// Start state of the packet processors' tables, and of their port-VLAN overflow TCAMs alone.
+TEV_API tev_status tev_lem_init_ipp(u32 asic);
+TEV_API tev_status tev_lem_init_epp(u32 asic);
+TEV_API tev_status tev_lem_ipp_init(u32 asic);
+TEV_API tev_status tev_lem_epp_init(u32 asic);
+
 #ifdef __cplusplus
 }
 #endif
