@@ -46,12 +46,7 @@ constexpr const char* kChip = "BCM82758";
 constexpr u32 kBcm82752Id = 0xAE025250;
 constexpr u32 kImageBytes = 61440;
 
-// One register: its MMD, address and the label the access traces name it by.
-struct Reg {
-  u16 mmd;
-  u16 addr;
-  const char* label;
-};
+using ephy::Reg;
 
 // Registers by their trace label, or by address where they have none.
 namespace regs {
@@ -88,10 +83,16 @@ void trace(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
 }
 
 // The access convention: traced, 0 or 4.
-dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value);
-dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value);
+inline dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) {
+  return ephy::c45_read(obj, kChip, r, value);
+}
+inline dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) {
+  return ephy::c45_write(obj, kChip, r, value);
+}
 // Read, change the bits of mask to bits, write.
-dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits);
+inline dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits) {
+  return ephy::c45_modify(obj, kChip, r, mask, bits);
+}
 inline dev_ephy_status select_side(dev_ephy_obj* obj, u16 side) { return write(obj, regs::kSideSelect, side); }
 
 // Callins and the operations several callins share.

@@ -34,8 +34,6 @@
   X(MSG_AN_TRUE, "%s: sfp_init claue37 an_enable true enable autoneg for port %d ")            \
   X(MSG_AN_FALSE, "%s: sfp_init claue37 an_enable falsedisable autoneg for port %d ")          \
   X(MSG_AN_COMPLETE, "%s, auto neg complete")                                                  \
-  X(MSG_ACK_TIMEOUT, "In %s:, first timedout, returing failed data %x regData %x")             \
-  X(MSG_ACK_MISMATCH, "In %s:, Failed data %x regData %x")                                     \
   X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                                     \
   X(MSG_TABLE, "Table %d\n")                                                                   \
   X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x\n")             \
@@ -94,7 +92,6 @@ constexpr Reg kPolarityE3{1, 0xD0E3, "0xD0E3"};
 constexpr Reg kAn8301{7, 0x8301, "0x8301"};
 constexpr Reg kMiiControl{7, 0xFFE0, "DEV_7_MII_CNTL_REG"};
 constexpr Reg kMiiStatus{7, 0xFFE1, "BCM82758_MII_STATUS_REG"};
-constexpr u16 kRequest = 0x0080;
 
 u32 serdes_idx(const dev_ephy_obj* obj) {
   const ephy_port_desc* desc = ephy::port_desc(obj);
@@ -114,17 +111,6 @@ u16 edc_word(u32 type) {
     case 115: return 0x5A00;
     default: return 0x0800;
   }
-}
-
-// Polls 1.C843 until it equals want: up to 1000 reads, 10 ms after each miss.
-// 0 matched, 1 never matched, 4 a failed read; *last the last word read.
-int await_ack(dev_ephy_obj* obj, u16 want, u16* last) {
-  for (int i = 0; i < 1000; ++i) {
-    if (read(obj, kGenPurpose3, last) != EPHY_OK) return EPHY_FAIL;
-    if (*last == want) return 0;
-    dev_delay(10 * 1000);
-  }
-  return 1;
 }
 
 // One tuning record on the side the caller selected: masked (system side,
@@ -176,25 +162,7 @@ dev_ephy_status sfp_power_enable(dev_ephy_obj* obj) {
 }
 
 dev_ephy_status set_pmd_ctrl0(dev_ephy_obj* obj, u16 command) {
-  u16 c = 0;
-  if (modify(obj, kPmdCtrl0, kRequest, 0) != EPHY_OK) return EPHY_FAIL;
-  dev_delay(50 * 1000);
-  if (read(obj, kPmdCtrl0, &c) != EPHY_OK) return EPHY_FAIL;
-  u16 last = 0;
-  int rc = await_ack(obj, c, &last);
-  if (rc == EPHY_FAIL) return EPHY_FAIL;
-  if (rc != 0) {
-    note(MSG_ACK_TIMEOUT, VTLOG_ERROR, "bcm82758_set_pmd_ctrl0", c, last);
-    return EPHY_FAIL;
-  }
-  u16 sent = static_cast<u16>(command | kRequest);
-  u16 d = 0;
-  if (write(obj, kPmdCtrl0, sent) != EPHY_OK) return EPHY_FAIL;
-  dev_delay(50 * 1000);
-  if (read(obj, kPmdCtrl0, &d) != EPHY_OK) return EPHY_FAIL;
-  if (d != sent) note(MSG_ACK_MISMATCH, VTLOG_ERROR, "bcm82758_set_pmd_ctrl0", sent, d);
-  // The acknowledge of the command itself is waited for but never fails.
-  return await_ack(obj, d, &last) == EPHY_FAIL ? EPHY_FAIL : EPHY_OK;
+  return ephy::pmd_command(obj, kChip, kPmdCtrl0, kGenPurpose3, command, "bcm82758_set_pmd_ctrl0");
 }
 
 dev_ephy_status set_1g_repeater(dev_ephy_obj* obj, u32 repeater) {

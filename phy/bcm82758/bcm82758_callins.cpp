@@ -9,14 +9,12 @@
   X(MSG_ENTERED, "%s:Entered")                                                  \
   X(MSG_ENTERED_SP, "%s: Entered")                                              \
   X(MSG_ENTERED_FEATURE, "%s:Entered Feature:%d")                               \
-  X(MSG_POWER, "%s:")                                                           \
   X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                          \
   X(MSG_PORT_MODE_FAILED, "%s:Unable to get Port Mode")                         \
   X(MSG_MODE_FAILED, "%s:Unable to get Mode")                                   \
   X(MSG_AUTONEG_FAILED, "%s: Failed to %sable autoneg")                         \
   X(MSG_AUTONEG_ENABLE, "%s: set autoneg enable for port %d ")                  \
   X(MSG_AUTONEG_DISABLE, "%s: set autoneg disable for port %d ")                \
-  X(MSG_NO_INFO_SPACE, "%s : no space for phy_info")                            \
   X(MSG_PORT_ENABLE, "%s:%sabling the port")                                    \
   X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                             \
   X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                           \
@@ -32,12 +30,9 @@
   X(MSG_10G_LINK_FAILED, "%s:Unable to get 10G Link status")                    \
   X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                                    \
   X(MSG_LED_NUMBER, "82758-%d:LED nuumber Error")                               \
-  X(MSG_CALLOC_FAILED, "%s: calloc Failed\n")                                   \
   X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                     \
   X(MSG_POLARITY_CHANGED, "%s:Polarity Changed: %d")                            \
   X(MSG_POLARITY_FAILED, "%s:polarity change failed")                           \
-  X(MSG_POST_CONFIG_REQUIRED, "%s:Post Config Required:%d")                     \
-  X(MSG_RESET_CONFIG_REQUIRED, "%s:Reset Config Required:%d")                   \
   X(MSG_EMPHASIS_ENTERED, "%s: entered")                                        \
   X(MSG_EMPHASIS_10G_SFP, "%s:10G_SFP")                                         \
   X(MSG_EMPHASIS_DEFAULT, "%s:default case")                                    \
@@ -157,14 +152,7 @@ dev_ephy_status set_autoneg(dev_ephy_obj* obj, u32 enable) {
 
 dev_ephy_status get_phy_info(dev_ephy_obj*, ephy_phy_info* info) {
   entered();
-  if (!info) {
-    note(MSG_NO_INFO_SPACE, VTLOG_ERROR, "get_phy_info");
-    return EPHY_FAIL;
-  }
-  info->one_a = 1;
-  info->one_b = 1;
-  dev_strcpy(info->text, kChip);
-  return EPHY_OK;
+  return ephy::fill_phy_info(info, kChip);
 }
 
 // enable_link and disable_link: the port switched, the state recorded, and on
@@ -342,25 +330,13 @@ dev_ephy_status restart_autoneg(dev_ephy_obj* obj) {
   return modify(obj, kMiiControl, 0x0200, 0x0200);
 }
 
-// One read-modify-write of the LED table: value := (old AND keep) OR set.
-struct LedWord {
-  const Reg* reg;
-  u16 keep;
-  u16 set;
-};
-struct LedCase {
-  u32 led0;
-  u32 led1;  // ignored unless led0 is 0
-  LedWord words[4];
-};
-constexpr u32 kAny = 0xFFFFFFFF;
-const LedCase kLedCases[] = {
+const ephy::led_pattern kLedPatterns[] = {
     {0, 0, {{&kLedCtrl0, 0xF000, 0x0300}, {&kPcsDigital, 0xFCF0, 0x0008}}},
     {0, 1, {{&kLedCtrl0, 0xF000, 0x0300}, {&kPcsDigital, 0xFFF9, 0x0309}}},
     {0, 5, {{&kLedCtrl0, 0xF000, 0x0331}}},
     {0, 18, {{&kLedCtrl0, 0xF000, 0x0331}, {&kLedCtrl2, 0x0D0F, 0x8200}, {&kLedCtrl3, 0x8D0D, 0x0202}}},
-    {1, kAny, {{&kLedCtrl0, 0xF000, 0x0300}, {&kPcsDigital, 0xFFF5, 0x0305}}},
-    {5, kAny, {{&kLedCtrl0, 0xF000, 0x0301}}},
+    {1, ephy::kAnyLedMode, {{&kLedCtrl0, 0xF000, 0x0300}, {&kPcsDigital, 0xFFF5, 0x0305}}},
+    {5, ephy::kAnyLedMode, {{&kLedCtrl0, 0xF000, 0x0301}}},
 };
 
 dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 led_mode) {
@@ -372,88 +348,39 @@ dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 led_mode) {
     return EPHY_FAIL;
   }
   (led == 0 ? c->led0_mode : c->led1_mode) = led_mode;
-  for (const LedCase& row : kLedCases) {
-    if (row.led0 != c->led0_mode || (row.led1 != kAny && row.led1 != c->led1_mode)) continue;
-    for (const LedWord& w : row.words) {
-      if (!w.reg) break;
-      u16 old = 0;
-      if (read(obj, *w.reg, &old) != EPHY_OK) return EPHY_FAIL;
-      if (write(obj, *w.reg, static_cast<u16>((old & w.keep) | w.set)) != EPHY_OK) return EPHY_FAIL;
-    }
-    break;
-  }
-  return EPHY_OK;
+  return ephy::apply_led_pattern(obj, kChip, kLedPatterns, sizeof(kLedPatterns) / sizeof(kLedPatterns[0]),
+                                 c->led0_mode, c->led1_mode);
 }
 
-struct DumpReg {
-  const char* text;
-  u8 reg;
+const ephy::dump_row kDumpRows[] = {
+    {"Control Register", 1, 0x00, 1},
+    {"Control STATUS", 1, 0x01, 1},
+    {"Phy ID 1", 1, 0x02, 1},
+    {"Phy ID 2", 1, 0x03, 1},
+    {"Auto-Negotiation Advertisement", 1, 0x04, 1},
+    {"Auto-Negotiation Link Partner", 1, 0x05, 1},
+    {"Auto-Negotiation Expansion Reg", 1, 0x06, 1},
+    {"Next Page Transmit Register", 1, 0x07, 1},
+    {"Link Partner Next page Register ", 1, 0x08, 1},
+    {"PHY Specific Control", 1, 0x10, 1},
+    {"PHY Specific Status", 1, 0x11, 1},
+    {"PHY Specific Interrupt Enable", 1, 0x12, 1},
+    {"PHY Specific Interrupt Status", 1, 0x13, 1},
 };
-const DumpReg kDumpRegs[] = {
-    {"Control Register", 0x00},
-    {"Control STATUS", 0x01},
-    {"Phy ID 1", 0x02},
-    {"Phy ID 2", 0x03},
-    {"Auto-Negotiation Advertisement", 0x04},
-    {"Auto-Negotiation Link Partner", 0x05},
-    {"Auto-Negotiation Expansion Reg", 0x06},
-    {"Next Page Transmit Register", 0x07},
-    {"Link Partner Next page Register ", 0x08},
-    {"PHY Specific Control", 0x10},
-    {"PHY Specific Status", 0x11},
-    {"PHY Specific Interrupt Enable", 0x12},
-    {"PHY Specific Interrupt Status", 0x13},
-};
-constexpr u32 kDumpCount = sizeof(kDumpRegs) / sizeof(kDumpRegs[0]);
-constexpr u32 kDumpText = 64;
+constexpr u32 kDumpCount = sizeof(kDumpRows) / sizeof(kDumpRows[0]);
+
+// Dump reads are untraced but for their failure.
+dev_ephy_status dump_read(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value) {
+  if (ephy::hw_read(obj, devad, reg, value) == 0) return EPHY_OK;
+  note(MSG_HW_READ_ERROR, VTLOG_ERROR, kChip);
+  return EPHY_FAIL;
+}
 
 dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void** regs_out, void** values) {
   entered();
-  if (!count || !names || !regs_out || !values) return EPHY_BAD_ARG;
-  auto* texts = static_cast<char*>(dev_malloc(kDumpCount * kDumpText));
-  auto* words = static_cast<u16*>(dev_malloc(kDumpCount * sizeof(u16)));
-  auto* numbers = static_cast<u8*>(dev_malloc(kDumpCount));
-  *names = texts;
-  *values = words;
-  *regs_out = numbers;
-  auto release = [&] {
-    if (texts) dev_free(texts);
-    if (words) dev_free(words);
-    if (numbers) dev_free(numbers);
-    *names = *values = *regs_out = nullptr;
-    *count = 0;
-    return dev_ephy_status{EPHY_FAIL};
-  };
-  if (!texts || !words || !numbers) {
-    note(MSG_CALLOC_FAILED, VTLOG_ERROR, kChip);
-    return release();
-  }
-  dev_memset(texts, 0, kDumpCount * kDumpText);
-  dev_memset(words, 0, kDumpCount * sizeof(u16));
-  dev_memset(numbers, 0, kDumpCount);
-  *count = kDumpCount;
-  for (u32 i = 0; i < kDumpCount; ++i) {
-    dev_snprintf(texts + i * kDumpText, kDumpText, "%s", kDumpRegs[i].text);
-    numbers[i] = kDumpRegs[i].reg;
-    u16 value = 0;
-    if (ephy::hw_read(obj, 1, kDumpRegs[i].reg, &value) != 0) {
-      note(MSG_HW_READ_ERROR, VTLOG_ERROR, kChip);
-      return release();
-    }
-    words[i] = value;
-  }
-  return EPHY_OK;
+  return ephy::dump_registers(obj, kChip, true, kDumpRows, kDumpCount, dump_read, count, names, regs_out, values);
 }
 
-dev_ephy_status get_phy_power_status(dev_ephy_obj* obj, u32* on) {
-  note(MSG_POWER, VTLOG_DEBUG, kChip);
-  if (!on) return EPHY_BAD_ARG;
-  *on = 0;
-  u16 value = 0;
-  if (read(obj, r::kTxDisable, &value) != EPHY_OK) return EPHY_FAIL;
-  *on = (value & 1) ? 0 : 1;
-  return EPHY_OK;
-}
 
 // Pattern generator or checker control: low five bits by the selector.
 void pattern_ctrl(dev_ephy_obj* obj, const Reg& reg, u32 enable, u32 selector) {
@@ -515,24 +442,19 @@ dev_ephy_status module_power(dev_ephy_obj* obj) {
   return EPHY_OK;
 }
 
-template <typename T>
-dev_ephy_status answer(void* data, T value) {
-  if (!data) return EPHY_BAD_ARG;
-  memcpy(data, &value, sizeof(T));
-  return EPHY_OK;
-}
-
 dev_ephy_status rx_alarm(dev_ephy_obj* obj, void* data) {
   u16 a = 0;
   u16 b = 0;
   if (read(obj, kPatternCountA, &a) != EPHY_OK || read(obj, kPatternCountB, &b) != EPHY_OK) return EPHY_OK;
-  return answer(data, (u32{a} << 16) | b);
+  return ephy::answer(data, (u32{a} << 16) | b);
 }
 
 }  // namespace
 
 dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data) {
   entered();
+  dev_ephy_status constant;
+  if (ephy::constant_feature(id, data, kChip, &constant)) return constant;
   auto* word = static_cast<u32*>(data);
   switch (id) {
     case EPHY_FEAT_POLARITY: {
@@ -545,21 +467,6 @@ dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data) {
       note(MSG_POLARITY_CHANGED, VTLOG_DEBUG, kChip, flags);
       return EPHY_OK;
     }
-    case EPHY_FEAT_MII_SW_RESET_NEEDED:
-    case EPHY_FEAT_SEC_UCODE_DWLD_NOT_NEEDED:
-      return answer(data, u32{0});
-    case EPHY_FEAT_17:
-      return answer(data, u8{1});
-    case EPHY_FEAT_18:
-      return answer(data, u16{0xFFFF});
-    case EPHY_FEAT_19:
-      return answer(data, u8{0});
-    case EPHY_FEAT_POST_CONFIG_REQUIRED:
-      note(MSG_POST_CONFIG_REQUIRED, VTLOG_DEBUG, kChip, 1);
-      return answer(data, u32{1});
-    case EPHY_FEAT_RESET_CONFIG_REQUIRED:
-      note(MSG_RESET_CONFIG_REQUIRED, VTLOG_DEBUG, kChip, 1);
-      return answer(data, u32{1});
     case EPHY_FEAT_UCODE_VERIFY:
       return ucode_verify(obj, word, false);
     case EPHY_FEAT_UCODE_CHECK:
@@ -567,7 +474,7 @@ dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data) {
     case EPHY_FEAT_UCODE_START:
       return ucode_start(obj, word);
     case EPHY_FEAT_AUTONEG_ENABLED:
-      return answer(data, u32{1});
+      return ephy::answer(data, u32{1});
     case EPHY_FEAT_RX_ALARM:
       return rx_alarm(obj, data);
     default:
@@ -701,7 +608,7 @@ const ephy_callin_table ephy_active_callins = {
     .read_reg = read_reg,
     .write_reg = write_reg,
     .get_phy_data = get_phy_data,
-    .get_phy_power_status = get_phy_power_status,
+    .get_phy_power_status = [](dev_ephy_obj* o, u32* on) { return ephy::phy_power_status(o, kChip, r::kTxDisable, on); },
     .set_downshift = [](dev_ephy_obj*, u32) { return dev_ephy_status{EPHY_NOT_SUPPORTED}; },
     .get_downshift_status = [](dev_ephy_obj*, u32*) { return dev_ephy_status{EPHY_NOT_SUPPORTED}; },
     .reserved_47 = ephy::stubs::reserved_47,

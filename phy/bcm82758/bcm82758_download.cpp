@@ -4,7 +4,6 @@
 #include "bcm82752_ucode_d028.h"
 #include "bcm82758.h"
 #include "bcm82758_ucode_d017.h"
-#include "xcvr.h"
 
 #define BCM82758_DOWNLOAD_MSGS(X)                                                                  \
   X(MSG_SILENT_ROLL, "%s: silent roll checkpoint")                                                 \
@@ -16,9 +15,6 @@
   X(MSG_RX_ALARM_CNTL, "%s: Rx Alarm Cntl:0x%04X")                                                 \
   X(MSG_READ_OP_ERROR, "%s: Read Op Error")                                                        \
   X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                                      \
-  X(MSG_BCAST, "asic %d mdio %d phy %d ")                                                          \
-  X(MSG_BCAST_WROTE, "wrote asic num %d mdio %d phy %d val %d\n")                                  \
-  X(MSG_QSGMII_WRITE_ERROR, "%s: QSGMII Write Op Error")                                           \
   X(MSG_PHY_ID_FAILED, "%s : Phy_id read failed")                                                  \
   X(MSG_IMAGE_82752, "%s:PHY Id(0x%08x) arr_size: %d")                                             \
   X(MSG_IMAGE_82758, "%s:PHY Id = 0x%08x arr_size: %d")                                            \
@@ -38,13 +34,6 @@ namespace {
 template <typename... A>
 void note(unsigned msg, int level, A... args) {
   trace(bcm82758_download_msgs, msg, level, args...);
-}
-
-// MMD 1 of another PHY address on this object's bus, through the transceiver library.
-u32 bus_access(const dev_ephy_obj* obj, u32 addr, u16 reg, u32* value, u32 direction) {
-  const ephy_port_desc* desc = ephy::port_desc(obj);
-  u8 mdio_asic = desc ? desc->mdio_asic : 0;
-  return xcvr_mdio_reg_rw(mdio_asic, ctx(obj)->mdio_port, 1, addr, reg, 1, value, 0, direction);
 }
 
 constexpr u32 kBusPhys = 8;
@@ -102,12 +91,12 @@ dev_ephy_status download_config(dev_ephy_obj* obj) {
   // Every PHY of the bus into low power.
   for (u32 addr = 0; addr < kBusPhys; ++addr) {
     u32 value = 0;
-    if (bus_access(obj, addr, regs::kPmaControl.addr, &value, XCVR_MDIO_READ) != 0) {
+    if (ephy::bus_read(obj, addr, regs::kPmaControl.addr, &value) != 0) {
       note(MSG_READ_OP_ERROR, VTLOG_ERROR, kChip);
       return EPHY_FAIL;
     }
     value |= kLowPower;
-    if (bus_access(obj, addr, regs::kPmaControl.addr, &value, XCVR_MDIO_WRITE) != 0) {
+    if (ephy::bus_write(obj, addr, regs::kPmaControl.addr, value) != 0) {
       note(MSG_WRITE_OP_ERROR, VTLOG_ERROR, kChip);
       return EPHY_FAIL;
     }
@@ -141,12 +130,7 @@ dev_ephy_status download(dev_ephy_obj* obj) {
   const u8* image = image_for(id);
   if (write(obj, regs::kMsgIn, 0x7800) != EPHY_OK) return EPHY_FAIL;
   dev_delay(170);
-  for (u32 i = 0; i < kImageBytes; i += 2) {
-    u16 word = static_cast<u16>((image[i] << 8) | image[i + 1]);
-    if (write(obj, regs::kMsgIn, word) != EPHY_OK) return EPHY_FAIL;
-    dev_delay(10);
-  }
-  return EPHY_OK;
+  return ephy::stream_image(obj, kChip, regs::kMsgIn, image, kImageBytes);
 }
 
 dev_ephy_status post_config(dev_ephy_obj* obj, const u32* flag) {
@@ -209,28 +193,13 @@ extern "C" {
 dev_ephy_status dev_ephy_init(dev_ephy_obj* obj) { return ctx(obj) ? init(obj) : dev_ephy_status{EPHY_BAD_ARG}; }
 
 dev_ephy_status dev_ephy_set_bcast_mode(dev_ephy_obj* obj) {
-  if (!ctx(obj)) return EPHY_BAD_ARG;
   const ephy_port_desc* desc = ephy::port_desc(obj);
-  u32 base = desc ? desc->bcast_base_addr : 0;
-  u32 mdio_asic = desc ? desc->mdio_asic : 0;
-  note(MSG_BCAST, VTLOG_DEBUG, mdio_asic, ctx(obj)->mdio_port, base);
+  if (!ctx(obj) || !desc) return EPHY_BAD_ARG;
+  ephy::trace_bcast_group(obj);
   if (select_side(obj, kLineSide) != EPHY_OK) return EPHY_FAIL;
-  u32 value = 0;
-  if (base == 0) {
-    value = 0x0002;
-  } else if (base == 4) {
-    value = 0x0012;
-  } else {
-    return EPHY_OK;
-  }
-  for (u32 addr = base + 4; addr-- > base;) {
-    if (bus_access(obj, addr, regs::kBroadcast.addr, &value, XCVR_MDIO_WRITE) != 0) {
-      note(MSG_QSGMII_WRITE_ERROR, VTLOG_ERROR, kChip);
-      return EPHY_FAIL;
-    }
-    note(MSG_BCAST_WROTE, VTLOG_DEBUG, mdio_asic, ctx(obj)->mdio_port, base, value);
-  }
-  return EPHY_OK;
+  u16 value = ephy::bcast_group_value(desc->bcast_base_addr);
+  if (value == 0) return EPHY_OK;
+  return ephy::write_bcast_group(obj, kChip, value, true);
 }
 
 }  // extern "C"

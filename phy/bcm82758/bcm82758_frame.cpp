@@ -14,18 +14,6 @@ VTLOG_MESSAGES(bcm82758_frame_msgs, BCM82758_FRAME_MSGS)
 
 namespace bcm82758 {
 
-dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) {
-  return ephy::c45_read(obj, kChip, r.mmd, r.addr, r.label, value);
-}
-
-dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) {
-  return ephy::c45_write(obj, kChip, r.mmd, r.addr, r.label, value);
-}
-
-dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits) {
-  return ephy::c45_modify(obj, kChip, r.mmd, r.addr, r.label, mask, bits);
-}
-
 dev_ephy_status read_reg(dev_ephy_obj* obj, u32 mode, u32 devad, u32 page, u32 reg, u16* value) {
   return ephy::read_reg(obj, kChip, mode, devad, page, reg, value);
 }

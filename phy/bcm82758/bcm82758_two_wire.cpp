@@ -10,8 +10,7 @@
   X(MSG_NOT_IDLE, "%s: 2-Wire Bus Not IDLE. Retry")                                          \
   X(MSG_RESET_POLL, "In %s:, For count: %d regData(0x8000): %x")                             \
   X(MSG_RESET_TIMEOUT, "In %s:, first timedout, returing failed data %x regData %x")         \
-  X(MSG_DATA, "%s:I2C Data[%02d]:0x%2X")                                                     \
-  X(MSG_TOO_LONG, "%s: two-wire length %u beyond %u")
+  X(MSG_DATA, "%s:I2C Data[%02d]:0x%2X")
 VTLOG_MESSAGES(bcm82758_two_wire_msgs, BCM82758_TWO_WIRE_MSGS)
 
 namespace bcm82758 {
@@ -23,21 +22,21 @@ void note(unsigned msg, int level, A... args) {
   trace(bcm82758_two_wire_msgs, msg, level, args...);
 }
 
-constexpr Reg kControl{1, 0x8000, "TWO_WIRE_CNTL_REG"};
-constexpr Reg kTxSize{1, 0x8002, "TWO_WIRE_TX_SIZE_REG"};
-constexpr Reg kNvmAddr{1, 0x8003, "TWO_WIRE_NVM_ADDR_REG"};
-constexpr Reg kInterAddr{1, 0x8004, "TWO_WIRE_INTER_ADDR_REG"};
-constexpr Reg kSlaveAddr{1, 0x8005, "TWO_WIRE_SLAVE_ADDR_REG"};
+using ephy::two_wire::kControl;
+using ephy::two_wire::kTxSize;
+using ephy::two_wire::kNvmAddr;
+using ephy::two_wire::kInterAddr;
+using ephy::two_wire::kSlaveAddr;
+using ephy::two_wire::kDataWindow;
+using ephy::two_wire::kBusy;
 constexpr Reg kMasterReset{1, 0x8207, "0x8207"};
-constexpr u16 kDataWindow = 0x8007;
 constexpr u16 kEnabled = 0x8000;
 constexpr u16 kAbort = 0x4000;
 constexpr u16 kBit12 = 0x1000;
 constexpr u16 kToModule = 0x0020;
 constexpr u16 kStart = 0x0002;
-constexpr u16 kBusy = 0x000C;
 
-Reg data_reg(u32 i) { return Reg{1, static_cast<u16>(kDataWindow + i), "TWO_WIRE_DATA_REG"}; }
+constexpr Reg data_reg(u32 i) { return ephy::two_wire::data(i); }
 
 enum class Poll { Idle, Busy, Failed };
 
@@ -56,16 +55,7 @@ Poll poll_idle(dev_ephy_obj* obj, u32 tries, u32 wait_us, bool wait_first, u16* 
 // Argument checks every entry point shares: 4 for a null object or buffer,
 // 2 for a length beyond one module page.
 bool bad_transfer(dev_ephy_obj* obj, const u8* buffer, u32 length, dev_ephy_status* status) {
-  if (!ctx(obj) || !buffer) {
-    *status = EPHY_FAIL;
-    return true;
-  }
-  if (!ephy::two_wire_length_ok(length)) {
-    note(MSG_TOO_LONG, VTLOG_ERROR, kChip, length, ephy::kTwoWireMaxBytes);
-    *status = EPHY_BAD_ARG;
-    return true;
-  }
-  return false;
+  return ephy::two_wire::refused(ctx(obj), buffer, length, kChip, status);
 }
 
 // The set-up with its wrapper traces; false with *status on failure.

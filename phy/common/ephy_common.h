@@ -92,11 +92,133 @@ dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 re
 dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 mask,
                            u16 bits);
 
+// One register of a 10G/40G PHY: its MMD, its address and the label its
+// accesses are traced with.
+struct Reg {
+  u16 mmd;
+  u16 addr;
+  const char* label;
+};
+inline dev_ephy_status c45_read(dev_ephy_obj* obj, const char* chip, const Reg& r, u16* value) {
+  return c45_read(obj, chip, r.mmd, r.addr, r.label, value);
+}
+inline dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, const Reg& r, u16 value) {
+  return c45_write(obj, chip, r.mmd, r.addr, r.label, value);
+}
+inline dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, const Reg& r, u16 mask, u16 bits) {
+  return c45_modify(obj, chip, r.mmd, r.addr, r.label, mask, bits);
+}
+
+// The command-word handshake of the 10G/40G PHYs' microcontroller: the request
+// bit (bit 7) of `command` cleared, 50 ms, the echo register awaited until it
+// shows the command word (1000 reads 10 ms apart; running out fails with 4 and
+// "In %s:, first timedout, ..."), then word OR 0x80 written, 50 ms, and its
+// echo awaited the same way, which never fails (a word read back different
+// from the one written is only traced). `caller` names the operation in the
+// traces. 0, or 4 for a failed access or the first timeout.
+dev_ephy_status pmd_command(dev_ephy_obj* obj, const char* chip, const Reg& command, const Reg& echo, u16 word,
+                            const char* caller);
+
+// Streams a microcode image into the message-in register as big-endian
+// 16-bit words, 10 us apart; 4 at the first failed write (what was sent stays sent).
+dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg_in, const u8* image, u32 bytes);
+
+// MMD 1 of any PHY address of the object's MDIO bus (descriptor bytes 32 and
+// 40) through the transceiver library: its status, 0 on success.
+u32 bus_read(const dev_ephy_obj* obj, u32 addr, u16 reg, u32* value);
+u32 bus_write(const dev_ephy_obj* obj, u32 addr, u16 reg, u32 value);
+
+// The four PHY addresses of a quad PHY from the descriptor's broadcast base:
+// base 0 takes the broadcast value 0x0002, base 4 0x0012; other bases have
+// none (0).
+u16 bcast_group_value(u32 base);
+// The debug trace "asic %d mdio %d phy %d " of the group set-ups.
+void trace_bcast_group(const dev_ephy_obj* obj);
+// Writes value to 1.C8FE of addresses base+3 down to base on the bus, tracing
+// "wrote asic num %d mdio %d phy %d val %d" (with a line break where the
+// driver's text has one) after each; the first failure traces
+// "%s: QSGMII Write Op Error" and answers 4.
+dev_ephy_status write_bcast_group(const dev_ephy_obj* obj, const char* chip, u32 value, bool line_break);
+
+// A feature's answer through the caller's pointer; 2 for a null pointer.
+template <typename T>
+dev_ephy_status answer(void* data, T value) {
+  if (!data) return EPHY_BAD_ARG;
+  __builtin_memcpy(data, &value, sizeof(T));
+  return EPHY_OK;
+}
+// The constant get_feature answers of the 10G/40G drivers: ids 13 and 30 a u32
+// 0, 17 a u8 1, 18 a u16 0xFFFF, 19 a u8 0, 20 and 21 a u32 1 (traced "%s:Post
+// Config Required:%d" and "%s:Reset Config Required:%d"). False for any other id.
+bool constant_feature(u32 id, void* data, const char* chip, dev_ephy_status* status);
+
+// LED patterns as data: for a pair of LED modes, up to four read-modify-writes
+// value := (old AND keep) OR set, in order.
+struct led_word {
+  const Reg* reg;  // null ends the row
+  u16 keep;
+  u16 set;
+};
+constexpr u32 kAnyLedMode = 0xFFFFFFFF;
+struct led_pattern {
+  u32 led0;
+  u32 led1;  // kAnyLedMode: whatever LED 1's mode
+  led_word words[4];
+};
+// Writes the first row matching the pair (none: nothing); 4 at the first
+// failed access, the row's later words unwritten.
+dev_ephy_status apply_led_pattern(dev_ephy_obj* obj, const char* chip, const led_pattern* rows, size_t count,
+                                  u32 led0, u32 led1);
+
+// Register dump of get_phy_data: one row per register, read `reads` times
+// (the last reading kept).
+struct dump_row {
+  const char* name;
+  u16 devad;
+  u16 reg;
+  u8 reads;
+};
+// Reads one row's register with the driver's traces: 0 on success.
+using dump_reader = dev_ephy_status (*)(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value);
+constexpr size_t kDumpNameBytes = 64;
+// get_phy_data: 2 for a missing output pointer. Allocates the name (64 bytes
+// a row), register (a byte a row) and value blocks with dev_malloc into the
+// caller's pointers, zeroes them, sets *count, writes each row's name and
+// register number (low byte) and reads it. On a missing block ("%s: calloc
+// Failed", with a line break where the driver's text has one) or a failed
+// read every block is freed, the three pointers are nulled and *count is 0:
+// the caller never keeps a pointer to a freed block. 0 or 4.
+dev_ephy_status dump_registers(dev_ephy_obj* obj, const char* chip, bool line_break, const dump_row* rows,
+                               u32 row_count, dump_reader read, u32* count, void** names, void** regs, void** values);
+
+// get_phy_info of the 10G/40G drivers: words 1 and 2 := 1, the chip's name as
+// text; a null record traces "get_phy_info : no space for phy_info" and answers 4.
+dev_ephy_status fill_phy_info(ephy_phy_info* info, const char* chip);
+// get_phy_power_status: traced "%s:", *on := 1 when bit 0 of the transmitter
+// disable register is clear. 2 for a null pointer, 4 for a failed read.
+dev_ephy_status phy_power_status(dev_ephy_obj* obj, const char* chip, const Reg& tx_disable, u32* on);
+
 // The module two-wire data window of the 10G PHYs starts at 1.8007, one byte
 // per register. A transfer is bounded to one 256-byte page of the module's
 // memory, so the window never reaches past 1.8106 into other registers.
 constexpr u32 kTwoWireMaxBytes = 256;
 constexpr bool two_wire_length_ok(u32 length) { return length <= kTwoWireMaxBytes; }
+// The two-wire master registers the 10G/40G PHYs share.
+namespace two_wire {
+constexpr Reg kControl{1, 0x8000, "TWO_WIRE_CNTL_REG"};
+constexpr Reg kTxSize{1, 0x8002, "TWO_WIRE_TX_SIZE_REG"};
+constexpr Reg kNvmAddr{1, 0x8003, "TWO_WIRE_NVM_ADDR_REG"};
+constexpr Reg kInterAddr{1, 0x8004, "TWO_WIRE_INTER_ADDR_REG"};
+constexpr Reg kSlaveAddr{1, 0x8005, "TWO_WIRE_SLAVE_ADDR_REG"};
+constexpr u16 kDataWindow = 0x8007;
+constexpr u16 kBusy = 0x000C;  // bits 3 and 2: both clear when idle
+// Data byte i of a transfer.
+constexpr Reg data(u32 i) { return Reg{1, static_cast<u16>(kDataWindow + i), "TWO_WIRE_DATA_REG"}; }
+// The argument checks of every transfer entry point: 4 for a missing object
+// context or buffer, 2 (traced) for a length beyond one page. True when the
+// transfer is refused, with *status set.
+bool refused(const void* context, const u8* buffer, u32 length, const char* chip, dev_ephy_status* status);
+}  // namespace two_wire
 
 // Text of a speed code for traces: -1 "Un-Configured", 0 "None", 1 "10M",
 // 2 "100M", 3 "1000M", 4 "10000M", 8 "2500M", 9 "5000M"; any other code "None".

@@ -144,11 +144,13 @@ u32 FakeMdioBus::write(Via via, u8 asic, Phy phy, bool clause45, u16 mmd, u16 re
   a.failed = fails;
   log_.push_back(a);
   if (fails) return 1;
-  set(phy, mmd, reg, value, b);
-  if (mmd == 1 && reg == kTwoWireControl) {
-    auto tw = two_wire_.find(phy_key(phy));
-    if (tw != two_wire_.end() && (value & kTwoWireStart)) tw->second->start(value, b);
+  auto tw = (mmd == 1 && reg == kTwoWireControl) ? two_wire_.find(phy_key(phy)) : two_wire_.end();
+  if (tw != two_wire_.end() && !(value & kTwoWireStart)) {
+    // The master's status bits are read-only: a write keeps what they showed.
+    value = static_cast<u16>((value & ~kTwoWireStatus) | (get(phy, mmd, reg, b) & kTwoWireStatus));
   }
+  set(phy, mmd, reg, value, b);
+  if (tw != two_wire_.end() && (value & kTwoWireStart)) tw->second->start(value, b);
   if (hook != hooks_.end() && hook->second.on_write) hook->second.on_write(a);
   return 0;
 }

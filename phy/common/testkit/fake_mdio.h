@@ -146,6 +146,7 @@ class FakeMdioBus {
 // memory at offset 1.8003 of the device 1.8005 bits 15:8 (bit 5 of the start:
 // towards the module). Status bits 3:2 of 1.8000 then read 0b10 for
 // busy_reads reads, and 0b00 afterwards (0b11 when the transfer is to fail).
+// Those status bits are read-only: other writes of 1.8000 leave them as they were.
 class TwoWireMaster {
  public:
   struct Transfer {

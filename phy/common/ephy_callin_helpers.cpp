@@ -1,0 +1,127 @@
+// Callin shapes the 10G/40G drivers share: the constant feature answers, LED
+// patterns from a table and the register dump of get_phy_data.
+#include "ephy_common.h"
+#include "vtlog.h"
+
+#define EPHY_CALLIN_HELPER_MSGS(X)                          \
+  X(MSG_POST_CONFIG_REQUIRED, "%s:Post Config Required:%d")  \
+  X(MSG_RESET_CONFIG_REQUIRED, "%s:Reset Config Required:%d") \
+  X(MSG_CALLOC_FAILED, "%s: calloc Failed")                  \
+  X(MSG_CALLOC_FAILED_LF, "%s: calloc Failed\n")             \
+  X(MSG_NO_INFO_SPACE, "%s : no space for phy_info")         \
+  X(MSG_POWER, "%s:")
+VTLOG_MESSAGES(ephy_callin_helper_msgs, EPHY_CALLIN_HELPER_MSGS)
+
+namespace ephy {
+
+namespace {
+
+template <typename... A>
+void note(unsigned msg, int level, A... args) {
+  vtlog_emit(&ephy_callin_helper_msgs, msg, dev_obj_vtlog_mod_id, level, args...);
+}
+
+}  // namespace
+
+bool constant_feature(u32 id, void* data, const char* chip, dev_ephy_status* status) {
+  switch (id) {
+    case EPHY_FEAT_MII_SW_RESET_NEEDED:
+    case EPHY_FEAT_SEC_UCODE_DWLD_NOT_NEEDED:
+      *status = answer(data, u32{0});
+      return true;
+    case EPHY_FEAT_17:
+      *status = answer(data, u8{1});
+      return true;
+    case EPHY_FEAT_18:
+      *status = answer(data, u16{0xFFFF});
+      return true;
+    case EPHY_FEAT_19:
+      *status = answer(data, u8{0});
+      return true;
+    case EPHY_FEAT_POST_CONFIG_REQUIRED:
+    case EPHY_FEAT_RESET_CONFIG_REQUIRED:
+      note(id == EPHY_FEAT_POST_CONFIG_REQUIRED ? MSG_POST_CONFIG_REQUIRED : MSG_RESET_CONFIG_REQUIRED, VTLOG_DEBUG,
+           chip, 1);
+      *status = answer(data, u32{1});
+      return true;
+    default:
+      return false;
+  }
+}
+
+dev_ephy_status apply_led_pattern(dev_ephy_obj* obj, const char* chip, const led_pattern* rows, size_t count,
+                                  u32 led0, u32 led1) {
+  for (size_t i = 0; i < count; ++i) {
+    const led_pattern& row = rows[i];
+    if (row.led0 != led0 || (row.led1 != kAnyLedMode && row.led1 != led1)) continue;
+    for (const led_word& w : row.words) {
+      if (!w.reg) break;
+      u16 old = 0;
+      if (c45_read(obj, chip, *w.reg, &old) != EPHY_OK) return EPHY_FAIL;
+      if (c45_write(obj, chip, *w.reg, static_cast<u16>((old & w.keep) | w.set)) != EPHY_OK) return EPHY_FAIL;
+    }
+    break;
+  }
+  return EPHY_OK;
+}
+
+dev_ephy_status dump_registers(dev_ephy_obj* obj, const char* chip, bool line_break, const dump_row* rows,
+                               u32 row_count, dump_reader read, u32* count, void** names, void** regs, void** values) {
+  if (!count || !names || !regs || !values) return EPHY_BAD_ARG;
+  auto* texts = static_cast<char*>(dev_malloc(row_count * kDumpNameBytes));
+  auto* words = static_cast<u16*>(dev_malloc(row_count * sizeof(u16)));
+  auto* numbers = static_cast<u8*>(dev_malloc(row_count));
+  *names = texts;
+  *values = words;
+  *regs = numbers;
+  auto release = [&] {
+    if (texts) dev_free(texts);
+    if (words) dev_free(words);
+    if (numbers) dev_free(numbers);
+    *names = *values = *regs = nullptr;
+    *count = 0;
+    return dev_ephy_status{EPHY_FAIL};
+  };
+  if (!texts || !words || !numbers) {
+    note(line_break ? MSG_CALLOC_FAILED_LF : MSG_CALLOC_FAILED, VTLOG_ERROR, chip);
+    return release();
+  }
+  dev_memset(texts, 0, row_count * kDumpNameBytes);
+  dev_memset(words, 0, row_count * sizeof(u16));
+  dev_memset(numbers, 0, row_count);
+  *count = row_count;
+  for (u32 i = 0; i < row_count; ++i) {
+    const dump_row& row = rows[i];
+    dev_snprintf(texts + i * kDumpNameBytes, kDumpNameBytes, "%s", row.name);
+    numbers[i] = static_cast<u8>(row.reg);
+    for (u32 n = 0; n < row.reads; ++n) {
+      u16 value = 0;
+      if (read(obj, row.devad, row.reg, &value) != EPHY_OK) return release();
+      words[i] = value;
+    }
+  }
+  return EPHY_OK;
+}
+
+dev_ephy_status fill_phy_info(ephy_phy_info* info, const char* chip) {
+  if (!info) {
+    note(MSG_NO_INFO_SPACE, VTLOG_ERROR, "get_phy_info");
+    return EPHY_FAIL;
+  }
+  info->one_a = 1;
+  info->one_b = 1;
+  dev_strcpy(info->text, chip);
+  return EPHY_OK;
+}
+
+dev_ephy_status phy_power_status(dev_ephy_obj* obj, const char* chip, const Reg& tx_disable, u32* on) {
+  note(MSG_POWER, VTLOG_DEBUG, chip);
+  if (!on) return EPHY_BAD_ARG;
+  *on = 0;
+  u16 value = 0;
+  if (c45_read(obj, chip, tx_disable, &value) != EPHY_OK) return EPHY_FAIL;
+  *on = (value & 1) ? 0 : 1;
+  return EPHY_OK;
+}
+
+}  // namespace ephy
