@@ -43,6 +43,9 @@ bool contains_nocase(const char* text, const char* part) {
   return !*part;
 }
 
-void reset_all() { reset_margin(); }
+void reset_all() {
+  reset_margin();
+  reset_sup();
+}
 
 }  // namespace kavmod
