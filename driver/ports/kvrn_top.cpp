@@ -24,16 +24,8 @@ using tev::on_fail;
 constexpr u32 kLanes = 12;
 constexpr u32 kHardwareAutoneg = 1;
 
-// GE-mode fields of the twelve KVRN MAC ports.
-constexpr kel_field_ref kGeMode[] = {
-    fld::NifKvrnKvrntopRegfile_port00_geMode, fld::NifKvrnKvrntopRegfile_port01_geMode,
-    fld::NifKvrnKvrntopRegfile_port02_geMode, fld::NifKvrnKvrntopRegfile_port03_geMode,
-    fld::NifKvrnKvrntopRegfile_port04_geMode, fld::NifKvrnKvrntopRegfile_port05_geMode,
-    fld::NifKvrnKvrntopRegfile_port06_geMode, fld::NifKvrnKvrntopRegfile_port07_geMode,
-    fld::NifKvrnKvrntopRegfile_port08_geMode, fld::NifKvrnKvrntopRegfile_port09_geMode,
-    fld::NifKvrnKvrntopRegfile_port10_geMode, fld::NifKvrnKvrntopRegfile_port11_geMode,
-};
-static_assert(std::size(kGeMode) == kLanes);
+using nif::kKvrnGeMode;
+static_assert(std::size(kKvrnGeMode) == kLanes);
 
 // Alignment-marker frequency of every lane group, receive then transmit.
 constexpr u32 kAmFrequency = 0x4000;
@@ -98,7 +90,7 @@ tev_status tev_nif_kvrn_top_set_link_timer(u32 asic, u32, u32, u32, u32, u32 mic
 // Ports past the twelve KVRN MAC ports have no GE mode; they are passed over.
 tev_status tev_nif_kvrn_top_port_ge_mode(u32 asic, u32 core, u32 port, u32 value) {
   if (port >= kLanes) return ERR_ASIC_SW_OK;
-  return tev::traced(tev::field_write(asic, kGeMode[port], {}, value), kvrn_top_msgs, MSG_GE_MODE_FAILED, asic,
+  return tev::traced(tev::field_write(asic, kKvrnGeMode[port], {}, value), kvrn_top_msgs, MSG_GE_MODE_FAILED, asic,
                      core, port, value);
 }
 

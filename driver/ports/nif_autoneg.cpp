@@ -21,12 +21,7 @@ constexpr u16 kAutonegControl = reg::NifAutoNegControl;
 struct autoneg_image {
   u32 w[2] = {};
 };
-// A database whose entry would not fit the image is a broken build: the
-// process ends rather than read past the image.
-void check_fit(u32 asic) {
-  const u32 entry_bytes = asic_reg_get_size(asic, kAutonegControl);
-  TEV_CHECK(entry_bytes <= sizeof(autoneg_image), nif_autoneg_msgs, MSG_SDK);
-}
+using nif::check_autoneg_fit;
 
 tev_status write_entry(u32 asic, const tev::at& at, const autoneg_image& img) {
   return tev::reg_write(asic, kAutonegControl, at, img.w);
@@ -44,7 +39,7 @@ tev_status set_all(u32 asic, const field_value (&fields)[N], autoneg_image& img)
 // back after each write carries the next step, and the sequence stops after
 // the first write and after the state reset when anything failed.
 tev_status sw_config(u32 asic, u32 mac_port, bool replay) {
-  check_fit(asic);
+  check_autoneg_fit(asic);
   const tev::at at{.entry = mac_port};
   autoneg_image img;
   if (tev_status st = read_entry(asic, at, img)) return st;
@@ -111,6 +106,15 @@ constexpr u32 kLinkChangePorts = 16;
 
 }  // namespace
 
+namespace nif {
+// A database whose entry would not fit the image is a broken build: the
+// process ends rather than read past the image.
+void check_autoneg_fit(u32 asic) {
+  const u32 entry_bytes = asic_reg_get_size(asic, kAutonegControl);
+  TEV_CHECK(entry_bytes <= sizeof(autoneg_image), nif_autoneg_msgs, MSG_SDK);
+}
+}  // namespace nif
+
 extern "C" {
 
 tev_status tev_nif_autoneg_control_set_autoneg(u32 asic, u32, u32, u32 mac_port) {
@@ -121,7 +125,7 @@ tev_status tev_nif_autoneg_control_replay_autoneg(u32 asic, u32, u32, u32 mac_po
 }
 
 tev_status tev_nif_autoneg_control_set_hw_autoneg_nopause_nofdx(u32 asic, u32, u32, u32 mac_port) {
-  check_fit(asic);
+  check_autoneg_fit(asic);
   const tev::at at{.entry = mac_port};
   autoneg_image img;
   if (tev_status st = read_entry(asic, at, img)) return st;
@@ -147,7 +151,7 @@ tev_status tev_nif_get_autoneg_status(u32 asic, u32, u32, u32 mac_port, u32* out
 // of one word.
 tev_status tev_nif_get_autoneg_control(u32 asic, u32, u32, u32 mac_port, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  check_fit(asic);
+  check_autoneg_fit(asic);
   autoneg_image img;
   if (tev_status st = read_entry(asic, {.entry = mac_port}, img)) return st;
   *out = img.w[0];

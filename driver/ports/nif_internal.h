@@ -38,4 +38,32 @@ using field_routine = tev_status (*)(u32 asic, u32 port, u32 position, u32* valu
 constexpr u32 kNoPosition = 0xFFFFFFFF;
 // The position at which the routine serves the field, else kNoPosition.
 u32 position_of(field_routine routine, const kel_field_ref& f);
+
+// Ends the process when NifAutoNegControl would not fit the 8-byte image of
+// the whole-entry negotiation operations.
+void check_autoneg_fit(u32 asic);
+
+// Network-port statistics counters: id k (1 to 95) is kStatsCounters[k - 1],
+// the counter's field (and so its memory) and its width in bits.
+struct stats_counter {
+  kel_field_ref field;
+  u8 width;
+};
+constexpr u32 kStatsCounterCount = 95;
+extern const stats_counter kStatsCounters[kStatsCounterCount];
+// Null for an id that names no counter.
+const stats_counter* stats_counter_of(u32 id);
+// The statistics memories, in zero-fill order.
+constexpr u32 kStatsMemoryCount = 11;
+extern const u16 kStatsMemories[kStatsMemoryCount];
+
+// GE-mode fields of the twelve KVRN MAC ports.
+inline constexpr kel_field_ref kKvrnGeMode[] = {
+    fld::NifKvrnKvrntopRegfile_port00_geMode, fld::NifKvrnKvrntopRegfile_port01_geMode,
+    fld::NifKvrnKvrntopRegfile_port02_geMode, fld::NifKvrnKvrntopRegfile_port03_geMode,
+    fld::NifKvrnKvrntopRegfile_port04_geMode, fld::NifKvrnKvrntopRegfile_port05_geMode,
+    fld::NifKvrnKvrntopRegfile_port06_geMode, fld::NifKvrnKvrntopRegfile_port07_geMode,
+    fld::NifKvrnKvrntopRegfile_port08_geMode, fld::NifKvrnKvrntopRegfile_port09_geMode,
+    fld::NifKvrnKvrntopRegfile_port10_geMode, fld::NifKvrnKvrntopRegfile_port11_geMode,
+};
 }  // namespace nif

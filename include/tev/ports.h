@@ -338,3 +338,113 @@ static_assert(sizeof(nif_cpe_status_record) == 16);
 static_assert(sizeof(nif_mac_control_settings) == 5 && offsetof(nif_mac_control_settings, receiveEn) == 4);
 static_assert(sizeof(nif_global_control_flags) == 4 && offsetof(nif_global_control_flags, macNumLimit) == 3);
 #endif
+
+// ---- NIF MAC statistics ----
+// Receive counters (ids 1 to 38: slot id - 1) and transmit counters (ids 39 to
+// 95: slot id - 39) of one port.
+typedef struct nif_rx_stats_record {
+  u64 counter[38];
+} nif_rx_stats_record;
+typedef struct nif_tx_stats_record {
+  u64 counter[57];
+} nif_tx_stats_record;
+// The snapshot readers' names of the same records.
+typedef nif_rx_stats_record nif_mac_rx_stats;
+typedef nif_tx_stats_record nif_mac_tx_stats;
+// One read per counter; a failed read keeps the slot; 0 whatever the reads returned.
+TEV_API tev_status tev_nif_mac_rx_stats(u32 asic, u32 core, u32 tla, u32 port, nif_rx_stats_record* record);
+TEV_API tev_status tev_nif_mac_tx_stats(u32 asic, u32 core, u32 tla, u32 port, nif_tx_stats_record* record);
+// Every memory read whole; the record is filled only when all reads worked.
+TEV_API tev_status tev_nif_mac_rx_stats0(u32 asic, u32 core, u32 ignored, u32 port, nif_mac_rx_stats* record);
+TEV_API tev_status tev_nif_mac_tx_stats0(u32 asic, u32 core, u32 ignored, u32 port, nif_mac_tx_stats* record);
+TEV_API tev_status tev_nif_mac_rx_stats1(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_mac_tx_stats1(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_get_olvd_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+// ---- NIF initialisation, NRU mapping and SerDes macro checks ----
+TEV_API tev_status tev_nif_asic_init(u32 asic, u32 core, u32 mac12);
+TEV_API tev_status tev_nru_standby_nif_mac_nru_mac(u32 asic, u32 core, u32 tla, u32 nif_mac_port, u16* nru_mac_port);
+TEV_API tev_status tev_nif_pre_init_workarounds(u32 asic_count);
+TEV_API tev_status tev_nif_serdes_macro_control_assert_reset(u32 asic, u32 core, u32 macro);
+TEV_API tev_status tev_nif_serdes_macro_control_deassert_reset(u32 asic, u32 core, u32 macro);
+TEV_API tev_status tev_nif_clock_locks_status_check(u32 asic);
+TEV_API tev_status tev_nif_nug_scratch_reg_test(u32 a0, u32 a1, u32 a2, u32 a3);
+
+// ---- NIF SerDes macros, clock slices and lane channels (VN registers) ----
+// One entry of a channel-register table: register 0 to 127 (0xDEADBEEF ends
+// the table), value, mask, override key (0xFF: fixed).
+typedef struct serdes_reg_setting {
+  u32 regIdOff;
+  u32 regVal;
+  u32 mask;
+  u32 key;
+} serdes_reg_setting;
+#ifdef __cplusplus
+extern "C" {
+#endif
+// The setting that powers the second OCI clock slice down.
+TEV_API_DATA const serdes_reg_setting tev_oci_cs1_powerdown_reg;
+#ifdef __cplusplus
+}
+#endif
+TEV_API tev_status tev_nif_serdes_toggle_macro_control(u32 asic);
+TEV_API tev_status tev_nif_serdes_dfe_disable(u32 asic);
+TEV_API tev_status tev_nif_serdes_dfe_enable(u32 asic);
+TEV_API tev_status tev_nif_oci_cs1_powerdown(u32 asic);
+TEV_API tev_status tev_global_macro_init_nif_cs(u32 asic, serdes_reg_setting* nif_cs0, serdes_reg_setting* nif_cs1,
+                                                serdes_reg_setting* oci_cs0, serdes_reg_setting* oci_cs1);
+TEV_API tev_status tev_nif_serdes_channel_init(u32 asic, u32 core, u32 lane, serdes_reg_setting* table,
+                                               serdes_reg_setting* overrides);
+
+// ---- NIF energy-efficient Ethernet ----
+typedef struct nif_eee_timers {
+  u16 lpiMinimumTime;
+  u16 lpiActivateWaitTime;
+  u16 lpiDeactivateWaitTime;
+} nif_eee_timers;
+typedef struct nif_eee_status {
+  u8 syncStatus;
+  u8 txLpiActive;
+  u8 rxLpiDetected;
+} nif_eee_status;
+typedef struct nif_eee_statistics {
+  u64 lpiTransitionCntRx;
+  u64 lpiTransitionCntTx;
+  u64 lpiActiveCntRx;
+  u64 lpiActiveCntTx;
+} nif_eee_statistics;
+TEV_API tev_status tev_nif_port_eee_set_config(u32 asic, u32 core, u32 mac_port, u32 enable);
+TEV_API tev_status tev_nif_10g_port_eee_set_config(u32 asic, u32 core, u32 mac_port, u32 enable);
+TEV_API tev_status tev_nif_port_eee_speed_1g_set_timers(u32 asic, u32 core, u32 ignored, const nif_eee_timers* timers);
+TEV_API tev_status tev_nif_port_eee_speed_10g_set_timers(u32 asic, u32 core, u32 ignored, const nif_eee_timers* timers);
+TEV_API tev_status tev_nif_port_eee_get_status(u32 asic, u32 core, u32 mac_port, nif_eee_status* status);
+TEV_API tev_status tev_nif_port_eee_get_statistics(u32 asic, u32 core, u32 mac_port, nif_eee_statistics* stats);
+
+// ---- MAC information records and NIF debug frames ----
+// Items 0 to 28: a valid flag and a number or the address of a constant text.
+typedef struct nif_mac_info_item {
+  u8 valid;
+  uintptr_t value;
+} nif_mac_info_item;
+typedef struct nif_ge_mac_info {
+  u32 reserved;  // not touched
+  nif_mac_info_item item[29];
+} nif_ge_mac_info;
+TEV_API tev_status tev_nif_ge_mac_info(u32 asic, u32 core, u32 mac, u32 pma_port, nif_ge_mac_info* info);
+TEV_API tev_status tev_nif_kvrn_mac_info(u32 asic, u32 core, u32 mac_port, u32 pma_port, nif_ge_mac_info* info);
+TEV_API tev_status tev_nif_common_debug_header(u32 asic, u32 core, const u32* image);
+TEV_API tev_status tev_set_nif_single_shot_status(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_get_nif_single_shot_status(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_debug_payload_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_debug_hdr_sel_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_clear_nif_debug_frame_insert(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_debug_frame_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_set_nif_debug_frame_insert(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+static_assert(sizeof(nif_rx_stats_record) == 304 && sizeof(nif_tx_stats_record) == 456);
+static_assert(sizeof(serdes_reg_setting) == 16);
+static_assert(sizeof(nif_eee_timers) == 6 && sizeof(nif_eee_status) == 3 && sizeof(nif_eee_statistics) == 32);
+static_assert(sizeof(nif_mac_info_item) == 8 && offsetof(nif_mac_info_item, value) == 4);
+static_assert(sizeof(nif_ge_mac_info) == 236 && offsetof(nif_ge_mac_info, item) == 4);
+#endif

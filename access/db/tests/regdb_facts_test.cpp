@@ -181,6 +181,9 @@ const FieldFact kFields[] = {
     {fld::NifPortResetControl_portReset, VK | ORVEN, 1, 0, 55},
     {fld::NifPortResetControl_portReset, VN, 1, 0, 54},
     {fld::NifPauseTimerControl_pauseQuantaTimerSpeed, VN, 0, 0, 9},
+    // The debug header's words are in word order.
+    {fld::NifCommonDebugHeader_commonDebugHeaderWord2, ALL, 2, 0, 32},
+    {fld::NifCommonDebugHeader_commonDebugHeaderWord15, ALL, 15, 0, 32},
     // I2C channel n is bit n of each of the block's I2C registers.
     {fld::BspI2cClkInputCapture_ClkIn_11, ALL, 0, 11, 1},
     {fld::BspI2cDataInputCapture_ClkIn_10, ALL, 0, 10, 1},
