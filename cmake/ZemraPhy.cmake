@@ -42,15 +42,20 @@ function(zemra_phy_plugin name)
   target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
 endfunction()
 
-# zemra_phy_test(<name> SOURCES <files...> [PLUGINS <targets...>] [LIBS <libs...>])
+# zemra_phy_test(<name> SOURCES <files...> [PLUGINS <targets...>] [LIBS <libs...>]
+#   [THREADED <gtest patterns...>])
 # A test program over the PHY test kit. It exports its symbols, so that the
 # plug-ins it opens bind the kit's dev_port_command and board queries.
 function(zemra_phy_test name)
   if(NOT ZEMRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "SOURCES;PLUGINS;LIBS" ${ARGN})
-  zemra_test(${name} SOURCES ${T_SOURCES} LIBS phy_testkit ${T_LIBS})
+  cmake_parse_arguments(T "" "" "SOURCES;PLUGINS;LIBS;THREADED" ${ARGN})
+  set(threaded "")
+  if(T_THREADED)
+    set(threaded THREADED ${T_THREADED})
+  endif()
+  zemra_test(${name} SOURCES ${T_SOURCES} LIBS phy_testkit ${T_LIBS} ${threaded})
   set_target_properties(${name} PROPERTIES ENABLE_EXPORTS ON)
   if(T_PLUGINS)
     add_dependencies(${name} ${T_PLUGINS})

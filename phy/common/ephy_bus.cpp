@@ -135,4 +135,20 @@ bool two_wire::refused(const void* context, const u8* buffer, u32 length, const 
   return false;
 }
 
+bus_result set_bits_on_bus(const dev_ephy_obj* obj, u16 reg, u32 bits) {
+  for (u32 addr = 0; addr < kBusPhys; ++addr) {
+    u32 value = 0;
+    if (bus_read(obj, addr, reg, &value) != 0) return bus_result::read_failed;
+    if (bus_write(obj, addr, reg, value | bits) != 0) return bus_result::write_failed;
+  }
+  return bus_result::ok;
+}
+
+bus_result write_on_bus(const dev_ephy_obj* obj, u16 reg, u32 value) {
+  for (u32 addr = 0; addr < kBusPhys; ++addr) {
+    if (bus_write(obj, addr, reg, value) != 0) return bus_result::write_failed;
+  }
+  return bus_result::ok;
+}
+
 }  // namespace ephy

@@ -127,6 +127,14 @@ dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg
 // 40) through the transceiver library: its status, 0 on success.
 u32 bus_read(const dev_ephy_obj* obj, u32 addr, u16 reg, u32* value);
 u32 bus_write(const dev_ephy_obj* obj, u32 addr, u16 reg, u32 value);
+// The PHY addresses of one MDIO bus that download preparation reaches: 0 to 7.
+constexpr u32 kBusPhys = 8;
+// Over PHY addresses 0 to 7 in order, stopping at the first failure: read the
+// register, OR bits in and write it back (set_bits_on_bus), or write value
+// without reading (write_on_bus).
+enum class bus_result { ok, read_failed, write_failed };
+bus_result set_bits_on_bus(const dev_ephy_obj* obj, u16 reg, u32 bits);
+bus_result write_on_bus(const dev_ephy_obj* obj, u16 reg, u32 value);
 
 // The four PHY addresses of a quad PHY from the descriptor's broadcast base:
 // base 0 takes the broadcast value 0x0002, base 4 0x0012; other bases have
@@ -203,6 +211,9 @@ dev_ephy_status phy_power_status(dev_ephy_obj* obj, const char* chip, const Reg&
 // memory, so the window never reaches past 1.8106 into other registers.
 constexpr u32 kTwoWireMaxBytes = 256;
 constexpr bool two_wire_length_ok(u32 length) { return length <= kTwoWireMaxBytes; }
+// The BCM84324 refusal of a longer transfer: 4, with the error trace
+// "%s: two-wire length %u beyond %u" naming the chip; 0 for a length that fits.
+dev_ephy_status check_two_wire_length(const char* chip, u32 length);
 // The two-wire master registers the 10G/40G PHYs share.
 namespace two_wire {
 constexpr Reg kControl{1, 0x8000, "TWO_WIRE_CNTL_REG"};

@@ -95,6 +95,44 @@ TEST_F(Access, AHostWithoutTheOperationIsAFailedAccess) {
   EXPECT_TRUE(bus.log().empty());
 }
 
+TEST_F(Access, BusStepsReachEveryPhyAddressInOrderAndStopAtTheFirstFailure) {
+  desc.mdio_asic = 2;
+  desc.mdio_port = 1;
+  for (u8 a = 0; a < 8; ++a) bus.set({1, a}, 1, 0xC8FE, 0x0010);
+  EXPECT_EQ(ephy::set_bits_on_bus(&obj, 0xC8FE, 0x0001), ephy::bus_result::ok);
+  EXPECT_EQ(ephy::write_on_bus(&obj, 0xC848, 0x1234), ephy::bus_result::ok);
+  for (u8 a = 0; a < 8; ++a) {
+    EXPECT_EQ(bus.get({1, a}, 1, 0xC8FE), 0x0011) << int(a);
+    EXPECT_EQ(bus.reads_of({1, a}, 1, 0xC848), 0u) << "written without a read";
+    EXPECT_EQ(bus.get({1, a}, 1, 0xC848), 0x1234);
+  }
+  std::vector<u8> order;
+  for (const phykit::MdioAccess& a : bus.log()) {
+    EXPECT_EQ(a.via, phykit::Via::Xcvr);
+    EXPECT_EQ(a.asic, 2);
+    if (a.reg == 0xC848) order.push_back(a.phy.addr);
+  }
+  EXPECT_EQ(order, (std::vector<u8>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+  bus.fail_reads({1, 3}, 1, 0xC8FE, 1);
+  EXPECT_EQ(ephy::set_bits_on_bus(&obj, 0xC8FE, 0x0002), ephy::bus_result::read_failed);
+  EXPECT_EQ(bus.get({1, 4}, 1, 0xC8FE), 0x0011) << "no address after the failure";
+  bus.fail_writes({1, 0}, 1, 0xC8FE, 1);
+  EXPECT_EQ(ephy::set_bits_on_bus(&obj, 0xC8FE, 0x0002), ephy::bus_result::write_failed);
+  bus.fail_writes({1, 6}, 1, 0xC848, 1);
+  EXPECT_EQ(ephy::write_on_bus(&obj, 0xC848, 0), ephy::bus_result::write_failed);
+  EXPECT_EQ(bus.get({1, 7}, 1, 0xC848), 0x1234);
+}
+
+TEST(TwoWireLength, OnePageFitsAndLongerIsRefusedWithFour) {
+  vtlog_clear();
+  EXPECT_EQ(ephy::check_two_wire_length("CHIPX", 0), EPHY_OK);
+  EXPECT_EQ(ephy::check_two_wire_length("CHIPX", 256), EPHY_OK);
+  EXPECT_TRUE(vtlog_records().empty());
+  for (u32 length : {257u, 0x10000u, 0xFFFFFFFFu}) EXPECT_EQ(ephy::check_two_wire_length("CHIPX", length), EPHY_FAIL);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "CHIPX: two-wire length 257 beyond 256"));
+}
+
 TEST(SpeedText, EveryCode) {
   struct Row {
     s32 code;
