@@ -64,11 +64,7 @@ constexpr const char* kChip = "BCM84324";
 constexpr u32 kTypeCode = 18;
 
 // One register: its MMD, address and the label the access traces name it by.
-struct Reg {
-  u16 mmd;
-  u16 addr;
-  const char* label;
-};
+using Reg = ephy::Reg;
 
 // Registers by the label the traces give them.
 namespace regs {

@@ -10,15 +10,15 @@
 namespace bcm84324 {
 
 dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) {
-  return ephy::c45_read(obj, kChip, r.mmd, r.addr, r.label, value);
+  return ephy::c45_read(obj, kChip, r, value);
 }
 
 dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) {
-  return ephy::c45_write(obj, kChip, r.mmd, r.addr, r.label, value);
+  return ephy::c45_write(obj, kChip, r, value);
 }
 
 dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits) {
-  return ephy::c45_modify(obj, kChip, r.mmd, r.addr, r.label, mask, bits);
+  return ephy::c45_modify(obj, kChip, r, mask, bits);
 }
 
 void usleep_us(u32 us) { zt_usleep(us); }
