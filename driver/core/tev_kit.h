@@ -278,6 +278,13 @@ tev_status for_every_asic(Op&& op) {
   return st;
 }
 
+// The entry count of a register into a caller's output, the answer of the
+// size queries (a null output is refused before the query).
+inline tev_status entry_count(u32 asic, u16 reg_id, u32* out) {
+  if (!out) return ERR_ASIC_SW_NULL_PARAM;
+  return asic_get_reg_num_entries(asic, reg_id, out);
+}
+
 // ---------------------------------------------------------------------------
 // Guards and traces
 

@@ -212,6 +212,17 @@ TEST_F(Kit, AFieldPollEndsAtTheTryThatSeesTheValue) {
   EXPECT_EQ(clock.sleeps() - before, 3u + 5u + 1u);
 }
 
+TEST_F(Kit, EntryCountRefusesANullOutputBeforeAsking) {
+  u32 n = 0;
+  EXPECT_EQ(tev::entry_count(0, reg::EpfInfo, &n), ERR_ASIC_SW_OK);
+  EXPECT_EQ(n, geometry(reg::EpfInfo).numEntries);
+  kelfault::reset();
+  EXPECT_EQ(tev::entry_count(0, reg::EpfInfo, nullptr), ERR_ASIC_SW_NULL_PARAM);
+  EXPECT_EQ(kelfault::calls("asic_get_reg_num_entries"), 0u);
+  kelfault::fail_nth("asic_get_reg_num_entries", reg::EpfInfo, 1, ERR_ASIC_SW_REG_INVALID);
+  EXPECT_EQ(tev::entry_count(0, reg::EpfInfo, &n), ERR_ASIC_SW_REG_INVALID);
+}
+
 TEST_F(Kit, GuardsAnswerWithTheFirstThatFails) {
   const u32* none = nullptr;
   EXPECT_EQ(tev::check({{true, 0x4}, {none != nullptr, ERR_ASIC_SW_NULL_PARAM}, {false, 0x8}}),
