@@ -285,6 +285,32 @@ inline tev_status entry_count(u32 asic, u16 reg_id, u32* out) {
   return asic_get_reg_num_entries(asic, reg_id, out);
 }
 
+// The width in bits of a field, and the largest value it holds (all 32 bits
+// set for a field of 32 bits or more), into a caller's output.
+inline tev_status field_bits(u32 asic, const kel_field_ref& f, u32* out) {
+  if (!out) return ERR_ASIC_SW_NULL_PARAM;
+  u8 width = 0;
+  if (tev_status st = asic_reg_field_get_size(asic, f.reg, f.index, f.id, &width)) return st;
+  *out = width;
+  return ERR_ASIC_SW_OK;
+}
+inline tev_status field_max(u32 asic, const kel_field_ref& f, u32* out) {
+  u32 width = 0;
+  if (!out) return ERR_ASIC_SW_NULL_PARAM;
+  if (tev_status st = field_bits(asic, f, &width)) return st;
+  *out = width >= 32 ? ~0u : (1u << width) - 1;
+  return ERR_ASIC_SW_OK;
+}
+
+// An entry worked out from a caller's numbers (a group times its stride, a
+// base plus a client): one that would wrap round or land on the every-entry
+// wildcard is refused like an entry past the table, before any access.
+inline tev_status computed_entry(u64 entry, u32* out) {
+  if (entry >= kAllEntries) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+  *out = static_cast<u32>(entry);
+  return ERR_ASIC_SW_OK;
+}
+
 // ---------------------------------------------------------------------------
 // Guards and traces
 

@@ -73,14 +73,7 @@ tev_status write_field(u32 asic, const kel_field_ref& f, u32 entry, auto value) 
 
 using tev::entry_count;
 
-// The largest value a field holds, into *out.
-tev_status field_max(u32 asic, const kel_field_ref& f, u32* out) {
-  if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  u8 width = 0;
-  if (tev_status st = asic_reg_field_get_size(asic, f.reg, f.index, f.id, &width)) return st;
-  *out = width >= 32 ? ~0u : (1u << width) - 1;
-  return ERR_ASIC_SW_OK;
-}
+using tev::field_max;
 
 // ---------------------------------------------------------------------------
 // Record layouts

@@ -33,8 +33,7 @@ tev_status read_port_field(u32 asic, const kel_field_ref& f, u32 port, T* out) {
 }
 
 // Where the data map keeps a label of a group: its entry and the number of its
-// fields there. A group so large that its entry would wrap round or reach the
-// every-entry wildcard is refused like an entry past the table.
+// fields there.
 struct label_slot {
   tev_status status;
   tev::at at;
@@ -42,9 +41,10 @@ struct label_slot {
 };
 label_slot data_map_slot(u32 label, u32 group) {
   if (label >= kLabels) return {ERR_ASIC_SW_PARAM_OUT_OF_BOUND, {}, 0};
-  const u64 entry = u64{group} * (kLabels / kLabelsPerEntry) + label / kLabelsPerEntry;
-  if (entry >= tev::kAllEntries) return {ERR_ASIC_SW_PARAM_OUT_OF_BOUND, {}, 0};
-  return {ERR_ASIC_SW_OK, {.entry = static_cast<u32>(entry)}, label % kLabelsPerEntry};
+  label_slot s{ERR_ASIC_SW_OK, {}, label % kLabelsPerEntry};
+  s.status =
+      tev::computed_entry(u64{group} * (kLabels / kLabelsPerEntry) + label / kLabelsPerEntry, &s.at.entry);
+  return s;
 }
 
 tev_status dejavu_everywhere(u32 asic, u32 value) {

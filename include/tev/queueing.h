@@ -568,6 +568,274 @@ TEV_API tev_status tev_dp_rwe_set_port_map(u32 asic, u32 core, u32 a2, u32 a3, u
 TEV_API tev_status tev_qim_reg_get_dpp_tx_bytes_max_val(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_dpp_get_utilization(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 
+// ---- Approximate fair drop (AFD): port level, wireless and wired hierarchy ----
+
+// A queue-reference profile: the AFD port, flat AFD and RCP profiles alike.
+typedef struct afd_qref {
+  u32 qRefPer;
+  u32 qRef;
+} afd_qref;
+typedef afd_qref flat_afd_qref;
+typedef afd_qref rcp_vqref;
+
+// A client's place in the wireless hierarchy; radio and ap only for a wireless client.
+typedef struct afd_client_map {
+  u8 wired;
+  u32 ssidGroup;
+  u32 radio;
+  u32 ap;
+} afd_client_map;
+
+typedef struct afd_radio_params {
+  u32 maxRate;
+  u32 weight;
+} afd_radio_params;
+
+// The first word is not filled.
+typedef struct afd_ap_params {
+  u32 unused;
+  u32 weight;
+} afd_ap_params;
+
+// Port level (port modes at the port's AQM port).
+TEV_API tev_status tev_qim_afd_set_portmode(u32 asic, u32 core, u32 port, u32 port_type, u32 uplink_wired,
+                                            u32 afd_en, u32 flat_afd_en);
+TEV_API tev_status tev_qim_afd_port_a1_parameters(u32 asic, u32 core, u32 profile);
+TEV_API tev_status tev_qim_afd_port_a2_parameters(u32 asic, u32 core, u32 profile);
+TEV_API tev_status tev_qim_afd_port_fastup_parameters(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_port_fastdown_parameters(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_port_set_profile_parameters(u32 asic, u32 core, u32 port, const u32* profile);
+TEV_API tev_status tev_qim_set_afd_scale_factor(u32 asic, u32 core, u32 port, u8 value);
+TEV_API tev_status tev_qim_set_afd_qref_index(u32 asic, u32 core, u32 port, u32 value);
+TEV_API tev_status tev_qim_set_afd_qref_profile(u32 asic, u32 core, u32 profile, const afd_qref* rec);
+TEV_API tev_status tev_qim_afd_get_qref_limit(u32* out);
+TEV_API tev_status tev_get_num_aqm_qref_profile(u32 asic, u32* out);
+
+// Wireless levels.
+TEV_API tev_status tev_qim_afd_ap_set_weight(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_radio_set_maxrate(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_radio_set_weight(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_radio_b1_parameters(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_radio_b2_parameters(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_ssid_set_maxrate(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_ssid_c1_parameters(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_ssid_c2_parameters(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_get_radio_params(u32 asic, u32 core, u32 unused1, u32 unused2,
+                                                afd_radio_params* out);
+TEV_API tev_status tev_qim_afd_get_ap_params(u32 asic, u32 core, u32 unused, afd_ap_params* out);
+TEV_API tev_status tev_qim_afd_client_set_map(u32 asic, u32 core, u32 client, const afd_client_map* map);
+TEV_API tev_status tev_get_num_aqm_ap_weight_profile(u32 asic, u32* out);
+TEV_API tev_status tev_get_num_aqm_radio_rate_profile(u32 asic, u32* out);
+TEV_API tev_status tev_get_num_aqm_radio_weight_profile(u32 asic, u32* out);
+TEV_API tev_status tev_get_num_aqm_ssid_rate_profile(u32 asic, u32* out);
+
+// Wired levels.
+TEV_API tev_status tev_qim_afd_group_set_profile_parameters(u32 asic, u32 core, u32 unused, u32 group,
+                                                            const u32* profile);
+TEV_API tev_status tev_qim_afd_group_set_weight_index(u32 asic, u32 core, u32 group, u32 value);
+TEV_API tev_status tev_qim_afd_group_set_normweight(u32 asic, u32 core, u32 group, u32 value);
+TEV_API tev_status tev_qim_afd_group_set_maxrate_index(u32 asic, u32 core, u32 group, u32 value);
+TEV_API tev_status tev_qim_afd_wired_client_set_maxrate(u32 asic, u32 core, u32 profile, u32 value);
+TEV_API tev_status tev_qim_afd_wired_client_set_maxrate_index(u32 asic, u32 core, u32 client, u32 value);
+TEV_API tev_status tev_qim_afd_wired_client_set_normweight(u32 asic, u32 core, u32 client, u32 value);
+TEV_API tev_status tev_qim_afd_wired_client_set_map(u32 asic, u32 core, u32 client, u32 ssid_group);
+
+// Counters and initial state.
+TEV_API tev_status tev_qim_afd_get_client_counters(u32 asic, u32 core, u32 client, u64* accept, u64* drop);
+TEV_API tev_status tev_qim_afd_get_wired_stats(u32 asic, u32 core, u32 group, u32 unused, u64* accept,
+                                               u64* drop);
+TEV_API tev_status tev_qim_afd_clear_client_counters(u32 asic, u32 core, u32 client);
+TEV_API tev_status tev_qim_afd_clear_all_client_counters(u32 asic);
+TEV_API tev_status tev_qim_afd_asic_init(u32 asic, u32 core, u32 default_map);
+
+// Wireless operations this library answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_qim_afd_ap_set_maxrate(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_ap_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_ap_set_weight_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_ap_set_normweight(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_ap_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_radio_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_radio_set_weight_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_radio_set_normweight(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_radio_set_profile_parameters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_radio_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_ssid_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_ssid_set_normweight(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_ssid_set_profile_parameters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_ssid_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_ssid_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_client_set_maxrate(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_client_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_client_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_client_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_pg_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_ssid_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_radio_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_get_multi_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_clear_ssid_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_clear_radio_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_afd_clear_multi_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_get_num_aqm_rt_profile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_get_num_aqm_ap_rate_profile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_get_num_aqm_client_rate_profile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+// ---- Flat AFD: four flat queues per AFD port, eight classes per flat queue ----
+
+typedef struct flat_afd_queue_stats {
+  u64 acceptBytes;
+  u64 dropBytes;
+  u64 acceptFrames;
+  u64 dropFrames;
+} flat_afd_queue_stats;
+
+TEV_API tev_status tev_qim_afd_flat_set_port_queue_map(u32 asic, u32 core, u32 port, u32 mapped_queue,
+                                                       u32 flat_queue, u8 valid);
+TEV_API tev_status tev_qim_afd_flat_get_port_queue_map(u32 asic, u32 core, u32 port, u32 flat_queue,
+                                                       u32* mapped_queue, u8* valid);
+TEV_API tev_status tev_qim_afd_disable_flat_afd_mapping(u32 asic, u32 core, u32 port);
+TEV_API tev_status tev_qim_afd_enable_flat_afd(u32 asic, u32 core, u32 port, u32 value);
+TEV_API tev_status tev_qim_afd_set_flat_afd_queue_interval(u32 asic, u32 core, u32 port, u32 flat_queue,
+                                                           u32 n);
+TEV_API tev_status tev_qim_set_flat_afd_qref_index(u32 asic, u32 core, u32 flat_queue_entry, u32 value);
+TEV_API tev_status tev_qim_afd_reset_flat_afd_qlen(u32 asic, u32 core, u32 port, u32 flat_queue);
+TEV_API tev_status tev_qim_afd_set_flat_afd_norm_weight(u32 asic, u32 core, u32 port, u32 flat_queue,
+                                                        u32 flat_class, u32 value);
+TEV_API tev_status tev_qim_afd_get_flat_afd_norm_weight(u32 asic, u32 core, u32 port, u32 flat_queue,
+                                                        u32 flat_class, u32* out);
+TEV_API tev_status tev_qim_afd_set_flat_afd_class_interval(u32 asic, u32 core, u32 port, u32 flat_queue,
+                                                           u32 flat_class, u32 n);
+TEV_API tev_status tev_qim_set_flat_afd_qref_profile(u32 asic, u32 core, u32 profile,
+                                                     const flat_afd_qref* rec);
+TEV_API tev_status tev_get_num_aqm_flat_afd_qref_profile(u32 asic, u32* out);
+TEV_API tev_status tev_qim_aqm_init_flat_afd_max(u32 asic);
+TEV_API tev_status tev_qim_get_flat_afd_queue_stats(u32 asic, u32 core, u32 flat_class_entry,
+                                                    flat_afd_queue_stats* out);
+TEV_API tev_status tev_qim_clear_flat_afd_queue_stats(u32 asic, u32 core, u32 flat_class_entry);
+TEV_API tev_status tev_qim_get_flat_afd_stats_byte_width(u32 asic, u32* out);
+TEV_API tev_status tev_qim_get_flat_afd_stats_frame_width(u32 asic, u32* out);
+TEV_API tev_status tev_qim_get_flat_afd_stats_drop_offset(u32 asic, u32* out);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_qim_aqm_queue_flat_afd_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_aqm_queue_flat_afd_disable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_aqm_queue_get_flat_afd_disable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_queue_get_offload_flat_afd_stats_info(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+// ---- Recirculation-port AFD and the AFD label tables ----
+// Instance arguments are taken modulo 65536.
+
+TEV_API tev_status tev_qim_afd_set_rcp_parameters(u32 asic, u32 core, u32 entry, u32 cnt_thres, u32 t_min,
+                                                  u32 sample_mask, u32 sample_prob, u32 flow_bw_factor,
+                                                  u32 recycle_factor);
+TEV_API tev_status tev_qim_afd_set_rcp_flow_weight(u32 asic, u32 core, u32 weight_index, u32 entry,
+                                                   u32 weight);
+TEV_API tev_status tev_qim_afd_get_rcp_ele_table(u32 asic, u32 core, u32 entry, u32 instance, u32* flow_key,
+                                                 u32* valid);
+TEV_API tev_status tev_qim_afd_get_rcp_ele_stats(u32 asic, u32 core, u32 instance, u32 group, u32 flow_index,
+                                                 u64* drop, u64* accept, u32 bytes);
+TEV_API tev_status tev_qim_set_afd_rcp_qref_profile(u32 asic, u32 core, u32 profile, const rcp_vqref* rec);
+TEV_API tev_status tev_qim_set_afd_rcp_qref_index(u32 asic, u32 core, u32 instance, u32 entry, u32 value);
+TEV_API tev_status tev_get_num_aqm_rcp_qref_profile(u32 asic, u32* out);
+TEV_API tev_status tev_qim_afd_program_flow_hash_table(u32 asic, u32 core, u32 instance, u32 entry,
+                                                       u32 local_port, u32 afd_label, u32 hash_flow_id);
+// The IGR label selections, for ASICs 0 to asics - 1.
+TEV_API tev_status tev_qim_afd_init_th_igr_table(u32 asics);
+TEV_API tev_status tev_qim_afd_init_igrPg_client_table(u32 asic, u32 core, u32 entry);
+TEV_API tev_status tev_qim_afd_init_th_igrPg_client_table(u32 asics);
+TEV_API tev_status tev_qim_afd_init_th_wired_igrPg_client_table(u32 asics);
+
+// ---- AQM statistics, CPU-port policer bins and the AQM capability record ----
+
+// Bytes, then frames: accept and drop of drop classes 0 to 2, out-of-soft-buffer
+// and max-QEB drops; then the queue's buffer count.
+typedef struct aqm_queue_stats {
+  u64 acceptByteCnt0;
+  u64 dropByteCnt0;
+  u64 acceptByteCnt1;
+  u64 dropByteCnt1;
+  u64 acceptByteCnt2;
+  u64 dropByteCnt2;
+  u64 outOfSoftBufDropByteCnt;
+  u64 maxQebDropByteCnt;
+  u64 acceptFrameCnt0;
+  u64 dropFrameCnt0;
+  u64 acceptFrameCnt1;
+  u64 dropFrameCnt1;
+  u64 acceptFrameCnt2;
+  u64 dropFrameCnt2;
+  u64 outOfSoftBufDropFrameCnt;
+  u64 maxQebDropFrameCnt;
+  u64 queueBufCnt;
+} aqm_queue_stats;
+
+// Broadcast early weighted-tail drops by port class; members 4 to 7 are not filled.
+typedef struct aqm_ewtd_counters {
+  u64 port[4];
+  u64 unused[4];
+  u64 otherNetworkPorts;
+  u64 otherNetworkPortsCopies;
+  u64 rcpPorts;
+  u64 rcpPortsCopies;
+  u64 cpuPorts;
+  u64 cpuPortsCopies;
+} aqm_ewtd_counters;
+
+typedef struct cpp_bin_counters {
+  u64 acceptBytes;
+  u64 dropBytes;
+  u64 acceptFrames;
+  u64 dropFrames;
+} cpp_bin_counters;
+
+typedef struct cpp_queue_drops {
+  u64 dropBytes;
+  u64 dropFrames;
+} cpp_queue_drops;
+
+typedef struct cpp_virtual_bin {
+  u8 bin;  // 0 to 2
+  u8 enable;
+  u32 virtualBin;
+} cpp_virtual_bin;
+
+// Words 0 to 33, eight flag bytes, words 36 to 38 and a last byte.
+typedef struct aqm_capability_info {
+  u32 word[34];
+  u8 flag[8];
+  u32 word36;
+  u32 word37;
+  u32 word38;
+  u8 last;
+} aqm_capability_info;
+
+TEV_API tev_status tev_qim_get_egress_queue_stats(u32 asic, u32 core, u32 queue, aqm_queue_stats* out);
+TEV_API tev_status tev_qim_clear_egress_queue_stats(u32 asic, u32 core, u32 queue);
+TEV_API tev_status tev_qim_clear_all_egress_queue_stats(u32 asic);
+TEV_API tev_status tev_qim_get_egress_port_stats(u32 asic, u32 core, u32 aqm_port, u32* out);
+TEV_API tev_status tev_qim_clear_egress_port_stats(u32 asic, u32 core, u32 aqm_port);
+TEV_API tev_status tev_qim_get_aqm_bcast_ewtd_byte_counters(u32 asic, u32 core, aqm_ewtd_counters* out);
+TEV_API tev_status tev_qim_get_aqm_bcast_ewtd_frame_counters(u32 asic, u32 core, aqm_ewtd_counters* out);
+TEV_API tev_status tev_get_aqm_byte_counter_width(u32 asic, u32* out);
+TEV_API tev_status tev_get_aqm_frame_counter_width(u32 asic, u32* out);
+TEV_API tev_status tev_get_aqm_byte_frame_cntr_support(u32* out);
+TEV_API tev_status tev_read_aqm_cpp_bypass(u32 asic, u32 core, u32* out);
+TEV_API tev_status tev_write_aqm_cpp_bypass(u32 asic, u32 core, u32 value);
+TEV_API tev_status tev_program_aqm_cpp_virtual_bin_index(u32 asic, u32 core, u32 entry,
+                                                         const cpp_virtual_bin* bin);
+TEV_API tev_status tev_qim_show_cpp_virtual_bin_counters(u32 asic, u32 core, u32 entry,
+                                                         cpp_bin_counters* out);
+TEV_API tev_status tev_qim_clear_cpp_virtual_bin_counters(u32 asic, u32 core, u32 entry);
+TEV_API tev_status tev_qim_show_cpp_virtual_bin_queue_counters(u32 asic, u32 core, u32 entry,
+                                                               cpp_queue_drops* out);
+TEV_API tev_status tev_qim_clear_cpp_virtual_bin_queue_counters(u32 asic, u32 core, u32 entry);
+TEV_API tev_status tev_get_num_aqm_cpu_queue(u32 asic, u32* out);
+TEV_API tev_status tev_qim_get_cpp_hw_refresh_ms(u32* out);
+TEV_API tev_status tev_qim_get_aqm_capability_info(aqm_capability_info* out, u32 unused1, u32 unused2,
+                                                   u32 unused3);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_qim_get_aqm_stat_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_aqm_stat_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_queue_get_offload_red_stats_info(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif
@@ -600,4 +868,18 @@ static_assert(sizeof(aqm_mcast_special_index) == 8 &&
 static_assert(sizeof(epf_info) == 32 && offsetof(epf_info, dequeueThreshold) == 28);
 static_assert(sizeof(epf_capability_info) == 88);
 static_assert(sizeof(epf_shaper_params) == 16 && offsetof(epf_shaper_params, weight) == 12);
+static_assert(sizeof(afd_qref) == 8 && offsetof(afd_qref, qRef) == 4);
+static_assert(sizeof(afd_client_map) == 16 && offsetof(afd_client_map, ssidGroup) == 4 &&
+              offsetof(afd_client_map, ap) == 12);
+static_assert(sizeof(afd_radio_params) == 8 && sizeof(afd_ap_params) == 8);
+static_assert(sizeof(flat_afd_queue_stats) == 32 && offsetof(flat_afd_queue_stats, dropFrames) == 24);
+static_assert(sizeof(aqm_queue_stats) == 136 && offsetof(aqm_queue_stats, acceptFrameCnt0) == 64 &&
+              offsetof(aqm_queue_stats, queueBufCnt) == 128);
+static_assert(sizeof(aqm_ewtd_counters) == 112 && offsetof(aqm_ewtd_counters, otherNetworkPorts) == 64 &&
+              offsetof(aqm_ewtd_counters, cpuPortsCopies) == 104);
+static_assert(sizeof(cpp_bin_counters) == 32 && sizeof(cpp_queue_drops) == 16);
+static_assert(sizeof(cpp_virtual_bin) == 8 && offsetof(cpp_virtual_bin, virtualBin) == 4);
+static_assert(sizeof(aqm_capability_info) == 160 && offsetof(aqm_capability_info, flag) == 136 &&
+              offsetof(aqm_capability_info, word36) == 144 && offsetof(aqm_capability_info, word38) == 152 &&
+              offsetof(aqm_capability_info, last) == 156);
 #endif

@@ -166,6 +166,11 @@ const FieldFact kFields[] = {
     {fld::SupDeviceId_deviceVersion, ALL, 0, 16, 4},
     {fld::AqmAfdDropStats_dropByteCnt, ALL, 1, 0, 36},
     {fld::AqmAfdDropStats_dropFrameCnt, ALL, 3, 0, 36},
+    // The VN RCP accept counter entry has its two words the other way round.
+    {fld::AqmAfdRcpAcceptStats_acceptByteCnt, VK | ORVEN, 0, 0, 32},
+    {fld::AqmAfdRcpAcceptStats_acceptFrameCnt, VK | ORVEN, 1, 0, 32},
+    {fld::AqmAfdRcpAcceptStats_acceptByteCnt, VN, 1, 0, 32},
+    {fld::AqmAfdRcpAcceptStats_acceptFrameCnt, VN, 0, 0, 32},
     {fld::TaqCam_bits255to224_X, ALL, 0, 0, 32},
     {fld::TaqCam_bits31to0_Y, ALL, 15, 0, 32},
     {fld::TfqCam_entryWord0_X, ALL, 1, 0, 24},
