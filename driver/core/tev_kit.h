@@ -244,6 +244,21 @@ tev_status field_writes(u32 asic, const at& c, const field_value (&fields)[N], o
   return st;
 }
 
+// Bit n of a lane or port mask. A bit past 63 stands for a bit past every
+// field: setting it is refused by the access layer, clearing it changes nothing.
+constexpr u64 bit(u64 n) { return n < 64 ? u64{1} << n : u64{1} << 63; }
+
+// Sets (on) or clears the bits of mask in one field: the field is read, then
+// written back with the other bits as they were. A failed read writes nothing
+// and returns its status; else the write's status. A set bit past the field's
+// width is refused by the access layer (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and
+// the field keeps its value.
+inline tev_status field_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
+  u64 v = 0;
+  if (tev_status st = field_read(asic, f, c, &v)) return st;
+  return field_write(asic, f, c, on ? v | mask : v & ~mask);
+}
+
 // Runs step(x) for every x of a range under a policy; the OR or the first failure.
 template <typename Range, typename Step>
 tev_status each(const Range& items, on_fail policy, Step&& step) {

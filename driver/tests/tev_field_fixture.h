@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
+#include <vector>
 
 #include "tev_shim_fixture.h"
 
@@ -20,13 +21,20 @@ class FieldBringUp : public ShimmedBringUp {
  protected:
   // Whether the variant's database has the register.
   static bool has(u16 reg_id) { return reg_list[reg_id] != nullptr; }
-  static u64 get(const kel_field_ref& f, u32 entry = 0) {
+  static u64 get(const kel_field_ref& f, u32 entry = 0, u8 tla = 0) {
     u64 v = 0xDEADBEEF;
-    EXPECT_EQ(asic_reg_field_read(0, 0, 0, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+    EXPECT_EQ(asic_reg_field_read(0, 0, tla, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
     return v;
   }
-  static void put(const kel_field_ref& f, u64 v, u32 entry = 0) {
-    ASSERT_EQ(asic_reg_field_write(0, 0, 0, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+  static void put(const kel_field_ref& f, u64 v, u32 entry = 0, u8 tla = 0) {
+    ASSERT_EQ(asic_reg_field_write(0, 0, tla, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+  }
+  // Puts v into the field as the hardware shows it, read-only fields too.
+  static void plant(const kel_field_ref& f, u64 v, u32 entry = 0) {
+    std::vector<u32> img(words(f.reg));
+    for (u32 w = 0; w < img.size(); ++w) img[w] = word(f.reg, entry, w);
+    place(f, v, img.data());
+    for (u32 w = 0; w < img.size(); ++w) poke(f.reg, entry, w, img[w]);
   }
   // Accesses of the operation under test only: the log starts empty and the
   // shim's counts at zero.

@@ -95,6 +95,30 @@ TEST_F(Kit, TheAccessorReadsOrWritesByItsFlag) {
   EXPECT_EQ(tev::access<u32>(0, fld::SifCopyStripControl_spanStrip, {}, nullptr, 1), ERR_ASIC_SW_NULL_PARAM);
 }
 
+TEST_F(Kit, FieldBitsSetOrClearOnlyTheMask) {
+  const kel_field_ref owner = fld::CciSemphForceFree_owner;  // 10 bits
+  ASSERT_EQ(tev::field_write(0, owner, {}, 0x201), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(1) | tev::bit(2), true), ERR_ASIC_SW_OK);
+  u32 v = 0;
+  ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x207u);
+  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(9) | tev::bit(2), false), ERR_ASIC_SW_OK);
+  ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x003u);
+  // A bit past the field: refused when set, nothing when cleared; a lane past
+  // 63 is never folded onto a real bit.
+  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(10), true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(64), true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(0xFFFFFFFFu), false), ERR_ASIC_SW_OK);
+  ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x003u);
+  // A failed read writes nothing.
+  const unsigned writes_before = kelfault::calls("asic_reg_field_write", owner.reg);
+  kelfault::fail_nth("asic_reg_field_read", owner.reg, 1, 0x80);
+  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(5), true), 0x80u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_write", owner.reg), writes_before);
+}
+
 // Each writer under each policy, with one fault at one step.
 struct writer_row {
   const char* name;

@@ -7,8 +7,12 @@
 #   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
+# The stack-port lane engine is not there, nor the stack-link MAC but for the
+# CCI hardware semaphore.
+tev_block_names(orven_stacking_drops stacking "^_?tev_sl[gi]_" EXCEPT "^tev_sli_semaphore_")
 tev_variant(ORVEN
   BLOCKS core ports queueing lookup stacking
+  DROP ${orven_stacking_drops}
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"

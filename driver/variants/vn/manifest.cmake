@@ -7,8 +7,12 @@
 #   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
+# No stack-port lane engine and no stack-link MAC operations (the KVRN MAC
+# operations its port objects call come from the host).
+tev_block_names(vn_stacking_drops stacking "^_?tev_sl[gi]_")
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking
+  DROP ${vn_stacking_drops}
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
