@@ -5,6 +5,28 @@
 // Bring-up step of the memory initialisation.
 TEV_API tev_status tev_sif_copystrip_control(u32 asic);
 
+// ---- Stack SerDes ----
+// Macro reset, SLI selection, lane status, mailbox flags and per-channel PMA
+// resets. The core and instance arguments are not used. The status readers
+// give the whole field for lane 4095 (pllOutOfLock: 15), else the lane's bit.
+TEV_API tev_status tev_sif_serdes_reset(u32 asic, u32 core, u32 inst, u32 assert_reset);
+TEV_API tev_status tev_sif_serdes_control_sli_to_serdes(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_control_sli_new_mode(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+// The 48-bit port selections as two words, low word first.
+TEV_API tev_status tev_sif_serdes_control_sel_rx_sli_port(u32 asic, u32 core, u32 inst, u32 value[2], u32 write);
+TEV_API tev_status tev_sif_serdes_control_sel_tx_sli_port(u32 asic, u32 core, u32 inst, u32 value[2], u32 write);
+TEV_API tev_status tev_sif_serdes_status_autoneg_complete(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_status_los(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_status_pllOutOfLock(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_status_signal_detect(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_status_training_complete(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_status_training_failure(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_mailbox_interrupt_access_complete(u32 asic, u32 core, u32 inst, u32 mailbox,
+                                                                    u8* value, u32 write);
+// Channel 255 writes the whole field; any failure gives ERR_ASIC_SW_PARAM.
+TEV_API tev_status tev_sif_serdes_pma_tx_reset(u32 asic, u32 core, u32 channel, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_pma_rx_reset(u32 asic, u32 core, u32 channel, u32* value, u32 write);
+
 // ---- Stack-link MAC (SLI) and the CCI hardware semaphore ----
 // Ports are SLI PMA ports 0 to 11 unless named MAC ports (0 to 23); the core
 // argument is accepted and not used. Flags are tested for non-zero.

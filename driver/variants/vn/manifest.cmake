@@ -10,9 +10,11 @@
 # No stack-port lane engine and no stack-link MAC operations (the KVRN MAC
 # operations its port objects call come from the host).
 tev_block_names(vn_stacking_drops stacking "^_?tev_sl[gi]_")
+# Of the stack SerDes operations only the PMA resets.
+tev_block_names(vn_sif_serdes_drops stacking "^tev_sif_serdes_" EXCEPT "^tev_sif_serdes_pma_")
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking
-  DROP ${vn_stacking_drops}
+  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops}
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
