@@ -246,74 +246,43 @@ tev_status tev_qim_afd_asic_init(u32 asic, u32 core, u32 default_map) {
   return tev_qim_afd_client_set_map(asic, core, 0, &kDefaultClientMap);
 }
 
-// ---- Wireless operations without hardware work here ----
+// ---- Wireless operations without hardware work here: each answers success ----
 
-TEV_REPLACEABLE tev_status tev_qim_afd_ap_set_maxrate(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_ap_set_maxrate_index(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_ap_set_weight_index(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_ap_set_normweight(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_get_ap_working_params(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_radio_set_maxrate_index(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_radio_set_weight_index(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_radio_set_normweight(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_radio_set_profile_parameters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_get_radio_working_params(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_ssid_set_maxrate_index(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_ssid_set_normweight(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_ssid_set_profile_parameters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_get_ssid_params(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_get_ssid_working_params(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_client_set_maxrate(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_client_set_maxrate_index(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_get_client_params(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_get_client_working_params(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_get_pg_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_get_ssid_rt_counters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_get_radio_rt_counters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_get_multi_rt_counters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_clear_ssid_rt_counters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_clear_radio_rt_counters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_clear_multi_rt_counters(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_get_num_aqm_rt_profile(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_get_num_aqm_ap_rate_profile(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_get_num_aqm_client_rate_profile(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
+#define AFD_NO_HARDWARE_OPS(X)                \
+  X(tev_qim_afd_ap_set_maxrate)               \
+  X(tev_qim_afd_ap_set_maxrate_index)         \
+  X(tev_qim_afd_ap_set_weight_index)          \
+  X(tev_qim_afd_ap_set_normweight)            \
+  X(tev_qim_afd_get_ap_working_params)        \
+  X(tev_qim_afd_radio_set_maxrate_index)      \
+  X(tev_qim_afd_radio_set_weight_index)       \
+  X(tev_qim_afd_radio_set_normweight)         \
+  X(tev_qim_afd_radio_set_profile_parameters) \
+  X(tev_qim_afd_get_radio_working_params)     \
+  X(tev_qim_afd_ssid_set_maxrate_index)       \
+  X(tev_qim_afd_ssid_set_normweight)          \
+  X(tev_qim_afd_ssid_set_profile_parameters)  \
+  X(tev_qim_afd_get_ssid_params)              \
+  X(tev_qim_afd_get_ssid_working_params)      \
+  X(tev_qim_afd_client_set_maxrate)           \
+  X(tev_qim_afd_client_set_maxrate_index)     \
+  X(tev_qim_afd_get_client_params)            \
+  X(tev_qim_afd_get_client_working_params)    \
+  X(tev_qim_afd_get_pg_table)                 \
+  X(tev_qim_afd_get_ssid_rt_counters)         \
+  X(tev_qim_afd_get_radio_rt_counters)        \
+  X(tev_qim_afd_get_multi_rt_counters)        \
+  X(tev_qim_afd_clear_ssid_rt_counters)       \
+  X(tev_qim_afd_clear_radio_rt_counters)      \
+  X(tev_qim_afd_clear_multi_rt_counters)      \
+  X(tev_get_num_aqm_rt_profile)               \
+  X(tev_get_num_aqm_ap_rate_profile)          \
+  X(tev_get_num_aqm_client_rate_profile)
+
+#define AFD_NO_HARDWARE_OP(name) \
+  TEV_REPLACEABLE tev_status name(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+AFD_NO_HARDWARE_OPS(AFD_NO_HARDWARE_OP)
+#undef AFD_NO_HARDWARE_OP
+#undef AFD_NO_HARDWARE_OPS
 
 }  // extern "C"
