@@ -171,6 +171,47 @@ typedef struct htm_capability_list {
   u8 flag154;
 } htm_capability_list;
 
+// Client hash key of single-word slot `slot` (0..3): 88 bits left-aligned in
+// key (key[2] bits 7..0 are ignored on writes and read back as 0). side 0 is
+// the left side, any other value the right.
+typedef struct client_hash_key_sw {
+  u8 side;
+  u32 bucket;
+  u32 slot;
+  u32 key[3];
+} client_hash_key_sw;
+
+// Client hash key of double-word half `half` (0..1): 176 bits left-aligned in
+// key (key[5] bits 15..0 ignored on writes, read back as 0).
+typedef struct client_hash_key_dw {
+  u8 side;
+  u32 bucket;
+  u32 half;
+  u32 key[6];
+} client_hash_key_dw;
+
+// One client AD word; for the overflow AD, slot is the overflow entry and
+// side and bucket are not used. A non-zero raw_ad is written as it stands.
+typedef struct client_ad {
+  u8 side;
+  u32 bucket;
+  u32 slot;
+  u16 clientLeIndex;
+  u8 clientPriority;
+  u32 raw_ad;
+} client_ad;
+
+// One client overflow TCAM entry: x and y are 176-bit values in the
+// double-word key layout (a single-word entry uses x[0..2] and y[0..2] in the
+// single-word layout); an entry that is not valid gets all ones.
+typedef struct client_ovft_key {
+  u8 valid;
+  u8 single_word;
+  u32 index;
+  u32 x[6];
+  u32 y[6];
+} client_ovft_key;
+
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(htm_ad_entry) == 12 && sizeof(htm_engine_ad) == 12);
 static_assert(sizeof(htm_mab_config) == 12 && offsetof(htm_mab_config, indexBase) == 4 &&
@@ -189,6 +230,12 @@ static_assert(offsetof(htm_capability_list, c0x10000) == 8 + (130 - 7) * 4);
 static_assert(offsetof(htm_capability_list, flag134) == 504 + 3);
 static_assert(offsetof(htm_capability_list, first_silicon) == 504 + 150 - 131);
 static_assert(sizeof(htm_capability_list) == 528);
+static_assert(sizeof(client_hash_key_sw) == 24 && offsetof(client_hash_key_sw, key) == 12);
+static_assert(sizeof(client_hash_key_dw) == 36 && offsetof(client_hash_key_dw, key) == 12);
+static_assert(sizeof(client_ad) == 20 && offsetof(client_ad, clientLeIndex) == 12 &&
+              offsetof(client_ad, clientPriority) == 14 && offsetof(client_ad, raw_ad) == 16);
+static_assert(sizeof(client_ovft_key) == 56 && offsetof(client_ovft_key, index) == 4 &&
+              offsetof(client_ovft_key, y) == 32);
 #endif
 
 // ---- TCAM lookup blocks ----
@@ -342,6 +389,25 @@ TEV_API tev_status tev_lem_init_ipp(u32 asic);
 TEV_API tev_status tev_lem_init_epp(u32 asic);
 TEV_API tev_status tev_lem_ipp_init(u32 asic);
 TEV_API tev_status tev_lem_epp_init(u32 asic);
+
+// Client hash: keys by side, bucket and slot (half), AD words, overflow
+// TCAM and AD, the hash polynomials of the ASIC family and the table sizes.
+TEV_API tev_status tev_ipp_set_client_hash_key_sw(u32 asic, u32 core, u32 index, const client_hash_key_sw* key);
+TEV_API tev_status tev_ipp_get_client_hash_key_sw(u32 asic, u32 core, u32 index, client_hash_key_sw* key);
+TEV_API tev_status tev_ipp_set_client_hash_key_dw(u32 asic, u32 core, u32 index, const client_hash_key_dw* key);
+TEV_API tev_status tev_ipp_get_client_hash_key_dw(u32 asic, u32 core, u32 index, client_hash_key_dw* key);
+TEV_API tev_status tev_ipp_set_client_hash_ad(u32 asic, u32 core, u32 index, const client_ad* ad);
+TEV_API tev_status tev_ipp_get_client_hash_ad(u32 asic, u32 core, u32 index, client_ad* ad);
+TEV_API tev_status tev_ipp_set_client_ovft_key(u32 asic, u32 core, u32 index, const client_ovft_key* key);
+TEV_API tev_status tev_ipp_set_client_ovft_ad(u32 asic, u32 core, u32 index, const client_ad* ad);
+TEV_API tev_status tev_ipp_get_client_ovft_ad(u32 asic, u32 core, u32 index, client_ad* ad);
+TEV_API tev_status tev_ipp_get_client_hash_poly(u32* poly, u32 count);
+TEV_API tev_status tev_ipp_get_num_client_hash_entries(u32 asic, u32 side, u32* count);
+// The number of single-word keys of a bucket (a count, not a status).
+TEV_API u32 tev_ipp_get_num_client_hash_entries_per_bucket(void);
+TEV_API tev_status _tev_ipp_get_client_hash_bucket_size(u32 asic, u32* count);
+TEV_API tev_status tev_ipp_get_num_client_ovft_entries(u32 asic, u32* count);
+TEV_API tev_status tev_ipp_get_num_client_le(u32 asic, u32* count);
 
 #ifdef __cplusplus
 }
