@@ -212,6 +212,101 @@ typedef struct client_ovft_key {
   u32 y[6];
 } client_ovft_key;
 
+// Port-VLAN hash key: the packed word (bits 0..11 part 0, 12..23 part 1, bit
+// 24, and on ingress bit 25) and its parts; side 0 is the left side.
+typedef struct pv_hash_key {
+  u8 side;
+  u32 bucket;
+  u32 slot;
+  u32 packed;
+  u32 part0;
+  u32 part1;
+  u32 unused;
+  u32 bit24;
+  u32 bit25;
+} pv_hash_key;
+
+// One port-VLAN AD word (for the overflow AD, slot is the overflow entry).
+// Egress keeps the null VLAN, the mode bit, the LE index and the NAT type.
+typedef struct pv_hash_ad {
+  u8 side;
+  u32 bucket;
+  u32 slot;
+  u16 nullVlan;
+  u16 tVlan;
+  u16 l3IfModeSubIfOrPv;
+  u16 qosModePv;
+  u16 le_index;
+  u16 natType;
+} pv_hash_ad;
+
+// One port-VLAN overflow TCAM entry. X and Y hold key bits 0..23 in place
+// and, on ingress, key bit 24 at bit 28 and key bit 25 at bit 31: the form the
+// writers take and the readers give back.
+typedef struct pv_ovft_key {
+  u32 valid;
+  u32 entry;
+  u32 x;
+  u32 y;
+} pv_ovft_key;
+
+// The LE index field of a port-VLAN overflow AD entry (0 when not enabled).
+typedef struct pv_ovft_ad_index {
+  u8 enable;
+  u32 unused;
+  u32 le_index;
+} pv_ovft_ad_index;
+
+// Zone hash key of slot (0..3) of a bucket; the operation names the side.
+typedef struct zone_hash_key {
+  u32 bucket;
+  u32 slot;
+  u32 key;
+} zone_hash_key;
+
+// Zone AD word; a non-zero raw_ad is written as it stands.
+typedef struct zone_hash_ad {
+  u8 side;
+  u32 bucket;
+  u32 slot;
+  u16 mappedZoneId;
+  u32 raw_ad;
+} zone_hash_ad;
+
+// Port-LE translation TCAM entry: x and y carry the six fields in their bit
+// places of the entry's X and Y words; all 0 when not valid.
+typedef struct port_translation_key {
+  u8 valid;
+  u32 index;
+  u32 x;
+  u32 y;
+} port_translation_key;
+
+typedef struct port_translation_ad {
+  u8 valid;
+  u32 index;
+  u16 derivedPortLeIndex;
+} port_translation_ad;
+
+// QoS mode of a port-VLAN pair; each word is cut to 16 bits on writes.
+typedef struct ipp_qos_mode_port_vlan {
+  u32 useLeDefault;
+  u32 fallbackProfileLabel;
+  u32 mutationTableIndex;
+  u32 qosPriority;
+  u32 qosLabel;
+} ipp_qos_mode_port_vlan;
+
+typedef struct epp_qos_mode_port_vlan {
+  u32 qosPriority;
+  u32 translationTableIndex;
+} epp_qos_mode_port_vlan;
+
+typedef struct mvid_entry {
+  u16 unused;
+  u16 mvid;
+} mvid_entry;
+
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(htm_ad_entry) == 12 && sizeof(htm_engine_ad) == 12);
 static_assert(sizeof(htm_mab_config) == 12 && offsetof(htm_mab_config, indexBase) == 4 &&
@@ -236,6 +331,14 @@ static_assert(sizeof(client_ad) == 20 && offsetof(client_ad, clientLeIndex) == 1
               offsetof(client_ad, clientPriority) == 14 && offsetof(client_ad, raw_ad) == 16);
 static_assert(sizeof(client_ovft_key) == 56 && offsetof(client_ovft_key, index) == 4 &&
               offsetof(client_ovft_key, y) == 32);
+static_assert(sizeof(pv_hash_key) == 36 && offsetof(pv_hash_key, packed) == 12 && offsetof(pv_hash_key, bit25) == 32);
+static_assert(sizeof(pv_hash_ad) == 24 && offsetof(pv_hash_ad, nullVlan) == 12 && offsetof(pv_hash_ad, natType) == 22);
+static_assert(sizeof(pv_ovft_key) == 16 && sizeof(pv_ovft_ad_index) == 12 && offsetof(pv_ovft_ad_index, le_index) == 8);
+static_assert(sizeof(zone_hash_key) == 12 && sizeof(zone_hash_ad) == 20 && offsetof(zone_hash_ad, mappedZoneId) == 12 &&
+              offsetof(zone_hash_ad, raw_ad) == 16);
+static_assert(sizeof(port_translation_key) == 16 && offsetof(port_translation_key, x) == 8);
+static_assert(sizeof(port_translation_ad) == 12 && offsetof(port_translation_ad, derivedPortLeIndex) == 8);
+static_assert(sizeof(ipp_qos_mode_port_vlan) == 20 && sizeof(epp_qos_mode_port_vlan) == 8 && sizeof(mvid_entry) == 4);
 #endif
 
 // ---- TCAM lookup blocks ----
@@ -408,6 +511,52 @@ TEV_API u32 tev_ipp_get_num_client_hash_entries_per_bucket(void);
 TEV_API tev_status _tev_ipp_get_client_hash_bucket_size(u32 asic, u32* count);
 TEV_API tev_status tev_ipp_get_num_client_ovft_entries(u32 asic, u32* count);
 TEV_API tev_status tev_ipp_get_num_client_le(u32 asic, u32* count);
+
+// Port-VLAN hash: packed keys by side, bucket and slot, AD words, overflow AD
+// and its LE index field, overflow keys read back.
+TEV_API tev_status tev_ipp_set_pv_hash_key(u32 asic, u32 core, u32 index, pv_hash_key* key);
+TEV_API tev_status tev_epp_set_pv_hash_key(u32 asic, u32 core, u32 index, pv_hash_key* key);
+TEV_API tev_status tev_ipp_get_pv_hash_key(u32 asic, u32 core, u32 index, pv_hash_key* key);
+TEV_API tev_status tev_epp_get_pv_hash_key(u32 asic, u32 core, u32 index, pv_hash_key* key);
+TEV_API tev_status tev_p2l_pv_hash_key(pv_hash_key* key, u32 packed);
+TEV_API tev_status tev_ipp_set_pv_hash_ad(u32 asic, u32 core, u32 index, const pv_hash_ad* ad);
+TEV_API tev_status tev_ipp_get_pv_hash_ad(u32 asic, u32 core, u32 index, pv_hash_ad* ad);
+TEV_API tev_status tev_epp_set_pv_hash_ad(u32 asic, u32 core, u32 index, const pv_hash_ad* ad);
+TEV_API tev_status tev_epp_get_pv_hash_ad(u32 asic, u32 core, u32 index, pv_hash_ad* ad);
+TEV_API tev_status tev_l2p_pv_hash_ad(const pv_hash_ad* ad, u32* word);
+TEV_API tev_status tev_ipp_set_pv_ovft_ad(u32 asic, u32 core, u32 index, const pv_hash_ad* ad);
+TEV_API tev_status tev_ipp_get_pv_ovft_ad(u32 asic, u32 core, u32 index, pv_hash_ad* ad);
+TEV_API tev_status tev_epp_set_pv_ovft_ad(u32 asic, u32 core, u32 index, const pv_hash_ad* ad);
+TEV_API tev_status tev_epp_get_pv_ovft_ad(u32 asic, u32 core, u32 index, pv_hash_ad* ad);
+TEV_API tev_status tev_ipp_set_pvovft_ad(u32 asic, u32 core, u32 index, const pv_ovft_ad_index* ad);
+TEV_API tev_status tev_ipp_get_pvovft_ad(u32 asic, u32 core, u32 index, pv_ovft_ad_index* ad);
+TEV_API tev_status tev_epp_set_pvovft_ad(u32 asic, u32 core, u32 index, const pv_ovft_ad_index* ad);
+TEV_API tev_status tev_epp_get_pvovft_ad(u32 asic, u32 core, u32 index, pv_ovft_ad_index* ad);
+TEV_API tev_status tev_ipp_get_pv_ovft_key(u32 asic, u32 core, u32 index, pv_ovft_key* key);
+TEV_API tev_status tev_epp_get_pv_ovft_key(u32 asic, u32 core, u32 index, pv_ovft_key* key);
+// Zone hash keys and AD, port-LE translation, QoS modes of port-VLAN pairs,
+// field map modes (write != 0 writes), the MVID table, MACsec port LE stubs.
+TEV_API tev_status tev_ipp_set_zone_key_left(u32 asic, u32 core, u32 index, const zone_hash_key* key);
+TEV_API tev_status tev_ipp_set_zone_key_right(u32 asic, u32 core, u32 index, const zone_hash_key* key);
+TEV_API tev_status tev_ipp_get_zone_key_left(u32 asic, u32 core, u32 index, zone_hash_key* key);
+TEV_API tev_status tev_ipp_get_zone_key_right(u32 asic, u32 core, u32 index, zone_hash_key* key);
+TEV_API tev_status tev_ipp_set_zone_id_hash_ad(u32 asic, u32 core, u32 index, const zone_hash_ad* ad);
+TEV_API tev_status tev_ipp_get_zone_id_hash_ad(u32 asic, u32 core, u32 index, zone_hash_ad* ad);
+TEV_API tev_status tev_ipp_set_port_translation_key(u32 asic, u32 core, u32 index, const port_translation_key* key);
+TEV_API tev_status tev_ipp_set_port_translation_ad(u32 asic, u32 core, u32 index, const port_translation_ad* ad);
+TEV_API tev_status tev_ipp_get_port_translation_ad(u32 asic, u32 core, u32 index, port_translation_ad* ad);
+TEV_API tev_status tev_ipp_set_qos_mode_port_vlan(u32 asic, u32 core, u32 index, const ipp_qos_mode_port_vlan* qos);
+TEV_API tev_status tev_ipp_get_qos_mode_port_vlan(u32 asic, u32 core, u32 index, ipp_qos_mode_port_vlan* qos);
+TEV_API tev_status tev_epp_set_qos_mode_port_vlan(u32 asic, u32 core, u32 index, const epp_qos_mode_port_vlan* qos);
+TEV_API tev_status tev_epp_get_qos_mode_port_vlan(u32 asic, u32 core, u32 index, epp_qos_mode_port_vlan* qos);
+TEV_API tev_status tev_ipp_get_num_qos_mode_port_vlan(u32 asic, u32* count);
+TEV_API tev_status tev_epp_get_num_qos_mode_port_vlan(u32 asic, u32* count);
+TEV_API tev_status tev_ipp_mapmode_config(u32 asic, u32 core, u32 write, u32 mask[4]);
+TEV_API tev_status tev_epp_mapmode_config(u32 asic, u32 core, u32 write, u32 mask[4]);
+TEV_API tev_status tev_ipp_get_mvid(u32 asic, u32 core, u32 index, mvid_entry* mvid);
+TEV_API tev_status tev_ipp_get_num_mvid(u32 asic, u32* count);
+TEV_API tev_status tev_ipp_set_macsec_portle(void);
+TEV_API tev_status tev_ipp_get_macsec_portle(void);
 
 #ifdef __cplusplus
 }
