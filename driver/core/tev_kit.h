@@ -259,6 +259,76 @@ inline tev_status field_bits(u32 asic, const kel_field_ref& f, const at& c, u64 
   return field_write(asic, f, c, on ? v | mask : v & ~mask);
 }
 
+// Bit n of a vector of `width` bits, or no bit at all from the width on: the
+// network-port lane engine skips a lane past its lane vectors (a set of such a
+// lane changes nothing) where bit() has it refused.
+constexpr u64 bit_within(u64 n, u32 width) { return n < width ? bit(n) : 0; }
+
+// The mask of a list of lanes: bit L of every lane L below width.
+inline u64 lanes_mask(const u16* lanes, u32 n, u32 width = 64) {
+  u64 mask = 0;
+  for (u32 i = 0; i < n; ++i) mask |= bit_within(lanes[i], width);
+  return mask;
+}
+
+// A caller's instance number as a TLA coordinate: a number at or past the
+// every-TLA wildcard becomes a TLA no register has, which the access layer
+// refuses (0x8), instead of a write to every TLA or to a wrapped one.
+constexpr u8 tla_of(u32 n) { return n < kAllTlas ? static_cast<u8>(n) : static_cast<u8>(kAllTlas - 1); }
+
+// A read into a caller's output that holds 0 when the read failed (the getters
+// that report "0 when the read fails").
+template <field_width T>
+tev_status read_or_zero(u32 asic, const kel_field_ref& f, const at& c, T* out) {
+  *out = 0;
+  return field_read(asic, f, c, out);
+}
+
+// Single field writes at one place, each made whatever the earlier ones
+// returned: st is their OR, and each call returns its own status (for the
+// operations that report only their last lane).
+struct or_writer {
+  u32 asic;
+  at c;
+  tev_status st = ERR_ASIC_SW_OK;
+  template <field_width T>
+  tev_status operator()(const kel_field_ref& f, T value) {
+    const tev_status s = field_write(asic, f, c, value);
+    st |= s;
+    return s;
+  }
+};
+
+// Lane-engine reset sequences: each step is one lane reset of a port
+// (asic, core, instance, first lane, port mode, flag); the steps run in table
+// order whatever the earlier ones returned, and the result is their OR.
+using lane_reset_fn = tev_status (*)(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
+enum class level : u8 {
+  clear,
+  set,
+  given,      // the flag of the call
+  not_given,  // set when the flag of the call is 0
+};
+struct reset_step {
+  lane_reset_fn op;
+  level to;
+};
+inline tev_status run_resets(const reset_step* steps, size_t n, u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                             u32 given) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (size_t i = 0; i < n; ++i) {
+    const level to = steps[i].to;
+    const u32 flag = to == level::set ? 1 : to == level::given ? given : to == level::not_given ? given == 0 : 0;
+    st |= steps[i].op(asic, core, inst, lane, mode, flag);
+  }
+  return st;
+}
+template <size_t N>
+tev_status run_resets(const reset_step (&steps)[N], u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                      u32 given = 0) {
+  return run_resets(steps, N, asic, core, inst, lane, mode, given);
+}
+
 // Runs step(x) for every x of a range under a policy; the OR or the first failure.
 template <typename Range, typename Step>
 tev_status each(const Range& items, on_fail policy, Step&& step) {

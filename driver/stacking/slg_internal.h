@@ -11,7 +11,7 @@ constexpr u32 kPmaLanes = 4;   // PMA lanes 0 to 3 of an instance
 constexpr u32 kDataLanes = 8;  // data lanes 0 to 7 of an instance
 
 // Every SLG register is one entry of the instance's TLA.
-inline tev::at in(u32 inst) { return {.tla = static_cast<u8>(inst)}; }
+inline tev::at in(u32 inst) { return {.tla = tev::tla_of(inst)}; }
 
 // The port's data lanes (ascending) and PMA lanes, from the lane maps.
 struct port_lanes {

@@ -52,8 +52,7 @@ const mode_layout* layout(u32 mode) {
 tev_status data_lane_mask(u32 mode, u32 lane, u64* mask) {
   slg::port_lanes p;
   if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  *mask = 0;
-  for (u16 i = 0; i < p.data_count; ++i) *mask |= tev::bit(p.data[i]);
+  *mask = tev::lanes_mask(p.data, p.data_count);
   return ERR_ASIC_SW_OK;
 }
 
@@ -99,36 +98,8 @@ tev_status fc_fec_reset(u32 asic, u32 inst, u32 lane, u32 mode, u32 flag, const 
   return set_lanes(asic, inst, f, tev::bit(lane), flag);
 }
 
-// ---------------------------------------------------------------------------
-// Reset sequences
-
-using lane_reset_fn = tev_status (*)(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
-enum class level : u8 {
-  clear,
-  set,
-  given,        // the flag of the call
-  without_fec,  // held in reset on a port without FEC
-};
-struct reset_step {
-  lane_reset_fn op;
-  level to;
-};
-
-tev_status run_resets(const reset_step* steps, size_t n, u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
-                      u32 given, u32 fec_on) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (size_t i = 0; i < n; ++i) {
-    const level to = steps[i].to;
-    const u32 flag = to == level::set ? 1 : to == level::given ? given : to == level::without_fec ? fec_on == 0 : 0;
-    st |= steps[i].op(asic, core, inst, lane, mode, flag);
-  }
-  return st;
-}
-template <size_t N>
-tev_status run_resets(const reset_step (&steps)[N], u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
-                      u32 given = 0, u32 fec_on = 0) {
-  return run_resets(steps, N, asic, core, inst, lane, mode, given, fec_on);
-}
+using tev::level;
+using tev::reset_step;
 
 }  // namespace
 
@@ -242,7 +213,7 @@ tev_status tev_slg_lane_assert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32
       {tev_slg_mac_rx_lane_reset, level::set},   {tev_slg_pcs_rx_lane_reset, level::set},
       {tev_slg_pma_rx_lane_reset, level::set},   {tev_slg_fec_rx_lane_reset, level::set},
   };
-  return run_resets(kAssert, asic, core, inst, lane, mode);
+  return tev::run_resets(kAssert, asic, core, inst, lane, mode);
 }
 
 // The FEC resets are released only on a port with FEC; MAC receive and
@@ -250,11 +221,12 @@ tev_status tev_slg_lane_assert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32
 tev_status tev_slg_lane_deassert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 fec_on) {
   static constexpr reset_step kDeassert[] = {
       {tev_slg_mac_tx_lane_reset, level::clear},         {tev_slg_pcs_tx_lane_reset, level::clear},
-      {tev_slg_fec_tx_lane_reset, level::without_fec},   {tev_slg_pma_tx_lane_reset, level::clear},
+      {tev_slg_fec_tx_lane_reset, level::not_given},   {tev_slg_pma_tx_lane_reset, level::clear},
       {tev_slg_set_kvrn_ignore_sig_detect, level::set},  {tev_slg_pma_rx_lane_reset, level::clear},
-      {tev_slg_fec_rx_lane_reset, level::without_fec},   {tev_slg_pcs_rx_lane_reset, level::clear},
+      {tev_slg_fec_rx_lane_reset, level::not_given},   {tev_slg_pcs_rx_lane_reset, level::clear},
   };
-  return run_resets(kDeassert, asic, core, inst, lane, mode, 0, fec_on);
+  // The FEC resets are held on a port without FEC: the flag is the FEC setting.
+  return tev::run_resets(kDeassert, asic, core, inst, lane, mode, fec_on);
 }
 
 tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag) {
@@ -263,7 +235,7 @@ tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, 
       {tev_slg_fec_rx_lane_reset, level::given},
       {tev_slg_pcs_rx_lane_reset, level::given},
   };
-  return run_resets(kReceive, asic, core, inst, lane, mode, flag);
+  return tev::run_resets(kReceive, asic, core, inst, lane, mode, flag);
 }
 
 tev_status tev_slg_deassert_transmit_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag) {
@@ -272,7 +244,7 @@ tev_status tev_slg_deassert_transmit_pcs_pma_reset(u32 asic, u32 core, u32 inst,
       {tev_slg_pcs_tx_lane_reset, level::given},
       {tev_slg_pma_tx_lane_reset, level::given},
   };
-  return run_resets(kTransmit, asic, core, inst, lane, mode, flag);
+  return tev::run_resets(kTransmit, asic, core, inst, lane, mode, flag);
 }
 
 tev_status tev_slg_kvrn_soft_reset(u32 asic, u32, u32 inst, u32 value) {

@@ -65,12 +65,7 @@ bool pma_ok(u64 p) { return p < slg::kPmaLanes; }
 bool data_ok(u64 d) { return d < slg::kDataLanes; }
 
 // One field write of an instance, ORed into st.
-struct writer {
-  u32 asic;
-  tev::at at;
-  tev_status st = ERR_ASIC_SW_OK;
-  void operator()(const kel_field_ref& f, u32 value) { st |= tev::field_write(asic, f, at, value); }
-};
+using writer = tev::or_writer;
 
 // ---------------------------------------------------------------------------
 // Lane map of tev_slg_config_for_port_modes. A lane past the instance ends the
@@ -240,7 +235,7 @@ tev_status tev_slg_config_rate_mode_map(u32 asic, u32, u32 inst, u32 lane, u32 m
   if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
   writer w{asic, slg::in(inst)};
   w(slg::top::pma_mode[lane], mode);
-  for (u32 k = 0; k < p.data_count && k < 4; ++k) w(slg::top::dst_data_lane[k][lane], p.data[k]);
+  for (u32 k = 0; k < p.data_count && k < 4; ++k) w(slg::top::dst_data_lane[k][lane], u32{p.data[k]});
   for (u16 i = 0; i < p.data_count; ++i) {
     const u16 d = p.data[i];
     if (!data_ok(d)) return w.st | ERR_ASIC_SW_PARAM_OUT_OF_BOUND;

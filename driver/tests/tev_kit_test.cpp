@@ -2,6 +2,8 @@
 // zero-fills and step tables, bounded polls, guards, traces and per-ASIC state.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "kel_fault.h"
 #include "tev_bringup_fixture.h"
 #include "tev_kit.h"
@@ -117,6 +119,76 @@ TEST_F(Kit, FieldBitsSetOrClearOnlyTheMask) {
   kelfault::fail_nth("asic_reg_field_read", owner.reg, 1, 0x80);
   EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(5), true), 0x80u);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", owner.reg), writes_before);
+}
+
+TEST_F(Kit, LaneBitsWithinAVectorAndLaneLists) {
+  EXPECT_EQ(tev::bit_within(0, 32), 0x1u);
+  EXPECT_EQ(tev::bit_within(31, 32), 0x80000000u);
+  EXPECT_EQ(tev::bit_within(32, 32), 0u);
+  EXPECT_EQ(tev::bit_within(0xFFFFFFFFull, 64), 0u);
+  constexpr u16 lanes[] = {1, 3, 31, 32, 40};
+  EXPECT_EQ(tev::lanes_mask(lanes, 5, 32), 0x8000000Au);
+  EXPECT_EQ(tev::lanes_mask(lanes, 3), 0x8000000Au);
+  EXPECT_EQ(tev::lanes_mask(lanes, 5), 0x1018000000Aull);
+  EXPECT_EQ(tev::lanes_mask(lanes, 0), 0u);
+  // An instance number on or past the every-TLA wildcard never becomes it, nor wraps.
+  EXPECT_EQ(tev::tla_of(1), 1);
+  EXPECT_EQ(tev::tla_of(254), 254);
+  EXPECT_EQ(tev::tla_of(255), 254);
+  EXPECT_EQ(tev::tla_of(256), 254);
+}
+
+TEST_F(Kit, ReadOrZeroAndTheOringWriter) {
+  const kel_field_ref strip = fld::SifCopyStripControl_spanStrip;
+  ASSERT_EQ(tev::field_write(0, strip, {}, 1), ERR_ASIC_SW_OK);
+  u8 v = 7;
+  EXPECT_EQ(tev::read_or_zero(0, strip, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 1);
+  kelfault::fail_nth("asic_reg_field_read", kReg, 1, 0x80);
+  EXPECT_EQ(tev::read_or_zero(0, strip, {}, &v), 0x80u);
+  EXPECT_EQ(v, 0);
+
+  // Every write is made; each call returns its own status, st their OR.
+  kelfault::fail_nth("asic_reg_field_write", kReg, 1, 0x80);
+  tev::or_writer w{0, {}};
+  EXPECT_EQ(w(fld::SifCopyStripControl_stackDataDejaVuCheck, 1), 0x80u);
+  EXPECT_EQ(w(fld::SifCopyStripControl_stackCpuDejaVuCheck, 1), ERR_ASIC_SW_OK);
+  EXPECT_EQ(w(strip, 0x100), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);  // 8 bits
+  EXPECT_EQ(w.st, 0x80u | ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  u32 cpu = 0;
+  ASSERT_EQ(tev::field_read(0, fld::SifCopyStripControl_stackCpuDejaVuCheck, {}, &cpu), ERR_ASIC_SW_OK);
+  EXPECT_EQ(cpu, 1u);
+}
+
+TEST_F(Kit, ResetSequencesRunEveryStepWithItsLevel) {
+  struct call {
+    u32 lane, mode, flag;
+  };
+  static std::vector<call> calls;
+  calls.clear();
+  constexpr tev::lane_reset_fn ok = [](u32, u32, u32, u32 lane, u32 mode, u32 flag) -> tev_status {
+    calls.push_back({lane, mode, flag});
+    return ERR_ASIC_SW_OK;
+  };
+  constexpr tev::lane_reset_fn fails = [](u32, u32, u32, u32 lane, u32 mode, u32 flag) -> tev_status {
+    calls.push_back({lane, mode, flag});
+    return 0x4;
+  };
+  static constexpr tev::reset_step steps[] = {{fails, tev::level::set},
+                                              {ok, tev::level::clear},
+                                              {fails, tev::level::given},
+                                              {ok, tev::level::not_given}};
+  for (u32 given : {0u, 1u, 7u}) {
+    calls.clear();
+    EXPECT_EQ(tev::run_resets(steps, 0, 0, 1, 3, 10, given), 0x4u);
+    ASSERT_EQ(calls.size(), 4u);
+    const u32 flags[] = {1, 0, given, given == 0};
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(calls[i].flag, flags[i]) << given << " " << i;
+      EXPECT_EQ(calls[i].lane, 3u);
+      EXPECT_EQ(calls[i].mode, 10u);
+    }
+  }
 }
 
 // Each writer under each policy, with one fault at one step.
