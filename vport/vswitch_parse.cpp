@@ -20,6 +20,7 @@
 #include "vswport_internal.h"
 #include "vtlog.h"
 #include "zos.h"
+#include "zos_xml.h"
 
 namespace {
 
@@ -56,27 +57,6 @@ VTLOG_MESSAGES(vswitch_parse_msgs, VSWITCH_PARSE_MSGS)
 template <typename... Args>
 void trace(int level, unsigned id, Args... args) {
   vtlog_emit(&vswitch_parse_msgs, id, vswitch_vtlog_id, level, args...);
-}
-
-// The file may be of any size: it reaches the parser as a stream from the OS
-// seam rather than read whole into memory.
-int read_from_fd(void* context, char* buffer, int len) {
-  int fd = *static_cast<int*>(context);
-  for (;;) {
-    ssize_t got = zos_read(fd, buffer, static_cast<size_t>(len));
-    if (got >= 0) return static_cast<int>(got);
-    if (errno != EINTR) return -1;
-  }
-}
-
-// Parsing a stream with the default options gives the same tree as parsing
-// the file by name; the network stays off for anything the document names.
-xmlDocPtr load_document(const char* path) {
-  int fd = zos_open(path, O_RDONLY);
-  if (fd < 0) return nullptr;
-  xmlDocPtr doc = xmlReadIO(read_from_fd, nullptr, &fd, path, nullptr, XML_PARSE_NONET);
-  zos_close(fd);
-  return doc;
 }
 
 // ---- values -------------------------------------------------------------
@@ -405,7 +385,7 @@ extern "C" u32 parse_vport_config(const char* path) {
     trace(VTLOG_ERROR, MSG_NULL_PATH);
     return VSWITCH_EINVAL;
   }
-  xmlDocPtr doc = load_document(path);
+  xmlDocPtr doc = zos_xml::load(path);
   if (!doc) {
     trace(vswport::kTraceEmergency, MSG_PARSE_FAILED, path);
     abort();

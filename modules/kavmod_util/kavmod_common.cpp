@@ -46,6 +46,7 @@ bool contains_nocase(const char* text, const char* part) {
 void reset_all() {
   reset_margin();
   reset_sup();
+  reset_sli();
 }
 
 }  // namespace kavmod

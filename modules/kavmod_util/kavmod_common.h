@@ -48,6 +48,7 @@ bool contains_nocase(const char* text, const char* part);
 // Reset hooks of the source files; reset_all() runs all of them.
 void reset_margin();
 void reset_sup();
+void reset_sli();
 void reset_all();
 
 }  // namespace kavmod

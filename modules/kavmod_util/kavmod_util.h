@@ -6,6 +6,7 @@
 #pragma once
 #include <stddef.h>
 
+#include "kavmod_portmap.h"
 #include "kavmod_sup.h"
 #include "zemra_types.h"
 
