@@ -56,6 +56,21 @@ dev_ephy_status dev_ephy_i2c_config_wrapper(dev_ephy_obj* obj, u32 dev, u32 offs
 dev_ephy_status dev_ephy_set_40g_loopback(dev_ephy_obj* obj, u32 on);
 dev_ephy_status dev_ephy_module_power_on(dev_ephy_obj* obj, u32 on);
 dev_ephy_status dev_ephy_flex_speed_led_blink(dev_ephy_obj* obj);
+dev_ephy_status dev_ephy_warm_init(dev_ephy_obj* obj);
+// Eye scan primitives and tables, the register dump.
+extern const u8 p1_mapped[32];
+extern const u8 p1_threshold[32];
+extern int local_console_fd;
+u32 BCM84324_EyeScan_ReadP1EyeDiag(dev_ephy_obj* obj);
+dev_ephy_status BCM84324_EyeScan_LiveLinkModeEnable(dev_ephy_obj* obj, u32 on);
+dev_ephy_status BCM84324_EyeScan_DiagnosticsEnable(dev_ephy_obj* obj, u32 on);
+u32 BCM84324_EyeScan_GetSupplementInfo(dev_ephy_obj* obj);
+u32 BCM84324_EyeScan_ErrorFound(dev_ephy_obj* obj);
+dev_ephy_status BCM84324_EyeScan_Offset(dev_ephy_obj* obj, u32 argument, u32 command);
+dev_ephy_status BCM84324_EyeScan_ReadLiveLinkDiag(dev_ephy_obj* obj, u32* count);
+u32 BCM84324_EyeScan_ReadP1ThreshSel(dev_ephy_obj* obj);
+double BCM84324_EyeScan_ComputeP1Lvl(dev_ephy_obj* obj);
+dev_ephy_status dump_phy_regs(dev_ephy_obj* obj);
 }
 
 namespace bcm84324 {
@@ -154,6 +169,30 @@ void set_side_pattern(dev_ephy_obj* obj, u32 enable, u32 mode);
 dev_ephy_status tx_enable_control(dev_ephy_obj* obj, u32 enable);
 void led0_gpio_enable(dev_ephy_obj* obj);
 void led1_gpio_enable(dev_ephy_obj* obj);
+
+// Callins of the chip table.
+dev_ephy_status get_speed(dev_ephy_obj* obj, u32* speed);
+dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data);
+dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data);
+dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* link);
+dev_ephy_status set_autoneg(dev_ephy_obj* obj, u32 enable);
+dev_ephy_status enable_link(dev_ephy_obj* obj);
+dev_ephy_status disable_link(dev_ephy_obj* obj);
+dev_ephy_status set_jumbo(dev_ephy_obj* obj, u32 value);
+dev_ephy_status set_auto_mdix(dev_ephy_obj* obj, u32 value);
+dev_ephy_status set_auto_speed_duplex(dev_ephy_obj* obj, u32 value);
+
+// Module update (set_feature 6) and the bring-up sequences it routes to.
+dev_ephy_status handle_module_update(dev_ephy_obj* obj, u32 type);
+dev_ephy_status sfp_plus_init(dev_ephy_obj* obj, u32 module_type);
+dev_ephy_status qsfp_plus_init(dev_ephy_obj* obj, u32 module_type);
+void set_qsfp_high_power(dev_ephy_obj* obj, u32 module_type);
+
+// The eye scan (get_feature 66): always 0. A cell's character from its
+// 32-bit error count, and a row's 13-character prefix.
+u32 eye_scan(dev_ephy_obj* obj);
+char eye_cell(u32 count);
+int eye_row_prefix(int v, char* out, size_t size);
 
 // Process-wide state back to its load-time values (tests).
 void test_reset();

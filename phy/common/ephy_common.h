@@ -238,7 +238,7 @@ const char* speed_to_str(s32 speed);
 // The first record whose index is idx, else record 0; null for an empty table.
 const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t count, u32 idx);
 
-// Opens "/tmp/eye_diagram" write-only, created with mode 0644, not truncated,
+// Opens "/tmp/eye_diagram" write-only, created with mode 0644 and truncated,
 // refusing a symbolic link in its place; -1 on failure.
 int open_eye_diagram();
 

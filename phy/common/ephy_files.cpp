@@ -23,8 +23,9 @@ const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t
 
 int open_eye_diagram() {
   // "/tmp" is writable by everyone: a link planted in the file's place must
-  // not redirect the diagram onto another file.
-  return zos_open("/tmp/eye_diagram", O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // not redirect the diagram onto another file. A new diagram replaces the
+  // old one whole: a shorter one must not leave an older tail behind.
+  return zos_open("/tmp/eye_diagram", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 }  // namespace ephy

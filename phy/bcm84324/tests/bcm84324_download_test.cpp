@@ -40,8 +40,8 @@ TEST_F(Bcm84324, SoftResetNeedsTheRecordsAndDoesNothingWhileWarm) {
   EXPECT_TRUE(kit.bus.log().empty());
 
   dev_ephy_obj* obj = port({.addr = 2});
-  EXPECT_EQ(kit.call(obj, &ephy_callin_table::warm_init), 5u) << "warm init is part of the later callins";
-  obj->warm_init_done = 1;
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::warm_init), 0u);
+  EXPECT_EQ(obj->warm_init_done, 1u);
   kit.bus.clear_log();
   EXPECT_EQ(kit.call(obj, &ephy_callin_table::soft_reset), 0u);
   EXPECT_TRUE(kit.bus.log().empty());

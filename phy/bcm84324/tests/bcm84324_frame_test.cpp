@@ -67,9 +67,8 @@ TEST_F(Bcm84324, AttachInstallsTheGuardBeforeTheChipTable) {
   EXPECT_EQ(obj->chip_callins, &ephy_active_callins);
   EXPECT_EQ(obj->base.own_ops.attach, &dev_ephy_attach);
   EXPECT_EQ(dev_ephy_attach(nullptr, 0, 0, 0), 2u);
-  // Slots not built yet answer as the do-nothing table.
-  u32 id = 0;
-  EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_phy_id, &id), 5u);
+  u32 id = 9;
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_phy_id, &id), 0u) << "through the guard to the chip";
 }
 
 TEST_F(Bcm84324, RegisterCallinsMakeOneClause45AccessWhateverModeAndPage) {

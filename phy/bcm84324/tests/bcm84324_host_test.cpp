@@ -1,6 +1,9 @@
 // The library as the host loads it: its exports, then a port created,
 // attached and initialised through the factory and the callin table.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "phy_fixture.h"
 
@@ -42,6 +45,49 @@ TEST(Bcm84324Host, CreateAttachAndInitThroughTheLibrary) {
   ASSERT_NE(loopback, nullptr);
   EXPECT_EQ(loopback(obj, 1), 0u);
   EXPECT_EQ(kit.bus.get(phy, 1, 0xD0E2, {1, 0}), 0x0001);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Bcm84324Host, DownloadByFeatureIdsThenWarmInitAndTheHostsOwnLog10) {
+  phykit::PhyKit kit("libxphy_bcm84324_brenn.so");
+  ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
+  phykit::Phy phy{1, 2};
+  dev_ephy_obj* obj = kit.attach({.lpn = 3, .bus = 1, .addr = 2, .module_type = 115});
+  ASSERT_NE(obj, nullptr);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::init), 0u);
+  u32 word = 0;
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_RESET_CONFIG_REQUIRED}, &word), 0u);
+  EXPECT_EQ(word, 1u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, &word), 0u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD}, &word), 0u);
+  EXPECT_EQ(kit.bus.writes_of(phy, 1, 0xCA12).size(), 30722u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_UCODE_START}, &word), 0u);
+  kit.bus.script(phy, 1, 0xCA13, {0x4321, 0x0300});
+  kit.bus.set(phy, 1, 0xCA1C, 0x600D);
+  word = 0;
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_UCODE_VERIFY}, &word), 0u);
+  EXPECT_EQ(word, 1u);
+  // Warm: the chip is left alone by the configuring callins and a soft reset.
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::warm_init), 0u);
+  kit.bus.clear_log();
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::soft_reset), 0u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD}, &word), 0u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_speed, 4u), 0u);
+  EXPECT_TRUE(kit.bus.log().empty());
+
+  // The library's log10 answers -14 for 0; the host's own stays the maths library's.
+  auto plugin_log10 = kit.plugin.function<double (*)(double)>("log10");
+  ASSERT_NE(plugin_log10, nullptr);
+  EXPECT_EQ(plugin_log10(0.0), -14.0);
+  volatile double zero = 0.0;
+  EXPECT_TRUE(std::isinf(log10(zero)));
+  auto global_log10 = reinterpret_cast<double (*)(double)>(dlsym(RTLD_DEFAULT, "log10"));
+  ASSERT_NE(global_log10, nullptr);
+  EXPECT_NE(reinterpret_cast<void*>(global_log10), reinterpret_cast<void*>(plugin_log10));
+  EXPECT_TRUE(std::isinf(global_log10(0.0)));
 }
 
 }  // namespace

@@ -158,7 +158,7 @@ TEST(SerdesRecords, FirstMatchElseRecordZero) {
   EXPECT_EQ(ephy::find_serdes_record(nullptr, 4, 10), nullptr);
 }
 
-TEST(EyeDiagram, CreatedWithMode0644NotTruncatedAndNeverThroughALink) {
+TEST(EyeDiagram, CreatedWithMode0644TruncatedAndNeverThroughALink) {
   ZosFakeRoot root;
   root.make_dirs("/tmp");
   mode_t old_mask = umask(0);
@@ -176,7 +176,7 @@ TEST(EyeDiagram, CreatedWithMode0644NotTruncatedAndNeverThroughALink) {
   ASSERT_GE(fd, 0);
   ASSERT_EQ(zos_write(fd, "xy", 2), 2);
   zos_close(fd);
-  EXPECT_EQ(root.read_file("/tmp/eye_diagram"), "xy23456789");
+  EXPECT_EQ(root.read_file("/tmp/eye_diagram"), "xy") << "no tail of the older diagram";
 
   root.write_file("/tmp/precious", "keep");
   std::filesystem::remove(root.path("/tmp/eye_diagram"));
