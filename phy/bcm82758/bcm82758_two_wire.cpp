@@ -52,10 +52,10 @@ Poll poll_idle(dev_ephy_obj* obj, u32 tries, u32 wait_us, bool wait_first, u16* 
   return Poll::Busy;
 }
 
-// Argument checks every entry point shares: 4 for a null object or buffer,
-// 2 for a length beyond one module page.
-bool bad_transfer(dev_ephy_obj* obj, const u8* buffer, u32 length, dev_ephy_status* status) {
-  return ephy::two_wire::refused(ctx(obj), buffer, length, kChip, status);
+// Argument checks every entry point shares: a null object or buffer, or a
+// length beyond one module page, answers 4.
+bool bad_transfer(dev_ephy_obj* obj, const u8* buffer, u32 length) {
+  return ephy::two_wire::refused(ctx(obj), buffer, length, kChip);
 }
 
 // The set-up with its wrapper traces; false with *status on failure.
@@ -86,8 +86,8 @@ dev_ephy_status finish(dev_ephy_obj* obj, u32 first_wait_us, u32 poll_wait_us) {
 }  // namespace
 
 dev_ephy_status i2c_read(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
+  if (bad_transfer(obj, buffer, length)) return EPHY_FAIL;
   dev_ephy_status status;
-  if (bad_transfer(obj, buffer, length, &status)) return status;
   if (!configured(obj, dev, offset, length, buffer, "i2c_read", 2, &status)) return status;
   if (modify(obj, kControl, kToModule | kStart, kStart) != EPHY_OK) return EPHY_FAIL;
   if (finish(obj, length * 200 + 1000, 5000) != EPHY_OK) return EPHY_FAIL;
@@ -100,8 +100,8 @@ dev_ephy_status i2c_read(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8*
 }
 
 dev_ephy_status i2c_write(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
+  if (bad_transfer(obj, buffer, length)) return EPHY_FAIL;
   dev_ephy_status status;
-  if (bad_transfer(obj, buffer, length, &status)) return status;
   if (!configured(obj, dev, offset, length, buffer, "i2c_write", 2, &status)) return status;
   for (u32 i = 0; i < length; ++i) {
     if (write(obj, data_reg(i), buffer[i]) != EPHY_OK) return EPHY_FAIL;
@@ -141,8 +141,7 @@ dev_ephy_status dev_ephy_i2c_controller_reset(dev_ephy_obj* obj) {
 }
 
 dev_ephy_status dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
-  dev_ephy_status status;
-  if (bad_transfer(obj, buffer, length, &status)) return status;
+  if (bad_transfer(obj, buffer, length)) return EPHY_FAIL;
   note(MSG_ENTERED, VTLOG_DEBUG, kChip);
   u16 value = 0;
   if (select_side(obj, kLineSide) != EPHY_OK || read(obj, kControl, &value) != EPHY_OK) return EPHY_FAIL;
@@ -177,8 +176,8 @@ dev_ephy_status dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 
 }
 
 dev_ephy_status dev_ephy_i2c_config_wrapper(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
+  if (bad_transfer(obj, buffer, length)) return EPHY_FAIL;
   dev_ephy_status status;
-  if (bad_transfer(obj, buffer, length, &status)) return status;
   configured(obj, dev, offset, length, buffer, "dev_ephy_i2c_config_wrapper", 1, &status);
   return status;
 }

@@ -82,8 +82,8 @@ dev_ephy_status i2c_controller_reset(dev_ephy_obj* obj) {
 }
 
 dev_ephy_status i2c_read(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
+  if (tw::refused(ctx(obj), buffer, length, kChip)) return EPHY_FAIL;
   dev_ephy_status status;
-  if (tw::refused(ctx(obj), buffer, length, kChip, &status)) return status;
   if (!configured(obj, dev, offset, length, buffer, &status)) return status;
   if (start_read(obj, length) != EPHY_OK) return EPHY_FAIL;
   bool restarted = false;
@@ -121,8 +121,8 @@ dev_ephy_status i2c_read(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8*
 }
 
 dev_ephy_status i2c_write(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
+  if (tw::refused(ctx(obj), buffer, length, kChip)) return EPHY_FAIL;
   dev_ephy_status status;
-  if (tw::refused(ctx(obj), buffer, length, kChip, &status)) return status;
   if (!configured(obj, dev, offset, length, buffer, &status)) return status;
   for (u32 i = 0; i < length; ++i) {
     if (write(obj, tw::data(i), buffer[i]) != EPHY_OK) return EPHY_FAIL;
@@ -147,8 +147,8 @@ using namespace bcm82780;
 extern "C" {
 
 dev_ephy_status bcm82780_dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
+  if (tw::refused(ctx(obj), buffer, length, kChip)) return EPHY_FAIL;
   dev_ephy_status status;
-  if (tw::refused(ctx(obj), buffer, length, kChip, &status)) return status;
   note(MSG_ENTERED, VTLOG_DEBUG, kChip);
   u16 v = 0;
   if (select_side(obj, kLineSide) != EPHY_OK || read(obj, tw::kControl, &v) != EPHY_OK) return EPHY_FAIL;
@@ -195,8 +195,7 @@ dev_ephy_status bcm82780_dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 off
 }
 
 u16 bcm82780_dev_ephy_i2c_config_wrapper(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
-  dev_ephy_status status;
-  if (tw::refused(ctx(obj), buffer, length, kChip, &status)) return static_cast<u16>(status);
+  if (tw::refused(ctx(obj), buffer, length, kChip)) return EPHY_FAIL;
   note(MSG_WRAPPER_ENTERED, VTLOG_DEBUG, "bcm82780_dev_ephy_i2c_config_wrapper");
   if (bcm82780_dev_ephy_i2c_config(obj, dev, offset, length, buffer) == EPHY_OK) return EPHY_OK;
   note(MSG_CONFIG_FAILED, VTLOG_ERROR, kChip);

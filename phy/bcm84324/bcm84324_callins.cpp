@@ -13,7 +13,6 @@
   X(MSG_GET_ID, "%s: Entered get phy id")                                                         \
   X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                                               \
   X(MSG_GET_INFO, "%s:Entered get phy info")                                                      \
-  X(MSG_NO_INFO_SPACE, "%s : no space for phy_info")                                              \
   X(MSG_SET_LOOPBACK, "%s: lpn %d Entered set loopback")                                          \
   X(MSG_INTERRUPT, "bcm 32328 %s skip %d:")                                                       \
   X(MSG_GET_INTR, "%s:Entered get interrupt status")                                              \
@@ -169,14 +168,7 @@ dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id) {
 
 dev_ephy_status get_phy_info(dev_ephy_obj*, ephy_phy_info* info) {
   note(MSG_GET_INFO, VTLOG_DEBUG, kChip);
-  if (!info) {
-    note(MSG_NO_INFO_SPACE, VTLOG_ERROR, "get_phy_info");
-    return EPHY_FAIL;
-  }
-  info->one_a = 1;
-  info->one_b = 1;
-  dev_strcpy(info->text, kChip);
-  return EPHY_OK;
+  return ephy::fill_phy_info(info, kChip);
 }
 
 dev_ephy_status set_loopback(dev_ephy_obj* obj, u32 enable) {

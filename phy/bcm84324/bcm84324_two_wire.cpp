@@ -33,13 +33,13 @@ void note(unsigned msg, int level, A... args) {
   trace(bcm84324_two_wire_msgs, msg, level, args...);
 }
 
-constexpr Reg kControl{1, 0x8000, "TWO_WIRE_CNTL_REG"};
-constexpr Reg kTxSize{1, 0x8002, "TWO_WIRE_TX_SIZE_REG"};
-constexpr Reg kNvmAddr{1, 0x8003, "TWO_WIRE_NVM_ADDR_REG"};
-constexpr Reg kInterAddr{1, 0x8004, "TWO_WIRE_INTER_ADDR_REG"};
-constexpr Reg kSlaveAddr{1, 0x8005, "TWO_WIRE_SLAVE_ADDR_REG"};
+using ephy::two_wire::kControl;
+using ephy::two_wire::kDataWindow;
+using ephy::two_wire::kInterAddr;
+using ephy::two_wire::kNvmAddr;
+using ephy::two_wire::kSlaveAddr;
+using ephy::two_wire::kTxSize;
 constexpr Reg kSwReset{1, 0xCA82, "SW_RESET_CTRL"};
-constexpr u16 kDataWindow = 0x8007;
 constexpr u16 kEnabled = 0x8000;
 constexpr u16 kAbort = 0x4000;
 constexpr u16 kBit12 = 0x1000;
@@ -52,7 +52,6 @@ constexpr u16 kTransferFailed = 0x000C;
 constexpr u16 kMasterReset = 0x0004;
 constexpr u16 kRecoveryPulse = 0x0006;
 
-Reg data_reg(u32 i) { return Reg{1, static_cast<u16>(kDataWindow + i), "TWO_WIRE_DATA_REG"}; }
 u16 status_of(u16 control) { return control & kStatusBits; }
 
 // The object's I/O lock for the whole transfer.
@@ -69,7 +68,10 @@ class IoLock {
 
 // The module's memory is reached one 256-byte page at a time: a longer
 // transfer would run the data window past 1.8106 into other registers.
-bool length_refused(u32 length) { return ephy::check_two_wire_length(kChip, length) != EPHY_OK; }
+bool length_refused(u32 length) { return !ephy::two_wire::length_fits(kChip, length); }
+bool refused(dev_ephy_obj* obj, const u8* buffer, u32 length) {
+  return ephy::two_wire::refused(ctx(obj), buffer, length, kChip);
+}
 
 // 1.8000 read twice; the second value counts.
 dev_ephy_status read_control_twice(dev_ephy_obj* obj, u16* value) {
@@ -137,7 +139,7 @@ dev_ephy_status read_locked(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, 
   }
   for (u32 i = 0; i < length; ++i) {
     u16 byte = 0;
-    if (read(obj, data_reg(i), &byte) != EPHY_OK) return EPHY_FAIL;
+    if (read(obj, ephy::two_wire::data(i), &byte) != EPHY_OK) return EPHY_FAIL;
     buffer[i] = static_cast<u8>(byte);
   }
   return EPHY_OK;
@@ -145,7 +147,7 @@ dev_ephy_status read_locked(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, 
 
 dev_ephy_status write_locked(dev_ephy_obj* obj, u32 offset, u32 length, const u8* buffer) {
   for (u32 i = 0; i < length; ++i) {
-    if (write(obj, data_reg(i), buffer[i]) != EPHY_OK) return EPHY_FAIL;
+    if (write(obj, ephy::two_wire::data(i), buffer[i]) != EPHY_OK) return EPHY_FAIL;
     note(MSG_DATA, VTLOG_DEBUG, kChip, i, buffer[i]);
   }
   if (start_transfer(obj, kToModule, write_wait_us(length)) != EPHY_OK) return EPHY_FAIL;
@@ -212,7 +214,7 @@ dev_ephy_status dev_ephy_i2c_controller_reset(dev_ephy_obj* obj) {
 }
 
 dev_ephy_status dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
-  if (!ctx(obj) || !buffer || length_refused(length)) return EPHY_FAIL;
+  if (refused(obj, buffer, length)) return EPHY_FAIL;
   note(MSG_CONFIG_ENTERED, VTLOG_DEBUG, kChip);
   u16 v = 0;
   if (select_side(obj, kLineSide) != EPHY_OK || read_control_twice(obj, &v) != EPHY_OK) return EPHY_FAIL;
@@ -256,7 +258,7 @@ dev_ephy_status dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 
 }
 
 dev_ephy_status dev_ephy_i2c_config_wrapper(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer) {
-  if (!ctx(obj) || !buffer || length_refused(length)) return EPHY_FAIL;
+  if (refused(obj, buffer, length)) return EPHY_FAIL;
   note(MSG_WRAPPER_ENTERED, VTLOG_DEBUG, kChip);
   if (dev_ephy_i2c_config(obj, dev, offset, length, buffer) == EPHY_OK) return EPHY_OK;
   note(MSG_CONFIG_FAILED, VTLOG_ERROR, kChip);

@@ -1,6 +1,6 @@
 // What the 10G/40G PHYs share on their MDIO bus: access to the other PHY
 // addresses of the bus, the broadcast group of a quad PHY, the command-word
-// handshake with the PHY's microcontroller and the two-wire argument checks.
+// handshake with the PHY's microcontroller.
 #include "ephy_common.h"
 #include "vtlog.h"
 #include "xcvr.h"
@@ -11,8 +11,7 @@
   X(MSG_BCAST, "asic %d mdio %d phy %d ")                                                  \
   X(MSG_BCAST_WROTE, "wrote asic num %d mdio %d phy %d val %d")                            \
   X(MSG_BCAST_WROTE_LF, "wrote asic num %d mdio %d phy %d val %d\n")                       \
-  X(MSG_QSGMII_WRITE_ERROR, "%s: QSGMII Write Op Error")                                   \
-  X(MSG_TOO_LONG, "%s: two-wire length %u beyond %u")
+  X(MSG_QSGMII_WRITE_ERROR, "%s: QSGMII Write Op Error")
 VTLOG_MESSAGES(ephy_bus_msgs, EPHY_BUS_MSGS)
 
 namespace ephy {
@@ -120,19 +119,6 @@ dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg
     dev_delay(10);
   }
   return EPHY_OK;
-}
-
-bool two_wire::refused(const void* context, const u8* buffer, u32 length, const char* chip, dev_ephy_status* status) {
-  if (!context || !buffer) {
-    *status = EPHY_FAIL;
-    return true;
-  }
-  if (!two_wire_length_ok(length)) {
-    note(MSG_TOO_LONG, VTLOG_ERROR, chip, length, kTwoWireMaxBytes);
-    *status = EPHY_BAD_ARG;
-    return true;
-  }
-  return false;
 }
 
 bus_result set_bits_on_bus(const dev_ephy_obj* obj, u16 reg, u32 bits) {

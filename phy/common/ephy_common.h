@@ -211,9 +211,6 @@ dev_ephy_status phy_power_status(dev_ephy_obj* obj, const char* chip, const Reg&
 // memory, so the window never reaches past 1.8106 into other registers.
 constexpr u32 kTwoWireMaxBytes = 256;
 constexpr bool two_wire_length_ok(u32 length) { return length <= kTwoWireMaxBytes; }
-// The BCM84324 refusal of a longer transfer: 4, with the error trace
-// "%s: two-wire length %u beyond %u" naming the chip; 0 for a length that fits.
-dev_ephy_status check_two_wire_length(const char* chip, u32 length);
 // The two-wire master registers the 10G/40G PHYs share.
 namespace two_wire {
 constexpr Reg kControl{1, 0x8000, "TWO_WIRE_CNTL_REG"};
@@ -225,10 +222,15 @@ constexpr u16 kDataWindow = 0x8007;
 constexpr u16 kBusy = 0x000C;  // bits 3 and 2: both clear when idle
 // Data byte i of a transfer.
 constexpr Reg data(u32 i) { return Reg{1, static_cast<u16>(kDataWindow + i), "TWO_WIRE_DATA_REG"}; }
-// The argument checks of every transfer entry point: 4 for a missing object
-// context or buffer, 2 (traced) for a length beyond one page. True when the
-// transfer is refused, with *status set.
-bool refused(const void* context, const u8* buffer, u32 length, const char* chip, dev_ephy_status* status);
+// The length bound of every transfer, one rule for every driver: false for a
+// length beyond one page, after the error trace "%s: two-wire length %u
+// beyond %u" naming the chip.
+bool length_fits(const char* chip, u32 length);
+// The argument checks of every transfer entry point: a missing object
+// context or buffer (untraced), or a length beyond one page (traced). True
+// when the transfer is refused; the caller answers 4, a failure of a value
+// out of range like any other.
+bool refused(const void* context, const u8* buffer, u32 length, const char* chip);
 }  // namespace two_wire
 
 // Text of a speed code for traces: -1 "Un-Configured", 0 "None", 1 "10M",

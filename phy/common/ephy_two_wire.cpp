@@ -1,4 +1,4 @@
-// The length bound of module two-wire transfers, one rule for every driver.
+// The argument checks of module two-wire transfers, one rule for every driver.
 #include "ephy_common.h"
 #include "vtlog.h"
 
@@ -7,10 +7,14 @@ VTLOG_MESSAGES(ephy_two_wire_msgs, EPHY_TWO_WIRE_MSGS)
 
 namespace ephy {
 
-dev_ephy_status check_two_wire_length(const char* chip, u32 length) {
-  if (two_wire_length_ok(length)) return EPHY_OK;
+bool two_wire::length_fits(const char* chip, u32 length) {
+  if (two_wire_length_ok(length)) return true;
   vtlog_emit(&ephy_two_wire_msgs, MSG_TOO_LONG, dev_obj_vtlog_mod_id, VTLOG_ERROR, chip, length, kTwoWireMaxBytes);
-  return EPHY_FAIL;
+  return false;
+}
+
+bool two_wire::refused(const void* context, const u8* buffer, u32 length, const char* chip) {
+  return !context || !buffer || !length_fits(chip, length);
 }
 
 }  // namespace ephy

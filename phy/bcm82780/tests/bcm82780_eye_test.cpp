@@ -1,5 +1,6 @@
 // The eye scan: count decoding, row labels, a scripted scan against the
-// golden diagram, and a microcontroller that never answers.
+// golden diagram, a microcontroller that never answers, and a diagram
+// written over a longer old one.
 #include <fstream>
 #include <sstream>
 
@@ -117,6 +118,16 @@ TEST_F(Bcm82780EyeScan, NeverReadyEndsAfterLane0Header) {
   // Start command: two readiness waits at most, each with one bounded
   // diagnostic command inside; the end command the same.
   EXPECT_LT(kit.bus.reads_of(phy(obj), 1, 0xD00D), 1000u);
+}
+
+TEST_F(Bcm82780EyeScan, ANewDiagramReplacesALongerOldOneWhole) {
+  kit.bus.on_read(phy(obj), 1, 0xD00D, [](const phykit::MdioAccess&) { return std::optional<u16>(0); });
+  EXPECT_EQ(dev_ephy_get_eyescan(obj), 0u);
+  const std::string fresh = diagram();
+  ASSERT_FALSE(fresh.empty());
+  root.write_file("/tmp/eye_diagram", std::string(fresh.size() * 4, 'X'));
+  EXPECT_EQ(dev_ephy_get_eyescan(obj), 0u);
+  EXPECT_EQ(diagram(), fresh) << "no tail of the older diagram";
 }
 
 TEST_F(Bcm82780EyeScan, DiagnosticsTraceOnlyWithTheDebugSwitch) {

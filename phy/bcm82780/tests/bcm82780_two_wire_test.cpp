@@ -46,9 +46,9 @@ TEST_F(Bcm82780TwoWire, CountZeroTouchesNoDataAndBadArgumentsReachNothing) {
   EXPECT_TRUE(writes(obj, 1, 0x8007).empty());
 
   kit.bus.clear_log();
-  EXPECT_EQ(rd(obj, 0xA0, 0, 257, buffer), 2u);
-  EXPECT_EQ(wr(obj, 0xA0, 0, 0x10000, buffer), 2u);
-  EXPECT_EQ(bcm82780_dev_ephy_i2c_config(obj, 0xA0, 0, 300, buffer), 2u);
+  EXPECT_EQ(rd(obj, 0xA0, 0, 257, buffer), 4u);
+  EXPECT_EQ(wr(obj, 0xA0, 0, 0x10000, buffer), 4u);
+  EXPECT_EQ(bcm82780_dev_ephy_i2c_config(obj, 0xA0, 0, 300, buffer), 4u);
   EXPECT_EQ(rd(obj, 0xA0, 0, 1, nullptr), 4u);
   EXPECT_EQ(bcm82780_dev_ephy_i2c_config_wrapper(obj, 0xA0, 0, 1, nullptr), 4u);
   EXPECT_EQ(kit.bus.access_count(), 0u);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "bcm84324_fixture.h"
+#include "two_wire_checks.h"
 
 namespace bcm84324_test {
 namespace {
@@ -15,46 +16,17 @@ class Bcm84324TwoWire : public Bcm84324 {
  protected:
   void SetUp() override {
     obj = port();
-    set(obj, 0x8000, 0x8000);  // master enabled, idle
+    phykit::enable_two_wire_master(kit, phy(obj));
   }
   phykit::TwoWireMaster& master() { return kit.bus.two_wire(phy(obj)); }
   dev_ephy_status transfer(bool write, u32 dev, u32 offset, u32 length, u8* buffer) {
-    return write ? kit.call(obj, &ephy_callin_table::i2c_write, dev, offset, length, buffer)
-                 : kit.call(obj, &ephy_callin_table::i2c_read, dev, offset, length, buffer);
+    return phykit::module_transfer(kit, obj, write, dev, offset, length, buffer);
   }
   dev_ephy_obj* obj = nullptr;
 };
 
 TEST_F(Bcm84324TwoWire, TransfersWaitByLengthAndMoveTheBytes) {
-  struct Row {
-    bool write;
-    u32 length;
-    u64 first_wait_us;
-  } rows[] = {{false, 8, 2600}, {true, 8, 1400}, {false, 0, 1000}, {true, 0, 1000}};
-  for (u8 i = 0; i < 32; ++i) master().memory(0xA0)[0x10 + i] = static_cast<u8>(0x40 + i);
-  for (const Row& r : rows) {
-    SCOPED_TRACE(testing::Message() << r.write << " " << r.length);
-    u8 buffer[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    u8 before[8];
-    memcpy(before, buffer, sizeof(buffer));
-    size_t transfers = master().transfers().size();
-    u64 slept = kit.clock.slept_us();
-    // 0xA1 is used as 0xA0.
-    EXPECT_EQ(transfer(r.write, 0xA1, 0x10, r.length, buffer), 0u);
-    EXPECT_EQ(kit.clock.slept_us() - slept, r.first_wait_us) << "idle at the first status read";
-    ASSERT_EQ(master().transfers().size(), transfers + 1) << "the master starts even for length 0";
-    const phykit::TwoWireMaster::Transfer& t = master().transfers().back();
-    EXPECT_EQ(t.device, 0xA0);
-    EXPECT_EQ(t.offset, 0x10);
-    EXPECT_EQ(t.length, r.length);
-    EXPECT_EQ(t.to_module, r.write);
-    if (!r.write && r.length == 8) {
-      for (u8 i = 0; i < 8; ++i) EXPECT_EQ(buffer[i], 0x40 + i);
-    } else if (!r.write) {
-      EXPECT_EQ(memcmp(buffer, before, sizeof(buffer)), 0) << "nothing stored";
-    }
-  }
-  EXPECT_EQ(master().memory(0xA0)[0x10], 1) << "the 8-byte write reached the module";
+  phykit::expect_transfers_by_length(kit, obj, phy(obj), 0xA1);  // 0xA1 is used as 0xA0
   EXPECT_EQ(kit.bus.bank(phy(obj)).side, 0);
 }
 

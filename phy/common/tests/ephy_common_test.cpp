@@ -124,13 +124,29 @@ TEST_F(Access, BusStepsReachEveryPhyAddressInOrderAndStopAtTheFirstFailure) {
   EXPECT_EQ(bus.get({1, 7}, 1, 0xC848), 0x1234);
 }
 
-TEST(TwoWireLength, OnePageFitsAndLongerIsRefusedWithFour) {
-  vtlog_clear();
-  EXPECT_EQ(ephy::check_two_wire_length("CHIPX", 0), EPHY_OK);
-  EXPECT_EQ(ephy::check_two_wire_length("CHIPX", 256), EPHY_OK);
-  EXPECT_TRUE(vtlog_records().empty());
-  for (u32 length : {257u, 0x10000u, 0xFFFFFFFFu}) EXPECT_EQ(ephy::check_two_wire_length("CHIPX", length), EPHY_FAIL);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "CHIPX: two-wire length 257 beyond 256"));
+TEST(TwoWireChecks, OnePageFitsAndEverythingElseIsRefused) {
+  int context = 0;
+  u8 buffer[1] = {};
+  struct Row {
+    const void* context;
+    const u8* buffer;
+    u32 length;
+    bool refused;
+    bool traced;  // the length trace
+  } rows[] = {
+      {&context, buffer, 0, false, false},           {&context, buffer, 256, false, false},
+      {&context, buffer, 257, true, true},           {&context, buffer, 0x10000, true, true},
+      {&context, buffer, 0xFFFFFFFF, true, true},    {nullptr, buffer, 4, true, false},
+      {&context, nullptr, 4, true, false},           {nullptr, nullptr, 300, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.length);
+    vtlog_clear();
+    EXPECT_EQ(ephy::two_wire::refused(r.context, r.buffer, r.length, "CHIPX"), r.refused);
+    EXPECT_EQ(vtlog_has(VTLOG_ERROR, "CHIPX: two-wire length " + std::to_string(r.length) + " beyond 256"),
+              r.traced);
+    EXPECT_EQ(ephy::two_wire::length_fits("CHIPY", r.length), r.length <= 256);
+  }
 }
 
 TEST(SpeedText, EveryCode) {
