@@ -47,6 +47,7 @@ void reset_all() {
   reset_margin();
   reset_sup();
   reset_sli();
+  reset_asic_ports();
 }
 
 }  // namespace kavmod

@@ -49,6 +49,7 @@ bool contains_nocase(const char* text, const char* part);
 void reset_margin();
 void reset_sup();
 void reset_sli();
+void reset_asic_ports();
 void reset_all();
 
 }  // namespace kavmod

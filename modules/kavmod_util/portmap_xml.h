@@ -12,8 +12,7 @@ namespace kavmod::xml {
 // An attribute's text, released when it leaves scope; null when absent.
 class Text {
  public:
-  Text(xmlNodePtr node, const char* name)
-      : text_(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name))) {}
+  Text(xmlNodePtr node, const char* name) : text_(xmlGetProp(node, reinterpret_cast<const xmlChar*>(name))) {}
   Text(const Text&) = delete;
   Text& operator=(const Text&) = delete;
   ~Text() {
@@ -26,7 +25,12 @@ class Text {
   xmlChar* text_;
 };
 
-inline const char* name_of(xmlNodePtr node) { return node->name ? reinterpret_cast<const char*>(node->name) : ""; }
+// The name of a slot's interface-block module (or its beginning).
+inline constexpr char kInterfaceBlock[] = "interfaceblock";
+
+inline const char* name_of(xmlNodePtr node) {
+  return node->name ? reinterpret_cast<const char*>(node->name) : "";
+}
 inline bool named(xmlNodePtr node, const char* name) { return std::strcmp(name_of(node), name) == 0; }
 
 // The leading decimal digits of text (at most 255 of them), modulo 2^32; 0 when
@@ -55,6 +59,12 @@ int gpn_to_lc(xmlDocPtr doc, u16 gpn, sli_port_info* info, u16* slot);
 // gpns holds KAVMOD_SLOT_MAX_GPNS entries.
 int slot_gpns(xmlDocPtr doc, u16 slot, u16* count, u16* gpns);
 }  // namespace sli
+
+// The port-map documents' readers on a parsed document.
+namespace docs {
+int read_fp(xmlDocPtr doc, int slot, u32 max, fp_port_entry* entries, u8* count);
+int read_lc(xmlDocPtr doc, lc_portmap_info* info);
+}  // namespace docs
 
 void reset_sli();
 

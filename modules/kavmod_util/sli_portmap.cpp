@@ -17,9 +17,9 @@ struct stat prev_file_attr;
 namespace kavmod {
 namespace {
 
-#define SLI_MSGS(X)                                                                  \
-  X(MSG_UNKNOWN_MODE, "Unknown port_mode returning XFI mode")                        \
-  X(MSG_UNKNOWN_SPEED, "Unknown speed type returning default 10G speed")             \
+#define SLI_MSGS(X)                                                      \
+  X(MSG_UNKNOWN_MODE, "Unknown port_mode returning XFI mode")            \
+  X(MSG_UNKNOWN_SPEED, "Unknown speed type returning default 10G speed") \
   X(MSG_TOO_MANY_GPNS, "sli_portmap: slot %d carries more than %u GPNs; the rest are left out")
 
 VTLOG_MESSAGES(sli_msgs, SLI_MSGS)
@@ -32,7 +32,8 @@ constexpr int kNotFound = 1;
 xmlDocPtr g_doc = nullptr;
 
 bool same_file(const struct stat& a, const struct stat& b) {
-  return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
+  return a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+         a.st_ino == b.st_ino;
 }
 
 // The parsed file, re-parsed when its modification time or inode changed since
@@ -63,8 +64,8 @@ constexpr Code kModes[] = {
 constexpr Code kSpeedsRead[] = {{"DEV_PORT_SPEED_10G", 7}, {"DEV_PORT_SPEED_30G", 13}};
 constexpr u32 kFirstSpeedText = 3;
 constexpr const char* kSpeedTexts[] = {
-    "DEV_PORT_SPEED_10G", "DEV_PORT_SPEED_1G",   "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",
-    "DEV_PORT_SPEED_10G", "DEV_PORT_SPEED_40G",  "DEV_PORT_SPEED_100G", "DEV_PORT_SPEED_25G",
+    "DEV_PORT_SPEED_10G", "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",   "DEV_PORT_SPEED_1G",
+    "DEV_PORT_SPEED_10G", "DEV_PORT_SPEED_40G", "DEV_PORT_SPEED_100G", "DEV_PORT_SPEED_25G",
     "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_5GB", "DEV_PORT_SPEED_30G",
 };
 
@@ -163,7 +164,8 @@ int sup_to_slot(xmlDocPtr doc, const u16* sup, u16* slot) { return sup_lookup(do
 int gpn_to_sup(xmlDocPtr doc, u16 gpn, sli_port_info* info) {
   return walk(doc, [&](xmlNodePtr field) {
     u16 v[3];
-    if (!has_id(field, gpn) || !numbers(field, {"sup_asic_id", "sup_core_id", "sup_port_id"}, v)) return false;
+    if (!has_id(field, gpn) || !numbers(field, {"sup_asic_id", "sup_core_id", "sup_port_id"}, v))
+      return false;
     info->asic_id = v[0];
     info->core_id = v[1];
     info->port_id = v[2];

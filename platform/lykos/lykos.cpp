@@ -12,6 +12,10 @@ struct Resolution {
   int16_t rp_slot = 0;
 };
 
+struct Maxima {
+  uint32_t rps = 2, fps = 8, ccs = 0, fcs = 1, bps = 0;
+};
+
 struct Layer {
   std::mutex lock;
   proptree_ctx* ctx = nullptr;
@@ -22,6 +26,7 @@ struct Layer {
   int16_t global_offset = 0;
   bool quadsup = false;
   uint32_t chassis_number = 1;
+  Maxima maxima;
 };
 
 Layer& layer() {
@@ -39,6 +44,12 @@ int resolve(const Resolution Layer::*which, lykos_location* loc) {
   if (r.status) return r.status;
   *loc = lykos_location{2, r.rp_slot, 0xFFFF, 0xFFFF};
   return 0;
+}
+
+uint32_t maximum(uint32_t Maxima::*which) {
+  Layer& l = layer();
+  Guard g(l.lock);
+  return l.maxima.*which;
 }
 
 }  // namespace
@@ -89,6 +100,18 @@ uint32_t lykos_my_chassis_number(void) {
   Layer& l = layer();
   Guard g(l.lock);
   return l.chassis_number;
+}
+
+uint32_t lykos_chassis_max_rps_pf(void) { return maximum(&Maxima::rps); }
+uint32_t lykos_chassis_max_fps_pf(void) { return maximum(&Maxima::fps); }
+uint32_t lykos_chassis_max_ccs_pf(void) { return maximum(&Maxima::ccs); }
+uint32_t lykos_chassis_max_fcs_pf(void) { return maximum(&Maxima::fcs); }
+uint32_t lykos_chassis_max_bps_pf(void) { return maximum(&Maxima::bps); }
+
+void lykos_test_set_chassis_maxima(uint32_t rps, uint32_t fps, uint32_t ccs, uint32_t fcs, uint32_t bps) {
+  Layer& l = layer();
+  Guard g(l.lock);
+  l.maxima = Maxima{rps, fps, ccs, fcs, bps};
 }
 
 void lykos_test_set_chassis_number(uint32_t number) {
@@ -148,6 +171,7 @@ void lykos_test_reset(void) {
     l.global_offset = 0;
     l.quadsup = false;
     l.chassis_number = 1;
+    l.maxima = Maxima{};
   }
   if (ctx) proptree_terminate(ctx);
 }

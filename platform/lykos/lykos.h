@@ -49,6 +49,15 @@ uint32_t lykos_my_chassis_number(void);
 // Whether the chassis runs four supervisors.
 bool lykos_is_quadsup_dkx_mode_supported(void);
 
+// The platform's maximum numbers of route processors, front-panel slots,
+// central cards, fan cards and bay cards (2, 8, 0, 1 and 0 unless a test sets
+// them).
+uint32_t lykos_chassis_max_rps_pf(void);
+uint32_t lykos_chassis_max_fps_pf(void);
+uint32_t lykos_chassis_max_ccs_pf(void);
+uint32_t lykos_chassis_max_fcs_pf(void);
+uint32_t lykos_chassis_max_bps_pf(void);
+
 #ifdef __cplusplus
 }
 #endif

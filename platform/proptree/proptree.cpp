@@ -23,9 +23,12 @@ bool plain_part(std::string_view part) { return !part.empty() && part != "." && 
 // instead of being joined into a path.
 bool plain_name(const char* name) { return name && !std::strchr(name, '/') && plain_part(name); }
 
+// An object name may begin with a slash: "/cc/3" names the object "cc/3" of
+// the store, never a path outside it.
 bool object_name(const char* name) {
   if (!name || !*name) return false;
   std::string_view rest(name);
+  if (rest.front() == '/') rest.remove_prefix(1);
   for (;;) {
     size_t slash = rest.find('/');
     if (!plain_part(rest.substr(0, slash))) return false;
@@ -84,7 +87,7 @@ int write_all(const std::string& path, int flags, const void* data, size_t size)
 int path_of(const proptree_ctx* ctx, const char* object, const char* property, std::string* out) {
   if (!ctx || !object_name(object)) return EINVAL;
   if (property && !plain_name(property)) return EINVAL;
-  *out = ctx->root + "/" + object;
+  *out = ctx->root + "/" + (object[0] == '/' ? object + 1 : object);
   if (property) *out += std::string("/") + property;
   return 0;
 }
@@ -156,6 +159,34 @@ int proptree_property_set(proptree_ctx* ctx, const char* object, const char* pro
   if (int err = path_of(ctx, object, property, &path)) return err;
   if (int err = stat_kind(path, false)) return err;
   return write_all(path, O_WRONLY | O_TRUNC, value, *size);
+}
+
+int proptree_property_absolute_name(proptree_ctx* ctx, const char* object, const char* property, char* buf,
+                                    uint32_t size) {
+  std::string path;
+  if (!property || !buf || size == 0) return EINVAL;
+  if (int err = path_of(ctx, object, property, &path)) return err;
+  if (int err = stat_kind(path, false)) return err;
+  if (path.size() >= size) return ENOBUFS;
+  std::memcpy(buf, path.c_str(), path.size() + 1);
+  return 0;
+}
+
+int proptree_property_set_uint32(proptree_ctx* ctx, const char* object, const char* property,
+                                 uint32_t value) {
+  const uint32_t size = sizeof value;
+  return proptree_property_set(ctx, object, property, &value, &size);
+}
+
+int proptree_property_get_uint32(proptree_ctx* ctx, const char* object, const char* property,
+                                 uint32_t* value) {
+  if (!value) return EINVAL;
+  uint32_t word = 0;
+  uint32_t size = sizeof word;
+  int err = proptree_property_get(ctx, object, property, &word, &size);
+  if (err == ENOBUFS || (err == 0 && size != sizeof word)) return EINVAL;
+  if (err == 0) *value = word;
+  return err;
 }
 
 int proptree_property_present(proptree_ctx* ctx, const char* object, const char* property) {

@@ -45,7 +45,7 @@ int proptree_terminate(proptree_ctx* ctx);
 
 // Every call below answers 0 or an errno value: EINVAL for a null argument or
 // an object or property name that is empty or would leave its folder (a "." or
-// ".." part; "/" inside a property name), ENOENT for a missing object or
+// ".." or empty part; "/" inside a property name), ENOENT for a missing object or
 // property.
 
 // Copies the value of a property and a terminating NUL into buf; ENOBUFS when
@@ -59,6 +59,16 @@ int proptree_property_get(proptree_ctx* ctx, const char* object, const char* pro
 // Replaces the value of an existing property with *size bytes of value.
 int proptree_property_set(proptree_ctx* ctx, const char* object, const char* property, const void* value,
                           const uint32_t* size);
+// Writes the path of the file holding an existing property (NUL-terminated)
+// into buf of size bytes; ENOBUFS when it does not fit.
+int proptree_property_absolute_name(proptree_ctx* ctx, const char* object, const char* property, char* buf,
+                                    uint32_t size);
+// A 32-bit property holds the value's four bytes in the machine's order. The
+// setter replaces an existing property's value; the getter answers EINVAL for
+// a value that is not four bytes long (*value untouched).
+int proptree_property_set_uint32(proptree_ctx* ctx, const char* object, const char* property, uint32_t value);
+int proptree_property_get_uint32(proptree_ctx* ctx, const char* object, const char* property,
+                                 uint32_t* value);
 // 0 when the property exists.
 int proptree_property_present(proptree_ctx* ctx, const char* object, const char* property);
 // Creates an empty property of an existing object (EEXIST when it exists).

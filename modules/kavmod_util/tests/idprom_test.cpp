@@ -247,6 +247,7 @@ TEST_F(RemoteSup, LocalImageWithTheRemoteFields) {
   EXPECT_EQ(hw_test::field(buf, 0xC1), "REM00000002");
   EXPECT_EQ(hw_test::field(buf, 0xCB), std::string("TAMBREL-SUP V07\0\0\0\0\0", 20));
   EXPECT_EQ(read("/tmp/rp/proptree/mastership/sup-compatibility"), "compatible");
+  EXPECT_EQ(read("/tmp/rp/proptree/cc/6/cpld_ver"), "0103020A");  // the object "/cc/6" is the slot's
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "WyncoteXL: overriding to Wyncote spa type"));
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "pidstr:::TAMBREL-SUP V01 size 15"));
 }

@@ -15,20 +15,26 @@ std::string field(const std::string& attrs) { return "  <field " + attrs + "/>\n
 
 std::string map_doc(const std::string& num_fields, const std::string& fields) {
   return "<?xml version=\"1.0\"?>\n<chassis>\n <other/>\n <sli_portmap " + num_fields + ">\n" + fields +
-         " </sli_portmap>\n <sli_portmap num_fields=\"9\"><field id=\"999\" in_use=\"1\"/></sli_portmap>\n</chassis>\n";
+         " </sli_portmap>\n <sli_portmap num_fields=\"9\"><field id=\"999\" "
+         "in_use=\"1\"/></sli_portmap>\n</chassis>\n";
 }
 
 const std::string kFields =
-    field("id=\"101\" in_use=\"1\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"5\" sup_mac_port=\"7\" "
-          "sup_mac_core_id=\"1\" sli_mode=\"PAM4_60G_R2\" sup_serdes_list=\"4, 5\" slotnum=\"3\" lc_asic_id=\"1\" "
-          "lc_core_id=\"0\" lc_port_id=\"9\" lc_serdes_list=\"12\"") +
-    field("id=\"102\" in_use=\"0\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"6\" slotnum=\"3\" "
-          "lc_asic_id=\"0\" lc_core_id=\"0\" lc_port_id=\"1\"") +
-    field("id=\"103\" in_use=\"1\" sup_asic_id=\"1\" sup_core_id=\"1\" sup_port_id=\"2\" sup_mac_port=\"70\" "
-          "sup_mac_core_id=\"0\" sli_mode=\"PAM4_120G_R4\" sup_serdes_list=\"1, 2, 3, 4\" slotnum=\"4\" "
-          "lc_asic_id=\"2\" lc_core_id=\"1\" lc_port_id=\"40\" lc_serdes_list=\"7, 8\"") +
-    field("id=\"104\" in_use=\"1\" sup_asic_id=\"2\" sup_core_id=\"0\" sup_port_id=\"1\" slotnum=\"3\" "
-          "lc_asic_id=\"0\" lc_core_id=\"1\" lc_port_id=\"3\"") +
+    field(
+        "id=\"101\" in_use=\"1\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"5\" sup_mac_port=\"7\" "
+        "sup_mac_core_id=\"1\" sli_mode=\"PAM4_60G_R2\" sup_serdes_list=\"4, 5\" slotnum=\"3\" "
+        "lc_asic_id=\"1\" "
+        "lc_core_id=\"0\" lc_port_id=\"9\" lc_serdes_list=\"12\"") +
+    field(
+        "id=\"102\" in_use=\"0\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"6\" slotnum=\"3\" "
+        "lc_asic_id=\"0\" lc_core_id=\"0\" lc_port_id=\"1\"") +
+    field(
+        "id=\"103\" in_use=\"1\" sup_asic_id=\"1\" sup_core_id=\"1\" sup_port_id=\"2\" sup_mac_port=\"70\" "
+        "sup_mac_core_id=\"0\" sli_mode=\"PAM4_120G_R4\" sup_serdes_list=\"1, 2, 3, 4\" slotnum=\"4\" "
+        "lc_asic_id=\"2\" lc_core_id=\"1\" lc_port_id=\"40\" lc_serdes_list=\"7, 8\"") +
+    field(
+        "id=\"104\" in_use=\"1\" sup_asic_id=\"2\" sup_core_id=\"0\" sup_port_id=\"1\" slotnum=\"3\" "
+        "lc_asic_id=\"0\" lc_core_id=\"1\" lc_port_id=\"3\"") +
     field("id=\"105\" in_use=\"2\" sup_asic_id=\"2\" sup_core_id=\"0\" sup_port_id=\"9\" slotnum=\"3\"");
 
 class SliPortMap : public KavmodFixture {
@@ -52,11 +58,10 @@ TEST_F(SliPortMap, SupervisorPortLookups) {
     int status;
     u16 gpn, slot;
   } rows[] = {
-      {0, 0, 5, 0, 101, 3},  // first entry
-      {1, 1, 2, 0, 103, 4},
-      {0, 0, 6, 1, 0, 0},    // its only entry is not in use
-      {2, 0, 9, 1, 0, 0},    // in_use other than 1
-      {0, 0, 7, 1, 0, 0},    // no entry
+      {0, 0, 5, 0, 101, 3},                      // first entry
+      {1, 1, 2, 0, 103, 4}, {0, 0, 6, 1, 0, 0},  // its only entry is not in use
+      {2, 0, 9, 1, 0, 0},                        // in_use other than 1
+      {0, 0, 7, 1, 0, 0},                        // no entry
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.port);
@@ -136,10 +141,11 @@ TEST_F(SliPortMap, GpnsOfASlotStopAtItsCapacity) {
 }
 
 TEST_F(SliPortMap, FieldCountBoundsTheWalk) {
-  const std::string two_others = field("id=\"1\" in_use=\"1\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"1\"") +
-                                 "  <note/>\n" +
-                                 field("id=\"2\" in_use=\"0\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"9\"");
-  const std::string third = field("id=\"3\" in_use=\"1\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"9\" slotnum=\"2\"");
+  const std::string two_others =
+      field("id=\"1\" in_use=\"1\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"1\"") + "  <note/>\n" +
+      field("id=\"2\" in_use=\"0\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"9\"");
+  const std::string third =
+      field("id=\"3\" in_use=\"1\" sup_asic_id=\"0\" sup_core_id=\"0\" sup_port_id=\"9\" slotnum=\"2\"");
   struct Row {
     const char* num_fields;
     int status;
@@ -149,8 +155,7 @@ TEST_F(SliPortMap, FieldCountBoundsTheWalk) {
       {"num_fields=\"3\"", 0, 0},      // other elements are not counted
       {"num_fields=\"65539\"", 0, 0},  // low 16 bits: 3
       {"num_fields=\"65536\"", 1, 1},  // low 16 bits: 0
-      {"num_fields=\"0\"", 1, 1},
-      {"", 1, 1},
+      {"num_fields=\"0\"", 1, 1},     {"", 1, 1},
   };
   long mtime = 1000;
   for (const Row& r : rows) {
@@ -225,7 +230,8 @@ TEST_F(SliPortMap, SerdesLists) {
     } rec;
     std::memset(&rec, 0x5A, sizeof rec);
     EXPECT_EQ(vormgr_kavmod_sli_parse_serdes_list(r.text, &rec.info), 0);
-    EXPECT_EQ(std::vector<u16>(rec.info.serdes, rec.info.serdes + 4), r.serdes) << (r.text ? r.text : "(null)");
+    EXPECT_EQ(std::vector<u16>(rec.info.serdes, rec.info.serdes + 4), r.serdes)
+        << (r.text ? r.text : "(null)");
     EXPECT_EQ(rec.info.mode, 0x5A5A5A5Au);
     for (u16 g : rec.guard) EXPECT_EQ(g, 0x5A5A);
   }
@@ -261,17 +267,19 @@ TEST_F(SliPortMap, SpeedCodes) {
   struct Row {
     const char* text;
     u32 code;
-  } reads[] = {{"DEV_PORT_SPEED_10G", 7}, {"DEV_PORT_SPEED_30G", 13}, {"DEV_PORT_SPEED_40G", 7}, {nullptr, 7}};
+  } reads[] = {
+      {"DEV_PORT_SPEED_10G", 7}, {"DEV_PORT_SPEED_30G", 13}, {"DEV_PORT_SPEED_40G", 7}, {nullptr, 7}};
   for (const Row& r : reads) {
     vtlog_clear();
     EXPECT_EQ(vormgr_kavmod_get_dev_port_speed_from_str(r.text), r.code);
     EXPECT_EQ(vtlog_has(VTLOG_ERROR, "Unknown speed type returning default 10G speed"),
               !r.text || std::strcmp(r.text, "DEV_PORT_SPEED_40G") == 0);
   }
-  const char* names[] = {"DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_10G",
-                         "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_10G",
-                         "DEV_PORT_SPEED_40G", "DEV_PORT_SPEED_100G", "DEV_PORT_SPEED_25G", "DEV_PORT_SPEED_1G",
-                         "DEV_PORT_SPEED_5GB", "DEV_PORT_SPEED_30G", "DEV_PORT_SPEED_1G"};
+  const char* names[] = {"DEV_PORT_SPEED_1G",   "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",
+                         "DEV_PORT_SPEED_10G",  "DEV_PORT_SPEED_1G",  "DEV_PORT_SPEED_1G",
+                         "DEV_PORT_SPEED_1G",   "DEV_PORT_SPEED_10G", "DEV_PORT_SPEED_40G",
+                         "DEV_PORT_SPEED_100G", "DEV_PORT_SPEED_25G", "DEV_PORT_SPEED_1G",
+                         "DEV_PORT_SPEED_5GB",  "DEV_PORT_SPEED_30G", "DEV_PORT_SPEED_1G"};
   for (u32 code = 0; code < std::size(names); ++code)
     EXPECT_STREQ(vormgr_kavmod_convert_dev_port_speed_to_string(code), names[code]) << code;
   EXPECT_STREQ(vormgr_kavmod_convert_dev_port_speed_to_string(0xFFFFFFFFu), "DEV_PORT_SPEED_1G");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <vector>
 
 #include "lykos_test.h"
 #include "zos_test.h"
@@ -64,4 +65,17 @@ TEST_F(Lykos, ResolutionsAndSlotSchemes) {
   EXPECT_EQ(lykos_my_chassis_number(), 2u);
   lykos_test_reset();
   EXPECT_EQ(lykos_my_chassis_number(), 1u);
+}
+
+TEST_F(Lykos, PlatformMaxima) {
+  auto all = [] {
+    return std::vector<uint32_t>{lykos_chassis_max_rps_pf(), lykos_chassis_max_fps_pf(),
+                                 lykos_chassis_max_ccs_pf(), lykos_chassis_max_fcs_pf(),
+                                 lykos_chassis_max_bps_pf()};
+  };
+  EXPECT_EQ(all(), (std::vector<uint32_t>{2, 8, 0, 1, 0}));
+  lykos_test_set_chassis_maxima(1, 2, 3, 4, 5);
+  EXPECT_EQ(all(), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+  lykos_test_reset();
+  EXPECT_EQ(all(), (std::vector<uint32_t>{2, 8, 0, 1, 0}));
 }

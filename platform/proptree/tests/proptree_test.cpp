@@ -104,13 +104,82 @@ TEST_F(Proptree, ObjectNamesNeverLeaveTheStore) {
   root_.make_dirs("/tmp/rp/proptree/cc");
   proptree_ctx* ctx = nullptr;
   ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
-  for (const char* object : {"..", "cc/..", "cc/../..", "/cc", "cc/", "cc//3", "./cc"}) {
+  for (const char* object : {"..", "cc/..", "cc/../..", "cc/", "cc//3", "./cc", "/", "//cc", "/..",
+                             "/cc/../..", "/./cc", "/cc/"}) {
     SCOPED_TRACE(object);
     EXPECT_EQ(proptree_object_present(ctx, object), EINVAL);
     EXPECT_EQ(proptree_property_present(ctx, object, "secret"), EINVAL);
     EXPECT_EQ(proptree_property_create(ctx, object, "x"), EINVAL);
   }
   EXPECT_EQ(proptree_property_present(ctx, "cc", "../secret"), EINVAL);
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, LeadingSlashNamesTheSameObject) {
+  root_.write_file("/tmp/rp/proptree/cc/3/cpld_ver", "old");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  EXPECT_EQ(proptree_object_present(ctx, "/cc/3"), 0);
+  EXPECT_EQ(proptree_property_present(ctx, "/cc/3", "cpld_ver"), 0);
+  uint32_t size = 8;
+  EXPECT_EQ(proptree_property_set(ctx, "/cc/3", "cpld_ver", "01020304", &size), 0);
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/cc/3/cpld_ver"), "01020304");
+  char buf[64];
+  EXPECT_EQ(proptree_property_get_string(ctx, "cc/3", "cpld_ver", buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "01020304");
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, AbsoluteNameIsTheFileOfTheProperty) {
+  root_.write_file("/tmp/rp/proptree/lcportmap/4/fp_portmap.xml", "<switch/>");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  const std::string path = "/tmp/rp/proptree/lcportmap/4/fp_portmap.xml";
+  struct Row {
+    const char* object;
+    const char* property;
+    uint32_t size;
+    int err;
+  } rows[] = {
+      {"lcportmap/4", "fp_portmap.xml", 256, 0},
+      {"/lcportmap/4", "fp_portmap.xml", static_cast<uint32_t>(path.size() + 1), 0},
+      {"lcportmap/4", "fp_portmap.xml", static_cast<uint32_t>(path.size()), ENOBUFS},
+      {"lcportmap/4", "lcportmap.xml", 256, ENOENT},
+      {"lcportmap/..", "fp_portmap.xml", 256, EINVAL},
+      {"lcportmap/4", nullptr, 256, EINVAL},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.object);
+    char buf[256] = "untouched";
+    EXPECT_EQ(proptree_property_absolute_name(ctx, r.object, r.property, buf, r.size), r.err);
+    EXPECT_EQ(std::string(buf), r.err == 0 ? path : "untouched");
+  }
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, Uint32Properties) {
+  root_.write_file("/tmp/rp/proptree/lcportmap/4/port_cfg_active", "");
+  root_.write_file("/tmp/rp/proptree/lcportmap/4/short", "ab");
+  root_.write_file("/tmp/rp/proptree/lcportmap/4/long", "abcde");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  EXPECT_EQ(proptree_property_set_uint32(ctx, "/lcportmap/4", "port_cfg_active", 0x12345678u), 0);
+  const uint32_t word = 0x12345678u;
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/lcportmap/4/port_cfg_active"),
+            std::string(reinterpret_cast<const char*>(&word), 4));
+  struct Row {
+    const char* property;
+    int err;
+    uint32_t value;
+  } rows[] = {
+      {"port_cfg_active", 0, 0x12345678u}, {"short", EINVAL, 7}, {"long", EINVAL, 7}, {"missing", ENOENT, 7}};
+  for (const Row& r : rows) {
+    uint32_t value = 7;
+    EXPECT_EQ(proptree_property_get_uint32(ctx, "lcportmap/4", r.property, &value), r.err) << r.property;
+    EXPECT_EQ(value, r.value) << r.property;
+  }
+  EXPECT_EQ(proptree_property_set_uint32(ctx, "lcportmap/4", "missing", 1), ENOENT);
+  EXPECT_EQ(proptree_property_get_uint32(ctx, "lcportmap/4", "port_cfg_active", nullptr), EINVAL);
   proptree_terminate(ctx);
 }
 
