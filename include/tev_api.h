@@ -6,3 +6,4 @@
 #include "tev/ports.h"
 #include "tev/queueing.h"
 #include "tev/stacking.h"
+#include "tev/stats.h"

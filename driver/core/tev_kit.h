@@ -175,6 +175,16 @@ tev_status access(u32 asic, const kel_field_ref& f, const at& c, T* value, u32 w
   return write ? field_write(asic, f, c, *value) : field_read(asic, f, c, value);
 }
 
+// The accessor shape for a table whose entry comes from the caller: as
+// access(), with the read checked against the table like field_read_in_table
+// (the write is checked by the access layer), so that an entry past the table
+// gives 0x8 both ways.
+template <field_width T>
+tev_status access_in_table(u32 asic, const kel_field_ref& f, const at& c, T* value, u32 write) {
+  if (!value) return ERR_ASIC_SW_NULL_PARAM;
+  return write ? field_write(asic, f, c, *value) : field_read_in_table(asic, f, c, value);
+}
+
 // ---------------------------------------------------------------------------
 // Failure policies of multi-step operations
 

@@ -14,10 +14,13 @@
 // - read_record reads the entry and gets every row; on_fail::stop returns a
 //   failed read's status at once, on_fail::or_all gets from a zeroed image and
 //   ORs the read's status in;
-// - write_fields and read_fields make one field access per row.
+// - write_fields and read_fields make one field access per row;
+// - access_record is the read-or-write accessor over the first two, both with
+//   on_fail::stop.
 // A get or a read stores a member only when it worked.
 #pragma once
 
+#include <array>
 #include <cstddef>
 
 #include "tev_kit.h"
@@ -84,25 +87,58 @@ inline tev_status decode(u32 asic, const u32* img, const record_field* rows, siz
 }
 
 // The entry built from zero with the record's members, then written.
-template <size_t N>
-tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
-                        on_fail policy) {
+inline tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows, size_t n,
+                               on_fail policy) {
   image img;
-  const tev_status set = encode(asic, rec, rows, N, img.w);
+  const tev_status set = encode(asic, rec, rows, n, img.w);
   if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
   return set | reg_write(asic, reg_id, c, img.w);
 }
+template <size_t N>
+tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
+                        on_fail policy) {
+  return write_record(asic, reg_id, c, rec, rows, N, policy);
+}
 
 // The entry read, then every row got into the record.
-template <size_t N>
-tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N], on_fail policy) {
+inline tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows, size_t n,
+                              on_fail policy) {
   image img;
   const tev_status read = reg_read(asic, reg_id, c, img.w);
   if (read != ERR_ASIC_SW_OK) {
     if (policy == on_fail::stop) return read;
     img = image{};
   }
-  return read | decode(asic, img.w, rows, N, rec);
+  return read | decode(asic, img.w, rows, n, rec);
+}
+template <size_t N>
+tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N], on_fail policy) {
+  return read_record(asic, reg_id, c, rec, rows, N, policy);
+}
+
+// The accessor shape of the table operations: a null record gives
+// ERR_ASIC_SW_NULL_PARAM before any access; a non-zero write flag writes the
+// record (built from zero, nothing written after a failed set), else the entry
+// is read into it (a failed read returns its status with the record untouched).
+inline tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows, size_t n,
+                                u32 write) {
+  if (!rec) return ERR_ASIC_SW_NULL_PARAM;
+  return write ? write_record(asic, reg_id, c, rec, rows, n, on_fail::stop)
+               : read_record(asic, reg_id, c, rec, rows, n, on_fail::stop);
+}
+template <size_t N>
+tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N], u32 write) {
+  return access_record(asic, reg_id, c, rec, rows, N, write);
+}
+
+// Rows of a record that is a run of u32 words, word k to fields[k]: the rows
+// of a key or mask image whose fields are one per word. Row k takes the field
+// member of fields[k] (a generated family row).
+template <size_t N, typename Row>
+constexpr std::array<record_field, N> word_rows(const Row (&fields)[N]) {
+  std::array<record_field, N> rows{};
+  for (size_t k = 0; k < N; ++k) rows[k] = {fields[k].field, 4, static_cast<u16>(4 * k)};
+  return rows;
 }
 
 // One field write per row, in row order.

@@ -88,6 +88,22 @@ TEST_F(Kit, ATableReadRefusesAnEntryBeyondTheTableWithoutAccess) {
   EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 0u);
 }
 
+TEST_F(Kit, TheTableAccessorRefusesAnEntryBeyondTheTableBothWays) {
+  const kel_field_ref f = fld::IqmPCngstnMap_perPortPerCoSCongstnMap;
+  u32 entries = 0;
+  ASSERT_EQ(asic_get_reg_num_entries(0, f.reg, &entries), ERR_ASIC_SW_OK);
+  u32 v = 0x5A;
+  EXPECT_EQ(tev::access_in_table(0, f, {.entry = entries - 1}, &v, 1), ERR_ASIC_SW_OK);
+  u32 back = 0;
+  EXPECT_EQ(tev::access_in_table(0, f, {.entry = entries - 1}, &back, 0), ERR_ASIC_SW_OK);
+  EXPECT_EQ(back, 0x5Au);
+  kelfault::reset();
+  EXPECT_EQ(tev::access_in_table(0, f, {.entry = entries}, &v, 1), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(tev::access_in_table(0, f, {.entry = entries}, &back, 0), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 0u);
+  EXPECT_EQ(tev::access_in_table<u32>(0, f, {}, nullptr, 0), ERR_ASIC_SW_NULL_PARAM);
+}
+
 TEST_F(Kit, TheAccessorReadsOrWritesByItsFlag) {
   u32 v = 1;
   ASSERT_EQ(tev::access(0, fld::SifCopyStripControl_spanStrip, {}, &v, 1), ERR_ASIC_SW_OK);

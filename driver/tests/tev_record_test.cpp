@@ -96,4 +96,45 @@ TEST_F(Record, ReadDisciplines) {
   }
 }
 
+// The accessor: a null record first, then a write from zero (nothing written
+// after a failed set) or a read (the record untouched after a failed read).
+TEST_F(Record, TheRecordAccessorReadsOrWritesByItsFlag) {
+  rec in{0x3, 0x1234, 0, 0};
+  ASSERT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &in, kCfg, 1), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(reg::OftMABCfgReg, 1), 0x3u << 20 | 0x1234);
+  rec out{};
+  ASSERT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &out, kCfg, 0), ERR_ASIC_SW_OK);
+  EXPECT_EQ(out.small, 0x3);
+  EXPECT_EQ(out.mid, 0x1234);
+  kelfault::reset();
+  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {}, nullptr, kCfg, 1), ERR_ASIC_SW_NULL_PARAM);
+  rec wide{0x10, 0, 0, 0};
+  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &wide, kCfg, 1), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(kelfault::calls("asic_reg_write"), 0u);
+  kelfault::fail_nth("asic_reg_read", reg::OftMABCfgReg, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  rec kept{0xEE, 0xEEEE, 0, 0};
+  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &kept, kCfg, 0), ERR_ASIC_HW_DEVICE_ACCESS);
+  EXPECT_EQ(kept.small, 0xEE);
+  EXPECT_EQ(kept.mid, 0xEEEE);
+}
+
+// Word rows: word k of a run of u32 to the k-th field of a generated family row.
+TEST_F(Record, WordRowsMoveARunOfWords) {
+  struct word_field {
+    kel_field_ref field;
+  };
+  static constexpr word_field fields[] = {{fld::HshTableLeft_hshWord0}, {fld::HshTableLeft_hshWord1},
+                                   {fld::HshTableLeft_hshWord2}};
+  constexpr auto rows = tev::word_rows(fields);
+  static_assert(rows[2].offset == 8 && rows[2].bytes == 4);
+  const u32 in[3] = {0x11, 0x22, 0x33};
+  ASSERT_EQ(tev::write_record(0, reg::HshTableLeft, {.entry = 4}, in, rows.data(), rows.size(), on_fail::stop),
+            ERR_ASIC_SW_OK);
+  u32 out[3] = {};
+  ASSERT_EQ(tev::read_record(0, reg::HshTableLeft, {.entry = 4}, out, rows.data(), rows.size(), on_fail::stop),
+            ERR_ASIC_SW_OK);
+  EXPECT_EQ(out[0], 0x11u);
+  EXPECT_EQ(out[2], 0x33u);
+}
+
 }  // namespace

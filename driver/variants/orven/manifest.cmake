@@ -11,7 +11,7 @@
 # CCI hardware semaphore.
 tev_block_names(orven_stacking_drops stacking "^_?tev_sl[gi]_" EXCEPT "^tev_sli_semaphore_")
 tev_variant(ORVEN
-  BLOCKS core ports queueing lookup stacking
+  BLOCKS core ports queueing lookup stacking stats
   DROP ${orven_stacking_drops}
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"

@@ -8,7 +8,7 @@
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
 tev_variant(VK
-  BLOCKS core ports queueing lookup stacking
+  BLOCKS core ports queueing lookup stacking stats
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"

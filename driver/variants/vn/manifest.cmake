@@ -13,7 +13,7 @@ tev_block_names(vn_stacking_drops stacking "^_?tev_sl[gi]_")
 # Of the stack SerDes operations only the PMA resets.
 tev_block_names(vn_sif_serdes_drops stacking "^tev_sif_serdes_" EXCEPT "^tev_sif_serdes_pma_")
 tev_variant(VN
-  BLOCKS core ports queueing lookup stacking
+  BLOCKS core ports queueing lookup stacking stats
   DROP ${vn_stacking_drops} ${vn_sif_serdes_drops}
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
