@@ -490,6 +490,16 @@ typedef struct ephy_prbs_req {
 } ephy_prbs_req;
 EPHY_ASSERT32(sizeof(ephy_prbs_req) == 20, "PRBS request");
 
+// Transmit tap query (get id 166): the key of a SerDes settings entry in, the
+// taps of its first value out.
+typedef struct ephy_tap_req {
+  u32 key;
+  u32 tap_a;  // bits 11 to 15
+  u32 tap_b;  // bits 5 to 10
+  u32 tap_c;  // bits 0 to 4
+} ephy_tap_req;
+EPHY_LAYOUT_ASSERT(sizeof(ephy_tap_req) == 16, "tap request");
+
 // Active-monitoring record (set id 37).
 typedef struct ephy_active_mon {
   u16 call_count;

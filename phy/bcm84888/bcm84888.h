@@ -59,8 +59,8 @@ enum Level : int {
 
 // "BCM84888:" texts go to the transceiver module, register-level texts to the
 // device-object module.
-void trace(const vtlog_msg_table& table, unsigned msg, int level, ...);
-void trace_dom(const vtlog_msg_table& table, unsigned msg, int level, ...);
+using ephy::trace_dom;
+using ephy::trace_xcvr;
 
 inline bcm84888_context* ctx(const dev_ephy_obj* obj) { return ephy::context<bcm84888_context>(obj); }
 // The device name as a terminated string.

@@ -61,7 +61,7 @@ bool mailbox_busy(u16 status) { return status == kStatusBusy || status == kStatu
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_access_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_access_msgs, msg, level, args...);
 }
 template <typename... A>
 void t_dom(unsigned msg, int level, A... args) {

@@ -22,7 +22,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_cable_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_cable_msgs, msg, level, args...);
 }
 
 constexpr Reg kEcdControl{kDevVendor, 0x4006, "ECD_CONTROL_STATUS"};  // 0x8400 starts, bit 11 running

@@ -29,7 +29,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_eee_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_eee_msgs, msg, level, args...);
 }
 
 constexpr u16 kMdioControl1 = 0x4111;

@@ -27,7 +27,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_feature_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_feature_msgs, msg, level, args...);
 }
 
 // Ids that answer a fixed word without touching the chip.
@@ -99,7 +99,7 @@ dev_ephy_status usxgmii(dev_ephy_obj* obj, void* arg) {
 // The printed configuration and status.
 dev_ephy_status show_phy(dev_ephy_obj* obj, ephy_show_req* req) {
   if (!req || !req->print) return EPHY_FAIL;
-  auto line = [req](const char* label, const char* value) { req->print(req, "\n%s%s", label, value); };
+  auto line = [req](const char* label, const char* value) { ephy::show_line(req, label, value); };
   req->print(req, "\n\nPhy Configuration :\n");
   req->print(req, "------------------\n");
   u16 an = 0, ana = 0, control = 0;
@@ -133,15 +133,7 @@ dev_ephy_status show_phy(dev_ephy_obj* obj, ephy_show_req* req) {
   u32 powered = 0;
   get_phy_power_status(obj, &powered);
   line("Tx/Rx Power  : ", powered ? "Up" : "Down");
-  req->print(req, "\n\nPhy Status :\n");
-  req->print(req, "-----------\n");
-  u32 up = 0, enabled = 0, speed = 0;
-  get_link_status(obj, &up);
-  line("Phy Link status    : ", up ? "LinkUp" : "LinkDown");
-  get_autoneg(obj, &enabled);
-  line("Auto neg status    : ", enabled ? "Completed" : "Not Completed");
-  get_speed(obj, &speed);
-  req->print(req, "\nSpeed              : %s", bcm84888_dev_ephy_speed_to_str(static_cast<s32>(speed)));
+  ephy::show_status(obj, req, {get_link_status, get_autoneg, get_speed, bcm84888_dev_ephy_speed_to_str});
   u16 ext = 0;
   if (read(obj, regs::kPhyExtControl, &ext) != EPHY_OK) return EPHY_FAIL;
   line("MDIX status        : ", (ext & 0x4000) ? "OFF" : "ON");

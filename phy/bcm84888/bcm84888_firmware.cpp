@@ -33,7 +33,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_firmware_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_firmware_msgs, msg, level, args...);
 }
 
 constexpr u32 kPos0 = 0x00000001;

@@ -35,20 +35,6 @@ dev_ephy_obj* bcm84888_ephy[BCM84888_PORTS] = {};
 
 namespace bcm84888 {
 
-void trace(const vtlog_msg_table& table, unsigned msg, int level, ...) {
-  va_list ap;
-  va_start(ap, level);
-  vtlog_vemit(&table, msg, fed_xcvr_vtlog_mod_id, level, ap);
-  va_end(ap);
-}
-
-void trace_dom(const vtlog_msg_table& table, unsigned msg, int level, ...) {
-  va_list ap;
-  va_start(ap, level);
-  vtlog_vemit(&table, msg, dev_obj_vtlog_mod_id, level, ap);
-  va_end(ap);
-}
-
 Name name(const dev_ephy_obj* obj) {
   Name n{};
   if (obj) memcpy(n.text, obj->base.name, sizeof(obj->base.name));
@@ -57,20 +43,20 @@ Name name(const dev_ephy_obj* obj) {
 
 bool bad_object(const dev_ephy_obj* obj, const char* callin) {
   if (obj && obj->drv_context) return false;
-  trace(bcm84888_frame_msgs, MSG_INVALID_ARG, kError, callin);
+  trace_xcvr(bcm84888_frame_msgs, MSG_INVALID_ARG, kError, callin);
   return true;
 }
 
 bool bad_output(const dev_ephy_obj* obj, const void* out, const char* callin) {
   if (out) return false;
-  trace(bcm84888_frame_msgs, MSG_OUT_INVALID_ARG, kError, name(obj).text, callin);
+  trace_xcvr(bcm84888_frame_msgs, MSG_OUT_INVALID_ARG, kError, name(obj).text, callin);
   return true;
 }
 
 bool firmware_down(const dev_ephy_obj* obj, const char* callin, dev_ephy_status* status) {
   u32 ucode = ctx(obj)->ucode_status;
   if (ucode == 0) return false;
-  trace(bcm84888_frame_msgs, MSG_UCODE_FAIL, kError, name(obj).text, callin, ucode);
+  trace_xcvr(bcm84888_frame_msgs, MSG_UCODE_FAIL, kError, name(obj).text, callin, ucode);
   *status = ucode;
   return true;
 }
@@ -97,21 +83,21 @@ const ephy::driver_spec kSpec{2, sizeof(bcm84888_context), &bcm84888_ephy_active
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
   auto* obj = static_cast<dev_ephy_obj*>(handle);
   if (!obj) {
-    trace(bcm84888_frame_msgs, MSG_ATTACH_INVALID_ARG, kError);
+    trace_xcvr(bcm84888_frame_msgs, MSG_ATTACH_INVALID_ARG, kError);
     return EPHY_BAD_ARG;
   }
   if (!obj->drv_context) {
-    trace(bcm84888_frame_msgs, MSG_ATTACH_INVALID_CTX, kError, name(obj).text);
+    trace_xcvr(bcm84888_frame_msgs, MSG_ATTACH_INVALID_CTX, kError, name(obj).text);
     return EPHY_BAD_ARG;
   }
-  trace(bcm84888_frame_msgs, MSG_ATTACH, kDebug, name(obj).text);
+  trace_xcvr(bcm84888_frame_msgs, MSG_ATTACH, kDebug, name(obj).text);
   ephy::attach(obj, a1, a2, a3, kSpec);
   u32 lpn = ctx(obj)->lpn;
   if (in_registry(lpn)) {
     bcm84888_ephy[lpn] = obj;
   } else {
     // Nothing outside the registry is written; the port is not found by lpn.
-    trace(bcm84888_frame_msgs, MSG_LPN_OUT_OF_RANGE, kError, name(obj).text, lpn);
+    trace_xcvr(bcm84888_frame_msgs, MSG_LPN_OUT_OF_RANGE, kError, name(obj).text, lpn);
   }
   return EPHY_OK;
 }
@@ -119,14 +105,14 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
 u32 detach(void* handle, u32 a1, u32 a2, u32 a3) {
   auto* obj = static_cast<dev_ephy_obj*>(handle);
   if (!obj) {
-    trace(bcm84888_frame_msgs, MSG_DETACH_INVALID_ARG, kError);
+    trace_xcvr(bcm84888_frame_msgs, MSG_DETACH_INVALID_ARG, kError);
     return EPHY_BAD_ARG;
   }
   if (!obj->drv_context) {
-    trace(bcm84888_frame_msgs, MSG_DETACH_INVALID_CTX, kError, name(obj).text);
+    trace_xcvr(bcm84888_frame_msgs, MSG_DETACH_INVALID_CTX, kError, name(obj).text);
     return EPHY_BAD_ARG;
   }
-  trace(bcm84888_frame_msgs, MSG_DETACH, kDebug, name(obj).text);
+  trace_xcvr(bcm84888_frame_msgs, MSG_DETACH, kDebug, name(obj).text);
   unregister(obj);
   ephy::detach(obj, a1, a2, a3);
   return EPHY_OK;
@@ -134,18 +120,18 @@ u32 detach(void* handle, u32 a1, u32 a2, u32 a3) {
 
 void destroy(void** handle) {
   if (!handle || !*handle) {
-    trace(bcm84888_frame_msgs, MSG_DESTROY_INVALID_ARG, kError);
+    trace_xcvr(bcm84888_frame_msgs, MSG_DESTROY_INVALID_ARG, kError);
     return;
   }
   auto* obj = static_cast<dev_ephy_obj*>(*handle);
-  trace(bcm84888_frame_msgs, MSG_DESTROY, kDebug, name(obj).text);
+  trace_xcvr(bcm84888_frame_msgs, MSG_DESTROY, kDebug, name(obj).text);
   dev_base_deinit(obj);
   *handle = nullptr;
   if (obj->drv_context) {
     unregister(obj);
     dev_free(obj->drv_context);
   } else {
-    trace(bcm84888_frame_msgs, MSG_DESTROY_NULL_CTX, kError, name(obj).text);
+    trace_xcvr(bcm84888_frame_msgs, MSG_DESTROY_NULL_CTX, kError, name(obj).text);
   }
   dev_free(obj);
 }
@@ -156,14 +142,14 @@ struct Stub {
   // Traced "not implement" (or "ignore"), no output.
   static dev_ephy_status quiet(dev_ephy_obj* obj, const char* callin, unsigned msg) {
     if (bad_object(obj, callin)) return EPHY_BAD_ARG;
-    trace(bcm84888_frame_msgs, msg, kDebug, name(obj).text, callin);
+    trace_xcvr(bcm84888_frame_msgs, msg, kDebug, name(obj).text, callin);
     return Answer;
   }
   // Traced, then the output set to 0; a null output answers 2.
   template <typename T>
   static dev_ephy_status out(dev_ephy_obj* obj, T* value, const char* callin, unsigned msg, T answer = T{}) {
     if (bad_object(obj, callin)) return EPHY_BAD_ARG;
-    if (msg != bcm84888_frame_msgs_count_) trace(bcm84888_frame_msgs, msg, kDebug, name(obj).text, callin);
+    if (msg != bcm84888_frame_msgs_count_) trace_xcvr(bcm84888_frame_msgs, msg, kDebug, name(obj).text, callin);
     if (bad_output(obj, value, callin)) return EPHY_BAD_ARG;
     *value = answer;
     return Answer;
@@ -202,7 +188,7 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
     .set_flowcontrol =
         [](dev_ephy_obj* o, u32 v) {
           if (bad_object(o, "set_flowcontrol")) return u32{EPHY_BAD_ARG};
-          trace(bcm84888_frame_msgs, MSG_FLOWCONTROL_IGNORE, kDebug, name(o).text, v);
+          trace_xcvr(bcm84888_frame_msgs, MSG_FLOWCONTROL_IGNORE, kDebug, name(o).text, v);
           return u32{EPHY_OK};
         },
     .get_link_status = get_link_status,
@@ -252,18 +238,18 @@ extern "C" {
 
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   if (!args) {
-    trace(bcm84888_frame_msgs, MSG_CREATE_INVALID_ARG, kError);
+    trace_xcvr(bcm84888_frame_msgs, MSG_CREATE_INVALID_ARG, kError);
     return nullptr;
   }
   char record_name[17] = {};
   if (args->name) memcpy(record_name, args->name, 16);
   if (!args->port_desc) {
-    trace(bcm84888_frame_msgs, MSG_CREATE_INVALID_CTX, kError, record_name);
+    trace_xcvr(bcm84888_frame_msgs, MSG_CREATE_INVALID_CTX, kError, record_name);
     return nullptr;
   }
   auto* c = static_cast<bcm84888_context*>(dev_malloc(sizeof(bcm84888_context)));
   if (!c) {
-    trace(bcm84888_frame_msgs, MSG_MALLOC_CTX_FAIL, kError, record_name);
+    trace_xcvr(bcm84888_frame_msgs, MSG_MALLOC_CTX_FAIL, kError, record_name);
     return nullptr;
   }
   dev_memset(c, 0, sizeof(*c));
@@ -274,12 +260,12 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   c->advt_speed = 0x56C;
   auto* obj = static_cast<dev_ephy_obj*>(dev_malloc(sizeof(dev_ephy_obj)));
   if (!obj) {
-    trace(bcm84888_frame_msgs, MSG_MALLOC_OBJ_FAIL, kError, record_name);
+    trace_xcvr(bcm84888_frame_msgs, MSG_MALLOC_OBJ_FAIL, kError, record_name);
     dev_free(c);
     return nullptr;
   }
   ephy::init_object(obj, kSpec, args, c);
-  trace(bcm84888_frame_msgs, MSG_CREATE, kDebug, name(obj).text, static_cast<void*>(obj));
+  trace_xcvr(bcm84888_frame_msgs, MSG_CREATE, kDebug, name(obj).text, static_cast<void*>(obj));
   return obj;
 }
 

@@ -31,7 +31,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_identity_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_identity_msgs, msg, level, args...);
 }
 template <typename... A>
 void t_dom(unsigned msg, int level, A... args) {

@@ -55,7 +55,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_init_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_init_msgs, msg, level, args...);
 }
 
 bool firmware_running(u16 global_status) { return (global_status & 0xC000) == 0x4000; }

@@ -60,7 +60,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_link_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_link_msgs, msg, level, args...);
 }
 
 // The callin pattern of a callin without output: object check, entry trace

@@ -36,7 +36,7 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(bcm84888_poe_msgs, msg, level, args...);
+  trace_xcvr(bcm84888_poe_msgs, msg, level, args...);
 }
 
 constexpr u16 kPolls = 10;           // status polls before a switch-off is applied

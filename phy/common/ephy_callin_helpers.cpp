@@ -103,6 +103,18 @@ dev_ephy_status dump_registers(dev_ephy_obj* obj, const char* chip, bool line_br
   return EPHY_OK;
 }
 
+void show_status(dev_ephy_obj* obj, ephy_show_req* req, const show_callins& chip) {
+  req->print(req, "\n\nPhy Status :\n");
+  req->print(req, "-----------\n");
+  u32 up = 0, complete = 0, speed = 0;
+  chip.link(obj, &up);
+  show_line(req, "Phy Link status    : ", up ? "LinkUp" : "LinkDown");
+  chip.autoneg(obj, &complete);
+  show_line(req, "Auto neg status    : ", complete ? "Completed" : "Not Completed");
+  chip.speed(obj, &speed);
+  req->print(req, "\nSpeed              : %s", chip.speed_text(static_cast<s32>(speed)));
+}
+
 dev_ephy_status fill_phy_info(ephy_phy_info* info, const char* chip) {
   if (!info) {
     note(MSG_NO_INFO_SPACE, VTLOG_ERROR, "get_phy_info");

@@ -8,11 +8,24 @@
 #include <utility>
 
 #include "ephy_api.h"
+#include "vtlog.h"
 
 // The guard table of this library (one copy per driver library).
 extern "C" __attribute__((visibility("hidden"))) const ephy_callin_table ephy_guard_callins;
 
 namespace ephy {
+
+// A driver's own trace texts from its message table: register-level texts
+// under the device-object module, the driver's other texts under the
+// transceiver module.
+template <typename... A>
+void trace_dom(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
+  vtlog_emit(&table, msg, dev_obj_vtlog_mod_id, level, args...);
+}
+template <typename... A>
+void trace_xcvr(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
+  vtlog_emit(&table, msg, fed_xcvr_vtlog_mod_id, level, args...);
+}
 
 // What differs between drivers in the object's life.
 struct driver_spec {
@@ -243,6 +256,21 @@ const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t
 // Opens "/tmp/eye_diagram" write-only, created with mode 0644 and truncated,
 // refusing a symbolic link in its place; -1 on failure.
 int open_eye_diagram();
+
+// The status display of get id 58 in the copper PHY drivers: one
+// "\n%s%s" label-value line through the host's print callback.
+inline void show_line(ephy_show_req* req, const char* label, const char* value) {
+  req->print(req, "\n%s%s", label, value);
+}
+// Its "Phy Status" block: the link, autoneg and speed as the chip's own
+// callins leave them (their answers are not looked at; each output starts at 0).
+struct show_callins {
+  dev_ephy_status (*link)(dev_ephy_obj* obj, u32* up);
+  dev_ephy_status (*autoneg)(dev_ephy_obj* obj, u32* complete);
+  dev_ephy_status (*speed)(dev_ephy_obj* obj, u32* speed);
+  const char* (*speed_text)(s32 speed);
+};
+void show_status(dev_ephy_obj* obj, ephy_show_req* req, const show_callins& chip);
 
 // The contract's common answers of slots 47 to 50 and 52: 3 (get_fec writes
 // 0 first), and "never skip" for a fast upgrade.

@@ -23,14 +23,38 @@ typedef struct mrvl1780_ctx {
 
 #define MRVL1780_PORTS 97
 
+// The eye monitor's matrices: a row per vertical offset, 64 phase steps read
+// with counter select 2, then the same steps with counter select 3.
+constexpr u32 kEyeRows = 32;
+constexpr u32 kEyePhases = 64;
+constexpr u32 kEyeColumns = 2 * kEyePhases;
+
 extern "C" {
 extern const ephy_callin_table ephy_active_callins;
 extern const pd_serdes_record mrvl1780_serdes[];
 extern const u32 ephy_mrvl1780_tbl_sz;
 const char* dev_ephy_speed_to_str(s32 speed);
+// The descriptor the eye plot writes to; -1: no file.
+extern int eye_file_fd;
+// Writes the upper block (rows 0 to 31) and the lower one (rows 30 down to 0)
+// as text to eye_file_fd; 1.
+int plot_eye_diagram(const u32 upper[kEyeRows][kEyeColumns], const u32 lower[kEyeRows][kEyeColumns]);
+// The DSP cable-length tables (metres by reading minus the gain's minimum)
+// and their reading limits.
+extern const s32 CABLE_LEN_READING_MIN_GAIN_0, CABLE_LEN_READING_MAX_GAIN_0;
+extern const s32 CABLE_LEN_READING_MIN_GAIN_1, CABLE_LEN_READING_MAX_GAIN_1;
+extern const s32 CABLE_LEN_READING_MIN_GAIN_2, CABLE_LEN_READING_MAX_GAIN_2;
+extern const s32 CABLE_LEN_READING_MIN_GAIN_DEF, CABLE_LEN_READING_MAX_GAIN_DEF;
+extern const s32 cable_length_look_up_table_gain_0[62];
+extern const s32 cable_length_look_up_table_gain_1[62];
+extern const s32 cable_length_look_up_table_gain_2[41];
+extern const s32 cable_length_look_up_table_gain_def[1];
 }
 
 namespace mrvl1780 {
+
+// The chip's name in the feature traces.
+constexpr const char* kChip = "MRV1780";
 
 enum Level : int {
   kError = VTLOG_ERROR,
@@ -40,8 +64,8 @@ enum Level : int {
 
 // Texts of the driver go to the transceiver module, register-level texts to
 // the device-object module.
-void trace(const vtlog_msg_table& table, unsigned msg, int level, ...);
-void trace_dom(const vtlog_msg_table& table, unsigned msg, int level, ...);
+using ephy::trace_dom;
+using ephy::trace_xcvr;
 
 inline mrvl1780_ctx* ctx(const dev_ephy_obj* obj) { return ephy::context<mrvl1780_ctx>(obj); }
 
@@ -126,5 +150,39 @@ dev_ephy_status disable_interrupt(dev_ephy_obj* obj, u32 mask);
 dev_ephy_status get_interrupt_status(dev_ephy_obj* obj, u32* status);
 dev_ephy_status get_flowcontrol(dev_ephy_obj* obj, u8* value);
 dev_ephy_status set_flowcontrol(dev_ephy_obj* obj, u32 enable);
+dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data);
+dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data);
+dev_ephy_status set_poe(dev_ephy_obj* obj, u32 on);
+dev_ephy_status get_poe_status(dev_ephy_obj* obj, u32* status);
+dev_ephy_status set_poe_status_drop_hysterisis(dev_ephy_obj* obj, u32 value);
+dev_ephy_status get_eee_status(dev_ephy_obj* obj, u32* status);
+dev_ephy_status get_eee_counter(dev_ephy_obj* obj, u16* count);
+dev_ephy_status get_eee_capability(dev_ephy_obj* obj, ephy_eee_capability* cap);
+dev_ephy_status set_eee_settings(dev_ephy_obj* obj, ephy_eee_settings* settings);
+dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 mode);
+dev_ephy_status modify_led_settings(dev_ephy_obj* obj, u32 w1, u32 w2, u32 w3);
+dev_ephy_status set_led_polarity(dev_ephy_obj* obj, u32 led, u32 polarity);
+dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void** regs, void** values);
+dev_ephy_status get_phy_power_status(dev_ephy_obj* obj, u32* powered);
+
+// The receive SDT gain word (page 252 register 1): 0x2030 on, 0x20B0 off.
+dev_ephy_status set_rx_sdt(dev_ephy_obj* obj, u32 on);
+// A clause-45 register through the MMD access registers 13 and 14 of page 0;
+// 0 in the value when an access fails (traced).
+void mmd_read(dev_ephy_obj* obj, u16 device, u16 reg, u16* value);
+
+// Cable diagnostics: the test (set id 4) and its results (get id 5); the TDR
+// start and the restore of what it switched off.
+dev_ephy_status tdr_test(dev_ephy_obj* obj);
+dev_ephy_status tdr_result(dev_ephy_obj* obj, ephy_tdr_result* result);
+dev_ephy_status tdr_start(dev_ephy_obj* obj);
+void tdr_restore(dev_ephy_obj* obj);
+
+// The transmit taps of a SerDes settings entry (get id 166) and the eye plot
+// (get id 66): 4 when the file cannot be opened or the monitor never gets
+// ready.
+using EyeMatrix = u32 (*)[kEyeColumns];
+dev_ephy_status tap_setting(ephy_tap_req* req);
+dev_ephy_status eye_plot(dev_ephy_obj* obj);
 
 }  // namespace mrvl1780

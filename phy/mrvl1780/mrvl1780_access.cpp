@@ -68,20 +68,6 @@ bool select_page(dev_ephy_obj* obj, u16 page, u32 device) {
 
 }  // namespace
 
-void trace(const vtlog_msg_table& table, unsigned msg, int level, ...) {
-  va_list ap;
-  va_start(ap, level);
-  vtlog_vemit(&table, msg, fed_xcvr_vtlog_mod_id, level, ap);
-  va_end(ap);
-}
-
-void trace_dom(const vtlog_msg_table& table, unsigned msg, int level, ...) {
-  va_list ap;
-  va_start(ap, level);
-  vtlog_vemit(&table, msg, dev_obj_vtlog_mod_id, level, ap);
-  va_end(ap);
-}
-
 dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) {
   trace_dom(mrvl1780_access_msgs, MSG_DOM_READ, kDebug, r.label);
   u16 v = 0;
@@ -122,7 +108,7 @@ dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 clear, u16 set) {
 MiiLock::MiiLock(const dev_ephy_obj* obj) : index_(-1) {
   const u32 lpn = ctx(obj)->lpn;
   if (lpn >= MRVL1780_PORTS) {
-    trace(mrvl1780_access_msgs, MSG_LPN_OUT_OF_RANGE, kError, lpn);
+    trace_xcvr(mrvl1780_access_msgs, MSG_LPN_OUT_OF_RANGE, kError, lpn);
     return;
   }
   index_ = static_cast<int>(lpn);

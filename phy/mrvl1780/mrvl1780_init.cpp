@@ -139,7 +139,7 @@ void serdes_update(dev_ephy_obj* obj, u32 count, u32 key) {
 dev_ephy_status init(dev_ephy_obj* obj) {
   u32 id = 0;
   if (get_phy_id(obj, &id) != EPHY_OK) {
-    trace(mrvl1780_init_msgs, MSG_GET_PHY_ID_FAILED, kError);
+    trace_xcvr(mrvl1780_init_msgs, MSG_GET_PHY_ID_FAILED, kError);
     return EPHY_FAIL;
   }
   if (apply(obj, kFix1) != EPHY_OK) return EPHY_FAIL;

@@ -23,10 +23,9 @@ namespace {
 
 template <typename... A>
 void t(unsigned msg, int level, A... args) {
-  trace(mrvl1780_link_msgs, msg, level, args...);
+  trace_xcvr(mrvl1780_link_msgs, msg, level, args...);
 }
 
-constexpr const char* kChip = "MRV1780";
 constexpr u16 kReset = 0x8000;
 constexpr u16 kLoopback = 0x4000;
 constexpr u16 kSpeedLow = 0x2000;
