@@ -229,6 +229,11 @@ const FieldFact kFields[] = {
     {fld::NugKvrnIgnoreSigDetect_sigDetectEn, VK | ORVEN, 0, 8, 8},
     {fld::NugSerdesSel_serdesSel, VK | ORVEN, 0, 0, 8},
     {fld::NugKvrn3aPcsStatus_kvrn3aLinkFaultStatus, VK | ORVEN, 0, 0, 2},
+    // The frames counter tables of the aggregate policers name their counters as the byte tables do.
+    {fld::PlcInColorStatsFramesTableAG_inColorYellow, ALL, 1, 0, 32},
+    {fld::PlcOutColor0StatsFramesTableAG_outColorGreen, ALL, 0, 0, 32},
+    {fld::PlcOutColor1StatsFramesTableAG_outColorRed, ALL, 1, 0, 32},
+    {fld::PlcOutColor1StatsTableAG_outColorNotGreen, ALL, 0, 0, 32},
 };
 
 TEST(RegdbFacts, FieldLayout) {
@@ -290,6 +295,9 @@ TEST(RegdbFacts, FieldAccess) {
       // Status fields stay read-only: the property writers report the refusal.
       {fld::NifAutoNegStatus_linkStatus, KEL_FLAG_RD},
       {fld::NifMacStatus_syncStatus, KEL_FLAG_RD},
+      // The CPU-port policer programming writes its credits and controls.
+      {fld::AqmCppPolicerControlStatus_currentCredit, KEL_FLAG_RD | KEL_FLAG_WR},
+      {fld::AqmCppPolicerControlStatus_swRefresh, KEL_FLAG_RD | KEL_FLAG_WR},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.f.reg * 1000 + r.f.index);
