@@ -3,20 +3,15 @@
 // number of words, each followed by the same full barrier as the access layer's
 // memory-mapped writes.
 #include <benchmark/benchmark.h>
-#include <sys/mman.h>
 
 #include <atomic>
 #include <cstdio>
 
-#include "kel_internal.h"
-#include "tev_api.h"
-#include "tev_testing.h"
+#include "tev_mapped_asic.h"
 #include "zemsim_test.h"
 
 namespace {
 
-// Covers every address of the VK register map (the main group ends at 0x38000000).
-constexpr size_t kWindowBytes = 0x40000000;
 constexpr u32 kMappedAsic = 0;
 constexpr u32 kSimAsic = 1;
 constexpr uintptr_t kSimWindow = 0x40000000;
@@ -41,21 +36,12 @@ struct mapped_asic {
   u32 words_written = 0;  // by one pre-initialisation
 
   mapped_asic() {
-    window = static_cast<u8*>(mmap(nullptr, kWindowBytes, PROT_READ | PROT_WRITE,
-                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
-    if (window == MAP_FAILED) {
-      std::perror("mmap");
-      std::abort();
-    }
-    kel::reset_for_tests();
-    tev::reset_for_tests();
-    asic_driver_create();
-    asic_device_create(kMappedAsic, 0, 0, 0, reinterpret_cast<uintptr_t>(window), 962, ASIC_ACCESS_MMAP);
+    window = mapped_vk_asic(kMappedAsic);
     static u8* w = window;
     raise_dff_done_bits(kMappedAsic, [](u32 a) { *reinterpret_cast<volatile u32*>(w + a) = 1; });
     words_written = count_words_written();
   }
-  ~mapped_asic() { munmap(window, kWindowBytes); }
+  ~mapped_asic() { munmap(window, kMappedWindowBytes); }
 
   // The same pre-initialisation on a simulated twin, counting its word writes.
   static u32 count_words_written() {

@@ -1,5 +1,7 @@
 // Exported operations and data of the driver core (libtev_<variant>).
 #pragma once
+#include <stdio.h>
+
 #include "tev/import.h"
 #include "tev_print.h"
 
@@ -189,3 +191,155 @@ TEV_API tev_status tev_generate_drop_all(u32 asic, const char* path);
 TEV_API tev_status tev_get_detail_counters_for_tla(u32 asic, const char* block, const char* path);
 TEV_API tev_status tev_get_drop_counters_for_tla(u32 asic, const char* block, const char* path);
 TEV_API tev_status tev_get_stats_counters_for_tla(u32 asic, const char* block, const char* path);
+
+// ---- Health check (quiet check) ----
+// Probe descriptor row: one field of a register and what an idle ASIC shows
+// there. A table ends with a row whose register id is REG_ID_END; a field id of
+// 0xFFFFFFFF (index 0xFFFF) marks an optional role as absent.
+typedef struct qc_field_row {
+  u32 reg_id;
+  u32 field_id;
+  u16 field_index;
+  u32 expected;
+} qc_field_row;
+typedef struct qc_field_row_long {
+  u32 reg_id;
+  u32 field_id;
+  u16 field_index;
+  u64 expected;
+} qc_field_row_long;
+// One 64-bit NIF exception register and the bits of it that are compared.
+typedef struct qc_nif_exception_row {
+  u32 reg_id;
+  u64 mask;
+} qc_nif_exception_row;
+#define QC_NO_FIELD 0xFFFFFFFFu
+#define QC_NO_FIELD_INDEX 0xFFFFu
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+#include <cstddef>
+static_assert(sizeof(qc_field_row) == 16 && offsetof(qc_field_row, field_index) == 8 &&
+              offsetof(qc_field_row, expected) == 12);
+static_assert(sizeof(qc_field_row_long) == 24 && offsetof(qc_field_row_long, field_index) == 8 &&
+              offsetof(qc_field_row_long, expected) == 16);
+static_assert(sizeof(qc_nif_exception_row) == 16 && offsetof(qc_nif_exception_row, mask) == 8);
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Mismatches found since the last tev_qc_init_api.
+TEV_API_DATA u32 qc_error_total;
+// The health-check log while a run holds it open, else null.
+TEV_API_DATA FILE* gfptr;
+// Values saved by tev_asic_qc_stop_traffic, [asic][core][tla][entry]; null
+// while no stop is pending.
+TEV_API_DATA u32**** g_spq_rx_ctrl;
+TEV_API_DATA u32**** g_nif_rx_ctrl;
+#ifdef __cplusplus
+}
+#endif
+
+TEV_API tev_status tev_qc_init_api(void);
+// Compares (value ^ expected) & mask; a mismatch sets *mismatch, counts in
+// qc_error_total and writes the formatted message to the open log. Always 0.
+TEV_API tev_status tev_qc_entry_check(const u32* asic, u32* mismatch, u64 value, u64 expected, u64 mask,
+                                      const char* format, ...) __attribute__((format(printf, 6, 7)));
+
+// Register probes: every coordinate of the register on one core (geometry of
+// ASIC 0); the status is the OR of the access statuses, *count the number of
+// mismatches (written only when the probe ends normally).
+TEV_API tev_status tev_qc_reg_read_exception(const u32* asic, u32 core, u32 tla, u16 reg_id, u32 expected,
+                                             u32* count);
+TEV_API tev_status tev_qc_reg_read_exception_with_mask(const u32* asic, u32 core, u32 tla, u16 reg_id, u32 expected,
+                                                       u32 mask, u32* count);
+TEV_API tev_status tev_qc_reg_read_exception_with_mask_long(const u32* asic, u32 core, u32 tla, u16 reg_id,
+                                                            u32 expected, u64 mask, u32* count);
+TEV_API tev_status tev_qc_reg_fields(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_reg_fields_long(const u32* asic, u32 core, u16 reg_id, u32* count,
+                                          const qc_field_row_long* rows);
+TEV_API tev_status tev_qc_two_reg_field(const u32* asic, u32 core, u32 unused, u16 reg_id, u32* count,
+                                        const qc_field_row* rows);
+TEV_API tev_status tev_qc_rwe_summary_counter(const u32* asic, u32 core, u32 unused, u32* count,
+                                              const qc_field_row* rows);
+TEV_API tev_status tev_qc_fps_counters(const u32* asic, u32 core, u32 unused, u32 split, u32 unused2, u32* count,
+                                       const qc_field_row* rows);
+
+// FIFO and free-list probes (rows in the roles of each probe).
+TEV_API tev_status tev_qc_fifo_info(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_fifo_info_with_mask(const u32* asic, u32 core, u16 reg_id, u32 mask, u32* count,
+                                              const qc_field_row* rows);
+TEV_API tev_status tev_qc_fifo_info_ext(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_fifo_status(const u32* asic, u32 core, u32 tla, u16 reg_id, u32* count,
+                                      const qc_field_row* rows);
+TEV_API tev_status tev_qc_rre_fifo_status(const u32* asic, u32 core, u32 tla, u16 reg_id, u32* count,
+                                          const qc_field_row* rows);
+TEV_API tev_status tev_qc_free_queue_status(const u32* asic, u32 core, u8 tla, u16 reg_id, u32* count,
+                                            const qc_field_row* rows);
+TEV_API tev_status tev_qc_buffer_list(const u32* asic, u32 core, u32 unused, u16 list_reg_id, u16 config_reg_id,
+                                      u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_pbc_buffer_list(const u32* asic, u32 core, u32 unused, u16 reg_id, u32* count,
+                                          const qc_field_row* rows);
+
+// Block checks: the block's probes and its exception list; the OR of the
+// statuses, *count the sum of the mismatches.
+// clang-format off
+#define TEV_QC_BLOCK_CHECKS(X) \
+  X(nif) \
+  X(msc) \
+  X(aqm) \
+  X(esm) \
+  X(sec) \
+  X(sup) \
+  X(ase) \
+  X(epp) \
+  X(frw) \
+  X(fse) \
+  X(ipp) \
+  X(nfl) \
+  X(plc) \
+  X(taq) \
+  X(tlq) \
+  X(xba) \
+  X(xbf) \
+  X(ile) \
+  X(egr) \
+  X(ele) \
+  X(rwe) \
+  X(hsh) \
+  X(ism) \
+  X(oft) \
+  X(tfq) \
+  X(tsq) \
+  X(fpe) \
+  X(epf) \
+  X(eqc) \
+  X(fps) \
+  X(igr) \
+  X(ipf) \
+  X(iqm) \
+  X(pbc) \
+  X(rmu) \
+  X(rre) \
+  X(sqs) \
+  X(cmm) \
+  X(sif) \
+  X(sli)
+// clang-format on
+#define TEV_QC_DECLARE_CHECK(b) TEV_API tev_status tev_asic_##b##_quiet_check(u32 asic, u32 core, u32 tla, u32* count);
+TEV_QC_BLOCK_CHECKS(TEV_QC_DECLARE_CHECK)
+#undef TEV_QC_DECLARE_CHECK
+
+// Traffic stop and restart around the checks (every ASIC), exception clearing.
+TEV_API tev_status tev_asic_qc_stop_traffic(void);
+TEV_API tev_status tev_asic_qc_start_traffic(void);
+TEV_API tev_status tev_qc_clear_exceptions(u32 asic, u32 core, u16 reg_id);
+TEV_API tev_status tev_asic_qc_clear_exceptions(u32 asic, u32 core);
+
+// The run: every block check of the table in order, the log
+// "/flash/asic_health_check_<asic><core>.log" written anew.
+TEV_API tev_status tev_asic_quiet_checks(u32 asic, u32 core, u32* count, u32 skip);
+TEV_API tev_status tev_quiet_check_get_status(u8* pass);
+TEV_API tev_status tev_quiet_check_stop_traffic(void);
+TEV_API tev_status tev_quiet_check_start_traffic(void);
+TEV_API tev_status tev_quiet_check_clear_exceptions(u32 unused);
