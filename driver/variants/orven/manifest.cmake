@@ -17,7 +17,4 @@ tev_variant(ORVEN
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
     "tev_asic_forward_ready(u32) ERR_ASIC_SW_OK"
-    "tev_quiet_check_get_status(u8*) ERR_ASIC_SW_OK"
-    "tev_quiet_check_stop_traffic(void) ERR_ASIC_SW_UNSUPPORTED_FEATURE"
-    "tev_quiet_check_clear_exceptions(u32) ERR_ASIC_SW_OK"
   SOURCES variant.cpp)
