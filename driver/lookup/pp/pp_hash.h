@@ -33,6 +33,21 @@ tev_status write_ad_word(u32 asic, u16 reg_id, u32 entry, u32 raw, const tev::fi
   return tev::write_from_zero(asic, reg_id, {.entry = entry}, fields, tev::on_fail::or_all);
 }
 
+// Port-VLAN overflow keys: all-ones X and Y of an entry that holds no key
+// (26-bit ingress, 24-bit egress keys), and the host's form of an ingress key
+// word, which carries key bits 24 and 25 at bits 28 and 31.
+constexpr u32 kIppPvOvftOnes = 0x3FFFFFF;
+constexpr u32 kEppPvOvftOnes = 0xFFFFFF;
+constexpr u32 kPvKeyLowBits = 0xFFFFFF;
+constexpr u32 kPvKeyBit24 = 24, kPvKeyBit25 = 25;
+constexpr u32 kPvHostBit24 = 28, kPvHostBit25 = 31;
+constexpr u32 pv_ovft_to_host(u32 v) {
+  return (v & kPvKeyLowBits) | ((v >> kPvKeyBit24) & 1) << kPvHostBit24 | ((v >> kPvKeyBit25) & 1) << kPvHostBit25;
+}
+constexpr u32 pv_ovft_from_host(u32 v) {
+  return (v & kPvKeyLowBits) | ((v >> kPvHostBit24) & 1) << kPvKeyBit24 | ((v >> kPvHostBit25) & 1) << kPvKeyBit25;
+}
+
 // Bit strings of n words, most significant word first: bit 0 is bit 0 of
 // w[n - 1]. The words of a host key record and the key fields of a bucket are
 // both held this way.

@@ -4,6 +4,7 @@
 // matches, and the FEX domain table with the largest domain.
 #include <iterator>
 
+#include "pp_hash.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 
@@ -23,15 +24,13 @@ constexpr init_step with(u16 reg, const tev::field_value (&fields)[N]) {
 }
 constexpr init_step zero(u16 reg) { return {reg, nullptr, 0}; }
 
-constexpr u32 kIppPvOvftOnes = 0x3FFFFFF;  // 26-bit key
-constexpr u32 kEppPvOvftOnes = 0xFFFFFF;   // 24-bit key
 constexpr u32 kFexDomainMax = 63;
 constexpr u32 kFexIndexOnes = 0xFFFF;
 
-const tev::field_value kIppPvOvft[] = {{fld::IppPVHashOvft_pvHashOvftX, kIppPvOvftOnes},
-                                       {fld::IppPVHashOvft_pvHashOvftY, kIppPvOvftOnes}};
-const tev::field_value kEppPvOvft[] = {{fld::EppPVHashOvft_pvHashOvftX, kEppPvOvftOnes},
-                                       {fld::EppPVHashOvft_pvHashOvftY, kEppPvOvftOnes}};
+const tev::field_value kIppPvOvft[] = {{fld::IppPVHashOvft_pvHashOvftX, pp::kIppPvOvftOnes},
+                                       {fld::IppPVHashOvft_pvHashOvftY, pp::kIppPvOvftOnes}};
+const tev::field_value kEppPvOvft[] = {{fld::EppPVHashOvft_pvHashOvftX, pp::kEppPvOvftOnes},
+                                       {fld::EppPVHashOvft_pvHashOvftY, pp::kEppPvOvftOnes}};
 const tev::field_value kPortLeTranslation[] = {
     {fld::IppPortLeTranslationTcam_allowVnTagX, 1},    {fld::IppPortLeTranslationTcam_sciInPnX, 1},
     {fld::IppPortLeTranslationTcam_vnTagPresentX, 1},  {fld::IppPortLeTranslationTcam_secTagPresentX, 1},

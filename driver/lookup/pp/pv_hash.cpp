@@ -135,13 +135,6 @@ tev_status get_ovft_le(u32 asic, const kel_field_ref& f, u32 index, pv_ovft_ad_i
 
 // Overflow keys come back in the form their writers take them: key bits 24
 // and 25 at bits 28 and 31 (an egress key has neither).
-constexpr u32 kHardwareKeyBits = 0xFFFFFF;
-constexpr u32 kWriterBit24 = 28;
-constexpr u32 kWriterBit25 = 31;
-constexpr u32 writer_form(u32 v) {
-  return (v & kHardwareKeyBits) | ((v >> kBit24) & 1) << kWriterBit24 | ((v >> kBit25) & 1) << kWriterBit25;
-}
-
 tev_status get_ovft_key(u32 asic, u16 reg_id, const kel_field_ref& x, const kel_field_ref& y, pv_ovft_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
   tev::image img;
@@ -149,8 +142,8 @@ tev_status get_ovft_key(u32 asic, u16 reg_id, const kel_field_ref& x, const kel_
   u32 vx = 0, vy = 0;
   const tev_status st = tev::field_get(asic, x, img.w, &vx) | tev::field_get(asic, y, img.w, &vy);
   if (st != ERR_ASIC_SW_OK) return st;
-  k->x = writer_form(vx);
-  k->y = writer_form(vy);
+  k->x = pp::pv_ovft_to_host(vx);
+  k->y = pp::pv_ovft_to_host(vy);
   return ERR_ASIC_SW_OK;
 }
 
