@@ -46,6 +46,18 @@ constexpr u32 kTcamHalfWords = 8;
 void tcam_split(const u32* img, u32* value, u32* mask);
 void tcam_join(const u32* value, const u32* mask, u32* img);
 
+// The two hash-subkey values of an SA entry, four words each.
+inline constexpr kel_field_ref kSubkey1[] = {fld::MscHashSubkeyTable_hashSubkey10, fld::MscHashSubkeyTable_hashSubkey11,
+                                             fld::MscHashSubkeyTable_hashSubkey12, fld::MscHashSubkeyTable_hashSubkey13};
+inline constexpr kel_field_ref kSubkey2[] = {fld::MscHashSubkeyTable_hashSubkey20, fld::MscHashSubkeyTable_hashSubkey21,
+                                             fld::MscHashSubkeyTable_hashSubkey22, fld::MscHashSubkeyTable_hashSubkey23};
+// Sets four hash-subkey words of an image; the OR of the sets.
+inline tev_status set_subkey(u32 asic, const kel_field_ref (&fields)[4], const u32* words, u32* img) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 i = 0; i < 4; ++i) st |= tev::field_set(asic, fields[i], words[i], img);
+  return st;
+}
+
 }  // namespace msc
 
 extern "C" {

@@ -35,18 +35,6 @@ constexpr tev::record_field kSaFromKey[] = {
     TEV_RECORD_FIELD(macsec_key_info, saltLo, fld::MscSakAd_saltLo),
 };
 
-constexpr kel_field_ref kSubkey1[] = {fld::MscHashSubkeyTable_hashSubkey10, fld::MscHashSubkeyTable_hashSubkey11,
-                                      fld::MscHashSubkeyTable_hashSubkey12, fld::MscHashSubkeyTable_hashSubkey13};
-constexpr kel_field_ref kSubkey2[] = {fld::MscHashSubkeyTable_hashSubkey20, fld::MscHashSubkeyTable_hashSubkey21,
-                                      fld::MscHashSubkeyTable_hashSubkey22, fld::MscHashSubkeyTable_hashSubkey23};
-
-// Sets four hash-subkey words of an image; the OR of the sets.
-tev_status set_subkey(u32 asic, const kel_field_ref (&fields)[4], const u32* words, u32* img) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u32 i = 0; i < 4; ++i) st |= tev::field_set(asic, fields[i], words[i], img);
-  return st;
-}
-
 // The FIPS block computes the second hash-subkey value from the key and the
 // first one; its result is read at once after the start bit.
 tev_status derive_subkey(u32 asic, u32 core, u32 inst, const macsec_key_info* key, u32* result) {
@@ -104,7 +92,7 @@ tev_status tev_macsec_add_key_info(u32 asic, u32 core, u32, u32 sa, macsec_direc
   u32 result[4] = {};
   if ((st = derive_subkey(asic, core, inst, key, result))) return st;
   img = tev::image{};
-  st = set_subkey(asic, kSubkey1, key->block, img.w) | set_subkey(asic, kSubkey2, result, img.w);
+  st = msc::set_subkey(asic, msc::kSubkey1, key->block, img.w) | msc::set_subkey(asic, msc::kSubkey2, result, img.w);
   return st | tev::reg_write(asic, reg::MscHashSubkeyTable, msc::at(inst, sa), img.w);
 }
 
