@@ -5,9 +5,6 @@
 #include "dev_port_cmd.h"
 #include "tolv_config.h"
 
-// The port-object library of the loading process, when it has one.
-extern "C" __attribute__((weak)) u32 dev_port_command(void* port_obj, dev_port_cmd_req* req);
-
 #define BCM84324_POWER_MSGS(X)                                                   \
   X(MSG_NO_DRIVER_CONTEXT, "module power on: drvr_context null")                  \
   X(MSG_NO_CONTEXT, "module power on: context null")                              \
@@ -37,18 +34,9 @@ void note(unsigned msg, int level, A... args) {
 constexpr u16 kTxSquelch = 0x0400;
 constexpr u32 kBracketWaitUs = 100000;
 
-// The port's MAC object, found through the port record's objects; may be absent.
-void* mac_port_obj(const dev_ephy_obj* obj) {
-  const ephy_port_rec* rec = ephy::port_rec(obj);
-  return rec && rec->port_objs ? rec->port_objs->mac_port_obj : nullptr;
-}
-
 // One command to the MAC object, traced by its outcome; its failure never stops the sequence.
 void mac_command(void* mac, u32 code, u32 value, unsigned ok_msg, unsigned failed_msg) {
-  u32 status = 0;
-  dev_port_cmd_req req{code, &value, &status};
-  const bool ok = dev_port_command != nullptr && dev_port_command(mac, &req) == 0;
-  note(ok ? ok_msg : failed_msg, VTLOG_NOTICE);
+  note(ephy::mac_command(mac, code, value) ? ok_msg : failed_msg, VTLOG_NOTICE);
 }
 
 u32 host_module_power(dev_ephy_obj* obj, u32 on) {
@@ -106,7 +94,7 @@ dev_ephy_status dev_ephy_module_power_on(dev_ephy_obj* obj, u32 on) {
     note(MSG_NO_CONTEXT, VTLOG_ERROR);
     return EPHY_OK;
   }
-  void* mac = mac_port_obj(obj);
+  void* mac = ephy::mac_port_obj(obj);
   if (on) {
     // The MAC's module-I2C clock override stays on after power-on.
     if (mac) {

@@ -73,6 +73,13 @@ Context* context(const dev_ephy_obj* obj) {
   return obj ? static_cast<Context*>(obj->drv_context) : nullptr;
 }
 
+// The port's MAC object (port record word 3, then word 14 of what it points
+// at), or null when the host gave none.
+void* mac_port_obj(const dev_ephy_obj* obj);
+// dev_port_command {code, &value, &status} to the MAC object: true when the
+// loading process has the port-object library and the command answered 0.
+bool mac_command(void* mac, u32 code, u32 value);
+
 // The fields creators take from the host records; zero where a record is missing.
 struct port_fields {
   bool complete;  // descriptor and port record both present
