@@ -4,6 +4,8 @@
 // entries per rewrite index) with the packing of its 76-bit data-index value,
 // the port-LE, skip-id and VLAN translation tables, the index ranges and the
 // initialisation. The host allocates every index; nothing is kept here.
+#include <algorithm>
+
 #include "regdb_families.h"
 #include "rm_internal.h"
 #include "tev_record.h"
@@ -319,7 +321,8 @@ tev_status tev_rrm_asic_get_ri_index_ranges(u32 asic, u32, u32* port_le_start, u
 
 // Every VLAN translated to itself, the invalid destination VLAN, the ranges,
 // then the port-LE mapping of the range cleared; the first failing step ends
-// it (the invalid-VLAN write only adds its status).
+// it (the invalid-VLAN write only adds its status). A range wider than the
+// port-LE table clears each entry once rather than going round it again.
 tev_status tev_rrm_asic_init(u32 asic, u32 core, u32 port_le_start, u32 port_le_end, u32 skip_start, u32 skip_end,
                              u32 num_vlans, u32 invalid_dest_vlan) {
   for (u32 i = 0; i < num_vlans; ++i)
@@ -327,7 +330,8 @@ tev_status tev_rrm_asic_init(u32 asic, u32 core, u32 port_le_start, u32 port_le_
   tev_status st = tev::field_write(asic, fld::FrwInvalidDestVlan_mvid, {}, invalid_dest_vlan);
   if (tev_status r = tev_rrm_asic_set_ri_index_ranges(asic, core, port_le_start, port_le_end, skip_start, skip_end))
     return st | r;
-  for (u32 i = port_le_start; i < port_le_end; ++i)
+  const u32 clears = std::min(port_le_end > port_le_start ? port_le_end - port_le_start : 0, kPortLeMask + 1);
+  for (u32 i = port_le_start; i - port_le_start < clears; ++i)
     if (tev_status r = tev_rrm_asic_set_ri_port_le_index_mapping(asic, core, i, 0)) return st | r;
   return st;
 }

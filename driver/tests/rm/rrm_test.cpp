@@ -258,6 +258,12 @@ TEST_F(Rrm, RangesSettersAndInit) {
   EXPECT_EQ(get(fld::FrwPortLeMappingTable_leIndex, 1), 0u);
   EXPECT_EQ(get(fld::FrwPortLeMappingTable_leIndex, 3), 5u) << "the end is not cleared";
 
+  // A range wider than the port-LE table clears each of its entries once.
+  watch();
+  ASSERT_EQ(tev_rrm_asic_init(0, 0, 0x10, 0xFFFF, 0, 0, 0, 1), ERR_ASIC_SW_OK);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::FrwPortLeMappingTable), 2048u);
+  EXPECT_EQ(get(fld::FrwPortLeMappingTable_leIndex, 3), 0u);
+
   // A failing VLAN write ends the sequence; the invalid VLAN write only adds its status.
   watch();
   kelfault::fail_nth("asic_reg_field_write", reg::FrwVlanTranslationTable, 2, ERR_ASIC_HW_DEVICE_ACCESS);
