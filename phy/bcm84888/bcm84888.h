@@ -64,10 +64,8 @@ using ephy::trace_xcvr;
 
 inline bcm84888_context* ctx(const dev_ephy_obj* obj) { return ephy::context<bcm84888_context>(obj); }
 // The device name as a terminated string.
-struct Name {
-  char text[17];
-};
-Name name(const dev_ephy_obj* obj);
+using ephy::Name;
+using ephy::name;
 inline u16 revision(const bcm84888_context* c) { return c->phy_id2 & 0xF; }
 
 // The callin pattern: null object or context (traced with the callin's name,

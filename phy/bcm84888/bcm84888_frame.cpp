@@ -35,12 +35,6 @@ dev_ephy_obj* bcm84888_ephy[BCM84888_PORTS] = {};
 
 namespace bcm84888 {
 
-Name name(const dev_ephy_obj* obj) {
-  Name n{};
-  if (obj) memcpy(n.text, obj->base.name, sizeof(obj->base.name));
-  return n;
-}
-
 bool bad_object(const dev_ephy_obj* obj, const char* callin) {
   if (obj && obj->drv_context) return false;
   trace_xcvr(bcm84888_frame_msgs, MSG_INVALID_ARG, kError, callin);

@@ -19,7 +19,6 @@ namespace ephy {
 
 namespace {
 
-constexpr u32 kClause45 = 1;
 constexpr u32 kNoOperation = 1;
 
 void trace(unsigned msg, int level, ...) {
@@ -31,18 +30,24 @@ void trace(unsigned msg, int level, ...) {
 
 }  // namespace
 
-u32 hw_read(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value) {
+u32 hw_read(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value, u32 clause45) {
   if (!obj || !obj->access_ops || !obj->access_ops->ephy_hw_reg_read) return kNoOperation;
   ephy_reg_req req{devad, reg, 0};
-  u32 status = obj->access_ops->ephy_hw_reg_read(obj, kClause45, &req);
+  u32 status = obj->access_ops->ephy_hw_reg_read(obj, clause45, &req);
   if (status == 0) *value = req.value;
   return status;
 }
 
-u32 hw_write(dev_ephy_obj* obj, u16 devad, u16 reg, u16 value) {
+u32 hw_write(dev_ephy_obj* obj, u16 devad, u16 reg, u16 value, u32 clause45) {
   if (!obj || !obj->access_ops || !obj->access_ops->ephy_hw_reg_write) return kNoOperation;
   ephy_reg_req req{devad, reg, value};
-  return obj->access_ops->ephy_hw_reg_write(obj, kClause45, &req);
+  return obj->access_ops->ephy_hw_reg_write(obj, clause45, &req);
+}
+
+Name name(const dev_ephy_obj* obj) {
+  Name n{};
+  if (obj) __builtin_memcpy(n.text, obj->base.name, sizeof(obj->base.name));
+  return n;
 }
 
 dev_ephy_status read_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg, u16* value) {

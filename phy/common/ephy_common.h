@@ -93,10 +93,16 @@ port_fields read_port_fields(const ephy_port_desc* desc);
 // The creators' debug traces "Lpn:%d PHY Port:0x%X" and "MDIO Port:%d, ASIC:%d".
 void trace_port(u32 lpn, u32 phy_port, u32 mdio_port, u32 asic);
 
-// One clause-45 access through access slot 0 or 1 (flag 1), untraced: the
-// host's status, 1 when the host gave no such operation.
-u32 hw_read(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value);
-u32 hw_write(dev_ephy_obj* obj, u16 devad, u16 reg, u16 value);
+// One access through access slot 0 or 1 (clause-45 flag 1 unless given),
+// untraced: the host's status, 1 when the host gave no such operation.
+u32 hw_read(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value, u32 clause45 = 1);
+u32 hw_write(dev_ephy_obj* obj, u16 devad, u16 reg, u16 value, u32 clause45 = 1);
+
+// The object's 16-character device name as a terminated string ("" for none).
+struct Name {
+  char text[17];
+};
+Name name(const dev_ephy_obj* obj);
 
 // The register callins (slots 41 and 42) with the chip's name in their traces:
 // every mode and page gives a clause-45 access of devad; 0 or 4.
@@ -263,6 +269,12 @@ const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t
 // Opens "/tmp/eye_diagram" write-only, created with mode 0644 and truncated,
 // refusing a symbolic link in its place; -1 on failure.
 int open_eye_diagram();
+// One row of the text eye plots: per column the count in tenths of 2^20 as
+// hex ("%x", truncated), or for a zero count "|" in columns 32 and 97, "_" on
+// the floor row and a blank elsewhere; "\n\r" goes before the last cell.
+// Written to fd unless it is -1.
+constexpr u32 kEyePlotColumns = 128;
+void write_eye_row(int fd, const u32 (&row)[kEyePlotColumns], bool floor_row);
 
 // The status display of get id 58 in the copper PHY drivers: one
 // "\n%s%s" label-value line through the host's print callback.

@@ -1,8 +1,6 @@
 // The SerDes side of the 88E1780 beyond its settings: the transmit tap query
 // from the settings table and the eye monitor, swept twice through the
 // page-240 window and plotted as text into "/tmp/eye_diagram".
-#include <stdio.h>
-
 #include "mrvl1780.h"
 #include "zos.h"
 
@@ -133,31 +131,6 @@ dev_ephy_status sweep_and_plot(dev_ephy_obj* obj, EyeMatrices& e) {
   return EPHY_OK;
 }
 
-// One plotted cell: the count in tenths of 2^20 as hex, or a one-character
-// grid mark for a zero count.
-size_t cell_text(u32 count, u32 column, bool floor_row, char* out, size_t room) {
-  if (count != 0) {
-    const double tenths = static_cast<double>(count) / 1048576.0 * 10.0;
-    return static_cast<size_t>(snprintf(out, room, "%x", static_cast<unsigned>(tenths)));
-  }
-  out[0] = (column == 32 || column == 97) ? '|' : floor_row ? '_' : ' ';
-  return 1;
-}
-
-// Writes one row, "\n\r" before its last cell; nothing when no file is open.
-void plot_row(const u32 (&row)[kEyeColumns], bool floor_row) {
-  char text[kEyeColumns * 9 + 2];
-  size_t used = 0;
-  for (u32 c = 0; c < kEyeColumns; ++c) {
-    if (c == kEyeColumns - 1) {
-      text[used++] = '\n';
-      text[used++] = '\r';
-    }
-    used += cell_text(row[c], c, floor_row, text + used, sizeof(text) - used);
-  }
-  if (eye_file_fd != -1) zos_write(eye_file_fd, text, used);
-}
-
 }  // namespace
 
 dev_ephy_status tap_setting(ephy_tap_req* req) {
@@ -194,7 +167,7 @@ dev_ephy_status eye_plot(dev_ephy_obj* obj) {
 }  // namespace mrvl1780
 
 extern "C" int plot_eye_diagram(const u32 upper[kEyeRows][kEyeColumns], const u32 lower[kEyeRows][kEyeColumns]) {
-  for (u32 r = 0; r < kEyeRows; ++r) mrvl1780::plot_row(upper[r], r == kEyeRows - 1);
-  for (u32 r = kEyeRows - 1; r-- > 0;) mrvl1780::plot_row(lower[r], false);
+  for (u32 r = 0; r < kEyeRows; ++r) ephy::write_eye_row(eye_file_fd, upper[r], r == kEyeRows - 1);
+  for (u32 r = kEyeRows - 1; r-- > 0;) ephy::write_eye_row(eye_file_fd, lower[r], false);
   return 1;
 }

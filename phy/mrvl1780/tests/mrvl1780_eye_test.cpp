@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 
+#include "eye_text.h"
 #include "mrvl1780_fixture.h"
 #include "zos.h"
 #include "zos_test.h"
@@ -16,22 +17,7 @@ using Matrix = u32[kEyeRows][kEyeColumns];
 
 // The plot of two matrices as the file must show it.
 std::string expected_plot(const Matrix& upper, const Matrix& lower) {
-  std::string out;
-  auto row = [&out](const u32* counts, bool floor_row) {
-    for (u32 c = 0; c < kEyeColumns; ++c) {
-      if (c == kEyeColumns - 1) out += "\n\r";
-      if (counts[c]) {
-        char text[16];
-        snprintf(text, sizeof text, "%x", static_cast<unsigned>(u64{counts[c]} * 10 / 1048576));
-        out += text;
-      } else {
-        out += (c == 32 || c == 97) ? '|' : floor_row ? '_' : ' ';
-      }
-    }
-  };
-  for (u32 r = 0; r < kEyeRows; ++r) row(upper[r], r == kEyeRows - 1);
-  for (u32 r = kEyeRows - 1; r-- > 0;) row(lower[r], false);
-  return out;
+  return phykit::eye_plot_text(&upper[0][0], &lower[0][0], kEyeRows);
 }
 
 class Mrvl1780Eye : public Mrvl1780 {
