@@ -17,7 +17,6 @@
   X(MSG_LOADED, "MRVL88X3340: %s lpn %d: uCode loaded successful \n")                                 \
   X(MSG_DOWNLOAD_FAILED, "MRVL88X3340: %s lpn %d: uCode download failed")                             \
   X(MSG_SUCCESS, "MRVL88X3340: %s %s:Successfull code for lpn  %d")                                   \
-  X(MSG_LOW_POWER_REMOVED, "MRVL88X3340: %s Port %d low power mode removed")                          \
   X(MSG_3540_SERDES, "MRVL88X3340: %s Mrvl3540: Updating serdes values for lpn %d, pd_serdes_idx %d") \
   X(MSG_COPPER_MODE, "MRVL88X3340: %s Port %d Configuring in Copper mode")                            \
   X(MSG_COPPER_MODE_FAILED, "MRVL88X3340: %s Port %d Configuring in Copper mode Failed")              \
@@ -74,14 +73,6 @@ bool app_started(dev_ephy_obj* caller, dev_ephy_obj* member, u16 lpn) {
     if (started) return true;
   }
   return false;
-}
-
-void remove_low_power(dev_ephy_obj* obj) {
-  m88x3340_context* c = ctx(obj);
-  mtdRemovePhyLowPowerMode(&c->mtd, c->lpn);
-  wait_ms(1);
-  t(MSG_LOW_POWER_REMOVED, kDebug, name(obj).text, c->lpn);
-  trace_tunit(obj);
 }
 
 // The 88X3540 path of init: low power off and the equaliser of both lanes

@@ -26,6 +26,7 @@
   X(MSG_TUNIT_UNKNOWN, "MRVL88X3340: %s Could not get Tunit status: port %d")                       \
   X(MSG_LOAD_FOR_PORT_FAILED, "MRVL88X3340: %s Failed to load drv for port %d")                      \
   X(MSG_EMPTY_HOST_IMAGE, "MRVL88X3340: %s lpn %d: host uCode image selected but empty")           \
+  X(MSG_LOW_POWER_REMOVED, "MRVL88X3340: %s Port %d low power mode removed")                          \
   X(MSG_ENTERED, "MRVL88X3340: %s Entered %s")
 VTLOG_MESSAGES(m88x3340_frame_msgs, M88X3340_FRAME_MSGS)
 
@@ -102,10 +103,6 @@ dev_ephy_status warm_init(dev_ephy_obj* obj) {
   return EPHY_OK;
 }
 
-// Slots built by the callin and feature sources of the driver, answering 3
-// until they are.
-#define M88X3340_LATER(what) [](dev_ephy_obj* o, auto...) { return answer_only<EPHY_NOT_SUPPORTED>(o, what); }
-
 }  // namespace
 
 dev_ephy_obj* object_at(u32 lpn) { return lpn < MRVL3340_PORTS ? mrvl3340_ephy[lpn] : nullptr; }
@@ -148,6 +145,14 @@ image_copy copy_image(dev_ephy_obj* obj, const u8* builtin, u32 builtin_len, Ima
 }
 
 void wait_ms(u32 ms) { dev_msec_delay(ms); }
+
+void remove_low_power(dev_ephy_obj* obj) {
+  m88x3340_context* c = ctx(obj);
+  mtdRemovePhyLowPowerMode(&c->mtd, c->lpn);
+  wait_ms(1);
+  t(MSG_LOW_POWER_REMOVED, kDebug, name(obj).text, c->lpn);
+  trace_tunit(obj);
+}
 
 void trace_tunit(dev_ephy_obj* obj) {
   m88x3340_context* c = ctx(obj);
@@ -278,37 +283,37 @@ dev_ephy_status dev_ephy_soft_reset(dev_ephy_obj* obj) {
 
 const ephy_callin_table m88x3340_ephy_active_callins = {
     .init = dev_ephy_init,
-    .get_autoneg = M88X3340_LATER("get autoneg"),
-    .set_autoneg = M88X3340_LATER("set autoneg"),
-    .get_phy_id = M88X3340_LATER("get phy id"),
-    .get_phy_info = M88X3340_LATER("get phy info"),
-    .get_feature = M88X3340_LATER("get feature"),
-    .set_feature = M88X3340_LATER("set feature"),
+    .get_autoneg = get_autoneg,
+    .set_autoneg = set_autoneg,
+    .get_phy_id = get_phy_id,
+    .get_phy_info = get_phy_info,
+    .get_feature = get_feature,
+    .set_feature = set_feature,
     .set_jumbo = [](dev_ephy_obj* o, u32) { return answer_only<EPHY_OK>(o, "set jumbo"); },
-    .enable_link = M88X3340_LATER("enable link"),
-    .disable_link = M88X3340_LATER("disable link"),
-    .set_loopback = M88X3340_LATER("set loopback"),
-    .set_auto_MDIX = M88X3340_LATER("set auto MDIX"),
-    .enable_interrupt = M88X3340_LATER("enable interrupt"),
-    .disable_interrupt = M88X3340_LATER("disable interrupt"),
-    .get_interrupt_status = M88X3340_LATER("get interrupt status"),
-    .get_speed = M88X3340_LATER("get speed"),
-    .set_speed = M88X3340_LATER("set speed"),
-    .set_auto_speed_duplex = M88X3340_LATER("set auto speed duplex"),
-    .get_duplex = M88X3340_LATER("get duplex"),
-    .set_duplex = M88X3340_LATER("set duplex"),
+    .enable_link = enable_link,
+    .disable_link = disable_link,
+    .set_loopback = set_loopback,
+    .set_auto_MDIX = set_auto_MDIX,
+    .enable_interrupt = enable_interrupt,
+    .disable_interrupt = disable_interrupt,
+    .get_interrupt_status = get_interrupt_status,
+    .get_speed = get_speed,
+    .set_speed = set_speed,
+    .set_auto_speed_duplex = set_auto_speed_duplex,
+    .get_duplex = get_duplex,
+    .set_duplex = set_duplex,
     .get_flowcontrol = [](dev_ephy_obj* o, u8* v) { return answer_out<EPHY_OK>(o, v, u8{0}, "get flowcontrol"); },
     .set_flowcontrol =
         [](dev_ephy_obj* o, u32) { return o ? answer_only<EPHY_NOT_SUPPORTED>(o, "set flowcontrol") : u32{EPHY_FAIL}; },
-    .get_link_status = M88X3340_LATER("get link status"),
-    .set_poe = M88X3340_LATER("set poe"),
-    .get_poe_status = M88X3340_LATER("get poe status"),
+    .get_link_status = get_link_status,
+    .set_poe = set_poe,
+    .get_poe_status = get_poe_status,
     .set_poe_status_drop_hysterisis =
         [](dev_ephy_obj* o, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "set poe status drop hysterisis"); },
-    .get_eee_status = M88X3340_LATER("get eee status"),
-    .get_eee_counter = M88X3340_LATER("get eee counter"),
-    .get_eee_capability = M88X3340_LATER("get eee capability"),
-    .set_eee_settings = M88X3340_LATER("set eee settings"),
+    .get_eee_status = get_eee_status,
+    .get_eee_counter = get_eee_counter,
+    .get_eee_capability = get_eee_capability,
+    .set_eee_settings = set_eee_settings,
     .get_dmi_capability =
         [](dev_ephy_obj* o, u8* v) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u8{0}, "get dmi capability"); },
     .get_dmi_data =
@@ -316,12 +321,12 @@ const ephy_callin_table m88x3340_ephy_active_callins = {
     .get_pluggable_presence =
         [](dev_ephy_obj* o, u32* v) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u32{0}, "get pluggable presence"); },
     .soft_reset = dev_ephy_soft_reset,
-    .restart_autoneg = M88X3340_LATER("restart autoneg"),
+    .restart_autoneg = restart_autoneg,
     .i2c_read = [](dev_ephy_obj* o, u32, u32, u32,
                    u8* b) { return answer_out<EPHY_NOT_SUPPORTED>(o, b, u8{0}, "i2c read"); },
     .i2c_write = [](dev_ephy_obj* o, u32, u32, u32,
                     u8* b) { return answer_out<EPHY_NOT_SUPPORTED>(o, b, u8{0}, "i2c write"); },
-    .set_led_mode = M88X3340_LATER("set led mode"),
+    .set_led_mode = set_led_mode,
     .modify_led_settings =
         [](dev_ephy_obj* o, u32, u32, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "modify led settings"); },
     .set_led_polarity =
@@ -333,11 +338,11 @@ const ephy_callin_table m88x3340_ephy_active_callins = {
     .set_cutthrough = [](dev_ephy_obj* o, u32) { return answer_only<EPHY_OK>(o, "set cutthrough"); },
     .read_reg = dev_ephy_read_reg,
     .write_reg = dev_ephy_write_reg,
-    .get_phy_data = M88X3340_LATER("get phy data"),
+    .get_phy_data = get_phy_data,
     .get_phy_power_status =
         [](dev_ephy_obj* o, u32*) { return answer_only<EPHY_NOT_SUPPORTED>(o, "get phy power status"); },
-    .set_downshift = M88X3340_LATER("set downshift"),
-    .get_downshift_status = M88X3340_LATER("get downshift status"),
+    .set_downshift = set_downshift,
+    .get_downshift_status = get_downshift_status,
     .reserved_47 = [](dev_ephy_obj* o, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "reserved 47"); },
     .reserved_48 =
         [](dev_ephy_obj* o, u32, u32, u32, u32, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "reserved 48"); },

@@ -124,6 +124,7 @@ constexpr Reg kDteDetection{1, 0xC034, "MRVL88X3340_TUNIT_DTE_DETECTION_REG"};
 constexpr Reg kDteDetectionEnable{1, 0xC034, "MRVL88X3340_TUNIT_DTE_DETECTION_ENABLE_REG"};
 constexpr Reg kC027{1, 0xC027, "MRVL88X3340_0xC027_REG"};
 constexpr Reg kC029{1, 0xC029, "MRVL88X3340_0xC029_REG"};
+constexpr Reg kUsxgmiiAutoNeg{4, 0xF0A1, "MRVL88X3340_HUNIT_USXGMII_AUTO_NEG_REG"};
 }  // namespace regs
 
 // Traced register access of this driver (labels in "DOM:" traces): 0 or 4.
@@ -161,8 +162,58 @@ image_copy copy_image(dev_ephy_obj* obj, const u8* builtin, u32 builtin_len, Ima
 
 // "T-unit is ready / not ready / could not get status" traces of init.
 void trace_tunit(dev_ephy_obj* obj);
+// Low power off (the library's call), 1 ms, and the T-unit traces.
+void remove_low_power(dev_ephy_obj* obj);
 // Waits in milliseconds on the time seam.
 void wait_ms(u32 ms);
+
+// The 88X3540 and 88X3580 (multi-gigabit T-unit types).
+inline bool is_mgig(const m88x3340_context* c) {
+  return c->phy_type == MRVL_PHY_88x3540 || c->phy_type == MRVL_PHY_88x3580;
+}
+
+// The speed code of the port (-1 for speed bits the driver does not know),
+// the duplex code, and the link state as get_link_status keeps it: 0 or 4,
+// without the callins' entry traces.
+dev_ephy_status read_speed(dev_ephy_obj* obj, s32* code);
+dev_ephy_status read_duplex(dev_ephy_obj* obj, u32* duplex);
+dev_ephy_status read_link(dev_ephy_obj* obj, u32* up);
+// The speed bits a loopback runs at: the T-unit's, with the USXGMII speed
+// override (4.0xF0A1 bits 11:8, 0xA on, 0x3 off) first on an idle port of
+// interface kind 7. Failures are traced only.
+u16 loopback_speed(dev_ephy_obj* obj, u32 on);
+
+// Callins of the chip table.
+dev_ephy_status get_autoneg(dev_ephy_obj* obj, u32* enabled);
+dev_ephy_status set_autoneg(dev_ephy_obj* obj, u32 on);
+dev_ephy_status restart_autoneg(dev_ephy_obj* obj);
+dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id);
+dev_ephy_status get_phy_info(dev_ephy_obj* obj, ephy_phy_info* info);
+dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data);
+dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data);
+dev_ephy_status enable_link(dev_ephy_obj* obj);
+dev_ephy_status disable_link(dev_ephy_obj* obj);
+dev_ephy_status set_loopback(dev_ephy_obj* obj, u32 on);
+dev_ephy_status set_auto_MDIX(dev_ephy_obj* obj, u32 on);
+dev_ephy_status enable_interrupt(dev_ephy_obj* obj, u32 mask);
+dev_ephy_status disable_interrupt(dev_ephy_obj* obj, u32 mask);
+dev_ephy_status get_interrupt_status(dev_ephy_obj* obj, u32* status);
+dev_ephy_status get_speed(dev_ephy_obj* obj, u32* speed);
+dev_ephy_status set_speed(dev_ephy_obj* obj, u32 speed);
+dev_ephy_status set_auto_speed_duplex(dev_ephy_obj* obj, u32 host_mask);
+dev_ephy_status get_duplex(dev_ephy_obj* obj, u32* duplex);
+dev_ephy_status set_duplex(dev_ephy_obj* obj, u32 duplex);
+dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* up);
+dev_ephy_status set_poe(dev_ephy_obj* obj, u32 on);
+dev_ephy_status get_poe_status(dev_ephy_obj* obj, u32* detected);
+dev_ephy_status get_eee_status(dev_ephy_obj* obj, u32* status);
+dev_ephy_status get_eee_counter(dev_ephy_obj* obj, u16* count);
+dev_ephy_status get_eee_capability(dev_ephy_obj* obj, ephy_eee_capability* cap);
+dev_ephy_status set_eee_settings(dev_ephy_obj* obj, ephy_eee_settings* settings);
+dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 mode);
+dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void** regs_out, void** values);
+dev_ephy_status set_downshift(dev_ephy_obj* obj, u32 on);
+dev_ephy_status get_downshift_status(dev_ephy_obj* obj, u32* out);
 
 // The eye plot of get_feature 66: the file opened, the host SerDes eye of
 // lane 0 fetched and drawn, the file closed. 0, or 4 when the file cannot be

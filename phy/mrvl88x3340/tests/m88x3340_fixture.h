@@ -84,4 +84,20 @@ class M88x3340 : public ::testing::Test {
   phykit::PhyKit kit{&dev_ephy_create};
 };
 
+// One loaded port at lpn 5 (made again by every at()), with init's
+// identifier stored and the logs cleared.
+class M88x3340Port : public M88x3340 {
+ protected:
+  dev_ephy_obj* at(u16 id, u32 intf_kind = 0) {
+    mtd_test_reset();
+    obj = loaded_port(5, id, kBus, {.intf_kind = intf_kind});
+    ctx(obj)->pma_id2 = id;
+    p = phy(obj);
+    kit.bus.clear_log();
+    return obj;
+  }
+  dev_ephy_obj* obj = nullptr;
+  Phy p;
+};
+
 }  // namespace m88x3340_test

@@ -41,4 +41,49 @@ TEST(M88x3340Host, ExportsAndBringUpThroughTheLibrary) {
   table[2] = nullptr;
 }
 
+// Both libraries in one process, loaded into the global scope: each keeps
+// its own object table and data, and its callbacks reach its own ports.
+TEST(M88x3340Host, TwoLibrariesKeepTheirOwnTablesAndData) {
+  phykit::PhyKit kit("libxphy_mrvl88x3340.so");
+  phykit::PhyPlugin other("libxphy_mrvl88x3580.so");
+  ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
+  ASSERT_TRUE(other.loaded()) << other.error();
+  for (const char* name : {"mrvl3340_ephy", "module_name", "mrvl88x3340_serdes", "local_console_fd",
+                           "m88x3340_ephy_active_callins", "mrvl3540SerdesData", "dev_ephy_init"}) {
+    ASSERT_NE(other.symbol(name), nullptr) << name;
+    EXPECT_NE(kit.plugin.symbol(name), other.symbol(name)) << name;
+  }
+  EXPECT_NE(other.symbol("dev_ephy_set_port_sgmii"), nullptr);
+  EXPECT_NE(other.symbol("_binary_mrvl88x3580_ucode_v0A0E0300_start"), nullptr);
+  EXPECT_EQ(other.symbol("_binary_mrvl88x3340_ucode_v0310_start"), nullptr);
+
+  const phykit::Phy phy_a{1, 5}, phy_b{1, 6};
+  kit.bus.set(phy_a, 1, 0x0003, 0x09A3);
+  kit.bus.set(phy_b, 1, 0x0003, 0x0BC3);
+  kit.bus.set(phy_a, 1, 0x0000, 0x0800);
+  kit.bus.set(phy_b, 1, 0x0000, 0x0800);
+  dev_ephy_obj* a = kit.attach({.lpn = 5, .bus = 1, .addr = 5, .mdio_bus = 1, .name = "Te1/0/5"});
+  phykit::HostPort& host_b = kit.port({.lpn = 5, .bus = 1, .addr = 6, .mdio_bus = 1, .name = "Mg1/0/5"});
+  dev_ephy_obj* b = other.create(&host_b.args);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  ASSERT_EQ(kit.attach(b), 0u);
+  auto* table_a = kit.plugin.data<dev_ephy_obj*>("mrvl3340_ephy");
+  auto* table_b = other.data<dev_ephy_obj*>("mrvl3340_ephy");
+  EXPECT_EQ(table_a[5], a);
+  EXPECT_EQ(table_b[5], b);
+  // Each init loads the library for its port and takes the PHY out of low
+  // power through its own library's callbacks.
+  EXPECT_EQ(kit.call(a, &ephy_callin_table::init), 0u);
+  EXPECT_EQ(kit.bus.get(phy_a, 1, 0x0000) & 0x0800, 0);
+  EXPECT_EQ(kit.bus.get(phy_b, 1, 0x0000) & 0x0800, 0x0800);
+  EXPECT_EQ(kit.call(b, &ephy_callin_table::init), 0u);
+  EXPECT_EQ(kit.bus.get(phy_b, 1, 0x0000) & 0x0800, 0);
+  EXPECT_EQ(kit.bus.get(phy_a, 3, 0x8010), 0xFFFF) << "the 88X3340 init";
+  EXPECT_EQ(kit.bus.get(phy_b, 3, 0x8010), 0) << "not the 88X3580's";
+  table_a[5] = table_b[5] = nullptr;
+  dev_free(b->drv_context);
+  dev_free(b);
+}
+
 }  // namespace
