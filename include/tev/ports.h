@@ -798,3 +798,54 @@ static_assert(sizeof(macsec_port_stats) == 80);
 static_assert(sizeof(macsec_desc_ctl) == 4 && sizeof(macsec_desc_version) == 12);
 static_assert(sizeof(macsec_dkx_rx_match) == 76);
 #endif
+
+// NIF pause control, pause-quantum timers and the queue manager's NIF initialisations.
+TEV_API tev_status tev_nif_set_tx_pause_generator_mode(u32 asic, u32 core, u32 tla, u32 port, u32 mode);
+TEV_API tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32 core, u32 tla, u32 port, u64 speed_mbps,
+                                                          u32 write);
+TEV_API tev_status tev_qim_nif_pause_control_init(u32 asic);
+TEV_API tev_status tev_qim_nif_pma_control_init(u32 asic);
+TEV_API tev_status tev_qim_nif_debug_init(u32 asic);
+TEV_API tev_status tev_qim_nif_pause_timer_control_init(u32 asic, u32 core, u32 clock);
+TEV_API tev_status tev_qim_nru_pause_timer_control_init(u32 asic, u32 core, u32 clock);
+TEV_API tev_status tev_qim_nif_tx_pause_enable(u32 asic, u32 core, u32 port, u32 mode);
+TEV_API tev_status tev_qim_nif_tx_pause_disable(u32 asic, u32 core, u32 port);
+TEV_API tev_status tev_qim_nif_rx_pause_enable(u32 asic, u32 core, u32 tla, u32 port, u32 mode);
+TEV_API tev_status tev_qim_nif_rx_pause_disable(u32 asic, u32 core, u32 tla, u32 port);
+// counts[0..7]: the low 32 bits of the pause frames sent per CoS.
+TEV_API tev_status tev_qim_get_bcn_nif_stats(u32 asic, u32 core, u32 tla, u32 port, u32* counts);
+TEV_API tev_status tev_qim_is_collpased_cpuq_support_required(u32 asic, u8* required);
+TEV_API tev_status tev_nif_pause_quanta_speed_XLG(u32 asic, u32 core, u32 a2, u32 a3);
+TEV_API tev_status tev_qim_nif_mdio_status_control_init(u32 asic);
+
+// NIF receive and transmit port maps and the transmit context map.
+typedef struct nif_rx_portmap {
+  u8 switch_to_nru;
+  u8 squelch_en;
+  u16 rx_port;
+  u16 rx_context_id;
+} nif_rx_portmap;
+typedef struct nif_tx_portmap {
+  u16 port_to_tx_fifo_map;
+  u16 tx_port_map;
+} nif_tx_portmap;
+TEV_API tev_status tev_nif_set_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry, const nif_rx_portmap* map);
+TEV_API tev_status tev_nif_get_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry, nif_rx_portmap* map);
+TEV_API tev_status tev_nif_clear_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry);
+TEV_API tev_status tev_nif_set_orbis_cpu_rx_portmap(u32 asic, u32 core, u32 port, const nif_rx_portmap* map);
+TEV_API tev_status tev_nif_set_rx_portmap_to_nru(u32 asic, u32 core, u32 tla, u32 mac, u32 value);
+TEV_API tev_status tev_nif_get_rx_portmap_idx(u32 asic, u32 core, u32 asic_port, u8 port, u32 sub_port, u16* idx);
+TEV_API tev_status tev_nif_set_tx_portmap(u32 asic, u32 core, u32 port, const nif_tx_portmap* map);
+TEV_API tev_status tev_nif_get_tx_portmap(u32 asic, u32 core, u32 port, nif_tx_portmap* map);
+TEV_API tev_status tev_nif_clear_tx_portmap(u32 asic, u32 core, u32 port);
+TEV_API tev_status tev_nif_set_tx_contextmap(u32 asic, u32 core, u32 asic_port, u32 entry, const u8* context);
+TEV_API tev_status tev_nif_get_tx_contextmap(u32 asic, u32 core, u32 asic_port, u32 entry, u8* context);
+TEV_API tev_status tev_nif_clear_tx_contextmap(u32 asic, u32 core, u32 asic_port, u32 entry);
+TEV_API tev_status tev_nif_serdes_control_mux_cfg(u32 asic, u32 core, u32 a2, u32 a3);
+TEV_API tev_status tev_nif_clear_tx_portmap_v2(u32 asic, u32 core, u32 a2);
+TEV_API tev_status tev_nif_clear_tx_contextmap_v2(u32 asic, u32 core, u32 a2, u32 a3);
+
+#ifdef __cplusplus
+static_assert(sizeof(nif_rx_portmap) == 6 && offsetof(nif_rx_portmap, rx_context_id) == 4);
+static_assert(sizeof(nif_tx_portmap) == 4 && offsetof(nif_tx_portmap, tx_port_map) == 2);
+#endif
