@@ -48,4 +48,7 @@ TEV_REPLACEABLE tev_status tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(u32, u
   return ERR_ASIC_SW_OK;
 }
 
+// Receive local MII loopback of a KVRN MAC port (the forced EPF drain's).
+TEV_REPLACEABLE tev_status tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+
 }  // extern "C"

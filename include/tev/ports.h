@@ -849,3 +849,34 @@ TEV_API tev_status tev_nif_clear_tx_contextmap_v2(u32 asic, u32 core, u32 a2, u3
 static_assert(sizeof(nif_rx_portmap) == 6 && offsetof(nif_rx_portmap, rx_context_id) == 4);
 static_assert(sizeof(nif_tx_portmap) == 4 && offsetof(nif_tx_portmap, tx_port_map) == 2);
 #endif
+
+// Egress port FIFO of a NIF port: depth status, drain and empty flags, the
+// zero check that forces the depth status clear, and the forced drains of the
+// KVRN and GE MACs and of ports handed to the NRU (mac: the NIF MAC port;
+// context: the port's egress context; tla: passed on, never used to address).
+TEV_API tev_status _tev_nif_mac_epf_nif_port_set_fifo_depth_status(u32 asic, u32 core, u32 tla, u32 context,
+                                                                   u32 value);
+TEV_API tev_status tev_nif_mac_epf_info_set_drain_enable(u32 asic, u32 core, u32 context, u32 value);
+TEV_API tev_status tev_nif_mac_epf_info_get_fifo_empty(u32 asic, u32 core, u32 context, u8* empty);
+TEV_API tev_status tev_nif_is_kvrn_mode(u32 asic, u32 core, u32 tla, u32 mac, u32* kvrn);
+TEV_API tev_status tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(u32 asic, u32 core, u32 tla, u32 mac,
+                                                                         u32 context);
+TEV_API tev_status tev_nif_mac_epf_fifo_depth_status_clear_wrapper(u32 asic, u32 core, u32 tla, u32 mac,
+                                                                   u32 context);
+TEV_API tev_status tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(u32 asic, u32 core, u32 tla, u32 mac,
+                                                                     u32 context, u32 refill);
+TEV_API tev_status tev_nif_mac_epf_fifo_force_drain_enable_ge_port(u32 asic, u32 core, u32 tla, u32 mac,
+                                                                   u32 context, u32 refill);
+TEV_API tev_status tev_mac_epf_fifo_force_drain_enable(u32 asic, u32 core, u32 tla, u32 mac, u32 context,
+                                                       u32 refill, u32 nru);
+TEV_API tev_status tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck(u32 asic, u32 core, u32 mac, u32 on);
+
+// Supplied by the host process for ports handed to the NRU; the driver imports
+// them weakly and calls them without testing for their presence. *kvrn is set
+// non-zero for an NRU port on a KVRN MAC (the driver zeroes it first and reads
+// it whatever the status).
+ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_is_kvrn_mode(u32 asic, u32 core, u32 mac, u32* kvrn);
+ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_epf_fifo_force_drain_enable_kvrn_port(u32 asic, u32 core,
+                                                                                            u32 mac, u32 context);
+ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_epf_fifo_force_drain_enable_ge_port(u32 asic, u32 core,
+                                                                                          u32 mac, u32 context);
