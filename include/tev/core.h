@@ -343,3 +343,44 @@ TEV_API tev_status tev_quiet_check_get_status(u8* pass);
 TEV_API tev_status tev_quiet_check_stop_traffic(void);
 TEV_API tev_status tev_quiet_check_start_traffic(void);
 TEV_API tev_status tev_quiet_check_clear_exceptions(u32 unused);
+
+// ---- Online-diagnostics hooks ----
+// Matcher of diagnostic frames: a 64-bit pattern and mask applied at a bit shift.
+typedef struct olvd_frame_match_cfg {
+  u16 shift;  // 6 bits
+  u64 match;
+  u64 mask;
+} olvd_frame_match_cfg;
+// Diagnostic frames of one port.
+typedef struct olvd_frame_stats {
+  u64 framesDropped;
+  u64 framesTruncated;
+  u64 framesSuccessful;
+} olvd_frame_stats;
+// The diagnostic frames of one port, then its unicast counters.
+typedef struct olvd_mac_stats {
+  olvd_frame_stats frames;
+  u64 rxUnicastFrames;
+  u64 rxUnicastBytes;
+  u64 txUnicastFrames;
+  u64 txUnicastBytes;
+} olvd_mac_stats;
+
+// The three matcher writes are all made; the result is their OR.
+TEV_API tev_status tev_olvd_frame_match(u32 asic, u32 core, const olvd_frame_match_cfg* cfg);
+TEV_API tev_status tev_olvd_frame_match_control(u32 asic, u32 core, u32 ignored, const olvd_frame_match_cfg* cfg);
+TEV_API tev_status tev_olvd_frame_match_mask_config(u32 asic, u32 core, const olvd_frame_match_cfg* cfg);
+// Each counter read straight into the record (kept where its read failed).
+TEV_API tev_status tev_olvd_get_frame_stats(u32 asic, u32 core, u32 port, olvd_frame_stats* stats);
+// The frame counts first (a failure ends it), then the four unicast counters.
+TEV_API tev_status tev_olvd_nif_get_mac_stats(u32 asic, u32 core, u32 ignored, u32 port, olvd_mac_stats* stats);
+// Writes 0xABCD over the scratch register of every block of every ASIC and
+// reads it back, 1 ms apart; 0x2 on the first mismatch. Arguments are ignored.
+TEV_API tev_status tev_olvd_mem_test(void);
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+static_assert(sizeof(olvd_frame_match_cfg) == 24 && offsetof(olvd_frame_match_cfg, match) == 8 &&
+              offsetof(olvd_frame_match_cfg, mask) == 16);
+static_assert(sizeof(olvd_frame_stats) == 24);
+static_assert(sizeof(olvd_mac_stats) == 56 && offsetof(olvd_mac_stats, rxUnicastFrames) == 24);
+#endif

@@ -917,3 +917,41 @@ TEV_API tev_status tev_ptp_get_sif_egress_timestamp(u32 asic, u32 core, u8* a, u
 static_assert(sizeof(ptp_clock_config) == 32 && offsetof(ptp_clock_config, drift_ns) == 16 &&
               offsetof(ptp_clock_config, drift_sub_ns) == 24);
 #endif
+
+// ---- MDIO master ----
+
+// One MDIO transaction on one of the twelve MDIO controllers, owned by the caller.
+typedef struct nif_mdio_request {
+  u8 controller;         // 0 to 11
+  u8 clause45;           // 0 clause 22, 1 clause 45
+  u16 deviceAddress;     // clause 45: the MMD device address
+  u16 registerAddress;   // clause 22: the register; clause 45: sent in the address phase
+  u16 mdcFreqCount;      // MDC frequency count
+  u32 phyAddress;        // 5 bits
+} nif_mdio_request;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Completion polls of a transaction (40 at load) and the microseconds slept
+// before each (50 at load), shared by every ASIC and controller.
+TEV_API_DATA u32 mdio_delay_loop;
+TEV_API_DATA u32 mdio_delay_usec_time;
+#ifdef __cplusplus
+}
+#endif
+
+// params[0] becomes mdio_delay_loop, params[1] mdio_delay_usec_time; null changes nothing.
+TEV_API void tev_mdio_set_params(const u32* params);
+// One transaction: a write sends the low 16 bits of *data, a read stores the
+// 16-bit result zero-extended into *data. 0x4000 when the controller did not
+// finish within the polls; 0x1 for a null pointer.
+TEV_API tev_status tev_nif_mdio_access(u32 asic, u32 ignored, const nif_mdio_request* request, u32* data, u32 write);
+// Kept for callers: touch nothing and return 0.
+TEV_API tev_status tev_get_cci_reg_scratch_value(u32 asic, u32* value);
+TEV_API tev_status tev_set_cci_reg_scratch_value(u32 asic, u32 value);
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+static_assert(sizeof(nif_mdio_request) == 12 && offsetof(nif_mdio_request, mdcFreqCount) == 6 &&
+              offsetof(nif_mdio_request, phyAddress) == 8);
+#endif

@@ -298,6 +298,12 @@ TEST(RegdbFacts, FieldAccess) {
       // The CPU-port policer programming writes its credits and controls.
       {fld::AqmCppPolicerControlStatus_currentCredit, KEL_FLAG_RD | KEL_FLAG_WR},
       {fld::AqmCppPolicerControlStatus_swRefresh, KEL_FLAG_RD | KEL_FLAG_WR},
+      // The MDIO master writes its request image; the read data and status are the controller's.
+      {fld::BspMdioControlStatus_accessMode, KEL_FLAG_RD | KEL_FLAG_WR},
+      {fld::BspMdioControlStatus_startTransaction, KEL_FLAG_RD | KEL_FLAG_WR},
+      {fld::BspMdioControlStatus_writeAddrData, KEL_FLAG_RD | KEL_FLAG_WR},
+      {fld::BspMdioControlStatus_mdioReadData, KEL_FLAG_RD},
+      {fld::BspMdioControlStatus_mdioReadStatus, KEL_FLAG_RD},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.f.reg * 1000 + r.f.index);
