@@ -1,5 +1,7 @@
 // Callin shapes the 10G/40G drivers share: the constant feature answers, LED
 // patterns from a table and the register dump of get_phy_data.
+#include <initializer_list>
+
 #include "ephy_common.h"
 #include "vtlog.h"
 
@@ -65,39 +67,57 @@ dev_ephy_status apply_led_pattern(dev_ephy_obj* obj, const char* chip, const led
   return EPHY_OK;
 }
 
+bool dump_alloc(u32 rows, u32* count, void** names, void** regs, void** values, dump_blocks* out) {
+  dump_blocks b;
+  b.names = static_cast<char*>(dev_malloc(rows * kDumpNameBytes));
+  b.values = static_cast<u16*>(dev_malloc(rows * sizeof(u16)));
+  b.regs = static_cast<u8*>(dev_malloc(rows));
+  *names = b.names;
+  *values = b.values;
+  *regs = b.regs;
+  if (!b.names || !b.values || !b.regs) {
+    dump_release(count, names, regs, values);
+    return false;
+  }
+  dev_memset(b.names, 0, rows * kDumpNameBytes);
+  dev_memset(b.values, 0, rows * sizeof(u16));
+  dev_memset(b.regs, 0, rows);
+  *count = rows;
+  *out = b;
+  return true;
+}
+
+void dump_label(const dump_blocks& blocks, u32 i, const char* text) {
+  dev_snprintf(blocks.names + i * kDumpNameBytes, kDumpNameBytes, "%s", text);
+}
+
+void dump_release(u32* count, void** names, void** regs, void** values) {
+  for (void** block : {names, regs, values}) {
+    if (*block) dev_free(*block);
+    *block = nullptr;
+  }
+  *count = 0;
+}
+
 dev_ephy_status dump_registers(dev_ephy_obj* obj, const char* chip, bool line_break, const dump_row* rows,
                                u32 row_count, dump_reader read, u32* count, void** names, void** regs, void** values) {
   if (!count || !names || !regs || !values) return EPHY_BAD_ARG;
-  auto* texts = static_cast<char*>(dev_malloc(row_count * kDumpNameBytes));
-  auto* words = static_cast<u16*>(dev_malloc(row_count * sizeof(u16)));
-  auto* numbers = static_cast<u8*>(dev_malloc(row_count));
-  *names = texts;
-  *values = words;
-  *regs = numbers;
-  auto release = [&] {
-    if (texts) dev_free(texts);
-    if (words) dev_free(words);
-    if (numbers) dev_free(numbers);
-    *names = *values = *regs = nullptr;
-    *count = 0;
-    return dev_ephy_status{EPHY_FAIL};
-  };
-  if (!texts || !words || !numbers) {
+  dump_blocks blocks;
+  if (!dump_alloc(row_count, count, names, regs, values, &blocks)) {
     note(line_break ? MSG_CALLOC_FAILED_LF : MSG_CALLOC_FAILED, VTLOG_ERROR, chip);
-    return release();
+    return EPHY_FAIL;
   }
-  dev_memset(texts, 0, row_count * kDumpNameBytes);
-  dev_memset(words, 0, row_count * sizeof(u16));
-  dev_memset(numbers, 0, row_count);
-  *count = row_count;
   for (u32 i = 0; i < row_count; ++i) {
     const dump_row& row = rows[i];
-    dev_snprintf(texts + i * kDumpNameBytes, kDumpNameBytes, "%s", row.name);
-    numbers[i] = static_cast<u8>(row.reg);
+    dump_label(blocks, i, row.name);
+    blocks.regs[i] = static_cast<u8>(row.reg);
     for (u32 n = 0; n < row.reads; ++n) {
       u16 value = 0;
-      if (read(obj, row.devad, row.reg, &value) != EPHY_OK) return release();
-      words[i] = value;
+      if (read(obj, row.devad, row.reg, &value) != EPHY_OK) {
+        dump_release(count, names, regs, values);
+        return EPHY_FAIL;
+      }
+      blocks.values[i] = value;
     }
   }
   return EPHY_OK;

@@ -204,6 +204,25 @@ struct led_pattern {
 dev_ephy_status apply_led_pattern(dev_ephy_obj* obj, const char* chip, const led_pattern* rows, size_t count,
                                   u32 led0, u32 led1);
 
+// The three blocks of a register dump (get_phy_data), allocated with
+// dev_malloc into the caller's pointers: a 64-byte name, a register byte and
+// a value word per row.
+struct dump_blocks {
+  char* names = nullptr;
+  u8* regs = nullptr;
+  u16* values = nullptr;
+};
+constexpr size_t kDumpNameBytes = 64;
+// Allocates and zeroes the blocks, stores them in the caller's pointers and
+// sets *count to rows. When one is missing the others are freed, the pointers
+// nulled, *count 0, and false returned (the caller traces).
+bool dump_alloc(u32 rows, u32* count, void** names, void** regs, void** values, dump_blocks* out);
+// Row i's name, "%s" into its 64-byte slot.
+void dump_label(const dump_blocks& blocks, u32 i, const char* text);
+// Frees the blocks the pointers hold, nulls them and sets *count to 0: the
+// caller never keeps a pointer to a freed block.
+void dump_release(u32* count, void** names, void** regs, void** values);
+
 // Register dump of get_phy_data: one row per register, read `reads` times
 // (the last reading kept).
 struct dump_row {
@@ -214,7 +233,6 @@ struct dump_row {
 };
 // Reads one row's register with the driver's traces: 0 on success.
 using dump_reader = dev_ephy_status (*)(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value);
-constexpr size_t kDumpNameBytes = 64;
 // get_phy_data: 2 for a missing output pointer. Allocates the name (64 bytes
 // a row), register (a byte a row) and value blocks with dev_malloc into the
 // caller's pointers, zeroes them, sets *count, writes each row's name and
@@ -262,6 +280,8 @@ bool refused(const void* context, const u8* buffer, u32 length, const char* chip
 // Text of a speed code for traces: -1 "Un-Configured", 0 "None", 1 "10M",
 // 2 "100M", 3 "1000M", 4 "10000M", 8 "2500M", 9 "5000M"; any other code "None".
 const char* speed_to_str(s32 speed);
+// The same for the 1G copper drivers, which know no code above 3: "None".
+const char* speed_to_str_1g(s32 speed);
 
 // The first record whose index is idx, else record 0; null for an empty table.
 const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t count, u32 idx);

@@ -14,6 +14,8 @@ const char* speed_to_str(s32 speed) {
   return kText[speed + 1];
 }
 
+const char* speed_to_str_1g(s32 speed) { return speed >= -1 && speed <= 3 ? speed_to_str(speed) : "None"; }
+
 const pd_serdes_record* find_serdes_record(const pd_serdes_record* table, size_t count, u32 idx) {
   if (!table || count == 0) return nullptr;
   for (size_t i = 0; i < count; ++i) {

@@ -115,9 +115,6 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   return obj;
 }
 
-const char* dev_ephy_speed_to_str(s32 speed) {
-  static const char* const kTexts[] = {"Un-Configured", "None", "10M", "100M", "1000M"};
-  return speed >= -1 && speed <= 3 ? kTexts[speed + 1] : "None";
-}
+const char* dev_ephy_speed_to_str(s32 speed) { return ephy::speed_to_str_1g(speed); }
 
 }  // extern "C"

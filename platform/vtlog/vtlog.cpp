@@ -57,21 +57,23 @@ std::string module_name_locked(Store& s, int module) {
 }
 
 std::string line_of(const VtlogRecord& r) {
-  return "[" + r.module_name + "] " + vtlog_level_name(r.level) + " " + std::string(2 * r.depth, ' ') +
-         r.text;
+  return "[" + r.module_name + "] " + vtlog_level_name(r.level) + (r.arg_check ? " ARG " : " ") +
+         std::string(2 * r.depth, ' ') + r.text;
 }
 
 void keep(const vtlog_msg_table* table, unsigned index, int module, int level, std::string text) {
   Store& s = store();
   std::lock_guard<std::mutex> g(s.lock);
+  const bool arg_check = (level & VTLOG_ARG_CHECK) != 0;
   VtlogRecord r{table,
                 table && table->name ? table->name : "",
                 index,
                 module,
                 module_name_locked(s, module),
-                level,
+                level & ~VTLOG_ARG_CHECK,
                 std::move(text),
-                t_depth};
+                t_depth,
+                arg_check};
   if (std::getenv("VTLOG_STDERR")) std::fprintf(stderr, "%s\n", line_of(r).c_str());
   if (s.records.size() == kMaxRecords) s.records.pop_front();
   s.records.push_back(std::move(r));

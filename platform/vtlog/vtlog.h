@@ -16,6 +16,11 @@ enum vtlog_level {
   VTLOG_REGDEBUG = 3,
 };
 
+// Flag ORed into the level of a record that reports a caller's bad argument
+// (a null pointer or an argument out of range); the record keeps the level
+// without it and notes the flag.
+#define VTLOG_ARG_CHECK 0x100
+
 // One message table per source file: its name and its printf-style texts,
 // indexed by message index.
 typedef struct vtlog_msg_table {

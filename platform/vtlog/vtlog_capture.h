@@ -22,6 +22,7 @@ struct VtlogRecord {
   int level;
   std::string text;  // the formatted message
   int depth;         // scope depth of the emitting thread
+  bool arg_check;    // emitted with VTLOG_ARG_CHECK
 };
 
 extern "C" {
@@ -50,6 +51,15 @@ inline size_t vtlog_count(int level, std::string_view text_substring) {
 inline bool vtlog_has(int level, std::string_view text_substring) {
   return vtlog_count(level, text_substring) != 0;
 }
+// Records of the level whose text contains the substring and that carry the
+// argument-check flag.
+inline size_t vtlog_count_arg_check(int level, std::string_view text_substring) {
+  size_t n = 0;
+  for (const VtlogRecord& r : vtlog_records()) {
+    n += r.arg_check && (level == VTLOG_ANY || r.level == level) && r.text.find(text_substring) != std::string::npos;
+  }
+  return n;
+}
 // All records, one line each, for failure messages.
 inline std::string vtlog_dump() {
   std::string out;
@@ -58,8 +68,8 @@ inline std::string vtlog_dump() {
 }
 
 inline std::ostream& operator<<(std::ostream& os, const VtlogRecord& r) {
-  return os << '[' << r.module_name << "] " << vtlog_level_name(r.level) << ' ' << r.table_name << '#'
-            << r.index << ": " << r.text;
+  return os << '[' << r.module_name << "] " << vtlog_level_name(r.level) << (r.arg_check ? " ARG" : "") << ' '
+            << r.table_name << '#' << r.index << ": " << r.text;
 }
 
 #if !defined(ZEMRA_NO_GTEST_HELPERS) && __has_include(<gtest/gtest.h>)
@@ -69,6 +79,14 @@ inline ::testing::AssertionResult vtlog_traced(int level, std::string_view text_
   if (vtlog_has(level, text_substring)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "no " << (level == VTLOG_ANY ? "" : vtlog_level_name(level))
                                        << " record containing \"" << text_substring << "\"; records:\n"
+                                       << vtlog_dump();
+}
+// EXPECT_TRUE(vtlog_arg_checked(VTLOG_ERROR, "get speed failed")): such a
+// record carrying the argument-check flag.
+inline ::testing::AssertionResult vtlog_arg_checked(int level, std::string_view text_substring) {
+  if (vtlog_count_arg_check(level, text_substring) != 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "no argument-check record containing \"" << text_substring
+                                       << "\"; records:\n"
                                        << vtlog_dump();
 }
 #endif

@@ -155,7 +155,10 @@ TEST(SpeedText, EveryCode) {
     const char* text;
   } rows[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"},   {2, "100M"}, {3, "1000M"}, {4, "10000M"},
               {5, "None"},           {7, "None"}, {8, "2500M"}, {9, "5000M"}, {10, "None"}, {-2, "None"}};
-  for (const Row& r : rows) EXPECT_STREQ(ephy::speed_to_str(r.code), r.text) << r.code;
+  for (const Row& r : rows) {
+    EXPECT_STREQ(ephy::speed_to_str(r.code), r.text) << r.code;
+    EXPECT_STREQ(ephy::speed_to_str_1g(r.code), r.code <= 3 ? r.text : "None") << "1G " << r.code;
+  }
 }
 
 TEST(SerdesRecords, FirstMatchElseRecordZero) {

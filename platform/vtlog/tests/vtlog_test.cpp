@@ -50,6 +50,19 @@ TEST_F(Vtlog, KeepsTypedFormattedRecords) {
   EXPECT_TRUE(vtlog_records().empty());
 }
 
+TEST_F(Vtlog, ArgumentCheckFlagIsKeptApartFromTheLevel) {
+  vtlog_emit(&test_msgs, MSG_DONE, 0, VTLOG_ERROR | VTLOG_ARG_CHECK);
+  vtlog_emit(&test_msgs, MSG_DONE, 0, VTLOG_ERROR);
+  auto records = vtlog_records();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].level, VTLOG_ERROR);
+  EXPECT_TRUE(records[0].arg_check);
+  EXPECT_FALSE(records[1].arg_check);
+  EXPECT_EQ(vtlog_count(VTLOG_ERROR, "done"), 2u) << "flagged records count at their level";
+  EXPECT_EQ(vtlog_count_arg_check(VTLOG_ERROR, "done"), 1u);
+  EXPECT_EQ(vtlog_count_arg_check(VTLOG_NOTICE, "done"), 0u);
+}
+
 TEST_F(Vtlog, BadMessageIndexIsRecordedNotFollowed) {
   vtlog_emit(&test_msgs, 7, 0, VTLOG_ERROR, 1, 2);
   vtlog_emit(nullptr, 0, 0, VTLOG_ERROR);
