@@ -5,8 +5,7 @@
 // arguments are not used.
 #include <iterator>
 
-#include "tev_api.h"
-#include "tev_kit.h"
+#include "sif_access.h"
 
 namespace {
 
@@ -41,12 +40,7 @@ constexpr kel_field_ref kMailboxFlags[] = {fld::SifExceptionInterruptB1_sifSerde
 // The two 48-bit SLI port selections travel as two words, low word first.
 tev_status port_selection(u32 asic, const kel_field_ref& f, u32 value[2], u32 write) {
   if (!value) return ERR_ASIC_SW_INVALID_PARAM;
-  if (write) return tev::field_write(asic, f, {}, u64{value[1]} << 32 | value[0]);
-  u64 v = 0;
-  if (tev_status st = tev::field_read(asic, f, {}, &v)) return st;
-  value[0] = static_cast<u32>(v);
-  value[1] = static_cast<u32>(v >> 32);
-  return ERR_ASIC_SW_OK;
+  return tev::sif::two_word_field(asic, f, {}, value, write);
 }
 
 // Channel 255 stands for the whole field when written.

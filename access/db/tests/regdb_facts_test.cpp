@@ -62,6 +62,10 @@ const Presence kPresence[] = {
     {reg::NifExceptionInterruptA38, VK | ORVEN},
     {reg::Nug_kvrn3_pcstop_csr32, VK | ORVEN},
     {reg::NugKvrn3aPcsStatus, VK | ORVEN},
+    // The stack SerDes registers of the VN ASIC.
+    {reg::SifSerdesChannelRegisters, VN},
+    {reg::SifSerdesChannelSelect, VN},
+    {reg::SifSerdesPrbsStatus, VN},
 };
 
 TEST(RegdbFacts, VariantHoldsExactlyItsRegisters) {
@@ -110,6 +114,15 @@ const Geometry kGeometry[] = {
     // Two NUG instances; the link-fault status has 20 entries.
     {reg::Nug_kvrn3_pcstop_csr32, VK | ORVEN, 1, 2, 1, 0},
     {reg::NugKvrn3aPcsStatus, VK | ORVEN, 20, 2, 1, 8},
+    // Stack interface: one entry per RAC, queue or segment buffer; the memories
+    // the ring preparation clears.
+    {reg::SifSerdesChannelRegisters, VN, 1, 1, 1, 512},
+    {reg::SifRacControl, ALL, 2, 1, 1, 4},
+    {reg::SifMessageStatus, ALL, 4, 1, 1, 4},
+    {reg::SifSegmentLinkedListBufferInfo, ALL, 2, 1, 1, 32},
+    {reg::SifIngressFifo, ALL, 64, 1, 1, 256},
+    {reg::SifRacInfoBuffer, ALL, 576, 1, 2, 8},
+    {reg::SifSegmentLinkedListBuffer, ALL, 384, 1, 2, 4},
 };
 
 TEST(RegdbFacts, Geometry) {
@@ -234,6 +247,11 @@ const FieldFact kFields[] = {
     {fld::PlcOutColor0StatsFramesTableAG_outColorGreen, ALL, 0, 0, 32},
     {fld::PlcOutColor1StatsFramesTableAG_outColorRed, ALL, 1, 0, 32},
     {fld::PlcOutColor1StatsTableAG_outColorNotGreen, ALL, 0, 0, 32},
+    // Stack interface: the node id's low 32 bits in word 1, the 40-bit counters, the link timer.
+    {fld::SifUniqId_uniqId, ALL, 1, 0, 48},
+    {fld::SifRacInsertedCnt_count, ALL, 1, 0, 40},
+    {fld::SifLinkTimer_timerValue, ALL, 0, 0, 25},
+    {fld::SifRacStatus_pcsCodewordSync, ALL, 0, 9, 4},
 };
 
 TEST(RegdbFacts, FieldLayout) {
@@ -273,6 +291,45 @@ TEST(RegdbFacts, FieldPositions) {
       {fld::BspI2cDataOutEnOverride_OutEnData_2, 4},
       {fld::BspIpResetControl_i2cIpReset_11, 3},
       {fld::BspIpResetControl_i2cIpReset_9, 11},
+      // The field indexes of the stack interface accessors.
+      {fld::SifControl_SifSifPbcCrcCheckDisable, 0},
+      {fld::SifControl_boxType, 3},
+      {fld::SifControl_pmaMasterClockSel, 12},
+      {fld::SifControl_swHeaderVersion, 18},
+      {fld::SifControl_useWrapDataInRac1, 23},
+      {fld::SifTimingControl_boardDelayEast, 0},
+      {fld::SifTimingControl_cableDelayEast, 1},
+      {fld::SifInfo_headerVersion, 3},
+      {fld::SifInfo_nodeAllLinksAvailable, 6},
+      {fld::SifInfo_wrappedAtRac1, 13},
+      {fld::SifRacControl_initRacInfoLinkedList, 6},
+      {fld::SifRacControl_transmitEn, 12},
+      {fld::SifRacPmaControl_receiveInvert0, 4},
+      {fld::SifRacPmaControl_transmitLaneSelect0, 16},
+      {fld::SifRacPmaControl_transmitLaneSelect3, 19},
+      {fld::SifMessageControl_dejaVuCheck, 2},
+      {fld::SifMessageControl_dropDontStall, 3},
+      {fld::SifMessageControl_receiveBroadcast, 9},
+      {fld::SifMessageControl_ringSelect, 11},
+      {fld::SifMessageControl_swNodeId, 12},
+      {fld::SifMessageCreditUpdate_queueId, 2},
+      {fld::SifExceptionIntEnableA8_sifBallotSpeedChangeNeeded, 4},
+      {fld::SifExceptionIntEnableA8_sifRacInfoLinkedListInitDone0, 17},
+      {fld::SifExceptionIntEnableA8_sifSegmentBufferLinkedListInitDone1, 22},
+      {fld::SifExceptionIntEnableB8_sifBallotSpeedChangeNeeded, 4},
+      {fld::SifExceptionInterruptA8_sifSegmentBuffer0LinkedListSpill, 19},
+      {fld::SifExceptionInterruptA8_sifWestNeighborChange, 25},
+      {fld::SifSegmentLinkedListBufferInfo_drainEn, 4},
+      {fld::SifSegmentLinkedListBufferInfo_fillEn, 6},
+      {fld::BspGpioReg_outputEn, 5},
+      {fld::BspGpioReg_pwmCountLimitVal, 6},
+      {fld::SifSerdesChannelRegisters_sifSerdesChannelRegister_2, 40},
+      {fld::SifSerdesChannelRegisters_sifSerdesChannelRegister_127, 32},
+      {fld::SifSerdesChannelSelect_serdesSelect_DS, 2},
+      {fld::SifSerdesChannelStatus_TXBISTERR, 5},
+      {fld::SifSerdesHssDftControl_RxCkSel, 4},
+      {fld::SifSerdesMacroControl_MACROPWRD, 2},
+      {fld::SifSerdesMacroStatus_PLLOUTOFLOCK, 1},
   };
   for (const auto& p : pos) {
     SCOPED_TRACE(p.f.reg);
@@ -304,6 +361,9 @@ TEST(RegdbFacts, FieldAccess) {
       {fld::BspMdioControlStatus_writeAddrData, KEL_FLAG_RD | KEL_FLAG_WR},
       {fld::BspMdioControlStatus_mdioReadData, KEL_FLAG_RD},
       {fld::BspMdioControlStatus_mdioReadStatus, KEL_FLAG_RD},
+      // The ring information and a pin's input level are read only: their writers report the refusal.
+      {fld::SifInfo_nodeId, KEL_FLAG_RD},
+      {fld::BspGpioReg_inputData, KEL_FLAG_RD},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.f.reg * 1000 + r.f.index);

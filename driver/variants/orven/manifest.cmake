@@ -17,4 +17,5 @@ tev_variant(ORVEN
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
     "tev_asic_forward_ready(u32) ERR_ASIC_SW_OK"
-  SOURCES variant.cpp)
+  REPLACE tev_write_SifSerdesAccAddrReg tev_write_SifSerdesAccCtlReg tev_read_SifSerdesAccCtlReg
+  SOURCES variant.cpp sif_window.cpp)

@@ -10,11 +10,15 @@
 # No stack-port lane engine and no stack-link MAC operations (the KVRN MAC
 # operations its port objects call come from the host).
 tev_block_names(vn_stacking_drops stacking "^_?tev_sl[gi]_")
-# Of the stack SerDes operations only the PMA resets.
-tev_block_names(vn_sif_serdes_drops stacking "^tev_sif_serdes_" EXCEPT "^tev_sif_serdes_pma_")
+# Of the stack SerDes reset, selection, status and mailbox operations only the
+# PMA resets (its own stack SerDes registers have operations of their own).
+tev_block_names(vn_sif_serdes_drops stacking "^tev_sif_serdes_(reset|control_|status_|mailbox_)")
+# None of the ring writers of the extended control, thresholds, stack FEC,
+# spare and mode configuration and fixed delays.
+tev_block_names(vn_sif_writer_drops stacking "^tev_sif_(set_|fec_set_)" EXCEPT "^tev_sif_set_num_racs_enabled$")
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking stats
-  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops}
+  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops} ${vn_sif_writer_drops}
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
