@@ -116,6 +116,24 @@ tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const recor
   return read_record(asic, reg_id, c, rec, rows, N, policy);
 }
 
+// Read-modify-write of the record's members into an entry: a failed read
+// returns its status with nothing written; on_fail::stop writes nothing after
+// a failed set and returns the OR of the sets, on_fail::or_all writes anyway.
+// Fields the rows do not name keep what was read.
+inline tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows, size_t n,
+                                on_fail policy) {
+  image img;
+  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
+  const tev_status set = encode(asic, rec, rows, n, img.w);
+  if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
+  return set | reg_write(asic, reg_id, c, img.w);
+}
+template <size_t N>
+tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
+                         on_fail policy) {
+  return modify_record(asic, reg_id, c, rec, rows, N, policy);
+}
+
 // The accessor shape of the table operations: a null record gives
 // ERR_ASIC_SW_NULL_PARAM before any access; a non-zero write flag writes the
 // record (built from zero, nothing written after a failed set), else the entry

@@ -22,4 +22,9 @@ void consistency_failure(const vtlog_msg_table& table, unsigned id, const char* 
   __assert_fail(assertion, file, line, function);
 }
 
+void report_refused_call(const vtlog_msg_table& table, unsigned id) {
+  vtlog_emit(&table, id, trace_module(), VTLOG_ERROR);
+  vtlog_backtrace(trace_module());
+}
+
 }  // namespace tev

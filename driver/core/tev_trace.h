@@ -61,6 +61,11 @@ void trace_debug(const vtlog_msg_table& table, unsigned id, Args... args) {
 [[noreturn]] void consistency_failure(const vtlog_msg_table& table, unsigned id, const char* assertion,
                                       const char* file, unsigned line, const char* function);
 
+// A call the driver refuses without ending the process, where the caller
+// broke an assumption it should not have: the message and a backtrace go to
+// the trace library at error level whatever the trace gates say.
+void report_refused_call(const vtlog_msg_table& table, unsigned id);
+
 }  // namespace tev
 
 #define TEV_CHECK(cond, table, id)                                                         \

@@ -752,6 +752,469 @@ TEV_API tev_status tev_dp_rwe_set_port_map(u32 asic, u32 core, u32 a2, u32 a3, u
 TEV_API tev_status tev_qim_reg_get_dpp_tx_bytes_max_val(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_dpp_get_utilization(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 
+// ---- Scheduler time wheels: ESM, ISM and PBC egress scheduler (PES) ----
+// A wheel slot holds a valid bit and a port group. ESM port groups 57 and 58
+// are the recirculation (RCP) and CPU port groups.
+
+typedef struct esm_timewheel_state {
+  u8 changeActive;
+  u8 esmEnable;
+  u8 valid;
+  u8 portGroup;
+  u16 size;
+} esm_timewheel_state;
+
+typedef struct esm_port_group_params {
+  u32 numPorts;
+  u32 startPortNumber;
+  u8 enablePortGroup;
+  u32 maxDequeueRate;
+} esm_port_group_params;
+
+TEV_API tev_status tev_qim_esm_enable(u32 asic, u32 core, u32 on);
+TEV_API tev_status tev_dp_esm_start_stop(u32 asic, u32 core, u8 on);
+TEV_API tev_status tev_dp_esm_enable_timewheel_change(u32 asic, u32 core, u32 ignored, u8 on);
+TEV_API tev_status tev_dp_esm_set_timewheel_size(u32 asic, u32 core, u32 ignored, u32 size);
+TEV_API tev_status tev_dp_esm_set_timewheel_valid(u32 asic, u32 core, u32 ignored, u32 slot, u8 valid);
+TEV_API tev_status tev_dp_esm_set_timewheel_entry(u32 asic, u32 core, u32 ignored, u32 slot, u32 port_group);
+// A slot past the wheel is refused with 0x8 and an "SDK:" trace; the control
+// fields are stored before the slot is tested.
+TEV_API tev_status tev_qim_get_esm_timewheel(u32 asic, u32 core, u32 ignored, u32 slot,
+                                             esm_timewheel_state* state);
+TEV_API tev_status _tev_esm_get_timewheel_entries(u32 asic, u32* count);
+TEV_API tev_status _tev_dp_esm_get_timewheel_size(u32* count);
+TEV_API tev_status tev_qim_ism_set_timewheel_size(u32 asic, u32 core, u32 size);
+TEV_API tev_status tev_qim_ism_set_timewheel_entry(u32 asic, u32 core, u32 slot, u32 port_group);
+TEV_API tev_status tev_dp_pbc_set_timewheel_size(u32 asic, u32 core, u32 ignored, u32 size);
+TEV_API tev_status tev_dp_pbc_enable_timewheel_change(u32 asic, u32 core, u32 ignored, u8 on);
+TEV_API tev_status tev_dp_pbc_set_timewheel_valid(u32 asic, u32 core, u32 ignored, u32 slot, u8 valid);
+TEV_API tev_status tev_dp_pbc_set_timewheel_entry(u32 asic, u32 core, u32 ignored, u32 slot, u32 port_group);
+TEV_API tev_status _tev_dp_pbc_get_timewheel_size(u32* count);
+TEV_API tev_status tev_dp_esm_enable_portgroup(u32 asic, u32 core, u32 ignored, u32 group, u8 on);
+TEV_API tev_status tev_dp_esm_set_nw_portgroup_profile(u32 asic, u32 core, u32 group,
+                                                       const esm_port_group_params* params);
+TEV_API tev_status tev_dp_esm_set_cpu_portgroup_profile(u32 asic);
+TEV_API tev_status tev_dp_esm_set_rcp_portgroup_profile(u32 asic, u32 core, u32 ignored, u32 ignored2);
+TEV_API tev_status tev_dp_esm_set_port_data_spec(u32 asic, u32 core, u32 ignored, u32 group, u8 on);
+TEV_API tev_status tev_dp_esm_set_cpu_port_data_spec(u32 asic, u32 core, u32 group, u8 on);
+TEV_API tev_status tev_dp_esm_set_rcp_port_data_spec(u32 asic, u32 core, u32 group, u8 on);
+TEV_API tev_status tev_dp_esm_set_spec_max_rate(u32 asic, u32 core, u32 group, u8 rate);
+TEV_API tev_status tev_dp_esm_rcp_set_spec_max_rate(u32 asic, u32 core, u32 group, u8 rate);
+
+// ---- Egress scheduler (ESM): queue profiles ----
+// ESM port 0 has a queue-profile register of its own; network ports 1 to 79
+// and CPU ports 0 to 3 (entries 80 to 83) one register per queue index; the
+// four RCP ports eight entries each of the RCP queue-profile register.
+
+// One queue's (or one port's) scheduling parameters; words 4 and 5 are the
+// host's and no operation touches them.
+typedef struct esm_sched_params {
+  u32 weight;
+  u32 step;
+  u32 priority;
+  u32 maxNegIdx;
+  u32 unused4;
+  u32 unused5;
+  u32 profileType;
+} esm_sched_params;
+
+typedef struct esm_queue_profile {
+  u8 profileType;
+  u16 step;
+  u32 weight;
+  u8 priority;
+  u16 maxNegIdx;
+  u32 sharpedWeight;
+} esm_queue_profile;
+
+typedef struct esm_hs_queue_profile {
+  u16 sharpedWeight;
+  u16 maxNegIdx;
+  u16 profileType;
+  u16 priority;
+  u16 step;
+  u16 weight;
+} esm_hs_queue_profile;
+
+// Programming a queue builds its entry from zero: its sharpedWeight becomes 0.
+TEV_API tev_status tev_qim_esm_schedule_net_queue(u32 asic, u32 core, u32 port, u32 queue,
+                                                  const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_get_net_queue_sched(u32 asic, u32 core, u8 port, u32 queue,
+                                                   esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_schedule_vp_queues_even(u32 asic, u32 core, u32 port,
+                                                       const esm_sched_params* four);
+TEV_API tev_status tev_qim_esm_schedule_vp_queues_odd(u32 asic, u32 core, u32 port, const esm_sched_params* four);
+TEV_API tev_status tev_qim_esm_schedule_queues(u32 asic, u32 core, u32 port, const esm_sched_params* eight);
+TEV_API tev_status tev_qim_esm_set_queue_weight(u32 asic, u32 core, u32 port, u32 queue, u32 weight);
+TEV_API tev_status tev_qim_esm_is_queue_shaped(u32 asic, u32 core, u32 port, u32 queue, u8* shaped);
+TEV_API tev_status tev_qim_get_esm_net_queue_profile(u32 asic, u32 core, u32 port, u32 queue,
+                                                     esm_queue_profile* profile);
+TEV_API tev_status tev_qim_esm_set_high_speed_port_queue_profile(u32 asic, u32 core, u32 ignored, u32 queue,
+                                                                 const esm_hs_queue_profile* profile);
+TEV_API tev_status tev_qim_esm_get_high_speed_port_queue_profile(u32 asic, u32 core, u32 ignored, u32 queue,
+                                                                 esm_hs_queue_profile* profile);
+TEV_API tev_status tev_qim_esm_schedule_cpu_queue(u32 asic, u32 core, u32 cpu_port, u32 queue,
+                                                  const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_get_cpu_queue_sched(u32 asic, u32 core, u32 cpu_port, u32 queue,
+                                                   esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_schedule_rcp_queue(u32 asic, u32 core, u32 rcp_port, u32 queue,
+                                                  const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_get_rcp_queue_sched(u32 asic, u32 core, u32 rcp_port, u32 queue,
+                                                   esm_sched_params* params);
+TEV_API tev_status tev_qim_get_esm_rcp_queue_profile(u32 asic, u32 core, u32 ignored, u32 entry,
+                                                     esm_queue_profile* profile);
+TEV_API tev_status tev_qim_esm_get_queue_shaper_max_params(u32 asic, u32* max_step, u32* max_weight,
+                                                           u32* max_sharped_weight);
+TEV_API tev_status tev_qim_esm_get_port_shaper_max_params(u32 asic, u32* max_step, u32* max_weight);
+TEV_API tev_status tev_qim_esm_get_port_step_default(u32 asic, u32* step);
+TEV_API tev_status tev_qim_esm_get_port_weight_default(u32 asic, u32* weight);
+TEV_API u32 tev_is_sharped_weight_present(void);
+TEV_API tev_status tev_dp_esm_schedule_rcp_queue(u32 asic, u32 entry, const esm_sched_params* params);
+TEV_API tev_status tev_dp_esm_get_rcp_queue_scheduling_params(u32 asic, u32 core, u32 rcp_port, u32 queue,
+                                                              esm_sched_params* params);
+// The data-path layer does not program network queues (the queue-manager
+// operations above do): queues 0 to 7 answer 0x800 with an "SDK:" trace.
+TEV_API tev_status tev_dp_esm_schedule_net_queue(u32 asic, u32 core, u32 port, u32 queue,
+                                                 const esm_sched_params* params);
+TEV_API tev_status tev_dp_esm_get_net_queue_scheduling_params(u32 asic, u32 core, u32 port, u32 queue,
+                                                              esm_sched_params* params);
+TEV_API tev_status tev_dp_esm_schedule_vp_queues_even(u32 asic, u32 core, u32 port, const esm_sched_params* four);
+TEV_API tev_status tev_dp_esm_schedule_vp_queues_odd(u32 asic, u32 core, u32 port, const esm_sched_params* four);
+TEV_API tev_status tev_dp_esm_schedule_queues(u32 asic, u32 core, u32 port, const esm_sched_params* eight);
+
+// ---- Egress scheduler: ports, speeds, credits and throttling ----
+
+typedef struct esm_cpu_credit_update {
+  u8 opcode;
+  u8 queueId;
+  u32 credits;
+} esm_cpu_credit_update;
+
+typedef struct esm_throttle_params {
+  u8 enable;
+  u8 netShareWeight;
+  u8 rcpShareWeight;
+  u8 pauseRate[4];
+  u32 limit[4];
+} esm_throttle_params;
+
+// Word 34 is written in its third byte only.
+typedef struct esm_capability_info {
+  u32 word[39];
+} esm_capability_info;
+
+TEV_API tev_status tev_qim_esm_schedule_nw_port(u32 asic, u32 core, u32 port, const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_schedule_cpu_port(u32 asic, u32 core, u32 cpu_port, const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_get_nw_port_sched(u32 asic, u32 core, u32 port, esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_get_cpu_port_sched(u32 asic, u32 core, u32 cpu_port, esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_schedule_rcp_port(u32 asic, u32 core, u32 rcp_port, const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_get_rcp_port_sched(u32 asic, u32 core, u32 rcp_port, esm_sched_params* params);
+// Built from zero: the port's link speed, IPG and enables become 0.
+TEV_API tev_status tev_dp_esm_schedule_port(u32 asic, u32 port, const esm_sched_params* params);
+// Code 11 (25G) takes the 40G link speed, the fastest the 4-bit field holds.
+TEV_API tev_status tev_dp_esm_set_speed(u32 asic, u32 core, u32 port, u32 ignored, dp_speed_code speed);
+TEV_API tev_status tev_dp_esm_set_cpu_port_speed(u32 asic, u32 core, u32 port, u32 ignored, dp_speed_code speed);
+TEV_API tev_status tev_dp_esm_rcp_ports_set_speed(u32 asic, u32 core, u32 rcp_port, dp_speed_code speed);
+TEV_API tev_status tev_qim_get_pg_linkspeed(u32 asic, u32 core, u32 ignored, u32 port, u32* link_speed);
+TEV_API tev_status tev_qim_get_data_pg_linkspeed(u32 asic, u32 core, u32 port, u32* link_speed);
+TEV_API tev_status tev_qim_get_cpu_pg_linkspeed(u32 asic, u32 core, u32 cpu_port, u32* link_speed);
+TEV_API tev_status tev_qim_get_rcp_pg_linkspeed(u32 asic, u32 core, u32 rcp_port, u32* link_speed);
+TEV_API tev_status tev_qim_esm_wlc_set_linkspeed(u32 asic, u32 core, u32 ignored, u32 mbps);
+TEV_API tev_status tev_dp_set_esm_port_rate_limiter_holdout(u32 asic, u32 core, u32 port, dp_speed_code speed);
+TEV_API tev_status tev_qim_esm_throttle_enable(u32 asic, u32 core, u32 port, u32 on);
+TEV_API tev_status tev_qim_esm_throttle_set(u32 asic, u32 core, const esm_throttle_params* params);
+TEV_API tev_status tev_qim_esm_get_throttle_param(u32 asic, esm_throttle_params* params);
+// CPU queues (also the CPU packet path's way to the scheduler).
+TEV_API tev_status tev_dp_esm_update_cpu_credits(u32 asic, u32 core, const esm_cpu_credit_update* update);
+// Sends opcode 2; returns 0 whatever the update returned.
+TEV_API tev_status tev_esm_cpu_credit_update(u32 asic, u32 core, u8 queue, u32 credits);
+TEV_API tev_status tev_dp_esm_set_cpu_buffer_size(u32 asic, u32 core, u32 queue, u32 size);
+TEV_API tev_status tev_dp_esm_set_cpu_mtu_size(u32 asic, u32 core, u32 queue, u32 mtu);
+TEV_API tev_status tev_qim_get_esm_capability_info(esm_capability_info* info, u32 ignored, u32 ignored2);
+TEV_API tev_status _tev_qim_esm_is_high_speed_nw_port(u32 asic, u8* is_high_speed);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_qim_esm_schedule_net_port(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_get_net_port_scheduling_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_schedule_iap_port(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_get_iap_port_sched(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_schedule_iap_queue(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_get_iap_queue_sched(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_rcp_rate_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_enable_qav(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_enable_port_qav(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_esm_enable_wireless_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_enable_collapsed_cpuq_support(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_schedule_net_port(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_set_esm_port_adjusted_frame_length(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_set_esmspecqueuerate(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_set_omit_fcpbc_laterstages(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status _tev_qim_esm_is_stub_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status _tev_qim_e_get_esm_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status _tev_qim_esm_get_slice_info(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status _tev_qim_is_esm_high_speed_port(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+#ifdef __cplusplus
+static_assert(sizeof(esm_timewheel_state) == 6 && offsetof(esm_timewheel_state, size) == 4);
+static_assert(sizeof(esm_port_group_params) == 16 && offsetof(esm_port_group_params, maxDequeueRate) == 12);
+static_assert(sizeof(esm_sched_params) == 28 && offsetof(esm_sched_params, profileType) == 24);
+static_assert(sizeof(esm_queue_profile) == 16 && offsetof(esm_queue_profile, priority) == 8 &&
+              offsetof(esm_queue_profile, maxNegIdx) == 10 && offsetof(esm_queue_profile, sharpedWeight) == 12);
+static_assert(sizeof(esm_hs_queue_profile) == 12);
+static_assert(sizeof(esm_cpu_credit_update) == 8 && offsetof(esm_cpu_credit_update, credits) == 4);
+static_assert(sizeof(esm_throttle_params) == 24 && offsetof(esm_throttle_params, limit) == 8);
+static_assert(sizeof(esm_capability_info) == 156);
+#endif
+
+// ---- Ingress scheduler (ISM): port speeds, super port groups, flow-control maps ----
+
+// One port group of a super port group's list.
+typedef struct ism_spg_port_group {
+  u32 portGroup;
+  u32 reserved;   // the host's; not read here
+  u32 speedGbps;  // the port group's speed in Gbit/s
+} ism_spg_port_group;
+
+// One super port group: count entries at groups.
+typedef struct ism_spg_desc {
+  u8 reserved;  // the host's; not read here
+  u8 count;
+  const ism_spg_port_group* groups;
+} ism_spg_desc;
+
+// SPG 0 (A) then SPG 1 (B).
+typedef struct ism_spg_layout {
+  ism_spg_desc spg[2];
+} ism_spg_layout;
+
+typedef struct ism_portgroup_profile {
+  u8 numPorts;
+  u8 startPortNumber;
+  u8 enablePortGroup;
+  u16 maxDequeueRate;
+} ism_portgroup_profile;
+
+typedef struct ism_throttle_config {
+  u8 pqbMode;
+  u8 enableThrottling;
+  u8 pauseRate[4];
+} ism_throttle_config;
+
+TEV_API u32 tev_qim_ism_get_spg_size(u32 asic);
+// The port-group table's entry count, 0 when it cannot be asked.
+TEV_API u32 tev_qim_ism_spg_get_portgroup_size(u32 asic, u32 a1, u32 a2, u32 a3, u32 a4);
+TEV_API u32 tev_qim_ism_pg_get_max_deq_rate_def(u32 asic);
+// A null result gives 0x4.
+TEV_API tev_status tev_qim_ism_pg_get_max_deq_rate(u32 rate, u32* out);
+// 2500 Mbit/s runs at the 5000 code with weight 40; a speed without a code programs code 0.
+TEV_API tev_status tev_qim_ism_set_port_speed(u32 asic, u32 core, u32 port, u32 mbps);
+TEV_API tev_status tev_qim_ism_set_speed(u32 asic, u32 core, u32 port, u32 ignored, u32 code);
+TEV_API tev_status tev_qim_ism_profile_type(u32 asic, u32 core, u32 port, u32 type);
+TEV_API tev_status tev_set_ism_port_profile_priority(u32 asic, u32 core, u32 port);
+TEV_API tev_status tev_qim_ism_throttle_ena_port(u32 asic, u32 core, u32 port, u32 enable);
+TEV_API tev_status tev_qim_ism_set_portgroup_profile(u32 asic, u32 core, u32 group,
+                                                     const ism_portgroup_profile* profile);
+// Rewrites the ISM wheel whole from the two lists (spg_count must be 2); a
+// list with a count but no entries is refused with 0x4 before any access.
+TEV_API tev_status tev_qim_ism_spg_config(u32 asic, u32 core, const ism_spg_layout* cfg, u32 spg_count);
+TEV_API tev_status tev_qim_ism_spg_adj_frame_len(u32 asic, u32 core, u32 mhz);
+TEV_API tev_status tev_qim_ism_throttle_set(u32 asic, u32 core, const ism_throttle_config* config);
+TEV_API tev_status tev_qim_set_ism_pbc_port_context_id(u32 asic, u32 core, u32 port, u32 id);
+TEV_API tev_status tev_qim_get_ism_pbc_port_context_id(u32 asic, u32 core, u32 port, u8* id);
+// Reset flips the port's bit (it clears a bit the set put there).
+TEV_API tev_status tev_qim_set_ism_pbc_port_flowctrl_rmap(u32 asic, u32 core, u32 port, u32 fifo);
+TEV_API tev_status tev_qim_reset_ism_pbc_port_flowctrl_rmap(u32 asic, u32 core, u32 port, u32 fifo);
+TEV_API tev_status tev_qim_set_ism_pbc_rcp_flowctrl_rmap(u32 asic, u32 core, u32 rcp_port, u32 fifo);
+TEV_API tev_status tev_qim_reset_ism_pbc_rcp_flowctrl_rmap(u32 asic, u32 core, u32 rcp_port, u32 fifo);
+TEV_API tev_status tev_qim_set_ism_pbc_cpu_flowctrl_rmap(u32 asic, u32 core, u32 fifo);
+TEV_API tev_status tev_qim_reset_ism_pbc_cpu_flowctrl_rmap(u32 asic, u32 core, u32 fifo);
+TEV_API tev_status tev_qim_get_port_ism_fctrl_state(u32 asic, u32 core, u32 port, u16* state);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_qim_print_port_scheduler(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_get_num_entries_egress_sched_module_netprofile_table(u32 asic, u32 core, u32 a2, u32 a3,
+                                                                          u32 a4);
+
+#ifdef __cplusplus
+static_assert(sizeof(ism_spg_port_group) == 12);
+// The layout holds pointers: its size follows the target's pointer width.
+static_assert(sizeof(ism_spg_desc) == 2 * sizeof(void*) && offsetof(ism_spg_desc, count) == 1 &&
+              offsetof(ism_spg_desc, groups) == sizeof(void*));
+static_assert(sizeof(ism_spg_layout) == 4 * sizeof(void*));
+static_assert(sizeof(ism_portgroup_profile) == 6 && offsetof(ism_portgroup_profile, maxDequeueRate) == 4);
+static_assert(sizeof(ism_throttle_config) == 6);
+#endif
+
+// ---- Egress scheduler: start-up tables, clock adjustment, PBC flow-control maps ----
+
+TEV_API tev_status tev_dp_esm_init_maxnegval(u32 asic);
+TEV_API tev_status tev_dp_esm_init_netqueuewaittime(u32 asic);
+TEV_API tev_status tev_dp_esm_init_queuebyteadjtable(u32 asic);
+TEV_API tev_status tev_dp_esm_init_queuetimestamp(u32 asic);
+TEV_API tev_status tev_dp_esm_init_esmcpucredits(u32 asic);
+TEV_API tev_status tev_dp_esm_init_EsmPortRateLimiter(u32 asic);
+TEV_API tev_status tev_dp_esm_init_esmdequeuecontrol(u32 asic);
+TEV_API tev_status tev_dp_esm_init_esmcospausemap(u32 asic);
+// Core-clock index 0 to 7 (250 to 1125 MHz in steps of 125).
+TEV_API tev_status tev_dp_esm_init_esmclockfreqadjust(u32 asic, u32 core, u32 index);
+// The EPF weight factor has three bits: 1000 MHz is written as clockMult 1 with
+// weightMult 4; 1125 MHz has no exact form and is refused with 0x1000, the
+// register untouched.
+TEV_API tev_status tev_dp_epf_init_epfclockfreqadjust(u32 asic, u32 core, u32 ignored, u32 index);
+TEV_API tev_status tev_dp_esm_set_pbc_port_flowctrl_rmap(u32 asic, u32 core, u32 port, u32 fifo);
+TEV_API tev_status tev_dp_esm_reset_pbc_port_flowctrl_rmap(u32 asic, u32 core, u32 port, u32 fifo);
+TEV_API tev_status tev_dp_esm_set_pbc_cpu_flowctrl_rmap(u32 asic, u32 core, u32 fifo);
+TEV_API tev_status tev_dp_esm_reset_pbc_cpu_flowctrl_rmap(u32 asic, u32 core, u32 fifo);
+// RCP ports are numbered 88 to 91.
+TEV_API tev_status tev_dp_esm_set_pbc_rcp_flowctrl_rmap(u32 asic, u32 core, u32 rcp_port, u32 fifo);
+// RCP ports 88 to 91 use entries 80 to 83.
+TEV_API tev_status tev_dp_esm_set_pbc_port_context_id(u32 asic, u32 core, u32 port, u32 id);
+TEV_API tev_status tev_dp_esm_set_pbc_cpu_port_context_id(u32 asic, u32 core, u32 entry, u32 id);
+TEV_API tev_status _tev_dp_esm_get_pbc_fifos(u32* count);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_dp_esm_init_portbyteadjtable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_porttimestamp(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_netportwaittime(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_esmtimewheel(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_esmportprofile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_esmportgroupprofile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_esmrcppgpeakrate(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_esm_init_esmnewfeatureenable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+// ---- Ingress port FIFOs (IPF) and egress queue-context (EQC) start-up ----
+
+typedef struct ipf_info {
+  u32 startPtr;
+  u32 endPtr;
+  u32 readPtr;
+  u32 writePtr;
+} ipf_info;
+
+typedef struct ipf_fifo_params {
+  u32 startPtr;
+  u32 endPtr;
+  u32 readPtr;
+  u32 writePtr;
+  dp_speed_code speed;  // 3, 8, 9, 12 or 13
+} ipf_fifo_params;
+
+// Each 64-bit value is two words, low word first.
+typedef struct ipf_wrr_params {
+  u32 weightNif;
+  u32 weightRcp;
+  u32 rcpLagStallThreshold[4][2];
+  u32 maxNegWaitTimer[2];
+} ipf_wrr_params;
+
+// Word 13 is not written.
+typedef struct ipf_capability_info {
+  u32 word[16];
+} ipf_capability_info;
+
+TEV_API tev_status tev_dp_get_ipf_info(u32 asic, u32 core, u32 ignored, u32 context, ipf_info* info);
+// A speed code without a speed group is refused with 0x8, the context untouched.
+TEV_API tev_status tev_dp_ipf_fifo_config(u32 asic, u32 core, u32 ignored, u32 context,
+                                          const ipf_fifo_params* params);
+TEV_API tev_status tev_dp_ipf_enable_context(u32 asic, u32 core, u32 ignored, u32 context, u8 on);
+TEV_API tev_status tev_qim_ipf_fifo_enable(u32 asic, u32 core, u32 ignored, u32 context, u8 on);
+TEV_API tev_status tev_dp_get_ipf_wrr_info_param(u32 asic, ipf_wrr_params* params);
+TEV_API tev_status tev_dp_ipf_set_wrr_info(u32 asic, u32 core, u32 ignored, const ipf_wrr_params* params);
+TEV_API tev_status tev_dp_ipf_wrr_info_enable(u32 asic, u32 core, u32 ignored, u32 on);
+TEV_API tev_status tev_dp_ipf_port_set_descriptor_present(u32 asic, u32 core, u32 port, u8 on);
+TEV_API tev_status tev_set_ipf_port_info_desc_present(u32 asic, u32 core, u32 port, u32 on);
+TEV_API tev_status tev_dp_ipf_static_config(u32 asic);
+TEV_API tev_status tev_dp_get_ipf_linked_list_ready_status(u32 asic, u32 core, u32 ignored, u8* ready);
+TEV_API tev_status tev_qim_get_ipf_capability_info(ipf_capability_info* info);
+TEV_API tev_status tev_dp_init_eqc_span_rep_check_addr(u32 asic);
+TEV_API tev_status tev_dp_init_eqc_linklist(u32 asic);
+TEV_API tev_status tev_dp_init_eqc_qeb_entry_table(u32 asic);
+TEV_API tev_status tev_dp_init_eqc_span_session_rewrite_index(u32 asic);
+TEV_API tev_status tev_dp_init_eqc_rewrite_index_list_table(u32 asic);
+TEV_API tev_status tev_dp_start_stop_eqc(u32 asic, u32 core, u8 on);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_dp_ipf_wka_throttle_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_parsing_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_enable_ipf_slowdown(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_mpls_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_ip_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_dot1q_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_fd_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_cos_priority(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_network_arb_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_drop_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_rcp_arb_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_drop_thresh_drop_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_parsing_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_ip_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_mpls_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_dot1q_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_fd_cos_mapping_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_cos_priority(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_baf_info(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_fifo_config_global_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_fifo_config_isolation_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_config_global_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_set_ipf_config_isolation_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_get_ipf_config_mode(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_clear_ipf_global_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_clear_ipf_rcp_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_clear_ipf_network_arb_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+#ifdef __cplusplus
+static_assert(sizeof(ipf_info) == 16 && sizeof(ipf_fifo_params) == 20);
+static_assert(sizeof(ipf_wrr_params) == 48 && offsetof(ipf_wrr_params, maxNegWaitTimer) == 40);
+static_assert(sizeof(ipf_capability_info) == 64);
+#endif
+
+// ---- Packet buffer (PBC): free lists, thresholds, static configuration ----
+
+typedef struct pbc_buffer_thresholds {
+  u16 commonLimit;
+  u16 unused1;
+  u16 iqsLimit;
+  u16 unused3;
+  u16 sqsLimit;
+  u16 tempLimit;
+} pbc_buffer_thresholds;
+
+typedef struct pbc_capability_info {
+  u32 word[10];
+} pbc_capability_info;
+
+TEV_API tev_status tev_qim_pbc_free_list_init(u32 asic);
+// *ready is set to 1 once every segment's init bit has cleared, else left as it was.
+TEV_API tev_status tev_qim_get_pbc_free_list_ready_status(u32 asic, u32 core, u8* ready);
+TEV_API tev_status tev_qim_pbc_free_list_enable(u32 asic, u32 core, u32 enable);
+TEV_API tev_status _tev_get_pbc_free_list_segment_mask(u32 ignored, u32* mask);
+TEV_API tev_status tev_qim_pbc_retrieval_counter_table_init(u32 asic);
+TEV_API tev_status tev_pbc_static_config(u32 asic);
+TEV_API tev_status tev_qim_pbc_pes_port_group_thres_config(u32 asic);
+TEV_API tev_status tev_dp_pbc_set_holerate_slotcredit(u32 asic, u32 core, u32 hole_rate, u32 slot_credits);
+TEV_API tev_status tev_qim_pbc_slottable_depth(u32 asic, u32 core, u32 depth);
+TEV_API tev_status tev_qim_pbc_slottable_entry(u32 asic, u32 core, u32 entry, u32 value);
+TEV_API tev_status tev_pbc_get_internal_buffer_thresholds(u32 asic, u32 core, pbc_buffer_thresholds* out);
+TEV_API tev_status _tev_dp_pbc_get_max_ports(u32* count);
+TEV_API tev_status tev_qim_get_pbc_capability_info(pbc_capability_info* info);
+// Fixed buffer figures.
+TEV_API tev_status tev_qim_get_pbc_ingress_min(u32* out);
+TEV_API tev_status tev_qim_get_pbc_ingress_max(u32* out);
+TEV_API tev_status tev_qim_get_pbc_stack_min(u32* out);
+TEV_API tev_status tev_qim_get_pbc_stack_max(u32* out);
+TEV_API tev_status tev_qim_get_pbc_common(u32* out);
+TEV_API tev_status tev_qim_get_pbc_temp(u32* out);
+TEV_API tev_status tev_qim_get_pbc_egress_hard(u32* out);
+TEV_API tev_status tev_qim_get_pbc_egress_soft(u32 ignored, u32* out);
+// Operations this ASIC answers without hardware work (0 for any arguments).
+TEV_API tev_status tev_qim_pbc_pelor_init(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_pbc_wka_throttle_enable(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_pbc_init_PbcPesPortThresh(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_pbc_init_PbcConfig(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_dp_pbc_init_PbcRepSpanIndex(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_qim_pbc_pes_port_map_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+
+#ifdef __cplusplus
+static_assert(sizeof(pbc_buffer_thresholds) == 12 && offsetof(pbc_buffer_thresholds, sqsLimit) == 8);
+static_assert(sizeof(pbc_capability_info) == 40);
+#endif
+
 // ---- Approximate fair drop (AFD): port level, wireless and wired hierarchy ----
 
 // A queue-reference profile: the AFD port, flat AFD and RCP profiles alike.

@@ -104,6 +104,8 @@ const Geometry kGeometry[] = {
     {reg::NifMacControl, VK | ORVEN, 58, 1, 1, 8},
     {reg::NifMacControl, VN, 54, 1, 1, 0},
     {reg::NifPauseTimerControl, VK | ORVEN, 54, 1, 1, 4},
+    {reg::EsmPortProfile, ALL, 84, 1, 1, 8},
+    {reg::EsmRcpPortProfile, ALL, 4, 1, 1, 8},
     {reg::NifPauseTimerControl, VN, 1, 1, 1, 4},
     {reg::NifRxByteGroupStats0, VK | ORVEN, 116, 1, 1, 0},
     {reg::NifRxByteGroupStats, VN, 54, 1, 1, 0},
@@ -198,6 +200,18 @@ const FieldFact kFields[] = {
     {fld::MscSakAd_xpnMode, ALL, 2, 28, 1},
     {fld::MscSakAd_cipherKey7, ALL, 15, 0, 32},
     {fld::EsmCosPauseMap_cosmap0, ALL, 1, 0, 8},
+    // Port profiles of the egress scheduler: 8-byte entries, weight and step in word 1.
+    {fld::EsmPortProfile_weight, VK | ORVEN, 1, 0, 14},
+    {fld::EsmPortProfile_step, VK | ORVEN, 1, 14, 10},
+    {fld::EsmPortProfile_weight, VN, 1, 0, 16},
+    {fld::EsmPortProfile_step, VN, 1, 16, 8},
+    {fld::EsmPortProfile_linkSpeed, ALL, 0, 18, 4},
+    {fld::EsmPortProfile_throttleEn, ALL, 1, 29, 1},
+    {fld::EsmRcpPortProfile_weight, VK | ORVEN, 1, 0, 14},
+    {fld::EsmRcpPortProfile_step, VK | ORVEN, 1, 14, 10},
+    {fld::EsmRcpPortProfile_weight, VN, 1, 0, 16},
+    {fld::EsmRcpPortProfile_step, VN, 1, 16, 8},
+    {fld::EsmRcpPortProfile_maxNegIdx, ALL, 1, 28, 4},
     {fld::EsmCosPauseMap_cosmap4, ALL, 0, 0, 8},
     {fld::SifCpuIndexTable_dpuStripbit0, ALL, 1, 5, 1},
     {fld::SifCpuIndexTable_cpuStripbit4, ALL, 0, 4, 1},
@@ -337,6 +351,45 @@ TEST(RegdbFacts, FieldPositions) {
     const reg_desc* r = rec(p.f.reg);
     if (r == nullptr) continue;  // a field of a register this variant lacks
     EXPECT_EQ(r->fields[p.index].id, p.f.id);
+  }
+}
+
+// Fields a variant lacks: the super-port-group bits and the shaped-frame
+// adjustment are not in the VN database.
+TEST(RegdbFacts, FieldsOnlySomeVariantsHave) {
+  const struct {
+    kel_field_ref f;
+    u8 variants;
+  } rows[] = {
+      {fld::IsmPortGroupProfile_superPGGroup, VK | ORVEN},
+      {fld::IsmTimeWheel_superPG, VK | ORVEN},
+      {fld::EsmTimeWheel_superPG, VK | ORVEN},
+      {fld::EsmPortGroupProfile_superPGGroup, VK | ORVEN},
+      {fld::EsmPortProfile_enAdjFrmLenOnShaped, VK | ORVEN},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.f.reg * 1000 + r.f.index);
+    const reg_desc* d = rec(r.f.reg);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->fields[r.f.index].id == r.f.id, (r.variants & kThis) != 0);
+  }
+}
+
+// No two fields of these registers share a bit.
+TEST(RegdbFacts, SchedulerProfileFieldsDoNotOverlap) {
+  for (u16 id : {reg::EsmPortProfile, reg::EsmRcpPortProfile, reg::IsmPortGroupProfile}) {
+    SCOPED_TRACE(id);
+    const reg_desc* d = rec(id);
+    ASSERT_NE(d, nullptr);
+    std::vector<u32> used(d->entryInc / 4, 0);
+    for (u32 i = 0; i < reg_field_slots[id]; ++i) {
+      const field_desc& f = d->fields[i];
+      if (f.id == FIELD_ID_FILLER || f.width == 0) continue;
+      ASSERT_LE(f.sbp + f.width, 32u);
+      const u32 mask = (f.width == 32 ? ~0u : (1u << f.width) - 1) << f.sbp;
+      EXPECT_EQ(used[f.word_offset] & mask, 0u) << "field " << i;
+      used[f.word_offset] |= mask;
+    }
   }
 }
 
