@@ -955,3 +955,25 @@ TEV_API tev_status tev_set_cci_reg_scratch_value(u32 asic, u32 value);
 static_assert(sizeof(nif_mdio_request) == 12 && offsetof(nif_mdio_request, mdcFreqCount) == 6 &&
               offsetof(nif_mdio_request, phyAddress) == 8);
 #endif
+
+// PTP timestamp FIFOs: timestamping on and off, a port's FIFO reset pulse, the
+// flush of both FIFOs, the offload's descriptor queues of the two timestamp
+// banks, and the geometry the host sizes its timestamp rings by.
+TEV_API tev_status tev_ptp_enable_timestamp(u32 asic, u32 core, u32 value);
+TEV_API tev_status _tev_asic_ptp_enable_timestamp(u32 asic, u32 core, u16 value);
+TEV_API tev_status tev_ptp_clear_entries(u32 asic, u32 core, u32 ignored, u32 port, u32 ignored2);
+TEV_API tev_status _tev_asic_ptp_clear_entries(u32 asic, u32 core, u32 ignored, u32 port);
+TEV_API tev_status tev_ptp_flush_ptp_timestamp_fifos(u32 asic);
+TEV_API tev_status tev_get_nif_ts_fifo_table_size(u32* size);
+TEV_API tev_status tev_get_nif_ts_fifo_entry_size(u8* bytes);
+TEV_API tev_status tev_get_egr_ts_fifo_table_size(u32* size);
+TEV_API tev_status tev_get_egr_ts_fifo_entry_size(u8* bytes);
+TEV_API tev_status tev_get_max_nif_ports(u32* ports);
+TEV_API tev_status tev_get_port_le_idx_mask(u16* mask);
+TEV_API tev_status tev_get_num_of_nif_mac_per_fifo(u16* count, u8* first);
+TEV_API tev_status tev_get_ptp_num_nif_fifos_per_inst(u32 asic, u32 core, u8* fifos);
+TEV_API tev_status tev_get_ptp_num_nru_fifos_per_asic(u32 asic, u8* fifos);
+TEV_API tev_status tev_get_max_nru_ports(u32* ports);
+TEV_API tev_status tev_get_nru_ts_fifo_table_size(u32* size);
+TEV_API tev_status tev_get_nru_ts_fifo_entry_size(u8* bytes);
+TEV_API tev_status tev_get_ptp_offload_buffers(u8* buffers);
