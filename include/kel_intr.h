@@ -36,7 +36,9 @@ enum {
 // at the cause: the summary level byte, or an asic_tla_l1_cause).
 typedef u32 (*asic_intr_handler)(u32 asic, void* arg);
 // The host's callback of one event class: (asic, sub id, event record, 0).
-typedef void (*tev_event_handler)(u32 asic, u32 sub_id, void* data, u32 reserved);
+// A non-zero result stops a parse function that reports several events in
+// one call (the MACsec threshold); the others do not look at it.
+typedef u32 (*tev_event_handler)(u32 asic, u32 sub_id, void* data, u32 reserved);
 // Exception callbacks are kept for the host in the same form.
 typedef tev_event_handler asic_exc_handler;
 

@@ -314,7 +314,7 @@ TEST_F(IntrRegisterTest, UnterminatedKernelPathOfFullLengthOpens) {
 }
 
 TEST_F(IntrRegisterTest, EventAndExceptionSlots) {
-  const auto ev = [](u32, u32, void*, u32) {};
+  const auto ev = [](u32, u32, void*, u32) -> u32 { return 0; };
   EXPECT_EQ(asic_register_event_handler(14, ev), ERR_ASIC_SW_OK);
   EXPECT_EQ(asic_get_event_handler(14), ev);
   EXPECT_EQ(asic_register_event_handler(15, ev), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);

@@ -5,6 +5,10 @@
 // Device id handed to the access layer when the driver creates a device.
 extern const u32 tev_variant_device_id;
 
+// Non-zero where the ASIC needs the interrupt workarounds (extra mask entries,
+// message-disable writes, the done acknowledge, the state machine re-start).
+extern const u32 tev_variant_intr_workaround;
+
 // Marks an operation of the common body that a variant may define again
 // (REPLACE in its manifest): the common definition is weak, so the variant's
 // own strong one is what the library exports and what the common body calls.

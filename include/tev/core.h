@@ -2,7 +2,9 @@
 #pragma once
 #include <stdio.h>
 
+#include "kel_intr.h"
 #include "tev/import.h"
+#include "tev_event.h"
 #include "tev_print.h"
 
 // ---- Status names ----
@@ -384,3 +386,122 @@ static_assert(sizeof(olvd_frame_match_cfg) == 24 && offsetof(olvd_frame_match_cf
 static_assert(sizeof(olvd_frame_stats) == 24);
 static_assert(sizeof(olvd_mac_stats) == 56 && offsetof(olvd_mac_stats, rxUnicastFrames) == 24);
 #endif
+
+// ---- Interrupts: set-up and registration ----
+// Vector groups of every created ASIC; tev_intr_init empties the handler
+// tables first, tev_intr_infra_init starts the interrupt state machine after.
+TEV_API tev_status tev_intr_init(u32 asic);
+TEV_API tev_status tev_intr_infra_init(u32 asic);
+TEV_API tev_status tev_intr_vector_init(u32 asic);
+// Non-zero where the ASIC needs the interrupt workarounds (a per-variant constant).
+TEV_API u32 tev_intr_wrkaround(void);
+// Registration of one event class: the host's callback, the parse function of
+// the class's vector and the source's unmask; every step runs, statuses ORed.
+TEV_API tev_status tev_register_intr_packet_tx(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_packet_rx(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_l2_lrn_offload(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_gpio(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_sw_intr(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_oob_tx(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_sif_blt_done(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_sif_rac_link_status(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_nif(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_macsec_pn_thr(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_register_intr_pbc_head_invalid(u32 asic, u32 core, tev_event_handler handler);
+TEV_API tev_status tev_unregister_intr_gpio(u32 asic, u32 core);
+// The access layer's event wait and interrupt switches, passed through.
+TEV_API tev_status tev_zmra_event_wait(void);
+TEV_API tev_status tev_zmra_set_vexo_converge_in_progress(u8 flag);
+TEV_API u8 tev_clear_misc_intr_by_app(u8 flag);
+TEV_API tev_status tev_set_gic_gpio_mask(u32 asic, const u32 mask[4]);
+TEV_API tev_status tev_get_gic_gpio_mask(u32 asic, u32 mask[4]);
+TEV_API tev_status tev_reset_gic_gpio_mask(u32 asic);
+TEV_API tev_status tev_exc_event_poll(void);
+
+// ---- Interrupts: source masks ----
+// GPIO mask image: pin p is bit p % 32 of word 3 - p / 32.
+TEV_API tev_status tev_intr_get_mask_packet_tx(u32 asic, u32* mask);
+TEV_API tev_status tev_intr_get_mask_oob_tx(u32 asic, u32* mask);
+TEV_API tev_status tev_intr_get_mask_offload(u32 asic, u32* mask);
+TEV_API tev_status tev_intr_get_mask_gpio(u32 asic, u32 mask[4]);
+TEV_API tev_status tev_intr_enable_mask_packet_tx(u32 asic, u32 core);
+TEV_API tev_status tev_intr_enable_mask_packet_rx(u32 asic, u32 core);
+TEV_API tev_status tev_intr_enable_mask_offload(u32 asic);
+TEV_API tev_status tev_intr_enable_mask_oob_tx(u32 asic);
+TEV_API tev_status tev_intr_enable_mask_gpio(u32 asic);
+TEV_API tev_status tev_intr_enable_mask_gpio_range(u32 asic, u32 last, u32 first);
+TEV_API tev_status tev_intr_disable_mask_gpio(u32 asic);
+TEV_API tev_status tev_enable_gpio_intr(u32 asic, u8 enable);
+TEV_API tev_status tev_enable_gpio_intr_range(u32 asic, u8 enable, u32 last, u32 first);
+TEV_API tev_status tev_intr_enable_mask_tla_sif_blt(u32 asic, u32 core);
+TEV_API tev_status tev_intr_enable_mask_tla_sif_link_status(u32 asic, u32 core);
+TEV_API tev_status tev_intr_enable_mask_tla_pbc_head_invalid_v2(u32 asic, u32 core, u16 value);
+TEV_API tev_status tev_intr_enable_mask_tla_pbc_head_invalid(u32 asic, u32 core);
+TEV_API tev_status tev_intr_enable_mask_msc_pn_thr(u32 asic, u32 core, u32 instance);
+TEV_API tev_status tev_intr_disable_all(u32 asic);
+
+// ---- Interrupts: queue-completion events ----
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Host threads busy with out-of-band completions.
+TEV_API_DATA s32 oob_worker_count;
+#ifdef __cplusplus
+}
+#endif
+TEV_API tev_status tev_verify_packet_summary_intr(u32 asic, u8* tx0, u8* tx1, u8* rx0, u8* rx1);
+TEV_API tev_status tev_verify_oob_summary_intr(u32 asic, u8* tx0, u8* tx1, u8* rx0, u8* rx1);
+TEV_API tev_status tev_verify_offload_summary_intr(u32 asic, u8* pending);
+TEV_API tev_status tev_get_packet_tx_complete_status(u32 asic, u32 queue, tev_port_list* list);
+TEV_API tev_status tev_get_packet_rx_complete_status(u32 asic, u32 queue, tev_port_list* list);
+TEV_API tev_status tev_get_offload_complete_status(u32 asic, u32 core, tev_port_list* list);
+TEV_API tev_status tev_get_oob_tx_complete_status(u32 asic, u32 queue, tev_port_list* list);
+TEV_API tev_status tev_get_oob_rx_complete_status(u32 asic, u32 queue, tev_port_list* list);
+TEV_API tev_status tev_clear_packet_interrupt(u32 asic);
+TEV_API tev_status tev_clear_offload_grp_intr(u32 asic);
+TEV_API tev_status tev_clear_oob_interrupt(u32 asic);
+TEV_API tev_status tev_clear_oob_tx_packet_interrupt(u32 asic);
+// Parse functions (asic_intr_handler): the access layer calls them on the
+// host's interrupt thread.
+TEV_API u32 packet_parse_events(u32 asic, void* arg);
+TEV_API u32 offload_parse_events(u32 asic, void* arg);
+TEV_API u32 oob_parse_events(u32 asic, void* arg);
+TEV_API tev_status tev_dispatch_intermediate_offload_events(u32 asic);
+TEV_API tev_status tev_oob_set_worker_count(u32 unused1, u32 unused2, s32 count);
+TEV_API tev_status tev_oob_increment_processing_workers(void);
+TEV_API tev_status tev_oob_wait_for_workers_completion(void);
+
+// ---- Interrupts: miscellaneous and block exception events ----
+// The TLA parse functions take a pointer to the cause's summary level byte.
+TEV_API u32 misc_parse_events(u32 asic, void* arg);
+TEV_API tev_status tev_verify_gpio_summary_intr(u32 asic, u8* pending);
+TEV_API tev_status tev_get_gpio_complete_status(u32 asic, tev_port_list* list);
+TEV_API tev_status tev_get_swintr_complete_status(u32 asic, tev_port_list* list);
+TEV_API tev_status tev_clear_intr_misc_grp(u32 asic);
+TEV_API u32 sif_parse_events(u32 asic, void* level);
+TEV_API tev_status tev_get_sif_blt_done_status(u32 asic, u32 core, u8* done);
+TEV_API tev_status tev_get_sif_rac_link_status(u32 asic, u32 core, tev_port_list* list);
+TEV_API tev_status tev_clear_sif_interrupt(u32 asic);
+TEV_API u32 nif_parse_events(u32 asic, void* arg);
+TEV_API tev_status tev_get_nif_intr_summary(u32 asic, u32 core, u8 summary[4]);
+TEV_API tev_status tev_get_nif_auto_neg_complete_intr(u32 asic, u32 core, tev_port_list* list);
+TEV_API tev_status tev_get_nif_link_state_change_intr(u32 asic, u32 core, tev_port_list* list);
+TEV_API tev_status tev_get_nif_oam_conn_defect_intr(u32 asic, u32 core, tev_port_list* list);
+TEV_API tev_status tev_get_nif_egr_frame_fcs_intr(u32 asic, u32 core, tev_port_list* list);
+TEV_API u32 pbc_parse_events(u32 asic, void* level);
+TEV_API tev_status tev_get_pbc_head_invalid(u32 asic, u32 core, u32* enq, u32* deq);
+TEV_API tev_status tev_clear_pbc_enq_head_invalid_interrupt(u32 asic);
+TEV_API tev_status tev_clear_pbc_deq_head_invalid_interrupt(u32 asic);
+TEV_API u32 macsec_parse_events(u32 asic, void* level);
+TEV_API tev_status tev_clear_macsec_summary_intr(u32 asic, u32 core, u32 instance);
+TEV_API u32 dpu_parse_events(u32 asic, void* arg);
+
+// ---- Interrupts: the state machine on M3 core 2 and the interrupt shows ----
+TEV_API tev_status tev_intr_uCode_init(u32 asic);
+TEV_API tev_status tev_intr_sm_m3_init(u32 asic);
+TEV_API tev_status tev_intr_sm_m3_reset(u32 asic);
+TEV_API tev_status tev_reenable_intr_m3(u32 asic);
+TEV_API tev_status tev_intr_done_ack(u32 asic);
+TEV_API u32 tev_get_intr_pkt_cnt(u32 asic);
+TEV_API void tev_show_intr_uCode_counters(u32 mode, void* sink);
+TEV_API u32 tev_show_gpio_intr_info(u32 mode, void* sink);

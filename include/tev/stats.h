@@ -296,6 +296,17 @@ TEV_API tev_status tev_nfl_clear_nfl_flow_table_bank3_time_ad(u32 asic, u32 core
 TEV_API tev_status tev_nfl_clear_nfl_flow_table_ingress_ovf_time_ad(u32 asic, u32 core, u32 first, u32 count);
 TEV_API tev_status tev_nfl_clear_nfl_flow_table_egress_ovf_time_ad(u32 asic, u32 core, u32 first, u32 count);
 
+// ---- Offload banks, M3 cores and the out-of-band worker count ----
+// Offload bank types with a visit-table slot: 7 learning, 8 timestamps,
+// 9 NetFlow, 11 egress timestamps, 12 NIF timestamps.
+TEV_API tev_status tev_offload_get_visit_table_entry(u32 asic, u32 core, u32 bank_type, u32* index);
+// Sub id of a pending learning offload queue (0 or 8).
+TEV_API tev_status tev_get_ofld_bank_type(u32 queue, u32* index, u8* bank);
+// Starts M3 core 0 to 3: through the boot mailbox on a boot-locked chip, else
+// by releasing the core's reset.
+TEV_API tev_status m3_core_start(u32 asic, u32 core);
+TEV_API tev_status tev_oob_decrement_processing_workers(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif
