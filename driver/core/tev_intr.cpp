@@ -117,18 +117,10 @@ tev_status tev_intr_init(u32 asic) { return asic_intr_init() | tev_intr_vector_i
 
 tev_status tev_intr_infra_init(u32 asic) { return tev_intr_vector_init(asic) | tev_intr_uCode_init(asic); }
 
-// Only the last ASIC's status is reported: an earlier ASIC's failure shows in
-// the registers, not in the result.
 tev_status tev_intr_vector_init(u32) {
-  const u32 n = tev_get_num_asics(0);
-  tev_status last = ERR_ASIC_SW_OK;
-  for (u32 asic = 0; asic < n; ++asic) {
-    bool on_cpu = false;
-    if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
-    last = program_vector_groups(asic, on_cpu);
-    last |= tev_enable_gpio_intr(asic, 1);
-  }
-  return last;
+  return last_of_every_asic([](u32 asic, bool on_cpu) {
+    return program_vector_groups(asic, on_cpu) | tev_enable_gpio_intr(asic, 1);
+  });
 }
 
 tev_status tev_register_intr_packet_tx(u32 asic, u32 core, tev_event_handler h) {

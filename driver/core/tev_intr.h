@@ -45,6 +45,22 @@ inline void append(tev_port_list* list, u16 n) {
   if (list->count < TEV_PORT_LIST_MAX) list->entries[list->count++] = n;
 }
 
+// Runs op(asic, on_cpu) for every created ASIC in order. A failing mode query
+// ends the walk with its status; otherwise the result is the last ASIC's (an
+// earlier ASIC's failure shows in its registers, not in the result), 0 with
+// no ASIC.
+template <typename Op>
+tev_status last_of_every_asic(Op&& op) {
+  const u32 n = tev_get_num_asics(0);
+  tev_status last = ERR_ASIC_SW_OK;
+  for (u32 asic = 0; asic < n; ++asic) {
+    bool on_cpu = false;
+    if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
+    last = op(asic, on_cpu);
+  }
+  return last;
+}
+
 // Calls the host's callback of the class when one is stored; 0 when none is.
 inline u32 notify(u32 event_class, u32 asic, u32 sub_id, void* data) {
   const tev_event_handler h = asic_get_event_handler(event_class);

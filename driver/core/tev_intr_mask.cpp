@@ -268,19 +268,13 @@ tev_status tev_intr_enable_mask_msc_pn_thr(u32 asic, u32, u32 instance) {
   return st;
 }
 
-// Only the last ASIC's status is reported.
 tev_status tev_intr_disable_all(u32) {
-  const u32 n = tev_get_num_asics(0);
-  tev_status last = ERR_ASIC_SW_OK;
-  for (u32 asic = 0; asic < n; ++asic) {
-    bool on_cpu = false;
-    if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
-    last = ERR_ASIC_SW_OK;
-    if (on_cpu || !workaround()) continue;
-    for (const kel_field_ref& f : kMessageDisables) last |= tev::field_write(asic, f, {}, u32{1});
-    last |= tev_intr_sm_m3_reset(asic);
-  }
-  return last;
+  return last_of_every_asic([](u32 asic, bool on_cpu) {
+    tev_status st = ERR_ASIC_SW_OK;
+    if (on_cpu || !workaround()) return st;
+    for (const kel_field_ref& f : kMessageDisables) st |= tev::field_write(asic, f, {}, u32{1});
+    return st | tev_intr_sm_m3_reset(asic);
+  });
 }
 
 }  // extern "C"

@@ -96,14 +96,9 @@ tev_status tev_intr_sm_m3_init(u32 asic) {
 tev_status tev_intr_sm_m3_reset(u32) { return ERR_ASIC_SW_OK; }
 
 tev_status tev_reenable_intr_m3(u32) {
-  const u32 n = tev_get_num_asics(0);
-  tev_status last = ERR_ASIC_SW_OK;
-  for (u32 asic = 0; asic < n; ++asic) {
-    bool on_cpu = false;
-    if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
-    if (!on_cpu && workaround()) last = tev_intr_sm_m3_init(asic);
-  }
-  return last;
+  return last_of_every_asic([](u32 asic, bool on_cpu) {
+    return !on_cpu && workaround() ? tev_intr_sm_m3_init(asic) : ERR_ASIC_SW_OK;
+  });
 }
 
 tev_status tev_intr_done_ack(u32 asic) {

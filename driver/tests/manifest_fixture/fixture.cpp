@@ -3,6 +3,7 @@
 #include "tev_variant.h"
 
 const u32 tev_variant_device_id = 962;
+const u32 tev_variant_intr_workaround = 0;
 
 extern "C" {
 
