@@ -977,3 +977,38 @@ TEV_API tev_status tev_get_max_nru_ports(u32* ports);
 TEV_API tev_status tev_get_nru_ts_fifo_table_size(u32* size);
 TEV_API tev_status tev_get_nru_ts_fifo_entry_size(u8* bytes);
 TEV_API tev_status tev_get_ptp_offload_buffers(u8* buffers);
+
+// ---- Security engine tables ----
+
+// Packet-format checks, 1 disabling one: element d * 24 + c * 4 + i for
+// direction d (outbound, inbound), check c (l2 header, l3 header, l4 header,
+// l4 payload, l3 offset, l4 offset) and instance i.
+typedef struct sec_packet_format_check {
+  u8 disable[48];
+} sec_packet_format_check;
+// Flex-field selects of the security engine's frame descriptor.
+typedef struct sec_fd_flex_fields {
+  u8 wanMacSecOffsetByteSelect;
+  u8 wanMacSecOffsetWordSelect;
+  u8 backTrackByteSectagByteSelect;
+  u8 backTrackByteSectagWordSelect;
+  u8 subPortByteSelect;
+  u8 subPortWordSelect;
+} sec_fd_flex_fields;
+
+// Width in bits of counter n of the security statistics table (0 stored on failure).
+TEV_API tev_status tev_SecStatisticsTable_getcount0_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount1_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount2_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount3_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount4_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount5_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount6_size(u32 asic, u8* bits);
+TEV_API tev_status tev_SecStatisticsTable_getcount7_size(u32 asic, u8* bits);
+// The EPF's ICV-insertion word ANDed with the RWE's adjustment bit.
+TEV_API tev_status tev_macsec_get_epf_disable_icv_insertion(u32 asic, u32 core, u32* on);
+TEV_API tev_status tev_macsec_set_msc_bypass_enable(void);
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+static_assert(sizeof(sec_packet_format_check) == 48 && sizeof(sec_fd_flex_fields) == 6);
+#endif
