@@ -2,6 +2,8 @@
 // member, asked of the instance library, which is opened by name at each lookup.
 #include <dlfcn.h>
 
+#include "tev_instlib.h"
+
 #include "tev_api.h"
 #include "tev_trace.h"
 
@@ -15,12 +17,8 @@ constexpr const char* kInstanceLibrary = "libkelInst.so";
 constexpr tev_status kScriptLookupFailed = 1;
 constexpr tev_status kFlexLookupFailed = 2;
 
-void* open_instance_library() {
-  vtlog_emit(&tev_instlib_msgs, MSG_OPEN, tev::trace_module(), VTLOG_DEBUG, kInstanceLibrary);
-  return dlopen(kInstanceLibrary, RTLD_LAZY);
-}
-
-u16 family_version() { return static_cast<u16>(tev_get_asic_family_version(0)); }
+using tev::open_instance_library;
+u16 family_version() { return tev::instance_family_version(); }
 
 template <typename Fn>
 Fn lookup(void* lib, const char* symbol) {
@@ -28,6 +26,19 @@ Fn lookup(void* lib, const char* symbol) {
 }
 
 }  // namespace
+
+namespace tev {
+
+// The trace emitter takes three values after the name; none of the lookups
+// has any to give.
+void* open_instance_library() {
+  vtlog_emit(&tev_instlib_msgs, MSG_OPEN, trace_module(), VTLOG_DEBUG, kInstanceLibrary, 0u, 0u, 0u);
+  return dlopen(kInstanceLibrary, RTLD_LAZY);
+}
+
+u16 instance_family_version() { return static_cast<u16>(tev_get_asic_family_version(0)); }
+
+}  // namespace tev
 
 extern "C" {
 
