@@ -373,6 +373,15 @@ tev_status for_every_asic(Op&& op) {
   return st;
 }
 
+// A constant answer into a caller's output (the getters of fixed geometry):
+// a null output is refused.
+template <typename T>
+tev_status answer(T* out, T value) {
+  if (!out) return ERR_ASIC_SW_NULL_PARAM;
+  *out = value;
+  return ERR_ASIC_SW_OK;
+}
+
 // The entry count of a register into a caller's output, the answer of the
 // size queries (a null output is refused before the query).
 inline tev_status entry_count(u32 asic, u16 reg_id, u32* out) {

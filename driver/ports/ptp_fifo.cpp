@@ -6,6 +6,7 @@
 // rings by (asked of ASIC 0's database). Every access is at core 0, TLA 0.
 #include <iterator>
 
+#include "tev/stats.h"
 #include "tev_kit.h"
 
 namespace {
@@ -18,14 +19,6 @@ constexpr u16 kTimestampFifos[] = {reg::EgrTimeSignatureFifo, reg::NifEgressTime
 constexpr u8 kNifTsEntryBytes = 16;
 constexpr u8 kEgrTsEntryBytes = 4;
 constexpr u8 kPtpOffloadBuffers = 8;
-
-// A constant answer into a caller's output.
-template <typename T>
-tev_status answer(T* out, T value) {
-  if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  *out = value;
-  return ERR_ASIC_SW_OK;
-}
 
 // The width of a field of ASIC 0's database; *width untouched on failure.
 tev_status width_of(const kel_field_ref& f, u8* width) {
@@ -49,6 +42,25 @@ tev_status ingress_ptp_reset(u32 asic, u32 port) {
 }
 constexpr reset_step kFifoResetPulse[] = {mac_ptp_reset<1>, egress_ptp_reset<1>, ingress_ptp_reset<1>,
                                           mac_ptp_reset<0>, egress_ptp_reset<0>, ingress_ptp_reset<0>};
+
+// The offload banks with an internal descriptor queue (PTP timestamps), set up
+// in this order; a bank's queue is the one of its visit-table slot.
+constexpr u32 kInternalDescBanks[] = {11, 12};
+constexpr u32 kQueueWordsPerSlot = 32;
+constexpr u64 kInternalDescEntries = 16;
+
+// A bank's queue emptied: read, write and update pointers at its start.
+tev_status reset_internal_desc_queue(u32 asic, u32 queue) {
+  const u64 start = u64{queue} * kQueueWordsPerSlot;
+  const tev::field_value queue_fields[] = {
+      {fld::CdeOffloadTxA2PIntDescStartPtr_startAddr, start},
+      {fld::CdeOffloadTxA2PIntDescRdPtr_rdPtr, start},
+      {fld::CdeOffloadTxA2PIntDescWrPtr_wrPtr, start},
+      {fld::CdeOffloadTxA2PIntDescUpdRdPtr_rdPtr, start},
+      {fld::CdeOffloadTxA2PIntDescNumEntries_numEntries, kInternalDescEntries},
+  };
+  return tev::field_writes(asic, {.entry = queue}, queue_fields, on_fail::or_all);
+}
 
 }  // namespace
 
@@ -74,12 +86,22 @@ tev_status tev_ptp_flush_ptp_timestamp_fifos(u32 asic) {
   return tev::zero_fill(asic, kTimestampFifos, on_fail::or_all);
 }
 
+// Both banks are set up whatever the other's outcome. A bank whose visit-table
+// slot cannot be found has no queue to touch and is skipped, its status kept.
+tev_status tev_ptp_internal_desc_init(u32 asic, u32 core) {
+  return tev::each(kInternalDescBanks, on_fail::or_all, [&](u32 bank) {
+    u32 queue = 0;
+    if (tev_status st = tev_offload_get_visit_table_entry(asic, core, bank, &queue)) return st;
+    return reset_internal_desc_queue(asic, queue);
+  });
+}
+
 tev_status tev_get_nif_ts_fifo_table_size(u32* size) {
   return tev::entry_count(0, reg::NifEgressTimestampFifo0, size);
 }
-tev_status tev_get_nif_ts_fifo_entry_size(u8* bytes) { return answer(bytes, kNifTsEntryBytes); }
+tev_status tev_get_nif_ts_fifo_entry_size(u8* bytes) { return tev::answer(bytes, kNifTsEntryBytes); }
 tev_status tev_get_egr_ts_fifo_table_size(u32* size) { return tev::entry_count(0, reg::EgrTimeSignatureFifo, size); }
-tev_status tev_get_egr_ts_fifo_entry_size(u8* bytes) { return answer(bytes, kEgrTsEntryBytes); }
+tev_status tev_get_egr_ts_fifo_entry_size(u8* bytes) { return tev::answer(bytes, kEgrTsEntryBytes); }
 
 // NIF MAC ports: the debug-control entries of every TLA instance.
 tev_status tev_get_max_nif_ports(u32* ports) {
@@ -123,10 +145,10 @@ tev_status tev_get_ptp_num_nif_fifos_per_inst(u32 asic, u32, u8* fifos) {
 }
 
 // This ASIC has no NRU timestamp FIFOs.
-tev_status tev_get_ptp_num_nru_fifos_per_asic(u32, u8* fifos) { return answer(fifos, u8{0}); }
-tev_status tev_get_max_nru_ports(u32* ports) { return answer(ports, u32{0}); }
-tev_status tev_get_nru_ts_fifo_table_size(u32* size) { return answer(size, u32{0}); }
-tev_status tev_get_nru_ts_fifo_entry_size(u8* bytes) { return answer(bytes, u8{0}); }
-tev_status tev_get_ptp_offload_buffers(u8* buffers) { return answer(buffers, kPtpOffloadBuffers); }
+tev_status tev_get_ptp_num_nru_fifos_per_asic(u32, u8* fifos) { return tev::answer(fifos, u8{0}); }
+tev_status tev_get_max_nru_ports(u32* ports) { return tev::answer(ports, u32{0}); }
+tev_status tev_get_nru_ts_fifo_table_size(u32* size) { return tev::answer(size, u32{0}); }
+tev_status tev_get_nru_ts_fifo_entry_size(u8* bytes) { return tev::answer(bytes, u8{0}); }
+tev_status tev_get_ptp_offload_buffers(u8* buffers) { return tev::answer(buffers, kPtpOffloadBuffers); }
 
 }  // extern "C"

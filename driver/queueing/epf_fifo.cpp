@@ -59,13 +59,6 @@ constexpr u32 kCpuPortFifoSize = 95;
 constexpr u32 kRcpPortFifoSizes[] = {372, 198, 112, 112};
 constexpr u32 kDefaultNifDequeueThreshold = 9;
 
-template <typename T>
-tev_status store(T* out, T value) {
-  if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  *out = value;
-  return ERR_ASIC_SW_OK;
-}
-
 // ---------------------------------------------------------------------------
 // PBC depths
 
@@ -195,7 +188,7 @@ tev_status tev_dp_set_rcp_epf_desc_info(u32 asic, u32, u32, u32) {
 // ---- Fixed sizes ----
 
 tev_status tev_dp_get_epf_cpu_port_fifo_size(u32, u32, u32, u32* size) {
-  return store(size, kCpuPortFifoSize);
+  return tev::answer(size, kCpuPortFifoSize);
 }
 // An RCP port past the table stores nothing and is not refused.
 tev_status tev_dp_get_epf_rcp_port_fifo_size(u32, u32, u32, u32 rcp_port, u32* size) {
@@ -204,10 +197,10 @@ tev_status tev_dp_get_epf_rcp_port_fifo_size(u32, u32, u32, u32 rcp_port, u32* s
   return ERR_ASIC_SW_OK;
 }
 tev_status tev_dp_epf_get_default_nif_dequeue_threshold(u32, u32, u32, u32* threshold) {
-  return store(threshold, kDefaultNifDequeueThreshold);
+  return tev::answer(threshold, kDefaultNifDequeueThreshold);
 }
-tev_status tev_dp_get_epf_linked_list_ready_status(u32, u32, u32, u8* ready) { return store(ready, u8{1}); }
-tev_status tev_dp_chk_slot_conversion_rqd(u32* required) { return store(required, 0u); }
+tev_status tev_dp_get_epf_linked_list_ready_status(u32, u32, u32, u8* ready) { return tev::answer(ready, u8{1}); }
+tev_status tev_dp_chk_slot_conversion_rqd(u32* required) { return tev::answer(required, 0u); }
 
 // ---- Enqueue counter and PBC depths ----
 

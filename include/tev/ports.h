@@ -964,6 +964,7 @@ TEV_API tev_status _tev_asic_ptp_enable_timestamp(u32 asic, u32 core, u16 value)
 TEV_API tev_status tev_ptp_clear_entries(u32 asic, u32 core, u32 ignored, u32 port, u32 ignored2);
 TEV_API tev_status _tev_asic_ptp_clear_entries(u32 asic, u32 core, u32 ignored, u32 port);
 TEV_API tev_status tev_ptp_flush_ptp_timestamp_fifos(u32 asic);
+TEV_API tev_status tev_ptp_internal_desc_init(u32 asic, u32 core);
 TEV_API tev_status tev_get_nif_ts_fifo_table_size(u32* size);
 TEV_API tev_status tev_get_nif_ts_fifo_entry_size(u8* bytes);
 TEV_API tev_status tev_get_egr_ts_fifo_table_size(u32* size);

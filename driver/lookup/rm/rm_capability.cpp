@@ -17,14 +17,6 @@ constexpr u32 kRcpPorts = 4;
 // Depth of a table into *out (ASIC 0's database).
 tev_status depth(u16 reg_id, u32* out) { return asic_get_reg_num_entries(0, reg_id, out); }
 
-// A constant answer into a caller's output.
-template <typename T>
-tev_status store(T* out, T value) {
-  if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  *out = value;
-  return ERR_ASIC_SW_OK;
-}
-
 void print_failure(const char* format, tev_status st) {
   if (tev_print_enabled) tev_printf(TEV_PRINT_STREAM, stdout, format, static_cast<int>(st));
 }
@@ -85,10 +77,10 @@ tev_status tev_sec_get_capability_list(sec_capability_list* cap) {
   }
   return ERR_ASIC_SW_OK;
 }
-tev_status tev_nat_get_capability_list(u16* cap) { return store(cap, u16{1}); }
-tev_status tev_eecr_get_capability_list(u16* cap) { return store(cap, u16{0}); }
-tev_status tev_dns_get_capability_list(u8* cap) { return store(cap, u8{1}); }
-tev_status tev_sgt_caching_get_capability_list(u8* cap) { return store(cap, u8{0}); }
+tev_status tev_nat_get_capability_list(u16* cap) { return tev::answer(cap, u16{1}); }
+tev_status tev_eecr_get_capability_list(u16* cap) { return tev::answer(cap, u16{0}); }
+tev_status tev_dns_get_capability_list(u8* cap) { return tev::answer(cap, u8{1}); }
+tev_status tev_sgt_caching_get_capability_list(u8* cap) { return tev::answer(cap, u8{0}); }
 tev_status tev_l3m_get_capability_list(l3m_capability_list* cap) {
   if (!cap) return ERR_ASIC_SW_NULL_PARAM;
   *cap = l3m_capability_list{};
@@ -115,8 +107,8 @@ tev_status tev_rrm_get_frw_rewrite_data_table(u32, u32* count) {
   for (u32 t = 0; t < kNumDataTables; ++t) st |= depth(reg::FrwRewriteDataNTable[t], &count[t]);
   return st;
 }
-tev_status tev_rrm_get_frw_num_data_indexes(u32* n) { return store(n, kNumDataTables); }
-tev_status tev_rrm_get_frw_num_data_tables(u32* n) { return store(n, kNumDataTables); }
+tev_status tev_rrm_get_frw_num_data_indexes(u32* n) { return tev::answer(n, kNumDataTables); }
+tev_status tev_rrm_get_frw_num_data_tables(u32* n) { return tev::answer(n, kNumDataTables); }
 tev_status tev_rrm_get_rcp_port_info(u32* first, u32* second) {
   if (!first || !second) return ERR_ASIC_SW_NULL_PARAM;
   *first = kRcpFirstPort;

@@ -1,5 +1,8 @@
 // PTP timestamp FIFOs: timestamping enable, a port's FIFO reset pulse, the
 // flush of both FIFOs and the geometry getters.
+#include <algorithm>
+#include <vector>
+
 #include "ports_fixture.h"
 
 namespace {
@@ -67,6 +70,51 @@ TEST_F(PtpFifo, FlushWritesBothFifosEvenAfterAFailure) {
   EXPECT_EQ(tev_ptp_flush_ptp_timestamp_fifos(0), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_TRUE(corners_hold(reg::NifEgressTimestampFifo0, 0));
   EXPECT_EQ(kelfault::written_regs(), (std::vector<u16>{reg::EgrTimeSignatureFifo, reg::NifEgressTimestampFifo0}));
+}
+
+// The timestamp banks' internal descriptor queues sit at their visit-table
+// slots: core 0 owns queues 3 and 4, core 1 queues 11 and 12; a core past the
+// sixteen queues is refused by the access layer without touching the others.
+TEST_F(PtpFifo, InternalDescriptorQueuesStartEmptyAtTheirSlots) {
+  const struct {
+    u32 core;
+    tev_status status;
+    std::vector<u32> queues;
+  } rows[] = {
+      {0, ERR_ASIC_SW_OK, {3, 4}},
+      {1, ERR_ASIC_SW_OK, {11, 12}},
+      {2, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, {}},
+  };
+  const kel_field_ref pointers[] = {fld::CdeOffloadTxA2PIntDescStartPtr_startAddr,
+                                    fld::CdeOffloadTxA2PIntDescRdPtr_rdPtr, fld::CdeOffloadTxA2PIntDescWrPtr_wrPtr,
+                                    fld::CdeOffloadTxA2PIntDescUpdRdPtr_rdPtr};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.core);
+    zemsim_test::reset();
+    for (u32 q = 0; q < 16; ++q) {
+      for (const kel_field_ref& f : pointers) put(f, 0x7, q);
+      put(fld::CdeOffloadTxA2PIntDescNumEntries_numEntries, 0x3, q);
+    }
+    watch();
+    EXPECT_EQ(tev_ptp_internal_desc_init(0, row.core), row.status);
+    // Both banks were attempted, five fields each.
+    EXPECT_EQ(kelfault::calls("asic_reg_field_write"), 10u);
+    for (u32 q = 0; q < 16; ++q) {
+      const bool mine = std::find(row.queues.begin(), row.queues.end(), q) != row.queues.end();
+      for (const kel_field_ref& f : pointers) EXPECT_EQ(get(f, q), mine ? q * 32 : 0x7) << q;
+      EXPECT_EQ(get(fld::CdeOffloadTxA2PIntDescNumEntries_numEntries, q), mine ? 16u : 0x3u) << q;
+    }
+  }
+}
+
+TEST_F(PtpFifo, InternalDescriptorQueuesSetUpBothBanksAfterAFailure) {
+  watch();
+  kelfault::fail_nth("asic_reg_field_write", reg::CdeOffloadTxA2PIntDescRdPtr, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  EXPECT_EQ(tev_ptp_internal_desc_init(0, 0), ERR_ASIC_HW_DEVICE_ACCESS);
+  EXPECT_EQ(get(fld::CdeOffloadTxA2PIntDescRdPtr_rdPtr, 3), 0u);
+  EXPECT_EQ(get(fld::CdeOffloadTxA2PIntDescNumEntries_numEntries, 3), 16u);
+  EXPECT_EQ(get(fld::CdeOffloadTxA2PIntDescRdPtr_rdPtr, 4), 128u);
+  EXPECT_EQ(get(fld::CdeOffloadTxA2PIntDescNumEntries_numEntries, 4), 16u);
 }
 
 TEST_F(PtpFifo, GeometryOfTheVkDatabase) {
