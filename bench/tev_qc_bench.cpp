@@ -3,18 +3,11 @@
 // memory-mapped reads. The words are those a simulated twin sees the run read.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <vector>
-
 #include "tev_mapped_asic.h"
-#include "zemsim_test.h"
 
 namespace {
 
 constexpr u32 kMappedAsic = 0;
-constexpr u32 kSimAsic = 1;
-constexpr uintptr_t kSimWindow = 0x40000000;
 
 struct mapped_asic {
   u8* window = nullptr;
@@ -22,23 +15,12 @@ struct mapped_asic {
 
   mapped_asic() {
     window = mapped_vk_asic(kMappedAsic);
-    record_words_read();
+    words_read = words_read_on_twin([](u32 asic) {
+      u32 count = 0;
+      tev_asic_quiet_checks(asic, 0, &count, 0);
+    });
   }
   ~mapped_asic() { munmap(window, kMappedWindowBytes); }
-
-  // The same run on a simulated twin, keeping the addresses of its reads.
-  void record_words_read() {
-    asic_device_create(kSimAsic, 0, 0, 0, kSimWindow, 962, ASIC_ACCESS_SIM);
-    zemsim_test::reset();
-    zemsim_test::enable_log();
-    u32 count = 0;
-    tev_asic_quiet_checks(kSimAsic, 0, &count, 0);
-    for (const ZemsimAccess& a : zemsim_test::log())
-      if (a.op == ZemsimOp::Read) words_read.push_back(static_cast<u32>(a.address - kSimWindow));
-    zemsim_test::reset();
-    // The simulated twin must not change what the mapped ASIC runs in.
-    asic_config_sim_mode(ASIC_ACCESS_MMAP);
-  }
 };
 
 mapped_asic& asic() {
@@ -59,14 +41,7 @@ void BM_tev_asic_quiet_checks(benchmark::State& s) {
 
 void BM_baseline_word_reads(benchmark::State& s) {
   mapped_asic& a = asic();
-  for (auto _ : s) {
-    u32 sum = 0;
-    for (u32 offset : a.words_read) {
-      sum += *reinterpret_cast<volatile u32*>(a.window + offset);
-      std::atomic_thread_fence(std::memory_order_seq_cst);
-    }
-    benchmark::DoNotOptimize(sum);
-  }
+  for (auto _ : s) benchmark::DoNotOptimize(load_words(a.window, a.words_read));
   s.counters["words"] = static_cast<double>(a.words_read.size());
 }
 
