@@ -19,6 +19,10 @@ tev_status _tev_nif_autoneg_status_access(u32 asic, u32 port, u32 position, u32*
 tev_status _tev_nif_pma_control_access(u32 asic, u32 port, u32 position, u32* value, u32 write);
 tev_status _tev_nif_pause_control_access(u32 asic, u32 port, u32 position, u32* value, u32 write);
 
+// *yes = 1 on the multi-gig silicon (SupDeviceId type 1069, version 2), else
+// 0 (also when an access failed); the OR of the read and field statuses.
+tev_status _tev_asic_is_mgig_silicon(u32 asic, u8* yes);
+
 // Channel registers 0 to 127 of the NIF SerDes channel selected beforehand.
 tev_status _tev_nif_serdes_channel_register_write(u32 asic, const serdes_channel_reg_request* request);
 tev_status _tev_nif_serdes_channel_register_get(u32 asic, const serdes_channel_reg_request* request,

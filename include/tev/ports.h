@@ -956,6 +956,24 @@ static_assert(sizeof(nif_mdio_request) == 12 && offsetof(nif_mdio_request, mdcFr
               offsetof(nif_mdio_request, phyAddress) == 8);
 #endif
 
+// Duplex change of a running port (ports 0 to 53): the port is quiesced, its
+// MAC-buffer slice waited idle (a MAC soft reset of the port when it stays
+// busy), the duplex written with the slice's high start threshold and the
+// preemption fragment sizes that suit it, and the settings turned off
+// restored. 0 when the duplex is already the one asked for; otherwise the OR
+// of the last two restores (the EPF fill, MAC receive). A null duplex gives
+// 0x1, a port past 53 0x8, before any access.
+TEV_API tev_status tev_nif_autoneg_duplex_change_routine(u32 asic, u32 core, u32 reserved, u32 port, u32 slice,
+                                                         u32 fifo, u32* duplex, u32 write, u32 pass);
+
+// Multi-gig silicon only (device type 1069, version 2; 0 without any port
+// access elsewhere): the port's PMA port made equal to its MAC port, and the
+// software negotiation result (mode, duplex, link speed) from a speed in bit/s.
+TEV_API tev_status tev_nif_set_pma_mgig(u32 asic, u32 core, u32 reserved, u32 port);
+TEV_API tev_status tev_nif_cfg_pause_timer(u32 asic, u32 core, u32 reserved, u32 port, u64 speed);
+// Mb/s of a PHY speed code 0 to 19; 0x4 for a code past the table, 0x1 for a null output.
+TEV_API tev_status tev_phy_speed_to_mbps(u32 code, u32* mbps);
+
 // PTP timestamp FIFOs: timestamping on and off, a port's FIFO reset pulse, the
 // flush of both FIFOs, the offload's descriptor queues of the two timestamp
 // banks, and the geometry the host sizes its timestamp rings by.
