@@ -307,6 +307,31 @@ TEV_API tev_status tev_get_ofld_bank_type(u32 queue, u32* index, u8* bank);
 TEV_API tev_status m3_core_start(u32 asic, u32 core);
 TEV_API tev_status tev_oob_decrement_processing_workers(void);
 
+// ---- M3 cores: SRAM windows, boot, firmware, PTP system time ----
+// SRAM window of core 0 to 3 (0x28500000 + (core << 16)); another core gives
+// the window of core 0 and 0x4.
+TEV_API tev_status _tev_m3_get_sram_ba(u32 asic, u32 core, u32* base);
+// The cores of packet transmit offload (3) and packet receive offload (1).
+TEV_API u32 _tev_pkt_offload_get_core(u32 asic);
+TEV_API u32 _tev_pkt_rx_ofld_get_core(u32 asic);
+// Sets the boot option and holds the core in reset.
+TEV_API tev_status m3_core_hold_reset(u32 asic, u32 core);
+// Holds the core in reset, loads the host's image (length in bytes) into its
+// SRAM and starts it.
+TEV_API tev_status _tev_pkt_ofld_m3_load_uCode_image(u32 asic, u32 core, const u32* image, u32 length);
+TEV_API tev_status tev_pkt_ofld_load_uCode_image(u32 asic, u32 core, const u32* image, u32 length);
+// Restarts a core from what its SRAM holds; returns 0.
+TEV_API tev_status tev_poe_app_m3_handle_boot(u32 asic, u32 core);
+// Restarts the transmit-offload core from the image in its SRAM; returns 0.
+TEV_API tev_status tev_pkt_ofld_m3_init(u32 asic);
+// Boot option of the offload engine's core; returns 0.
+TEV_API tev_status tev_offload_m3_init(u32 asic);
+TEV_API tev_status tev_offload_m3_reset(void);
+// Sets the PTP system time of the M3 cores to zero.
+TEV_API tev_status m3_ptp_system_time_reset(u32 asic);
+// 1 while packet transmit offload runs on ASIC 0.
+TEV_API u32 pkt_tx_ofld_is_running(void);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif

@@ -1,6 +1,7 @@
 # What libtev_VK is made of beside the driver's common body; read by
 # driver/CMakeLists.txt, whose tev_variant() documents each part:
 #   BLOCKS   driver blocks whose export lists (driver/<block>/<block>.exports) it exports
+#   EXPORTS  further export lists of common-body operations only it exports
 #   DROP     names of those lists it leaves out
 #   STUB     rows "<name>(<parameter types>) <status>": exported operations that touch
 #            no hardware and return the status (generated)
@@ -9,6 +10,8 @@
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
 tev_variant(VK
   BLOCKS core ports queueing lookup stacking stats
+  # The M3 packet offload (the other variants keep only the transmit core's restart).
+  EXPORTS ../../stats/m3/pkt_offload.exports
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
