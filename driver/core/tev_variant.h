@@ -9,6 +9,11 @@ extern const u32 tev_variant_device_id;
 // message-disable writes, the done acknowledge, the state machine re-start).
 extern const u32 tev_variant_intr_workaround;
 
+// Non-zero where the database keeps each group of network-port counters in
+// one unsplit memory (named without the trailing 0 or Core0) in place of the
+// split ones: the counter readers take the unsplit column of their table.
+extern const u32 tev_variant_unsplit_nif_stats;
+
 // Marks an operation of the common body that a variant may define again
 // (REPLACE in its manifest): the common definition is weak, so the variant's
 // own strong one is what the library exports and what the common body calls.

@@ -4,6 +4,7 @@
 
 const u32 tev_variant_device_id = 962;
 const u32 tev_variant_intr_workaround = 0;
+const u32 tev_variant_unsplit_nif_stats = 0;
 
 extern "C" {
 
