@@ -1828,3 +1828,7 @@ static_assert(sizeof(rre_rcid_thresholds) == 12 && sizeof(rre_timeouts) == 6);
 static_assert(sizeof(rre_queue_status) == 4 && offsetof(rre_queue_status, full) == 2);
 static_assert(sizeof(rre_exception_handling) == 3);
 #endif
+
+// Egress queue fill and drain, and the statistics snapshots of the queueing path.
+#include "tev/queueing_drain.h"
+#include "tev/queueing_stats.h"
