@@ -429,6 +429,9 @@ inline tev_status check(std::initializer_list<guard> guards) {
     if (!g.ok) return g.status;
   return ERR_ASIC_SW_OK;
 }
+// A caller's entry number: the every-entry number would spread a whole-entry
+// write over the table, so it is refused like an entry past the table.
+constexpr guard one_entry(u32 entry) { return {entry != kAllEntries, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}; }
 
 // A failed step leaves an error trace of the calling file's message table;
 // the status is returned either way.

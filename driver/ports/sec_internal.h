@@ -1,10 +1,47 @@
 // What the security-engine table writers give the security service setters:
 // the writers (not exported) and the flex-field selects the WAN-MACsec and
-// fabric set-ups program.
+// fabric set-ups program; the word-buffer form of the crypto module's
+// registers.
 #pragma once
+#include <span>
+
 #include "tev_api.h"
+#include "tev_kit.h"
 
 namespace sec {
+
+// One word of a caller's buffer and the register field that holds it.
+struct word_field {
+  kel_field_ref field;
+  u8 word;
+};
+using word_fields = std::span<const word_field>;
+
+// Sets each field of the image from its word of the buffer; the OR of the sets.
+inline tev_status set_words(u32 asic, word_fields fields, const u32* words, u32* img) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const word_field& f : fields) st |= tev::field_set(asic, f.field, words[f.word], img);
+  return st;
+}
+// Gets each field of the image into its word of the buffer; the OR of the gets.
+inline tev_status get_words(u32 asic, word_fields fields, const u32* img, u32* words) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const word_field& f : fields) st |= tev::field_get(asic, f.field, img, &words[f.word]);
+  return st;
+}
+// A single-entry register written from zero with the buffer's words (written
+// even after a refused set: that field stays 0), or read into them (filled
+// from the image even after a failed read, which then holds zeros); the OR of
+// every access.
+inline tev_status words_access(u32 asic, u16 reg_id, word_fields fields, u32* words, u32 write) {
+  tev::image img;
+  if (write) {
+    const tev_status st = set_words(asic, fields, words, img.w);
+    return st | tev::reg_write(asic, reg_id, {}, img.w);
+  }
+  const tev_status st = tev::reg_read(asic, reg_id, {}, img.w);
+  return st | get_words(asic, fields, img.w, words);
+}
 
 // The selects of the WAN-MACsec and fabric set-ups: WAN-MACsec offset byte 3
 // of word 0, back-track SecTAG byte 4 of word 3, sub-port byte 1 of word 0.

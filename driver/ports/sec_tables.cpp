@@ -31,12 +31,6 @@ constexpr u32 kEgressSubportMask = 0xFF;
 constexpr u32 kSaIndexMask = 0x7FF;
 constexpr u32 kIngressSubportMask = 0x7FF;
 
-// A caller's entry number: the every-entry number would spread the image over
-// the whole table, so it is refused like an entry past the table.
-tev_status one_entry(u32 entry) {
-  return tev::check({{entry != tev::kAllEntries, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}});
-}
-
 // The width of one statistics counter; 0 stored first, the width when the query worked.
 tev_status counter_width(u32 asic, const kel_field_ref& f, u8* bits) {
   if (!bits) return ERR_ASIC_SW_NULL_PARAM;
@@ -72,7 +66,7 @@ tev_status _tev_sec_fd_flex_fields_set(u32 asic, const sec_fd_flex_fields* s) {
 }
 
 tev_status _tev_sec_egress_tcam_write(u32 asic, u32 entry, u32 subport, u32 sa_index) {
-  if (tev_status st = one_entry(entry)) return st;
+  if (tev_status st = tev::check({tev::one_entry(entry)})) return st;
   const u32 sa = sa_index & kSaIndexMask;
   const field_value fields[] = {{fld::SecEgressTcam_subPortIdY, subport},
                                 {fld::SecEgressTcam_subPortIdX, subport ^ kEgressSubportMask},
@@ -82,7 +76,7 @@ tev_status _tev_sec_egress_tcam_write(u32 asic, u32 entry, u32 subport, u32 sa_i
 }
 
 tev_status _tev_sec_ingress_tcam_write(u32 asic, u32 entry, u32 subport, u64 sci) {
-  if (tev_status st = one_entry(entry)) return st;
+  if (tev_status st = tev::check({tev::one_entry(entry)})) return st;
   const u32 lo = static_cast<u32>(sci), hi = static_cast<u32>(sci >> 32);
   const bool any = sci == 0;
   const field_value fields[] = {{fld::SecIngressTcam_subPortIdY, subport},

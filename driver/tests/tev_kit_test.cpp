@@ -340,6 +340,10 @@ TEST_F(Kit, GuardsAnswerWithTheFirstThatFails) {
   EXPECT_EQ(tev::check({{true, 0x4}, {none != nullptr, ERR_ASIC_SW_NULL_PARAM}, {false, 0x8}}),
             ERR_ASIC_SW_NULL_PARAM);
   EXPECT_EQ(tev::check({{true, 0x4}, {true, 0x8}}), ERR_ASIC_SW_OK);
+  // A caller's entry may be any entry but the every-entry number.
+  EXPECT_EQ(tev::check({tev::one_entry(0)}), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev::check({tev::one_entry(0xFFFE)}), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev::check({tev::one_entry(tev::kAllEntries)}), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
 }
 
 TEST_F(Kit, AFailedStepIsTracedWithTheCallersMessage) {

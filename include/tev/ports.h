@@ -1031,3 +1031,65 @@ TEV_API tev_status tev_macsec_set_msc_bypass_enable(void);
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(sec_packet_format_check) == 48 && sizeof(sec_fd_flex_fields) == 6);
 #endif
+
+// ---- Crypto module: FIPS tunnel, random numbers, SA tables ----
+
+// The FIPS engine of the security engine, driven by the host one register at
+// a time. Word i of a caller's buffer is the register field numbered i; a
+// non-zero write flag writes the buffer into the register, zero reads the
+// register into it. The output registers are read-only: writing them is
+// refused (0x40) and a zero image is written.
+typedef struct sec_tunnel_control {
+  u8 engine_id;
+  u8 aes_mode_256;
+  u8 auth_valid;
+} sec_tunnel_control;
+TEV_API tev_status tev_cm_asic_get_sec_tunnel_status(u32 asic, u32 core, u8* done);
+TEV_API tev_status tev_write_sec_tunnel_control_slot_number(u32 asic, u32 core, const sec_tunnel_control* ctl);
+TEV_API tev_status tev_write_sec_tunnel_control_fips_mode(u32 asic, u32 core, const sec_tunnel_control* ctl);
+TEV_API tev_status tev_cm_read_asic_sec_tunnel_control(u32 asic, u32 core, sec_tunnel_control* ctl);
+TEV_API tev_status tev_cm_asic_sec_tunnel_key_in(u32 asic, u32 core, u32* key, u32 write);
+TEV_API tev_status tev_cm_asic_sec_tunnel_data_in(u32 asic, u32 core, u32* data, u32 wide, u32 write);
+TEV_API tev_status tev_cm_asic_sec_tunnel_data_out(u32 asic, u32 core, u32* data, u32 write);
+TEV_API tev_status tev_cm_asic_sec_tunnel_auth_in_remainder(u32 asic, u32 core, u32* auth, u32 write);
+TEV_API tev_status tev_cm_asic_sec_tunnel_auth_out(u32 asic, u32 core, u32* auth, u32 write);
+TEV_API tev_status tev_cm_asic_sec_tunnel_enc_opcode(void);
+TEV_API tev_status tev_cm_get_sec_stats_bob_addr(void);
+TEV_API tev_status tev_cm_asic_get_secframes_count_inbound(void);
+TEV_API tev_status tev_cm_asic_get_secframes_count_outbound(void);
+
+// Random-number generator and DRBG working state. Entropy: [0] high 16 and [1]
+// low 32 bits of the reseed counter, [2] to [9] the entropy from the most
+// significant word down. DRBG state: [0] high 16 and [1] low 32 bits of the
+// reseed counter, [2] to [5] K and [6] to [9] V, most significant word first.
+// Reseed threshold: [0] low 32 bits, [1] high 16 bits.
+typedef struct cm_rng_entropy_config {
+  u32 word[10];
+} cm_rng_entropy_config;
+typedef struct cm_drbg_state {
+  u32 word[10];
+} cm_drbg_state;
+typedef struct cm_rng_reseed_threshold {
+  u32 word[2];
+} cm_rng_reseed_threshold;
+typedef struct cm_rng_fifo_data {
+  u8 valid;
+  u32 r0;
+  u32 r1;
+  u32 r2;
+  u32 r3;
+} cm_rng_fifo_data;
+TEV_API tev_status tev_cm_asic_rng_entropy_config(u32 asic, u32 core, u32 ignored, cm_rng_entropy_config* rec,
+                                                  u32 write);
+TEV_API tev_status tev_zmra_drbg_init_k_and_v_config(u32 asic, u32 core, u32 ignored, cm_drbg_state* rec, u32 write);
+TEV_API tev_status tev_cm_asic_rng_reseed_threshold(u32 asic, u32 core, cm_rng_reseed_threshold* rec, u32 write);
+TEV_API tev_status tev_cm_asic_rng_fifo_get(u32 asic, u32 core, u32* value, u32 write);
+TEV_API tev_status tev_cm_asic_rng_fifo_read(u32 asic, u32 core, cm_rng_fifo_data* rec);
+TEV_API tev_status tev_get_fifo(void);
+
+#if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
+static_assert(sizeof(sec_tunnel_control) == 3);
+static_assert(sizeof(cm_rng_entropy_config) == 40 && sizeof(cm_drbg_state) == 40 &&
+              sizeof(cm_rng_reseed_threshold) == 8);
+static_assert(sizeof(cm_rng_fifo_data) == 20 && offsetof(cm_rng_fifo_data, r0) == 4);
+#endif

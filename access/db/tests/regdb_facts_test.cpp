@@ -116,6 +116,10 @@ const Geometry kGeometry[] = {
     // Two NUG instances; the link-fault status has 20 entries.
     {reg::Nug_kvrn3_pcstop_csr32, VK | ORVEN, 1, 2, 1, 0},
     {reg::NugKvrn3aPcsStatus, VK | ORVEN, 20, 2, 1, 8},
+    // Crypto module: 128-byte SA entries, 64-byte replay windows.
+    {reg::SecSAEntryTable, VK | ORVEN, 2048, 1, 1, 128},
+    {reg::SecSAEntryTable, VN, 400, 1, 1, 128},
+    {reg::SecReplayWindowTable, VK | ORVEN, 1024, 1, 1, 64},
     // Stack interface: one entry per RAC, queue or segment buffer; the memories
     // the ring preparation clears.
     {reg::SifSerdesChannelRegisters, VN, 1, 1, 1, 512},
@@ -266,6 +270,15 @@ const FieldFact kFields[] = {
     {fld::SifRacInsertedCnt_count, ALL, 1, 0, 40},
     {fld::SifLinkTimer_timerValue, ALL, 0, 0, 25},
     {fld::SifRacStatus_pcsCodewordSync, ALL, 0, 9, 4},
+    // The replay window's sequence number: low word 7, high word 6.
+    {fld::SecReplayWindowTable_seqn, ALL, 7, 0, 64},
+    {fld::SecSAEntryTable_spi, VK | ORVEN, 26, 0, 32},
+    {fld::SecSAEntryTable_sci, VK | ORVEN, 19, 0, 64},
+    {fld::SecSAEntryTable_valid, VK | ORVEN, 31, 2, 1},
+    // One flag per SA, SA s at bit s mod 16: the CAPWAP-flow flags as the GCM flags.
+    {fld::SecCapwapDtlsTable_capwapDtls10, ALL, 0, 10, 1},
+    {fld::SecCapwapDtlsTable_capwapDtls2, ALL, 0, 2, 1},
+    {fld::SecSAGcmTable_SAGcmFlag10, ALL, 0, 10, 1},
 };
 
 TEST(RegdbFacts, FieldLayout) {
@@ -366,6 +379,9 @@ TEST(RegdbFacts, FieldsOnlySomeVariantsHave) {
       {fld::EsmTimeWheel_superPG, VK | ORVEN},
       {fld::EsmPortGroupProfile_superPGGroup, VK | ORVEN},
       {fld::EsmPortProfile_enAdjFrmLenOnShaped, VK | ORVEN},
+      {fld::SecSAEntryTable_spi, VK | ORVEN},
+      {fld::SecSAEntryTable_capwapDtlsHdrTemplate, VN},
+      {fld::SecSAEntryTable_checkVersion, VN},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.f.reg * 1000 + r.f.index);
@@ -389,6 +405,31 @@ TEST(RegdbFacts, SchedulerProfileFieldsDoNotOverlap) {
       const u32 mask = (f.width == 32 ? ~0u : (1u << f.width) - 1) << f.sbp;
       EXPECT_EQ(used[f.word_offset] & mask, 0u) << "field " << i;
       used[f.word_offset] |= mask;
+    }
+  }
+}
+
+// An SA entry of VK and ORVEN holds its 31 fields in 128 bytes, no two
+// sharing a bit.
+TEST(RegdbFacts, SaEntryFieldsFitTheirEntry) {
+  if (!(kThis & (VK | ORVEN))) GTEST_SKIP() << "VN lays its SA entry out its own way";
+  const reg_desc* d = rec(reg::SecSAEntryTable);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->numFields, 31u);
+  std::vector<u32> used(d->entryInc / 4, 0);
+  for (u32 i = 0; i < reg_field_slots[reg::SecSAEntryTable]; ++i) {
+    const field_desc& f = d->fields[i];
+    if (f.id == FIELD_ID_FILLER || f.width == 0) continue;
+    SCOPED_TRACE(i);
+    // A wide field runs on from its word into the words below.
+    for (u32 w = f.word_offset, bit = f.sbp, left = f.width; left; --w, bit = 0) {
+      ASSERT_LT(w, used.size());
+      const u32 n = std::min(left, 32 - bit);
+      const u32 mask = (n == 32 ? ~0u : (1u << n) - 1) << bit;
+      EXPECT_EQ(used[w] & mask, 0u) << "word " << w;
+      used[w] |= mask;
+      left -= n;
+      if (!left) break;
     }
   }
 }
