@@ -1087,9 +1087,76 @@ TEV_API tev_status tev_cm_asic_rng_fifo_get(u32 asic, u32 core, u32* value, u32 
 TEV_API tev_status tev_cm_asic_rng_fifo_read(u32 asic, u32 core, cm_rng_fifo_data* rec);
 TEV_API tev_status tev_get_fifo(void);
 
+// One SA of the crypto module's SA table, as the caller writes and reads it;
+// u32 members carry their field's value in their low bits.
+typedef struct cm_sa_entry {
+  u32 reserved;
+  u32 checkVersionOrL4HeaderType;
+  u32 nonCapwapDtlsSessionOrInsertIV;
+  u32 replayCheckEnable;
+  u32 replayWindowSize;
+  u32 cryptoAlgorithm;
+  u32 cryptoProtocol;
+  u32 direction;
+  u32 valid;
+  u32 dtlsVersionOrPreSectagL4HeaderOffset;
+  u32 dtlsTypeOrPreSecAuthLen;
+  u64 dtlsSequenceNumberOrSalt0To47;
+  u32 dtlsEpochOrSalt48To63;
+  u64 encryptionKeyWord0;
+  u64 encryptionKeyWord1;
+  u64 encryptionKeyWord2;
+  u64 encryptionKeyWord3;
+  u32 authKeyWord0;
+  u32 authKeyOpadOrHSquareWord0;
+  u64 authKeyWord1;
+  u64 authKeyWord2;
+  u64 authKeyOpadOrHSquareWord1;
+  u64 authKeyOpadOrHSquareWord2;
+  u32 capwapDtlsHdrTemplateOrConfOffset;
+  u32 initVectorSalt;
+  u64 initVectorNonceExplicit;
+  u32 extendedSequenceNumber;
+  u32 seqnOverflow;
+  u32 ipsecModeOrAN1;
+  u32 ipsecProtocolOrAN0;
+  u32 spi;
+  u64 sci;
+} cm_sa_entry;
+// An SA's anti-replay window.
+typedef struct cm_replay_window {
+  u64 seqn;
+  u32 mask0;
+  u32 mask1;
+  u32 mask2;
+  u32 mask3;
+  u32 mask4;
+  u32 mask5;
+  u32 mask6;
+  u32 mask7;
+} cm_replay_window;
+TEV_API tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32 core, u32 sa, u32 write, cm_sa_entry* rec);
+TEV_API tev_status tev_cm_asic_anti_replay_table(u32 asic, u32 core, u32 entry, cm_replay_window* rec, u32 write);
+TEV_API tev_status tev_cm_asic_init_tables(u32 asic);
+TEV_API tev_status tev_cm_asic_dtls_seq_num_threshold(u32 asic);
+TEV_API u32 tev_cm_asic_sa_entry_get_word_index(u32 i);
+TEV_API tev_status tev_cm_get_sec_stats_src_base_addr(u32 asic, u32 core, u32* addr);
+TEV_API tev_status tev_cm_get_sa_offload_stats_info(u32 asic, u32 core, u32* a, u32* b, u32* entries, u32* c, u32* d);
+TEV_API tev_status _tev_get_sec_sa_entry_table_info_num_entries(u32 asic, u32* n);
+TEV_API tev_status tev_get_sec_sa_entry_table_info_num_cores(u32 asic, u8* n);
+TEV_API tev_status tev_get_sec_sa_entry_table_info_num_instances(u32 asic, u16* n);
+TEV_API tev_status tev_cm_init_check(u32 asic, u32* n);
+TEV_API tev_status tev_cm_asic_set_service_transition_table(void);
+TEV_API tev_status tev_cm_asic_sa_entry_one_word(void);
+TEV_API tev_status tev_cm_write_sec_ib_rmu_buf_threshold(void);
+
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(sec_tunnel_control) == 3);
 static_assert(sizeof(cm_rng_entropy_config) == 40 && sizeof(cm_drbg_state) == 40 &&
               sizeof(cm_rng_reseed_threshold) == 8);
 static_assert(sizeof(cm_rng_fifo_data) == 20 && offsetof(cm_rng_fifo_data, r0) == 4);
+static_assert(sizeof(cm_sa_entry) == 184 && offsetof(cm_sa_entry, dtlsSequenceNumberOrSalt0To47) == 48 &&
+              offsetof(cm_sa_entry, encryptionKeyWord0) == 64 && offsetof(cm_sa_entry, authKeyWord1) == 104 &&
+              offsetof(cm_sa_entry, initVectorNonceExplicit) == 144 && offsetof(cm_sa_entry, sci) == 176);
+static_assert(sizeof(cm_replay_window) == 40 && offsetof(cm_replay_window, mask7) == 36);
 #endif
