@@ -1150,6 +1150,62 @@ TEV_API tev_status tev_cm_asic_set_service_transition_table(void);
 TEV_API tev_status tev_cm_asic_sa_entry_one_word(void);
 TEV_API tev_status tev_cm_write_sec_ib_rmu_buf_threshold(void);
 
+// ---- Security engine services ----
+
+// One service of one SA as the caller describes it; the unused members keep
+// the record's layout.
+typedef struct sec_service_config {
+  u32 sa;
+  u32 gcm;
+  u32 unused0[6];
+  u32 direction;  // for WAN MACsec and fabric security also the TCAM side: non-zero egress
+  u32 unused1;
+  u32 crypto_protocol;
+  u32 crypto_algorithm;
+  u32 unused2;
+  u32 ipsec_protocol;
+  u32 unused3;
+  u8 format_checks[49];  // the first 48 bytes: a sec_packet_format_check
+  u32 sub_port;
+  u32 port_sak_index;
+  u32 sci_lo;
+  u32 sci_hi;
+  u32 sc_index;
+  u32 sc_an_entry;
+  u32 egress_tcam_entry;
+  u8 l4_checksum_to_zero;
+  u8 ethertype_swap_disabled;
+  u16 inssec_ethertype;
+  u32 service_id;
+  u8 unused4;
+  u8 capwap_flow;
+} sec_service_config;
+typedef struct sec_statistics_entry {
+  u32 count0;
+  u32 count1;
+  u32 count2;
+  u32 count3;
+  u32 count4;
+  u32 count5;
+  u64 count6;
+  u64 count7;
+} sec_statistics_entry;
+TEV_API tev_status tev_sec_ipsec_set(u32 asic, u32 core, const sec_service_config* cfg);
+TEV_API tev_status tev_sec_wanmacsec_set(u32 asic, u32 core, const sec_service_config* cfg);
+TEV_API tev_status tev_sec_dtlssec_set(u32 asic, u32 core, const sec_service_config* cfg);
+TEV_API tev_status tev_sec_fabricsec_set(u32 asic, u32 core, const sec_service_config* cfg);
+TEV_API tev_status tev_asic_set_capwap_flow_bit(u32 asic, u32 core, u32 index, u32 value, u32 write);
+TEV_API tev_status tev_sec_control_set(u32 asic, u32 core, u32 service);
+TEV_API tev_status tev_sec_macsec_tag_check_control(u32 asic);
+TEV_API tev_status tev_sec_invalidate_sa(u32 asic, u32 core, u32 sa);
+TEV_API tev_status tev_sec_ingress_tcam_reset(u32 asic, u32 core, u32 entry);
+TEV_API tev_status tev_sec_egress_tcam_reset(u32 asic, u32 core, u32 entry);
+TEV_API tev_status tev_SecStatisticsTable_get(u32 asic, u32 core, u32 entry, sec_statistics_entry* out);
+TEV_API tev_status tev_SecStatisticsTable_clear(u32 asic, u32 core, u32 entry);
+TEV_API tev_status tev_SecBypassFrameCount_get(u32 asic, u32 core, u64* count);
+TEV_API tev_status tev_SecFramesInCount_get(u32 asic, u32 core, u64* count);
+TEV_API tev_status tev_SecFramesOutCount_get(u32 asic, u32 core, u64* count);
+
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(sec_tunnel_control) == 3);
 static_assert(sizeof(cm_rng_entropy_config) == 40 && sizeof(cm_drbg_state) == 40 &&
@@ -1159,4 +1215,8 @@ static_assert(sizeof(cm_sa_entry) == 184 && offsetof(cm_sa_entry, dtlsSequenceNu
               offsetof(cm_sa_entry, encryptionKeyWord0) == 64 && offsetof(cm_sa_entry, authKeyWord1) == 104 &&
               offsetof(cm_sa_entry, initVectorNonceExplicit) == 144 && offsetof(cm_sa_entry, sci) == 176);
 static_assert(sizeof(cm_replay_window) == 40 && offsetof(cm_replay_window, mask7) == 36);
+static_assert(sizeof(sec_service_config) == 152 && offsetof(sec_service_config, format_checks) == 60 &&
+              offsetof(sec_service_config, sub_port) == 112 && offsetof(sec_service_config, l4_checksum_to_zero) == 140 &&
+              offsetof(sec_service_config, service_id) == 144 && offsetof(sec_service_config, capwap_flow) == 149);
+static_assert(sizeof(sec_statistics_entry) == 40 && offsetof(sec_statistics_entry, count6) == 24);
 #endif
