@@ -14,6 +14,10 @@ extern const u32 tev_variant_intr_workaround;
 // split ones: the counter readers take the unsplit column of their table.
 extern const u32 tev_variant_unsplit_nif_stats;
 
+// The memory the offload engine's NIF timestamp bank copies from (the NIF
+// egress timestamp FIFO, named differently in each register database).
+extern const u16 tev_variant_nif_ts_fifo_mem;
+
 // Marks an operation of the common body that a variant may define again
 // (REPLACE in its manifest): the common definition is weak, so the variant's
 // own strong one is what the library exports and what the common body calls.

@@ -1,10 +1,13 @@
 // Sources of the made-up variant of the manifest test.
+#include "regdb_ids.h"
 #include "tev_api.h"
 #include "tev_variant.h"
 
 const u32 tev_variant_device_id = 962;
 const u32 tev_variant_intr_workaround = 0;
 const u32 tev_variant_unsplit_nif_stats = 0;
+
+const u16 tev_variant_nif_ts_fifo_mem = reg::NifEgressTimestampFifo0;
 
 extern "C" {
 
