@@ -113,6 +113,15 @@ TEST_F(OfldEngine, ValidityByIndexAndByBank) {
   }
 }
 
+TEST_F(OfldEngine, SmallQueriesAndTheM3Reset) {
+  u32 mask[2] = {7, 7};
+  EXPECT_EQ(tev_get_learning_intr_mask(mask), ERR_ASIC_SW_OK);
+  EXPECT_EQ(mask[0], 1u);
+  EXPECT_EQ(mask[1], 0u);
+  EXPECT_EQ(tev_get_learning_intr_mask(nullptr), ERR_ASIC_SW_NULL_PARAM);
+  EXPECT_EQ(tev_reset_offload_m3(), tev_offload_m3_reset());
+}
+
 TEST_F(OfldEngine, NullIndexOfTheBankNumberingIsRefused) {
   EXPECT_EQ(tev_offload_get_visit_table_entry(0, 0, 7, nullptr), ERR_ASIC_SW_NULL_PARAM);
   EXPECT_EQ(tev_offload_get_visit_table_entry(0, 0, 13, nullptr), ERR_ASIC_SW_INVALID_PARAM);
