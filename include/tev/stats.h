@@ -583,6 +583,51 @@ TEV_API tev_status tev_sm_set_fse_control_stats_en(u32 asic, u32 core, u32 fse, 
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER
 
+// ---- M3 packet transmit offload (core 3): up to four rings, each feeding
+// one CPU inject queue, named by that queue's number (the ring id) ----
+TEV_API tev_status tev_pkt_ofld_infra_init(u32 asic);
+TEV_API tev_status tev_pkt_ofld_alloc_ring(u32 asic, u32 id, u8* index);
+// 32 buffers of 128, 256 or 512 bytes for ring index r, from the pool.
+TEV_API tev_status tev_pkt_ofld_init_packet_buffers(u32 asic, u32 size, u32 r);
+TEV_API tev_status tev_pkt_ofld_init_ring_desc(u32 asic, u32 r);
+// Slot timers reset and the ring's clock-interrupt timer (period 1 to 60999).
+TEV_API tev_status tev_pkt_ofld_init_timer(u32 asic, u32 r, u16 period);
+// Stores a packet of `length` bytes in the ring's next slot with its period.
+TEV_API tev_status tev_pkt_ofld_add_packet_buffer(u32 asic, u32 id, const u32* data, u32 length, u32 period);
+TEV_API tev_status tev_pkt_tx_ofld_flush_packet_q(u32 asic, u32 id);
+TEV_API tev_status tev_pkt_tx_ofld_start_pkt_timer(u32 asic, u32 slot, u32 id, u32 period);
+TEV_API tev_status tev_pkt_tx_ofld_stop_pkt_timer(u32 asic, u32 slot, u32 id);
+TEV_API tev_status tev_pkt_tx_ofld_start_q_timer(u32 asic, u32 id);
+TEV_API tev_status tev_pkt_tx_ofld_stop_q_timer(u32 asic, u32 id);
+TEV_API tev_status tev_pkt_ofld_start_tx(u32 asic);
+TEV_API tev_status tev_pkt_ofld_stop_tx(u32 asic);
+
+// ---- M3 packet receive offload (core 1): one ring serving a CPU punt
+// queue, one feature with up to six port slots ----
+// Resets the control block and arms the GPIO pin of the core's interrupt.
+TEV_API tev_status tev_pkt_rx_ofld_infra_init(u32 asic, u32 pin);
+TEV_API tev_status tev_pkt_rx_ofld_alloc_ring(u32 asic, u32 id, u8* index);
+TEV_API tev_status tev_pkt_rx_ofld_get_ring(u32 asic, u32 id, u8* index);
+TEV_API tev_status tev_pkt_rx_ofld_init_packet_buffers(u32 asic, u32 size, u32 r);
+TEV_API tev_status tev_pkt_rx_ofld_init_ring_desc(u32 asic, u32 r);
+TEV_API tev_status tev_pkt_rx_ofld_init_timer(u32 asic, u32 r, u16 period);
+TEV_API tev_status tev_pkt_rx_ofld_init_ring_ctx(u32 asic, u32 r);
+TEV_API tev_status tev_pkt_rx_ofld_bind_feature_to_ring(u32 asic, u32 feature, u32 r, u32 parameter);
+TEV_API tev_status tev_pkt_rx_ofld_start(u32 asic);
+TEV_API tev_status tev_pkt_rx_ofld_stop(u32 asic);
+TEV_API tev_status tev_pkt_rx_ofld_add_port(u32 asic, u32 feature, u32 port, u32 state, u32 arg1, u32 arg2);
+TEV_API tev_status tev_pkt_rx_ofld_delete_port(u32 asic, u32 feature, u32 port);
+// state 5 keeps the slot's state; a value of 0 keeps its second argument.
+TEV_API tev_status tev_pkt_rx_ofld_update_port(u32 asic, u32 feature, u32 port, u32 state, s32 value);
+// The slot of port `key` (by_port) or slot number `key`, as eight words.
+TEV_API tev_status tev_pkt_rx_ofld_get_port(u32 asic, u32 feature, u32 key, u32 by_port, u32* out);
+// Six entries of eight words, entry s for port slot s: word 0 the port
+// (0xFFFFFFFF: no change), word 2 the status code.
+TEV_API tev_status tev_pkt_rx_ofld_get_status_changed_ports(u32 asic, u32 feature, u8* count, u32 (*list)[8]);
+TEV_API tev_status tev_pkt_rx_ofld_set_status_changed_ports(u32 asic, u32 feature, u32 count,
+                                                            const u32 (*list)[8], u32 by_port);
+TEV_API tev_status tev_pkt_rx_ofld_intr_ack(u32 asic);
+
 #ifdef __cplusplus
 }  // extern "C"
 #endif
