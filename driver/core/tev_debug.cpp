@@ -8,6 +8,7 @@
 #include "tev_api.h"
 #include "tev_counter_lists.h"
 #include "tev_kit.h"
+#include "tev_print_sink.h"
 #include "zos.h"
 
 namespace {
@@ -67,8 +68,7 @@ extern "C" {
 // The counters are printed only where they can land: a stream, or a buffer
 // with room left.
 void tev_show_cnf_counters(u32 mode, tev_printf_str* buf) {
-  if (!buf) return;
-  if (mode == TEV_PRINT_BUFFER && (!buf->data || buf->used >= buf->capacity)) return;
+  if (!tev::print_sink_open(mode, buf)) return;
   const u32 n = asic_get_num_asics();
   tev_printf(mode, buf, "\nCache and Flush Stats:");
   tev_printf(mode, buf, "\nCnF Memory Stats:");

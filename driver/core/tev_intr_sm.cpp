@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "tev_intr.h"
+#include "tev_print_sink.h"
 
 namespace {
 
@@ -15,13 +16,6 @@ constexpr u32 kStateMachineCore = 2;
 constexpr u32 kCounterBase = 0x28520000;
 constexpr u32 kCounters = 11;
 constexpr u32 kPacketCounter = 3;
-
-bool printable(u32 mode, void* sink) {
-  if (!sink) return false;
-  if (mode != TEV_PRINT_BUFFER) return true;
-  const auto* buf = static_cast<const tev_printf_str*>(sink);
-  return buf->data && buf->used < buf->capacity;
-}
 
 void show_counters(u32 mode, void* sink, u32 asic) {
   u32 c[kCounters] = {};
@@ -110,7 +104,7 @@ u32 tev_get_intr_pkt_cnt(u32 asic) {
 }
 
 void tev_show_intr_uCode_counters(u32 mode, void* sink) {
-  if (!printable(mode, sink)) return;
+  if (!tev::print_sink_open(mode, sink)) return;
   tev_printf(mode, sink, "\nInterrupt dispatch count at M3 uCode:");
   const u32 n = tev_get_num_asics(0);
   for (u32 asic = 0; asic < n; ++asic) {
