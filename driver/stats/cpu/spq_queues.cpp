@@ -132,32 +132,51 @@ tev_status desc_entry_rw(family f, u32 asic, u32 slot, u32 dir, u32 image[4], u3
   return write ? reg_write(asic, mem, {.entry = entry}, image) : reg_read(asic, mem, {.entry = entry}, image);
 }
 
+// One write of a queue set-up: an entry accessor and the value it writes.
+struct setup_step {
+  tev_status (*write)(family, u32 asic, u32 q, u32 dir, u32* value);
+  u32 value;
+};
+constexpr setup_step step(tev_status (*write)(family, u32, u32, u32, u32*), u32 value) { return {write, value}; }
+
 // Set-up steps run in order; the first that fails ends the set-up with 0x80.
-tev_status set_up(std::initializer_list<tev_status (*)(family, u32, u32, u32, u32*)> steps, family f, u32 asic,
-                  u32 q, u32 dir, u32* values) {
-  u32 i = 0;
-  for (auto step : steps)
-    if (step(f, asic, q, dir, &values[i++]) != ERR_ASIC_SW_OK) return ERR_ASIC_HW_DEVICE_ACCESS;
+tev_status set_up(family f, u32 asic, u32 q, u32 dir, std::initializer_list<setup_step> steps) {
+  for (setup_step s : steps)
+    if (s.write(f, asic, q, dir, &s.value) != ERR_ASIC_SW_OK) return ERR_ASIC_HW_DEVICE_ACCESS;
   return ERR_ASIC_SW_OK;
 }
 
+tev_status write_int_start(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  u32 slot[2] = {*value, 0};
+  return start_addr(f, asic, q, dir, 1, slot, 1);
+}
+template <u32 Internal>
+tev_status write_entries(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return num_entries(f, asic, q, dir, Internal, value, 1);
+}
+template <u32 Internal>
+tev_status write_rdptr(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return desc_rdptr(f, asic, q, dir, Internal, value, 1);
+}
+template <u32 Internal>
+tev_status write_wrptr(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return desc_wrptr(f, asic, q, dir, Internal, value, 1);
+}
+tev_status write_upd_rdptr(family f, u32 asic, u32 q, u32 dir, u32* value) { return upd_rdptr(f, asic, q, dir, value, 1); }
+tev_status write_prefetch(family f, u32 asic, u32 q, u32 dir, u32* value) { return pre_rdptr(f, asic, q, dir, value, 1); }
+tev_status write_type(family f, u32 asic, u32 q, u32 dir, u32* value) { return desc_type(f, asic, q, dir, value, 1); }
+// The out-of-band FIFOs keep their prefetch pointer.
+tev_status write_cpu_prefetch(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return f == cpu ? write_prefetch(f, asic, q, dir, value) : ERR_ASIC_SW_OK;
+}
+
+// 16-byte descriptors from the FIFO's first slot, every pointer there.
 tev_status int_fifo_config(family f, u32 asic, u32 q, u32 dir) {
-  u32 start[2] = {fifo_base(q), 0};
-  if (start_addr(f, asic, q, dir, 1, start, 1) != ERR_ASIC_SW_OK) return ERR_ASIC_HW_DEVICE_ACCESS;
-  u32 v[] = {fifo_base(q), kFifoEntries, 0, fifo_base(q), fifo_base(q), fifo_base(q)};
-  const tev_status st = set_up(
-      {
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return upd_rdptr(f, a, q, d, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return num_entries(f, a, q, d, 1, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return desc_type(f, a, q, d, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return desc_rdptr(f, a, q, d, 1, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return desc_wrptr(f, a, q, d, 1, x, 1); },
-      },
-      f, asic, q, dir, v);
-  if (st != ERR_ASIC_SW_OK) return st;
-  // The out-of-band FIFOs keep their prefetch pointer.
-  if (f == cpu && pre_rdptr(f, asic, q, dir, &v[5], 1) != ERR_ASIC_SW_OK) return ERR_ASIC_HW_DEVICE_ACCESS;
-  return ERR_ASIC_SW_OK;
+  const u32 base = fifo_base(q);
+  return set_up(f, asic, q, dir,
+                {step(write_int_start, base), step(write_upd_rdptr, base), step(write_entries<1>, kFifoEntries),
+                 step(write_type, 0), step(write_rdptr<1>, base), step(write_wrptr<1>, base),
+                 step(write_cpu_prefetch, base)});
 }
 
 // The ring starts empty: every pointer on its first descriptor. The queue's
@@ -166,16 +185,9 @@ tev_status ext_fifo_config(family f, u32 asic, u32 q, u32 dir, u32 entries, u64 
   u32 start[2] = {static_cast<u32>(bus), static_cast<u32>(bus >> 32)};
   if (start_addr(f, asic, q, dir, 0, start, 1) != ERR_ASIC_SW_OK) return ERR_ASIC_HW_DEVICE_ACCESS;
   const u32 p = start[0] & kRingPtrMask;
-  u32 v[] = {entries, 0, p, p, p};
-  return set_up(
-      {
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return num_entries(f, a, q, d, 0, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return desc_type(f, a, q, d, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return desc_rdptr(f, a, q, d, 0, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return desc_wrptr(f, a, q, d, 0, x, 1); },
-          [](family f, u32 a, u32 q, u32 d, u32* x) { return pre_rdptr(f, a, q, d, x, 1); },
-      },
-      f, asic, q, dir, v);
+  return set_up(f, asic, q, dir,
+                {step(write_entries<0>, entries), step(write_type, 0), step(write_rdptr<0>, p),
+                 step(write_wrptr<0>, p), step(write_prefetch, p)});
 }
 
 // Start, size and both pointers of a queue zeroed; the statuses are not kept.
