@@ -77,11 +77,6 @@ constexpr u32 kRingPtrMask = 0x1FFFF;
 // The queue number that stands for every queue of a queue bit register.
 constexpr u32 kEveryQueue = 0xFFFFFFFF;
 
-// A queue (or descriptor slot) the host names addresses one entry: the access
-// layer's every-entry number is refused like an entry past the table, before
-// any access, instead of writing every queue's entry.
-inline guard one_entry(u32 entry) { return {entry != kAllEntries, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}; }
-
 // Queue q's bit of a 32-bit queue register; no bit for a queue past it.
 constexpr u32 queue_bit(u32 q) { return q < 32 ? u32{1} << q : 0; }
 
