@@ -9,9 +9,8 @@ namespace qim {
 inline u32 queue_on(const qim_queue_cfg& cfg) { return cfg.enable ? 1 : 0; }
 
 // The caller's entry numbers are coordinates, never the access layer's
-// every-entry wildcard: a write after a failed read at that number would
-// spread over the whole table.
-inline tev::guard one_entry(u32 entry) { return {entry != tev::kAllEntries, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}; }
+// every-entry wildcard (the kit's guard).
+using tev::one_entry;
 
 // An all-zero image written at one entry of each listed register in turn; the
 // first failure ends the clear. The every-entry wildcard is refused.
