@@ -74,9 +74,8 @@ function(zemra_library target)
     endforeach()
     list(JOIN Z_REPLACE "|" replaced)
     add_test(NAME replaces.${Z_OUTPUT_NAME}
-             COMMAND ${CMAKE_COMMAND} "-DNAMES=${replaced}" -DNM=${CMAKE_NM}
-                     "-DOWN=$<JOIN:$<TARGET_OBJECTS:${target}_obj>,|>" "-DCOMMON=$<JOIN:${common_objects},|>"
-                     -P ${CMAKE_SOURCE_DIR}/cmake/CheckReplaced.cmake)
+             COMMAND sh ${CMAKE_SOURCE_DIR}/cmake/check_replaced.sh ${CMAKE_NM} "${replaced}"
+                     "$<JOIN:$<TARGET_OBJECTS:${target}_obj>,|>" "$<JOIN:${common_objects},|>")
   endif()
 
   if(Z_EXPORTS)
@@ -139,20 +138,51 @@ if(ZEMRA_TESTS AND NOT TARGET zemra_threaded_tests)
   add_custom_target(zemra_threaded_tests)
 endif()
 
+# Test cases per ctest entry, about: a test program with more cases than this is
+# split into shards (GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX), so that start-up is
+# paid once per shard while a large program still spreads over the cores.
+set(ZEMRA_CASES_PER_SHARD 80 CACHE STRING "About how many test cases one ctest entry runs")
+
+# zemra_gtest_cases(<out> <files...>): how many test cases the sources define
+# (TEST, TEST_F and TEST_P each count once). Sources that are not files here
+# (generator expressions) count nothing.
+function(zemra_gtest_cases out)
+  set(n 0)
+  foreach(src IN LISTS ARGN)
+    if(src MATCHES "^\\$<")
+      continue()
+    endif()
+    get_filename_component(path ${src} ABSOLUTE)
+    if(EXISTS ${path} AND NOT IS_DIRECTORY ${path})
+      file(STRINGS ${path} lines REGEX "^[ \t]*(TEST|TEST_F|TEST_P|TYPED_TEST)[ \t]*\\(")
+      list(LENGTH lines k)
+      math(EXPR n "${n} + ${k}")
+    endif()
+  endforeach()
+  set(${out} ${n} PARENT_SCOPE)
+endfunction()
+
 # zemra_test(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
 #            [THREADED <gtest patterns...>] [PROPERTIES <ctest properties...>]
-#            [TEST_PREFIX <prefix>])
-# A GoogleTest executable whose cases are registered with ctest one by one.
+#            [ISOLATED <gtest patterns...>] [CASES <count>])
+# A GoogleTest executable registered with ctest per program, not per case: the
+# entry "<name>" runs every case (split into "<name>.<k>of<n>"
+# shards when the program has many cases; CASES gives the count where the
+# sources are not files here), and its output names each failing case.
 # THREADED names the cases that start threads (gtest filter patterns such as
-# "Suite.Case" or "Suite.*"): they carry the ctest label "threads", and the
-# executable is part of zemra_threaded_tests; the ThreadSanitizer leg of
-# scripts/test.sh builds that target and runs that label. Every case that starts
-# a thread belongs there.
+# "Suite.Case" or "Suite.*"): they run in the entry "<name>.threads",
+# which carries the ctest label "threads", and the other entries leave them
+# out; the executable is part of zemra_threaded_tests, which the
+# ThreadSanitizer leg of scripts/test.sh builds before it runs that label.
+# Every case that starts a thread belongs there. ISOLATED names the cases that
+# need a process of their own (they load libraries into the process's global
+# scope, whose state outlives the case): each pattern runs as the entry
+# "<name>.<pattern>" and the other entries leave it out.
 function(zemra_test name)
   if(NOT ZEMRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(Z "" "TEST_PREFIX" "SOURCES;LIBS;INCLUDES;PROPERTIES;THREADED" ${ARGN})
+  cmake_parse_arguments(Z "" "CASES" "SOURCES;LIBS;INCLUDES;PROPERTIES;THREADED;ISOLATED" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread dl)
   target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
@@ -163,21 +193,50 @@ function(zemra_test name)
   else()
     set(death_style threadsafe)
   endif()
-  # The death-test style goes on the command line: the discovered cases' properties
-  # are flattened into one list, so an ENVIRONMENT of two variables would not
-  # survive (its second half would swallow the properties after it).
-  set(discover DISCOVERY_MODE PRE_TEST TEST_PREFIX "${Z_TEST_PREFIX}" EXTRA_ARGS --gtest_death_test_style=${death_style})
-  set(env ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}")
-  if(NOT Z_THREADED)
-    gtest_discover_tests(${name} ${discover} PROPERTIES ${env} ${Z_PROPERTIES})
+  set(args --gtest_death_test_style=${death_style})
+  set(entry ${name})
+  set(env "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}")
+
+  set(filter "")
+  set(apart ${Z_THREADED} ${Z_ISOLATED})
+  if(apart)
+    list(JOIN apart ":" apart)
+    set(filter "--gtest_filter=-${apart}")
+  endif()
+  foreach(pattern IN LISTS Z_ISOLATED)
+    string(REGEX REPLACE "[^A-Za-z0-9_.]" "_" suffix "${pattern}")
+    add_test(NAME ${entry}.${suffix} COMMAND ${name} ${args} "--gtest_filter=${pattern}")
+    set_tests_properties(${entry}.${suffix} PROPERTIES ENVIRONMENT "${env}"
+                         FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests" ${Z_PROPERTIES})
+  endforeach()
+  if(Z_THREADED)
+    list(JOIN Z_THREADED ":" threaded)
+    add_test(NAME ${entry}.threads COMMAND ${name} ${args} "--gtest_filter=${threaded}")
+    # A pattern list that selects no case is a mistake, not a pass.
+    set_tests_properties(${entry}.threads PROPERTIES ENVIRONMENT "${env}" LABELS threads
+                         FAIL_REGULAR_EXPRESSION "\\[  PASSED  \\] 0 tests" ${Z_PROPERTIES})
+    add_dependencies(zemra_threaded_tests ${name})
+  endif()
+
+  if(DEFINED Z_CASES)
+    set(cases ${Z_CASES})
+  else()
+    zemra_gtest_cases(cases ${Z_SOURCES})
+  endif()
+  math(EXPR shards "(${cases} + ${ZEMRA_CASES_PER_SHARD} - 1) / ${ZEMRA_CASES_PER_SHARD}")
+  if(shards LESS_EQUAL 1)
+    add_test(NAME ${entry} COMMAND ${name} ${args} ${filter})
+    set_tests_properties(${entry} PROPERTIES ENVIRONMENT "${env}" ${Z_PROPERTIES})
     return()
   endif()
-  # Two discoveries of one executable: the threaded cases with their label, and
-  # every other case; each case is registered once.
-  list(JOIN Z_THREADED ":" threaded)
-  gtest_discover_tests(${name} ${discover} TEST_FILTER "-${threaded}" PROPERTIES ${env} ${Z_PROPERTIES})
-  gtest_discover_tests(${name} ${discover} TEST_FILTER "${threaded}" PROPERTIES ${env} LABELS threads ${Z_PROPERTIES})
-  add_dependencies(zemra_threaded_tests ${name})
+  math(EXPR last "${shards} - 1")
+  foreach(k RANGE ${last})
+    math(EXPR shown "${k} + 1")
+    set(shard ${entry}.${shown}of${shards})
+    add_test(NAME ${shard} COMMAND ${name} ${args} ${filter})
+    set_tests_properties(${shard} PROPERTIES
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${k}" ${Z_PROPERTIES})
+  endforeach()
 endfunction()
 
 # zemra_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
@@ -228,8 +287,8 @@ endfunction()
 #                    [THREADED <gtest patterns...>])
 #
 # The tests of a common body: their sources compile once (<name>_obj) and link
-# into one executable per variant, <name>_<variant>, whose cases ctest names
-# "<variant>.<suite>.<case>". In LIBS, "<V>" stands for the variant
+# into one executable per variant, <name>_<variant>, which is also its ctest
+# entry (see zemra_test). In LIBS, "<V>" stands for the variant
 # (kel2_<V>_static). COMPILE_LIBS give the compile-time usage requirements,
 # which must not depend on the variant (by default the first variant's LIBS).
 # Sets <name>_TARGETS in the caller's scope, for per-target link options.
@@ -242,6 +301,7 @@ function(zemra_variant_test name)
   if(NOT Z_COMPILE_LIBS)
     string(REPLACE "<V>" ${first} Z_COMPILE_LIBS "${Z_LIBS}")
   endif()
+  zemra_gtest_cases(cases ${Z_SOURCES})
   add_library(${name}_obj OBJECT ${Z_SOURCES})
   target_include_directories(${name}_obj PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${name}_obj PRIVATE ${Z_DEFINES})
@@ -249,8 +309,8 @@ function(zemra_variant_test name)
   set(targets "")
   foreach(v IN LISTS Z_VARIANTS)
     string(REPLACE "<V>" ${v} libs "${Z_LIBS}")
-    zemra_test(${name}_${v} SOURCES $<TARGET_OBJECTS:${name}_obj> LIBS ${libs}
-               TEST_PREFIX "${v}." PROPERTIES ${Z_PROPERTIES} THREADED ${Z_THREADED})
+    zemra_test(${name}_${v} SOURCES $<TARGET_OBJECTS:${name}_obj> LIBS ${libs} CASES ${cases}
+               PROPERTIES ${Z_PROPERTIES} THREADED ${Z_THREADED})
     list(APPEND targets ${name}_${v})
   endforeach()
   set(${name}_TARGETS ${targets} PARENT_SCOPE)
