@@ -179,8 +179,8 @@ tev_status tev_nif_mac_get_cpe_status(u32 asic, u32, u32, u32 port, nif_cpe_stat
 
 // Sets the port's link-state-change field to *value in the latched word and
 // writes the word back; every failure is 2. A database without the field
-// (VK, ORVEN) has nothing to pulse: the word is not written back (that would
-// re-write the other latched bits) and the pulse is reported as failed. The
+// (VK, ORVEN) refuses the setting: the word read is written back unchanged
+// and the pulse succeeds, as the restart command of every port expects. The
 // read form writes nothing.
 tev_status tev_nif_exception_fault4(u32 asic, u32, u32, u32 port, const u8* value, u32 write) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
@@ -189,8 +189,7 @@ tev_status tev_nif_exception_fault4(u32 asic, u32, u32, u32 port, const u8* valu
   if (tev::reg_read(asic, reg::NifExceptionFault4, {}, img.w) != ERR_ASIC_SW_OK || port >= kLinkChangePorts)
     return ERR_ASIC_SW_PARAM;
   if (!write) return ERR_ASIC_SW_OK;
-  if (tev::field_set(asic, fld::NifExceptionFault4_linkStatusChangeN[port], v, img.w) != ERR_ASIC_SW_OK)
-    return ERR_ASIC_SW_PARAM;
+  (void)tev::field_set(asic, fld::NifExceptionFault4_linkStatusChangeN[port], v, img.w);
   return tev::reg_write(asic, reg::NifExceptionFault4, {}, img.w) == ERR_ASIC_SW_OK ? ERR_ASIC_SW_OK
                                                                                        : ERR_ASIC_SW_PARAM;
 }

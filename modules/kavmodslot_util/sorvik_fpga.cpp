@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
@@ -145,6 +146,24 @@ bool fits_data_buffer(u32 len) {
   return false;
 }
 
+// The data buffer is reached a 32-bit word at a time; a length that is not a
+// multiple of four still moves every byte: the last word carries the tail
+// (zero-padded on the way in, only its first bytes copied on the way out).
+void copy_from_data_buffer(u8* out, u32 len) {
+  for (u32 at = 0; at < len; at += 4) {
+    const u32 word = sorvik::rd(sorvik::kSpiDataBuf + at);
+    std::memcpy(out + at, &word, std::min<u32>(4, len - at));
+  }
+}
+
+void copy_to_data_buffer(const u8* in, u32 len) {
+  for (u32 at = 0; at < len; at += 4) {
+    u32 word = 0;
+    std::memcpy(&word, in + at, std::min<u32>(4, len - at));
+    sorvik::wr(sorvik::kSpiDataBuf + at, word);
+  }
+}
+
 // Opens a file and finds its size; -1 after the traces.
 int open_sized(const char* path, off_t* size, unsigned open_msg, bool path_arg) {
   int fd = zos_open(path, O_RDONLY);
@@ -266,11 +285,7 @@ u32 kavmod_sorvik_spi_read(u32 addr, void* buf, u32 len) {
   spi_command(kFlashRead, addr);
   wr(kSpiLengthReg, len);
   if (spi_run() != 0) return 0;
-  // Whole words only: a tail of one to three bytes is not copied.
-  for (u32 i = 0; i < len / 4; ++i) {
-    u32 word = rd(kSpiDataBuf + 4 * i);
-    std::memcpy(static_cast<u8*>(buf) + 4 * i, &word, 4);
-  }
+  copy_from_data_buffer(static_cast<u8*>(buf), len);
   return 1;
 }
 
@@ -279,11 +294,7 @@ u32 kavmod_sorvik_spi_write(u32 addr, const void* buf, u32 len) {
   if (!buf || !fits_data_buffer(len)) return 0;
   spi_command(kFlashWrite, addr);
   wr(kSpiLengthReg, len);
-  for (u32 i = 0; i < len / 4; ++i) {
-    u32 word;
-    std::memcpy(&word, static_cast<const u8*>(buf) + 4 * i, 4);
-    wr(kSpiDataBuf + 4 * i, word);
-  }
+  copy_to_data_buffer(static_cast<const u8*>(buf), len);
   return spi_run() == 0;
 }
 

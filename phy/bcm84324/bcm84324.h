@@ -61,6 +61,10 @@ dev_ephy_status dev_ephy_warm_init(dev_ephy_obj* obj);
 extern const u8 p1_mapped[32];
 extern const u8 p1_threshold[32];
 extern int local_console_fd;
+// The register dump's lists: line side device 1 and device 7, system side device 1.
+extern const u16 dev1_regs[95];
+extern const u16 dev7_regs[27];
+extern const u16 system_dev1_regs[21];
 u32 BCM84324_EyeScan_ReadP1EyeDiag(dev_ephy_obj* obj);
 dev_ephy_status BCM84324_EyeScan_LiveLinkModeEnable(dev_ephy_obj* obj, u32 on);
 dev_ephy_status BCM84324_EyeScan_DiagnosticsEnable(dev_ephy_obj* obj, u32 on);

@@ -130,9 +130,11 @@ dev_ephy_status show_phy(dev_ephy_obj* obj, ephy_show_req* req) {
     }
   }
   // The callins' answers are printed as they left them, whatever they returned.
+  // The power line prints the callin's answer the other way round: 1
+  // (powered) shows "Down", 0 (super isolate, or no answer) "Up".
   u32 powered = 0;
   get_phy_power_status(obj, &powered);
-  line("Tx/Rx Power  : ", powered ? "Up" : "Down");
+  line("Tx/Rx Power  : ", powered ? "Down" : "Up");
   ephy::show_status(obj, req, {get_link_status, get_autoneg, get_speed, bcm84888_dev_ephy_speed_to_str});
   u16 ext = 0;
   if (read(obj, regs::kPhyExtControl, &ext) != EPHY_OK) return EPHY_FAIL;

@@ -15,6 +15,7 @@
   X(MSG_FOR_A0, "BCM84888: %s setf_dwld_ucode for A0 PHY")                                            \
   X(MSG_FOR_B0, "BCM84888: %s setf_dwld_ucode for B0 PHY")                                            \
   X(MSG_UNSUPPORTED_PHY, "BCM84888: %s setf_dwld_ucode unsupported PHY 0x%04x")                       \
+  X(MSG_EMPTY_HOST_IMAGE, "BCM84888: %s lpn %d: host uCode image selected but empty")                 \
   X(MSG_PRE_CFG1_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg1 fail")                                  \
   X(MSG_PRE_CFG2_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg2 fail")                                  \
   X(MSG_PRE_CFG3_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg3 fail")                                  \
@@ -203,7 +204,13 @@ dev_ephy_status dwld_ucode(dev_ephy_obj* obj) {
   }
   if (c->ucode_patch) {
     image = c->ucode_image;
-    length = image ? c->ucode_len : 0;
+    length = c->ucode_len;
+    // A host image with nothing in it would leave the chips without firmware
+    // yet mark the group as running: refused before any write.
+    if (!image || length == 0) {
+      t(MSG_EMPTY_HOST_IMAGE, kError, name(obj).text, u32{c->lpn});
+      return EPHY_FAIL;
+    }
   }
   dev_ephy_status status = apply_steps(group, leader, kPreSteps, 3);
   if (status != EPHY_OK) return status;

@@ -10,8 +10,12 @@
 #include "ephy_api.h"
 #include "vtlog.h"
 
-// The guard table of this library (one copy per driver library).
-extern "C" __attribute__((visibility("hidden"))) const ephy_callin_table ephy_guard_callins;
+// The guard table of this library (one copy per driver library). The library
+// installs it through its hidden name, so a guard table another loaded
+// library exports never takes its place; the public name is exported only by
+// the libraries whose export list names it.
+extern "C" __attribute__((visibility("hidden"))) const ephy_callin_table ephy_local_guard_callins;
+extern "C" const ephy_callin_table ephy_guard_callins;
 
 namespace ephy {
 

@@ -51,5 +51,6 @@ struct Guard<N, Slot, dev_ephy_status(dev_ephy_obj*, A...)> {
 }  // namespace
 
 #define EPHY_GUARD_ENTRY_(index, name) .name = Guard<index, &ephy_callin_table::name>::op,
-extern "C" const ephy_callin_table ephy_guard_callins = {EPHY_CALLIN_SLOTS(EPHY_GUARD_ENTRY_)};
+extern "C" const ephy_callin_table ephy_local_guard_callins = {EPHY_CALLIN_SLOTS(EPHY_GUARD_ENTRY_)};
 #undef EPHY_GUARD_ENTRY_
+extern "C" const ephy_callin_table ephy_guard_callins __attribute__((alias("ephy_local_guard_callins")));

@@ -47,7 +47,7 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3, const driver_spec& spec) {
   if (!obj) return EPHY_BAD_ARG;
   dev_base_attach(obj, a1, a2, a3);
   if (spec.guarded) {
-    obj->callins = &ephy_guard_callins;
+    obj->callins = &ephy_local_guard_callins;
     obj->chip_callins = spec.chip_callins;
   } else {
     obj->callins = spec.chip_callins;

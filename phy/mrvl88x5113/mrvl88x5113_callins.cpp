@@ -543,9 +543,11 @@ dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data) {
         note(MSG_FRU_NO_CONTEXT, kError, name(obj).text, __func__);
         return EPHY_FAIL;
       }
+      // Each FRU code raises its own flag only: a later code of the other
+      // kind, or an unknown one, leaves a flag raised before as it was.
       const u32 fru = *as<u32>(data);
-      c->yssen_fru = fru == 77 ? 1 : 0;
-      c->tarnel_fru = fru == 809 ? 1 : 0;
+      if (fru == 77) c->yssen_fru = 1;
+      if (fru == 809) c->tarnel_fru = 1;
       note(MSG_FRU_TYPE, kDebug, name(obj).text, __func__, fru, c->tarnel_fru, c->yssen_fru);
       return EPHY_OK;
     }

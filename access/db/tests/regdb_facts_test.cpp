@@ -129,6 +129,10 @@ const Geometry kGeometry[] = {
     {reg::SifIngressFifo, ALL, 64, 1, 1, 256},
     {reg::SifRacInfoBuffer, ALL, 576, 1, 2, 8},
     {reg::SifSegmentLinkedListBuffer, ALL, 384, 1, 2, 4},
+    // MST states and MTU profiles, whose presets are given as whole words.
+    {reg::IleMstStateTable, ALL, 512, 1, 1, 32},
+    {reg::EleMstStateTable, ALL, 512, 1, 1, 8},
+    {reg::EgrMtuFragmentSizeTable, ALL, 256, 1, 1, 16},
 };
 
 TEST(RegdbFacts, Geometry) {
@@ -279,6 +283,22 @@ const FieldFact kFields[] = {
     {fld::SecCapwapDtlsTable_capwapDtls10, ALL, 0, 10, 1},
     {fld::SecCapwapDtlsTable_capwapDtls2, ALL, 0, 2, 1},
     {fld::SecSAGcmTable_SAGcmFlag10, ALL, 0, 10, 1},
+    // MST port bitmaps: ports 51..32 in the word before ports 31..0.
+    {fld::IleMstStateTable_blockForward31to0, ALL, 5, 0, 32},
+    {fld::IleMstStateTable_blockForward51to32, ALL, 4, 0, 20},
+    {fld::IleMstStateTable_blockLearn31to0, ALL, 7, 0, 32},
+    {fld::IleMstStateTable_blockLearn51to32, ALL, 6, 0, 20},
+    {fld::IleMstStateTable_epoch, ALL, 3, 0, 4},
+    {fld::IleMstStateTable_epochOverride, ALL, 3, 4, 1},
+    {fld::EleMstStateTable_blockForward31to0, ALL, 1, 0, 32},
+    {fld::EleMstStateTable_blockForward51to32, ALL, 0, 0, 20},
+    // MTU profiles: word 0 holds nothing, then one fragment size over its MTU per word.
+    {fld::EgrMtuFragmentSizeTable_ipv4FragmentSize, ALL, 1, 16, 13},
+    {fld::EgrMtuFragmentSizeTable_ipv4Mtu, ALL, 1, 0, 16},
+    {fld::EgrMtuFragmentSizeTable_ipv6FragmentSize, ALL, 2, 16, 13},
+    {fld::EgrMtuFragmentSizeTable_ipv6Mtu, ALL, 2, 0, 16},
+    {fld::EgrMtuFragmentSizeTable_l2FragmentSize, ALL, 3, 16, 13},
+    {fld::EgrMtuFragmentSizeTable_l2Mtu, ALL, 3, 0, 16},
 };
 
 TEST(RegdbFacts, FieldLayout) {
@@ -292,6 +312,55 @@ TEST(RegdbFacts, FieldLayout) {
     EXPECT_EQ(d.word_offset, x.word);
     EXPECT_EQ(d.sbp, x.bit);
     EXPECT_EQ(d.width, x.width);
+  }
+}
+
+// Presets the driver writes as whole words read, field by field, as the
+// values they stand for: every MST port blocked with epoch and override 0;
+// every MTU profile with fragments of 256 units and MTUs of 9238.
+TEST(RegdbFacts, PresetWordsReadAsTheirFields) {
+  struct Expect {
+    kel_field_ref f;
+    u32 value;
+  };
+  const struct {
+    const char* what;
+    std::vector<u32> words;
+    std::vector<Expect> fields;
+  } rows[] = {
+      {"ILE MST blocked",
+       {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFE0, 0x000FFFFF, 0xFFFFFFFF, 0x000FFFFF, 0xFFFFFFFF},
+       {{fld::IleMstStateTable_blockForward31to0, 0xFFFFFFFF},
+        {fld::IleMstStateTable_blockForward51to32, 0xFFFFF},
+        {fld::IleMstStateTable_blockLearn31to0, 0xFFFFFFFF},
+        {fld::IleMstStateTable_blockLearn51to32, 0xFFFFF},
+        {fld::IleMstStateTable_epoch, 0},
+        {fld::IleMstStateTable_epochOverride, 0}}},
+      {"ELE MST blocked",
+       {0x000FFFFF, 0xFFFFFFFF},
+       {{fld::EleMstStateTable_blockForward31to0, 0xFFFFFFFF},
+        {fld::EleMstStateTable_blockForward51to32, 0xFFFFF}}},
+      {"MTU default",
+       {0, 0x01002416, 0x01002416, 0x01002416},
+       {{fld::EgrMtuFragmentSizeTable_ipv4FragmentSize, 256},
+        {fld::EgrMtuFragmentSizeTable_ipv4Mtu, 9238},
+        {fld::EgrMtuFragmentSizeTable_ipv6FragmentSize, 256},
+        {fld::EgrMtuFragmentSizeTable_ipv6Mtu, 9238},
+        {fld::EgrMtuFragmentSizeTable_l2FragmentSize, 256},
+        {fld::EgrMtuFragmentSizeTable_l2Mtu, 9238}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    for (const Expect& e : r.fields) {
+      const reg_desc* reg = rec(e.f.reg);
+      ASSERT_NE(reg, nullptr);
+      EXPECT_EQ(reg->entryInc, 4 * r.words.size()) << "the preset is the whole entry";
+      const field_desc& d = reg->fields[e.f.index];
+      ASSERT_LE(d.sbp + d.width, 32u) << "single-word fields";
+      ASSERT_LT(d.word_offset, r.words.size());
+      const u32 mask = d.width == 32 ? ~0u : (1u << d.width) - 1;
+      EXPECT_EQ(r.words[d.word_offset] >> d.sbp & mask, e.value) << e.f.index;
+    }
   }
 }
 

@@ -117,13 +117,15 @@ tev_status capabilities(lem_capability_list* cap) {
 
 // ---- Table-wide presets
 
-// One table-wide write: the memory, its image's fields (none: zero) and
-// whether every instance is written.
+// One table-wide write: the memory, its image (built from zero with the
+// fields named, or whole words where the preset is given as words; neither:
+// zero) and whether every instance is written.
 struct preset {
   u16 reg;
   const tev::field_value* fields;
   size_t count;
   bool every_instance;
+  const u32* words = nullptr;
 };
 constexpr preset zero(u16 reg) { return {reg, nullptr, 0, false}; }
 constexpr preset zero_all_instances(u16 reg) { return {reg, nullptr, 0, true}; }
@@ -131,10 +133,13 @@ template <size_t N>
 constexpr preset with(u16 reg, const tev::field_value (&fields)[N]) {
   return {reg, fields, N, false};
 }
+// The words cover the whole entry (checked where the words are declared).
+constexpr preset words(u16 reg, const u32* image) { return {reg, nullptr, 0, false, image}; }
 
 tev_status run_preset(u32 asic, const preset& p) {
   tev::at at = tev::kEveryEntry;
   if (p.every_instance) at.inst = tev::kAllInst;
+  if (p.words) return tev::reg_write(asic, p.reg, at, p.words);
   tev::image img;
   return tev::write_from_zero(asic, p.reg, at, p.fields, p.count, on_fail::or_all, img);
 }
@@ -198,40 +203,34 @@ const preset kElePresets[] = {
 };
 
 // MST presets: the region tables zero (every VLAN in instance 0), the state
-// tables with every port blocked or open, the TCAM with X = Y all ones.
-constexpr u32 kLowPorts = 0xFFFFFFFF;
-constexpr u32 kHighPorts = 0xFFFFF;
+// tables with every port blocked or open, the TCAM with X = Y all ones. The
+// blocked states are written as whole words: in the ingress table they set
+// every learn and forward block bit with epoch and its override 0, and also
+// bits that belong to no field.
 constexpr u32 kMstKeyOnes = 0xFFFFF;
-const tev::field_value kIleBlocked[] = {
-    {fld::IleMstStateTable_blockForward31to0, kLowPorts}, {fld::IleMstStateTable_blockForward51to32, kHighPorts},
-    {fld::IleMstStateTable_blockLearn31to0, kLowPorts},   {fld::IleMstStateTable_blockLearn51to32, kHighPorts},
-};
-const tev::field_value kEleBlocked[] = {
-    {fld::EleMstStateTable_blockForward31to0, kLowPorts}, {fld::EleMstStateTable_blockForward51to32, kHighPorts}};
+constexpr u32 kIleBlocked[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFE0,
+                               0x000FFFFF, 0xFFFFFFFF, 0x000FFFFF, 0xFFFFFFFF};
+constexpr u32 kEleBlocked[] = {0x000FFFFF, 0xFFFFFFFF};
+static_assert(std::size(kIleBlocked) == regwords::IleMstStateTable);
+static_assert(std::size(kEleBlocked) == regwords::EleMstStateTable);
 const tev::field_value kIleMstTcamOnes[] = {{fld::IleMstTcamTable_IleMstTcamTableX, kMstKeyOnes},
                                             {fld::IleMstTcamTable_IleMstTcamTableY, kMstKeyOnes}};
 const tev::field_value kEleMstTcamOnes[] = {{fld::EleMstTcamTable_EleMstTcamTableX, kMstKeyOnes},
                                             {fld::EleMstTcamTable_EleMstTcamTableY, kMstKeyOnes}};
-const preset kIleMstBlocked[] = {zero(reg::IleMstRegionTable), with(reg::IleMstStateTable, kIleBlocked),
+const preset kIleMstBlocked[] = {zero(reg::IleMstRegionTable), words(reg::IleMstStateTable, kIleBlocked),
                                  with(reg::IleMstTcamTable, kIleMstTcamOnes)};
-const preset kEleMstBlocked[] = {zero(reg::EleMstRegionTable), with(reg::EleMstStateTable, kEleBlocked),
+const preset kEleMstBlocked[] = {zero(reg::EleMstRegionTable), words(reg::EleMstStateTable, kEleBlocked),
                                  with(reg::EleMstTcamTable, kEleMstTcamOnes)};
 const preset kIleMstOpen[] = {zero(reg::IleMstRegionTable), zero(reg::IleMstStateTable),
                               with(reg::IleMstTcamTable, kIleMstTcamOnes)};
 const preset kEleMstOpen[] = {zero(reg::EleMstRegionTable), zero(reg::EleMstStateTable),
                               with(reg::EleMstTcamTable, kEleMstTcamOnes)};
 
-// Every MTU profile: fragments of 2048 bytes (256 units of 8), MTUs of 9238.
-constexpr u32 kDefaultFragmentUnits = 256;
-constexpr u32 kDefaultMtu = 9238;
-const tev::field_value kMtuDefault[] = {
-    {fld::EgrMtuFragmentSizeTable_ipv4FragmentSize, kDefaultFragmentUnits},
-    {fld::EgrMtuFragmentSizeTable_ipv4Mtu, kDefaultMtu},
-    {fld::EgrMtuFragmentSizeTable_ipv6FragmentSize, kDefaultFragmentUnits},
-    {fld::EgrMtuFragmentSizeTable_ipv6Mtu, kDefaultMtu},
-    {fld::EgrMtuFragmentSizeTable_l2FragmentSize, kDefaultFragmentUnits},
-    {fld::EgrMtuFragmentSizeTable_l2Mtu, kDefaultMtu},
-};
+// Every MTU profile, as whole words: in each of words 1 to 3 (IPv4,
+// IPv6, L2) a fragment size of 256 units of 8 bytes (2048 bytes) over an MTU
+// of 9238 bytes; word 0 holds nothing.
+constexpr u32 kMtuDefault[] = {0, 0x01002416, 0x01002416, 0x01002416};
+static_assert(std::size(kMtuDefault) == regwords::EgrMtuFragmentSizeTable);
 
 // IGR defaults: the first 95 port LEs and the first 32 VLAN LEs.
 constexpr u32 kDefaultPortLes = 95;
@@ -329,7 +328,7 @@ tev_status tev_vf_lem_init_ile_mst(u32 asic) { return run_presets(asic, kIleMstO
 tev_status tev_vf_lem_init_ele_mst(u32 asic) { return run_presets(asic, kEleMstOpen); }
 
 tev_status tev_lem_egr_mtu_init(u32 asic) {
-  return run_preset(asic, with(reg::EgrMtuFragmentSizeTable, kMtuDefault));
+  return run_preset(asic, words(reg::EgrMtuFragmentSizeTable, kMtuDefault));
 }
 
 // Flexible client indexes are not configured on this ASIC.

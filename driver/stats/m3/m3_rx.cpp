@@ -121,8 +121,9 @@ tev_status tev_pkt_rx_ofld_infra_init(u32 asic, u32 pin) {
   w(rx::kPoolCursor, kRxPoolStart);
   w(rx::kMarkerCopy, kMarkerStopped);
   tev_status st = w.st;
-  // The time base is shared with transmit offload: left alone while it runs.
-  if (!tx_running(asic)) st |= m3_ptp_system_time_reset(asic);
+  // The time base is shared with transmit offload, which keeps it from
+  // ASIC 0: left alone while that runs, whichever ASIC is set up here.
+  if (!pkt_tx_ofld_is_running()) st |= m3_ptp_system_time_reset(asic);
   const tev::field_value mux[] = {{fld::BspGpioMuxEnableReg_sdCardEnable, u32{1}}};
   st |= tev::modify(asic, reg::BspGpioMuxEnableReg, {}, mux, tev::on_fail::or_all);
   st |= tev_bsp_gpio_set_pin_direction(asic, 0, pin, 1);

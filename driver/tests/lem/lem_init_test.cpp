@@ -201,6 +201,10 @@ TEST_F(LemInit, MstAndMtuPresets) {
       {"ele open", tev_vf_lem_init_ele_mst, reg::EleMstRegionTable, reg::EleMstStateTable, reg::EleMstTcamTable,
        false, false},
   };
+  // The state words the presets leave in every entry.
+  const std::vector<u32> ile_blocked{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFE0,
+                                     0x000FFFFF, 0xFFFFFFFF, 0x000FFFFF, 0xFFFFFFFF};
+  const std::vector<u32> ele_blocked{0x000FFFFF, 0xFFFFFFFF};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     poke(r.region, 4095, 0, 7);
@@ -208,6 +212,12 @@ TEST_F(LemInit, MstAndMtuPresets) {
     EXPECT_EQ(r.init(0), ERR_ASIC_SW_OK);
     EXPECT_EQ(kelfault::written_regs(), (std::vector<u16>{r.region, r.state, r.tcam}));
     EXPECT_EQ(word(r.region, 4095), 0u);
+    const std::vector<u32> state = !r.blocked  ? std::vector<u32>(r.ingress ? 8 : 2, 0u)
+                                   : r.ingress ? ile_blocked
+                                               : ele_blocked;
+    for (u32 entry : {0u, 511u})
+      for (u32 w = 0; w < state.size(); ++w)
+        EXPECT_EQ(word(r.state, entry, w), state[w]) << entry << " word " << w;
     for (u32 port : {0u, 31u, 32u, 51u}) {
       le_bit_flag f{9, static_cast<u16>(port)};
       EXPECT_EQ(tev_lem_get_mst_state_forward(0, 0, 511, r.ingress, &f), ERR_ASIC_SW_OK);
@@ -231,6 +241,9 @@ TEST_F(LemInit, MstAndMtuPresets) {
   EXPECT_EQ(tev_lem_egr_mtu_init(0), ERR_ASIC_SW_OK);
   EXPECT_EQ(kelfault::writes(), (std::vector<entry_write>{at(reg::EgrMtuFragmentSizeTable, tev::kAllEntries)}));
   for (u32 profile : {0u, 255u}) {
+    const u32 words[4] = {0, 0x01002416, 0x01002416, 0x01002416};
+    for (u32 w = 0; w < 4; ++w)
+      EXPECT_EQ(word(reg::EgrMtuFragmentSizeTable, profile, w), words[w]) << profile;
     u16 v[6] = {};
     EXPECT_EQ(tev_egr_get_mtu_fragment_size(0, 0, profile, v), ERR_ASIC_SW_OK);
     const u16 want[6] = {2048, 9238, 2048, 9238, 2048, 9238};

@@ -200,11 +200,17 @@ TEST_F(NifAutoneg, LinkStateChangePulse) {
     kelfault::fail_nth("asic_reg_write", reg::NifExceptionFault4, 1, ERR_ASIC_HW_DEVICE_ACCESS);
     EXPECT_EQ(tev_nif_exception_fault4(0, 0, 0, 3, &one, 1), ERR_ASIC_SW_PARAM);
   } else {
-    // No link-state-change field: nothing to pulse, the latched word is not
-    // written back, and the pulse is reported as failed.
+    // No link-state-change field: the setting is refused, the latched word is
+    // written back unchanged and the pulse succeeds; a failed write is 2.
+    put(fld::NifExceptionFault4_autoNegCompleteChangeN[20], 1);
+    const u32 before = word(reg::NifExceptionFault4, 0, 0);
     watch();
+    EXPECT_EQ(tev_nif_exception_fault4(0, 0, 0, 3, &one, 1), ERR_ASIC_SW_OK);
+    ASSERT_EQ(writes_logged(), 2u);  // the 8-byte entry, word by word
+    EXPECT_EQ(zemsim_test::logged_writes()[0].value, before);
+    EXPECT_EQ(get(fld::NifExceptionFault4_autoNegCompleteChangeN[20]), 1u);
+    kelfault::fail_nth("asic_reg_write", reg::NifExceptionFault4, 1, ERR_ASIC_HW_DEVICE_ACCESS);
     EXPECT_EQ(tev_nif_exception_fault4(0, 0, 0, 3, &one, 1), ERR_ASIC_SW_PARAM);
-    EXPECT_EQ(writes_logged(), 0u);
   }
   // Port 16 and up: one read, no write.
   watch();

@@ -71,6 +71,32 @@ TEST_F(M3Rx, InfraInitResetsTheBlockAndArmsTheGpioPin) {
   }
 }
 
+// The PTP time base is shared by the ASICs' offload: every ASIC's receive
+// set-up asks whether transmit offload runs on ASIC 0, never on itself.
+TEST_F(M3Rx, InfraInitAsksTransmitOffloadOfAsicZero) {
+  constexpr uintptr_t kWindow1 = 0x80000000u;
+  const struct {
+    bool tx0_runs, tx1_runs, time_reset;
+  } rows[] = {{true, false, false}, {false, true, true}, {false, false, true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.tx0_runs << row.tx1_runs);
+    start(ASIC_ACCESS_SIM);
+    ASSERT_EQ(asic_device_create(1, 0, 0, 0, kWindow1, tev_variant_device_id, ASIC_ACCESS_SIM),
+              ERR_ASIC_SW_OK);
+    const u32 timer1 = static_cast<u32>(kWindow1) + addr(reg::TrePtpNcpTimerControlStatus);
+    zemsim_test::on_write(
+        timer1, [](u32, u32 v, u32) { return v & ~mask(fld::TrePtpNcpTimerControlStatus_execute); });
+    for (u32 asic : {0u, 1u}) {
+      const bool runs = asic ? row.tx1_runs : row.tx0_runs;
+      ASSERT_EQ(tev::field_write(asic, fld::TreResetControl_islandM3Core3Reset, {}, u16(runs ? 0 : 1)), 0u);
+      ASSERT_EQ(tev_write_raw(asic, kTxBase, kMarkerRunning), 0u);
+    }
+    zemsim_test::enable_log();
+    EXPECT_EQ(tev_pkt_rx_ofld_infra_init(1, 9), ERR_ASIC_SW_OK);
+    EXPECT_EQ(writes_to(timer1).empty(), !row.time_reset);
+  }
+}
+
 TEST_F(M3Rx, OneRingAtMost) {
   ASSERT_EQ(tev_pkt_rx_ofld_infra_init(0, 9), ERR_ASIC_SW_OK);
   u8 index = 0xFF;

@@ -71,21 +71,29 @@ TEST_F(SorvikFpga, OperationStatusFromStatusTwo) {
   }
 }
 
-TEST_F(SorvikFpga, ReadAndWriteMoveWholeWords) {
+// The data buffer is reached by words, yet every byte of the length moves:
+// whole words and tails of one to three bytes, nothing past the length.
+TEST_F(SorvikFpga, ReadAndWriteMoveEveryByte) {
   fpga_->map();
-  for (uint32_t i = 0; i < 8; ++i) fpga_->flash[0x100 + i] = static_cast<uint8_t>(0xA0 + i);
-  uint8_t buf[8];
-  std::memset(buf, 0xEE, sizeof buf);
-  EXPECT_EQ(kavmod_sorvik_spi_read(0x100, buf, 6), 1u);
-  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 8), (std::vector<uint8_t>{0xA0, 0xA1, 0xA2, 0xA3, 0xEE, 0xEE, 0xEE, 0xEE}));
-  EXPECT_EQ(fpga_->spi.back().command, kFlashRead);
-  EXPECT_EQ(fpga_->spi.back().len, 6u);
+  for (uint32_t i = 0; i < 16; ++i) fpga_->flash[0x100 + i] = static_cast<uint8_t>(0xA0 + i);
+  const uint8_t data[12] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  for (uint32_t len : {4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u}) {
+    SCOPED_TRACE(len);
+    uint8_t buf[12];
+    std::memset(buf, 0xEE, sizeof buf);
+    EXPECT_EQ(kavmod_sorvik_spi_read(0x100, buf, len), 1u);
+    for (uint32_t i = 0; i < sizeof buf; ++i) EXPECT_EQ(buf[i], i < len ? 0xA0 + i : 0xEE) << i;
+    EXPECT_EQ(fpga_->spi.back().command, kFlashRead);
+    EXPECT_EQ(fpga_->spi.back().len, len);
 
-  const uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-  EXPECT_EQ(kavmod_sorvik_spi_write(0x200, data, 8), 1u);
-  EXPECT_EQ(fpga_->spi.back().data, std::vector<uint8_t>(data, data + 8));
+    for (uint32_t w = 0; w < 3; ++w) fpga_->set_reg(kSpiDataBuf + 4 * w, 0x5A5A5A5A);  // stale buffer
+    EXPECT_EQ(kavmod_sorvik_spi_write(0x200, data, len), 1u);
+    EXPECT_EQ(fpga_->spi.back().command, kFlashWrite);
+    EXPECT_EQ(fpga_->spi.back().data, std::vector<uint8_t>(data, data + len));
+  }
+  const size_t ops = fpga_->spi.size();
   EXPECT_EQ(kavmod_sorvik_spi_write(0x200, data, 1025), 0u);  // larger than the data buffer
-  EXPECT_EQ(fpga_->spi.size(), 2u);
+  EXPECT_EQ(fpga_->spi.size(), ops);
   fpga_->spi_status2 = 0x011;
   EXPECT_EQ(kavmod_sorvik_spi_write(0x200, data, 8), 0u);
 }

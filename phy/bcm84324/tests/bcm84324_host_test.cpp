@@ -12,17 +12,52 @@ namespace {
 TEST(Bcm84324Host, CreateAttachAndInitThroughTheLibrary) {
   phykit::PhyKit kit("libxphy_bcm84324_brenn.so");
   ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
-  for (const char* name :
-       {"dev_ephy_create", "dev_ephy_attach", "dev_ephy_read_reg", "dev_ephy_write_reg",
-        "dev_ephy_set_bcm84324_log_flag", "dev_ephy_isSfpTxFault", "dev_ephy_isSfpRxLos", "dev_ephy_init",
-        "ephy_active_callins", "ephy_do_nothing_callins", "ephy_ptp_do_nothing_callins",
-        "_binary_bcm84324_ucode_v28_start", "dev_ephy_set_40g_mode", "dev_ephy_unset_40g_mode",
-        "dev_ephy_set_10g_mode", "dev_ephy_set10GigMode", "dev_ephy_apply_tx_emphasis", "dev_ephy_set_bcast_mode",
-        "ephy_bcm84324_tbl_sz", "dev_ephy_i2c_controller_reset", "dev_ephy_i2c_config",
-        "dev_ephy_i2c_config_wrapper", "dev_ephy_set_40g_loopback", "dev_ephy_module_power_on",
-        "dev_ephy_flex_speed_led_blink", "link_status_count"}) {
+  for (const char* name : {"dev_ephy_create",
+                           "dev_ephy_attach",
+                           "dev_ephy_read_reg",
+                           "dev_ephy_write_reg",
+                           "dev_ephy_set_bcm84324_log_flag",
+                           "dev_ephy_isSfpTxFault",
+                           "dev_ephy_isSfpRxLos",
+                           "dev_ephy_init",
+                           "ephy_active_callins",
+                           "ephy_do_nothing_callins",
+                           "ephy_ptp_do_nothing_callins",
+                           "_binary_bcm84324_ucode_v28_start",
+                           "dev_ephy_set_40g_mode",
+                           "dev_ephy_unset_40g_mode",
+                           "dev_ephy_set_10g_mode",
+                           "dev_ephy_set10GigMode",
+                           "dev_ephy_apply_tx_emphasis",
+                           "dev_ephy_set_bcast_mode",
+                           "ephy_bcm84324_tbl_sz",
+                           "dev_ephy_i2c_controller_reset",
+                           "dev_ephy_i2c_config",
+                           "dev_ephy_i2c_config_wrapper",
+                           "dev_ephy_set_40g_loopback",
+                           "dev_ephy_module_power_on",
+                           "dev_ephy_flex_speed_led_blink",
+                           "link_status_count",
+                           "dev1_regs",
+                           "dev7_regs",
+                           "system_dev1_regs"}) {
     EXPECT_NE(kit.plugin.symbol(name), nullptr) << name;
   }
+  // The register dump's lists, first and last entries.
+  const struct {
+    const char* name;
+    size_t count;
+    u16 first, last;
+  } dumps[] = {{"dev1_regs", 95, 0x0000, 0xD118},
+               {"dev7_regs", 27, 0x0000, 0xC12E},
+               {"system_dev1_regs", 21, 0x0000, 0xD118}};
+  for (const auto& d : dumps) {
+    const u16* list = kit.plugin.data<const u16>(d.name);
+    ASSERT_NE(list, nullptr) << d.name;
+    EXPECT_EQ(list[0], d.first) << d.name;
+    EXPECT_EQ(list[d.count - 1], d.last) << d.name;
+  }
+  EXPECT_EQ(kit.plugin.data<const u16>("dev1_regs")[70], 0xCA82) << "0xCA82 read twice";
   EXPECT_EQ(*kit.plugin.data<const u32>("ephy_bcm84324_tbl_sz"), 25u);
   EXPECT_EQ(*kit.plugin.data<const u32>("link_status_count"), 100u);
   for (const char* internal : {"bcm84324_serdes", "bcm84324_log_flag", "ephy_guard_callins"}) {

@@ -176,7 +176,7 @@ TEST_F(Bcm84888Feature, ShowPrintsTheConfigurationAndStatus) {
             "\nLoopback        : Disabled"
             "\nAutoneg Restart : Complete"
             "\nSpeed      : 100BASE-TX"
-            "\nTx/Rx Power  : Up"
+            "\nTx/Rx Power  : Down"  // powered: the callin answered 1
             "\n\nPhy Status :\n-----------\n"
             "\nPhy Link status    : LinkUp"
             "\nAuto neg status    : Completed"
@@ -202,7 +202,7 @@ TEST_F(Bcm84888Feature, ShowPrintsTheConfigurationAndStatus) {
             "\nLoopback        : Enabled"
             "\nAutoneg Restart : In progress"
             "\nSpeed      : 25GBASE-T"
-            "\nTx/Rx Power  : Down"
+            "\nTx/Rx Power  : Up"  // super isolate: the callin answered 0
             "\n\nPhy Status :\n-----------\n"
             "\nPhy Link status    : LinkDown"
             "\nAuto neg status    : Not Completed"

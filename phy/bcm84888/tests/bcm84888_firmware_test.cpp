@@ -73,30 +73,40 @@ TEST_F(Download, AGroupWithoutPositionZeroIsLedByItsLowestMember) {
 TEST_F(Download, HostImageTailsOfOneToThreeBytes) {
   struct Row {
     u32 length;
+    bool image;
+    dev_ephy_status status;
     std::vector<u16> high, low;
   } rows[] = {
-      {5, {0x4433, 0x0000}, {0x2211, 0x0055}},
-      {6, {0x4433, 0x0000}, {0x2211, 0x6655}},
-      {7, {0x4433, 0x0077}, {0x2211, 0x6655}},
-      {0, {}, {}},
+      {5, true, EPHY_OK, {0x4433, 0x0000}, {0x2211, 0x0055}},
+      {6, true, EPHY_OK, {0x4433, 0x0000}, {0x2211, 0x6655}},
+      {7, true, EPHY_OK, {0x4433, 0x0077}, {0x2211, 0x6655}},
+      // An empty host image is refused before any write; the group stays down.
+      {0, true, EPHY_FAIL, {}, {}},
+      {0, false, EPHY_FAIL, {}, {}},
+      {7, false, EPHY_FAIL, {}, {}},
   };
   u8 image[7] = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77};
   u8 addr = 1;  // never position 0, whose configuration rows also write the data registers
   for (const Row& r : rows) {
-    SCOPED_TRACE(r.length);
+    SCOPED_TRACE(testing::Message() << r.length << (r.image ? " bytes" : " bytes, no image"));
     std::vector<dev_ephy_obj*> g = group({addr});
     ++addr;
     ctx(g[0])->ucode_patch = 1;
-    ctx(g[0])->ucode_image = r.length ? image : nullptr;
+    ctx(g[0])->ucode_image = r.image ? image : nullptr;
     ctx(g[0])->ucode_len = r.length;
     // Each port sits on its own bus here so that every row is a group of one.
     auto* desc = static_cast<ephy_port_desc*>(g[0]->base.port_desc);
     desc->mdio_bus = static_cast<u8>(10 + addr);
-    EXPECT_EQ(download(g[0]), EPHY_OK);
+    kit.bus.clear_log();
+    EXPECT_EQ(download(g[0]), r.status);
     EXPECT_EQ(kit.bus.writes_of(phy(g[0]), 1, kDataHigh), r.high);
     EXPECT_EQ(kit.bus.writes_of(phy(g[0]), 1, kDataLow), r.low);
-    EXPECT_EQ(ctx(g[0])->ucode_status, 0u);
+    EXPECT_EQ(ctx(g[0])->ucode_status, r.status == EPHY_OK ? 0u : 4u);
+    if (r.status != EPHY_OK) {
+      EXPECT_EQ(writes_to(g[0]), 0u);
+    }
   }
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "host uCode image selected but empty"));
 }
 
 TEST_F(Download, TheBuiltInImageFollowsTheRevision) {

@@ -9,14 +9,29 @@ namespace {
 TEST(M88x3340Host, ExportsAndBringUpThroughTheLibrary) {
   phykit::PhyKit kit("libxphy_mrvl88x3340.so");
   ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
-  for (const char* name :
-       {"dev_ephy_do_nothing", "dev_macsec_do_nothing", "macsec_do_nothing_callins", "m88x3340_ephy_active_callins",
-        "mrvl3340_ephy", "module_name", "mtd_init_drv", "dev_ephy_read_reg", "dev_ephy_write_reg",
-        "dev_ephy_speed_to_str", "dev_ephy_dwld_uCode", "dev_ephy_init", "dev_ephy_soft_reset",
-        "dev_ephy_mrvl88x3340_pd_serdes_update", "dev_ephy_mrvl88x3540_pd_serdes_update",
-        "SerdesEyePlotChart_MRVL88X3340", "local_console_fd", "mrvl88x3340_serdes", "ephy_mrvl88x3340_tbl_sz",
-        "mrvl3540SerdesData", "_binary_mrvl88x3340_ucode_v0310_start",
-        "_binary_mrvl88x3540_ucode_v0A0D0000_start"}) {
+  for (const char* name : {"dev_ephy_do_nothing",
+                           "dev_macsec_do_nothing",
+                           "macsec_do_nothing_callins",
+                           "ephy_guard_callins",
+                           "m88x3340_ephy_active_callins",
+                           "mrvl3340_ephy",
+                           "module_name",
+                           "mtd_init_drv",
+                           "dev_ephy_read_reg",
+                           "dev_ephy_write_reg",
+                           "dev_ephy_speed_to_str",
+                           "dev_ephy_dwld_uCode",
+                           "dev_ephy_init",
+                           "dev_ephy_soft_reset",
+                           "dev_ephy_mrvl88x3340_pd_serdes_update",
+                           "dev_ephy_mrvl88x3540_pd_serdes_update",
+                           "SerdesEyePlotChart_MRVL88X3340",
+                           "local_console_fd",
+                           "mrvl88x3340_serdes",
+                           "ephy_mrvl88x3340_tbl_sz",
+                           "mrvl3540SerdesData",
+                           "_binary_mrvl88x3340_ucode_v0310_start",
+                           "_binary_mrvl88x3540_ucode_v0A0D0000_start"}) {
     EXPECT_NE(kit.plugin.symbol(name), nullptr) << name;
   }
   EXPECT_STREQ(kit.plugin.data<const char>("module_name"), "M88X3340");
@@ -33,6 +48,8 @@ TEST(M88x3340Host, ExportsAndBringUpThroughTheLibrary) {
   dev_ephy_obj* obj = kit.attach({.lpn = 2, .bus = 1, .addr = 2, .mdio_bus = 1, .name = "Te1/0/2"});
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(table[2], obj);
+  EXPECT_EQ(obj->callins, kit.plugin.data<const ephy_callin_table>("ephy_guard_callins"))
+      << "the exported guard";
   auto download = kit.plugin.function<dev_ephy_status (*)(dev_ephy_obj*)>("dev_ephy_dwld_uCode");
   EXPECT_EQ(download(obj), 0u);
   EXPECT_EQ(kit.call(obj, &ephy_callin_table::init), 0u);
@@ -48,8 +65,9 @@ TEST(M88x3340Host, TwoLibrariesKeepTheirOwnTablesAndData) {
   phykit::PhyPlugin other("libxphy_mrvl88x3580.so");
   ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
   ASSERT_TRUE(other.loaded()) << other.error();
-  for (const char* name : {"mrvl3340_ephy", "module_name", "mrvl88x3340_serdes", "local_console_fd",
-                           "m88x3340_ephy_active_callins", "mrvl3540SerdesData", "dev_ephy_init"}) {
+  for (const char* name :
+       {"mrvl3340_ephy", "module_name", "mrvl88x3340_serdes", "local_console_fd",
+        "m88x3340_ephy_active_callins", "ephy_guard_callins", "mrvl3540SerdesData", "dev_ephy_init"}) {
     ASSERT_NE(other.symbol(name), nullptr) << name;
     EXPECT_NE(kit.plugin.symbol(name), other.symbol(name)) << name;
   }

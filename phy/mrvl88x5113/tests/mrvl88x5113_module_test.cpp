@@ -116,6 +116,30 @@ TEST_F(Mrvl88x5113, PolarityWorkaroundByFru) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to set Serdes polarity rx lane 0"));
 }
 
+// Each FRU code raises its own flag and leaves the other as it was: the
+// polarity workaround shows which flags stand after a sequence of codes.
+TEST_F(Mrvl88x5113, FruCodesRaiseTheirOwnFlagOnly) {
+  struct Row {
+    std::vector<u32> frus;
+    size_t tx, rx;
+  } rows[] = {
+      {{809, 77}, 4, 4},   // tarnel kept beside yssen
+      {{77, 809}, 4, 4},   // both raised
+      {{809, 1}, 4, 4},    // an unknown code clears nothing
+      {{77, 5, 2}, 4, 0},  // yssen alone
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.frus.front() << " then " << r.frus.back());
+    dev_ephy_obj* obj = port();
+    for (u32 fru : r.frus) ASSERT_EQ(set_feature(kit, obj, 62, fru), EPHY_OK);
+    mxd_test_reset();
+    EXPECT_EQ(set_feature(kit, obj, 10, 1), EPHY_OK);
+    EXPECT_EQ(calls("mxdSetTxPolarity").size(), r.tx);
+    EXPECT_EQ(calls("mxdSetRxPolarity").size(), r.rx);
+    kit.destroy(obj);
+  }
+}
+
 TEST_F(Mrvl88x5113, KordanModulePowerBracketsTheHostCallWithMacCommands) {
   phykit::fake_board().board_id = 17180;
   int mac = 0;
