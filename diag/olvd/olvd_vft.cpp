@@ -62,34 +62,26 @@ u32 consistency_check_l3m_traced(u32 cck_ctx_id) {
 // The platforms' tables. Slots that the platforms' loopback, monitoring and
 // registration code fills stay empty until that code is part of the library.
 constexpr std::nullptr_t kEmpty = nullptr;
-olvd_ops g_brenn = {
-    .post_run_loopback_test = returns<&olvd_ops::post_run_loopback_test, 0>,
-    .restore_pma_rate = kEmpty,
-    .run_mac_loopback_test = kEmpty,
-    .run_phy_loopback_test = kEmpty,
-    .clean_phy_loopback_test = kEmpty,
-    .scratch_reg_test = driver_memory_test,
-    .is_supported = returns<&olvd_ops::is_supported, 1>,
-    .send_registration = kEmpty,
-    .packet_received = does_nothing<&olvd_ops::packet_received>,
-    .run_tx_monitoring_test = kEmpty,  // brenn has no transmit monitoring
-    .consistency_check_l2m = consistency_check,
-    .consistency_check_l3m = consistency_check,
-};
-olvd_ops g_orlith = {
-    .post_run_loopback_test = returns<&olvd_ops::post_run_loopback_test, 0>,
-    .restore_pma_rate = kEmpty,
-    .run_mac_loopback_test = kEmpty,
-    .run_phy_loopback_test = kEmpty,
-    .clean_phy_loopback_test = kEmpty,
-    .scratch_reg_test = driver_memory_test,
-    .is_supported = returns<&olvd_ops::is_supported, 1>,
-    .send_registration = kEmpty,
-    .packet_received = does_nothing<&olvd_ops::packet_received>,
-    .run_tx_monitoring_test = kEmpty,
-    .consistency_check_l2m = consistency_check,
-    .consistency_check_l3m = consistency_check,
-};
+// brenn and orlith test their scratch registers with the driver; their port
+// tests differ.
+constexpr olvd_ops driver_tested_platform() {
+  return {
+      .post_run_loopback_test = returns<&olvd_ops::post_run_loopback_test, 0>,
+      .restore_pma_rate = kEmpty,
+      .run_mac_loopback_test = kEmpty,
+      .run_phy_loopback_test = kEmpty,
+      .clean_phy_loopback_test = kEmpty,
+      .scratch_reg_test = driver_memory_test,
+      .is_supported = returns<&olvd_ops::is_supported, 1>,
+      .send_registration = kEmpty,
+      .packet_received = does_nothing<&olvd_ops::packet_received>,
+      .run_tx_monitoring_test = kEmpty,  // brenn has no transmit monitoring
+      .consistency_check_l2m = consistency_check,
+      .consistency_check_l3m = consistency_check,
+  };
+}
+olvd_ops g_brenn = driver_tested_platform();
+olvd_ops g_orlith = driver_tested_platform();
 olvd_ops g_wyncote = {
     .post_run_loopback_test = kEmpty,
     .restore_pma_rate = kEmpty,
