@@ -17,7 +17,13 @@ struct Store {
   std::mutex lock;
   std::map<std::string, std::string> vars;
   std::map<std::string, unsigned> calls;
+  std::map<std::string, unsigned> set_calls;
 };
+
+unsigned count_of(const std::map<std::string, unsigned>& counts, const char* name) {
+  auto it = counts.find(name ? name : "");
+  return it == counts.end() ? 0 : it->second;
+}
 
 Store& store() {
   static Store* s = new Store;
@@ -42,6 +48,17 @@ int16_t pardo_getmonvar(const char* name, char* buf, int size) {
   return static_cast<int16_t>(n);
 }
 
+int16_t pardo_setmonvar(const char* assignment) {
+  const char* eq = assignment ? std::strchr(assignment, '=') : nullptr;
+  if (!eq || eq == assignment) return kFailed;
+  std::string name(assignment, eq);
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  s.vars[name] = eq + 1;
+  ++s.set_calls[name];
+  return 0;
+}
+
 void pardo_test_set_monvar(const char* name, const char* value) {
   if (!name) return;
   Store& s = store();
@@ -57,13 +74,19 @@ void pardo_test_reset(void) {
   std::lock_guard<std::mutex> g(s.lock);
   s.vars.clear();
   s.calls.clear();
+  s.set_calls.clear();
 }
 
 unsigned pardo_test_getmonvar_calls(const char* name) {
   Store& s = store();
   std::lock_guard<std::mutex> g(s.lock);
-  auto it = s.calls.find(name ? name : "");
-  return it == s.calls.end() ? 0 : it->second;
+  return count_of(s.calls, name);
+}
+
+unsigned pardo_test_setmonvar_calls(const char* name) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  return count_of(s.set_calls, name);
 }
 
 }  // extern "C"

@@ -13,6 +13,10 @@ extern "C" {
 // copied. A failure (no such variable, null pointer, size below 1) sets bit 15
 // of the result, so the result taken as a signed 16-bit number is negative.
 int16_t pardo_getmonvar(const char* name, char* buf, int size);
+// Sets a ROM-monitor variable from an assignment "NAME=value" (an empty value
+// is kept as empty). 0 on success; bit 15 set for a null text or one without a
+// name before its "=".
+int16_t pardo_setmonvar(const char* assignment);
 
 #ifdef __cplusplus
 }

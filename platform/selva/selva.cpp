@@ -21,6 +21,7 @@ struct FailPlan {
 std::atomic<long> g_live{0};
 std::atomic<unsigned long> g_allocs{0};
 std::atomic<bool> g_armed{false};
+thread_local const char* t_callsite_tag = nullptr;
 
 FailPlan& plan() {
   static FailPlan* p = new FailPlan;  // outlives every library's exit-time frees
@@ -86,6 +87,10 @@ void __selva_free(void* block, const char*) {
   std::free(block);
 }
 
+void selva_set_callsite_tag(const char* tag) { t_callsite_tag = tag; }
+
+const char* selva_test_callsite_tag(void) { return t_callsite_tag; }
+
 void selva_test_fail_nth(unsigned n) { arm(nullptr, n); }
 void selva_test_fail_tag(const char* type_tag, unsigned nth) { arm(type_tag ? type_tag : "", nth); }
 long selva_test_live_count(void) { return g_live.load(); }
@@ -95,6 +100,7 @@ void selva_test_reset(void) {
   arm(nullptr, 0);
   g_live.store(0);
   g_allocs.store(0);
+  t_callsite_tag = nullptr;
 }
 
 }  // extern "C"

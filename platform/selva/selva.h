@@ -11,6 +11,11 @@ void* __selva_calloc(size_t count, size_t size, const char* type_tag, const char
 void* __selva_realloc(void* block, size_t size, const char* type_tag, const char* site_tag);
 void __selva_free(void* block, const char* site_tag);
 
+// Names the call site that the calling thread's following allocations are
+// charged to, for allocations made on its behalf inside other libraries (a
+// message library creating a message). The text must outlive its use.
+void selva_set_callsite_tag(const char* tag);
+
 #ifdef __cplusplus
 }
 #endif

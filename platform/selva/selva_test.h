@@ -16,6 +16,9 @@ void selva_test_fail_tag(const char* type_tag, unsigned nth);
 long selva_test_live_count(void);
 // Allocation attempts (failed ones included) since the last reset.
 unsigned long selva_test_alloc_count(void);
+// The call-site tag the calling thread set last (null when none since the last
+// reset of that thread's tag).
+const char* selva_test_callsite_tag(void);
 // Turns injection off and zeroes the counters.
 void selva_test_reset(void);
 

@@ -21,6 +21,7 @@ namespace {
 std::atomic<int> g_fp_subtype{0};
 std::atomic<unsigned> g_fp_queries{0};
 std::atomic<int> g_rp_subtype{0};
+std::atomic<int> g_board_vtype{0};
 
 struct Answer {
   int rc;
@@ -86,6 +87,8 @@ int syshw_cpld_determine_fp_board_subtype(void) {
 
 int syshw_cpld_determine_rp_board_subtype(void) { return g_rp_subtype.load(std::memory_order_relaxed); }
 
+int syshw_cpld_determine_board_vtype(void) { return g_board_vtype.load(std::memory_order_relaxed); }
+
 int syshw_quessel_cpld_init(syshw_device** dev, const char* name) {
   return create(dev, SYSHW_TEST_QUESSEL_CPLD, name, 0);
 }
@@ -123,6 +126,8 @@ int syshw_destroy_device(syshw_device* dev) {
 }
 
 void syshw_test_set_rp_board_subtype(int subtype) { g_rp_subtype.store(subtype, std::memory_order_relaxed); }
+
+void syshw_test_set_board_vtype(int vtype) { g_board_vtype.store(vtype, std::memory_order_relaxed); }
 
 void syshw_test_set_fp_board_subtype(int subtype) { g_fp_subtype.store(subtype, std::memory_order_relaxed); }
 
@@ -180,6 +185,7 @@ void syshw_test_reset(void) {
   g_fp_subtype.store(0, std::memory_order_relaxed);
   g_fp_queries.store(0, std::memory_order_relaxed);
   g_rp_subtype.store(0, std::memory_order_relaxed);
+  g_board_vtype.store(0, std::memory_order_relaxed);
   Devices& d = devices();
   Guard g(d.lock);
   d.init_failures.clear();

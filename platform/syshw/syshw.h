@@ -13,6 +13,8 @@ extern "C" {
 int syshw_cpld_determine_fp_board_subtype(void);
 // Board subtype reported by the route processor's board CPLD.
 int syshw_cpld_determine_rp_board_subtype(void);
+// Board variant type reported by the board CPLD (0 for the standard board).
+int syshw_cpld_determine_board_vtype(void);
 
 // One I2C device of a card, named "<adapter>-<address as 4 hex digits>" (with
 // an optional "i2c-<adapter>/" in front).

@@ -13,6 +13,8 @@ void syshw_test_set_fp_board_subtype(int subtype);
 unsigned syshw_test_fp_board_subtype_queries(void);
 // The route-processor board subtype later queries answer (0 after a reset).
 void syshw_test_set_rp_board_subtype(int subtype);
+// The board vtype later queries answer (0 after a reset).
+void syshw_test_set_board_vtype(int vtype);
 // Forgets every answer, device and count.
 void syshw_test_reset(void);
 

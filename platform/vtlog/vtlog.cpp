@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 
@@ -24,6 +25,8 @@ struct Store {
   std::mutex lock;
   std::deque<std::string> modules;  // id n is modules[n - 1]; deque keeps c_str() stable
   std::deque<VtlogRecord> records;
+  std::map<std::string, int> register_failures;  // module name -> answer
+  std::map<std::string, unsigned> register_calls;
 };
 
 Store& store() {
@@ -95,6 +98,35 @@ int vtlog_register_module(const char* name) {
     if (s.modules[i] == key) return static_cast<int>(i + 1);
   s.modules.push_back(key);
   return static_cast<int>(s.modules.size());
+}
+
+int vtlog_module_register(uint16_t* id, const char* name, void*, void*, void*) {
+  if (!id || !name) return -1;
+  {
+    Store& s = store();
+    std::lock_guard<std::mutex> g(s.lock);
+    ++s.register_calls[name];
+    auto failure = s.register_failures.find(name);
+    if (failure != s.register_failures.end() && failure->second != 0) return failure->second;
+  }
+  *id = static_cast<uint16_t>(vtlog_register_module(name));
+  return 0;
+}
+
+void vtlog_test_fail_module_register(const char* name, int rc) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  if (!name)
+    s.register_failures.clear();
+  else
+    s.register_failures[name] = rc;
+}
+
+unsigned vtlog_test_module_register_calls(const char* name) {
+  Store& s = store();
+  std::lock_guard<std::mutex> g(s.lock);
+  auto it = s.register_calls.find(name ? name : "");
+  return it == s.register_calls.end() ? 0 : it->second;
 }
 
 void vtlog_vemit(const vtlog_msg_table* table, unsigned index, int module, int level, va_list ap) {

@@ -32,6 +32,12 @@ typedef struct vtlog_msg_table {
 // Registers a trace module by name; the same name gives the same id (ids from 1).
 int vtlog_register_module(const char* name);
 
+// The libraries' registration call: registers the module `name` and stores its
+// id through `id`. The three hooks (level filter, formatter, sink) may be null;
+// this stand-in keeps none of them. 0 on success; non-zero (with *id unchanged)
+// for a null id or name, or when a test made the registration fail.
+int vtlog_module_register(uint16_t* id, const char* name, void* filter_hook, void* format_hook, void* sink_hook);
+
 // Emits one record: texts[index] of the table formatted with the arguments.
 void vtlog_emit(const vtlog_msg_table* table, unsigned index, int module, int level, ...);
 void vtlog_vemit(const vtlog_msg_table* table, unsigned index, int module, int level, va_list ap);

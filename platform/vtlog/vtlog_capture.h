@@ -36,6 +36,12 @@ void vtlog_capture_clear(void);
 const char* vtlog_module_name(int module);
 // Name of a level ("ERROR", "NOTICE", "DEBUG", "REGDEBUG"), "?" for others.
 const char* vtlog_level_name(int level);
+// Makes vtlog_module_register of the module `name` answer rc (0: works again;
+// a null name clears every such rule).
+void vtlog_test_fail_module_register(const char* name, int rc);
+// vtlog_module_register calls for `name` since the process started, failed ones
+// included.
+unsigned vtlog_test_module_register_calls(const char* name);
 }
 
 inline std::vector<VtlogRecord> vtlog_records() {

@@ -20,6 +20,17 @@ TEST_F(Pardo, ReadsAVariableAndCountsCalls) {
   EXPECT_EQ(pardo_test_getmonvar_calls("MODEL_NUM"), 1u);
 }
 
+TEST_F(Pardo, SetmonvarTakesAnAssignment) {
+  EXPECT_EQ(pardo_setmonvar("OLVD_MBIT=0"), 0);
+  char buf[8];
+  EXPECT_EQ(pardo_getmonvar("OLVD_MBIT", buf, sizeof buf), 1);
+  EXPECT_STREQ(buf, "0");
+  EXPECT_EQ(pardo_test_setmonvar_calls("OLVD_MBIT"), 1u);
+  for (const char* bad : {static_cast<const char*>(nullptr), "NOVALUE", "=1"})
+    EXPECT_LT(pardo_setmonvar(bad), 0) << (bad ? bad : "(null)");
+  EXPECT_EQ(pardo_test_setmonvar_calls(""), 0u);
+}
+
 TEST_F(Pardo, FailuresSetBit15) {
   char buf[8];
   struct Row {

@@ -42,6 +42,14 @@ TEST_F(Selva, TagFilterCountsOnlyThatType) {
   __selva_free(again, SELVA_SITE);
 }
 
+TEST_F(Selva, CallsiteTagIsKeptPerThreadUntilReset) {
+  EXPECT_EQ(selva_test_callsite_tag(), nullptr);
+  selva_set_callsite_tag("olvd.cpp:12");
+  EXPECT_STREQ(selva_test_callsite_tag(), "olvd.cpp:12");
+  selva_test_reset();
+  EXPECT_EQ(selva_test_callsite_tag(), nullptr);
+}
+
 TEST_F(Selva, FailedReallocKeepsTheOldBlock) {
   auto* block = static_cast<char*>(__selva_malloc(4, "char*", SELVA_SITE));
   block[0] = 'x';

@@ -24,6 +24,15 @@ TEST(Syshw, RouteProcessorSubtypeIsKeptApartFromTheFrontPanel) {
   EXPECT_EQ(syshw_cpld_determine_rp_board_subtype(), 0);
 }
 
+TEST(Syshw, BoardVtypeIsAnsweredUntilReset) {
+  syshw_test_reset();
+  EXPECT_EQ(syshw_cpld_determine_board_vtype(), 0);
+  syshw_test_set_board_vtype(2);
+  EXPECT_EQ(syshw_cpld_determine_board_vtype(), 2);
+  syshw_test_reset();
+  EXPECT_EQ(syshw_cpld_determine_board_vtype(), 0);
+}
+
 TEST(Syshw, CardDevicesAnswerQueuedThenStandingRegisterValues) {
   syshw_test_reset();
   syshw_device* dev = nullptr;

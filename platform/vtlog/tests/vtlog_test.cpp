@@ -30,6 +30,23 @@ TEST_F(Vtlog, SameNameGivesSameModule) {
   EXPECT_EQ(vtlog_module_name(9999), nullptr);
 }
 
+// The libraries' registration stores the id of the name through the caller's
+// pointer; a failure set by a test answers its code and leaves the id alone.
+TEST_F(Vtlog, ModuleRegisterStoresTheIdOrFailsAsTold) {
+  uint16_t id = 0;
+  ASSERT_EQ(vtlog_module_register(&id, "reg_probe", nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(id, vtlog_register_module("reg_probe"));
+  EXPECT_NE(vtlog_module_register(nullptr, "reg_probe", nullptr, nullptr, nullptr), 0);
+
+  vtlog_test_fail_module_register("reg_probe", 5);
+  uint16_t kept = 77;
+  EXPECT_EQ(vtlog_module_register(&kept, "reg_probe", nullptr, nullptr, nullptr), 5);
+  EXPECT_EQ(kept, 77);
+  vtlog_test_fail_module_register(nullptr, 0);
+  EXPECT_EQ(vtlog_module_register(&kept, "reg_probe", nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(vtlog_test_module_register_calls("reg_probe"), 3u) << "the null-id call is refused before counting";
+}
+
 TEST_F(Vtlog, KeepsTypedFormattedRecords) {
   int mod = vtlog_register_module("kavmod_util");
   vtlog_emit(&test_msgs, MSG_OPEN_FAILED, mod, VTLOG_ERROR, "/flash/x.log", 13);

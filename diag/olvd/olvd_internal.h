@@ -1,0 +1,34 @@
+// What the files of the diagnostics library share: the host's and the
+// driver's operations as the library imports them, the trace helper, and the
+// test reset.
+#pragma once
+// The driver's operations are imported weakly: the library loads into hosts
+// with or without a driver, and a missing operation is a failed step.
+#define TEV_WEAK_IMPORTS
+#include "dev_port_cmd.h"
+#include "fed_olvd.h"
+#include "fed_olvd_host.h"
+#include "tev/core.h"
+#include "tev/ports.h"
+#include "vtlog.h"
+
+// The port-object library's command entry, bound in the loading process.
+extern "C" __attribute__((weak)) u32 dev_port_command(void* port_obj, dev_port_cmd_req* req);
+
+namespace olvd {
+
+// One record of the library's trace module.
+template <class... A>
+void trace(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
+  vtlog_emit(&table, msg, fed_olvd_vtlog_mod_id, level, args...);
+}
+
+// Restores every global of the library to its value at load (closing the
+// property store and freeing the per-LPN flags).
+void test_reset();
+// The parts of it, one per file.
+void reset_vft();
+void reset_frame();
+void reset_post();
+
+}  // namespace olvd

@@ -1,0 +1,20 @@
+// Platform API stand-in: the forwarding facts of the switch that the
+// diagnostics ask for. The real library answers from the platform's
+// configuration; here tests set the answers through platformapi_fwd_test.h.
+#pragma once
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Stores the switch's forwarding mode through mode: 0 on success, else an
+// error code with *mode unchanged (EINVAL for a null mode).
+int platform_get_forwarding_mode(uint32_t* mode);
+// The switching architecture of the platform; 0 for one without the ASIC's
+// diagnostic-frame matcher in its path.
+uint32_t platform_get_switching_architecture(void);
+
+#ifdef __cplusplus
+}
+#endif
