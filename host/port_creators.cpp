@@ -1,17 +1,20 @@
 // The host's port objects (see port_creators.h).
 #include "port_creators.h"
 
-#include <deque>
 #include <map>
 #include <mutex>
+
+#include "scripted.h"
 
 namespace port_host {
 namespace {
 
+host::scripted<call, u32, op>& g_host() {
+  static host::scripted<call, u32, op>* s = new host::scripted<call, u32, op>;
+  return *s;
+}
 std::mutex g_mutex;
-std::vector<call> g_calls;
 std::map<u32, unsigned> g_failing_creates;
-std::map<op, std::deque<u32>> g_answers;
 
 // A host object: the port-object header and the type its creator made.
 struct host_obj {
@@ -20,13 +23,7 @@ struct host_obj {
 };
 
 u32 record(op what, void* obj, u32 code = 0) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_calls.push_back({what, obj ? static_cast<host_obj*>(obj)->type : 0, obj, code});
-  std::deque<u32>& queue = g_answers[what];
-  if (queue.empty()) return DEV_PORT_OK;
-  const u32 st = queue.front();
-  queue.pop_front();
-  return st;
+  return g_host().take(what, {what, obj ? static_cast<host_obj*>(obj)->type : 0, obj, code});
 }
 
 u32 obj_init(void* obj, void*) { return record(op::init, obj); }
@@ -52,15 +49,19 @@ u32 attach(void* obj, u32 a1, u32 a2, u32 a3) {
   return DEV_PORT_OK;
 }
 
+// Takes a scripted creation failure of the type, if one is queued.
+bool take_failure(u32 type) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  unsigned& failing = g_failing_creates[type];
+  if (!failing) return false;
+  --failing;
+  return true;
+}
+
 u32 create(u32 type, void** handle, uintptr_t user) {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    unsigned& failing = g_failing_creates[type];
-    if (failing) {
-      --failing;
-      g_calls.push_back({op::create, type, nullptr, 0});
-      return DEV_PORT_NO_MEMORY;
-    }
+  if (take_failure(type)) {
+    g_host().take(op::create, {op::create, type, nullptr, 0});
+    return DEV_PORT_NO_MEMORY;
   }
   auto* obj = static_cast<host_obj*>(dev_malloc(sizeof(host_obj)));
   if (!obj) return DEV_PORT_NO_MEMORY;
@@ -72,8 +73,7 @@ u32 create(u32 type, void** handle, uintptr_t user) {
   obj->hdr.user = user;
   obj->type = type;
   *handle = obj;
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_calls.push_back({op::create, type, obj, 0});
+  g_host().take(op::create, {op::create, type, obj, 0});
   return DEV_PORT_OK;
 }
 
@@ -84,21 +84,13 @@ void fail_next_create(u32 type) {
   ++g_failing_creates[type];
 }
 
-void script(op what, u32 status) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_answers[what].push_back(status);
-}
-
-std::vector<call> calls() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_calls;
-}
+void script(op what, u32 status) { g_host().script(what, status); }
+std::vector<call> calls() { return g_host().calls(); }
 
 void reset() {
+  g_host().reset();
   std::lock_guard<std::mutex> lock(g_mutex);
-  g_calls.clear();
   g_failing_creates.clear();
-  g_answers.clear();
 }
 
 }  // namespace port_host
