@@ -1,43 +1,23 @@
 // The host's NRU port drains (see nru_drain.h).
 #include "nru_drain.h"
 
-#include <deque>
-#include <mutex>
+#include "scripted.h"
 
 namespace nru_host {
 namespace {
 
-std::mutex g_mutex;
-std::vector<call> g_calls;
-std::deque<answer> g_answers[3];
-
-answer take(const call& c) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_calls.push_back(c);
-  std::deque<answer>& queue = g_answers[static_cast<u8>(c.what)];
-  if (queue.empty()) return answer{};
-  const answer a = queue.front();
-  queue.pop_front();
-  return a;
+host::scripted<call, answer, op>& g_host() {
+  static host::scripted<call, answer, op>* s = new host::scripted<call, answer, op>;
+  return *s;
 }
+
+answer take(const call& c) { return g_host().take(c.what, c); }
 
 }  // namespace
 
-void script(op what, answer a) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_answers[static_cast<u8>(what)].push_back(a);
-}
-
-std::vector<call> calls() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_calls;
-}
-
-void reset() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_calls.clear();
-  for (std::deque<answer>& queue : g_answers) queue.clear();
-}
+void script(op what, answer a) { g_host().script(what, a); }
+std::vector<call> calls() { return g_host().calls(); }
+void reset() { g_host().reset(); }
 
 }  // namespace nru_host
 

@@ -33,7 +33,7 @@
 #include "kel_api.h"
 #include "regdb_ids.h"
 #include "tev_trace.h"
-#include "ztime.h"
+#include "zemra_kit.h"
 
 namespace tev {
 
@@ -52,9 +52,6 @@ constexpr u16 kAllInst = KEL_WILDCARD_INST;
 constexpr u32 kAllEntries = KEL_WILDCARD_ENTRY;
 // Every entry of entry 0 of TLA and instance 0: the coordinates of a table-wide write.
 constexpr at kEveryEntry{.entry = kAllEntries};
-
-// Highest number of ASICs one process drives (the access layer's device table).
-constexpr u32 kMaxAsics = 16;
 
 // Access mode in which the access layer drives a co-simulation.
 constexpr u8 kCosimMode = 3;
@@ -186,17 +183,7 @@ tev_status access_in_table(u32 asic, const kel_field_ref& f, const at& c, T* val
 }
 
 // ---------------------------------------------------------------------------
-// Failure policies of multi-step operations
-
-enum class on_fail {
-  // The first failing step ends the operation with its status. A writer sets
-  // every field of its list first and, when a set failed, returns their OR
-  // without writing.
-  stop,
-  // Every step is made whatever the earlier ones returned; the statuses are
-  // ORed. A writer writes even after a failed set.
-  or_all,
-};
+// Multi-step writes (failure policies: on_fail of zemra_kit.h)
 
 // Sets every field of the list in the image; the OR of the sets.
 inline tev_status fields_set(u32 asic, const field_value* fields, size_t n, u32* img) {
@@ -339,17 +326,6 @@ tev_status run_resets(const reset_step (&steps)[N], u32 asic, u32 core, u32 inst
   return run_resets(steps, N, asic, core, inst, lane, mode, given);
 }
 
-// Runs step(x) for every x of a range under a policy; the OR or the first failure.
-template <typename Range, typename Step>
-tev_status each(const Range& items, on_fail policy, Step&& step) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (const auto& item : items) {
-    st |= step(item);
-    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
-  }
-  return st;
-}
-
 // Every entry of each memory of the list written with zeroes (every TLA and
 // instance where the memory has several of them is the caller's choice of c).
 template <typename Range>
@@ -418,17 +394,6 @@ inline tev_status computed_entry(u64 entry, u32* out) {
 // ---------------------------------------------------------------------------
 // Guards and traces
 
-// One argument check: when ok is false the operation returns status before any access.
-struct guard {
-  bool ok;
-  tev_status status;
-};
-// The status of the first failing guard, in the order given; 0 when all pass.
-inline tev_status check(std::initializer_list<guard> guards) {
-  for (const guard& g : guards)
-    if (!g.ok) return g.status;
-  return ERR_ASIC_SW_OK;
-}
 // A caller's entry number: the every-entry number would spread a whole-entry
 // write over the table, so it is refused like an entry past the table.
 constexpr guard one_entry(u32 entry) { return {entry != kAllEntries, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}; }
@@ -442,24 +407,8 @@ tev_status traced(tev_status st, const vtlog_msg_table& table, unsigned id, Args
 }
 
 // ---------------------------------------------------------------------------
-// Bounded polls on the time seam
+// Bounded polls on the time seam (poll: zemra_kit.h)
 
-struct poll_result {
-  bool done;          // the condition held within the tries
-  tev_status status;  // a failed read ends the poll with its status
-};
-// Asks ready(&done) up to tries times, sleeping sleep_us after each try that
-// found the condition false; a failed read ends the poll.
-template <typename Ready>
-poll_result poll(u32 tries, u32 sleep_us, Ready&& ready) {
-  for (u32 i = 0; i < tries; ++i) {
-    bool done = false;
-    if (tev_status st = ready(&done)) return {false, st};
-    if (done) return {true, ERR_ASIC_SW_OK};
-    zt_usleep(sleep_us);
-  }
-  return {false, ERR_ASIC_SW_OK};
-}
 // Polls one field until it reads want.
 inline poll_result poll_field(u32 asic, const kel_field_ref& f, const at& c, u32 want, u32 tries, u32 sleep_us) {
   return poll(tries, sleep_us, [&](bool* done) {
@@ -475,27 +424,12 @@ inline poll_result poll_field(u32 asic, const kel_field_ref& f, const at& c, u32
 
 // Resets of process-wide state, for unit tests: every holder of such state
 // registers its reset once (at load), and reset_for_tests() runs them all.
-using reset_fn = void (*)(void* state);
 // False when the registry is full (a build with more holders than it has room for).
 bool register_reset(reset_fn fn, void* state = nullptr);
 void run_registered_resets();
 
-// State kept per ASIC, put back to T{} by the test reset. at() refuses an
-// ASIC number beyond the device table with a null pointer.
+// State kept per ASIC, put back to T{} by the test reset.
 template <typename T>
-class per_asic {
- public:
-  per_asic() { register_reset([](void* self) { static_cast<per_asic*>(self)->clear(); }, this); }
-  per_asic(const per_asic&) = delete;
-  per_asic& operator=(const per_asic&) = delete;
-  T* at(u32 asic) { return asic < kMaxAsics ? &slots_[asic] : nullptr; }
-  const T* at(u32 asic) const { return asic < kMaxAsics ? &slots_[asic] : nullptr; }
-  void clear() {
-    for (T& s : slots_) s = T{};
-  }
-
- private:
-  T slots_[kMaxAsics]{};
-};
+using per_asic = basic_per_asic<T, register_reset>;
 
 }  // namespace tev

@@ -2,9 +2,8 @@
 // Records go to the trace library under the module id the host process
 // provides; each level is gated by its one-byte flag.
 #pragma once
-#include <type_traits>
-
 #include "vtlog.h"
+#include "zemra_trace_args.h"
 #include "zemra_types.h"
 
 extern "C" {
@@ -24,23 +23,10 @@ namespace tev {
 // A process without an application id traces under module 0.
 inline int trace_module() { return &VT_APPID ? VT_APPID : 0; }
 
-// Trace arguments pass through a C variadic call. On the 32-bit target a 64-bit
-// integer takes two argument words: a message that reads it as one would read
-// half of it and shift every later argument. So an integer argument is at most
-// 32 bits wide, or a 64-bit value cast to long long or unsigned long long on
-// purpose, for a "%ll" conversion of its message. u64, s64, long and size_t
-// (whose width differs between host and target) do not compile.
-template <typename T>
-inline constexpr bool trace_arg_fits =
-    !(std::is_integral_v<T> || std::is_enum_v<T>) || std::is_same_v<T, long long> ||
-    std::is_same_v<T, unsigned long long> ||
-    (sizeof(T) <= 4 && !std::is_same_v<T, long> && !std::is_same_v<T, unsigned long>);
-
+// Trace arguments are 32-bit safe (zemra_trace_args.h).
 template <typename... Args>
 void trace(u8 gate, int level, const vtlog_msg_table& table, unsigned id, Args... args) {
-  static_assert((trace_arg_fits<Args> && ...),
-                "a trace argument wider than 32 bits shifts the later ones on the 32-bit target: "
-                "narrow it, or cast it to (unsigned) long long for a %ll conversion");
+  static_assert(trace_args_fit<Args...>, ZEMRA_TRACE_ARGS_FIT_MESSAGE);
   if (gate) vtlog_emit(&table, id, trace_module(), level, args...);
 }
 template <typename... Args>

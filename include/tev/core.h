@@ -152,6 +152,9 @@ TEV_API tev_status tev_bsp_gpio_set_interrupt_pin(u32 asic, u8 core, u32 pin, u8
 TEV_API tev_status tev_bsp_gpio_set_freq_value(u32 asic, u8 core, u32 pin, const u32* value);
 TEV_API tev_status tev_bsp_gpio_set_pwm_value(u32 asic, u8 core, u32 pin, const u32* value);
 TEV_API tev_status tev_get_num_inst_gpio(u32 asic, u32* count);
+// Clears a pin's interrupt status. No driver defines it: the host process
+// supplies it to the port-object libraries (0 for success, else a driver status).
+ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_bsp_gpio_clear_int_status(u32 asic, u32 pin);
 TEV_API tev_status tev_bsp_led_control_common(u32 asic, u32 led, u32 element, u32 state, u32 blink, u32 period);
 TEV_API tev_status tev_bsp_led_control_green(u32 asic, u32 led, u32 select, u32 period);
 TEV_API tev_status tev_bsp_led_control_amber(u32 asic, u32 led, u32 select, u32 period);

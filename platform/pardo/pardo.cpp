@@ -59,6 +59,25 @@ int16_t pardo_setmonvar(const char* assignment) {
   return 0;
 }
 
+void pardo_queue_init(pardo_queue* queue, int max) {
+  if (!queue) return;
+  *queue = pardo_queue{nullptr, nullptr, 0, max};
+}
+
+int pardo_m_enqueue(pardo_queue* queue, void* record) {
+  if (!queue || !record || queue->count >= queue->max) return 0;
+  *static_cast<void**>(record) = nullptr;
+  if (queue->tail)
+    *static_cast<void**>(queue->tail) = record;
+  else
+    queue->head = record;
+  queue->tail = record;
+  ++queue->count;
+  return 1;
+}
+
+void* pardo_peekqueuehead(pardo_queue* queue) { return queue ? queue->head : nullptr; }
+
 void pardo_test_set_monvar(const char* name, const char* value) {
   if (!name) return;
   Store& s = store();

@@ -1,6 +1,6 @@
-// Support-library stand-in: ROM-monitor variables. The real library reads the
-// boot monitor's environment; here the variables live in process memory and
-// tests set them through pardo_test.h.
+// Support-library stand-in: ROM-monitor variables and message queues. The real
+// library reads the boot monitor's environment; here the variables live in
+// process memory and tests set them through pardo_test.h.
 #pragma once
 #include <stdint.h>
 
@@ -17,6 +17,23 @@ int16_t pardo_getmonvar(const char* name, char* buf, int size);
 // is kept as empty). 0 on success; bit 15 set for a null text or one without a
 // name before its "=".
 int16_t pardo_setmonvar(const char* assignment);
+
+// A queue of caller records linked through their first word (a pointer to the
+// next record). The queue owns nothing: records stay the caller's.
+typedef struct pardo_queue {
+  void* head;
+  void* tail;
+  int count;
+  int max;  // records it takes at most
+} pardo_queue;
+
+// Empties the queue and sets how many records it takes (a limit below 1 takes none).
+void pardo_queue_init(pardo_queue* queue, int max);
+// Appends the record (its first word becomes null). 1 when queued; 0 for a
+// null queue or record, or a full queue.
+int pardo_m_enqueue(pardo_queue* queue, void* record);
+// The first record without removing it; null for an empty or null queue.
+void* pardo_peekqueuehead(pardo_queue* queue);
 
 #ifdef __cplusplus
 }

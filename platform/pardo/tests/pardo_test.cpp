@@ -60,3 +60,26 @@ TEST_F(Pardo, RemovedVariableIsMissing) {
   char buf[4];
   EXPECT_LT(pardo_getmonvar("X", buf, sizeof buf), 0);
 }
+
+// Records linked through their first word, as the callers lay them out.
+struct Node {
+  Node* next;
+  int id;
+};
+
+TEST(PardoQueue, KeepsRegistrationOrderAndRefusesPastItsLimit) {
+  pardo_queue q;
+  pardo_queue_init(&q, 2);
+  EXPECT_EQ(pardo_peekqueuehead(&q), nullptr);
+  Node a{reinterpret_cast<Node*>(0x1), 1}, b{nullptr, 2}, c{nullptr, 3};
+  EXPECT_EQ(pardo_m_enqueue(&q, &a), 1);
+  EXPECT_EQ(pardo_m_enqueue(&q, &b), 1);
+  EXPECT_EQ(pardo_m_enqueue(&q, &c), 0);
+  EXPECT_EQ(pardo_m_enqueue(&q, nullptr), 0);
+  EXPECT_EQ(pardo_m_enqueue(nullptr, &c), 0);
+  const Node* head = static_cast<const Node*>(pardo_peekqueuehead(&q));
+  ASSERT_EQ(head, &a);
+  EXPECT_EQ(head->next, &b);
+  EXPECT_EQ(b.next, nullptr);
+  EXPECT_EQ(pardo_peekqueuehead(&q), &a) << "peeking removes nothing";
+}

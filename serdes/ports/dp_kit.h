@@ -1,0 +1,169 @@
+// The port-object library's kit: traces whose level is the prefix of their
+// text, driver statuses mapped to port statuses, the library's registry of
+// test resets, and the one way every type of this library is created,
+// attached, detached and released (a "kind" names what differs).
+#pragma once
+#include <stdint.h>
+
+#include <cstring>
+
+#include "dev_port.h"
+#include "devobj.h"
+#include "vtlog.h"
+#include "zemra_kit.h"
+
+namespace dp {
+
+// ---------------------------------------------------------------------------
+// Traces
+
+// A message's level is the prefix of its text: "Error:" error, "NOTICE:"
+// notice, anything else ("DBG:", "INFO:", none) debug.
+inline int level_of(const char* text) {
+  if (std::strncmp(text, "Error:", 6) == 0) return VTLOG_ERROR;
+  if (std::strncmp(text, "NOTICE:", 7) == 0) return VTLOG_NOTICE;
+  return VTLOG_DEBUG;
+}
+// Traces under the device-object module, at the level of the message's prefix.
+template <typename... Args>
+void trace(const vtlog_msg_table& table, unsigned id, Args... args) {
+  static_assert(tev::trace_args_fit<Args...>, ZEMRA_TRACE_ARGS_FIT_MESSAGE);
+  vtlog_emit(&table, id, dev_obj_vtlog_mod_id, level_of(table.texts[id]), args...);
+}
+
+// "Ingress" or "Egress" for a direction flag (non-zero: ingress).
+inline const char* direction_name(u32 direction) { return direction ? "Ingress" : "Egress"; }
+
+// ---------------------------------------------------------------------------
+// Driver statuses
+
+// The port status of a driver call; a failure leaves the message traced with
+// the arguments given.
+template <typename... Args>
+u32 mapped(tev_status st, const vtlog_msg_table& table, unsigned id, Args... args) {
+  if (st != ERR_ASIC_SW_OK) trace(table, id, args...);
+  return dev_port_ret_code(st);
+}
+
+// ---------------------------------------------------------------------------
+// Process-wide state
+
+bool register_reset(tev::reset_fn fn, void* state = nullptr);
+// Puts every holder of process-wide state of the library back as loaded.
+void reset_for_tests();
+template <typename T>
+using per_asic = tev::basic_per_asic<T, register_reset>;
+
+// ---------------------------------------------------------------------------
+// Objects
+
+template <typename Record>
+Record& as(void* obj) {
+  return *static_cast<Record*>(obj);
+}
+
+// Operations of a table that only answer 0.
+inline u32 done(void*) { return DEV_PORT_OK; }
+inline u32 done_cb(void*, u32, u32, u32) { return DEV_PORT_OK; }
+inline u32 done_cmd(void*, dev_port_cmd_req*) { return DEV_PORT_OK; }
+
+// What a kind leaves as it is: no traces, no type code, nothing owned.
+// A kind also names its `record` (beginning with dev_port_obj) and its
+// `table` (the address of its function table).
+struct kind_base {
+  static constexpr u32 type_code = 0;
+  static void creating() {}                // before the allocation
+  static void no_memory() {}               // the allocation failed
+  static void allocated() {}               // the record is allocated
+  static void created() {}                 // at the end of creation
+  static void refused(const char* /*operation*/) {}  // attach or detach of a null object
+  static void cleanup_refused() {}         // cleanup of a null object
+  static void release_owned(void* /*obj*/) {}  // what the object allocated itself
+};
+
+// The type's attach operation: its table installed after the framework's attach.
+template <typename Kind>
+u32 attach(void* obj, u32 a1, u32 a2, u32 a3) {
+  if (!obj) {
+    Kind::refused("attach");
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  dev_base_attach(obj, a1, a2, a3);
+  as<dev_port_obj>(obj).ft = Kind::table;
+  return DEV_PORT_OK;
+}
+
+// The type's detach operation: the empty table back after the framework's detach.
+template <typename Kind>
+u32 detach(void* obj, u32 a1, u32 a2, u32 a3) {
+  if (!obj) {
+    Kind::refused("detach");
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  dev_base_detach(obj, a1, a2, a3);
+  as<dev_port_obj>(obj).ft = &dev_port_empty_ft;
+  return DEV_PORT_OK;
+}
+
+// The type's creator: a zero-filled record on the framework's base with the
+// empty table, the type's attach and detach in the base and the user word.
+// The handle is written only when the allocation worked.
+template <typename Kind>
+u32 create(void** handle, uintptr_t user) {
+  using record = typename Kind::record;
+  Kind::creating();
+  void* rec = dev_malloc(sizeof(record));
+  if (!rec) {
+    Kind::no_memory();
+    return DEV_PORT_NO_MEMORY;
+  }
+  Kind::allocated();
+  *handle = rec;
+  dev_memset(rec, 0, sizeof(record));
+  dev_base_init(rec);
+  dev_port_obj& p = as<dev_port_obj>(rec);
+  p.ft = &dev_port_empty_ft;
+  p.base.own_ops.attach = attach<Kind>;
+  p.base.class_ops.attach = attach<Kind>;
+  p.base.own_ops.detach = detach<Kind>;
+  p.user = user;
+  p.type = Kind::type_code;
+  Kind::created();
+  return DEV_PORT_OK;
+}
+
+// The type's cleanup: releases the record (and what the kind says the object owns).
+template <typename Kind>
+u32 release(void* obj) {
+  if (!obj) {
+    Kind::cleanup_refused();
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  Kind::release_owned(obj);
+  dev_free(obj);
+  return DEV_PORT_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+// One command code of a type: its operation and whether it reads an input or
+// writes an output (a request without them is refused with 2).
+template <typename Record>
+struct command_row {
+  u32 (*op)(Record& obj, void* in, void* out);
+  bool input;
+  bool output;
+};
+// The row of the request's code, or 2 for a null request or a missing input
+// or output; codes past the table answer `beyond`.
+template <typename Record, size_t N>
+u32 dispatch(void* obj, const dev_port_cmd_req* req, const command_row<Record> (&rows)[N], u32 beyond) {
+  if (!req) return DEV_PORT_BAD_ARGUMENT;
+  if (req->code >= N || !rows[req->code].op) return beyond;
+  const command_row<Record>& row = rows[req->code];
+  if ((row.input && !req->input) || (row.output && !req->output)) return DEV_PORT_BAD_ARGUMENT;
+  return row.op(as<Record>(obj), req->input, req->output);
+}
+
+}  // namespace dp

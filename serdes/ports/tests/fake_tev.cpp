@@ -1,0 +1,173 @@
+// The fake driver operations: one line per imported operation, its signature
+// taken from the driver's header.
+#include "fake_tev.h"
+
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+
+#include "tev/core.h"
+#include "tev/ports.h"
+#include "tev/stats.h"
+
+namespace fake_tev {
+namespace {
+
+std::mutex g_mutex;
+std::vector<call> g_calls;
+std::map<std::string, std::deque<std::optional<answer>>> g_answers;
+
+answer take(const std::string& name) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  std::deque<std::optional<answer>>& queue = g_answers[name];
+  if (queue.empty()) return {};
+  std::optional<answer> a = queue.front();
+  queue.pop_front();
+  return a ? *a : answer{};
+}
+
+}  // namespace
+
+void script(const std::string& name, answer a) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_answers[name].push_back(std::move(a));
+}
+
+void skip(const std::string& name, unsigned n) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  for (unsigned i = 0; i < n; ++i) g_answers[name].push_back(std::nullopt);
+}
+
+std::vector<call> calls() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return g_calls;
+}
+
+std::vector<call> calls(const std::string& name) {
+  std::vector<call> out;
+  for (const call& c : calls())
+    if (c.name == name) out.push_back(c);
+  return out;
+}
+
+std::vector<std::string> names() {
+  std::vector<std::string> out;
+  for (const call& c : calls()) out.push_back(c.name);
+  return out;
+}
+
+void reset() {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  g_calls.clear();
+  g_answers.clear();
+}
+
+namespace detail {
+
+template <typename F>
+struct sig;
+template <typename R, typename... A>
+struct sig<R(A...)> {
+  using ret = R;
+  template <size_t I>
+  using arg = std::tuple_element_t<I, std::tuple<A...>>;
+};
+
+template <typename T>
+void capture(call& c, T v) {
+  if constexpr (std::is_pointer_v<T>) {
+    using pointee = std::remove_cv_t<std::remove_pointer_t<T>>;
+    c.args.push_back(reinterpret_cast<uintptr_t>(v));
+    std::vector<unsigned char> bytes;
+    if constexpr (!std::is_void_v<pointee> && !std::is_function_v<pointee>) {
+      if (v) bytes.assign(reinterpret_cast<const unsigned char*>(v), reinterpret_cast<const unsigned char*>(v + 1));
+    }
+    c.records.push_back(std::move(bytes));
+  } else {
+    c.args.push_back(static_cast<u64>(v));
+    c.records.emplace_back();
+  }
+}
+
+template <typename R, typename... A>
+R invoke(const char* name, A... a) {
+  call c{name, {}, {}};
+  (capture(c, a), ...);
+  const answer ans = take(name);
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_calls.push_back(c);
+  }
+  if (ans.effect) ans.effect(c);
+  return static_cast<R>(ans.status);
+}
+
+}  // namespace detail
+}  // namespace fake_tev
+
+#define FAKE_SIG(f) fake_tev::detail::sig<decltype(f)>
+#define FAKE_ARG(f, i) FAKE_SIG(f)::template arg<i> a##i
+#define FAKE_P0(f)
+#define FAKE_P1(f) FAKE_ARG(f, 0)
+#define FAKE_P2(f) FAKE_P1(f), FAKE_ARG(f, 1)
+#define FAKE_P3(f) FAKE_P2(f), FAKE_ARG(f, 2)
+#define FAKE_P4(f) FAKE_P3(f), FAKE_ARG(f, 3)
+#define FAKE_P5(f) FAKE_P4(f), FAKE_ARG(f, 4)
+#define FAKE_P6(f) FAKE_P5(f), FAKE_ARG(f, 5)
+#define FAKE_P7(f) FAKE_P6(f), FAKE_ARG(f, 6)
+#define FAKE_A0
+#define FAKE_A1 , a0
+#define FAKE_A2 FAKE_A1, a1
+#define FAKE_A3 FAKE_A2, a2
+#define FAKE_A4 FAKE_A3, a3
+#define FAKE_A5 FAKE_A4, a4
+#define FAKE_A6 FAKE_A5, a5
+#define FAKE_A7 FAKE_A6, a6
+// One imported operation of n arguments.
+#define TEV_FAKE(n, f)                                                             \
+  extern "C" FAKE_SIG(f)::ret f(FAKE_P##n(f)) {                                    \
+    return fake_tev::detail::invoke<FAKE_SIG(f)::ret>(#f FAKE_A##n);                \
+  }
+
+// Core.
+TEV_FAKE(0, tev_is_macsec_supported_asic_variant)
+// MACsec engine.
+TEV_FAKE(3, tev_macsec_get_epf_disable_icv_insertion)
+TEV_FAKE(3, tev_macsec_set_epf_disable_icv_insertion)
+TEV_FAKE(3, tev_macsec_init_cams)
+TEV_FAKE(4, tev_macsec_init_adj_resource)
+TEV_FAKE(5, tev_macsec_config_port)
+TEV_FAKE(5, tev_macsec_port_enable)
+TEV_FAKE(4, tev_macsec_port_disable)
+TEV_FAKE(4, tev_macsec_Rwe_config_port)
+TEV_FAKE(6, tev_macsec_add_key_info)
+TEV_FAKE(7, tev_macsec_add_rx_lookup_info)
+TEV_FAKE(4, tev_macsec_add_tx_lookup_info)
+TEV_FAKE(5, tev_macsec_adj_free_resource)
+TEV_FAKE(5, tev_macsec_lookup_free_resource)
+TEV_FAKE(4, tev_macsec_clear_port_stats)
+TEV_FAKE(5, tev_macsec_clear_sak_stats)
+TEV_FAKE(4, tev_macsec_get_global_stats)
+TEV_FAKE(5, tev_macsec_get_tx_sa_stats)
+TEV_FAKE(5, tev_macsec_get_rx_sa_stats)
+TEV_FAKE(5, tev_macsec_get_tx_sa_next_pn)
+TEV_FAKE(5, tev_macsec_get_rx_sa_next_pn)
+TEV_FAKE(5, tev_macsec_set_rx_sa_next_pn)
+TEV_FAKE(7, tev_macsec_is_lookup_info_valid)
+TEV_FAKE(2, tev_macsec_get_port_capability)
+// PTP clock and timestamp FIFOs.
+TEV_FAKE(2, tev_ptp_clk_init)
+TEV_FAKE(1, tev_ptp_setup_clock_read)
+TEV_FAKE(1, tev_ptp_reset_clk_config)
+TEV_FAKE(4, tev_ptp_config_clk_offset)
+TEV_FAKE(6, tev_ptp_get_system_clock)
+TEV_FAKE(1, tev_ptp_flush_ptp_timestamp_fifos)
+TEV_FAKE(3, tev_ptp_enable_timestamp)
+TEV_FAKE(5, tev_ptp_clear_entries)
+// Offload visit table.
+TEV_FAKE(4, tev_offload_get_visit_table_entry)
+TEV_FAKE(4, tev_offload_enable_visit_table_entry)
+TEV_FAKE(4, tev_offload_disable_visit_table_entry)
