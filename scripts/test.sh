@@ -16,12 +16,21 @@ scripts/setup.sh "${sets[@]}"
 
 timings=()
 leg_done() { timings+=("$1: $(($SECONDS - leg_start)) s"); }
+# The ten costliest ctest entries of a build (seconds, as ctest last measured
+# them), to see where a leg's time goes.
+slowest() {
+  local cost="build/$1/Testing/Temporary/CTestCostData.txt"
+  [ -f "$cost" ] || return 0
+  echo "slowest entries ($1):"
+  awk '/^---/ { exit } NF == 3 { printf "  %8.2f s  %s\n", $3, $1 }' "$cost" | sort -rn | head -10
+}
 
 leg_start=$SECONDS
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs" "$@"
 leg_done sanitizers
+slowest debug
 
 if [ "${ZEMRA_SKIP_TSAN:-0}" != 1 ]; then
   leg_start=$SECONDS
@@ -39,6 +48,7 @@ if [ "${ZEMRA_SKIP_TSAN:-0}" != 1 ]; then
   [ $# -eq 0 ] || none=()
   "${run[@]}" ctest --preset tsan -j "$jobs" -L threads "${none[@]}" "$@"
   leg_done threads
+  slowest tsan
 fi
 
 if [ "${ZEMRA_SKIP_ARM:-0}" != 1 ]; then
@@ -47,5 +57,6 @@ if [ "${ZEMRA_SKIP_ARM:-0}" != 1 ]; then
   cmake --build --preset arm -j "$jobs"
   ctest --preset arm -j "$jobs" "$@"
   leg_done arm
+  slowest arm
 fi
 printf 'leg time: %s\n' "${timings[@]}"
