@@ -38,9 +38,7 @@ std::vector<uint8_t> record_of(FuzzInput& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_world = new KavmodFuzzWorld;
-  SlotFuzzWorld::attr(SlotFuzzWorld::kRedSup, 1);
-  g_world->chassis_type("TAMBREL10SLOT");
-  g_world->local_rp_slot("0");
+  g_world->tambrel("0");
   for (int n = 1; n <= kAdapters; ++n) {
     g_world->file("/sys/devices/i2c-" + std::to_string(n) + "/new_device", "");
     g_world->file("/sys/devices/i2c-" + std::to_string(n) + "/delete_device", "");

@@ -76,9 +76,8 @@ void remote_supervisor(const kavmod_remote_sup_info& remote, const std::string& 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_world = new KavmodFuzzWorld;
-  SlotFuzzWorld::attr(SlotFuzzWorld::kRedSup, 1);
+  g_world->tambrel("0");
   SlotFuzzWorld::attr("ORDOKEY_CHASSIS_ATTRS_SUP_COMPATIBILITY_CHK", 1);
-  g_world->chassis_type("TAMBREL10SLOT");
   g_world->adapter(7, 4);
   g_world->root.make_dirs("/tmp/rp/proptree/cc/6");
   g_world->file("/tmp/rp/proptree/cc/6/cpld_ver", "old");

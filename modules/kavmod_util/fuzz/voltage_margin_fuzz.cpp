@@ -38,9 +38,7 @@ std::string device_name(int adapter, u32 addr) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_world = new KavmodFuzzWorld;
-  SlotFuzzWorld::attr(SlotFuzzWorld::kRedSup, 1);
-  g_world->chassis_type("TAMBREL10SLOT");
-  g_world->local_rp_slot("0");
+  g_world->tambrel("0");
   for (int n = 1; n <= kAdapters; ++n) g_world->adapter(n, n);
   g_world->cpld.on(KAVMOD_CPLD_VM_REQUEST, [](void*) { return 0; });
   return 0;

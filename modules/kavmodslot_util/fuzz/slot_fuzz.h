@@ -27,6 +27,12 @@ class SlotFuzzWorld {
   void file(const std::string& path, const std::string& content) { root.write_file(path, content); }
   void chassis_type(const std::string& type) { file(std::string(kRp) + "/midplane/chassis_type", type); }
   void local_rp_slot(const std::string& text) { file(std::string(kRp) + "/mastership/local-rp-slot", text); }
+  // A ten-slot chassis with redundant supervisors, this one in RP slot rp.
+  void tambrel(const std::string& rp) {
+    attr(kRedSup, 1);
+    chassis_type("TAMBREL10SLOT");
+    local_rp_slot(rp);
+  }
 
   // Forgets what one input left behind: the libraries' state, the traces and
   // the system-log messages kept (a long run must not pile them up).

@@ -30,9 +30,7 @@ SlotFuzzWorld* g_world = nullptr;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   g_world = new SlotFuzzWorld;
-  SlotFuzzWorld::attr(SlotFuzzWorld::kRedSup, 1);
-  g_world->chassis_type("TAMBREL10SLOT");
-  g_world->local_rp_slot("0");
+  g_world->tambrel("0");
   return 0;
 }
 
