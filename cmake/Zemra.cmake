@@ -242,8 +242,10 @@ endfunction()
 # zemra_fuzz_target(<name> SOURCES <files...> [LIBS <libs...>] [INCLUDES <dirs...>]
 #                   [DICT <libFuzzer dictionary>])
 # <files> define the one-input entry point LLVMFuzzerTestOneInput (and, if they
-# need it, LLVMFuzzerInitialize). The corpus is fuzz/corpus/ beside the calling
-# CMakeLists.txt: small, committed, and holding every input that once crashed.
+# need it, LLVMFuzzerInitialize). The corpus is fuzz/corpus/<name>/ beside the
+# calling CMakeLists.txt where a library has several targets, else fuzz/corpus/:
+# small, committed, and holding every input that once crashed. cmake/fuzz_input.h
+# (on the include path) takes a target's parameters off the front of an input.
 # With ZEMRA_FUZZ (clang) <name> is a libFuzzer executable that scripts/fuzz.sh
 # runs; otherwise, in a test build, <name> replays the corpus through the entry
 # point (cmake/fuzz_replay_main.cpp) as the ctest fuzz.<name>, under whatever
@@ -251,6 +253,9 @@ endfunction()
 function(zemra_fuzz_target name)
   cmake_parse_arguments(Z "" "DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
+  if(IS_DIRECTORY ${corpus}/${name})
+    set(corpus ${corpus}/${name})
+  endif()
   if(NOT IS_DIRECTORY ${corpus})
     message(FATAL_ERROR "fuzz target ${name}: no corpus folder ${corpus}")
   endif()
@@ -269,7 +274,7 @@ function(zemra_fuzz_target name)
     return()
   endif()
   target_link_libraries(${name} PRIVATE ${Z_LIBS})
-  target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/cmake)
   if(ZEMRA_FUZZ)
     # What scripts/fuzz.sh needs to run the target: one "key=value" a line.
     set(dict "")

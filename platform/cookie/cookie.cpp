@@ -69,7 +69,8 @@ int cookie_eeprom_read(cookie_handle handle, void* buf, uint16_t len, uint32_t f
   if (!buf) return kBadArgument;
   const std::vector<uint8_t>& rom = it->second;
   std::memset(buf, 0xFF, len);
-  std::memcpy(buf, rom.data(), rom.size() < len ? rom.size() : len);
+  // An element whose EEPROM holds nothing reads erased.
+  if (!rom.empty()) std::memcpy(buf, rom.data(), rom.size() < len ? rom.size() : len);
   return 0;
 }
 

@@ -30,3 +30,17 @@ TEST(Cookie, ReadsThePlantedEepromOfTheNamedElement) {
   EXPECT_STRNE(cookie_status_str(77), "");
   cookie_test_reset();
 }
+
+TEST(Cookie, AnEmptyEepromReadsErased) {
+  cookie_test_reset();
+  cookie_test::eeprom("/dev/drossel", 0, {});
+  cookie_ctx ctx{};
+  std::strcpy(ctx.device, "/dev/drossel");
+  cookie_handle h = 0;
+  ASSERT_EQ(cookie_dev_open(&ctx, 259, &h), 0);
+  uint8_t buf[4] = {1, 2, 3, 4};
+  EXPECT_EQ(cookie_eeprom_read(h, buf, 4, 0x380), 0);
+  for (uint8_t b : buf) EXPECT_EQ(b, 0xFF);
+  EXPECT_EQ(cookie_dev_close(h), 0);
+  cookie_test_reset();
+}
