@@ -186,6 +186,75 @@ u32 rudiru_asic_get_pll_cfg(u32 cls, u32 asic, u32 core, u32 pll, u32 channel, u
 u32 rudiru_asic_get_pll_ch_sel_for_speed(u32 cls, u8 asic, u8 core, u8 quad, u32 speed);
 void rudiru_asic_get_pll_speed(u32 cls, u32 asic, u32 core, u32 quad, u32 raw_speed, u32* kit_speed);
 
+// ---------------------------------------------------------------------------
+// Lane signal-integrity parameters and default tables
+
+// Interface number of the vendor API (dev_serdes_intf).
+enum { DEV_SERDES_NIF = 0, DEV_SERDES_SIF = 1, DEV_SERDES_RMT = 2, DEV_SERDES_DPP = 3, DEV_SERDES_OCI = 4, DEV_SERDES_SLI = 5 };
+
+// Signal-integrity record of one lane (dev_port_si_params, which the lane
+// set-up reads as rudiru_lane_si_record). A 32-bit word holding 0xDEADBEEF
+// gives no value: the default applies.
+typedef struct dev_port_si_params {
+  s32 pre2, pre1, main, post1, post2;  // TX FIR taps (low byte used)
+  s32 afe_rcode_min, afe_rcode_max, afe_rcode_step;  // RX sweep range of parameter 0
+  s32 afe_bcode_min, afe_bcode_max, afe_bcode_step;  // parameter 1
+  s32 afe_pcode_min, afe_pcode_max, afe_pcode_step;  // parameter 2
+  union {
+    u32 status;
+    struct {
+      u8 tx_pn_swap, rx_pn_swap;
+    } pn;
+  } w14;
+  s32 rx_e_term;  // receive termination option
+  u8 tx_graycode_en, tx_precode_en, rx_graycode_en, rx_precode_en;
+  s32 rx_odt_range;  // 4 bits used
+  s32 rx_odt_atten;  // 1 bit used
+  s32 rx_sh_curr;    // 2 bits used
+} dev_port_si_params;
+typedef dev_port_si_params rudiru_lane_si_record;
+
+// One entry of a TX default table: fields 3 pre2, 5 pre1, 6 post1, 7 post2,
+// 8 main. A table ends with speed -1.
+typedef struct rudiru_si_tx_entry {
+  s32 speed;  // kit speed code
+  s16 field[10];
+} rudiru_si_tx_entry;
+typedef struct rudiru_si_rx_entry {
+  s32 speed, kind, term_opt;
+} rudiru_si_rx_entry;
+typedef struct rudiru_graycode_precode_entry {
+  s32 speed, kind;
+  u8 tx_graycode_en, tx_precode_en, rx_graycode_en, rx_precode_en;
+} rudiru_graycode_precode_entry;
+
+// One entry of a board SerDes parameter table: word 1 value, word 3 code (255 ends).
+typedef struct dev_port_serdes_port_data {
+  u32 word0, value, word2, code;
+} dev_port_serdes_port_data;
+
+extern rudiru_si_tx_entry* init_si_params;
+extern rudiru_si_rx_entry* init_rx_params;
+extern rudiru_graycode_precode_entry* init_graycode_precode_params;
+extern u8 stub_mode;
+extern u8 is_plat_tambrel;
+
+u32 get_vendor_lane_params(u32 profile, u32 intf, u8 asic, u32 core, u16 lane, u32* kind, u8* quad, u8* quad_lane,
+                           u8* pll);
+s32 get_vendor_speed_params(u32 port_speed);
+u32 dev_serdes_get_etp_id(u32 intf);
+u32 dev_serdes_get_module_type(u32 intf);
+u32 dev_serdes_is_etp_id_type_supported(u32 profile, u32 kind);
+rudiru_si_tx_entry* rudiru_get_default_si_tx_param(u32 port_speed);
+rudiru_si_rx_entry* rudiru_get_default_si_rx_param(u32 port_speed);
+rudiru_graycode_precode_entry* rudiru_get_default_graycode_precode_param(u32 port_speed, u32 intf);
+u32 dev_serdes_vendor_update_si_params_ext(u32 profile, u32 asic, u32 lane, u32 port_speed, rudiru_si_tx_entry* entry);
+void dev_serdes_vendor_get_rx_training_params(rudiru_si_tx_entry* out, u32 unused, u32 port_speed);
+u32 dev_port_init_si_params(dev_port_si_params* si);
+u32 dev_port_convert_serdes_port_data_to_si_params(u32 profile, const dev_port_serdes_port_data* table,
+                                                   dev_port_si_params* si);
+u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table, rudiru_si_tx_entry* entry);
+
 #ifdef __cplusplus
 }
 #endif

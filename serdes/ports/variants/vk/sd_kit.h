@@ -8,6 +8,9 @@
 #include "etp.h"
 #include "rudiru_serdes.h"
 
+// Selects the profile's default tables and flags: 0, or 2 for an invalid profile.
+extern "C" u32 rudiru_serdes_profile_init(u32 profile);
+
 namespace sd {
 
 enum level : int { error = VTLOG_ERROR, notice = VTLOG_NOTICE, info = VTLOG_NOTICE, debug = VTLOG_DEBUG };
@@ -38,6 +41,10 @@ enum profile_set : u32 {
 };
 inline bool in_set(u32 profile, u32 set) { return profile < 32 && ((set >> profile) & 1u); }
 inline bool profile_in(u32 set) { return in_set(norvane_rudiru_serdes_get_profile(), set); }
+
+// Word n (from 0) of a lane record, as the board and the caller fill it.
+void set_word(dev_port_si_params* si, unsigned word, s32 value);
+s32 get_word(const dev_port_si_params* si, unsigned word);
 
 // Marks a word of a board or lane record that gives no value.
 constexpr u32 kNotGiven = 0xDEADBEEFu;
