@@ -255,6 +255,29 @@ u32 dev_port_convert_serdes_port_data_to_si_params(u32 profile, const dev_port_s
                                                    dev_port_si_params* si);
 u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table, rudiru_si_tx_entry* entry);
 
+// ---------------------------------------------------------------------------
+// Lane workarounds and set-up hooks
+
+struct etp_tuning_ctrl;
+extern struct etp_sweep_range rx_sweep_4600_pam4[6];
+
+u32 norvane_rudiru_serdes_lane_workaround(u32 profile, u32 asic, u32 core);
+u32 norvane_rudiru_serdes_lane_wa_apply(u32 profile, u32 asic, u32 core, u32 lane);
+u32 norvane_rudiru_serdes_channel_reset(u32 asic, u32 core, u32 quad, u32 lane);
+u32 norvane_rudiru_serdes_rcode_workaround(u32 profile, u32 asic, u32 core, u32 lane, u32 intf);
+u32 dev_rudiru_serdes_rcode_workaround(u32 profile, u32 asic, u32 core, u32 lane, u32 intf);
+void norvane_rudiru_serdes_coupling_workaround(struct etp_rx_setup_params* rx);
+void norvane_rudiru_tx_si_param_override(u32 asic, u32 kind, u32 quad, u32 lane, struct etp_tx_setup_params* tx);
+u32 norvane_rudiru_rx_lot_threshold_get(u32 kind, u32 speed, u32* upper, u32* lower);
+u32 norvane_rudiru_serdes_lane_rx_sweep_range_setting(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind);
+u32 norvane_rudiru_serdes_lane_rx_set_cfg_var(u32 asic, u32 core, u32 quad, u32 lane, u32 kind);
+u32 norvane_rudiru_get_rx_sweep_params(u32 kind, u32 speed, struct etp_sweep_range* out, u32* count);
+void rudiru_serdes_lane_update_rx_d_dc_msb(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind);
+void rudiru_serdes_lane_update_tx_dcc_txpi(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind);
+u32 rudiru_serdes_rx_enable_parameter_sweep(struct etp_module_handle* handle, u32 lane);
+u32 rudiru_serdes_rx_set_post_tuning_process_ctrl_param(struct etp_module_handle* handle, u32 lane,
+                                                        const struct etp_tuning_ctrl* ctrl);
+
 #ifdef __cplusplus
 }
 #endif

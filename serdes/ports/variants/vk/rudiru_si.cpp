@@ -54,6 +54,8 @@ constexpr rudiru_si_tx_entry tx(s32 speed, s16 pre2, s16 pre1, s16 main, s16 pos
   e.field[7] = post2;
   return e;
 }
+// The fields of the five taps pre2, pre1, main, post1, post2.
+constexpr unsigned kTapFields[5] = {3, 5, 8, 6, 7};
 constexpr rudiru_si_tx_entry kTxEnd{-1, {}};
 constexpr rudiru_si_rx_entry kRxEnd{-1, 0, 0};
 constexpr rudiru_graycode_precode_entry kGcEnd{-1, 0, 0, 0, 0, 0};
@@ -201,6 +203,15 @@ s32 get_word(const dev_port_si_params* si, unsigned word) {
   s32 v = 0;
   std::memcpy(&v, reinterpret_cast<const unsigned char*>(si) + 4 * word, 4);
   return v;
+}
+
+bool default_taps(u32 kit_speed, s8* fir) {
+  for (const rudiru_si_tx_entry* e = init_si_params; e && e->speed != -1; ++e) {
+    if (e->speed != static_cast<s32>(kit_speed)) continue;
+    for (unsigned i = 0; i < 5; ++i) fir[i] = static_cast<s8>(e->field[kTapFields[i]]);
+    return true;
+  }
+  return false;
 }
 
 }  // namespace sd

@@ -46,6 +46,13 @@ inline bool profile_in(u32 set) { return in_set(norvane_rudiru_serdes_get_profil
 void set_word(dev_port_si_params* si, unsigned word, s32 value);
 s32 get_word(const dev_port_si_params* si, unsigned word);
 
+// The five taps (pre2, pre1, main, post1, post2) of the selected TX table's
+// row of a kit speed; false and nothing written when there is none.
+bool default_taps(u32 kit_speed, s8* fir);
+
+// A lane register of a quad: the lane block, then the offset in it.
+constexpr u32 lane_reg(u32 quad_lane, u32 offset) { return 0x15000 + 0x400 * quad_lane + offset; }
+
 // Marks a word of a board or lane record that gives no value.
 constexpr u32 kNotGiven = 0xDEADBEEFu;
 
