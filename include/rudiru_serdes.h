@@ -4,6 +4,7 @@
 // and the lane set-up. Every name here is an export of libserdes_VK.
 #pragma once
 #include <stddef.h>
+#include <pthread.h>
 #include <stdint.h>
 
 #include "tev_status.h"
@@ -255,6 +256,9 @@ u32 dev_port_convert_serdes_port_data_to_si_params(u32 profile, const dev_port_s
                                                    dev_port_si_params* si);
 u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table, rudiru_si_tx_entry* entry);
 
+// The process mutex of all SerDes work (then a lock file per ASIC).
+extern pthread_mutex_t etp_serdes_lock;
+
 // ---------------------------------------------------------------------------
 // Lane workarounds and set-up hooks
 
@@ -277,6 +281,22 @@ void rudiru_serdes_lane_update_tx_dcc_txpi(u32 asic, u32 core, u32 quad, u32 lan
 u32 rudiru_serdes_rx_enable_parameter_sweep(struct etp_module_handle* handle, u32 lane);
 u32 rudiru_serdes_rx_set_post_tuning_process_ctrl_param(struct etp_module_handle* handle, u32 lane,
                                                         const struct etp_tuning_ctrl* ctrl);
+
+// ---------------------------------------------------------------------------
+// Lane set-up
+
+s32 norvane_rudiru_serdes_lane_tx_init(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind,
+                                       rudiru_lane_si_record* record);
+u32 norvane_rudiru_serdes_lane_rx_init(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind,
+                                       rudiru_lane_si_record* record);
+void fetch_si_params(u32 speed, struct etp_tx_setup_params* tx, const rudiru_lane_si_record* record);
+void fetch_tx_code_params(u32 speed, u32 kind, struct etp_tx_setup_params* tx, const rudiru_lane_si_record* record);
+void fetch_rx_code_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx, const rudiru_lane_si_record* record);
+void fetch_si_rx_params(struct etp_sweep_range* out, const rudiru_lane_si_record* record, u8* count);
+void fetch_rx_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx, const rudiru_lane_si_record* record);
+// A port's lane (direction 0 receive, 1 transmit, 2 both) under the ASIC lock.
+u32 dev_serdes_vendor_lane_init_ext(u32 profile, u32 asic, u32 core, u16 lane, u32 port_speed, u32 unused, u32 intf,
+                                    u32 direction, dev_port_si_params* si);
 
 #ifdef __cplusplus
 }

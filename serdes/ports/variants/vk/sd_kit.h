@@ -53,6 +53,14 @@ bool default_taps(u32 kit_speed, s8* fir);
 // A lane register of a quad: the lane block, then the offset in it.
 constexpr u32 lane_reg(u32 quad_lane, u32 offset) { return 0x15000 + 0x400 * quad_lane + offset; }
 
+// The SerDes lock. serdes_lock_init sets the process mutex up once (0, or 7
+// when it cannot be, traced for the ASIC); asic_lock takes the mutex and then
+// the ASIC's lock file, false for an ASIC of 6 or more (nothing taken);
+// asic_unlock releases both.
+u32 serdes_lock_init(u32 asic);
+bool asic_lock(u32 asic);
+void asic_unlock(u32 asic);
+
 // Marks a word of a board or lane record that gives no value.
 constexpr u32 kNotGiven = 0xDEADBEEFu;
 
