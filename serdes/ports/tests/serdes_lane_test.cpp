@@ -221,4 +221,103 @@ TEST_F(Lanes, RecordSweepSlotsAndOdtReachTheQuad) {
   EXPECT_EQ(q.mcu_writes_to(sd::lane_reg(2, 0x1C)), (std::vector<u32>{1u << 9}));
 }
 
+// Receive set-up by kind, speed and profile (6 and 12 are stub mode): the
+// preparatory requests in order, and the record's link fields.
+struct rx_row {
+  u32 kind, speed, profile;
+  std::vector<cmd> requests;  // after the receive reset
+  u8 term, targ0, targ1, parallel_if;
+};
+const rx_row kRxRows[] = {
+    {ETP_ID_NIF, 9, 9, {kLotThreshold, kTuning, kLotDetect, kRxSetup}, 5, 64, 16, 3},
+    {ETP_ID_NIF, 9, 6, {kLotThreshold, kTuning, kLotDetect, kRxSetup}, 3, 64, 16, 3},
+    {ETP_ID_NIF, 8, 9, {kLotDetect, kTuning, kRxSetup}, 3, 96, 32, 3},
+    {ETP_ID_NIF, 0, 9, {kLotThreshold, kTuning, kLotDetect, kRxSetup}, 5, 96, 32, 1},
+    {ETP_ID_NIF, 0, 6, {kLotDetect, kRxSetup}, 3, 96, 32, 1},
+    {ETP_ID_NIF, 10, 9, {kLotThreshold, kTuning, kLotDetect, kSweep, kRxSetup}, 5, 64, 16, 3},
+    {ETP_ID_SIF, 0, 9, {kTuning, kLotDetect, kRxSetup}, 5, 96, 32, 1},
+    {ETP_ID_SLI, 2, 12, {kLotThreshold, kSweep, kRxSetup}, 3, 105, 26, 1},
+    {ETP_ID_OCI, 0, 12, {kLotDetect, kRxSetup}, 3, 96, 32, 1},
+    {ETP_ID_SIF, 4, 9, {kRxSetup}, 0, 0, 0, 1},
+};
+
+TEST_F(Lanes, ReceiveSetUpByKindSpeedAndProfile) {
+  for (const rx_row& r : kRxRows) {
+    SCOPED_TRACE(testing::Message() << "kind " << r.kind << " speed " << r.speed << " profile " << r.profile);
+    dp::reset_for_tests();
+    g_quads.clear();
+    const window w = r.kind == ETP_ID_NIF ? nif : r.kind == ETP_ID_OCI ? oci : sif;
+    etpsim::QuadSim& q = quad(0, w, 0, r.kind);
+    ASSERT_EQ(rudiru_serdes_profile_init(r.profile), 0u);
+    EXPECT_EQ(norvane_rudiru_serdes_lane_rx_init(0, 0, 0, 1, r.speed, r.kind, nullptr), 0u);
+    std::vector<cmd> expected{kRxReset};
+    expected.insert(expected.end(), r.requests.begin(), r.requests.end());
+    EXPECT_EQ(commands(q), expected);
+    EXPECT_EQ(rx_byte(q, 19), r.term);
+    EXPECT_EQ(rx_byte(q, 14), r.targ0);
+    EXPECT_EQ(rx_byte(q, 15), r.targ1);
+    EXPECT_EQ(rx_byte(q, 16), r.parallel_if);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The lane fix at bring-up and the rcode repair
+
+const cmd kRxStatus{3, 10};
+const std::vector<cmd> kLaneFix{kTxReset, kTxSetup, kTxPrbs, kRxReset, kTuning,  kRxSetup,
+                                kRxStatus, kTuning, kRxSetup, kRxStatus};
+
+TEST_F(Lanes, LaneFixTouchesNifLane5AndOnProfiles9And12Lane2) {
+  etpsim::QuadSim& q0 = quad(0, nif, 0, ETP_ID_NIF);
+  etpsim::QuadSim& q1 = quad(0, nif, 1, ETP_ID_NIF);
+  rudiru_serdes_profile_init(6);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_workaround(6, 0, 0), 0u);
+  EXPECT_EQ(commands(q1), kLaneFix);
+  EXPECT_TRUE(q0.requests.empty());
+  for (const std::vector<u8>& r : q1.requests) EXPECT_EQ(r[2], 2u) << "lane 5 is quad 1 lane 2";
+  // force_pif_en 1, then 0.
+  const std::vector<std::vector<u8>> tunings = q1.requests_for(3, 17);
+  EXPECT_EQ(tunings.at(0).at(36), 1u);
+  EXPECT_EQ(tunings.at(1).at(36), 0u);
+  q1.requests.clear();
+  EXPECT_EQ(norvane_rudiru_serdes_lane_workaround(12, 0, 0), 0u);
+  EXPECT_EQ(commands(q1), kLaneFix);
+  EXPECT_EQ(commands(q0), kLaneFix) << "lane 2: quad 0";
+  // Without NIF quads the fix has no lane to address.
+  q0.requests.clear();
+  EXPECT_EQ(norvane_rudiru_serdes_lane_workaround(1, 0, 0), 0u);
+  EXPECT_TRUE(q0.requests.empty());
+}
+
+TEST_F(Lanes, LaneFixAnswersZeroWhenTheLaneNeverTunes) {
+  etpsim::QuadSim& q = quad(0, nif, 1, ETP_ID_NIF);
+  rudiru_serdes_profile_init(9);
+  for (int i = 0; i < 2000; ++i) q.script(3, 10, etpsim::Answer::with_status(8));
+  EXPECT_EQ(norvane_rudiru_serdes_lane_wa_apply(9, 0, 0, 5), 0u);
+  EXPECT_EQ(q.requests_for(3, 10).size(), 2000u);
+  EXPECT_EQ(ztime_test_slept_us(), 2u * (1000u * 1000u + 10000u));
+}
+
+TEST_F(Lanes, LaneFixAnswersTheFirstFailure) {
+  etpsim::QuadSim& q = quad(0, nif, 1, ETP_ID_NIF);
+  rudiru_serdes_profile_init(9);
+  q.script(5, 2, etpsim::Answer::with_status(3));
+  EXPECT_EQ(norvane_rudiru_serdes_lane_wa_apply(9, 0, 0, 5), 3u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to set rx setup"));
+  // Profile 9 answers lane 2's status: its quad (0) is not there.
+  EXPECT_NE(norvane_rudiru_serdes_lane_workaround(9, 0, 0), 0u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to apply serdes lane WA for lane 2"));
+}
+
+TEST_F(Lanes, RcodeRepairOnlyForLanesWithoutSignal) {
+  etpsim::QuadSim& q = quad(0, nif, 1, ETP_ID_NIF);
+  const u32 reg = sd::lane_reg(2, 0);
+  q.script(3, 10, etpsim::Answer::with_status(8));  // tuning in progress
+  EXPECT_EQ(norvane_rudiru_serdes_rcode_workaround(9, 0, 0, 5, DEV_SERDES_NIF), 0u);
+  EXPECT_TRUE(q.mcu_writes_to(reg).empty());
+  q.script(3, 10, etpsim::Answer::with_status(5));  // loss of signal
+  EXPECT_EQ(dev_rudiru_serdes_rcode_workaround(9, 0, 0, 5, DEV_SERDES_NIF), 0u);
+  EXPECT_EQ(q.mcu_writes_to(reg), (std::vector<u32>{0xF0}));
+}
+
 }  // namespace
