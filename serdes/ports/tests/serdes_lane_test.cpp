@@ -23,7 +23,7 @@
 
 namespace {
 
-enum window { nif, sif, oci };
+enum window { nif, sif, oci, dpp, rmt };
 std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;  // (asic, window, instance)
 u32 g_channel_resets = 0;
 
@@ -63,6 +63,18 @@ tev_status tev_apb_oci_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u
 }
 tev_status tev_apb_oci_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
   return model_write(asic, oci, instance, offset, value);
+}
+tev_status tev_apb_dpp_read(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32* value) {
+  return model_read(asic, dpp, instance, offset, value);
+}
+tev_status tev_apb_dpp_write(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32 value) {
+  return model_write(asic, dpp, instance, offset, value);
+}
+tev_status tev_apb_rmt_read(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32* value) {
+  return model_read(asic, rmt, instance, offset, value);
+}
+tev_status tev_apb_rmt_write(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32 value) {
+  return model_write(asic, rmt, instance, offset, value);
 }
 tev_status tev_sli_semaphore_get(u32, u32* token, u32, u32, u32) {
   *token = 1;
@@ -318,6 +330,80 @@ TEST_F(Lanes, RcodeRepairOnlyForLanesWithoutSignal) {
   q.script(3, 10, etpsim::Answer::with_status(5));  // loss of signal
   EXPECT_EQ(dev_rudiru_serdes_rcode_workaround(9, 0, 0, 5, DEV_SERDES_NIF), 0u);
   EXPECT_EQ(q.mcu_writes_to(reg), (std::vector<u32>{0xF0}));
+}
+
+// ---------------------------------------------------------------------------
+// DPP and RMT lanes: PLL channels from the topology descriptor
+
+class DescriptorLanes : public Lanes {
+ protected:
+  rudiru_asic_hw hw{};
+  rudiru_pll_cfg_table plls{};
+  rudiru_asic_desc_t desc{};
+  void SetUp() override {
+    Lanes::SetUp();
+    hw.num_core = 1;
+    plls.count = 1;
+    plls.plls[0].channels = 2;
+    plls.plls[0].selections[0] = {2, 1};
+    plls.plls[0].selections[1] = {10, 0};
+    plls.plls[0].selections[2] = {0xFFFFFFFF, 0};
+    for (u32 cls : {0u, 1u}) {  // RMT: network class; DPP: stack class
+      rudiru_core_class_hw& c = hw.cores[0].cls[cls];
+      c.num_quad = 1;
+      c.quads[0] = {4, 0, 0, 0};
+      c.num_pll = 1;
+      c.plls[0] = {2, 0, 0, 0, 1, 1};
+      desc.files[0].pll_cfg[0][cls] = &plls;
+    }
+    desc.num_asic = 1;
+    desc.hw[0] = &hw;
+    asic_desc = &desc;
+  }
+  void TearDown() override {
+    asic_desc = nullptr;
+    Lanes::TearDown();
+  }
+};
+
+TEST_F(DescriptorLanes, DppTransmitSetsTheLaneDriveBitsButOnProfile4) {
+  etpsim::QuadSim& q = quad(0, dpp, 0, ETP_ID_DPP);
+  const u32 reg = sd::lane_reg(1, 0x310);
+  q.poke(reg, 1u << 22);
+  // With a descriptor the profile initialisation does not record the profile.
+  norvane_rudiru_serdes_set_profile(3);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_tx_init(0, 0, 0, 1, 2, ETP_ID_DPP, nullptr), 0);
+  EXPECT_EQ(q.mcu_writes_to(reg), (std::vector<u32>{1u << 21}));
+  EXPECT_EQ(q.requests_for(5, 1).at(0).at(8), 1u) << "PLL channel of speed 2";
+  q.mcu_log.clear();
+  norvane_rudiru_serdes_set_profile(4);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_tx_init(0, 0, 0, 1, 2, ETP_ID_DPP, nullptr), 0);
+  EXPECT_TRUE(q.mcu_writes_to(reg).empty());
+}
+
+TEST_F(DescriptorLanes, SpeedsWithoutAPllChannelAreRefused) {
+  etpsim::QuadSim& q = quad(0, dpp, 0, ETP_ID_DPP);
+  rudiru_serdes_profile_init(3);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_tx_init(0, 0, 0, 1, 14, ETP_ID_DPP, nullptr), 1);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_rx_init(0, 0, 0, 1, 14, ETP_ID_DPP, nullptr), 1u);
+  EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kRxReset}));
+}
+
+TEST_F(DescriptorLanes, RmtTenGigOnTheMirethFamilyWritesOdtFromRecordOrDefault) {
+  etpsim::QuadSim& q = quad(0, rmt, 0, ETP_ID_RMT);
+  norvane_rudiru_serdes_set_profile(1);
+  const u32 range = sd::lane_reg(1, 0x18), atten = sd::lane_reg(1, 0x1C);
+  q.poke(atten, 1u << 9);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_rx_init(0, 0, 0, 1, 10, ETP_ID_RMT, nullptr), 0u);
+  EXPECT_EQ(q.mcu_writes_to(range), (std::vector<u32>{14u << 1}));
+  EXPECT_EQ(q.mcu_writes_to(atten), (std::vector<u32>{0}));
+  q.mcu_log.clear();
+  dev_port_si_params si = record();
+  si.rx_odt_range = 5;
+  si.rx_odt_atten = 1;
+  EXPECT_EQ(norvane_rudiru_serdes_lane_rx_init(0, 0, 0, 1, 10, ETP_ID_RMT, &si), 0u);
+  EXPECT_EQ(q.mcu_writes_to(range).at(0), 5u << 1);
+  EXPECT_EQ(q.mcu_writes_to(atten).at(0), 1u << 9);
 }
 
 }  // namespace
