@@ -219,7 +219,9 @@ bool default_taps(u32 kit_speed, s8* fir) {
 static_assert(sizeof(dev_port_si_params) == 80, "20 words");
 static_assert(offsetof(dev_port_si_params, w14) == 56 && offsetof(dev_port_si_params, rx_e_term) == 60);
 static_assert(offsetof(dev_port_si_params, tx_graycode_en) == 64 && offsetof(dev_port_si_params, rx_sh_curr) == 76);
-static_assert(sizeof(rudiru_si_tx_entry) == 24 && sizeof(rudiru_graycode_precode_entry) == 12);
+static_assert(sizeof(rudiru_si_tx_entry) == 24 && sizeof(rudiru_si_rx_entry) == 12 &&
+              sizeof(rudiru_graycode_precode_entry) == 12);
+static_assert(sizeof(dev_port_serdes_port_data) == 16);
 
 extern "C" {
 

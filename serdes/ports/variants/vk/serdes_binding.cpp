@@ -11,6 +11,12 @@
 #include "tev/stacking.h"
 #include "zos.h"
 
+// What the SerDes IP core reads of a handle and its device context, as laid
+// out on the 32-bit target.
+static_assert(sizeof(rudiru_module_info) == 28, "seven words");
+static_assert(sizeof(void*) != 4 || (sizeof(etp_module_handle) == 16 && sizeof(etp_module_callbacks) == 40),
+              "four-word handle, ten-word device context");
+
 namespace {
 
 #define BINDING_MSGS(X)                                                                        \
