@@ -1,16 +1,11 @@
 // The SerDes bridge: libserdes_VK loaded the way the host loads it, over the
 // real driver on the register simulator, with quad models behind the
 // driver's SerDes windows.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include "etp.h"
-#include "host_loader.h"
-#include "kel_api.h"
+#include "loaded_ports.h"
 #include "regdb_ids.h"
 #include "rudiru_serdes.h"
 #include "serdes_bridge.h"
-#include "tev_api.h"
 #include "vtlog_capture.h"
 #include "zemsim_test.h"
 #include "zos_test.h"
@@ -24,22 +19,11 @@ using serdes_bridge::window;
 // Each simulated ASIC gets its own quarter of the simulator's address space.
 u32 sim_address(u32 asic, u32 asic_address) { return asic * 0x40000000u + asic_address; }
 
-class Bridge : public ::testing::Test {
+class Bridge : public LoadedPorts {
  protected:
-  static inline host::variant_libs libs;
-  static inline void* serdes = nullptr;
   ZosFakeRoot root;
   std::unique_ptr<serdes_bridge::bridge> br;
 
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, "VK")) << libs.error;
-    serdes = dlopen(ZEMRA_LIB_DIR "/libserdes_VK.so", RTLD_NOW | RTLD_GLOBAL);
-    ASSERT_NE(serdes, nullptr) << dlerror();
-    ASSERT_EQ(fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")(), ERR_ASIC_SW_OK);
-    ASSERT_EQ(fn<decltype(&asic_device_create)>("asic_device_create")(0, 0, 0, 0, 0, host::device_id_of("VK"),
-                                                                      ASIC_ACCESS_SIM),
-              ERR_ASIC_SW_OK);
-  }
   void SetUp() override {
     ASSERT_NE(serdes, nullptr);
     zemsim_test::reset();
@@ -58,13 +42,6 @@ class Bridge : public ::testing::Test {
   void TearDown() override {
     br.reset();
     ztime_test_uninstall();
-  }
-  template <typename F>
-  static F fn(const char* name) {
-    F f = reinterpret_cast<F>(dlsym(serdes, name));
-    if (!f) f = libs.fn<F>(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
   }
 };
 
