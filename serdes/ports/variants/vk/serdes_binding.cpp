@@ -76,17 +76,19 @@ struct window {
   bool semaphore;
   unsigned read_refused, write_refused;  // traces of a refused semaphore
 };
-// Resolved at each access: the functions are imported weakly.
-window window_of(u32 kind) {
-  switch (kind) {
-    case ETP_ID_NIF: return {tev_apb_nw_read, tev_apb_nw_write, nullptr, nullptr, false, 0, 0};
-    case ETP_ID_OCI: return {tev_apb_oci_read, tev_apb_oci_write, nullptr, nullptr, true, MSG_OCI_RD_SEM, MSG_OCI_WR_SEM};
-    case ETP_ID_SIF: return {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, false, 0, 0};
-    case ETP_ID_SLI: return {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, true, MSG_SLI_RD_SEM, MSG_SLI_WR_SEM};
-    case ETP_ID_DPP: return {nullptr, nullptr, tev_apb_dpp_read, tev_apb_dpp_write, false, 0, 0};
-    case ETP_ID_RMT: return {nullptr, nullptr, tev_apb_rmt_read, tev_apb_rmt_write, false, 0, 0};
-    default: return {};
-  }
+// The window of each interface kind (none above 5). Built at first use, once
+// the driver and the host that define the windows are loaded.
+const window* window_of(u32 kind) {
+  static const window kWindows[] = {
+      {tev_apb_nw_read, tev_apb_nw_write, nullptr, nullptr, false, 0, 0},
+      {tev_apb_oci_read, tev_apb_oci_write, nullptr, nullptr, true, MSG_OCI_RD_SEM, MSG_OCI_WR_SEM},
+      {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, false, 0, 0},
+      {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, true, MSG_SLI_RD_SEM, MSG_SLI_WR_SEM},  // SLI: SIF window
+      {nullptr, nullptr, tev_apb_dpp_read, tev_apb_dpp_write, false, 0, 0},
+      {nullptr, nullptr, tev_apb_rmt_read, tev_apb_rmt_write, false, 0, 0},
+  };
+  static const window kNone{};
+  return kind < RUDIRU_KINDS ? &kWindows[kind] : &kNone;
 }
 
 // Runs one access of the handle's window (under the semaphore where the
@@ -96,7 +98,7 @@ template <typename Access>
 u32 routed(etp_module_handle* handle, bool reading, Access access) {
   target t{};
   if (!resolve(handle, &t)) return 1;
-  const window w = window_of(t.info.kind);
+  const window& w = *window_of(t.info.kind);
   u32 token = 0;
   if (w.semaphore && tev_sli_semaphore_get(t.info.asic, &token, kSemTries, kSemForcedFrees, kSemPollUsec) != 0) {
     sd::trace(sd::error, binding_msgs, reading ? w.read_refused : w.write_refused, t.info.asic);
