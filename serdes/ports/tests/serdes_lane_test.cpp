@@ -134,6 +134,7 @@ class Lanes : public ::testing::Test {
 
 // Mailbox requests (module, command) of one lane's set-up.
 const cmd kTxReset{4, 1}, kTxSetup{5, 1}, kTxPrbs{4, 4}, kTxEnable{4, 9};
+const cmd kCfgVar{3, 28};
 const cmd kRxReset{3, 1}, kLotThreshold{3, 14}, kTuning{3, 17}, kLotDetect{3, 21}, kSweep{3, 13}, kRxSetup{5, 2};
 
 TEST_F(Lanes, NifLaneAtSpeed9RunsBothSidesOnItsQuadLane) {
@@ -188,6 +189,9 @@ TEST_F(Lanes, UnmappedLanesAndOtherDirectionsReachNoQuad) {
   EXPECT_TRUE(q.requests.empty());
   EXPECT_TRUE(root.exists("/tmp/serdes_asic_key_dir/serdes_asic_key_0")) << "direction 3 still takes the lock";
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 6, 0, 5, 11, 0, DEV_SERDES_SIF, 2, nullptr), 1u) << "ASIC 6";
+  dp::reset_for_tests();  // no tables selected: the lane initialisation selects them
+  EXPECT_EQ(dev_serdes_vendor_lane_init_ext(5, 0, 0, 5, 11, 0, DEV_SERDES_SIF, 2, nullptr), 2u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "vendor lane init ext: profile_init failed for profile 5 with status 2"));
   EXPECT_TRUE(q.requests.empty());
 }
 
@@ -247,6 +251,8 @@ const rx_row kRxRows[] = {
     {ETP_ID_NIF, 0, 9, {kLotThreshold, kTuning, kLotDetect, kRxSetup}, 5, 96, 32, 1},
     {ETP_ID_NIF, 0, 6, {kLotDetect, kRxSetup}, 3, 96, 32, 1},
     {ETP_ID_NIF, 10, 9, {kLotThreshold, kTuning, kLotDetect, kSweep, kRxSetup}, 5, 64, 16, 3},
+    // Profile 10: its two sweep ranges at speed 9 and its configuration variables.
+    {ETP_ID_NIF, 9, 10, {kLotThreshold, kTuning, kLotDetect, kSweep, kSweep, kCfgVar, kRxSetup}, 5, 64, 16, 3},
     {ETP_ID_SIF, 0, 9, {kTuning, kLotDetect, kRxSetup}, 5, 96, 32, 1},
     {ETP_ID_SLI, 2, 12, {kLotThreshold, kSweep, kRxSetup}, 3, 105, 26, 1},
     {ETP_ID_OCI, 0, 12, {kLotDetect, kRxSetup}, 3, 96, 32, 1},
