@@ -1,5 +1,5 @@
 // The virtual clock and output capture behind a test program's own definitions
-// of etp_usleep and etp_printf (sim_clock.cpp): sleeps advance the clock instead
+// of etp_usleep (sim_clock.cpp) and etp_printf (sim_output.cpp): sleeps advance the clock instead
 // of waiting, output is kept for assertions. Shared by the programs that link
 // the kit and the one that loads the deliverable.
 #pragma once
@@ -15,6 +15,8 @@ u64 usleep_calls();
 // Everything printed through etp_printf since the last clear.
 const std::string &printed();
 bool printed_contains(const std::string &text);
+// Captured output cleared.
+void clear_output();
 // Clock and sleep count to 0, captured output cleared.
 void clear_clock_and_output();
 

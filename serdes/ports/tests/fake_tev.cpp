@@ -11,6 +11,7 @@
 
 #include "tev/core.h"
 #include "tev/ports.h"
+#include "tev/stacking.h"
 #include "tev/stats.h"
 
 namespace fake_tev {
@@ -171,3 +172,13 @@ TEV_FAKE(5, tev_ptp_clear_entries)
 TEV_FAKE(4, tev_offload_get_visit_table_entry)
 TEV_FAKE(4, tev_offload_enable_visit_table_entry)
 TEV_FAKE(4, tev_offload_disable_visit_table_entry)
+// SerDes register windows and the stack-link semaphore.
+TEV_FAKE(7, tev_apb_nw_read)
+TEV_FAKE(7, tev_apb_nw_write)
+TEV_FAKE(7, tev_apb_sif_read)
+TEV_FAKE(7, tev_apb_sif_write)
+TEV_FAKE(7, tev_apb_oci_read)
+TEV_FAKE(7, tev_apb_oci_write)
+TEV_FAKE(5, tev_sli_semaphore_get)
+TEV_FAKE(2, tev_sli_semaphore_free)
+TEV_FAKE(6, tev_nif_serdes_channel_reset)

@@ -1,49 +1,25 @@
 // Loads the access layer, the driver and the port-object library of VK the
 // way the host does, and drives port objects over the real driver on the
 // simulator through the library's exported names.
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include "bsp_gpio.h"
 #include "dev_port_gpio.h"
 #include "dev_port_ptp.h"
-#include "host_loader.h"
-#include "kel_api.h"
+#include "loaded_ports.h"
 #include "port_creators.h"
 #include "regdb_ids.h"
-#include "tev_api.h"
 #include "vtlog_capture.h"
 #include "zemsim_test.h"
 
 namespace {
 
-class PortsLoad : public ::testing::Test {
+class PortsLoad : public LoadedPorts {
  protected:
-  static inline host::variant_libs libs;
-  static inline void* serdes = nullptr;
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, "VK")) << libs.error;
-    serdes = dlopen(ZEMRA_LIB_DIR "/libserdes_VK.so", RTLD_NOW | RTLD_GLOBAL);
-    ASSERT_NE(serdes, nullptr) << dlerror();
-    // One simulated ASIC for the whole suite.
-    ASSERT_EQ(fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")(), ERR_ASIC_SW_OK);
-    ASSERT_EQ(fn<decltype(&asic_device_create)>("asic_device_create")(0, 0, 0, 0, 0, host::device_id_of("VK"),
-                                                                      ASIC_ACCESS_SIM),
-              ERR_ASIC_SW_OK);
-  }
   void SetUp() override {
     ASSERT_NE(serdes, nullptr);
     zemsim_test::reset();
     vtlog_clear();
     gpio_host::reset();
     port_host::reset();
-  }
-  template <typename F>
-  static F fn(const char* name) {
-    F f = reinterpret_cast<F>(dlsym(serdes, name));
-    if (!f) f = libs.fn<F>(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
   }
   static void* create(u32 type) {
     void* handle = nullptr;
