@@ -30,5 +30,7 @@ void test_reset();
 void reset_vft();
 void reset_frame();
 void reset_post();
+void reset_request();
+void reset_macsec();
 
 }  // namespace olvd

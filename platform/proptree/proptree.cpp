@@ -189,6 +189,22 @@ int proptree_property_get_uint32(proptree_ctx* ctx, const char* object, const ch
   return err;
 }
 
+int proptree_property_set_int32(proptree_ctx* ctx, const char* object, const char* property, int32_t value) {
+  const uint32_t size = sizeof value;
+  return proptree_property_set(ctx, object, property, &value, &size);
+}
+
+int proptree_property_get_uint64(proptree_ctx* ctx, const char* object, const char* property,
+                                 uint64_t* value) {
+  if (!value) return EINVAL;
+  uint64_t word = 0;
+  uint32_t size = sizeof word;
+  int err = proptree_property_get(ctx, object, property, &word, &size);
+  if (err == ENOBUFS || (err == 0 && size != sizeof word)) return EINVAL;
+  if (err == 0) *value = word;
+  return err;
+}
+
 int proptree_property_present(proptree_ctx* ctx, const char* object, const char* property) {
   std::string path;
   if (!property) return EINVAL;
