@@ -84,6 +84,14 @@ void fed_olvd_send_registration_internal(void);
 // test's timer), 0 when the port's first MACsec configuration failed.
 u32 tolv_fed_macsec_test(u64 if_id);
 
+// ---- Loopbacks of I/O-module ports through the property store ----
+// 1 when the I/O-module process answered the request of the slot's port (LPN).
+// Levels: 0 MAC, 1 PHY, 2 counter snapshot (wyncote only).
+u32 tolv_fed_olvd_setup_proptree_loopback(u32 slot, u32 lpn, u32 level);
+u32 tolv_fed_olvd_cleanup_proptree_loopback(u32 slot, u32 lpn);
+u32 tolv_fed_olvd_setup_proptree_loopback_mireth(u32 slot, u32 lpn, u32 level);
+u32 tolv_fed_olvd_cleanup_proptree_loopback_mireth(u32 slot, u32 lpn);
+
 // ---- Diagnostic frame and punt entries ----
 extern u8 olvd_pattern[6];
 extern u8 olvd_dst_mac[6];
