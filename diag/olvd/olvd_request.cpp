@@ -288,6 +288,16 @@ bool read_request(void* tdlh, u32 ctx, olvd_test_request_message* msg, int* stat
   return true;
 }
 
+// Fills the client register message: the trace of the step that failed, or none.
+std::optional<unsigned> fill_registration(olvd_client_register_message* msg) {
+  int status = 0;
+  olvd_client_register* body = olvd_client_register_message_olvd_client_register_get(msg, &status);
+  if (status != 0) return MSG_REGISTER_GET_FAILED;
+  if (olvd_client_register_client_id_set_value(body, kClientId) != 0) return MSG_REGISTER_ID_FAILED;
+  if (olvd_client_register_test_set_set_mem(body, fed_olvd_test_set, 8) != 0) return MSG_REGISTER_SET_FAILED;
+  return std::nullopt;
+}
+
 }  // namespace
 
 extern "C" {
@@ -355,18 +365,8 @@ void fed_olvd_send_registration_internal(void) {
     trace(MSG_REGISTER_CREATE_FAILED, VTLOG_ERROR);
     return;
   }
-  int status = 0;
-  olvd_client_register* body = olvd_client_register_message_olvd_client_register_get(msg, &status);
-  unsigned failed = MSG_REGISTER_GET_FAILED;
-  if (status == 0) {
-    failed = MSG_REGISTER_ID_FAILED;
-    if (olvd_client_register_client_id_set_value(body, kClientId) == 0) {
-      failed = MSG_REGISTER_SET_FAILED;
-      if (olvd_client_register_test_set_set_mem(body, fed_olvd_test_set, 8) == 0) failed = 0;
-    }
-  }
-  if (failed) {
-    trace(failed, VTLOG_ERROR);
+  if (std::optional<unsigned> failed = fill_registration(msg)) {
+    trace(*failed, VTLOG_ERROR);
   } else {
     pack_and_send(msg, olvd_client_register_message_len(msg), olvd_client_register_message_marshal,
                   MSG_REGISTER_SEND_FAILED);

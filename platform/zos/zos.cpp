@@ -148,9 +148,10 @@ void drop_unwritable_nodes(int nfds, fd_set* writefds) {
   }
 }
 
-// Under the virtual clock, a select over fake nodes only answers at once: the
-// ready descriptors, or none after the clock has moved by the time-out. Empty
-// when a descriptor is not a fake node or the clock is the system's.
+// Under the virtual clock, a select over fake nodes answers at once: the ready
+// descriptors, or none after the clock has moved by the time-out. Empty (the
+// real select decides) when a descriptor is not a fake node, the clock is the
+// system's, or nothing is ready and the caller waits without a time-out.
 std::optional<int> select_fake_nodes(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
                                      struct timeval* timeout) {
   if (!ztime_test_installed()) return std::nullopt;
@@ -182,11 +183,12 @@ std::optional<int> select_fake_nodes(int nfds, fd_set* readfds, fd_set* writefds
       }
     }
   }
-  if (!any) return std::nullopt;
+  // Nothing ready and no time-out: block in the real select until a test fires a node.
+  if (!any || (ready == 0 && !timeout)) return std::nullopt;
   if (readfds) *readfds = ready_read;
   if (writefds) *writefds = ready_write;
   if (exceptfds) FD_ZERO(exceptfds);
-  if (ready == 0 && timeout)
+  if (ready == 0)
     zt_usleep(static_cast<uint32_t>(timeout->tv_sec * 1000000 + timeout->tv_usec));
   return ready;
 }

@@ -96,8 +96,8 @@ inline void remove_device(std::string_view path) { zos_test_remove_device(std::s
 // A pollable node: zos_open of path gives a descriptor that zos_select reports
 // readable between fire(path) and clear(path), and writable unless
 // set_writable(path, false). Under the virtual clock (ztime_test.h) a select
-// over nodes only answers at once; with none ready it first moves the clock by
-// its time-out.
+// over nodes with a time-out answers at once; with none ready it first moves
+// the clock by the time-out.
 inline void add_node(std::string_view path) { zos_test_add_node(std::string(path).c_str()); }
 inline void remove_node(std::string_view path) { zos_test_remove_node(std::string(path).c_str()); }
 inline bool fire(std::string_view path) { return zos_test_node_signal(std::string(path).c_str(), 1) == 0; }

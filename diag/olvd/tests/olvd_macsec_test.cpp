@@ -85,21 +85,22 @@ TEST_F(MacsecTest, EndingsOfTheTest) {
   struct Row {
     const char* name;
     std::function<void()> setup;
+    u32 started;
     std::vector<call> security;
     std::vector<u32> codes;
   };
   const Row rows[] = {
-      {"inactive port passes", [] { olvd_kit::set_default("fed_ifm_is_port_active", {.ret = 0}); },
+      {"inactive port passes", [] { olvd_kit::set_default("fed_ifm_is_port_active", {.ret = 0}); }, 1,
        {setup(1, 1), clean(1)}, {2}},
       {"second setup refused keeps the first pass",
        [] {
          olvd_kit::script("fed_macsec_test_setup", {.ret = 0});
          olvd_kit::script("fed_macsec_test_setup", {.ret = u64(-1)});
        },
-       {setup(1, 1), clean(0), setup(2, 0), clean(1)}, {2}},
-      {"first setup refused: no timer", [] { olvd_kit::script("fed_macsec_test_setup", {.ret = 5}); },
+       1, {setup(1, 1), clean(0), setup(2, 0), clean(1)}, {2}},
+      {"first setup refused: no timer", [] { olvd_kit::script("fed_macsec_test_setup", {.ret = 5}); }, 0,
        {setup(1, 1)}, {}},
-      {"arming fails: no result ever", [] { ev_test_fail_set_timer(EBUSY); }, {setup(1, 1)}, {}},
+      {"arming fails: no result ever", [] { ev_test_fail_set_timer(EBUSY); }, 1, {setup(1, 1)}, {}},
   };
   for (const Row& r : rows) {
     olvd_kit::reset();
@@ -110,7 +111,7 @@ TEST_F(MacsecTest, EndingsOfTheTest) {
     r.setup();
     const u32 started = tolv_fed_macsec_test(kIf);
     clock_.advance(20000000);
-    EXPECT_EQ(started, r.security.size() > 1 || r.name[0] == 'a' ? 1u : 0u) << r.name;
+    EXPECT_EQ(started, r.started) << r.name;
     EXPECT_EQ(security_calls(), r.security) << r.name;
     EXPECT_EQ(codes(), r.codes) << r.name;
   }
