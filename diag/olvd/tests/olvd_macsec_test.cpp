@@ -1,5 +1,6 @@
 // The MACsec loopback test: its start, its timer callbacks on the virtual
 // clock and the result they send.
+#include <atomic>
 #include <thread>
 
 #include "olvd_request_fixture.h"
@@ -119,16 +120,27 @@ TEST_F(MacsecTest, EndingsOfTheTest) {
 }
 
 // The callbacks run on the thread that drives the event loop while the
-// request thread starts tests and reads the flag.
+// request thread goes on handling requests: every late result carries the
+// ids of one request, never a message id of one and the test id of another.
 TEST_F(MacsecTest, CallbacksRunOnTheEventLoopThread) {
-  for (int round = 0; round < 20; ++round) {
+  std::atomic<bool> done{false};
+  std::thread loop([&done] {
+    while (!done.load()) ztime_test_advance(250000);
+    ztime_test_advance(30000000);
+  });
+  for (u32 round = 0; round < 40; ++round) {
     handle(100 + round, 9, 0);
-    std::thread loop([] { ztime_test_advance(5000000); });
-    u8 flag = tolv_fed_olvd_checkif_test_in_progress();
-    loop.join();
-    EXPECT_EQ(flag, 0);
+    handle(200 + round, 3);
   }
-  EXPECT_EQ(codes(), std::vector<u32>(20, 2));
+  done.store(true);
+  loop.join();
+  const std::vector<olvd_comm_sent> late = events_sent();
+  EXPECT_FALSE(late.empty());
+  for (const olvd_comm_sent& m : late) {
+    EXPECT_EQ(m.test_id, m.msg_id < 200 ? 9u : 3u) << m.msg_id;
+    EXPECT_EQ(m.test_result, 2u);
+  }
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
 }
 
 }  // namespace
