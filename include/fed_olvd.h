@@ -66,6 +66,32 @@ u32 tolv_fed_olvd_run_consistency_check_l3m_test(u32 cck_ctx_id);
 u8 tolv_fed_olvd_set_test_in_progress(u8 value);
 u8 tolv_fed_olvd_checkif_test_in_progress(void);
 
+// ---- Test requests, results and registration ----
+struct olvd_comm_msg;
+// The ids of the tests this library serves, as announced to the framework.
+extern u32 fed_olvd_test_set[8];
+// The framework's message library delivers each test request here: its handle
+// and companion word, a word not read, the request and its decode status.
+void olvd_comm_olvd_test_request_message_handler(void* tdlh, u32 ctx, u32 unused, struct olvd_comm_msg* request,
+                                                 int* decode_status);
+// Sends the result of a test that finished later (non-zero: passed) under the
+// ids of the last request received.
+void fed_olvd_timer_send_response(u32 passed);
+void fed_olvd_send_registration_internal(void);
+
+// ---- MACsec loopback test ----
+// Starts the test of a port: 1 when started (the result follows from the
+// test's timer), 0 when the port's first MACsec configuration failed.
+u32 tolv_fed_macsec_test(u64 if_id);
+
+// ---- Loopbacks of I/O-module ports through the property store ----
+// 1 when the I/O-module process answered the request of the slot's port (LPN).
+// Levels: 0 MAC, 1 PHY, 2 counter snapshot (wyncote only).
+u32 tolv_fed_olvd_setup_proptree_loopback(u32 slot, u32 lpn, u32 level);
+u32 tolv_fed_olvd_cleanup_proptree_loopback(u32 slot, u32 lpn);
+u32 tolv_fed_olvd_setup_proptree_loopback_mireth(u32 slot, u32 lpn, u32 level);
+u32 tolv_fed_olvd_cleanup_proptree_loopback_mireth(u32 slot, u32 lpn);
+
 // ---- Diagnostic frame and punt entries ----
 extern u8 olvd_pattern[6];
 extern u8 olvd_dst_mac[6];

@@ -34,6 +34,13 @@ typedef struct al_lookup_entry_req {
   void* result;  // the service handle the entry hands matching frames to
 } al_lookup_entry_req;
 
+// A transmit event of the host's connection: the data area a message is
+// marshalled into is its fourth word.
+typedef struct fed_ipc_tx_msg_event {
+  u32 header[3];
+  void* data;
+} fed_ipc_tx_msg_event;
+
 // The host's completion callbacks of asynchronous diagnostic-frame loopbacks.
 typedef void (*fed_olvd_result_cb)(u64 if_id, u32 passed);
 typedef void (*fed_olvd_clean_cb)(u64 if_id);
@@ -74,6 +81,7 @@ static_assert(sizeof(al_le_field_req) == 8 && offsetof(al_le_field_req, fields) 
 static_assert(sizeof(al_lookup_entry_req) == 28 && offsetof(al_lookup_entry_req, result) == 24);
 static_assert(sizeof(fed_virtual_port_ctx) == 12 && offsetof(fed_virtual_port_ctx, fru_id) == 10);
 static_assert(sizeof(fed_poll_link_status) == 80);
+static_assert(sizeof(fed_ipc_tx_msg_event) == 16 && offsetof(fed_ipc_tx_msg_event, data) == 12);
 #endif
 
 #ifdef __cplusplus

@@ -23,6 +23,12 @@ void trace(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
   vtlog_emit(&table, msg, fed_olvd_vtlog_mod_id, level, args...);
 }
 
+// Reads the seven counters the I/O-module process published for the slot into
+// the outputs, in order, stopping at the first failed read; 0 only without a
+// property store.
+u32 olvd_proptree_get_loop_stats(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe, u64* txbyte,
+                                 u64* txframe, u32 slot);
+
 // Restores every global of the library to its value at load (closing the
 // property store and freeing the per-LPN flags).
 void test_reset();
@@ -30,5 +36,7 @@ void test_reset();
 void reset_vft();
 void reset_frame();
 void reset_post();
+void reset_request();
+void reset_macsec();
 
 }  // namespace olvd

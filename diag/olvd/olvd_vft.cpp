@@ -73,7 +73,7 @@ constexpr olvd_ops driver_tested_platform() {
       .clean_phy_loopback_test = kEmpty,
       .scratch_reg_test = driver_memory_test,
       .is_supported = returns<&olvd_ops::is_supported, 1>,
-      .send_registration = kEmpty,
+      .send_registration = fed_olvd_send_registration_internal,
       .packet_received = does_nothing<&olvd_ops::packet_received>,
       .run_tx_monitoring_test = kEmpty,  // brenn has no transmit monitoring
       .consistency_check_l2m = consistency_check,
@@ -90,7 +90,7 @@ olvd_ops g_wyncote = {
     .clean_phy_loopback_test = kEmpty,
     .scratch_reg_test = returns<&olvd_ops::scratch_reg_test, 1>,
     .is_supported = returns<&olvd_ops::is_supported, 1>,
-    .send_registration = kEmpty,
+    .send_registration = fed_olvd_send_registration_internal,
     .packet_received = does_nothing<&olvd_ops::packet_received>,
     .run_tx_monitoring_test = kEmpty,
     .consistency_check_l2m = consistency_check,
@@ -104,7 +104,7 @@ olvd_ops g_mireth = {
     .clean_phy_loopback_test = returns<&olvd_ops::clean_phy_loopback_test, 1>,
     .scratch_reg_test = kEmpty,
     .is_supported = returns<&olvd_ops::is_supported, 1>,
-    .send_registration = kEmpty,
+    .send_registration = fed_olvd_send_registration_internal,
     .packet_received = does_nothing<&olvd_ops::packet_received>,
     .run_tx_monitoring_test = kEmpty,
     .consistency_check_l2m = consistency_check_l2m_traced,
@@ -264,6 +264,8 @@ void test_reset() {
   reset_vft();
   reset_frame();
   reset_post();
+  reset_request();
+  reset_macsec();
 }
 
 }  // namespace olvd

@@ -98,6 +98,18 @@ int stat_kind(const std::string& path, bool want_dir) {
   return S_ISDIR(st.st_mode) == want_dir ? 0 : ENOENT;
 }
 
+// A fixed-width property: exactly sizeof(T) bytes, else EINVAL (*value untouched).
+template <class T>
+int get_word(proptree_ctx* ctx, const char* object, const char* property, T* value) {
+  if (!value) return EINVAL;
+  T word = 0;
+  uint32_t size = sizeof word;
+  int err = proptree_property_get(ctx, object, property, &word, &size);
+  if (err == ENOBUFS || (err == 0 && size != sizeof word)) return EINVAL;
+  if (err == 0) *value = word;
+  return err;
+}
+
 }  // namespace
 
 extern "C" {
@@ -180,13 +192,17 @@ int proptree_property_set_uint32(proptree_ctx* ctx, const char* object, const ch
 
 int proptree_property_get_uint32(proptree_ctx* ctx, const char* object, const char* property,
                                  uint32_t* value) {
-  if (!value) return EINVAL;
-  uint32_t word = 0;
-  uint32_t size = sizeof word;
-  int err = proptree_property_get(ctx, object, property, &word, &size);
-  if (err == ENOBUFS || (err == 0 && size != sizeof word)) return EINVAL;
-  if (err == 0) *value = word;
-  return err;
+  return get_word(ctx, object, property, value);
+}
+
+int proptree_property_set_int32(proptree_ctx* ctx, const char* object, const char* property, int32_t value) {
+  const uint32_t size = sizeof value;
+  return proptree_property_set(ctx, object, property, &value, &size);
+}
+
+int proptree_property_get_uint64(proptree_ctx* ctx, const char* object, const char* property,
+                                 uint64_t* value) {
+  return get_word(ctx, object, property, value);
 }
 
 int proptree_property_present(proptree_ctx* ctx, const char* object, const char* property) {

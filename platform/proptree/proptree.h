@@ -69,6 +69,13 @@ int proptree_property_absolute_name(proptree_ctx* ctx, const char* object, const
 int proptree_property_set_uint32(proptree_ctx* ctx, const char* object, const char* property, uint32_t value);
 int proptree_property_get_uint32(proptree_ctx* ctx, const char* object, const char* property,
                                  uint32_t* value);
+// A signed 32-bit property: the value's four bytes, as for the unsigned one.
+int proptree_property_set_int32(proptree_ctx* ctx, const char* object, const char* property, int32_t value);
+// A 64-bit property holds the value's eight bytes in the machine's order; the
+// getter answers EINVAL for a value that is not eight bytes long (*value
+// untouched).
+int proptree_property_get_uint64(proptree_ctx* ctx, const char* object, const char* property,
+                                 uint64_t* value);
 // 0 when the property exists.
 int proptree_property_present(proptree_ctx* ctx, const char* object, const char* property);
 // Creates an empty property of an existing object (EEXIST when it exists).

@@ -22,6 +22,7 @@ std::atomic<int> g_fp_subtype{0};
 std::atomic<unsigned> g_fp_queries{0};
 std::atomic<int> g_rp_subtype{0};
 std::atomic<int> g_board_vtype{0};
+std::atomic<int> g_mireth{0};
 
 struct Answer {
   int rc;
@@ -89,6 +90,8 @@ int syshw_cpld_determine_rp_board_subtype(void) { return g_rp_subtype.load(std::
 
 int syshw_cpld_determine_board_vtype(void) { return g_board_vtype.load(std::memory_order_relaxed); }
 
+int syshw_cpld_is_platform_mireth(void) { return g_mireth.load(std::memory_order_relaxed); }
+
 int syshw_quessel_cpld_init(syshw_device** dev, const char* name) {
   return create(dev, SYSHW_TEST_QUESSEL_CPLD, name, 0);
 }
@@ -128,6 +131,8 @@ int syshw_destroy_device(syshw_device* dev) {
 void syshw_test_set_rp_board_subtype(int subtype) { g_rp_subtype.store(subtype, std::memory_order_relaxed); }
 
 void syshw_test_set_board_vtype(int vtype) { g_board_vtype.store(vtype, std::memory_order_relaxed); }
+
+void syshw_test_set_mireth(int mireth) { g_mireth.store(mireth, std::memory_order_relaxed); }
 
 void syshw_test_set_fp_board_subtype(int subtype) { g_fp_subtype.store(subtype, std::memory_order_relaxed); }
 
@@ -186,6 +191,7 @@ void syshw_test_reset(void) {
   g_fp_queries.store(0, std::memory_order_relaxed);
   g_rp_subtype.store(0, std::memory_order_relaxed);
   g_board_vtype.store(0, std::memory_order_relaxed);
+  g_mireth.store(0, std::memory_order_relaxed);
   Devices& d = devices();
   Guard g(d.lock);
   d.init_failures.clear();

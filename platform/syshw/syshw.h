@@ -15,6 +15,8 @@ int syshw_cpld_determine_fp_board_subtype(void);
 int syshw_cpld_determine_rp_board_subtype(void);
 // Board variant type reported by the board CPLD (0 for the standard board).
 int syshw_cpld_determine_board_vtype(void);
+// Non-zero on a board of the mireth family.
+int syshw_cpld_is_platform_mireth(void);
 
 // One I2C device of a card, named "<adapter>-<address as 4 hex digits>" (with
 // an optional "i2c-<adapter>/" in front).

@@ -15,6 +15,8 @@ unsigned syshw_test_fp_board_subtype_queries(void);
 void syshw_test_set_rp_board_subtype(int subtype);
 // The board vtype later queries answer (0 after a reset).
 void syshw_test_set_board_vtype(int vtype);
+// What later mireth queries answer (0 after a reset).
+void syshw_test_set_mireth(int mireth);
 // Forgets every answer, device and count.
 void syshw_test_reset(void);
 

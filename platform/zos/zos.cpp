@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 
+#include "ztime.h"
+#include "ztime_test.h"
 #define ZEMRA_NO_GTEST_HELPERS
 #include "zos_test.h"
 #include "zos_window_test.h"
@@ -31,6 +33,7 @@ struct Seam {
   std::vector<Rule> rules;
   std::map<std::string, ZosIoctlHandler> devices;  // path -> ioctl handler
   std::map<std::string, int> nodes;                // path -> eventfd behind every descriptor of the node
+  std::map<std::string, bool> unwritable;          // nodes a test made unwritable
   std::map<int, std::string> fds;                  // descriptor -> path it was opened with
   std::map<int, std::string> device_fds;           // descriptor -> fake device path
   struct Window {
@@ -124,6 +127,72 @@ void track(int fd, const char* path) {
   s.fds[fd] = path;
 }
 
+
+// The node a descriptor was opened on; "" for any other descriptor.
+std::string node_of(const Seam& s, int fd) {
+  auto it = s.fds.find(fd);
+  if (it == s.fds.end() || !s.nodes.count(it->second)) return "";
+  return it->second;
+}
+
+// A descriptor of a node that a test made unwritable leaves the write set, so
+// select waits for the others or the time-out as it would for a full pipe.
+void drop_unwritable_nodes(int nfds, fd_set* writefds) {
+  if (!writefds) return;
+  Seam& s = seam();
+  Guard g(s.lock);
+  for (int fd = 0; fd < nfds && fd < FD_SETSIZE; ++fd) {
+    if (!FD_ISSET(fd, writefds)) continue;
+    std::string node = node_of(s, fd);
+    if (!node.empty() && s.unwritable.count(node)) FD_CLR(fd, writefds);
+  }
+}
+
+// Under the virtual clock, a select over fake nodes answers at once: the ready
+// descriptors, or none after the clock has moved by the time-out. Empty (the
+// real select decides) when a descriptor is not a fake node, the clock is the
+// system's, or nothing is ready and the caller waits without a time-out.
+std::optional<int> select_fake_nodes(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds,
+                                     struct timeval* timeout) {
+  if (!ztime_test_installed()) return std::nullopt;
+  fd_set ready_read, ready_write;
+  FD_ZERO(&ready_read);
+  FD_ZERO(&ready_write);
+  int ready = 0;
+  bool any = false;
+  {
+    Seam& s = seam();
+    Guard g(s.lock);
+    for (int fd = 0; fd < nfds && fd < FD_SETSIZE; ++fd) {
+      const bool r = readfds && FD_ISSET(fd, readfds), w = writefds && FD_ISSET(fd, writefds);
+      const bool e = exceptfds && FD_ISSET(fd, exceptfds);
+      if (!r && !w && !e) continue;
+      std::string node = node_of(s, fd);
+      if (node.empty()) return std::nullopt;
+      any = true;
+      uint64_t count = 0;
+      // The counter is read back at once: a read leaves a non-zero eventfd empty.
+      if (r && read(s.nodes[node], &count, sizeof count) == sizeof count) {
+        (void)!write(s.nodes[node], &count, sizeof count);
+        FD_SET(fd, &ready_read);
+        ++ready;
+      }
+      if (w && !s.unwritable.count(node)) {
+        FD_SET(fd, &ready_write);
+        ++ready;
+      }
+    }
+  }
+  // Nothing ready and no time-out: block in the real select until a test fires a node.
+  if (!any || (ready == 0 && !timeout)) return std::nullopt;
+  if (readfds) *readfds = ready_read;
+  if (writefds) *writefds = ready_write;
+  if (exceptfds) FD_ZERO(exceptfds);
+  if (ready == 0)
+    zt_usleep(static_cast<uint32_t>(timeout->tv_sec * 1000000 + timeout->tv_usec));
+  return ready;
+}
+
 }  // namespace
 
 extern "C" {
@@ -200,6 +269,8 @@ int zos_select(int nfds, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, s
         if (FD_ISSET(fd, set))
           if (auto err = fd_failure(fd, ZosOp::Select)) return fail_with(*err);
     }
+    if (auto answered = select_fake_nodes(nfds, readfds, writefds, exceptfds, timeout)) return *answered;
+    drop_unwritable_nodes(nfds, writefds);
   }
   return select(nfds, readfds, writefds, exceptfds, timeout);
 }
@@ -338,6 +409,7 @@ void zos_test_reset(void) {
   devices.swap(s.devices);
   for (const auto& [path, efd] : s.nodes) close(efd);
   s.nodes.clear();
+  s.unwritable.clear();
   s.device_fds.clear();
   s.capture_syslog = false;
   s.syslog.clear();
@@ -412,8 +484,20 @@ void zos_test_remove_node(const char* path) {
   if (auto it = s.nodes.find(path); it != s.nodes.end()) {
     close(it->second);  // descriptors the code under test still holds stay valid
     s.nodes.erase(it);
+    s.unwritable.erase(path);
   }
   refresh_active(s);
+}
+
+int zos_test_node_writable(const char* path, int writable) {
+  Seam& s = seam();
+  Guard g(s.lock);
+  if (!s.nodes.count(path)) return -1;
+  if (writable)
+    s.unwritable.erase(path);
+  else
+    s.unwritable[path] = true;
+  return 0;
 }
 
 int zos_test_node_signal(const char* path, int readable) {

@@ -65,6 +65,7 @@ void zos_test_remove_device(const char* path);
 void zos_test_add_node(const char* path);
 void zos_test_remove_node(const char* path);
 int zos_test_node_signal(const char* path, int readable);  // 0, or -1 for an unknown node
+int zos_test_node_writable(const char* path, int writable);  // 0, or -1 for an unknown node
 int zos_test_open_count(const char* path);
 // System-log capture: while on, zos_syslog keeps messages instead of sending them.
 void zos_test_syslog_capture(int on);
@@ -93,11 +94,17 @@ inline void add_device(std::string_view path, ZosIoctlHandler handler) {
 }
 inline void remove_device(std::string_view path) { zos_test_remove_device(std::string(path).c_str()); }
 // A pollable node: zos_open of path gives a descriptor that zos_select reports
-// readable between fire(path) and clear(path).
+// readable between fire(path) and clear(path), and writable unless
+// set_writable(path, false). Under the virtual clock (ztime_test.h) a select
+// over nodes with a time-out answers at once; with none ready it first moves
+// the clock by the time-out.
 inline void add_node(std::string_view path) { zos_test_add_node(std::string(path).c_str()); }
 inline void remove_node(std::string_view path) { zos_test_remove_node(std::string(path).c_str()); }
 inline bool fire(std::string_view path) { return zos_test_node_signal(std::string(path).c_str(), 1) == 0; }
 inline bool clear(std::string_view path) { return zos_test_node_signal(std::string(path).c_str(), 0) == 0; }
+inline bool set_writable(std::string_view path, bool writable) {
+  return zos_test_node_writable(std::string(path).c_str(), writable ? 1 : 0) == 0;
+}
 // Descriptors opened with zos_open on path and not yet closed with zos_close.
 inline int open_count(std::string_view path) { return zos_test_open_count(std::string(path).c_str()); }
 

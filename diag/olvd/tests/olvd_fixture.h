@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "olvd_internal.h"
+#include "evlib_test.h"
+#include "lipc.h"
+#include "lipc_test.h"
+#include "olvd_comm.h"
+#include "olvd_comm_test.h"
 #include "olvd_kit.h"
 #include "pardo_test.h"
 #include "platformapi_fwd_test.h"
@@ -29,6 +34,9 @@ class OlvdTest : public ::testing::Test {
     selva_test_reset();
     platform_test_fwd_reset();
     tolv_config_test_reset();
+    lipc_test_reset();
+    olvd_comm_test_reset();
+    ev_test_reset();
   }
 
   // The calls of the host stand-in since the test began.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "zos_test.h"
 
@@ -203,5 +205,32 @@ TEST_F(Proptree, LocationsNameSlotObjects) {
     EXPECT_EQ(proptree_location_to_object(ctx, &r.loc, buf, r.size), r.err);
     EXPECT_STREQ(buf, r.name ? r.name : "untouched");
   }
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, Int32AndUint64Properties) {
+  root_.write_file("/tmp/rp/proptree/olvd/3/port", "");
+  root_.write_file("/tmp/rp/proptree/olvd/3/bytes", std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+  root_.write_file("/tmp/rp/proptree/olvd/3/seven", "abcdefg");
+  root_.write_file("/tmp/rp/proptree/olvd/3/nine", "abcdefghi");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
+  EXPECT_EQ(proptree_property_set_int32(ctx, "olvd/3", "port", -2), 0);
+  const int32_t word = -2;
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/olvd/3/port"), std::string(reinterpret_cast<const char*>(&word), 4));
+  EXPECT_EQ(proptree_property_set_int32(ctx, "olvd/3", "missing", 1), ENOENT);
+  uint64_t expected = 0;
+  std::memcpy(&expected, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);
+  struct Row {
+    const char* property;
+    int err;
+    uint64_t value;
+  } rows[] = {{"bytes", 0, expected}, {"seven", EINVAL, 9}, {"nine", EINVAL, 9}, {"missing", ENOENT, 9}};
+  for (const Row& r : rows) {
+    uint64_t value = 9;
+    EXPECT_EQ(proptree_property_get_uint64(ctx, "olvd/3", r.property, &value), r.err) << r.property;
+    EXPECT_EQ(value, r.value) << r.property;
+  }
+  EXPECT_EQ(proptree_property_get_uint64(ctx, "olvd/3", "bytes", nullptr), EINVAL);
   proptree_terminate(ctx);
 }

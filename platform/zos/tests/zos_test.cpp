@@ -9,6 +9,7 @@
 
 #include "zos_test.h"
 #include "zos_window_test.h"
+#include "ztime_test.h"
 
 namespace {
 
@@ -235,3 +236,66 @@ TEST_F(Zos, WithoutFakesCallsReachTheSystem) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a select for writing (and reading) on fd answers within timeout_us:
+// the count, and whether fd came back writable and readable.
+struct Answer {
+  int count;
+  bool writable, readable;
+};
+Answer select_on(int fd, long timeout_us) {
+  fd_set r, w;
+  FD_ZERO(&r);
+  FD_ZERO(&w);
+  FD_SET(fd, &r);
+  FD_SET(fd, &w);
+  timeval t{timeout_us / 1000000, timeout_us % 1000000};
+  int n = zos_select(fd + 1, &r, &w, nullptr, &t);
+  return {n, FD_ISSET(fd, &w) != 0, FD_ISSET(fd, &r) != 0};
+}
+
+}  // namespace
+
+TEST_F(Zos, NodesUnderTheVirtualClockAnswerAtOnceOrAfterTheTimeOut) {
+  zos_test::add_node("/dev/ipc0");
+  int fd = zos_open("/dev/ipc0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  VirtualClock clock;
+  Answer a = select_on(fd, 50000);
+  EXPECT_EQ(a.count, 1);
+  EXPECT_TRUE(a.writable);
+  EXPECT_FALSE(a.readable);
+  EXPECT_EQ(clock.now(), 0u) << "a ready node answers without waiting";
+
+  ASSERT_TRUE(zos_test::set_writable("/dev/ipc0", false));
+  a = select_on(fd, 50000);
+  EXPECT_EQ(a.count, 0);
+  EXPECT_FALSE(a.writable);
+  EXPECT_EQ(clock.now(), 50000u) << "nothing ready: the clock moves by the time-out";
+
+  zos_test::fire("/dev/ipc0");
+  a = select_on(fd, 50000);
+  EXPECT_EQ(a.count, 1);
+  EXPECT_TRUE(a.readable);
+  EXPECT_TRUE(select_on(fd, 0).readable) << "a select does not consume the signal";
+  EXPECT_EQ(clock.now(), 50000u);
+  ASSERT_TRUE(zos_test::set_writable("/dev/ipc0", true));
+  EXPECT_TRUE(select_on(fd, 0).writable);
+  EXPECT_FALSE(zos_test::set_writable("/dev/none", false));
+  zos_close(fd);
+}
+
+TEST_F(Zos, UnwritableNodeOnTheSystemClockWaitsForTheTimeOut) {
+  zos_test::add_node("/dev/ipc0");
+  int fd = zos_open("/dev/ipc0", O_RDWR);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(zos_test::set_writable("/dev/ipc0", false));
+  Answer a = select_on(fd, 1000);
+  EXPECT_EQ(a.count, 0);
+  EXPECT_FALSE(a.writable);
+  ASSERT_TRUE(zos_test::set_writable("/dev/ipc0", true));
+  EXPECT_TRUE(select_on(fd, 0).writable);
+  zos_close(fd);
+}
