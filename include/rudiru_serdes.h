@@ -298,6 +298,37 @@ void fetch_rx_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx, const 
 u32 dev_serdes_vendor_lane_init_ext(u32 profile, u32 asic, u32 core, u16 lane, u32 port_speed, u32 unused, u32 intf,
                                     u32 direction, dev_port_si_params* si);
 
+// Transmit re-set-up with a new lane record (kind before speed here).
+u32 norvane_rudiru_serdes_lane_update(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, u32 speed,
+                                      rudiru_lane_si_record* record);
+
+// ---------------------------------------------------------------------------
+// Lane diagnostics
+
+// Tune state of a lane: 0 tuned, 1 adaptation failed, 2 tuning, 3 no signal
+// or lock, 5 anything else.
+u32 norvane_rudiru_serdes_lane_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 unused, u32 kind);
+u32 norvane_rudiru_serdes_get_rx_sts_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 unused, u32 kind);
+u32 norvane_rudiru_serdes_lane_retune(u32 asic, u32 core, u32 quad, u32 lane, u32 kind);
+u32 norvane_rudiru_serdes_lane_tx_squelch(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, u32 enable);
+u32 norvane_rudiru_serdes_lane_start_prbs(u32 asic, u32 quad, u32 lane, u32 kind, u32 mode, u32 start);
+u32 norvane_rudiru_serdes_lane_show_counters_prbs(u32 asic, u32 quad, u32 lane, u32 kind, u32* errors);
+u32 norvane_rudiru_serdes_lane_clear_counters_prbs(u32 asic, u32 quad, u32 lane, u32 kind);
+
+// A lane's equaliser and receiver state: TX taps (signed), receiver
+// front-end, gains, currents, FIR shadows, MSE and the firmware's LOS record.
+typedef struct rudiru_si_param_rec {
+  s16 tx_pre2, tx_pre1, tx_main, tx_post1, tx_post2;
+  u16 rx_afe_rcode, rx_afe_bcode, rx_afe_pcode, rx_gain_dac, rx_odt_atten, rx_afe_input_vcm, rx_afe_outcom;
+  u16 rx_ctle_gm_curr, rx_ctle_tia_curr, rx_pga_gm_curr, rx_pga_tia_curr, rx_master_curr_sel, rx_fir_shsep;
+  u16 rx_mseavg, rx_freq_acc;
+  u16 rx_fir_shadow_h[16];
+  u16 los_record;
+} rudiru_si_param_rec;
+u32 norvane_rudiru_serdes_lane_display(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, rudiru_si_param_rec* rec);
+// Writes the register dump of a quad to a file: 0, or 1 without a path or file.
+u32 norvane_rudiru_serdes_lane_show(u32 asic, u32 core, u32 quad, u32 kind, const char* path);
+
 #ifdef __cplusplus
 }
 #endif

@@ -412,4 +412,139 @@ TEST_F(DescriptorLanes, RmtTenGigOnTheMirethFamilyWritesOdtFromRecordOrDefault) 
   EXPECT_EQ(q.mcu_writes_to(atten).at(0), 1u << 9);
 }
 
+// ---------------------------------------------------------------------------
+// Lane diagnostics and maintenance after bring-up.
+
+class Diagnostics : public Lanes {
+ protected:
+  etpsim::QuadSim* q = nullptr;
+  void SetUp() override {
+    Lanes::SetUp();
+    q = &quad(0, nif, 1, ETP_ID_NIF);
+  }
+  // The firmware receive-status word 4 of a lane.
+  static u32 fw_status_word(u32 lane) { return etp_reg_group[7].base + etp_reg_group[7].stride * lane + 16; }
+};
+
+TEST_F(Diagnostics, TuneStatesFromTheCoreAndFromTheFirmwareWord) {
+  // (code, tune state): the core's receive status and the firmware word share the table.
+  const std::pair<u32, u32> rows[] = {{0, 0}, {1, 5}, {2, 5}, {3, 1}, {4, 3}, {5, 3},
+                                      {6, 3}, {7, 5}, {8, 2}, {9, 5}, {18, 5}};
+  for (const auto& [code, state] : rows) {
+    q->script(3, 10, etpsim::Answer::with_status(static_cast<u8>(code)));
+    EXPECT_EQ(norvane_rudiru_serdes_lane_tune_status(0, 0, 1, 2, 0, ETP_ID_NIF), state) << "core code " << code;
+    q->poke(fw_status_word(2), code);
+    EXPECT_EQ(norvane_rudiru_serdes_get_rx_sts_tune_status(0, 0, 1, 2, 0, ETP_ID_NIF), state) << "word " << code;
+  }
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "ETP NIF etp_rx_get_status Success for  quad 1 lane 2"));
+}
+
+TEST_F(Diagnostics, SquelchPassesTheEnableStateAndRetuneItsStatus) {
+  EXPECT_EQ(norvane_rudiru_serdes_lane_tx_squelch(0, 0, 1, 3, ETP_ID_NIF, 0), 0u);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_tx_squelch(0, 0, 1, 3, ETP_ID_NIF, 1), 0u);
+  const std::vector<std::vector<u8>> enables = q->requests_for(4, 9);
+  ASSERT_EQ(enables.size(), 2u);
+  EXPECT_EQ(enables[0][4], 0u);
+  EXPECT_EQ(enables[1][4], 1u);
+  q->script(3, 7, etpsim::Answer::with_status(3));
+  EXPECT_EQ(norvane_rudiru_serdes_lane_retune(0, 0, 1, 3, ETP_ID_NIF), 3u);
+}
+
+TEST_F(Diagnostics, PrbsStartSendsTheSeedAndStopGoesOnPastAFailedChecker) {
+  EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, ETP_ID_NIF, 5, 1), 0u);
+  EXPECT_EQ(commands(*q), (std::vector<cmd>{{3, 10}, {3, 4}, {3, 5}, kTxPrbs}));
+  EXPECT_EQ(etpsim::le32(q->requests_for(4, 4).at(0), 8), 2645u) << "seed";
+  q->requests.clear();
+  q->script(3, 4, etpsim::Answer::with_status(1));
+  EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, ETP_ID_NIF, 5, 0), 0u);
+  EXPECT_EQ(commands(*q), (std::vector<cmd>{{3, 10}, {3, 4}, kTxPrbs, {3, 5}}));
+  EXPECT_EQ(vtlog_count(VTLOG_ERROR, "ETP PRBS"), 1u) << vtlog_dump();
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "ETP PRBS: Failed to disable prbs checker: quad_lane 2"));
+  q->script(3, 4, etpsim::Answer::with_status(1));
+  EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, ETP_ID_NIF, 5, 1), 1u) << "a refused checker stops a start";
+  EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, 6, 5, 1), 0u) << "no handle";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "ETP PRBS: reg dump etp_mod null"));
+}
+
+TEST_F(Diagnostics, BerCountersTraceSixtyFourBitsAndStoreTheLowWord) {
+  q->script(3, 6, etpsim::Answer::with_words({0x5, 0x1, 0x10, 0x2}));
+  u32 errors = 0;
+  EXPECT_EQ(norvane_rudiru_serdes_lane_show_counters_prbs(0, 1, 2, ETP_ID_NIF, &errors), 0u);
+  EXPECT_EQ(errors, 5u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "quad_id-1 quad_lane-2  Err_cnt=0x100000005 bit_cnt=0x200000010 SUCCESS 0"));
+  q->script(3, 5, etpsim::Answer::with_status(4));
+  EXPECT_EQ(norvane_rudiru_serdes_lane_clear_counters_prbs(0, 1, 2, ETP_ID_NIF), 4u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to reset BER counter, lane 2 status 4"));
+}
+
+TEST_F(Diagnostics, SnapshotTakesTapsRegisterFieldsAndTheLosWord) {
+  const u32 lane = 2;
+  q->script(4, 10, etpsim::Answer::with_words({0x0405FEFDu, 0x00000006u}));  // taps -3, -2, 5, 4, 6
+  q->poke(sd::lane_reg(lane, 0x000), (0xBu << 4) | (0xDu << 9) | (5u << 13) | 6u | (1u << 16) | (2u << 18) |
+                                         (3u << 20) | (1u << 22));
+  q->poke(sd::lane_reg(lane, 0x0A4), 0x2Au << 8);
+  q->poke(sd::lane_reg(lane, 0x01C), (1u << 9) | (2u << 2));
+  q->poke(sd::lane_reg(lane, 0x00C), 1u << 27);
+  q->poke(sd::lane_reg(lane, 0x070), 0x3Fu << 2);
+  q->poke(sd::lane_reg(lane, 0x08C), 0x99u << 8);
+  q->poke(sd::lane_reg(lane, 0x044), 0x21u | (0x1FFu << 9) | (7u << 18) | (9u << 25));
+  q->poke(sd::lane_reg(lane, 0x050), 0x1FFu | (0x3Fu << 9));
+  q->poke(0xA018 + lane * 76, 0x77);
+  q->script(3, 8, etpsim::Answer::with_words({321}));
+  rudiru_si_param_rec r{};
+  EXPECT_EQ(norvane_rudiru_serdes_lane_display(0, 0, 1, lane, ETP_ID_NIF, &r), 0u);
+  EXPECT_EQ((std::vector<int>{r.tx_pre2, r.tx_pre1, r.tx_main, r.tx_post1, r.tx_post2}),
+            (std::vector<int>{-3, -2, 5, 4, 6}));
+  EXPECT_EQ((std::vector<int>{r.rx_afe_rcode, r.rx_afe_bcode, r.rx_afe_pcode, r.rx_gain_dac, r.rx_odt_atten,
+                              r.rx_afe_input_vcm, r.rx_afe_outcom, r.rx_ctle_gm_curr, r.rx_ctle_tia_curr,
+                              r.rx_pga_gm_curr, r.rx_pga_tia_curr, r.rx_master_curr_sel, r.rx_fir_shsep,
+                              r.rx_mseavg, r.rx_freq_acc, r.los_record}),
+            (std::vector<int>{0xB, 0xD, 5, 0x2A, 1, 2, 6, 1, 2, 3, 1, 1, 0x3F, 321, 0x99, 0x77}));
+  EXPECT_EQ(r.rx_fir_shadow_h[0], 0x21);
+  EXPECT_EQ(r.rx_fir_shadow_h[4], 0x1FF);
+  EXPECT_EQ(r.rx_fir_shadow_h[8], 7);
+  EXPECT_EQ(r.rx_fir_shadow_h[12], 9);
+  EXPECT_EQ(r.rx_fir_shadow_h[3], 0x1FF) << "+0x050 bits 0-8";
+  EXPECT_EQ(r.rx_fir_shadow_h[7], 0x3F) << "+0x050 bits 9-14";
+}
+
+TEST_F(Diagnostics, QuadDumpWritesEverySectionWithOffsetsAndValues) {
+  q->poke(0x15300 + 0x400 * 1 + 8, 0xCAFEF00D);  // TX group, channel 1, third word
+  EXPECT_EQ(norvane_rudiru_serdes_lane_show(0, 0, 1, ETP_ID_NIF, "/tmp/dump.txt"), 0u) << vtlog_dump();
+  const std::string text = root.read_file("/tmp/dump.txt");
+  EXPECT_EQ(text.rfind("\n=========================================================\n"
+                       "ETP NIF Serdes reg dump for asic 0 core 0 quad 1 :\n\nTXDTOP\nCH 0\n00000000 = 00000000\n",
+                       0),
+            0u);
+  EXPECT_NE(text.find("CH 1\n00000000 = 00000000\n00000004 = 00000000\n00000008 = cafef00d\n"), std::string::npos);
+  size_t at = 0;
+  for (const char* title : {"\nTXDTOP\n", "\nRXDTOP\n", "\nLinkTraining\n", "\nAutoNeg\n", "\nQuad Regs\n",
+                            "\nS_reg\n", "\nP_Reg\n", "\nRX_STS\n"}) {
+    at = text.find(title, at);
+    ASSERT_NE(at, std::string::npos) << title;
+  }
+  EXPECT_NE(text.find("\nRX_STS\nCH 0\n"), std::string::npos);
+  // The last section: RX status, 20 words a channel.
+  const std::string last = text.substr(text.rfind("CH "));
+  EXPECT_EQ(last.rfind("CH 3\n00000000 = 00000000\n", 0), 0u);
+  EXPECT_EQ(last.size() - last.rfind("0000004c = 00000000\n"), 20u);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_show(0, 0, 1, ETP_ID_NIF, nullptr), 1u);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_show(0, 0, 1, ETP_ID_NIF, "/nowhere/dump.txt"), 1u);
+  EXPECT_EQ(norvane_rudiru_serdes_lane_show(0, 0, 1, 6, "/tmp/empty.txt"), 0u);
+  EXPECT_TRUE(root.exists("/tmp/empty.txt"));
+  EXPECT_EQ(root.read_file("/tmp/empty.txt"), "");
+}
+
+TEST_F(Diagnostics, LaneUpdateIsTheTransmitSetUpTracedTwice) {
+  rudiru_serdes_profile_init(9);
+  dev_port_si_params si = record();
+  si.main = 66;
+  q->script(4, 1, etpsim::Answer::with_status(7));  // the TX reset
+  EXPECT_EQ(norvane_rudiru_serdes_lane_update(0, 0, 1, 2, ETP_ID_NIF, 9, &si), 0u);
+  EXPECT_EQ(commands(*q), (std::vector<cmd>{kTxReset, kTxSetup, kTxPrbs, kTxEnable}));
+  EXPECT_EQ(tx_taps(*q).at(2), 66);
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "ETP NIF Tx setup core_num=0 quad_id=1 quad_lane=2 rc=7"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "ETP NIF Tx setup core_num=0 quad_id=1 quad_lane=2 rc=0"));
+}
+
 }  // namespace

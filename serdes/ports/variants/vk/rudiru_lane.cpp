@@ -138,7 +138,8 @@ void set_cfg_var(const lane_at& at, etp_rx_cfg_var cfg) { etp_rx_set_cfg_var(at.
 
 // The link parameters of a kind and speed; false when refused. The NIF channel
 // reset of speeds 0 and 10 runs here (its failure answers through `failed`).
-bool tx_link(const lane_at& at, const rudiru_lane_si_record* r, etp_tx_setup_params* tx, bool* failed) {
+bool tx_link(const lane_at& at, const rudiru_lane_si_record* r, etp_tx_setup_params* tx, bool* failed,
+             u32* last_reset) {
   tx->pll_sel = kNoPll;
   const u32 s = at.speed;
   switch (at.kind) {
@@ -151,7 +152,7 @@ bool tx_link(const lane_at& at, const rudiru_lane_si_record* r, etp_tx_setup_par
           *failed = true;
           return false;
         }
-        etp_tx_reset(at.handle(), at.lane);
+        *last_reset = etp_tx_reset(at.handle(), at.lane);
       }
       if (one_of(s, {8, 9, 10})) {
         tx->pll_sel = 1;
@@ -250,14 +251,21 @@ void fetch_rx_params(u32 speed, u32 kind, etp_rx_setup_params* rx, const rudiru_
   }
 }
 
-s32 norvane_rudiru_serdes_lane_tx_init(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind,
-                                       rudiru_lane_si_record* r) {
-  const lane_at at{asic, core, quad, lane, speed, kind};
+}  // extern "C"
+
+namespace {
+
+// The transmit set-up of a lane. A re-set-up traces the set-up line twice:
+// before the set-up with the status of the last TX reset, after it with the
+// set-up's own.
+s32 tx_setup(const lane_at& at, rudiru_lane_si_record* r, bool resetup) {
+  const u32 asic = at.asic, core = at.core, quad = at.quad, lane = at.lane, speed = at.speed, kind = at.kind;
   etp_module_handle* h = at.handle();
-  trace(notice, MSG_TX_RESET, sd::kind_name(kind), quad, lane, etp_tx_reset(h, lane));
+  u32 last_reset = etp_tx_reset(h, lane);
+  trace(notice, MSG_TX_RESET, sd::kind_name(kind), quad, lane, last_reset);
   etp_tx_setup_params tx{};
   bool failed = false;
-  if (!tx_link(at, r, &tx, &failed)) {
+  if (!tx_link(at, r, &tx, &failed, &last_reset)) {
     if (!failed) trace(error, MSG_TX_NO_PLL, speed, asic, core, quad, kind);
     return 1;
   }
@@ -270,6 +278,7 @@ s32 norvane_rudiru_serdes_lane_tx_init(u32 asic, u32 core, u32 quad, u32 lane, u
         tx.data_flip, tx.pn_swap, tx.fir[0], tx.fir[1], tx.fir[2], tx.fir[3], tx.fir[4]);
   if (kind == ETP_ID_DPP) rudiru_serdes_lane_update_tx_dcc_txpi(asic, core, quad, lane, speed, 4);
   h = at.handle();
+  if (resetup) trace(notice, MSG_TX_SETUP, sd::kind_name(kind), core, quad, lane, last_reset);
   trace(notice, MSG_TX_SETUP, sd::kind_name(kind), core, quad, lane, etp_tx_setup(h, lane, &tx, 0, 1));
   if (kind == ETP_ID_RMT || (kind == ETP_ID_DPP && norvane_rudiru_serdes_get_profile() != 4)) {
     u32 v = 0;
@@ -277,6 +286,20 @@ s32 norvane_rudiru_serdes_lane_tx_init(u32 asic, u32 core, u32 quad, u32 lane, u
     etp_quad_write_serdes_reg(h, sd::lane_reg(lane, 0x310), (v & ~(1u << 22)) | (1u << 21));
   }
   return static_cast<s32>(etp_tx_enable(at.handle(), lane, 1));
+}
+
+}  // namespace
+
+extern "C" {
+
+s32 norvane_rudiru_serdes_lane_tx_init(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind,
+                                       rudiru_lane_si_record* r) {
+  return tx_setup({asic, core, quad, lane, speed, kind}, r, false);
+}
+
+u32 norvane_rudiru_serdes_lane_update(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, u32 speed,
+                                      rudiru_lane_si_record* r) {
+  return static_cast<u32>(tx_setup({asic, core, quad, lane, speed, kind}, r, true));
 }
 
 }  // extern "C"
