@@ -25,9 +25,11 @@
 // - a multi-step write names its policy at the call (on_fail::stop or or_all).
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 #include <type_traits>
 
 #include "kel_api.h"
@@ -62,13 +64,72 @@ constexpr u8 kCosimMode = 3;
 // ---------------------------------------------------------------------------
 // Register images
 
-// Register image large enough for one entry of any register of the family.
-constexpr u32 kImageWords = 2048;
-struct image {
-  u32 w[kImageWords] = {};
+// Words of one entry of a register (the widest variant's); 0 for an id that
+// names no register.
+constexpr u32 entry_words(u16 reg_id) { return reg_id < REG_ID_END ? REG_WORDS[reg_id] : 0; }
+
+// Words of the widest register of the family (its register files).
+constexpr u32 kLargeWords = 2048;
+
+// An entry image of the listed registers, sized at compile time by the widest
+// of them and zeroed: the image of an operation whose registers are constants.
+// The few register files of 128 words or more get an image of their size too;
+// an operation on them keeps a large image.
+template <u16... Regs>
+struct image_of {
+  static_assert(sizeof...(Regs) > 0, "an image names its registers");
+  static_assert(((entry_words(Regs) > 0) && ...), "not a register id");
+  static constexpr u32 words = std::max({entry_words(Regs)...});
+  u32 w[words] = {};
+  void clear() { std::fill_n(w, words, 0u); }
 };
-// An all-zero image: the source of every zero-fill.
-extern const image zero_image;
+
+// An entry image of a register known only at run time (or of the widest of a
+// table's registers, given as a word count): a small buffer on the stack, or,
+// for the few registers wider than it, a zeroed block from the heap. Only the
+// register's words are cleared. When that allocation fails, w is null:
+// status() gives ERR_ASIC_SW_MEM_ALLOC_FAILED, and the access layer refuses the
+// null image before any access.
+struct word_count {
+  u32 n;
+};
+class entry_image {
+ public:
+  static constexpr u32 kInlineWords = 32;
+  explicit entry_image(u16 reg_id) : entry_image(word_count{entry_words(reg_id)}) {}
+  explicit entry_image(word_count n) : words_(std::max(n.n, 1u)) {
+    if (words_ > kInlineWords) {
+      heap_ = new (std::nothrow) u32[words_];
+      w = heap_;
+    }
+    clear();
+  }
+  ~entry_image() { delete[] heap_; }
+  entry_image(const entry_image&) = delete;
+  entry_image& operator=(const entry_image&) = delete;
+
+  u32 words() const { return words_; }
+  tev_status status() const { return w ? ERR_ASIC_SW_OK : ERR_ASIC_SW_MEM_ALLOC_FAILED; }
+  void clear() {
+    if (w) std::fill_n(w, words_, 0u);
+  }
+
+ private:
+  u32 words_;
+  u32* heap_ = nullptr;
+  u32 inline_[kInlineWords];
+
+ public:
+  u32* w = inline_;
+};
+
+// An image of the widest register, for an operation that copies whole register
+// files, or whose register a caller names and which may be any of them.
+struct large_image {
+  u32 w[kLargeWords] = {};
+};
+// An all-zero image: the source of every zero-fill (never cleared again).
+extern const large_image zero_image;
 
 // ---------------------------------------------------------------------------
 // Typed values
@@ -118,6 +179,19 @@ inline tev_status reg_read(u32 asic, u16 reg_id, const at& c, u32* img) {
 }
 inline tev_status reg_write(u32 asic, u16 reg_id, const at& c, const u32* img) {
   return asic_reg_write(asic, c.core, c.tla, c.inst, c.entry, reg_id, img);
+}
+
+// A one-word register read into, or written from, a plain u32: the register is
+// a template argument, so that naming a wider one does not compile.
+template <u16 Reg>
+tev_status word_read(u32 asic, const at& c, u32* word) {
+  static_assert(entry_words(Reg) == 1, "a plain u32 holds a one-word register only");
+  return reg_read(asic, Reg, c, word);
+}
+template <u16 Reg>
+tev_status word_write(u32 asic, const at& c, u32 word) {
+  static_assert(entry_words(Reg) == 1, "a plain u32 holds a one-word register only");
+  return reg_write(asic, Reg, c, &word);
 }
 
 inline tev_status field_set(u32 asic, const field_value& v, u32* img) {
@@ -219,28 +293,34 @@ inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_v
 }  // namespace detail
 
 // Read-modify-write of one entry: the named fields change, the rest keep what
-// was read. A failed read writes nothing (see the header comment).
+// was read. A failed read writes nothing (see the header comment). The image
+// is the caller's (at least the register's words) where the entry as written
+// goes on to another register.
 inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy,
-                         image& img) {
-  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
-  return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
+                         u32* img) {
+  if (tev_status st = reg_read(asic, reg_id, c, img)) return st;
+  return detail::set_and_write(asic, reg_id, c, fields, n, img, policy);
+}
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy) {
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
+  return modify(asic, reg_id, c, fields, n, policy, img.w);
 }
 template <size_t N>
 tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
-  image img;
-  return modify(asic, reg_id, c, fields, N, policy, img);
+  return modify(asic, reg_id, c, fields, N, policy);
 }
 
 // An entry built from zero: fields not named are written 0; nothing is read.
 inline tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
-                                  on_fail policy, image& img) {
-  img = image{};
+                                  on_fail policy) {
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
   return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
 }
 template <size_t N>
 tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
-  image img;
-  return write_from_zero(asic, reg_id, c, fields, N, policy, img);
+  return write_from_zero(asic, reg_id, c, fields, N, policy);
 }
 
 // Field writes one after another, each a single access.

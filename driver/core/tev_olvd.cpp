@@ -34,7 +34,7 @@ constexpr u32 kScratchSettleMs = 1;
 
 // Pattern written, a settle time, then read back; 0x2 when it does not hold.
 tev_status scratch_holds(u32 asic, u16 reg_id) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   img.w[0] = kScratchPattern;
   if (tev_status st = tev::reg_write(asic, reg_id, {}, img.w)) return st;
   zt_msleep(kScratchSettleMs);

@@ -60,7 +60,7 @@ tev_status extramac_access(u32 asic, u32 port, const kel_field_ref& f, u32* valu
   const tev::at at{.entry = static_cast<u16>(port)};
   const tev_status st = [&]() -> tev_status {
     if (f.reg != reg::NifExtraMacControl) return ERR_ASIC_SW_INVALID_PARAM;
-    tev::image img;
+    tev::entry_image img(f.reg);
     if (tev_status read = tev::reg_read(asic, f.reg, at, img.w)) return read;
     if (write) return tev::field_set(asic, f, v, img.w) | tev::reg_write(asic, f.reg, at, img.w);
     return tev::field_get(asic, f, img.w, &v);

@@ -118,7 +118,7 @@ tev_status tev_qim_afd_set_rcp_flow_weight(u32 asic, u32, u32 weight_index, u32 
 // The first output carries the flow key, the second its valid bit.
 tev_status tev_qim_afd_get_rcp_ele_table(u32 asic, u32, u32 entry, u32 instance, u32* flow_key, u32* valid) {
   if (!flow_key || !valid) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmAfdRcpTrapFlowKey> img;
   if (tev_status st = tev::reg_read(asic, reg::AqmAfdRcpTrapFlowKey, in_instance(instance, entry), img.w))
     return st;
   return tev::field_get(asic, fld::AqmAfdRcpTrapFlowKey_flowKey, img.w, flow_key) |

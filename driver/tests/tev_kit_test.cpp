@@ -52,7 +52,7 @@ TEST_F(Kit, ValuesTravelInTheWidthOfTheirType) {
   EXPECT_EQ(back8, 0x78u);
 
   // Set and get on an image in each width.
-  tev::image img;
+  tev::image_of<reg::AqmAfdFlatClassStats> img;
   ASSERT_EQ(tev::field_set(0, wide, big, img.w), ERR_ASIC_SW_OK);
   u64 whole = 0;
   ASSERT_EQ(tev::field_get(0, wide, img.w, &whole), ERR_ASIC_SW_OK);
@@ -233,7 +233,7 @@ TEST_P(KitWriters, FollowTheirPolicy) {
   u32 expect = kStale;
   if (r.written) {
     // What the fields say, over the stale bit when the entry was read first.
-    tev::image img;
+    tev::image_of<kReg> img;
     if (!r.from_zero) img.w[0] = kStale;
     for (size_t i = 0; i < std::size(kFields); ++i)
       if (!(r.fail_op && std::string(r.fail_op) == "asic_reg_field_set" && i + 1 == r.nth))
@@ -378,3 +378,49 @@ TEST_F(Kit, TheClockTheHostSetIsForgottenByTheTestReset) {
 }
 
 }  // namespace
+
+// ---- Register images ----------------------------------------------------------
+
+TEST_F(Kit, ImagesAreSizedByTheirRegisters) {
+  static_assert(sizeof(tev::image_of<reg::SifCopyStripControl>) == 4);
+  static_assert(tev::image_of<reg::AqmAfdDropStats>::words == regwords::AqmAfdDropStats);
+  static_assert(tev::image_of<reg::SifCopyStripControl, reg::SifIngressFifo>::words == regwords::SifIngressFifo);
+  static_assert(tev::entry_words(reg::SifIngressFifo) == regwords::SifIngressFifo);
+  static_assert(tev::entry_words(0) == 0 && tev::entry_words(REG_ID_END) == 0);
+  static_assert(sizeof(tev::image_of<reg::NifKvrnKvrntopRegfile>) == 4 * tev::kLargeWords);
+
+  // Known at run time: the small buffer, or a heap block past it; either way
+  // exactly the register's words, all zero.
+  const u16 ids[] = {reg::SifCopyStripControl, reg::AqmAfdStage3WorkingParaTable, reg::SifIngressFifo,
+                     reg::NifKvrnKvrntopRegfile};
+  for (u16 id : ids) {
+    tev::entry_image img(id);
+    ASSERT_EQ(img.status(), ERR_ASIC_SW_OK);
+    EXPECT_EQ(img.words(), tev::entry_words(id)) << id;
+    EXPECT_EQ(std::count(img.w, img.w + img.words(), 0u), static_cast<long>(img.words())) << id;
+  }
+}
+
+TEST_F(Kit, AReadModifyWriteOfARegisterWiderThanTheSmallBufferKeepsEveryWord) {
+  const u16 fifo = reg::SifIngressFifo;  // 64 words: past the small buffer
+  static_assert(regwords::SifIngressFifo > tev::entry_image::kInlineWords);
+  ASSERT_EQ(words(fifo), regwords::SifIngressFifo);
+  poke(fifo, 5, 1, 0x1111);
+  poke(fifo, 5, words(fifo) - 1, 0xABCD);
+  const tev::field_value data[] = {{fld::SifIngressFifo_data, 7}};
+  ASSERT_EQ(tev::modify(0, fifo, {.entry = 5}, data, on_fail::stop), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(fifo, 5, 0), 7u);
+  EXPECT_EQ(word(fifo, 5, 1), 0x1111u);
+  EXPECT_EQ(word(fifo, 5, words(fifo) - 1), 0xABCDu);
+  ASSERT_EQ(tev::write_from_zero(0, fifo, {.entry = 5}, data, on_fail::stop), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(fifo, 5, 0), 7u);
+  EXPECT_EQ(word(fifo, 5, words(fifo) - 1), 0u) << "built from zero";
+}
+
+TEST_F(Kit, OneWordRegistersReadAndWriteAsPlainWords) {
+  ASSERT_EQ(tev::word_write<kReg>(0, {}, 0x5u), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(kReg), 0x5u);
+  u32 v = 0;
+  ASSERT_EQ(tev::word_read<kReg>(0, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x5u);
+}

@@ -231,7 +231,7 @@ tev_status tev_get_num_entries_FpsKsMappingTable(u32* out) { return tev::entry_c
 // ---- Learning ----
 
 tev_status tev_fem_get_learning_control(u32 asic) {
-  tev::image img;
+  tev::image_of<reg::IgrPostProcConditionalAssignment> img;
   if (tev_status st = tev::reg_read(asic, reg::IgrPostProcConditionalAssignment, {}, img.w)) return st;
   tev_status st = tev::field_get(asic, kL2Install.a, img.w, &l2_a_enable);
   st |= tev::field_get(asic, kL2Install.b, img.w, &l2_b_enable);
@@ -248,7 +248,7 @@ tev_status tev_fem_learning_control_l3(u32 asic, u32, u32 enable) { return learn
 // zeroes); at most the 48 key bytes are copied, whatever nbytes asks.
 tev_status tev_fem_fps_read_learning_cache_bcam(u32 asic, u32, u32 entry, u8* out, u32 nbytes) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::IgrLearningCacheBcam> img;
   const tev_status st = tev::reg_read(asic, reg::IgrLearningCacheBcam, {.entry = entry}, img.w);
   std::memcpy(out, reinterpret_cast<const u8*>(img.w) + kLearnKeyOffset, std::min(nbytes, kLearnKeyBytes));
   return st;

@@ -85,7 +85,7 @@ tev_status tev_fss_egr_droptable_cfg(u32 asic, u32, u32 port, u32 segment_id, u3
     TEV_CHECK(segments <= 64, fss_msgs, MSG_DROP_MAP_TOO_WIDE);
     if (port >= ports || segment_id >= segments) return ERR_ASIC_SW_PARAM;
   }
-  tev::image img;
+  tev::image_of<reg::EgrFrontSideStackDropTable> img;
   const tev::at at{.entry = port};
   if (tev_status st = sizes | tev::reg_read(asic, reg::EgrFrontSideStackDropTable, at, img.w)) return st;
   u64 map = 0;

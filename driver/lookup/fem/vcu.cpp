@@ -140,7 +140,7 @@ u32 lanes_to_set(const multi_unit& u, s32 count) {
 // keep what was read. A failed read writes nothing: an entry the read refuses
 // may still be taken by the write as every entry. Failed sets still write.
 tev_status modify_unit(u32 asic, const multi_unit& u, u32 entry, const void* rec, const unit_rows& rows) {
-  tev::image img;
+  tev::entry_image img(u.reg);
   const tev::at at{.entry = entry};
   if (tev_status st = tev::reg_read(asic, u.reg, at, img.w)) return st;
   const tev_status set = tev::encode(asic, rec, rows.r, rows.n, img.w);

@@ -64,8 +64,7 @@ tev_status set_port_le(u32 asic, u16 reg_id, u32 le, const void* values, const v
   size_t n = 0;
   for (const tev::record_field& f : fields)
     if (word_at(enables, f.offset)) set[n++] = tev::field_value(f.field, word_at(values, f.offset));
-  tev::image img;
-  return tev::modify(asic, reg_id, {.entry = le}, set, n, on_fail::or_all, img);
+  return tev::modify(asic, reg_id, {.entry = le}, set, n, on_fail::or_all);
 }
 
 // Every field into its word; nothing is stored when the read failed.
