@@ -283,6 +283,18 @@ tev_status fields_set(u32 asic, const field_value (&fields)[N], u32* img) {
   return fields_set(asic, fields, N, img);
 }
 
+// How an accessor reports a failure: as the step returned it, or folded into
+// one status whatever the step (the property operations whose callers test
+// for a single failure code).
+struct folding {
+  tev_status any_failure = ERR_ASIC_SW_OK;  // ERR_ASIC_SW_OK: the status as it is
+  constexpr tev_status operator()(tev_status st) const {
+    return st == ERR_ASIC_SW_OK || any_failure == ERR_ASIC_SW_OK ? st : any_failure;
+  }
+};
+constexpr folding pass_status{};
+constexpr folding any_failure_is_2{ERR_ASIC_SW_PARAM};
+
 namespace detail {
 inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, u32* img,
                                 on_fail policy) {
@@ -323,6 +335,23 @@ tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value 
   return write_from_zero(asic, reg_id, c, fields, N, policy);
 }
 
+// The read-first accessor: the field's entry is read; then, by the write flag,
+// the field is got from it into *value, or *value is set into it and the entry
+// written back (on_fail::stop writes nothing after a refused set, or_all writes
+// the entry as read). A failed read ends the access with nothing written and
+// *value untouched; *value is stored only when the read and the get worked.
+// Every status goes out through fold. A null value is the caller's to check.
+template <field_width T>
+tev_status read_first(u32 asic, const kel_field_ref& f, const at& c, T* value, u32 write, on_fail policy,
+                      folding fold = pass_status) {
+  entry_image img(f.reg);
+  if (tev_status st = img.status()) return fold(st);
+  if (tev_status st = reg_read(asic, f.reg, c, img.w)) return fold(st);
+  if (!write) return fold(field_get(asic, f, img.w, value));
+  const field_value v(f, *value);
+  return fold(detail::set_and_write(asic, f.reg, c, &v, 1, img.w, policy));
+}
+
 // Field writes one after another, each a single access.
 template <size_t N>
 tev_status field_writes(u32 asic, const at& c, const field_value (&fields)[N], on_fail policy) {
@@ -343,10 +372,22 @@ constexpr u64 bit(u64 n) { return n < 64 ? u64{1} << n : u64{1} << 63; }
 // and returns its status; else the write's status. A set bit past the field's
 // width is refused by the access layer (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and
 // the field keeps its value.
-inline tev_status field_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
+inline tev_status switch_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
   u64 v = 0;
   if (tev_status st = field_read(asic, f, c, &v)) return st;
   return field_write(asic, f, c, on ? v | mask : v & ~mask);
+}
+
+// Sets (on) or clears the bits of mask in word 0 of an entry (the queue bit
+// registers, one bit per queue in the whole word): the entry is read and
+// written back with the other bits as they were, even when mask is empty. A
+// failed read writes nothing and returns its status; else the write's status.
+inline tev_status switch_word_bits(u32 asic, u16 reg_id, const at& c, u32 mask, bool on) {
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
+  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
+  img.w[0] = on ? img.w[0] | mask : img.w[0] & ~mask;
+  return reg_write(asic, reg_id, c, img.w);
 }
 
 // Bit n of a vector of `width` bits, or no bit at all from the width on: the
@@ -444,13 +485,22 @@ tev_status run_steps(u32 asic, const Range& steps, on_fail policy) {
   return each(steps, policy, [asic](step_fn step) { return step(asic); });
 }
 
-// Calls op for every ASIC of the process; the OR, whatever an earlier call returned.
+// Calls op for ASICs 0 to asics - 1 under a policy: on_fail::stop ends the walk
+// at the first failing ASIC with its status, or_all makes every call and ORs.
 template <typename Op>
-tev_status for_every_asic(Op&& op) {
+tev_status for_asics(u32 asics, on_fail policy, Op&& op) {
   tev_status st = ERR_ASIC_SW_OK;
-  const u32 n = asic_get_num_asics();
-  for (u32 asic = 0; asic < n; ++asic) st |= op(asic);
+  for (u32 asic = 0; asic < asics; ++asic) {
+    st |= op(asic);
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
   return st;
+}
+// Calls op for every ASIC of the process; by default the OR, whatever an
+// earlier call returned.
+template <typename Op>
+tev_status for_every_asic(Op&& op, on_fail policy = on_fail::or_all) {
+  return for_asics(asic_get_num_asics(), policy, op);
 }
 
 // A constant answer into a caller's output (the getters of fixed geometry):
@@ -471,7 +521,7 @@ inline tev_status entry_count(u32 asic, u16 reg_id, u32* out) {
 
 // The width in bits of a field, and the largest value it holds (all 32 bits
 // set for a field of 32 bits or more), into a caller's output.
-inline tev_status field_bits(u32 asic, const kel_field_ref& f, u32* out) {
+inline tev_status field_width_bits(u32 asic, const kel_field_ref& f, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   u8 width = 0;
   if (tev_status st = asic_reg_field_get_size(asic, f.reg, f.index, f.id, &width)) return st;
@@ -481,7 +531,7 @@ inline tev_status field_bits(u32 asic, const kel_field_ref& f, u32* out) {
 inline tev_status field_max(u32 asic, const kel_field_ref& f, u32* out) {
   u32 width = 0;
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  if (tev_status st = field_bits(asic, f, &width)) return st;
+  if (tev_status st = field_width_bits(asic, f, &width)) return st;
   *out = width >= 32 ? ~0u : (1u << width) - 1;
   return ERR_ASIC_SW_OK;
 }
@@ -528,15 +578,20 @@ struct poll_result {
   bool done;          // the condition held within the tries
   tev_status status;  // a failed read ends the poll with its status
 };
-// Asks ready(&done) up to tries times, sleeping sleep_us after each try that
-// found the condition false; a failed read ends the poll.
+// Where a poll sleeps: after each try that found the condition false, or
+// before every try (the first included), for the blocks that must not be read
+// before they had time to start.
+enum class sleep_at : u8 { after_try, before_try };
+// Asks ready(&done) up to tries times, sleeping sleep_us between the tries as
+// `when` says; a failed read ends the poll.
 template <typename Ready>
-poll_result poll(u32 tries, u32 sleep_us, Ready&& ready) {
+poll_result poll(u32 tries, u32 sleep_us, Ready&& ready, sleep_at when = sleep_at::after_try) {
   for (u32 i = 0; i < tries; ++i) {
+    if (when == sleep_at::before_try) zt_usleep(sleep_us);
     bool done = false;
     if (tev_status st = ready(&done)) return {false, st};
     if (done) return {true, ERR_ASIC_SW_OK};
-    zt_usleep(sleep_us);
+    if (when == sleep_at::after_try) zt_usleep(sleep_us);
   }
   return {false, ERR_ASIC_SW_OK};
 }

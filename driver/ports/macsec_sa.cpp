@@ -163,7 +163,7 @@ tev_status tev_get_msc_pn_threshold(u32 asic, u32, u32* met, u16* sas, u8* count
   if (!met || !sas || !count) return ERR_ASIC_SW_NULL_PARAM;
   u32 words = 0, width = 0;
   if (tev_status st = asic_get_reg_num_entries(0, reg::MscPnNotify, &words)) return st;
-  if (tev_status st = tev::field_bits(0, fld::MscPnNotify_met, &width)) return st;
+  if (tev_status st = tev::field_width_bits(0, fld::MscPnNotify_met, &width)) return st;
   for (u32 e = 0; e < words; ++e) {
     const tev::at c = msc::at(instance, e);
     u32 word = 0;

@@ -210,17 +210,11 @@ NIF_PMA_RATE_SETTER(XLAUI_2_50G, XLAUI_2_50G)
 // the read form hands the mask back only when everything worked.
 tev_status tev_nif_port_reset_control(u32 asic, u32, u32, u32, u32 mask[2], u32 write) {
   if (!mask) return ERR_ASIC_SW_NULL_PARAM;
-  const kel_field_ref f = fld::NifPortResetControl_portReset;
-  tev::entry_image img(f.reg);
-  if (tev::reg_read(asic, f.reg, {}, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-  if (write) {
-    const u64 resets = u64{mask[1]} << 32 | mask[0];
-    const tev_status st = tev::field_set(asic, f, resets, img.w);
-    if (st != ERR_ASIC_SW_OK || tev::reg_write(asic, f.reg, {}, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-    return ERR_ASIC_SW_OK;
-  }
-  u64 resets = 0;
-  if (tev::field_get(asic, f, img.w, &resets) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
+  u64 resets = write ? u64{mask[1]} << 32 | mask[0] : 0;
+  if (tev_status st = tev::read_first(asic, fld::NifPortResetControl_portReset, {}, &resets, write,
+                                      tev::on_fail::stop, tev::any_failure_is_2))
+    return st;
+  if (write) return ERR_ASIC_SW_OK;
   mask[0] = static_cast<u32>(resets);
   mask[1] = static_cast<u32>(resets >> 32);
   return ERR_ASIC_SW_OK;

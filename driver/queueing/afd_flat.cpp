@@ -179,10 +179,10 @@ tev_status tev_qim_clear_flat_afd_queue_stats(u32 asic, u32, u32 flat_class_entr
 }
 
 tev_status tev_qim_get_flat_afd_stats_byte_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmAfdFlatClassStats_countByte, out);
+  return tev::field_width_bits(asic, fld::AqmAfdFlatClassStats_countByte, out);
 }
 tev_status tev_qim_get_flat_afd_stats_frame_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmAfdFlatClassStats_countFrame, out);
+  return tev::field_width_bits(asic, fld::AqmAfdFlatClassStats_countFrame, out);
 }
 // The output is 0 unless the count is known.
 tev_status tev_qim_get_flat_afd_stats_drop_offset(u32 asic, u32* out) {

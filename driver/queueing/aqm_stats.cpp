@@ -128,7 +128,7 @@ tev_status capability_size(const capability_word& w, u32* out) {
     return ERR_ASIC_SW_OK;
   }
   u32 width = 0;
-  if (tev_status st = tev::field_bits(0, *w.field, &width)) return st;
+  if (tev_status st = tev::field_width_bits(0, *w.field, &width)) return st;
   *out = width >= 32 ? 0 : 1u << width;
   return ERR_ASIC_SW_OK;
 }
@@ -176,10 +176,10 @@ tev_status tev_qim_get_aqm_bcast_ewtd_frame_counters(u32 asic, u32, aqm_ewtd_cou
 }
 
 tev_status tev_get_aqm_byte_counter_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmRedQueueStats_acceptByteCnt0, out);
+  return tev::field_width_bits(asic, fld::AqmRedQueueStats_acceptByteCnt0, out);
 }
 tev_status tev_get_aqm_frame_counter_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmRedQueueStats_acceptFrameCnt0, out);
+  return tev::field_width_bits(asic, fld::AqmRedQueueStats_acceptFrameCnt0, out);
 }
 tev_status tev_get_aqm_byte_frame_cntr_support(u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;

@@ -306,8 +306,8 @@ tev_status tev_qim_policer_get_stats_counters_info(u32 asic, u32, u32* reserved,
   if (!reserved || !width_a || !width_b) return ERR_ASIC_SW_NULL_PARAM;
   if (source >= std::size(kSources)) return ERR_ASIC_SW_INVALID_PARAM;
   *reserved = 0;
-  if (tev_status st = tev::field_bits(asic, kSources[source].a, width_a)) return st;
-  return tev::field_bits(asic, kSources[source].b, width_b);
+  if (tev_status st = tev::field_width_bits(asic, kSources[source].a, width_a)) return st;
+  return tev::field_width_bits(asic, kSources[source].b, width_b);
 }
 
 // The core is passed on; a core number on or past the every-core wildcard is refused.

@@ -66,8 +66,8 @@ tev_status all_ports_resets(u32 asic, const kel_field_ref (&fields)[4], u32 flag
 // the twelve is a caller's broken assumption.
 tev_status port_bits(u32 asic, u32 asic_port, const kel_field_ref& first, const kel_field_ref& second, u32 flag) {
   TEV_CHECK(asic_port < 12, sli_msgs, MSG_SDK);
-  return tev::field_bits(asic, first, {}, tev::bit(asic_port), flag != 0) |
-         tev::field_bits(asic, second, {}, tev::bit(asic_port), flag != 0);
+  return tev::switch_bits(asic, first, {}, tev::bit(asic_port), flag != 0) |
+         tev::switch_bits(asic, second, {}, tev::bit(asic_port), flag != 0);
 }
 
 #define KVRN_TOP(name) fld::SliKvrnKvrntopRegfile_##name
@@ -434,7 +434,7 @@ tev_status tev_sli_set_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u
 }
 
 tev_status tev_sli_set_sligroupofswitchlinks_en(u32 asic, u32, u32 group, u32 link, u32 flag) {
-  return tev::field_bits(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, {.entry = group},
+  return tev::switch_bits(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, {.entry = group},
                          tev::bit(link), flag != 0);
 }
 

@@ -207,7 +207,7 @@ tev_status tev_rw_fps_ksmapping_gmrid(u32 asic, u32, u8 tla, u32 entry, u32 writ
 }
 
 tev_status tev_fem_write_fps_lookup_skip_table(u32 asic, u32, u8 tla, u32 entry, u32 word) {
-  return tev::reg_write(asic, reg::FpsLookupSkipTable, {.tla = tla, .entry = entry}, &word);
+  return tev::word_write<reg::FpsLookupSkipTable>(asic, {.tla = tla, .entry = entry}, word);
 }
 
 tev_status tev_fem_asic_fps_disable_fps(u32 asic, u32, u8 tla) {
@@ -268,7 +268,7 @@ tev_status tev_get_max_size_of_rewrite_source(u32 asic, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
   u32 w = 0;
-  const tev_status st = tev::field_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &w);
+  const tev_status st = tev::field_width_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &w);
   if (w) *out = (w >> 2) & 62;
   return st;
 }
@@ -277,7 +277,7 @@ tev_status tev_get_num_of_data_index_modes(u32 asic, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
   u32 w = 0;
-  const tev_status st = tev::field_bits(asic, fld::FrwRewriteIndexMappingTable_dataIndexMode, &w);
+  const tev_status st = tev::field_width_bits(asic, fld::FrwRewriteIndexMappingTable_dataIndexMode, &w);
   if (w) *out = w >= 32 ? 0 : 1u << w;
   return st;
 }

@@ -219,7 +219,7 @@ tev_status tev_lem_get_egress_mst_tcam_table_size(u32 asic, u32* count) {
 tev_status tev_ele_get_num_mst_mux(u32 asic, u32* count) { return tev::entry_count(asic, reg::EleMstMuxTable, count); }
 // A null output is refused with 0x1.
 tev_status tev_ele_get_width_mst_mux_muxSel(u32 asic, u32* width) {
-  return tev::field_bits(asic, fld::EleMstMuxTable_muxSel, width);
+  return tev::field_width_bits(asic, fld::EleMstMuxTable_muxSel, width);
 }
 
 }  // extern "C"

@@ -136,7 +136,7 @@ tev_status tev_get_size_of_rewrite_entry(u32 asic, u32* bytes) {
   if (!bytes) return ERR_ASIC_SW_NULL_PARAM;
   *bytes = 0;
   u32 width = 0;
-  const tev_status st = tev::field_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &width);
+  const tev_status st = tev::field_width_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &width);
   if (st == ERR_ASIC_SW_OK && width) *bytes = width / 8;
   return st;
 }
