@@ -328,14 +328,16 @@ tev_status tev_sli_check_port_local_fault(u32 asic, u32 core, u32 mac_port, u8* 
 }
 
 // A dump of the port's PCS receive register file, word by word, to the notice
-// trace; the words are traced only when the read worked.
+// trace; the words are traced only when the read worked. The register file
+// (8 KB) is read into a heap image, not onto the caller's thread stack.
 tev_status tev_sli_check_sli_kvrn_pcs_rx1_portregfile(u32 asic, u32 core, u32 port) {
-  tev::image_of<reg::SliKvrnPcsrx1portRegfile> img;
+  tev::entry_image img(reg::SliKvrnPcsrx1portRegfile);
+  if (tev_status st = img.status()) return st;
   const tev_status st = tev::reg_read(asic, reg::SliKvrnPcsrx1portRegfile, {.entry = port}, img.w);
   tev::trace_notice(sli_msgs, MSG_PCS_RX1_READ, asic, core, port);
   if (st) return st;
   const u32 words = asic_reg_get_size(asic, reg::SliKvrnPcsrx1portRegfile) / 4;
-  for (u32 w = 0; w < words && w < img.words; ++w) tev::trace_notice(sli_msgs, MSG_PCS_RX1_WORD, 4 * w, img.w[w]);
+  for (u32 w = 0; w < words && w < img.words(); ++w) tev::trace_notice(sli_msgs, MSG_PCS_RX1_WORD, 4 * w, img.w[w]);
   return st;
 }
 
