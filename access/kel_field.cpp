@@ -129,6 +129,32 @@ auto image_reader(const u32* image) {
   return [image](u32 w) { return image[w]; };
 }
 
+// The words of one entry on the device. Where the register is not in the
+// configuration cache, the entry's window address is worked out once and each
+// word is one access of the device; a cached register goes through the cache
+// word by word.
+class device_entry {
+ public:
+  device_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at)
+      : d_(d), asic_(asic), r_(r), reg_id_(reg_id), at_(at), cached_(cnf_cached(d, reg_id)),
+        base_(cached_ ? 0 : window_address(d, entry_address(r, at))) {}
+  u32 read(u32 w) const { return cached_ ? device_word_read(d_, asic_, r_, reg_id_, at_, w) : d_->read32(base_ + 4u * w); }
+  tev_status write(u32 w, u32 x) const {
+    if (cached_) return device_word_write(d_, asic_, r_, reg_id_, at_, w, x);
+    d_->write32(base_ + 4u * w, x);
+    return ERR_ASIC_SW_OK;
+  }
+
+ private:
+  device_s* d_;
+  u32 asic_;
+  const reg_desc* r_;
+  u16 reg_id_;
+  const coords& at_;
+  bool cached_;
+  uintptr_t base_;
+};
+
 }  // namespace
 }  // namespace kel
 
@@ -178,7 +204,8 @@ tev_status asic_reg_field_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u
   if (const u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::read)) {
     v = extract(*f, image_reader(reinterpret_cast<const u32*>(shadow)));
   } else {
-    v = extract(*f, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); });
+    const device_entry e(d, asic, r, reg_id, at);
+    v = extract(*f, [&e](u32 w) { return e.read(w); });
   }
   if (tev_status st = check_size(size)) return st;
   store_value(value, size, v);
@@ -206,9 +233,9 @@ tev_status asic_reg_field_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, 
       u32* words = reinterpret_cast<u32*>(shadow);
       insert(*f, v, image_reader(words), [words](u32 w, u32 x) { words[w] = x; });
     }
+    const device_entry e(d, asic, r, reg_id, at);
     insert(
-        *f, v, [&](u32 w) { return device_word_read(d, asic, r, reg_id, at, w); },
-        [&](u32 w, u32 x) { result |= device_word_write(d, asic, r, reg_id, at, w, x); });
+        *f, v, [&e](u32 w) { return e.read(w); }, [&](u32 w, u32 x) { result |= e.write(w, x); });
   });
   return result;
 }

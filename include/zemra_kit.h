@@ -65,15 +65,20 @@ struct poll_result {
   bool done;          // the condition held within the tries
   tev_status status;  // a failed read ends the poll with its status
 };
-// Asks ready(&done) up to tries times, sleeping sleep_us after each try that
-// found the condition false; a failed read ends the poll.
+// Where a poll sleeps: after each try that found the condition false, or
+// before every try (the first included), for the blocks that must not be read
+// before they had time to start.
+enum class sleep_at : u8 { after_try, before_try };
+// Asks ready(&done) up to tries times, sleeping sleep_us between the tries as
+// `when` says; a failed read ends the poll.
 template <typename Ready>
-poll_result poll(u32 tries, u32 sleep_us, Ready&& ready) {
+poll_result poll(u32 tries, u32 sleep_us, Ready&& ready, sleep_at when = sleep_at::after_try) {
   for (u32 i = 0; i < tries; ++i) {
+    if (when == sleep_at::before_try) zt_usleep(sleep_us);
     bool done = false;
     if (tev_status st = ready(&done)) return {false, st};
     if (done) return {true, ERR_ASIC_SW_OK};
-    zt_usleep(sleep_us);
+    if (when == sleep_at::after_try) zt_usleep(sleep_us);
   }
   return {false, ERR_ASIC_SW_OK};
 }

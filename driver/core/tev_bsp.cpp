@@ -68,7 +68,7 @@ tev_status tev_bsp_gpio_set_pin_direction(u32 asic, u8, u32 pin, u32 output) {
 // An output pin reports the level it drives, an input pin the level it senses.
 tev_status tev_bsp_gpio_get_pin_data(u32 asic, u8, u32 pin, u32* value) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::BspGpioReg> img;
   if (tev_status st = tev::reg_read(asic, reg::BspGpioReg, pin_at(pin), img.w)) return st;
   u32 output = 0, level = 0;
   tev_status st = tev::field_get(asic, fld::BspGpioReg_outputEn, img.w, &output);
@@ -134,10 +134,8 @@ tev_status tev_bsp_led_control_off(u32 asic, u32 led, u32 mode, u32 period) {
 
 tev_status tev_bsp_led_global_init(u32 asic, u32, u32 clock_count, u32, u32 shift_interval) {
   const tev::field_value pwm_off[] = {{fld::BspLedPwmThreshold_LedPwmThreshold, 0xFFFFFFFFu}};
-  tev::image img;
   tev_status st = out_en(asic, 1);
-  st |= tev::write_from_zero(asic, reg::BspLedPwmThreshold, tev::kEveryEntry, pwm_off, 1, tev::on_fail::stop,
-                             img);
+  st |= tev::write_from_zero(asic, reg::BspLedPwmThreshold, tev::kEveryEntry, pwm_off, 1, tev::on_fail::stop);
   st |= tev::reg_write(asic, reg::BspLedBlinkerLedEnable, {}, tev::zero_image.w);
   st |= tev::field_write(asic, fld::BspLedBlinkerOutClockCount_clockOutFreqCount, {}, clock_count);
   st |= tev::field_write(asic, fld::BspLedShiftChainIntervalCount_shiftInterval, {}, shift_interval);

@@ -41,7 +41,7 @@ struct device_id {
 bool cosim() { return asic_get_simulation_mode() == tev::kCosimMode; }
 
 bool read_device_id(u32 asic, device_id* id) {
-  tev::image img;
+  tev::image_of<reg::SupDeviceId> img;
   if (tev::reg_read(asic, reg::SupDeviceId, {}, img.w) != ERR_ASIC_SW_OK) return false;
   tev::field_get(asic, fld::SupDeviceId_deviceVersion, img.w, &id->version);
   tev::field_get(asic, fld::SupDeviceId_deviceType, img.w, &id->type);
@@ -122,7 +122,7 @@ u32 tev_get_asic_version(void) { return family_version(); }
 // a failed read returns its status in place of the version.
 u32 tev_get_asic_device_version(u32) {
   if (cosim()) return kCosimDeviceVersion;
-  tev::image img;
+  tev::image_of<reg::SupDeviceId> img;
   if (tev_status st = tev::reg_read(0, reg::SupDeviceId, {}, img.w)) return st;
   u32 version = 0;
   tev::field_get(0, fld::SupDeviceId_deviceVersion, img.w, &version);

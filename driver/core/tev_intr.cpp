@@ -7,14 +7,14 @@
 namespace tev::intr {
 
 tev_status read_word(u32 asic, u16 reg_id, const at& c, u32* value) {
-  image img;
+  tev::entry_image img(reg_id);
   const tev_status st = reg_read(asic, reg_id, c, img.w);
   if (st == ERR_ASIC_SW_OK) *value = img.w[0];
   return st;
 }
 
 tev_status write_word(u32 asic, u16 reg_id, const at& c, u32 value) {
-  image img;
+  tev::entry_image img(reg_id);
   img.w[0] = value;
   return reg_write(asic, reg_id, c, img.w);
 }

@@ -29,7 +29,7 @@ const sw_request kSwRequests[] = {
 // A software interrupt that was sent is listed and its request taken back.
 tev_status take_sw_request(u32 asic, u16 number, tev_port_list* list) {
   const sw_request& r = kSwRequests[number];
-  tev::image img;
+  tev::entry_image img(r.reg);
   if (tev_status st = tev::reg_read(asic, r.reg, {}, img.w)) return st;
   u16 sent = 0;
   if (tev_status st = tev::field_get(asic, r.sent, img.w, &sent)) return st;
@@ -98,7 +98,7 @@ tev_status tev_verify_gpio_summary_intr(u32 asic, u8* pending) {
   *pending = 0;
   tev_status st = ERR_ASIC_SW_OK;
   if (on_cpu) {
-    tev::image img;
+    tev::image_of<reg::BspConsolidatedIntGpio> img;
     st = tev::reg_read(asic, reg::BspConsolidatedIntGpio, {}, img.w);
     if (st == ERR_ASIC_SW_OK) *pending = std::any_of(img.w, img.w + kGpioWords, [](u32 w) { return w != 0; });
   } else {
@@ -116,7 +116,7 @@ tev_status tev_get_gpio_complete_status(u32 asic, tev_port_list* list) {
   bool on_cpu = false;
   if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
   list->count = 0;
-  tev::image cause;
+  tev::image_of<reg::BspConsolidatedIntGpio> cause;
   gpio_image enabled = {};
   const tev_status read = tev::reg_read(asic, reg::BspConsolidatedIntGpio, {}, cause.w) |
                           tev_intr_get_mask_gpio(asic, enabled);
@@ -194,7 +194,7 @@ tev_status tev_get_sif_rac_link_status(u32 asic, u32, tev_port_list* list) {
   u16 summary = 0;
   tev_status st = tev::field_read(asic, fld::SifExceptionInterruptA_interrupt4, {}, &summary);
   if (st != ERR_ASIC_SW_OK || !summary) return st;
-  tev::image img;
+  tev::image_of<reg::SifExceptionInterruptA4> img;
   if (tev_status r = tev::reg_read(asic, reg::SifExceptionInterruptA4, {}, img.w)) return r;
   const kel_field_ref racs[] = {fld::SifExceptionInterruptA4_sifRac0LinkOkChange,
                                 fld::SifExceptionInterruptA4_sifRac1LinkOkChange};
@@ -208,8 +208,7 @@ tev_status tev_get_sif_rac_link_status(u32 asic, u32, tev_port_list* list) {
     acks[n++] = {racs[rac], u8{1}};
   }
   // Exactly the changes reported are written back, then the summary bit.
-  tev::image ack;
-  st |= tev::write_from_zero(asic, reg::SifExceptionInterruptA4, {}, acks, n, tev::on_fail::or_all, ack);
+  st |= tev::write_from_zero(asic, reg::SifExceptionInterruptA4, {}, acks, n, tev::on_fail::or_all);
   const tev::field_value summary_ack[] = {{fld::SifExceptionInterruptA_interrupt4, u8{1}}};
   return st | tev::write_from_zero(asic, reg::SifExceptionInterruptA, {}, summary_ack, tev::on_fail::or_all);
 }
@@ -217,7 +216,7 @@ tev_status tev_get_sif_rac_link_status(u32 asic, u32, tev_port_list* list) {
 tev_status tev_clear_sif_interrupt(u32 asic) {
   u8 cores = 0;
   if (tev_status st = asic_get_num_cores(asic, &cores)) return st;
-  tev::image ones;
+  tev::image_of<reg::SifExceptionInterruptA8> ones;
   std::fill(std::begin(ones.w), std::end(ones.w), ~u32{0});
   tev_status st = ERR_ASIC_SW_OK;
   for (u8 core = 0; core < cores; ++core)
@@ -279,7 +278,7 @@ tev_status tev_get_pbc_head_invalid(u32 asic, u32, u32* enq, u32* deq) {
   u8 summary = 0;
   tev_status st = tev::field_read(asic, fld::PbcExceptionInterruptA_interrupt0, {}, &summary);
   if (st != ERR_ASIC_SW_OK || !summary) return st;
-  tev::image img;
+  tev::image_of<reg::PbcExceptionInterruptA0> img;
   st = tev::reg_read(asic, reg::PbcExceptionInterruptA0, {}, img.w);
   if (st == ERR_ASIC_SW_OK) {
     u8 d = 0, e = 0;
@@ -314,7 +313,7 @@ u32 pbc_parse_events(u32 asic, void* level) {
 tev_status tev_clear_macsec_summary_intr(u32 asic, u32, u32 instance) {
   const tev::at engine{.tla = tev::tla_of(instance)};
   for (const kel_field_ref& f : kMacsecSummaries) {
-    tev::image img;
+    tev::entry_image img(f.reg);
     if (tev_status st = tev::reg_read(asic, f.reg, engine, img.w)) return st;
     u16 v = 0;
     if (tev_status st = tev::field_get(asic, f, img.w, &v)) return st;

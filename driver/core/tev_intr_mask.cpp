@@ -99,9 +99,10 @@ tev_status switch_gpio_intr(u32 asic, u8 enable, Enable&& enable_mask) {
 
 // Level-0 summary masks: the workaround copies the group A image to group D.
 tev_status unmask_summary(u32 asic, u16 group_a, u16 group_d, const tev::field_value& source) {
-  tev::image img;
-  const tev::field_value fields[] = {source};
-  tev_status st = tev::modify(asic, group_a, {}, fields, 1, tev::on_fail::or_all, img);
+  tev::entry_image img(tev::word_count{std::max(tev::entry_words(group_a), tev::entry_words(group_d))});
+  tev_status st = img.status();
+  if (st != ERR_ASIC_SW_OK) return st;
+  st = tev::modify(asic, group_a, {}, &source, 1, tev::on_fail::or_all, img.w);
   if (st == ERR_ASIC_SW_OK && workaround()) st |= tev::reg_write(asic, group_d, {}, img.w);
   return st;
 }

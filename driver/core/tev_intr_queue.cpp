@@ -117,7 +117,7 @@ tev_status verify_summary(const summary_source& s, u32 asic, u8* tx0, u8* tx1, u
   bool on_cpu = false;
   if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
   if (on_cpu) return any_pending(asic, s.a2p_pending, tx0) | any_pending(asic, s.p2a_pending, rx0);
-  tev::image img;
+  tev::entry_image img(s.status_reg);
   if (tev_status st = tev::reg_read(asic, s.status_reg, {}, img.w)) return st;
   u32 tx = 0, rx = 0;
   const tev_status st = tev::field_get(asic, s.a2p_status, img.w, &tx) | tev::field_get(asic, s.p2a_status, img.w, &rx);

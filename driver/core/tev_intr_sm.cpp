@@ -43,7 +43,7 @@ void show_gpio(u32 mode, void* sink, u32 asic) {
   tev_printf(mode, sink, "\nBspGpioReg fallEdgeEn levelEn riseEdgeEn");
   tev_printf(mode, sink, "\n________________________________________");
   for (u32 p = 0; p < pins; ++p) {
-    tev::image img;
+    tev::image_of<reg::BspGpioReg> img;
     tev::reg_read(asic, reg::BspGpioReg, {.entry = p}, img.w);
     u32 fall = 0, level = 0, rise = 0;
     tev::field_get(asic, fld::BspGpioReg_interruptFallEdgeEn, img.w, &fall);
@@ -52,7 +52,7 @@ void show_gpio(u32 mode, void* sink, u32 asic) {
     tev_printf(mode, sink, "\n%2d        %2d        %2d     %2d", static_cast<int>(p), static_cast<int>(fall),
                static_cast<int>(level), static_cast<int>(rise));
   }
-  tev::image mask;
+  tev::image_of<reg::BspConsolidatedIntGpioMaskReg> mask;
   tev::reg_read(asic, reg::BspConsolidatedIntGpioMaskReg, {}, mask.w);
   tev_printf(mode, sink, "\nBspConsolidatedIntGpioMaskReg 0x%x 0x%x 0x%x 0x%x", mask.w[0], mask.w[1], mask.w[2],
              mask.w[3]);

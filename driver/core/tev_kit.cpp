@@ -2,7 +2,7 @@
 
 namespace tev {
 
-const image zero_image{};
+const large_image zero_image{};
 
 namespace {
 

@@ -25,9 +25,11 @@
 // - a multi-step write names its policy at the call (on_fail::stop or or_all).
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <new>
 #include <type_traits>
 
 #include "kel_api.h"
@@ -59,13 +61,72 @@ constexpr u8 kCosimMode = 3;
 // ---------------------------------------------------------------------------
 // Register images
 
-// Register image large enough for one entry of any register of the family.
-constexpr u32 kImageWords = 2048;
-struct image {
-  u32 w[kImageWords] = {};
+// Words of one entry of a register (the widest variant's); 0 for an id that
+// names no register.
+constexpr u32 entry_words(u16 reg_id) { return reg_id < REG_ID_END ? REG_WORDS[reg_id] : 0; }
+
+// Words of the widest register of the family (its register files).
+constexpr u32 kLargeWords = 2048;
+
+// An entry image of the listed registers, sized at compile time by the widest
+// of them and zeroed: the image of an operation whose registers are constants.
+// The few register files of 128 words or more get an image of their size too;
+// an operation on them keeps a large image.
+template <u16... Regs>
+struct image_of {
+  static_assert(sizeof...(Regs) > 0, "an image names its registers");
+  static_assert(((entry_words(Regs) > 0) && ...), "not a register id");
+  static constexpr u32 words = std::max({entry_words(Regs)...});
+  u32 w[words] = {};
+  void clear() { std::fill_n(w, words, 0u); }
 };
-// An all-zero image: the source of every zero-fill.
-extern const image zero_image;
+
+// An entry image of a register known only at run time (or of the widest of a
+// table's registers, given as a word count): a small buffer on the stack, or,
+// for the few registers wider than it, a zeroed block from the heap. Only the
+// register's words are cleared. When that allocation fails, w is null:
+// status() gives ERR_ASIC_SW_MEM_ALLOC_FAILED, and the access layer refuses the
+// null image before any access.
+struct word_count {
+  u32 n;
+};
+class entry_image {
+ public:
+  static constexpr u32 kInlineWords = 32;
+  explicit entry_image(u16 reg_id) : entry_image(word_count{entry_words(reg_id)}) {}
+  explicit entry_image(word_count n) : words_(std::max(n.n, 1u)) {
+    if (words_ > kInlineWords) {
+      heap_ = new (std::nothrow) u32[words_];
+      w = heap_;
+    }
+    clear();
+  }
+  ~entry_image() { delete[] heap_; }
+  entry_image(const entry_image&) = delete;
+  entry_image& operator=(const entry_image&) = delete;
+
+  u32 words() const { return words_; }
+  tev_status status() const { return w ? ERR_ASIC_SW_OK : ERR_ASIC_SW_MEM_ALLOC_FAILED; }
+  void clear() {
+    if (w) std::fill_n(w, words_, 0u);
+  }
+
+ private:
+  u32 words_;
+  u32* heap_ = nullptr;
+  u32 inline_[kInlineWords];
+
+ public:
+  u32* w = inline_;
+};
+
+// An image of the widest register, for an operation that copies whole register
+// files, or whose register a caller names and which may be any of them.
+struct large_image {
+  u32 w[kLargeWords] = {};
+};
+// An all-zero image: the source of every zero-fill (never cleared again).
+extern const large_image zero_image;
 
 // ---------------------------------------------------------------------------
 // Typed values
@@ -115,6 +176,19 @@ inline tev_status reg_read(u32 asic, u16 reg_id, const at& c, u32* img) {
 }
 inline tev_status reg_write(u32 asic, u16 reg_id, const at& c, const u32* img) {
   return asic_reg_write(asic, c.core, c.tla, c.inst, c.entry, reg_id, img);
+}
+
+// A one-word register read into, or written from, a plain u32: the register is
+// a template argument, so that naming a wider one does not compile.
+template <u16 Reg>
+tev_status word_read(u32 asic, const at& c, u32* word) {
+  static_assert(entry_words(Reg) == 1, "a plain u32 holds a one-word register only");
+  return reg_read(asic, Reg, c, word);
+}
+template <u16 Reg>
+tev_status word_write(u32 asic, const at& c, u32 word) {
+  static_assert(entry_words(Reg) == 1, "a plain u32 holds a one-word register only");
+  return reg_write(asic, Reg, c, &word);
 }
 
 inline tev_status field_set(u32 asic, const field_value& v, u32* img) {
@@ -196,6 +270,18 @@ tev_status fields_set(u32 asic, const field_value (&fields)[N], u32* img) {
   return fields_set(asic, fields, N, img);
 }
 
+// How an accessor reports a failure: as the step returned it, or folded into
+// one status whatever the step (the property operations whose callers test
+// for a single failure code).
+struct folding {
+  tev_status any_failure = ERR_ASIC_SW_OK;  // ERR_ASIC_SW_OK: the status as it is
+  constexpr tev_status operator()(tev_status st) const {
+    return st == ERR_ASIC_SW_OK || any_failure == ERR_ASIC_SW_OK ? st : any_failure;
+  }
+};
+constexpr folding pass_status{};
+constexpr folding any_failure_is_2{ERR_ASIC_SW_PARAM};
+
 namespace detail {
 inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, u32* img,
                                 on_fail policy) {
@@ -206,28 +292,51 @@ inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_v
 }  // namespace detail
 
 // Read-modify-write of one entry: the named fields change, the rest keep what
-// was read. A failed read writes nothing (see the header comment).
+// was read. A failed read writes nothing (see the header comment). The image
+// is the caller's (at least the register's words) where the entry as written
+// goes on to another register.
 inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy,
-                         image& img) {
-  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
-  return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
+                         u32* img) {
+  if (tev_status st = reg_read(asic, reg_id, c, img)) return st;
+  return detail::set_and_write(asic, reg_id, c, fields, n, img, policy);
+}
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy) {
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
+  return modify(asic, reg_id, c, fields, n, policy, img.w);
 }
 template <size_t N>
 tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
-  image img;
-  return modify(asic, reg_id, c, fields, N, policy, img);
+  return modify(asic, reg_id, c, fields, N, policy);
 }
 
 // An entry built from zero: fields not named are written 0; nothing is read.
 inline tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
-                                  on_fail policy, image& img) {
-  img = image{};
+                                  on_fail policy) {
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
   return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
 }
 template <size_t N>
 tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
-  image img;
-  return write_from_zero(asic, reg_id, c, fields, N, policy, img);
+  return write_from_zero(asic, reg_id, c, fields, N, policy);
+}
+
+// The read-first accessor: the field's entry is read; then, by the write flag,
+// the field is got from it into *value, or *value is set into it and the entry
+// written back (on_fail::stop writes nothing after a refused set, or_all writes
+// the entry as read). A failed read ends the access with nothing written and
+// *value untouched; *value is stored only when the read and the get worked.
+// Every status goes out through fold. A null value is the caller's to check.
+template <field_width T>
+tev_status read_first(u32 asic, const kel_field_ref& f, const at& c, T* value, u32 write, on_fail policy,
+                      folding fold = pass_status) {
+  entry_image img(f.reg);
+  if (tev_status st = img.status()) return fold(st);
+  if (tev_status st = reg_read(asic, f.reg, c, img.w)) return fold(st);
+  if (!write) return fold(field_get(asic, f, img.w, value));
+  const field_value v(f, *value);
+  return fold(detail::set_and_write(asic, f.reg, c, &v, 1, img.w, policy));
 }
 
 // Field writes one after another, each a single access.
@@ -250,10 +359,22 @@ constexpr u64 bit(u64 n) { return n < 64 ? u64{1} << n : u64{1} << 63; }
 // and returns its status; else the write's status. A set bit past the field's
 // width is refused by the access layer (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and
 // the field keeps its value.
-inline tev_status field_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
+inline tev_status switch_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
   u64 v = 0;
   if (tev_status st = field_read(asic, f, c, &v)) return st;
   return field_write(asic, f, c, on ? v | mask : v & ~mask);
+}
+
+// Sets (on) or clears the bits of mask in word 0 of an entry (the queue bit
+// registers, one bit per queue in the whole word): the entry is read and
+// written back with the other bits as they were, even when mask is empty. A
+// failed read writes nothing and returns its status; else the write's status.
+inline tev_status switch_word_bits(u32 asic, u16 reg_id, const at& c, u32 mask, bool on) {
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
+  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
+  img.w[0] = on ? img.w[0] | mask : img.w[0] & ~mask;
+  return reg_write(asic, reg_id, c, img.w);
 }
 
 // Bit n of a vector of `width` bits, or no bit at all from the width on: the
@@ -340,13 +461,22 @@ tev_status run_steps(u32 asic, const Range& steps, on_fail policy) {
   return each(steps, policy, [asic](step_fn step) { return step(asic); });
 }
 
-// Calls op for every ASIC of the process; the OR, whatever an earlier call returned.
+// Calls op for ASICs 0 to asics - 1 under a policy: on_fail::stop ends the walk
+// at the first failing ASIC with its status, or_all makes every call and ORs.
 template <typename Op>
-tev_status for_every_asic(Op&& op) {
+tev_status for_asics(u32 asics, on_fail policy, Op&& op) {
   tev_status st = ERR_ASIC_SW_OK;
-  const u32 n = asic_get_num_asics();
-  for (u32 asic = 0; asic < n; ++asic) st |= op(asic);
+  for (u32 asic = 0; asic < asics; ++asic) {
+    st |= op(asic);
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
   return st;
+}
+// Calls op for every ASIC of the process; by default the OR, whatever an
+// earlier call returned.
+template <typename Op>
+tev_status for_every_asic(Op&& op, on_fail policy = on_fail::or_all) {
+  return for_asics(asic_get_num_asics(), policy, op);
 }
 
 // A constant answer into a caller's output (the getters of fixed geometry):
@@ -367,7 +497,7 @@ inline tev_status entry_count(u32 asic, u16 reg_id, u32* out) {
 
 // The width in bits of a field, and the largest value it holds (all 32 bits
 // set for a field of 32 bits or more), into a caller's output.
-inline tev_status field_bits(u32 asic, const kel_field_ref& f, u32* out) {
+inline tev_status field_width_bits(u32 asic, const kel_field_ref& f, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   u8 width = 0;
   if (tev_status st = asic_reg_field_get_size(asic, f.reg, f.index, f.id, &width)) return st;
@@ -377,7 +507,7 @@ inline tev_status field_bits(u32 asic, const kel_field_ref& f, u32* out) {
 inline tev_status field_max(u32 asic, const kel_field_ref& f, u32* out) {
   u32 width = 0;
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  if (tev_status st = field_bits(asic, f, &width)) return st;
+  if (tev_status st = field_width_bits(asic, f, &width)) return st;
   *out = width >= 32 ? ~0u : (1u << width) - 1;
   return ERR_ASIC_SW_OK;
 }

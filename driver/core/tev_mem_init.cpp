@@ -58,8 +58,11 @@ tev_status dff_path_init(u32 asic, const dff_path& path) {
 }
 
 // The global-to-local port table starts with every local port unassigned.
-tev_status unassign_local_ports(u32 asic, tev::image& image) {
-  return tev::field_set(asic, fld::SifGlobalToLocalPortTable_localPortNumber, kLocalPortUnassigned, image.w);
+tev_status unassign_local_ports(u32 asic, const tev::at& c) {
+  tev::image_of<reg::SifGlobalToLocalPortTable> image;
+  const tev_status st =
+      tev::field_set(asic, fld::SifGlobalToLocalPortTable_localPortNumber, kLocalPortUnassigned, image.w);
+  return st | tev::reg_write(asic, reg::SifGlobalToLocalPortTable, c, image.w);
 }
 
 }  // namespace
@@ -75,16 +78,17 @@ tev_status _tev_mem_asic_init(u32 asic) {
 }
 
 tev_status tev_mem_init(u32 asic) {
-  tev::image image{};
   const bool cosim = asic_get_simulation_mode() == tev::kCosimMode;
   tev_status st = _tev_mem_pre_asic_init(asic);
   for (u32 i = 0; i < tev_mem_zero_fill_count; ++i) {
     const tev_mem_fill& m = tev_mem_zero_fill_list[i];
     if (cosim && m.cosim_skip) continue;
     if (m.reg_id == reg::IqmStQueuePktEnqStats)
-      TEV_CHECK(asic_reg_get_size(asic, m.reg_id) <= sizeof image, tev_mem_msgs, MSG_SDK);
-    if (m.reg_id == reg::SifGlobalToLocalPortTable) st |= unassign_local_ports(asic, image);
-    st |= tev::reg_write(asic, m.reg_id, {.tla = m.tla, .inst = m.inst, .entry = m.entry}, image.w);
+      TEV_CHECK(asic_reg_get_size(asic, m.reg_id) <= sizeof tev::zero_image, tev_mem_msgs, MSG_SDK);
+    const tev::at c{.tla = m.tla, .inst = m.inst, .entry = m.entry};
+    // The global-to-local port table closes the list.
+    st |= m.reg_id == reg::SifGlobalToLocalPortTable ? unassign_local_ports(asic, c)
+                                                     : tev::reg_write(asic, m.reg_id, c, tev::zero_image.w);
   }
   st |= tev_sif_copystrip_control(asic);
   st |= _tev_mem_asic_init(asic);

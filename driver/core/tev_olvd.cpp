@@ -34,7 +34,7 @@ constexpr u32 kScratchSettleMs = 1;
 
 // Pattern written, a settle time, then read back; 0x2 when it does not hold.
 tev_status scratch_holds(u32 asic, u16 reg_id) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   img.w[0] = kScratchPattern;
   if (tev_status st = tev::reg_write(asic, reg_id, {}, img.w)) return st;
   zt_msleep(kScratchSettleMs);
@@ -85,11 +85,13 @@ tev_status tev_olvd_nif_get_mac_stats(u32 asic, u32 core, u32, u32 port, olvd_ma
 }
 
 tev_status tev_olvd_mem_test(void) {
-  const u32 asics = asic_get_num_asics();
-  for (u32 asic = 0; asic < asics; ++asic)
-    if (tev_status st = tev::each(kScratchRegisters, tev::on_fail::stop,
-                                  [asic](u16 reg_id) { return scratch_holds(asic, reg_id); }))
-      return st;
+  if (tev_status st = tev::for_every_asic(
+          [](u32 asic) {
+            return tev::each(kScratchRegisters, tev::on_fail::stop,
+                             [asic](u16 reg_id) { return scratch_holds(asic, reg_id); });
+          },
+          tev::on_fail::stop))
+    return st;
   return ERR_ASIC_SW_OK;
 }
 

@@ -115,7 +115,7 @@ tev_status exception_probe(const u32* asic, u32 core, u16 reg_id, u64 expected, 
   geometry g;
   if (tev_status st = geometry_of(reg_id, &g)) return st;
   const char* name = reg_name(reg_id);
-  tev::image img;
+  tev::entry_image img(reg_id);
   tev_status st = ERR_ASIC_SW_OK;
   u32 n = 0;
   walk(g, [&](const coord& c) {

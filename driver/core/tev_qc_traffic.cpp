@@ -127,7 +127,7 @@ const bool registered = tev::register_reset(reset_areas);
 
 // All ones, as wide as any register's entry.
 struct ones_image {
-  u32 w[tev::kImageWords];
+  u32 w[tev::kLargeWords];
   constexpr ones_image() : w{} {
     for (u32& x : w) x = ~0u;
   }

@@ -89,7 +89,8 @@ inline tev_status decode(u32 asic, const u32* img, const record_field* rows, siz
 // The entry built from zero with the record's members, then written.
 inline tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows, size_t n,
                                on_fail policy) {
-  image img;
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
   const tev_status set = encode(asic, rec, rows, n, img.w);
   if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
   return set | reg_write(asic, reg_id, c, img.w);
@@ -103,11 +104,12 @@ tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, cons
 // The entry read, then every row got into the record.
 inline tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows, size_t n,
                               on_fail policy) {
-  image img;
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
   const tev_status read = reg_read(asic, reg_id, c, img.w);
   if (read != ERR_ASIC_SW_OK) {
     if (policy == on_fail::stop) return read;
-    img = image{};
+    img.clear();
   }
   return read | decode(asic, img.w, rows, n, rec);
 }
@@ -122,7 +124,8 @@ tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const recor
 // Fields the rows do not name keep what was read.
 inline tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows, size_t n,
                                 on_fail policy) {
-  image img;
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
   if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
   const tev_status set = encode(asic, rec, rows, n, img.w);
   if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;

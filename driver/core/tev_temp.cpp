@@ -55,9 +55,7 @@ constexpr s64 kC0 = -62861000000000000;
 constexpr s64 kScale = 1000000000000000;
 
 tev_status command(u32 asic, std::span<const tev::field_value> bits) {
-  tev::image img;
-  return tev::write_from_zero(asic, reg::SupDftC2JdrCmdMisc, {}, bits.data(), bits.size(), tev::on_fail::stop,
-                              img);
+  return tev::write_from_zero(asic, reg::SupDftC2JdrCmdMisc, {}, bits.data(), bits.size(), tev::on_fail::stop);
 }
 // A command followed by its settle time.
 tev_status settled(u32 asic, std::span<const tev::field_value> bits) {

@@ -145,8 +145,7 @@ tev_status run_top_resets(const top_reset (&resets)[N], u32 asic, u32 core, u32 
 
 // Read-modify-write of one entry under the or_all policy; a failed read writes nothing.
 tev_status modify_entry(u32 asic, u16 reg_id, u32 entry, const field_value* fields, size_t n) {
-  tev::image img;
-  return tev::modify(asic, reg_id, {.entry = entry}, fields, n, on_fail::or_all, img);
+  return tev::modify(asic, reg_id, {.entry = entry}, fields, n, on_fail::or_all);
 }
 
 }  // namespace
@@ -256,8 +255,8 @@ tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable) {
 tev_status tev_nif_set_mac_control(u32 asic, u32, u32, u32 port, const nif_mac_control_settings* s) {
   if (!s) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = port};
-  tev::image mac;
-  tev::image extra;
+  tev::image_of<reg::NifMacControl> mac;
+  tev::image_of<reg::NifExtraMacControl> extra;
   const tev_status mac_read = tev::reg_read(asic, reg::NifMacControl, at, mac.w);
   const tev_status extra_read = tev::reg_read(asic, reg::NifExtraMacControl, at, extra.w);
   tev_status st = mac_read | extra_read;
@@ -279,7 +278,7 @@ tev_status tev_nif_set_mac_control(u32 asic, u32, u32, u32 port, const nif_mac_c
 // read worked.
 tev_status tev_nif_mac_get_global_control(u32 asic, u32, u32, nif_global_control_flags* f) {
   if (!f) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::NifGlobalControl> img;
   if (tev_status st = tev::reg_read(asic, reg::NifGlobalControl, {}, img.w)) return st;
   u32 crc_check = 0;
   u32 limit = 0;

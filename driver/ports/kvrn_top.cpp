@@ -56,18 +56,9 @@ constexpr u32 kNruPortOffset = 4;
 // everything worked.
 tev_status extramac_access(u32 asic, u32 port, const kel_field_ref& f, u32* value, u32 write) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
-  u32 v = write ? *value : 0;
-  const tev::at at{.entry = static_cast<u16>(port)};
-  const tev_status st = [&]() -> tev_status {
-    if (f.reg != reg::NifExtraMacControl) return ERR_ASIC_SW_INVALID_PARAM;
-    tev::image img;
-    if (tev_status read = tev::reg_read(asic, f.reg, at, img.w)) return read;
-    if (write) return tev::field_set(asic, f, v, img.w) | tev::reg_write(asic, f.reg, at, img.w);
-    return tev::field_get(asic, f, img.w, &v);
-  }();
-  if (st != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-  if (!write) *value = v;
-  return ERR_ASIC_SW_OK;
+  if (f.reg != reg::NifExtraMacControl) return ERR_ASIC_SW_PARAM;
+  return tev::read_first(asic, f, {.entry = static_cast<u16>(port)}, value, write, tev::on_fail::or_all,
+                         tev::any_failure_is_2);
 }
 
 }  // namespace

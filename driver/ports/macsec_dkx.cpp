@@ -81,7 +81,7 @@ extern "C" {
 
 tev_status macsec_dkx_write_sak(u32 asic, u32 instance, u32 sa, const macsec_key_info* key) {
   if (!key) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::MscSakAd> img;
   tev_status st = tev::encode(asic, key, kSak, std::size(kSak), img.w);
   st |= tev::field_set(asic, fld::MscSakAd_xpnMode, u8{1}, img.w);
   st |= tev::encode(asic, key, kSalt, std::size(kSalt), img.w);
@@ -103,7 +103,7 @@ tev_status macsec_dkx_program_hash_subkey(u32 asic, u32 core, u32 sa, u32 instan
   if (tev_status st = tev_macsec_write_MscFipsInputBlockPad(asic, core, instance, zero)) return st;
   if (tev_status st = run(asic, core, instance, tev_macsec_read_MscFipsInputBlock, h)) return st;
   const tev::at c = msc::at(instance, sa);
-  tev::image img;
+  tev::image_of<reg::MscHashSubkeyTable> img;
   if (tev_status st =
           msc::set_subkey(asic, msc::kSubkey1, h, img.w) | tev::reg_write(asic, reg::MscHashSubkeyTable, c, img.w))
     return st;
@@ -128,7 +128,7 @@ tev_status tev_macsec_dkx_port_enable(u32 asic, u32 core, u32 port, macsec_port_
       return st;
   if (tev_status st = tev_macsec_config_port(asic, core, port, cfg, direction)) return st;
   const msc::port_bit bit = msc::port_bit_of(port);
-  tev::image img;
+  tev::image_of<reg::MscCtl> img;
   if (tev_status st = tev::reg_read(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
   u64 bits = 0;
   (void)tev::field_set(asic, fld::MscCtl_mscEnable, u8{1}, img.w);
@@ -180,7 +180,7 @@ tev_status tev_macsec_dkx_program_rx_channel(u32 asic, u32 core, u32, u32 sa, co
   const field_value recovery[] = {{fld::MscIngXpnRecovTable_lowestPnHi, 0},
                                   {fld::MscIngXpnRecovTable_lowestPnBit31, 0}};
   if (tev_status st = tev::write_from_zero(asic, reg::MscIngXpnRecovTable, c, recovery, on_fail::or_all)) return st;
-  tev::image img;
+  tev::image_of<reg::MscIngSakTcam> img;
   if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, c, img.w)) return st;
   u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
   msc::tcam_split(img.w, value, mask);

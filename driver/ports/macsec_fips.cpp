@@ -48,13 +48,12 @@ tev_status load(u32 asic, u32 instance, const fips_words& r, const u32* words) {
   if (!words) return ERR_ASIC_SW_NULL_PARAM;
   field_value fields[8];
   for (u32 i = 0; i < r.count; ++i) fields[i] = field_value(r.fields[i], words[i]);
-  tev::image img;
-  return tev::modify(asic, r.reg, msc::at(instance), fields, r.count, on_fail::or_all, img);
+  return tev::modify(asic, r.reg, msc::at(instance), fields, r.count, on_fail::or_all);
 }
 
 tev_status take(u32 asic, u32 instance, const fips_words& r, u32* words) {
   if (!words) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(r.reg);
   tev_status st = tev::reg_read(asic, r.reg, msc::at(instance), img.w);
   for (u32 i = 0; i < r.count; ++i) st |= tev::field_get(asic, r.fields[i], img.w, &words[i]);
   return st;
@@ -71,8 +70,7 @@ tev_status tev_macsec_write_MscFipsCtl(u32 asic, u32, u32 instance, const macsec
                                 {fld::MscFipsCtl_encryptEn, static_cast<u8>(ctl->encryptEn & 1)},
                                 {fld::MscFipsCtl_hashUnit, static_cast<u8>(ctl->hashUnit & 3)},
                                 {fld::MscFipsCtl_aesUnit, static_cast<u8>(ctl->aesUnit & 1)}};
-  tev::image img;
-  return tev::modify(asic, reg::MscFipsCtl, msc::at(instance), fields, std::size(fields), on_fail::or_all, img);
+  return tev::modify(asic, reg::MscFipsCtl, msc::at(instance), fields, std::size(fields), on_fail::or_all);
 }
 
 tev_status tev_macsec_write_MscFipsCipherKey(u32 asic, u32, u32 instance, const u32* key) {

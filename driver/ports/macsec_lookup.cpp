@@ -68,7 +68,7 @@ tev_status rx_sci_mode(u32 asic, u32 sa, macsec_rx_lookup_info* rec, u32* value,
   value[7] = rec->sciLo;
   mask[6] = mask[7] = 0xFFFFFFFF;
   const tev::at in_sa = msc::at(msc::kIngress, sa);
-  tev::image img;
+  tev::image_of<reg::MscSakAd, reg::MscPortCtl> img;
   if (tev_status st = pending | tev::reg_read(asic, reg::MscSakAd, in_sa, img.w)) return st;
   if (tev_status st = tev::field_set(asic, fld::MscSakAd_confOffset, rec->confOffset, img.w) |
                       tev::reg_write(asic, reg::MscSakAd, in_sa, img.w))
@@ -161,7 +161,7 @@ tev_status macsec_convert_from_xy(u32 length, const u32* x, const u32* y, u32* v
 // again; every port enable bit becomes 0.
 tev_status tev_macsec_init_cams(u32 asic, u32, u32 index) {
   const tev::at in = msc::at(msc::kIngress, index);
-  tev::image img;
+  tev::image_of<reg::MscIngSakTcam> img;
   if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, in, img.w)) return st;
   u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
   msc::tcam_split(img.w, value, mask);
@@ -190,7 +190,7 @@ tev_status tev_macsec_add_rx_lookup_info(u32 asic, u32, u32 sa, u32, u32 lowest_
                                          u32 egress_sa) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at in_sa = msc::at(msc::kIngress, sa);
-  tev::image img;
+  tev::image_of<reg::MscIngSakTcam> img;
   if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, in_sa, img.w)) return st;
   u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
   msc::tcam_split(img.w, value, mask);
@@ -230,7 +230,8 @@ tev_status tev_macsec_add_tx_lookup_info(u32 asic, u32, u32 sa, macsec_tx_lookup
     const field_value pn[] = {{fld::MscPktNumTable_nextPn, rec->nextPn}, {fld::MscPktNumTable_nextPnHi, rec->nextPnHi}};
     if (tev_status st = tev::modify(asic, reg::MscPktNumTable, eg_sa, pn, on_fail::or_all)) return st;
   }
-  tev::image bcam, tci_an;
+  tev::image_of<reg::MscEgrSakBcam> bcam;
+  tev::image_of<reg::MscEgrTciAnTable> tci_an;
   tev_status st = tev::reg_read(asic, reg::MscEgrSakBcam, eg_sa, bcam.w);
   st |= tev::field_set(asic, fld::MscEgrSakBcam_portIdx, rec->portIdx, bcam.w);
   st |= tev::field_set(asic, fld::MscEgrSakBcam_portSakIdx, rec->portSakIdx, bcam.w);
@@ -242,7 +243,7 @@ tev_status tev_macsec_add_tx_lookup_info(u32 asic, u32, u32 sa, macsec_tx_lookup
     st |= tev::field_get(asic, fld::MscEgrTciAnTable_tci, tci_an.w, &rec->tci);
     rec->tci = tci_from_flags(rec->tci, rec->tciFlags);
     st |= tev::field_set(asic, fld::MscEgrTciAnTable_tci, rec->tci, tci_an.w);
-    tev::image sak;
+    tev::image_of<reg::MscSakAd> sak;
     if ((st |= tev::reg_read(asic, reg::MscSakAd, eg_sa, sak.w))) return st;
     if (tev_status w = tev::field_set(asic, fld::MscSakAd_confOffset, rec->confOffset, sak.w) |
                        tev::reg_write(asic, reg::MscSakAd, eg_sa, sak.w))

@@ -90,7 +90,7 @@ tev_status every_entry(u32 asic, u16 reg_id, Write&& write) {
 }
 
 tev_status fill_image(u32 asic, u16 reg_id, const field_value* fields, size_t n) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   const tev_status set = tev::fields_set(asic, fields, n, img.w);
   return every_entry(asic, reg_id, [&](const tev::at& c) { return tev::reg_write(asic, reg_id, c, img.w); }) | set;
 }
@@ -170,10 +170,9 @@ tev_status tev_macsec_config_port(u32 asic, u32, u32 port, macsec_port_config* c
                                 {fld::MscPortCtl_validateFramesCheck, cfg->validateFramesCheck},
                                 {fld::MscPortCtl_validateFramesStrict, cfg->validateFramesStrict},
                                 {fld::MscPortCtl_replayProtect, cfg->replayProtect}};
-  tev::image img;
   const tev_status st =
-      direction ? tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), ingress, std::size(ingress), on_fail::stop, img)
-                : tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), egress, std::size(egress), on_fail::stop, img);
+      direction ? tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), ingress, std::size(ingress), on_fail::stop)
+                : tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), egress, std::size(egress), on_fail::stop);
   if (st != ERR_ASIC_SW_OK) return st;
   return tev::field_write(asic, fld::MscIngPortReplayTable_replayWindow, msc::at(inst, port), cfg->replayWindow);
 }
@@ -188,7 +187,7 @@ tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction
                                   u32 port) {
   if (!bits) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c = msc::at(msc::instance_of(direction));
-  tev::image img;
+  tev::image_of<reg::MscCtl> img;
   if (tev_status st = tev::reg_read(asic, reg::MscCtl, c, img.w)) return st;
   (void)tev::field_set(asic, fld::MscCtl_mscEnable, bits->mscEnable, img.w);
   merge_sets(asic, bits, true, img.w);
@@ -202,7 +201,7 @@ tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction
 tev_status tev_macsec_port_disable(u32 asic, u32 core, const macsec_port_enable_bits* masks, u32 port) {
   if (!masks) return ERR_ASIC_SW_NULL_PARAM;
   for (u32 inst : {msc::kIngress, msc::kEgress}) {
-    tev::image img;
+    tev::image_of<reg::MscCtl> img;
     if (tev_status st = tev::reg_read(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
     merge_sets(asic, masks, false, img.w);
     if (tev_status st = tev::reg_write(asic, reg::MscCtl, msc::at(inst), img.w)) return st;

@@ -42,8 +42,7 @@ tev_status derive_subkey(u32 asic, u32 core, u32 inst, const macsec_key_info* ke
                              {fld::MscFipsCtl_encryptEn, u8{0}},
                              {fld::MscFipsCtl_hashUnit, u8{0}},
                              {fld::MscFipsCtl_aesUnit, u8{0}}};
-  tev::image img;
-  if (tev_status st = tev::modify(asic, reg::MscFipsCtl, msc::at(inst), ctl, std::size(ctl), on_fail::or_all, img))
+  if (tev_status st = tev::modify(asic, reg::MscFipsCtl, msc::at(inst), ctl, std::size(ctl), on_fail::or_all))
     return st;
   const u32 zero[4] = {};
   const u32 go = 1;
@@ -85,13 +84,13 @@ tev_status tev_macsec_add_key_info(u32 asic, u32 core, u32, u32 sa, macsec_direc
                                    const macsec_key_info* key) {
   if (!key) return ERR_ASIC_SW_NULL_PARAM;
   const u32 inst = msc::instance_of(direction);
-  tev::image img;
+  tev::image_of<reg::MscSakAd, reg::MscHashSubkeyTable> img;
   if (tev_status st = tev::reg_read(asic, reg::MscSakAd, msc::at(inst, sa), img.w)) return st;
   tev_status st = tev::encode(asic, key, kSaFromKey, std::size(kSaFromKey), img.w);
   if ((st |= tev::reg_write(asic, reg::MscSakAd, msc::at(inst, sa), img.w))) return st;
   u32 result[4] = {};
   if ((st = derive_subkey(asic, core, inst, key, result))) return st;
-  img = tev::image{};
+  img.clear();
   st = msc::set_subkey(asic, msc::kSubkey1, key->block, img.w) | msc::set_subkey(asic, msc::kSubkey2, result, img.w);
   return st | tev::reg_write(asic, reg::MscHashSubkeyTable, msc::at(inst, sa), img.w);
 }
@@ -164,7 +163,7 @@ tev_status tev_get_msc_pn_threshold(u32 asic, u32, u32* met, u16* sas, u8* count
   if (!met || !sas || !count) return ERR_ASIC_SW_NULL_PARAM;
   u32 words = 0, width = 0;
   if (tev_status st = asic_get_reg_num_entries(0, reg::MscPnNotify, &words)) return st;
-  if (tev_status st = tev::field_bits(0, fld::MscPnNotify_met, &width)) return st;
+  if (tev_status st = tev::field_width_bits(0, fld::MscPnNotify_met, &width)) return st;
   for (u32 e = 0; e < words; ++e) {
     const tev::at c = msc::at(instance, e);
     u32 word = 0;

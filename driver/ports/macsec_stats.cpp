@@ -32,7 +32,7 @@ tev_status counter(u32 asic, const kel_field_ref& f, u32 inst, u32 index, u32 st
 tev_status sa_pair(u32 asic, u32 inst, u32 sa, u32 k, u32* pkts, u64* octets) {
   u32 entry = 0;
   if (tev_status st = msc::entry_of(sa, 2, k, &entry)) return st;
-  tev::image img;
+  tev::image_of<reg::MscSakStats> img;
   u32 bytes = 0;
   tev_status st = tev::reg_read(asic, reg::MscSakStats, msc::at(inst, entry), img.w);
   st |= tev::field_get(asic, fld::MscSakStats_pktCount, img.w, pkts);
@@ -52,7 +52,7 @@ struct field_list {
   u32 count;
 };
 tev_status read_fields(u32 asic, u16 reg_id, const tev::at& c, field_list list, u32* values) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   tev_status st = tev::reg_read(asic, reg_id, c, img.w);
   for (u32 i = 0; st == ERR_ASIC_SW_OK && i < list.count; ++i) st = tev::field_get(asic, list.fields[i], img.w, &values[i]);
   return st;
@@ -114,7 +114,7 @@ constexpr kel_field_ref kTcam[][2] = {
 constexpr u32 kTcamFields = sizeof kTcam / sizeof kTcam[0];
 
 tev_status show_tcam(u32 asic, u32 index) {
-  tev::image img;
+  tev::image_of<reg::MscIngSakTcam> img;
   tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, msc::at(msc::kIngress, index), img.w);
   u32 x[kTcamFields] = {}, y[kTcamFields] = {};
   for (u32 i = 0; st == ERR_ASIC_SW_OK && i < kTcamFields; ++i)

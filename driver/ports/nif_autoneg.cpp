@@ -141,7 +141,7 @@ tev_status tev_nif_mac_autoneg_control_set_duplex(u32 asic, u32, u32 mac_port, u
 
 tev_status tev_nif_get_autoneg_status(u32 asic, u32, u32, u32 mac_port, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::NifAutoNegStatus> img;
   if (tev_status st = tev::reg_read(asic, reg::NifAutoNegStatus, {.entry = mac_port}, img.w)) return st;
   *out = img.w[0];
   return ERR_ASIC_SW_OK;
@@ -185,7 +185,7 @@ tev_status tev_nif_mac_get_cpe_status(u32 asic, u32, u32, u32 port, nif_cpe_stat
 tev_status tev_nif_exception_fault4(u32 asic, u32, u32, u32 port, const u8* value, u32 write) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   const u8 v = *value;
-  tev::image img;
+  tev::image_of<reg::NifExceptionFault4> img;
   if (tev::reg_read(asic, reg::NifExceptionFault4, {}, img.w) != ERR_ASIC_SW_OK || port >= kLinkChangePorts)
     return ERR_ASIC_SW_PARAM;
   if (!write) return ERR_ASIC_SW_OK;

@@ -39,9 +39,8 @@ tev_status tev_nif_port_eee_set_config(u32 asic, u32, u32 mac_port, u32 enable) 
   nif::check_autoneg_fit(asic);
   const field_value full_duplex[] = {{fld::NifAutoNegControl_swMode, u8{1}},
                                      {fld::NifAutoNegControl_swDuplexMode, u8{1}}};
-  tev::image img;
   return st | tev::modify(asic, reg::NifAutoNegControl, {.entry = mac_port}, full_duplex, std::size(full_duplex),
-                          on_fail::or_all, img);
+                          on_fail::or_all);
 }
 
 // On: seven one-byte writes, all made; the KVRN files exist in the VN
@@ -70,7 +69,7 @@ tev_status tev_nif_port_eee_speed_10g_set_timers(u32 asic, u32, u32, const nif_e
 
 tev_status tev_nif_port_eee_get_status(u32 asic, u32, u32 mac_port, nif_eee_status* status) {
   if (!status) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::NifMacStatus> img;
   if (tev_status st = tev::reg_read(asic, reg::NifMacStatus, {.entry = mac_port}, img.w)) return st;
   tev_status st = tev::field_get(asic, fld::NifMacStatus_syncStatus, img.w, &status->syncStatus);
   st |= tev::field_get(asic, fld::NifMacStatus_txLpiActive, img.w, &status->txLpiActive);
@@ -80,7 +79,7 @@ tev_status tev_nif_port_eee_get_status(u32 asic, u32, u32 mac_port, nif_eee_stat
 // The 32-bit counters arrive widened to 64 bits.
 tev_status tev_nif_port_eee_get_statistics(u32 asic, u32, u32 mac_port, nif_eee_statistics* stats) {
   if (!stats) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::NifLpiStatistics> img;
   if (tev_status st = tev::reg_read(asic, reg::NifLpiStatistics, {.entry = mac_port}, img.w)) return st;
   const auto get = [&](const kel_field_ref& f, u64* slot) {
     u32 v = 0;

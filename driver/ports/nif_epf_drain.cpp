@@ -61,7 +61,7 @@ tev_status depth_of(u32 asic, u32 core, u32 tla, u32 context, u32* depth) {
 // fields, where the access layer refuses them.
 tev_status nif_port_mask_bit_update(u32 asic, u32 mac, u32 on) {
   if (mac >= kDrainMaskBits) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  return tev::field_bits(asic, fld::NifKvrnTxBufferDrainEnable_txDrainEnable, {}, tev::bit(mac), on != 0);
+  return tev::switch_bits(asic, fld::NifKvrnTxBufferDrainEnable_txDrainEnable, {}, tev::bit(mac), on != 0);
 }
 
 // What the zero check reports when the depth status would not stay clear:

@@ -149,7 +149,7 @@ u32 position_in(const position_table& t, const kel_field_ref& f) {
 // Reads the port's entry first, then refuses an unserved position; a write
 // sets the field in the entry read and writes the entry back.
 tev_status position_access(u32 asic, const position_table& t, u32 port, u32 position, u32* value, u32 write) {
-  tev::image img;
+  tev::entry_image img(t.reg);
   const tev::at at{.entry = port};
   if (tev_status st = tev::reg_read(asic, t.reg, at, img.w)) return st;
   if (position >= t.count || !t.slots[position]) return ERR_ASIC_SW_INVALID_PARAM;

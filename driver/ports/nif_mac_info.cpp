@@ -130,7 +130,8 @@ extern "C" {
 tev_status tev_nif_ge_mac_info(u32 asic, u32, u32 mac, u32 pma_port, nif_ge_mac_info* info) {
   if (!info) return ERR_ASIC_SW_NULL_PARAM;
   nif::check_autoneg_fit(asic);
-  tev::image img;
+  tev::image_of<reg::NifPmaControl, reg::NifMacControl, reg::NifAutoNegControl, reg::NifAutoNegStatus, reg::NifMacStatus>
+      img;
   image_reader get{asic, img.w};
   if (tev_status st = pma_items_then_mac_control(asic, pma_port, mac, info, get)) return st;
 
@@ -167,7 +168,7 @@ tev_status tev_nif_ge_mac_info(u32 asic, u32, u32 mac, u32 pma_port, nif_ge_mac_
 // status are not read and stay as the caller left them, flags included.
 tev_status tev_nif_kvrn_mac_info(u32 asic, u32, u32 mac_port, u32 pma_port, nif_ge_mac_info* info) {
   if (!info) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::NifPmaControl, reg::NifMacControl, reg::NifKvrnCpeStatus> img;
   image_reader get{asic, img.w};
   if (tev_status st = pma_items_then_mac_control(asic, pma_port, mac_port, info, get)) return st;
 

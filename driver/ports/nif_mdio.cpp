@@ -41,7 +41,7 @@ tev_status wait_done(u32 asic, const tev::at& c) {
 }
 
 // One phase: the image written (which starts it), then the wait.
-tev_status run_phase(u32 asic, const tev::at& c, const tev::image& img) {
+tev_status run_phase(u32 asic, const tev::at& c, const tev::image_of<reg::BspMdioControlStatus>& img) {
   if (tev_status st = tev::reg_write(asic, reg::BspMdioControlStatus, c, img.w)) return st;
   return wait_done(asic, c);
 }
@@ -75,7 +75,7 @@ tev_status tev_nif_mdio_access(u32 asic, u32, const nif_mdio_request* request, u
       {fld::BspMdioControlStatus_startTransaction, u8{1}},
       {fld::BspMdioControlStatus_mdcFreqCount, request->mdcFreqCount},
   };
-  tev::image img;
+  tev::image_of<reg::BspMdioControlStatus> img;
   (void)tev::fields_set(asic, first, img.w);
   if (tev_status st = run_phase(asic, c, img)) return st;
   if (c45) {

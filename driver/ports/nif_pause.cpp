@@ -105,7 +105,7 @@ tev_status tev_qim_nif_debug_init(u32 asic) {
 tev_status tev_qim_nif_pause_timer_control_init(u32 asic, u32, u32 clock) {
   const u32 mhz = clock < std::size(kInitClockMhz) ? kInitClockMhz[clock] : 0;
   if (mhz == 0) return ERR_ASIC_SW_INVALID_PARAM;
-  tev::image img;
+  tev::image_of<reg::NifPauseTimerControl> img;
   tev_status st = tev::field_set(asic, fld::NifPauseTimerControl_pauseQuantaTimerSpeed, 2 * (64 * mhz / 500), img.w);
   st |= tev::reg_write(asic, reg::NifPauseTimerControl, {}, img.w);
   // Every entry paced for 1 Gb/s.
@@ -147,7 +147,7 @@ tev_status tev_qim_get_bcn_nif_stats(u32 asic, u32, u32, u32 port, u32* counts) 
       fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
       fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
   };
-  tev::image img;
+  tev::image_of<reg::NifTxFrameDestinationGroupStats0> img;
   if (tev_status st = tev::reg_read(asic, reg::NifTxFrameDestinationGroupStats0, {.entry = port}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   for (size_t i = 0; i < std::size(kCos); ++i) {
@@ -162,7 +162,7 @@ tev_status tev_qim_is_collpased_cpuq_support_required(u32 asic, u8* required) {
   if (!required) return ERR_ASIC_SW_NULL_PARAM;
   *required = 0;
   if (asic_get_simulation_mode() == tev::kCosimMode) return ERR_ASIC_SW_OK;
-  tev::image img;
+  tev::image_of<reg::SupDeviceId> img;
   if (tev::reg_read(asic, reg::SupDeviceId, {}, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_OK;
   u32 type = 0, version = 0;
   tev::field_get(asic, fld::SupDeviceId_deviceType, img.w, &type);

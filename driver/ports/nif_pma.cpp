@@ -71,8 +71,7 @@ tev_status set_rate(u32 asic, u32 core, u32 pma_port, rate_setter setter) {
 // made after a failed field set.
 
 tev_status modify_entry(u32 asic, u16 reg_id, u32 port, std::initializer_list<tev::field_value> fields) {
-  tev::image img;
-  return tev::modify(asic, reg_id, {.entry = port}, std::data(fields), fields.size(), tev::on_fail::or_all, img);
+  return tev::modify(asic, reg_id, {.entry = port}, std::data(fields), fields.size(), tev::on_fail::or_all);
 }
 
 tev_status set_ipg(u32 asic, u32 mac_port) {
@@ -96,7 +95,7 @@ tev_status pma_reset_with_scrambler(u32 asic, u32 pma_port, u32 value) {
 
 tev_status read_words(u32 asic, u16 reg_id, u32 entry, u32* out, u32 words) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(reg_id);
   if (tev_status st = tev::reg_read(asic, reg_id, {.entry = entry}, img.w)) return st;
   for (u32 i = 0; i < words; ++i) out[i] = img.w[i];
   return ERR_ASIC_SW_OK;
@@ -211,17 +210,11 @@ NIF_PMA_RATE_SETTER(XLAUI_2_50G, XLAUI_2_50G)
 // the read form hands the mask back only when everything worked.
 tev_status tev_nif_port_reset_control(u32 asic, u32, u32, u32, u32 mask[2], u32 write) {
   if (!mask) return ERR_ASIC_SW_NULL_PARAM;
-  const kel_field_ref f = fld::NifPortResetControl_portReset;
-  tev::image img;
-  if (tev::reg_read(asic, f.reg, {}, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-  if (write) {
-    const u64 resets = u64{mask[1]} << 32 | mask[0];
-    const tev_status st = tev::field_set(asic, f, resets, img.w);
-    if (st != ERR_ASIC_SW_OK || tev::reg_write(asic, f.reg, {}, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-    return ERR_ASIC_SW_OK;
-  }
-  u64 resets = 0;
-  if (tev::field_get(asic, f, img.w, &resets) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
+  u64 resets = write ? u64{mask[1]} << 32 | mask[0] : 0;
+  if (tev_status st = tev::read_first(asic, fld::NifPortResetControl_portReset, {}, &resets, write,
+                                      tev::on_fail::stop, tev::any_failure_is_2))
+    return st;
+  if (write) return ERR_ASIC_SW_OK;
   mask[0] = static_cast<u32>(resets);
   mask[1] = static_cast<u32>(resets >> 32);
   return ERR_ASIC_SW_OK;
@@ -251,7 +244,7 @@ tev_status tev_nif_get_pma_control(u32 asic, u32, u32, u32 pma_port, u32* out) {
 tev_status tev_nif_scratch_reg_access(u32 asic, u32, u32, u32, u32, u32* value, u32 write) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   if (write) return tev::reg_write(asic, reg::NifScratch, {}, value);
-  tev::image img;
+  tev::image_of<reg::NifScratch> img;
   const tev_status st = tev::reg_read(asic, reg::NifScratch, {}, img.w);
   *value = img.w[0];
   return st;

@@ -23,7 +23,7 @@ tev_status lookup(u32 asic_port) {
 
 // One-word image write of a cleared value.
 tev_status write_word(u32 asic, u16 reg_id, u32 entry, u32 word) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   img.w[0] = word;
   return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
 }
@@ -53,7 +53,7 @@ tev_status tev_nif_set_rx_portmap(u32 asic, u32, u32 asic_port, u32 entry, const
 tev_status tev_nif_get_rx_portmap(u32 asic, u32, u32 asic_port, u32 entry, nif_rx_portmap* map) {
   if (!map) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = lookup(asic_port)) return st;
-  tev::image img;
+  tev::image_of<reg::NifRxPortMap> img;
   tev_status st = tev::reg_read(asic, reg::NifRxPortMap, {.entry = entry}, img.w);
   u32 nru = 0, squelch = 0;
   st |= tev::field_get(asic, fld::NifRxPortMap_switchToNru, img.w, &nru);
@@ -103,7 +103,7 @@ tev_status tev_nif_set_tx_portmap(u32 asic, u32, u32 port, const nif_tx_portmap*
 tev_status tev_nif_get_tx_portmap(u32 asic, u32, u32 port, nif_tx_portmap* map) {
   if (!map) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = lookup(port)) return st;
-  tev::image img;
+  tev::image_of<reg::NifTxPortMap> img;
   tev_status st = tev::reg_read(asic, reg::NifTxPortMap, {.entry = port}, img.w);
   st |= get_into(asic, fld::NifTxPortMap_portToTxFifoMap, img.w, &map->port_to_tx_fifo_map);
   st |= get_into(asic, fld::NifTxPortMap_txPortMap, img.w, &map->tx_port_map);
@@ -125,7 +125,7 @@ tev_status tev_nif_set_tx_contextmap(u32 asic, u32, u32 asic_port, u32 entry, co
 tev_status tev_nif_get_tx_contextmap(u32 asic, u32, u32 asic_port, u32 entry, u8* context) {
   if (!context) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = lookup(asic_port)) return st;
-  tev::image img;
+  tev::image_of<reg::NifTxContextMap> img;
   tev_status st = tev::reg_read(asic, reg::NifTxContextMap, {.entry = entry}, img.w);
   return st | get_into(asic, fld::NifTxContextMap_txContextMap, img.w, context);
 }

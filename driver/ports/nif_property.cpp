@@ -128,9 +128,8 @@ constexpr member kRxConf{_tev_nif_autoneg_status_access, fld::NifAutoNegStatus_r
 // must not carry: cleared when TBI mode is turned on, set when it is turned off.
 tev_status follow_tbi_mode(u32 asic, u32 port, u8 tbi) {
   const tev::field_value page[] = {{fld::NifAutoNegControl_advertiseReserved3, u32{tbi} ^ 1u}};
-  tev::image img;
   const tev_status st = tev::modify(asic, reg::NifAutoNegControl, {.entry = static_cast<u16>(port)}, page, 1,
-                                    tev::on_fail::or_all, img);
+                                    tev::on_fail::or_all);
   return st == ERR_ASIC_SW_OK ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM;
 }
 
@@ -138,7 +137,7 @@ tev_status follow_tbi_mode(u32 asic, u32 port, u8 tbi) {
 tev_status status_sync(u32 asic, u32 port, u8* value, u32 write) {
   const kel_field_ref f = fld::NifMacStatus_syncStatus;
   const tev::at at{.entry = port};
-  tev::image img;
+  tev::entry_image img(f.reg);
   if (tev::reg_read(asic, f.reg, at, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
   if (write) {
     const tev_status st = tev::field_set(asic, f, *value, img.w) | tev::reg_write(asic, f.reg, at, img.w);
@@ -181,7 +180,7 @@ NIF_PROPERTIES(NIF_PROPERTY)
 tev_status tev_nif_autoneg_tbi_mode(u32 asic, u32, u32, u32 port, u8* value, u32 write, u32) {
   if (tev_status st = property(kTbiMode, asic, port, value, write)) return st;
   if (write) return follow_tbi_mode(asic, port, *value);
-  tev::image img;
+  tev::image_of<reg::NifAutoNegControl> img;
   return tev::reg_read(asic, reg::NifAutoNegControl, {.entry = static_cast<u16>(port)}, img.w) == ERR_ASIC_SW_OK
              ? ERR_ASIC_SW_OK
              : ERR_ASIC_SW_PARAM;

@@ -71,7 +71,7 @@ constexpr u32 kClockSlices = 4;
 
 // Selects clock slice s; a slice past the four adds 4 and leaves its field.
 tev_status select_clock_slice(u32 asic, u32 slice) {
-  tev::image img;
+  tev::entry_image img(kSelect);
   if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w)) return st;
   tev_status st = tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_DS, 1, img.w);
   if (slice < kClockSlices)
@@ -93,7 +93,7 @@ constexpr lane_channel kLaneChannels[] = {
 constexpr u32 kLanes = std::size(kLaneChannels);
 
 tev_status select_lane(u32 asic, u32 lane) {
-  tev::image img;
+  tev::entry_image img(kSelect);
   if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w)) return st;
   tev_status st = tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_DS, 1, img.w);
   if (lane >= kLanes) return st | ERR_ASIC_SW_INVALID_PARAM;
@@ -183,7 +183,7 @@ constexpr serdes_reg_setting kWorkaroundSetting{9, 0xCC00, kWholeRegister, kFixe
 constexpr u32 kSlicesWithWorkaround = 3;
 
 tev_status clock_slice_workaround(u32 asic, u32 slice) {
-  tev::image img;
+  tev::entry_image img(kSelect);
   if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w))
     return tev::traced(st, nif_serdes_macro_msgs, MSG_WORKAROUND_SELECT, asic);
   if (slice >= kSlicesWithWorkaround) return ERR_ASIC_SW_OK;
@@ -300,9 +300,8 @@ tev_status tev_nif_serdes_channel_init(u32 asic, u32, u32 lane, serdes_reg_setti
   if (trained.status != ERR_ASIC_SW_OK) return trained.status;
   tev::trace_notice(nif_serdes_macro_msgs, trained.done ? MSG_KRDFE_ACQUIRED : MSG_KRDFE_MISSED);
   const field_value output_on[] = {{fld::NifSerdesChannelControl_txOE, 1}, {fld::NifSerdesChannelControl_bitSlip, 0}};
-  tev::image img;
   return tev::modify(asic, reg::NifSerdesChannelControl, {.entry = lane}, output_on, std::size(output_on),
-                     on_fail::or_all, img);
+                     on_fail::or_all);
 }
 
 }  // extern "C"

@@ -74,7 +74,7 @@ u64 pma_mask(u32 mode, u32 serdes) {
 }
 
 tev_status set_lanes(u32 asic, u32 inst, const kel_field_ref& f, u64 mask, u32 assert_reset) {
-  return tev::field_bits(asic, f, nug::in(inst), mask, assert_reset != 0);
+  return tev::switch_bits(asic, f, nug::in(inst), mask, assert_reset != 0);
 }
 
 tev_status data_lane_reset(u32 asic, u32 inst, u32 serdes, u32 mode, u32 assert_reset,

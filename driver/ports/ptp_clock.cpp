@@ -146,8 +146,7 @@ tev_status tev_ptp_set_system_time(u32 enable, u32 asic, u64 drift_ns, u32 drift
                                {fld::TrePtpAsicTimerControlStatus_runSystemTimeOffNativeClock, enable},
                                {fld::TrePtpAsicTimerControlStatus_driftAdjustNanoseconds, drift_ns},
                                {fld::TrePtpAsicTimerControlStatus_driftAdjustSubNanoseconds, drift_sub_ns}};
-  tev::image img;
-  return tev::modify(asic, reg::TrePtpAsicTimerControlStatus, {}, apply, enable ? 6 : 3, on_fail::or_all, img);
+  return tev::modify(asic, reg::TrePtpAsicTimerControlStatus, {}, apply, enable ? 6 : 3, on_fail::or_all);
 }
 
 tev_status tev_ptp_reset_clk_config(u32 asic) {

@@ -77,7 +77,7 @@ tev_status tev_write_sec_tunnel_control_fips_mode(u32 asic, u32, const sec_tunne
 
 tev_status tev_cm_read_asic_sec_tunnel_control(u32 asic, u32, sec_tunnel_control* ctl) {
   if (!ctl) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::SecFipsControl> img;
   tev_status st = tev::reg_read(asic, reg::SecFipsControl, {}, img.w);
   st |= tev::field_get(asic, fld::SecFipsControl_engineId, img.w, &ctl->engine_id);
   st |= tev::field_get(asic, fld::SecFipsControl_authValid, img.w, &ctl->auth_valid);

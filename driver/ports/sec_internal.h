@@ -34,7 +34,7 @@ inline tev_status get_words(u32 asic, word_fields fields, const u32* img, u32* w
 // from the image even after a failed read, which then holds zeros); the OR of
 // every access.
 inline tev_status words_access(u32 asic, u16 reg_id, word_fields fields, u32* words, u32 write) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   if (write) {
     const tev_status st = set_words(asic, fields, words, img.w);
     return st | tev::reg_write(asic, reg_id, {}, img.w);

@@ -34,7 +34,7 @@ tev_status mark(u32 asic, const kel_field_ref& valid, u32 value) {
 // same image, then marks it valid. A failure up to K and V ends the load
 // with the state left invalid.
 tev_status load_state(u32 asic, const u32* w) {
-  tev::image img;
+  tev::image_of<reg::SecRngWorkingState> img;
   tev_status st = mark(asic, fld::SecRngWorkingState_valid, 0);
   st |= sec::set_words(asic, kKandV, w, img.w);
   st |= tev::reg_write(asic, reg::SecRngWorkingState, {}, img.w);
@@ -45,7 +45,7 @@ tev_status load_state(u32 asic, const u32* w) {
 }
 
 tev_status read_state(u32 asic, u32* w) {
-  tev::image img;
+  tev::image_of<reg::SecRngWorkingState> img;
   tev_status st = tev::reg_read(asic, reg::SecRngWorkingState, {}, img.w);
   st |= sec::get_words(asic, kKandV, img.w, w);
   if (st) return st;
@@ -84,7 +84,7 @@ tev_status tev_cm_asic_rng_fifo_get(u32 asic, u32, u32* value, u32 write) {
 
 tev_status tev_cm_asic_rng_fifo_read(u32 asic, u32, cm_rng_fifo_data* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::SecRngFifoRdData> img;
   tev_status st = tev::reg_read(asic, reg::SecRngFifoRdData, {}, img.w);
   st |= tev::field_get(asic, fld::SecRngFifoRdData_valid, img.w, &rec->valid);
   st |= tev::field_get(asic, fld::SecRngFifoRdData_r3, img.w, &rec->r3);

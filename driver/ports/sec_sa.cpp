@@ -70,9 +70,8 @@ tev_status write_sa(u32 asic, u32 sa, const cm_sa_entry& rec) {
     const sa_field& f = kSaFields[i];
     fields[i] = f.wide ? field_value(f.field, rec.*f.wide) : field_value(f.field, rec.*f.word);
   }
-  tev::image img;
   return tev::write_from_zero(asic, reg::SecSAEntryTable, {.entry = sa}, fields, std::size(fields),
-                              on_fail::stop, img);
+                              on_fail::stop);
 }
 
 // One field read per field, every one made.
@@ -130,7 +129,7 @@ tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32, u32 sa, u32 write, cm_sa_entr
 tev_status tev_cm_asic_anti_replay_table(u32 asic, u32, u32 entry, cm_replay_window* rec, u32 write) {
   if (tev_status st = tev::check({{rec != nullptr, ERR_ASIC_SW_NULL_PARAM}, tev::one_entry(entry)}))
     return st;
-  tev::image img;
+  tev::image_of<reg::SecReplayWindowTable> img;
   if (write) {
     tev_status st = tev::field_set(asic, fld::SecReplayWindowTable_seqn, rec->seqn, img.w);
     for (size_t i = 0; i < std::size(kMasks); ++i)

@@ -127,9 +127,9 @@ tev_status common_steps(u32 asic, const sec_service_config& c) {
 }
 
 // An image of all ones: a TCAM entry that matches nothing.
-const tev::image& ones() {
-  static const tev::image img = [] {
-    tev::image i;
+const tev::large_image& ones() {
+  static const tev::large_image img = [] {
+    tev::large_image i;
     std::fill(std::begin(i.w), std::end(i.w), ~0u);
     return i;
   }();
@@ -137,7 +137,7 @@ const tev::image& ones() {
 }
 
 // A whole-entry write at a caller's entry.
-tev_status entry_write(u32 asic, u16 reg_id, u32 entry, const tev::image& img) {
+tev_status entry_write(u32 asic, u16 reg_id, u32 entry, const tev::large_image& img) {
   if (tev_status st = tev::check({tev::one_entry(entry)})) return st;
   return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
 }
@@ -189,7 +189,7 @@ tev_status tev_sec_fabricsec_set(u32 asic, u32, const sec_service_config* c) {
 // otherwise. Without the write flag only the read's status is returned.
 tev_status tev_asic_set_capwap_flow_bit(u32 asic, u32, u32 index, u32 value, u32 write) {
   const tev::at at{.entry = index / kFlagsPerEntry};
-  tev::image img;
+  tev::image_of<reg::SecCapwapDtlsTable> img;
   if (tev_status st = tev::reg_read(asic, reg::SecCapwapDtlsTable, at, img.w); st || !write) return st;
   img.w[0] |= value << (index % kFlagsPerEntry);
   return tev::reg_write(asic, reg::SecCapwapDtlsTable, at, img.w);
@@ -221,7 +221,7 @@ tev_status tev_sec_egress_tcam_reset(u32 asic, u32, u32 entry) {
 
 tev_status tev_SecStatisticsTable_get(u32 asic, u32, u32 entry, sec_statistics_entry* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::SecStatisticsTable> img;
   tev_status st = tev::reg_read(asic, reg::SecStatisticsTable, {.entry = entry}, img.w);
   u32* const narrow[] = {&out->count0, &out->count1, &out->count2, &out->count3, &out->count4, &out->count5};
   for (size_t i = 0; i < std::size(narrow); ++i)

@@ -49,9 +49,7 @@ tev_status _tev_sec_packet_format_check_set(u32 asic, const sec_packet_format_ch
   if (!checks) return ERR_ASIC_SW_NULL_PARAM;
   field_value fields[std::size(kFormatChecks)];
   for (size_t k = 0; k < std::size(kFormatChecks); ++k) fields[k] = {kFormatChecks[k], checks->disable[k]};
-  tev::image img;
-  return tev::write_from_zero(asic, reg::SecPacketFormatCheckControl, {}, fields, std::size(fields), on_fail::or_all,
-                              img);
+  return tev::write_from_zero(asic, reg::SecPacketFormatCheckControl, {}, fields, std::size(fields), on_fail::or_all);
 }
 
 tev_status _tev_sec_fd_flex_fields_set(u32 asic, const sec_fd_flex_fields* s) {
@@ -106,7 +104,7 @@ SEC_COUNTER_WIDTH(7)
 // RWE's adjustment bit; after a failed second read the first word stays.
 tev_status tev_macsec_get_epf_disable_icv_insertion(u32 asic, u32, u32* on) {
   if (!on) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::EpfDisableICVInsertion> img;
   if (tev_status st = tev::reg_read(asic, reg::EpfDisableICVInsertion, {}, img.w)) return st;
   *on = img.w[0];
   u32 adjust = 0;

@@ -153,7 +153,7 @@ tev_status tev_get_num_aqm_flat_afd_qref_profile(u32 asic, u32* out) {
 
 // Every class maximum at its highest rate.
 tev_status tev_qim_aqm_init_flat_afd_max(u32 asic) {
-  tev::image img;
+  tev::image_of<reg::AqmAfdFlatClassMmaxProfileTable> img;
   img.w[0] = 0xFFFFFF;
   return tev::reg_write(asic, reg::AqmAfdFlatClassMmaxProfileTable, tev::kEveryEntry, img.w);
 }
@@ -179,10 +179,10 @@ tev_status tev_qim_clear_flat_afd_queue_stats(u32 asic, u32, u32 flat_class_entr
 }
 
 tev_status tev_qim_get_flat_afd_stats_byte_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmAfdFlatClassStats_countByte, out);
+  return tev::field_width_bits(asic, fld::AqmAfdFlatClassStats_countByte, out);
 }
 tev_status tev_qim_get_flat_afd_stats_frame_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmAfdFlatClassStats_countFrame, out);
+  return tev::field_width_bits(asic, fld::AqmAfdFlatClassStats_countFrame, out);
 }
 // The output is 0 unless the count is known.
 tev_status tev_qim_get_flat_afd_stats_drop_offset(u32 asic, u32* out) {

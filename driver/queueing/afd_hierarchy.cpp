@@ -164,8 +164,7 @@ tev_status tev_qim_afd_client_set_map(u32 asic, u32, u32 client, const afd_clien
     fields[n++] = {fld::AqmRepClientMapTable_ap, map->ap};
   }
   fields[n++] = {fld::AqmRepClientMapTable_wiredClient, u32{map->wired != 0}};
-  tev::image img;
-  return tev::modify(asic, reg::AqmRepClientMapTable, {.entry = client}, fields, n, on_fail::or_all, img);
+  return tev::modify(asic, reg::AqmRepClientMapTable, {.entry = client}, fields, n, on_fail::or_all);
 }
 
 tev_status tev_get_num_aqm_ap_weight_profile(u32 asic, u32* out) {

@@ -84,12 +84,6 @@ tev_status igr_client_tables(u32 asics, Label&& label) {
   return last;
 }
 
-// The label selections of ASICs 0 to asics - 1; the first failure ends them.
-tev_status for_asics(u32 asics, tev::step_fn per_asic) {
-  for (u32 asic = 0; asic < asics; ++asic)
-    if (tev_status st = per_asic(asic)) return st;
-  return ERR_ASIC_SW_OK;
-}
 
 }  // namespace
 
@@ -118,7 +112,7 @@ tev_status tev_qim_afd_set_rcp_flow_weight(u32 asic, u32, u32 weight_index, u32 
 // The first output carries the flow key, the second its valid bit.
 tev_status tev_qim_afd_get_rcp_ele_table(u32 asic, u32, u32 entry, u32 instance, u32* flow_key, u32* valid) {
   if (!flow_key || !valid) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmAfdRcpTrapFlowKey> img;
   if (tev_status st = tev::reg_read(asic, reg::AqmAfdRcpTrapFlowKey, in_instance(instance, entry), img.w))
     return st;
   return tev::field_get(asic, fld::AqmAfdRcpTrapFlowKey_flowKey, img.w, flow_key) |
@@ -165,7 +159,9 @@ tev_status tev_qim_afd_program_flow_hash_table(u32 asic, u32, u32 instance, u32 
 
 // ---- IGR label selections ----
 
-tev_status tev_qim_afd_init_th_igr_table(u32 asics) { return for_asics(asics, igr_label_selects); }
+tev_status tev_qim_afd_init_th_igr_table(u32 asics) {
+  return tev::for_asics(asics, tev::on_fail::stop, igr_label_selects);
+}
 
 // Entry 0 points at flow id 0; every other entry at e mod 256, or 1 where that is 0.
 tev_status tev_qim_afd_init_igrPg_client_table(u32 asic, u32, u32 entry) {

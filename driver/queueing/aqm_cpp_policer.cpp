@@ -52,7 +52,7 @@ tev_status tev_qim_program_cpp_policer_burst(u32 asic, u32, u32 queue, u32 burst
 // The maximum credit (the policer's rate as the host sees it).
 tev_status tev_qim_get_cpp_policer_rate(u32 asic, u32, u32 queue, u32* max_credit) {
   if (!max_credit) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmCppPolicerControlStatus> img;
   if (tev_status st = tev::reg_read(asic, reg::AqmCppPolicerControlStatus, {.entry = queue}, img.w))
     return st;
   return tev::field_get(asic, CPP(maxCredit), img.w, max_credit);

@@ -33,7 +33,7 @@ template <size_t N>
 tev_status interval_init(u32 asic, u32 k, const kel_field_ref (&interval)[N], u32 interval_row::*value,
                          const kel_field_ref& enable) {
   const u16 reg_id = enable.reg;
-  tev::image img;
+  tev::entry_image img(reg_id);
   if (tev_status st = tev::reg_read(asic, reg_id, {}, img.w)) return st;
   if (k >= std::size(kIntervals)) return ERR_ASIC_SW_INVALID_PARAM;
   tev::field_value fields[N + 1];
@@ -133,9 +133,7 @@ tev_status tev_aqm_lc_set_busy_qmap_profile(u32 asic, u32, u32 mode) {
   } else {
     for (; n < std::size(kMaps); ++n) maps[n] = {kMaps[n], 1u << n};
   }
-  tev::image img;
-  return tev::write_from_zero(asic, reg::AqmBusyQueueMapProfile, tev::kEveryEntry, maps, n, on_fail::or_all,
-                              img);
+  return tev::write_from_zero(asic, reg::AqmBusyQueueMapProfile, tev::kEveryEntry, maps, n, on_fail::or_all);
 }
 
 tev_status tev_dp_aqm_rep_span_enqueue_ind_init(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }

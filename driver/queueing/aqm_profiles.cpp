@@ -178,13 +178,6 @@ tev_status set_record(u32 asic, u16 reg_id, u32 entry, const void* rec, const te
 }
 
 // Read-modify-write of the listed members: written only when the read and every set worked.
-tev_status modify_record(u32 asic, u16 reg_id, u32 entry, const void* rec, const tev::record_field* rows,
-                         size_t n) {
-  tev::image img;
-  if (tev_status st = tev::reg_read(asic, reg_id, {.entry = entry}, img.w)) return st;
-  if (tev_status st = tev::encode(asic, rec, rows, n, img.w)) return st;
-  return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
-}
 
 }  // namespace
 
@@ -263,14 +256,14 @@ tev_status tev_qim_set_qeb_params(u32 asic, u32, u32 queue, const aqm_qeb_params
 }
 tev_status tev_qim_set_queue_threshold_profile(u32 asic, u32, u32 queue, const aqm_queue_class_map* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  return modify_record(asic, reg::AqmRedProfileMapTable, queue, rec, kClassMap, std::size(kClassMap));
+  return tev::modify_record(asic, reg::AqmRedProfileMapTable, {.entry = queue}, rec, kClassMap, tev::on_fail::stop);
 }
 // The profile entry is read before the class is looked at.
 tev_status tev_qim_set_threshold_profile(u32 asic, u32, u32 drop_class, u32 profile,
                                          const aqm_red_class_thresholds* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   const u16 table = reg::AqmRedQueueClassProfileTable;
-  tev::image img;
+  tev::entry_image img(table);
   if (tev_status st = tev::reg_read(asic, table, {.entry = profile}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   if (drop_class < 2)
@@ -349,7 +342,7 @@ tev_status tev_qim_get_egress_queue_cur_buffer_count(u32 asic, u32, u32 queue, u
 
 tev_status tev_qim_aqm_get_queue_mem_linked_list(u32 asic, u32, u32 entry, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmDEQueueMemLinkedList> img;
   if (tev_status st = tev::reg_read(asic, reg::AqmDEQueueMemLinkedList, {.entry = entry}, img.w)) return st;
   return tev::field_get(asic, fld::AqmDEQueueMemLinkedList_nextPointer, img.w, out);
 }

@@ -128,7 +128,7 @@ tev_status capability_size(const capability_word& w, u32* out) {
     return ERR_ASIC_SW_OK;
   }
   u32 width = 0;
-  if (tev_status st = tev::field_bits(0, *w.field, &width)) return st;
+  if (tev_status st = tev::field_width_bits(0, *w.field, &width)) return st;
   *out = width >= 32 ? 0 : 1u << width;
   return ERR_ASIC_SW_OK;
 }
@@ -155,7 +155,7 @@ tev_status tev_qim_clear_all_egress_queue_stats(u32 asic) {
 // The output keeps its value when the read fails.
 tev_status tev_qim_get_egress_port_stats(u32 asic, u32, u32 aqm_port, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmDtsPortSoftBufCounters> img;
   if (tev_status st = tev::reg_read(asic, reg::AqmDtsPortSoftBufCounters, {.entry = aqm_port}, img.w))
     return st;
   *out = img.w[0];
@@ -176,10 +176,10 @@ tev_status tev_qim_get_aqm_bcast_ewtd_frame_counters(u32 asic, u32, aqm_ewtd_cou
 }
 
 tev_status tev_get_aqm_byte_counter_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmRedQueueStats_acceptByteCnt0, out);
+  return tev::field_width_bits(asic, fld::AqmRedQueueStats_acceptByteCnt0, out);
 }
 tev_status tev_get_aqm_frame_counter_width(u32 asic, u32* out) {
-  return tev::field_bits(asic, fld::AqmRedQueueStats_acceptFrameCnt0, out);
+  return tev::field_width_bits(asic, fld::AqmRedQueueStats_acceptFrameCnt0, out);
 }
 tev_status tev_get_aqm_byte_frame_cntr_support(u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
@@ -212,8 +212,7 @@ tev_status tev_program_aqm_cpp_virtual_bin_index(u32 asic, u32, u32 entry, const
     fields[n++] = {kEnables[bin->bin], bin->enable};
     fields[n++] = {kBins[bin->bin], bin->virtualBin};
   }
-  tev::image img;
-  return tev::modify(asic, reg::AqmCppVirtualBinTable, {.entry = entry}, fields, n, on_fail::stop, img);
+  return tev::modify(asic, reg::AqmCppVirtualBinTable, {.entry = entry}, fields, n, on_fail::stop);
 }
 
 // Both entries are read whatever the first read returned.

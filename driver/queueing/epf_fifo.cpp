@@ -66,7 +66,7 @@ constexpr u32 kPbcDescFifoContexts[] = {57, 58, 59, 60};
 constexpr u32 kPbcDescFifoDepth = 251;
 
 tev_status write_word(u32 asic, u16 reg_id, u32 entry, u32 value) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   img.w[0] = value;
   return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
 }
@@ -134,8 +134,7 @@ tev_status tev_dp_set_epf_info_ext(u32 asic, u32, u32, u32 context, const epf_in
     state[kFill] = state[n - 1];  // the drain enable only
     --n;
   }
-  tev::image img;
-  return tev::modify(asic, reg::EpfInfo, c, state, n, on_fail::stop, img);
+  return tev::modify(asic, reg::EpfInfo, c, state, n, on_fail::stop);
 }
 tev_status tev_dp_set_epf_info(u32 asic, u32 core, u32 ignored, u32 context, const epf_info* info) {
   return tev_dp_set_epf_info_ext(asic, core, ignored, context, info, 1);

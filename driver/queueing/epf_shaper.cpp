@@ -126,7 +126,7 @@ tev_status tev_dp_set_epf_module_config(u32 asic) {
 tev_status tev_epf_module_config_slot_table_depth(u32 asic, u32, u32, u32* depth, u32 write) {
   if (!depth) return ERR_ASIC_SW_NULL_PARAM;
   const kel_field_ref& f = fld::EpfModuleConfig_epfSlotTableDepth;
-  tev::image img;
+  tev::image_of<reg::EpfModuleConfig> img;
   if (tev::reg_read(asic, reg::EpfModuleConfig, {}, img.w)) return ERR_ASIC_SW_PARAM;
   if (!write) return as_param_error(tev::field_get(asic, f, img.w, depth));
   if (tev::field_set(asic, f, *depth, img.w)) return ERR_ASIC_SW_PARAM;
@@ -189,7 +189,7 @@ tev_status tev_dp_epf_get_newfeature_enable(u32 asic, u32, u32, u32* value) {
 
 tev_status tev_qim_epf_startup_config(u32 asic) {
   return tev::each(kPrpExtractFieldInsert, on_fail::or_all, [asic](u32 first_word) {
-    tev::image img;
+    tev::image_of<reg::EpfPrpExtractFieldInsert> img;
     img.w[0] = first_word;
     return tev::reg_write(asic, reg::EpfPrpExtractFieldInsert, tev::kEveryEntry, img.w);
   });

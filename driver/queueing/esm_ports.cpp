@@ -161,7 +161,7 @@ tev_status tev_qim_get_rcp_pg_linkspeed(u32 asic, u32, u32 rcp_port, u32* link_s
 // Checks the speed only; a link-speed field wider than the coding is a broken database.
 tev_status tev_qim_esm_wlc_set_linkspeed(u32 asic, u32, u32, u32 mbps) {
   u32 width = 0;
-  if (tev_status st = tev::field_bits(asic, fld::EsmPortProfile_linkSpeed, &width)) return st;
+  if (tev_status st = tev::field_width_bits(asic, fld::EsmPortProfile_linkSpeed, &width)) return st;
   TEV_CHECK(width <= kLinkSpeedWidth, esm_ports_msgs, MSG_SDK);
   return std::find(std::begin(kWlcSpeeds), std::end(kWlcSpeeds), mbps) != std::end(kWlcSpeeds)
              ? ERR_ASIC_SW_OK

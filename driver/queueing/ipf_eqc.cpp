@@ -69,7 +69,7 @@ tev_status tev_dp_get_ipf_info(u32 asic, u32, u32, u32 context, ipf_info* info) 
 tev_status tev_dp_ipf_fifo_config(u32 asic, u32, u32, u32 context, const ipf_fifo_params* params) {
   if (!params) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c{.entry = context};
-  tev::image img;
+  tev::image_of<reg::IpfContextInfo> img;
   if (tev_status st = tev::reg_read(asic, reg::IpfContextInfo, c, img.w)) return st;
   const ipf_info pointers{params->startPtr, params->endPtr, params->readPtr, params->writePtr};
   tev_status st = tev::encode(asic, &pointers, kPointerRows, std::size(kPointerRows), img.w);
@@ -160,10 +160,9 @@ tev_status tev_dp_init_eqc_qeb_entry_table(u32 asic) {
   u32 n = 0;
   if (tev_status st = tev_get_num_entries(asic, reg::EqcQebEntryTable, &n)) return st;
   tev_status st = ERR_ASIC_SW_OK;
-  tev::image img;
   for (u32 e = 0; e < n; ++e) {
     const tev::field_value next[] = {{fld::EqcQebEntryTable_qebPtr, e + 1 < n ? e + 1 : 0}};
-    st |= tev::write_from_zero(asic, reg::EqcQebEntryTable, {.entry = e}, next, 1, on_fail::or_all, img);
+    st |= tev::write_from_zero(asic, reg::EqcQebEntryTable, {.entry = e}, next, 1, on_fail::or_all);
   }
   return st;
 }
@@ -178,7 +177,7 @@ tev_status tev_dp_init_eqc_span_session_rewrite_index(u32 asic) {
 }
 // Entry i holds the index pair 2i, 2i + 1, each the last of its list.
 tev_status tev_dp_init_eqc_rewrite_index_list_table(u32 asic) {
-  tev::image img;
+  tev::image_of<reg::EqcRewriteIndexListTable> img;
   (void)tev::field_set(asic, fld::EqcRewriteIndexListTable_uriLast, 1, img.w);
   (void)tev::field_set(asic, fld::EqcRewriteIndexListTable_uriType, 0, img.w);
   u32 n = 0;

@@ -90,7 +90,7 @@ tev_status _tev_dp_iqs_get_speed_val(u32 speed_code, u32* value, u32* aux) {
 
 tev_status tev_qim_iqs_set_iqs_port_speed(u32 asic, u32, const u32* pairs, u32 count) {
   if (!pairs && count) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::IqmPortSpeed> img;
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 i = 0; i < count; ++i) {
     const u32 port = pairs[2 * i];
@@ -107,8 +107,7 @@ tev_status tev_qim_iqs_set_iqs_port_speed(u32 asic, u32, const u32* pairs, u32 c
 tev_status tev_qim_iqs_set_iqs_sli_port_speed(u32 asic) {
   tev::field_value zeroes[kStackLocalPortsZeroed];
   for (u32 port = 0; port < kStackLocalPortsZeroed; ++port) zeroes[port] = {kStackLocalSpeed[port], 0};
-  tev::image img;
-  return tev::modify(asic, reg::IqmPortSpeed, {}, zeroes, kStackLocalPortsZeroed, on_fail::or_all, img);
+  return tev::modify(asic, reg::IqmPortSpeed, {}, zeroes, kStackLocalPortsZeroed, on_fail::or_all);
 }
 
 tev_status tev_dp_iqs_init_iqsclockfreqadjust(u32 asic, u32, u32 code) {

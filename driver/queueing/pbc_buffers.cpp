@@ -84,7 +84,7 @@ tev_status tev_qim_pbc_retrieval_counter_table_init(u32 asic) { return start_seg
 // Ready once the hardware has cleared every init bit; *ready is not cleared otherwise.
 tev_status tev_qim_get_pbc_free_list_ready_status(u32 asic, u32, u8* ready) {
   if (!ready) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::PbcFreeListInit> img;
   const tev_status st = tev::reg_read(asic, reg::PbcFreeListInit, {}, img.w);
   if (st == ERR_ASIC_SW_OK && img.w[0] == 0) *ready = 1;
   return st;
@@ -109,7 +109,7 @@ tev_status tev_pbc_static_config(u32 asic) {
   if (tev_status st = tev::write_from_zero(asic, reg::PbcIqsStallThresholdRegister, {}, stall, on_fail::stop))
     return st;
 
-  tev::image img;
+  tev::image_of<reg::PbcPesControl, reg::PbcCommonBuffersThresholds> img;
   if (tev_status st = tev::reg_read(asic, reg::PbcPesControl, {}, img.w)) return st;
   const tev::field_value pes[] = {{fld::PbcPesControl_pbcEsEnable, u8{1}},
                                   {fld::PbcPesControl_slotCredits, kSlotCredits},
@@ -141,7 +141,7 @@ tev_status tev_qim_pbc_pes_port_group_thres_config(u32 asic) {
 
 // A value wider than its field keeps the old one; only the write is reported.
 tev_status tev_dp_pbc_set_holerate_slotcredit(u32 asic, u32, u32 hole_rate, u32 slot_credits) {
-  tev::image img;
+  tev::image_of<reg::PbcPesControl> img;
   if (tev_status st = tev::reg_read(asic, reg::PbcPesControl, {}, img.w)) return st;
   (void)tev::field_set(asic, fld::PbcPesControl_explicitHoleRate, hole_rate, img.w);
   (void)tev::field_set(asic, fld::PbcPesControl_slotCredits, slot_credits, img.w);

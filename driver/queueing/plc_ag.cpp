@@ -66,9 +66,7 @@ tev_status program(u32 asic, u32 policer, const plc_ag_params* p, const half_row
     fields[n++] = {AG(drop)[h], p->*r.drop};
     fields[n++] = {AG(rate)[h], p->*r.rate};
   }
-  tev::image img;
-  return tev::modify(asic, reg::PlcConfigTableAG, {.entry = entry_of(policer)}, fields, n, on_fail::stop,
-                     img);
+  return tev::modify(asic, reg::PlcConfigTableAG, {.entry = entry_of(policer)}, fields, n, on_fail::stop);
 }
 
 // Markdown table or drop of one half: a single-field write.
@@ -77,7 +75,7 @@ tev_status set_half(u32 asic, const kel_field_ref* family, u32 half, u32 policer
 }
 
 // One half of the entry image into a half record (all but the markdown select).
-tev_status get_half(u32 asic, const tev::image& img, u32 h, plc_ag_half_config* out) {
+tev_status get_half(u32 asic, const tev::image_of<reg::PlcConfigTableAG>& img, u32 h, plc_ag_half_config* out) {
   return tev::field_get(asic, AG(burstSize)[h], img.w, &out->burst_units) |
          tev::field_get(asic, AG(rate)[h], img.w, &out->rate) |
          tev::field_get(asic, AG(pktColor)[h], img.w, &out->pkt_color) |
@@ -86,7 +84,7 @@ tev_status get_half(u32 asic, const tev::image& img, u32 h, plc_ag_half_config* 
          tev::field_get(asic, AG(drop)[h], img.w, &out->drop);
 }
 tev_status read_half(u32 asic, u32 policer, u32 h, plc_ag_half_config* out) {
-  tev::image img;
+  tev::image_of<reg::PlcConfigTableAG> img;
   if (tev_status st = tev::reg_read(asic, reg::PlcConfigTableAG, {.entry = entry_of(policer)}, img.w))
     return st;
   return get_half(asic, img, h, out);
@@ -125,7 +123,7 @@ tev_status read_counters(u32 asic, u32 policer, pair_counters* c) {
        &pair_counters::out_not_green},
   };
   for (const auto& t : tables) {
-    tev::image img;
+    tev::entry_image img(t.reg);
     if (tev_status st = tev::reg_read(asic, t.reg, {.entry = entry_of(policer)}, img.w)) return st;
     if (tev_status st = tev::field_get(asic, t.a, img.w, &(c->*t.to_a))) return st;
     if (tev_status st = tev::field_get(asic, t.b, img.w, &(c->*t.to_b))) return st;
@@ -308,8 +306,8 @@ tev_status tev_qim_policer_get_stats_counters_info(u32 asic, u32, u32* reserved,
   if (!reserved || !width_a || !width_b) return ERR_ASIC_SW_NULL_PARAM;
   if (source >= std::size(kSources)) return ERR_ASIC_SW_INVALID_PARAM;
   *reserved = 0;
-  if (tev_status st = tev::field_bits(asic, kSources[source].a, width_a)) return st;
-  return tev::field_bits(asic, kSources[source].b, width_b);
+  if (tev_status st = tev::field_width_bits(asic, kSources[source].a, width_a)) return st;
+  return tev::field_width_bits(asic, kSources[source].b, width_b);
 }
 
 // The core is passed on; a core number on or past the every-core wildcard is refused.

@@ -15,10 +15,10 @@ constexpr u32 kQosFrameLabels = 256;
 constexpr u32 kFrameHighMask = 0x1F;  // bits 36 to 32 of a 37-bit frame counter
 
 // One 37-bit frame counter of an entry image: [0] bits 31 to 0, [1] bits 36 to 32.
-tev_status frame_counter(u32 asic, const tev::image& img, const kel_field_ref& low, const kel_field_ref& high,
+tev_status frame_counter(u32 asic, const u32* img, const kel_field_ref& low, const kel_field_ref& high,
                          u32 out[2]) {
   u32 lo = 0, hi = 0;
-  const tev_status st = tev::field_get(asic, high, img.w, &hi) | tev::field_get(asic, low, img.w, &lo);
+  const tev_status st = tev::field_get(asic, high, img, &hi) | tev::field_get(asic, low, img, &lo);
   if (st) return st;
   out[0] = lo;
   out[1] = hi & kFrameHighMask;
@@ -55,7 +55,7 @@ tev_status tev_qim_program_mf_policer_params(u32 asic, u32, u32 profile, const p
 
 tev_status tev_qim_get_mf_policer_config(u32 asic, u32, u32 profile, plc_mf_config* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::PlcConfigTableMF> img;
   if (tev_status st = tev::reg_read(asic, reg::PlcConfigTableMF, {.entry = profile}, img.w)) return st;
   return tev::field_get(asic, MF(burstSize), img.w, &out->burst) |
          tev::field_get(asic, MF(chainingMode), img.w, &out->chaining_mode) |
@@ -93,7 +93,7 @@ tev_status tev_qim_program_plc_mfprofileselecttable(u32 asic, u32, u32 policer, 
 
 tev_status tev_qim_get_mf_policer_stats(u32 asic, u32, u32 policer, plc_mf_stats* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::PlcColorStatsTableMF> img;
   if (tev_status st = tev::reg_read(asic, reg::PlcColorStatsTableMF, {.entry = policer}, img.w)) return st;
   const tev_status st = tev::field_get(asic, fld::PlcColorStatsTableMF_inProfile, img.w, &out->in_profile) |
                         tev::field_get(asic, fld::PlcColorStatsTableMF_outProfile, img.w, &out->out_profile);
@@ -173,12 +173,12 @@ tev_status tev_qim_plc_set_current_time_incr(u32 asic, u32, u32 increment) {
 
 tev_status tev_qim_get_policer_stats_summary(u32 asic, u32, u32 label, u32 tx[2], u32 rx[2]) {
   if (!tx || !rx) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::PlcQosFrameStats> img;
   if (tev_status st = tev::reg_read(asic, reg::PlcQosFrameStats, {.entry = label}, img.w)) return st;
-  if (tev_status st = frame_counter(asic, img, fld::PlcQosFrameStats_rxQosFrameStat31_0,
+  if (tev_status st = frame_counter(asic, img.w, fld::PlcQosFrameStats_rxQosFrameStat31_0,
                                     fld::PlcQosFrameStats_rxQosFrameStat36_32, rx))
     return st;
-  return frame_counter(asic, img, fld::PlcQosFrameStats_txQosFrameStat31_0,
+  return frame_counter(asic, img.w, fld::PlcQosFrameStats_txQosFrameStat31_0,
                        fld::PlcQosFrameStats_txQosFrameStat36_32, tx);
 }
 

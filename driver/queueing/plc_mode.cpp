@@ -182,12 +182,12 @@ tev_status tev_qim_program_plc_cos_keybuilder(u32 asic) { return key_builder(asi
 // Table by table, every entry at once; the first failing table ends it. The CG
 // table last: both priorities 15, both offsets 0, the settings not checked.
 tev_status tev_qim_program_mf_policer_init(u32 asic) {
-  tev::image img;
+  tev::image_of<reg::PlcModeCgTable> img;
   for (const init_step& s : kInitSteps)
     if (tev_status st =
-            tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.n, on_fail::stop, img))
+            tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.n, on_fail::stop))
       return st;
-  img = tev::image{};
+  img.clear();
   (void)tev::field_set(asic, fld::PlcModeCgTable_IngressPriority, kMaxPriority, img.w);
   (void)tev::field_set(asic, fld::PlcModeCgTable_EgressPriority, kMaxPriority, img.w);
   return tev::reg_write(asic, reg::PlcModeCgTable, tev::kEveryEntry, img.w);

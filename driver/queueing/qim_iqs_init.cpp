@@ -113,7 +113,7 @@ tev_status qos_label_lookup(u32 asic) {
   };
   u32 entries = 0;
   if (tev_status st = asic_get_reg_num_entries(asic, reg::IqmQosLblLkpMem, &entries)) return st;
-  tev::image img;
+  tev::image_of<reg::IqmQosLblLkpMem> img;
   tev_status st = tev::fields_set(asic, label, img.w);
   for (u32 e = 0; e < entries; ++e) st |= tev::reg_write(asic, reg::IqmQosLblLkpMem, {.entry = e}, img.w);
   return st;

@@ -10,11 +10,20 @@
 namespace qim::snap {
 namespace {
 
+// Words of the widest register a list of visits reads into the image.
+u32 widest(const visit* visits, size_t n) {
+  u32 words = 1;
+  for (size_t i = 0; i < n; ++i)
+    for (const source& s : visits[i].sources)
+      if (s.reg && !s.direct) words = std::max(words, tev::entry_words(s.reg));
+  return words;
+}
+
 struct walk {
-  walk(u32 a, void* record) : asic(a), rec(static_cast<unsigned char*>(record)) {}
+  walk(u32 a, void* record, u32 words) : asic(a), rec(static_cast<unsigned char*>(record)), img(tev::word_count{words}) {}
   u32 asic;
   unsigned char* rec;
-  tev::image img;  // zeroed once for the whole snapshot
+  tev::entry_image img;  // zeroed once for the whole snapshot
   tev_status result = ERR_ASIC_SW_OK;
   tev_status carried = ERR_ASIC_SW_OK;  // chained visits: the previous entry's extractions
 };
@@ -84,7 +93,8 @@ bool run_visit(walk& w, const visit& v) {
 }  // namespace
 
 tev_status run(u32 asic, void* record, const visit* visits, size_t n) {
-  walk w(asic, record);
+  walk w(asic, record, widest(visits, n));
+  if (tev_status st = w.img.status()) return st;
   for (size_t i = 0; i < n; ++i)
     if (!run_visit(w, visits[i])) return w.result;
   return w.result | w.carried;

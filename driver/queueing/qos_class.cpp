@@ -360,7 +360,7 @@ tev_status tev_qim_set_ipp_tcam_table_entry(u32 asic, u32, u32 entry, u32 key_bi
 }
 
 tev_status tev_qim_ipp_invalidate_tcam_entries(u32 asic) {
-  tev::image img;
+  tev::image_of<reg::IppQosNptTcam> img;
   std::fill(img.w, img.w + regwords::IppQosNptTcam, ~0u);
   return tev::reg_write(asic, reg::IppQosNptTcam, tev::kEveryEntry, img.w);
 }
@@ -373,8 +373,7 @@ tev_status tev_qim_set_ipp_fallback_table_entry(u32 asic, u32, u32 entry, const 
   static_assert(kCodes == std::size(qos_fallback_profile{}.npt));
   tev::field_value codes[kCodes];
   for (size_t i = 0; i < kCodes; ++i) codes[i] = {fld::IppFallbackProfileTable_NPTN[i], p->npt[i]};
-  tev::image img;
-  return tev::write_from_zero(asic, reg::IppFallbackProfileTable, c, codes, kCodes, on_fail::stop, img);
+  return tev::write_from_zero(asic, reg::IppFallbackProfileTable, c, codes, kCodes, on_fail::stop);
 }
 
 // The port's entry of the first FPE only.

@@ -40,7 +40,7 @@ tev_status set_cpu(u32 asic, const label_table& t, u32 label, const u32 v[2]) {
 // out = {stack queue, stack class, CPU queue, CPU class}.
 tev_status read_label(u32 asic, const label_table& t, u32 label, u8 out[4]) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(t.reg);
   if (tev_status st = tev::reg_read(asic, t.reg, {.entry = label}, img.w)) return st;
   const kel_field_ref fields[] = {t.stack_queue, t.stack_class, t.cpu_queue, t.cpu_class};
   tev_status st = ERR_ASIC_SW_OK;
@@ -89,7 +89,7 @@ tev_status tev_qim_show_sqs_qoslabel_table(u32 asic, u32 core, u32 label, u8 out
 
 // Printed on standard output whatever the print flag says.
 tev_status tev_qim_show_sqs_qoslabel_entry(u32 asic, u32, u32 label) {
-  tev::image img;
+  tev::entry_image img(kSqs.reg);
   if (tev_status st = tev::reg_read(asic, kSqs.reg, {.entry = label}, img.w)) return st;
   u64 queue = 0, select = 0, cpu_queue = 0, cpu_select = 0;
   const tev_status st = tev::field_get(asic, kSqs.stack_queue, img.w, &queue) |

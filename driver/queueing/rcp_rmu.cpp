@@ -120,12 +120,11 @@ extern "C" {
 
 // Whole entries built from the link and a clear end-of-packet bit.
 tev_status tev_dp_init_rmu_centralized_free_list_table(u32 asic) {
-  tev::image img;
   return link_free_list(asic, reg::RmuCentralizedFreelistTable, [&](u32 entry, u32 next) {
     const tev::field_value link[] = {{fld::RmuCentralizedFreelistTable_nextpointer, next},
                                      {fld::RmuCentralizedFreelistTable_eop, 0}};
     return tev::write_from_zero(asic, reg::RmuCentralizedFreelistTable, {.entry = entry}, link, 2,
-                                on_fail::or_all, img);
+                                on_fail::or_all);
   });
 }
 
@@ -303,7 +302,7 @@ tev_status tev_rcpm_asic_aqm_afd_rcp_trap_control(u32 asic, u32, u32 entry, rcp_
 tev_status tev_rcpm_asic_aqm_rep_port_info(u32 asic, u32, u32 port, rcp_rep_port_info* info, u32 write) {
   if (!info) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c{.entry = _tev_convert_port_no_to_aqm_port(port)};
-  tev::image img;
+  tev::image_of<reg::AqmRepPortInfo> img;
   const tev_status read = tev::reg_read(asic, reg::AqmRepPortInfo, c, img.w);
   if (!write) return read ? read : tev::decode(asic, img.w, kRepPortRows, std::size(kRepPortRows), info);
   if (tev_status st = read | tev::encode(asic, info, kRepPortRows, std::size(kRepPortRows), img.w)) return st;

@@ -73,7 +73,7 @@ tev_status fill_free_queue(u32 asic, const kel_field_ref& f) {
 template <size_t N>
 tev_status modify_record(u32 asic, u16 reg_id, void* rec, const tev::record_field (&rows)[N], u32 write) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(reg_id);
   if (tev_status st = tev::reg_read(asic, reg_id, {}, img.w)) return st;
   if (!write) return tev::decode(asic, img.w, rows, N, rec);
   if (tev_status st = tev::encode(asic, rec, rows, N, img.w)) return st;
@@ -110,11 +110,10 @@ tev_status tev_dp_set_rre_free_frag_buf_queue_init_done(u32 asic, u32, u8 done) 
 tev_status tev_dp_init_rre_rcid_time_table(u32 asic) {
   u32 n = 0;
   if (tev_status st = asic_get_reg_num_entries(asic, reg::RreRcidTimeTable, &n)) return st;
-  tev::image img;
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 i = 0; i < n; ++i)
     st |= tev::write_from_zero(asic, reg::RreRcidTimeTable, {.entry = i}, kTimeTableStart,
-                               std::size(kTimeTableStart), on_fail::or_all, img);
+                               std::size(kTimeTableStart), on_fail::or_all);
   return st;
 }
 

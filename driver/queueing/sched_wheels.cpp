@@ -67,7 +67,7 @@ tev_status tev_dp_esm_set_timewheel_entry(u32 asic, u32, u32, u32 slot, u32 port
 
 tev_status tev_qim_get_esm_timewheel(u32 asic, u32, u32, u32 slot, esm_timewheel_state* state) {
   if (!state) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::EsmControl, reg::EsmTimeWheel> img;
   tev_status st = tev::reg_read(asic, reg::EsmControl, {}, img.w);
   st |= tev::field_get(asic, fld::EsmControl_timeWheelChangeActive, img.w, &state->changeActive);
   st |= tev::field_get(asic, fld::EsmControl_esmEnable, img.w, &state->esmEnable);

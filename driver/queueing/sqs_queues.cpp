@@ -101,7 +101,7 @@ const queue_family kDpu = {
 };
 
 tev_status write_thresholds(u32 asic, const queue_family& q, u32 entry, const qim_queue_cfg& cfg) {
-  tev::image img;
+  tev::entry_image img(q.thresholds);
   if (tev_status st = tev::encode(asic, &cfg, q.threshold_rows, kThresholdRows, img.w)) return st;
   return tev::reg_write(asic, q.thresholds, {.entry = entry}, img.w);
 }
@@ -126,7 +126,7 @@ tev_status configure_queue(u32 asic, const queue_family& q, u32 queue, const qim
 
 tev_status empty_check(u32 asic, const queue_family& q, u32 queue, u8* empty, u32* depth) {
   if (!empty || !depth) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(q.info);
   if (tev_status st = tev::reg_read(asic, q.info, {.entry = queue}, img.w)) return st;
   return tev::field_get(asic, q.empty, img.w, empty) | tev::field_get(asic, q.depth, img.w, depth);
 }
@@ -229,7 +229,7 @@ constexpr tev::record_field kThresholdsOut[] = {
 tev_status read_queue_config(u32 asic, u32 index, qim_queue_cfg_info* out, bool count_thresholds) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at entry{.entry = index};
-  tev::image img;
+  tev::image_of<reg::SqsStack0LocalQueueThresholdsTable> img;
   if (tev_status st = tev::reg_read(asic, reg::SqsStack0LocalQueueThresholdsTable, entry, img.w)) return st;
   const tev_status got = tev::decode(asic, img.w, kThresholdsOut, std::size(kThresholdsOut), out);
   if (count_thresholds && got != ERR_ASIC_SW_OK) return got;
@@ -385,9 +385,9 @@ tev_status tev_qim_set_rep_sqs_stall_thresh(u32 asic, u32, u32 value) {
 // A failed read is reported with what a zeroed image gives.
 tev_status tev_qim_get_sqs_input_fifo_control_status(u32 asic, u32, u32, u8 out[6]) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmRepSqsInputFifoControlStatus> img;
   tev_status st = tev::reg_read(asic, reg::AqmRepSqsInputFifoControlStatus, {}, img.w);
-  if (st != ERR_ASIC_SW_OK) img = tev::image{};
+  if (st != ERR_ASIC_SW_OK) img.clear();
   for (size_t i = 0; i < std::size(kInputFifoStatus); ++i)
     st |= tev::field_get(asic, kInputFifoStatus[i], img.w, &out[i]);
   return st;

@@ -48,7 +48,7 @@ constexpr u16 kDpuSets[] = {reg::SqsDpuEnqDropStatistics, reg::SqsDpuEnqDropStat
 tev_status read_enq_drop(u32 asic, const enq_drop_family& family, u32 queue, sqs_enq_drop_stats* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   const counter_set& set = rec->use_statistics_set ? family.statistics : family.stat_b;
-  tev::image img;
+  tev::entry_image img(set.reg);
   if (tev_status st = tev::reg_read(asic, set.reg, {.entry = family.first_entry + queue}, img.w)) return st;
   return tev::field_get(asic, set.enq, img.w, &rec->enq_count) |
          tev::field_get(asic, set.drop, img.w, &rec->drop_count);

@@ -25,7 +25,7 @@ tev_status table_access(field_table table, u32 asic, u32 entry, u32 index, u32* 
     return tev::field_read(asic, t->f, c, value) ? kFailed : ERR_ASIC_SW_OK;
   }
   if (table.empty()) return ERR_ASIC_SW_INVALID_PARAM;
-  tev::image img;
+  tev::entry_image img(table.front().f.reg);
   if (tev::reg_read(asic, table.front().f.reg, c, img.w)) return kFailed;
   const table_field* t = find(table, index, true);
   if (!t) return ERR_ASIC_SW_INVALID_PARAM;

@@ -66,7 +66,7 @@ tev_status pma_lane_mask(u32 mode, u32 lane, u64* mask) {
 }
 
 tev_status set_lanes(u32 asic, u32 inst, const kel_field_ref& f, u64 mask, u32 flag) {
-  return tev::field_bits(asic, f, slg::in(inst), mask, flag != 0);
+  return tev::switch_bits(asic, f, slg::in(inst), mask, flag != 0);
 }
 
 // A request the PMA and FC-FEC resets refuse still reads the field, as the

@@ -66,8 +66,8 @@ tev_status all_ports_resets(u32 asic, const kel_field_ref (&fields)[4], u32 flag
 // the twelve is a caller's broken assumption.
 tev_status port_bits(u32 asic, u32 asic_port, const kel_field_ref& first, const kel_field_ref& second, u32 flag) {
   TEV_CHECK(asic_port < 12, sli_msgs, MSG_SDK);
-  return tev::field_bits(asic, first, {}, tev::bit(asic_port), flag != 0) |
-         tev::field_bits(asic, second, {}, tev::bit(asic_port), flag != 0);
+  return tev::switch_bits(asic, first, {}, tev::bit(asic_port), flag != 0) |
+         tev::switch_bits(asic, second, {}, tev::bit(asic_port), flag != 0);
 }
 
 #define KVRN_TOP(name) fld::SliKvrnKvrntopRegfile_##name
@@ -328,14 +328,16 @@ tev_status tev_sli_check_port_local_fault(u32 asic, u32 core, u32 mac_port, u8* 
 }
 
 // A dump of the port's PCS receive register file, word by word, to the notice
-// trace; the words are traced only when the read worked.
+// trace; the words are traced only when the read worked. The register file
+// (8 KB) is read into a heap image, not onto the caller's thread stack.
 tev_status tev_sli_check_sli_kvrn_pcs_rx1_portregfile(u32 asic, u32 core, u32 port) {
-  tev::image img;
+  tev::entry_image img(reg::SliKvrnPcsrx1portRegfile);
+  if (tev_status st = img.status()) return st;
   const tev_status st = tev::reg_read(asic, reg::SliKvrnPcsrx1portRegfile, {.entry = port}, img.w);
   tev::trace_notice(sli_msgs, MSG_PCS_RX1_READ, asic, core, port);
   if (st) return st;
   const u32 words = asic_reg_get_size(asic, reg::SliKvrnPcsrx1portRegfile) / 4;
-  for (u32 w = 0; w < words && w < tev::kImageWords; ++w) tev::trace_notice(sli_msgs, MSG_PCS_RX1_WORD, 4 * w, img.w[w]);
+  for (u32 w = 0; w < words && w < img.words(); ++w) tev::trace_notice(sli_msgs, MSG_PCS_RX1_WORD, 4 * w, img.w[w]);
   return st;
 }
 
@@ -434,7 +436,7 @@ tev_status tev_sli_set_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u
 }
 
 tev_status tev_sli_set_sligroupofswitchlinks_en(u32 asic, u32, u32 group, u32 link, u32 flag) {
-  return tev::field_bits(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, {.entry = group},
+  return tev::switch_bits(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, {.entry = group},
                          tev::bit(link), flag != 0);
 }
 

@@ -52,7 +52,7 @@ TEST_F(Kit, ValuesTravelInTheWidthOfTheirType) {
   EXPECT_EQ(back8, 0x78u);
 
   // Set and get on an image in each width.
-  tev::image img;
+  tev::image_of<reg::AqmAfdFlatClassStats> img;
   ASSERT_EQ(tev::field_set(0, wide, big, img.w), ERR_ASIC_SW_OK);
   u64 whole = 0;
   ASSERT_EQ(tev::field_get(0, wide, img.w, &whole), ERR_ASIC_SW_OK);
@@ -116,24 +116,24 @@ TEST_F(Kit, TheAccessorReadsOrWritesByItsFlag) {
 TEST_F(Kit, FieldBitsSetOrClearOnlyTheMask) {
   const kel_field_ref owner = fld::CciSemphForceFree_owner;  // 10 bits
   ASSERT_EQ(tev::field_write(0, owner, {}, 0x201), ERR_ASIC_SW_OK);
-  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(1) | tev::bit(2), true), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev::switch_bits(0, owner, {}, tev::bit(1) | tev::bit(2), true), ERR_ASIC_SW_OK);
   u32 v = 0;
   ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
   EXPECT_EQ(v, 0x207u);
-  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(9) | tev::bit(2), false), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev::switch_bits(0, owner, {}, tev::bit(9) | tev::bit(2), false), ERR_ASIC_SW_OK);
   ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
   EXPECT_EQ(v, 0x003u);
   // A bit past the field: refused when set, nothing when cleared; a lane past
   // 63 is never folded onto a real bit.
-  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(10), true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
-  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(64), true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
-  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(0xFFFFFFFFu), false), ERR_ASIC_SW_OK);
+  EXPECT_EQ(tev::switch_bits(0, owner, {}, tev::bit(10), true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev::switch_bits(0, owner, {}, tev::bit(64), true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev::switch_bits(0, owner, {}, tev::bit(0xFFFFFFFFu), false), ERR_ASIC_SW_OK);
   ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
   EXPECT_EQ(v, 0x003u);
   // A failed read writes nothing.
   const unsigned writes_before = kelfault::calls("asic_reg_field_write", owner.reg);
   kelfault::fail_nth("asic_reg_field_read", owner.reg, 1, 0x80);
-  EXPECT_EQ(tev::field_bits(0, owner, {}, tev::bit(5), true), 0x80u);
+  EXPECT_EQ(tev::switch_bits(0, owner, {}, tev::bit(5), true), 0x80u);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", owner.reg), writes_before);
 }
 
@@ -233,7 +233,7 @@ TEST_P(KitWriters, FollowTheirPolicy) {
   u32 expect = kStale;
   if (r.written) {
     // What the fields say, over the stale bit when the entry was read first.
-    tev::image img;
+    tev::image_of<kReg> img;
     if (!r.from_zero) img.w[0] = kStale;
     for (size_t i = 0; i < std::size(kFields); ++i)
       if (!(r.fail_op && std::string(r.fail_op) == "asic_reg_field_set" && i + 1 == r.nth))
@@ -378,3 +378,134 @@ TEST_F(Kit, TheClockTheHostSetIsForgottenByTheTestReset) {
 }
 
 }  // namespace
+
+// ---- Register images ----------------------------------------------------------
+
+TEST_F(Kit, ImagesAreSizedByTheirRegisters) {
+  static_assert(sizeof(tev::image_of<reg::SifCopyStripControl>) == 4);
+  static_assert(tev::image_of<reg::AqmAfdDropStats>::words == regwords::AqmAfdDropStats);
+  static_assert(tev::image_of<reg::SifCopyStripControl, reg::SifIngressFifo>::words == regwords::SifIngressFifo);
+  static_assert(tev::entry_words(reg::SifIngressFifo) == regwords::SifIngressFifo);
+  static_assert(tev::entry_words(0) == 0 && tev::entry_words(REG_ID_END) == 0);
+  static_assert(sizeof(tev::image_of<reg::NifKvrnKvrntopRegfile>) == 4 * tev::kLargeWords);
+
+  // Known at run time: the small buffer, or a heap block past it; either way
+  // exactly the register's words, all zero.
+  const u16 ids[] = {reg::SifCopyStripControl, reg::AqmAfdStage3WorkingParaTable, reg::SifIngressFifo,
+                     reg::NifKvrnKvrntopRegfile};
+  for (u16 id : ids) {
+    tev::entry_image img(id);
+    ASSERT_EQ(img.status(), ERR_ASIC_SW_OK);
+    EXPECT_EQ(img.words(), tev::entry_words(id)) << id;
+    EXPECT_EQ(std::count(img.w, img.w + img.words(), 0u), static_cast<long>(img.words())) << id;
+  }
+}
+
+TEST_F(Kit, AReadModifyWriteOfARegisterWiderThanTheSmallBufferKeepsEveryWord) {
+  const u16 fifo = reg::SifIngressFifo;  // 64 words: past the small buffer
+  static_assert(regwords::SifIngressFifo > tev::entry_image::kInlineWords);
+  ASSERT_EQ(words(fifo), regwords::SifIngressFifo);
+  poke(fifo, 5, 1, 0x1111);
+  poke(fifo, 5, words(fifo) - 1, 0xABCD);
+  const tev::field_value data[] = {{fld::SifIngressFifo_data, 7}};
+  ASSERT_EQ(tev::modify(0, fifo, {.entry = 5}, data, on_fail::stop), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(fifo, 5, 0), 7u);
+  EXPECT_EQ(word(fifo, 5, 1), 0x1111u);
+  EXPECT_EQ(word(fifo, 5, words(fifo) - 1), 0xABCDu);
+  ASSERT_EQ(tev::write_from_zero(0, fifo, {.entry = 5}, data, on_fail::stop), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(fifo, 5, 0), 7u);
+  EXPECT_EQ(word(fifo, 5, words(fifo) - 1), 0u) << "built from zero";
+}
+
+TEST_F(Kit, OneWordRegistersReadAndWriteAsPlainWords) {
+  ASSERT_EQ(tev::word_write<kReg>(0, {}, 0x5u), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(kReg), 0x5u);
+  u32 v = 0;
+  ASSERT_EQ(tev::word_read<kReg>(0, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x5u);
+}
+
+// ---- The read-first accessor, polls that sleep first, walks over ASICs ---------
+
+struct read_first_row {
+  const char* name;
+  u32 write;
+  on_fail policy;
+  tev::folding fold;
+  const char* fail_op;  // the access that fails with 0x1000, or none
+  tev_status expected;
+  unsigned expected_writes;
+  u32 expected_value;  // *value after the call
+  u32 expected_word;   // the register word after the call
+};
+
+class KitReadFirst : public Kit, public ::testing::WithParamInterface<read_first_row> {};
+
+TEST_P(KitReadFirst, ReadsTheEntryThenGetsOrSetsByTheFlag) {
+  const read_first_row& r = GetParam();
+  // spanStrip is bits 18 to 25 of the entry; bit 0 is another field that must survive.
+  poke(kReg, 0, 0, 0x1);
+  if (r.fail_op) kelfault::fail_nth(r.fail_op, kReg, 1, 0x1000);
+  u32 value = 1;
+  EXPECT_EQ(tev::read_first(0, fld::SifCopyStripControl_spanStrip, {}, &value, r.write, r.policy, r.fold),
+            r.expected)
+      << r.name;
+  EXPECT_EQ(writes(kReg), r.expected_writes) << r.name;
+  EXPECT_EQ(value, r.expected_value) << r.name;
+  EXPECT_EQ(word(kReg), r.expected_word) << r.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kit, KitReadFirst,
+    ::testing::Values(
+        read_first_row{"get", 0, on_fail::stop, tev::pass_status, nullptr, ERR_ASIC_SW_OK, 0, 0, 0x1},
+        read_first_row{"set", 1, on_fail::stop, tev::pass_status, nullptr, ERR_ASIC_SW_OK, 1, 1, 0x1 | 1u << 18},
+        read_first_row{"failed read, get", 0, on_fail::or_all, tev::pass_status, "asic_reg_read", 0x1000, 0, 1, 0x1},
+        read_first_row{"failed read, set", 1, on_fail::or_all, tev::pass_status, "asic_reg_read", 0x1000, 0, 1, 0x1},
+        read_first_row{"failed read folded", 1, on_fail::or_all, tev::any_failure_is_2, "asic_reg_read",
+                       ERR_ASIC_SW_PARAM, 0, 1, 0x1},
+        read_first_row{"failed get folded", 0, on_fail::stop, tev::any_failure_is_2, "asic_reg_field_get",
+                       ERR_ASIC_SW_PARAM, 0, 1, 0x1},
+        read_first_row{"failed set stops", 1, on_fail::stop, tev::pass_status, "asic_reg_field_set", 0x1000, 0, 1,
+                       0x1},
+        read_first_row{"failed set writes the entry as read", 1, on_fail::or_all, tev::pass_status,
+                       "asic_reg_field_set", 0x1000, 1, 1, 0x1},
+        read_first_row{"failed write folded", 1, on_fail::stop, tev::any_failure_is_2, "asic_reg_write",
+                       ERR_ASIC_SW_PARAM, 1, 1, 0x1}));
+
+TEST_F(Kit, APollCanSleepBeforeEveryTry) {
+  const kel_field_ref done = fld::SifCopyStripControl_spanStrip;
+  auto ready = [&](bool* d) {
+    u32 v = 0;
+    const tev_status st = tev::field_read(0, done, {}, &v);
+    *d = v == 1;
+    return st;
+  };
+  // Already done: one sleep, then the read that sees it.
+  ASSERT_EQ(tev::field_write(0, done, {}, 1), ERR_ASIC_SW_OK);
+  u64 before = clock.sleeps();
+  tev::poll_result r = tev::poll(3, 10, ready, tev::sleep_at::before_try);
+  EXPECT_TRUE(r.done);
+  EXPECT_EQ(clock.sleeps() - before, 1u);
+  // Never done: a sleep before each of the tries, none after the last.
+  ASSERT_EQ(tev::field_write(0, done, {}, 0), ERR_ASIC_SW_OK);
+  before = clock.sleeps();
+  r = tev::poll(3, 10, ready, tev::sleep_at::before_try);
+  EXPECT_FALSE(r.done);
+  EXPECT_EQ(r.status, ERR_ASIC_SW_OK);
+  EXPECT_EQ(clock.sleeps() - before, 3u);
+}
+
+TEST_F(Kit, AWalkOverAsicsStopsOrGoesOnByPolicy) {
+  std::vector<u32> seen;
+  auto op = [&](u32 asic) -> tev_status {
+    seen.push_back(asic);
+    return asic == 1 ? 0x2 : asic == 2 ? 0x4 : 0;
+  };
+  EXPECT_EQ(tev::for_asics(4, on_fail::stop, op), 0x2u);
+  EXPECT_EQ(seen, (std::vector<u32>{0, 1}));
+  seen.clear();
+  EXPECT_EQ(tev::for_asics(4, on_fail::or_all, op), 0x6u);
+  EXPECT_EQ(seen, (std::vector<u32>{0, 1, 2, 3}));
+  EXPECT_EQ(tev::for_asics(0, on_fail::stop, op), ERR_ASIC_SW_OK);
+}

@@ -127,7 +127,13 @@ std::string emit_ids(const Family& fam) {
        "// entry image, u32 img[regwords::<Name>].\nnamespace regwords {\n";
   for (std::size_t i = 0; i < fam.regs.size(); ++i)
     s += cat("inline constexpr u16 ", fam.regs[i].name, " = ", entry_words(fam, i), ";\n");
-  s += "}  // namespace regwords\n\n";
+  s += "}  // namespace regwords\n";
+  s += "// The same by register id (0 and REG_ID_END name no register): the size of\n"
+       "// an entry image where the register is known only by its id.\n"
+       "inline constexpr u16 REG_WORDS[REG_ID_END] = {0";
+  for (std::size_t i = 0; i < fam.regs.size(); ++i)
+    s += cat((i + 1) % 16 == 0 ? ",\n    " : ", ", entry_words(fam, i));
+  s += "};\n\n";
 
   Identifiers fid(fam.field_names);
   std::vector<std::string> fid_ident;

@@ -207,7 +207,7 @@ tev_status tev_rw_fps_ksmapping_gmrid(u32 asic, u32, u8 tla, u32 entry, u32 writ
 }
 
 tev_status tev_fem_write_fps_lookup_skip_table(u32 asic, u32, u8 tla, u32 entry, u32 word) {
-  return tev::reg_write(asic, reg::FpsLookupSkipTable, {.tla = tla, .entry = entry}, &word);
+  return tev::word_write<reg::FpsLookupSkipTable>(asic, {.tla = tla, .entry = entry}, word);
 }
 
 tev_status tev_fem_asic_fps_disable_fps(u32 asic, u32, u8 tla) {
@@ -231,7 +231,7 @@ tev_status tev_get_num_entries_FpsKsMappingTable(u32* out) { return tev::entry_c
 // ---- Learning ----
 
 tev_status tev_fem_get_learning_control(u32 asic) {
-  tev::image img;
+  tev::image_of<reg::IgrPostProcConditionalAssignment> img;
   if (tev_status st = tev::reg_read(asic, reg::IgrPostProcConditionalAssignment, {}, img.w)) return st;
   tev_status st = tev::field_get(asic, kL2Install.a, img.w, &l2_a_enable);
   st |= tev::field_get(asic, kL2Install.b, img.w, &l2_b_enable);
@@ -248,7 +248,7 @@ tev_status tev_fem_learning_control_l3(u32 asic, u32, u32 enable) { return learn
 // zeroes); at most the 48 key bytes are copied, whatever nbytes asks.
 tev_status tev_fem_fps_read_learning_cache_bcam(u32 asic, u32, u32 entry, u8* out, u32 nbytes) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::IgrLearningCacheBcam> img;
   const tev_status st = tev::reg_read(asic, reg::IgrLearningCacheBcam, {.entry = entry}, img.w);
   std::memcpy(out, reinterpret_cast<const u8*>(img.w) + kLearnKeyOffset, std::min(nbytes, kLearnKeyBytes));
   return st;
@@ -268,7 +268,7 @@ tev_status tev_get_max_size_of_rewrite_source(u32 asic, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
   u32 w = 0;
-  const tev_status st = tev::field_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &w);
+  const tev_status st = tev::field_width_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &w);
   if (w) *out = (w >> 2) & 62;
   return st;
 }
@@ -277,7 +277,7 @@ tev_status tev_get_num_of_data_index_modes(u32 asic, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
   u32 w = 0;
-  const tev_status st = tev::field_bits(asic, fld::FrwRewriteIndexMappingTable_dataIndexMode, &w);
+  const tev_status st = tev::field_width_bits(asic, fld::FrwRewriteIndexMappingTable_dataIndexMode, &w);
   if (w) *out = w >= 32 ? 0 : 1u << w;
   return st;
 }

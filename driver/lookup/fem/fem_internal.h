@@ -15,11 +15,11 @@ namespace fem {
 inline tev_status entry_access(u32 asic, u16 reg_id, const tev::at& c, void* buf, u32 bytes, u32 write) {
   if (!buf) return ERR_ASIC_SW_NULL_PARAM;
   if (write) {
-    tev::image img;
+    tev::entry_image img(reg_id);
     std::memcpy(img.w, buf, bytes);
     return tev::reg_write(asic, reg_id, c, img.w);
   }
-  tev::image img;
+  tev::entry_image img(reg_id);
   const tev_status st = tev::reg_read(asic, reg_id, c, img.w);
   if (st == ERR_ASIC_SW_OK) std::memcpy(buf, img.w, bytes);
   return st;

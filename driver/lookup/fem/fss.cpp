@@ -28,9 +28,9 @@ tev_status descriptor_tlas(u32 asic, u16* n) {
 // The port's bit of the NIF stack-port map, when the map has one.
 tev_status nif_port_map(u32 asic, u32 port, u32 enable) {
   u32 width = 0;
-  if (tev_status st = tev::field_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, &width)) return st;
+  if (tev_status st = tev::field_width_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, &width)) return st;
   if (port >= width) return ERR_ASIC_SW_OK;
-  return tev::field_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, {}, tev::bit(port), enable != 0);
+  return tev::switch_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, {}, tev::bit(port), enable != 0);
 }
 
 // Every TLA instance's port descriptor: placed on the PHF, stack descriptor.
@@ -80,12 +80,12 @@ tev_status tev_fss_set_lc_fss_stackport(u32 asic, u32, u32 port, u32 value) {
 tev_status tev_fss_egr_droptable_cfg(u32 asic, u32, u32 port, u32 segment_id, u32 drop) {
   u32 ports = 0, segments = 0;
   const tev_status sizes = asic_get_reg_num_entries(asic, reg::EgrFrontSideStackDropTable, &ports) |
-                           tev::field_bits(asic, fld::EgrFrontSideStackDropTable_dropMap, &segments);
+                           tev::field_width_bits(asic, fld::EgrFrontSideStackDropTable_dropMap, &segments);
   if (sizes == ERR_ASIC_SW_OK) {
     TEV_CHECK(segments <= 64, fss_msgs, MSG_DROP_MAP_TOO_WIDE);
     if (port >= ports || segment_id >= segments) return ERR_ASIC_SW_PARAM;
   }
-  tev::image img;
+  tev::image_of<reg::EgrFrontSideStackDropTable> img;
   const tev::at at{.entry = port};
   if (tev_status st = sizes | tev::reg_read(asic, reg::EgrFrontSideStackDropTable, at, img.w)) return st;
   u64 map = 0;

@@ -139,12 +139,9 @@ u32 lanes_to_set(const multi_unit& u, s32 count) {
 // Read-modify-write of a unit's entry with the record's rows; lanes not set
 // keep what was read. A failed read writes nothing: an entry the read refuses
 // may still be taken by the write as every entry. Failed sets still write.
+// The unit's rows into its entry as read; written even after a refused set.
 tev_status modify_unit(u32 asic, const multi_unit& u, u32 entry, const void* rec, const unit_rows& rows) {
-  tev::image img;
-  const tev::at at{.entry = entry};
-  if (tev_status st = tev::reg_read(asic, u.reg, at, img.w)) return st;
-  const tev_status set = tev::encode(asic, rec, rows.r, rows.n, img.w);
-  return set | tev::reg_write(asic, u.reg, at, img.w);
+  return tev::modify_record(asic, u.reg, {.entry = entry}, rec, rows.r, rows.n, on_fail::or_all);
 }
 
 tev_status write_hw_multi(u32 asic, const multi_unit (&units)[2], u32 dir, u32 entry, const void* rec) {

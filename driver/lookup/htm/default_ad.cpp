@@ -72,11 +72,7 @@ tev_status tev_default_ad_config(u32 asic, u32 core, u32 entry, u32 port, const 
 
 // Every ASIC in turn; the first ASIC whose steps fail ends the set-up.
 tev_status tev_htm_taq_default_ad_init(u32 asic) {
-  const u32 n = tev_get_num_asics(asic);
-  for (u32 a = 0; a < n; ++a) {
-    if (tev_status st = taq_defaults(a)) return st;
-  }
-  return ERR_ASIC_SW_OK;
+  return tev::for_asics(tev_get_num_asics(asic), tev::on_fail::stop, taq_defaults);
 }
 
 }  // extern "C"

@@ -90,7 +90,7 @@ tev_status tev_write_hsh_entry_ad(u32 asic, u32, u32 tla, u32 entry, u32 count, 
 // High and low land only together; the ext word only when its get worked.
 tev_status tev_read_hsh_entry_ad(u32 asic, u32, u32 tla, u32 entry, htm_ad_entry* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::HshTableAd> img;
   if (tev_status st = tev::reg_read(asic, reg::HshTableAd, entry_at(tla, entry), img.w)) return st;
   u32 high = 0, low = 0, ext = 0;
   const tev_status hl = tev::field_get(asic, fld::HshTableAd_associatedDataH, img.w, &high) |

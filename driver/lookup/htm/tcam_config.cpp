@@ -22,9 +22,10 @@ constexpr u32 kGmrMinWords = 2;
 tev_status write_gmr(u32 asic, u16 reg_id, u32 tla, u32 entry, u32 size, const u32* image) {
   TEV_CHECK(size >= kGmrMinWords, htm_config_msgs, MSG_SDK);
   if (!image) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(reg_id);
+  if (tev_status st = img.status()) return st;
   const u32 words = asic_reg_get_size(asic, reg_id) / 4;
-  std::copy_n(image, std::min({size, words, tev::kImageWords}), img.w);
+  std::copy_n(image, std::min({size, words, img.words()}), img.w);
   return tev::reg_write(asic, reg_id, entry_at(tla, entry), img.w);
 }
 

@@ -114,7 +114,7 @@ tev_status tev_htm_rw_xba_ase_selector(u32 asic, u32, u32 entry, u32* image, u32
 }
 
 tev_status tev_htm_xba_ase_selector_detach(u32 asic, u32, u32 entry) {
-  return tev::reg_write(asic, reg::XbaSeSel, {.entry = entry}, &kAseDetached);
+  return tev::word_write<reg::XbaSeSel>(asic, {.entry = entry}, kAseDetached);
 }
 
 }  // extern "C"

@@ -54,7 +54,7 @@ tev_status tev_htm_rw_xbf_fse_selector(u32 asic, u32, u32 entry, u32* image, u32
 }
 
 tev_status tev_htm_xbf_fse_selector_detach(u32 asic, u32, u32 entry) {
-  return tev::reg_write(asic, reg::XbfSeSel, {.entry = entry}, &kFseDetached);
+  return tev::word_write<reg::XbfSeSel>(asic, {.entry = entry}, kFseDetached);
 }
 
 }  // extern "C"

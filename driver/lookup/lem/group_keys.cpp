@@ -52,8 +52,7 @@ tev_status set_group_key(u32 asic, const group_tcam& t, const group_le_key* k) {
     fields[i] = tev::field_value(t.x[i], (x >> kParts[i].shift) & kParts[i].mask);
     fields[std::size(kParts) + i] = tev::field_value(t.y[i], (y >> kParts[i].shift) & kParts[i].mask);
   }
-  tev::image img;
-  return tev::modify(asic, t.tcam, {.entry = k->tcam_index}, fields, std::size(fields), on_fail::or_all, img);
+  return tev::modify(asic, t.tcam, {.entry = k->tcam_index}, fields, std::size(fields), on_fail::or_all);
 }
 
 // The AD image: the group LE when valid, else 0.
@@ -101,7 +100,7 @@ tev_status tev_ele_set_group_le_ad(u32 asic, u32, u32, const group_le_ad_entry* 
   const bool every = asic == kEveryAsic;
   const u32 first = every ? 0 : asic;
   const u32 end = every ? tev_get_num_asics(asic) : asic + 1;
-  tev::image img;
+  tev::entry_image img(kEle.ad);
   tev_status st = tev::field_set(asic == kEveryAsic ? 0 : asic, group_ad(kEle, *ad), img.w);
   for (u32 a = first; a < end; ++a) st |= tev::reg_write(a, kEle.ad, {.entry = ad->tcam_index}, img.w);
   return st;

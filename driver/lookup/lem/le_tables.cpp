@@ -64,8 +64,7 @@ tev_status set_port_le(u32 asic, u16 reg_id, u32 le, const void* values, const v
   size_t n = 0;
   for (const tev::record_field& f : fields)
     if (word_at(enables, f.offset)) set[n++] = tev::field_value(f.field, word_at(values, f.offset));
-  tev::image img;
-  return tev::modify(asic, reg_id, {.entry = le}, set, n, on_fail::or_all, img);
+  return tev::modify(asic, reg_id, {.entry = le}, set, n, on_fail::or_all);
 }
 
 // Every field into its word; nothing is stored when the read failed.
@@ -129,7 +128,7 @@ tev_status tev_set_igr_special_forwarding_context(u32 asic, u32, u32 index, cons
 
 // A null output is refused with 0x1.
 tev_status tev_igr_get_width_port_le_sourceGpnLsb(u32 asic, u32* width) {
-  return tev::field_bits(asic, fld::IgrPortLeTable_sourceGpnLSBs5_0, width);
+  return tev::field_width_bits(asic, fld::IgrPortLeTable_sourceGpnLSBs5_0, width);
 }
 
 tev_status tev_ile_get_num_port_le(u32 asic, u32* count) { return tev::entry_count(asic, reg::IlePortLeAD, count); }

@@ -140,8 +140,7 @@ tev_status run_preset(u32 asic, const preset& p) {
   tev::at at = tev::kEveryEntry;
   if (p.every_instance) at.inst = tev::kAllInst;
   if (p.words) return tev::reg_write(asic, p.reg, at, p.words);
-  tev::image img;
-  return tev::write_from_zero(asic, p.reg, at, p.fields, p.count, on_fail::or_all, img);
+  return tev::write_from_zero(asic, p.reg, at, p.fields, p.count, on_fail::or_all);
 }
 template <typename Range>
 tev_status run_presets(u32 asic, const Range& presets) {
@@ -246,7 +245,7 @@ const tev::field_value kIgrVlanDefaults[] = {{fld::IgrVlanLeTable_vlanLoadBalanc
 // One image written to entries 0..count-1 of a memory; the OR of the sets and writes.
 template <size_t N>
 tev_status write_first_entries(u32 asic, u16 reg_id, const tev::field_value (&fields)[N], u32 count) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   tev_status st = tev::fields_set(asic, fields, img.w);
   for (u32 e = 0; e < count; ++e) st |= tev::reg_write(asic, reg_id, {.entry = e}, img.w);
   return st;

@@ -62,10 +62,9 @@ constexpr u32 kAdPerEntry = 16;
 // bit family the entry is written back as read.
 tev_status set_ad_bit(u32 asic, u16 reg_id, const kel_field_ref* bits, bool on, u32 index) {
   const tev::at at{.entry = index / kAdPerEntry};
-  tev::image img;
-  if (!bits) return tev::modify(asic, reg_id, at, nullptr, 0, on_fail::or_all, img);
+  if (!bits) return tev::modify(asic, reg_id, at, nullptr, 0, on_fail::or_all);
   const tev::field_value bit(bits[index % kAdPerEntry], on ? 1u : 0u);
-  return tev::modify(asic, reg_id, at, &bit, 1, on_fail::or_all, img);
+  return tev::modify(asic, reg_id, at, &bit, 1, on_fail::or_all);
 }
 
 struct mst_tcam {
@@ -84,7 +83,7 @@ tev_status set_mst_key(u32 asic, const mst_tcam& t, const mst_tcam_key* k) {
 
 tev_status get_mst_key(u32 asic, const mst_tcam& t, mst_tcam_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(t.reg);
   if (tev_status st = tev::reg_read(asic, t.reg, {.entry = k->index}, img.w)) return st;
   return tev::field_get(asic, t.x, img.w, &k->x) | tev::field_get(asic, t.y, img.w, &k->y);
 }
@@ -152,7 +151,7 @@ tev_status tev_ile_set_mst_ad(u32 asic, u32, u32, const mst_ad_entry* ad) {
 // The learn bit; the forward bit is reported 0.
 tev_status tev_ile_get_mst_ad(u32 asic, u32, u32, mst_ad_entry* ad) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::IleMstTcamAD> img;
   if (tev_status st = tev::reg_read(asic, reg::IleMstTcamAD, {.entry = ad->index / kAdPerEntry}, img.w)) return st;
   u8 learn = 0;
   const tev_status st = tev::field_get(asic, fld::IleMstTcamAD_blockLearnN[ad->index % kAdPerEntry], img.w, &learn);
@@ -169,7 +168,7 @@ tev_status tev_ele_set_mst_ad(u32 asic, u32, u32, const mst_ad_entry* ad) {
 
 tev_status tev_ele_get_mst_ad(u32 asic, u32, u32, mst_ad_entry* ad) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::EleMstTcamAD> img;
   if (tev_status st = tev::reg_read(asic, reg::EleMstTcamAD, {.entry = ad->index / kAdPerEntry}, img.w)) return st;
   return tev::field_get(asic, fld::EleMstTcamAD_blockForwardN[ad->index % kAdPerEntry], img.w, &ad->block_forward);
 }
@@ -183,7 +182,7 @@ tev_status tev_ele_get_mst_key(u32 asic, u32, u32, mst_tcam_key* key) { return g
 tev_status tev_ele_set_mst_mux(u32 asic, u32, u32 index, const u8* flag) {
   if (!flag) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = index / kMuxBitsPerEntry};
-  tev::image img;
+  tev::image_of<reg::EleMstMuxTable> img;
   if (tev_status st = tev::reg_read(asic, reg::EleMstMuxTable, at, img.w)) return st;
   u32 v = 0;
   tev_status st = tev::field_get(asic, fld::EleMstMuxTable_muxSel, img.w, &v);
@@ -194,7 +193,7 @@ tev_status tev_ele_set_mst_mux(u32 asic, u32, u32 index, const u8* flag) {
 
 tev_status tev_ele_get_mst_mux(u32 asic, u32, u32 index, u8* flag) {
   if (!flag) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::EleMstMuxTable> img;
   if (tev_status st = tev::reg_read(asic, reg::EleMstMuxTable, {.entry = index / kMuxBitsPerEntry}, img.w)) return st;
   u32 v = 0;
   const tev_status st = tev::field_get(asic, fld::EleMstMuxTable_muxSel, img.w, &v);
@@ -220,7 +219,7 @@ tev_status tev_lem_get_egress_mst_tcam_table_size(u32 asic, u32* count) {
 tev_status tev_ele_get_num_mst_mux(u32 asic, u32* count) { return tev::entry_count(asic, reg::EleMstMuxTable, count); }
 // A null output is refused with 0x1.
 tev_status tev_ele_get_width_mst_mux_muxSel(u32 asic, u32* width) {
-  return tev::field_bits(asic, fld::EleMstMuxTable_muxSel, width);
+  return tev::field_width_bits(asic, fld::EleMstMuxTable_muxSel, width);
 }
 
 }  // extern "C"

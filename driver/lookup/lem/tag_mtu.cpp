@@ -38,7 +38,7 @@ tev_status map_mode_config(u32 asic, u16 reg_id, const kel_field_ref* sel, u32 w
   if (!bitmaps) return ERR_ASIC_SW_NULL_PARAM;
   const u16 inst = static_cast<u16>(instance);
   if (write) {
-    tev::image img;
+    tev::entry_image img(reg_id);
     tev_status st = ERR_ASIC_SW_OK;
     for (u32 j = 0; j < kSelectors; ++j) {
       u32 mode = 0;
@@ -53,7 +53,7 @@ tev_status map_mode_config(u32 asic, u16 reg_id, const kel_field_ref* sel, u32 w
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 e = 0; e < kMapModeEntries; ++e) {
     bitmaps[e] = 0;
-    tev::image img;
+    tev::entry_image img(reg_id);
     const tev_status read = tev::reg_read(asic, reg_id, {.inst = inst, .entry = e}, img.w);
     st |= read;
     if (read != ERR_ASIC_SW_OK) continue;
@@ -76,7 +76,7 @@ extern "C" {
 tev_status tev_frw_set_vlan_port_tag_mode(u32 asic, u32, u32 vlan, const le_bit_flag* f) {
   if (!f) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = vlan};
-  tev::image img;
+  tev::image_of<reg::FrwVlanTaggingTable> img;
   if (tev_status st = tev::reg_read(asic, reg::FrwVlanTaggingTable, at, img.w)) return st;
   u64 tagged = 0;
   if (tev_status st = tev::field_get(asic, fld::FrwVlanTaggingTable_tagged, img.w, &tagged)) return st;
@@ -84,12 +84,12 @@ tev_status tev_frw_set_vlan_port_tag_mode(u32 asic, u32, u32 vlan, const le_bit_
   if (w >= kFirstBadWord) return ERR_ASIC_SW_PARAM;
   const u64 m = tev::bit(f->bit);
   const tev::field_value value(fld::FrwVlanTaggingTable_tagged, f->flag ? tagged | m : tagged & ~m);
-  return tev::modify(asic, reg::FrwVlanTaggingTable, at, &value, w < kFirstIgnoredWord ? 1 : 0, on_fail::or_all, img);
+  return tev::modify(asic, reg::FrwVlanTaggingTable, at, &value, w < kFirstIgnoredWord ? 1 : 0, on_fail::or_all);
 }
 
 tev_status tev_frw_get_vlan_port_tag_mode(u32 asic, u32, u32 vlan, le_bit_flag* f) {
   if (!f) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::FrwVlanTaggingTable> img;
   if (tev_status st = tev::reg_read(asic, reg::FrwVlanTaggingTable, {.entry = vlan}, img.w)) return st;
   u64 tagged = 0;
   const tev_status st = tev::field_get(asic, fld::FrwVlanTaggingTable_tagged, img.w, &tagged);
@@ -107,7 +107,7 @@ tev_status tev_frw_set_gpn_mapping(u32 asic, u32, u32 index, const u16* gpn) {
 
 tev_status tev_frw_get_gpn_mapping(u32 asic, u32, u32 index, u16* gpn) {
   if (!gpn) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::FrwGpnMappingTable> img;
   if (tev_status st = tev::reg_read(asic, reg::FrwGpnMappingTable, {.entry = index}, img.w)) return st;
   u32 v = 0;
   const tev_status st = tev::field_get(asic, fld::FrwGpnMappingTable_gpn, img.w, &v);
@@ -136,7 +136,7 @@ tev_status tev_get_size_of_rewrite_entry(u32 asic, u32* bytes) {
   if (!bytes) return ERR_ASIC_SW_NULL_PARAM;
   *bytes = 0;
   u32 width = 0;
-  const tev_status st = tev::field_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &width);
+  const tev_status st = tev::field_width_bits(asic, fld::FrwRewriteData0Table_rewriteDataWord, &width);
   if (st == ERR_ASIC_SW_OK && width) *bytes = width / 8;
   return st;
 }
@@ -149,13 +149,12 @@ tev_status _tev_egr_set_mtu_fragment_size_table(u32 asic, u32, u32 profile, cons
   size_t n = 0;
   for (size_t i = 0; i < kMtuValues; ++i)
     if (enables[i]) fields[n++] = tev::field_value(kMtuFields[i].field, u32{values[i]} / kMtuFields[i].unit);
-  tev::image img;
-  return tev::modify(asic, reg::EgrMtuFragmentSizeTable, {.entry = profile}, fields, n, on_fail::or_all, img);
+  return tev::modify(asic, reg::EgrMtuFragmentSizeTable, {.entry = profile}, fields, n, on_fail::or_all);
 }
 
 tev_status _tev_egr_get_mtu_fragment_size_table(u32 asic, u32, u32 profile, u16* values) {
   if (!values) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::EgrMtuFragmentSizeTable> img;
   if (tev_status st = tev::reg_read(asic, reg::EgrMtuFragmentSizeTable, {.entry = profile}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   for (size_t i = 0; i < kMtuValues; ++i) {

@@ -76,7 +76,7 @@ constexpr u32 kMaxKeyWords = 6;
 
 // Reads a bucket and takes every field out of it. A failed read takes nothing.
 tev_status bucket_read(u32 asic, const side_regs& s, u32 index, bucket* out) {
-  tev::image img;
+  tev::entry_image img(s.reg);
   if (tev_status st = tev::reg_read(asic, s.reg, {.entry = index}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 i = 0; i < kBucketFields; ++i) st |= tev::field_get(asic, field_of(s, i), img.w, &out->f[i]);
@@ -89,8 +89,7 @@ tev_status bucket_write(u32 asic, const side_regs& s, u32 index, const bucket& v
   size_t n = 0;
   for (u32 i = 0; i < kBucketFields; ++i)
     if (mask[i]) fields[n++] = tev::field_value(field_of(s, i), value.f[i]);
-  tev::image img;
-  return tev::modify(asic, s.reg, {.entry = index}, fields, n, on_fail::or_all, img);
+  return tev::modify(asic, s.reg, {.entry = index}, fields, n, on_fail::or_all);
 }
 
 // Places one key and its half's type bit into a bucket; the bits of a shared
@@ -140,7 +139,7 @@ tev_status write_ad(u32 asic, const ad_regs& r, u32 entry, const client_ad& ad) 
 }
 
 tev_status read_ad(u32 asic, const ad_regs& r, u32 entry, client_ad* ad) {
-  tev::image img;
+  tev::entry_image img(r.reg);
   if (tev_status st = tev::reg_read(asic, r.reg, {.entry = entry}, img.w)) return st;
   u16 priority = 0;
   tev_status st = tev::field_get(asic, r.priority, img.w, &priority);
@@ -251,8 +250,7 @@ tev_status tev_ipp_set_client_ovft_key(u32 asic, u32, u32, const client_ovft_key
     fields[n++] = tev::field_value(f.x, key->valid ? pp::bits_of(key->x, kOvftWords, f.lo, f.bits) : ones(f.bits));
     fields[n++] = tev::field_value(f.y, key->valid ? pp::bits_of(key->y, kOvftWords, f.lo, f.bits) : ones(f.bits));
   }
-  tev::image img;
-  return tev::modify(asic, reg::IppClientHashOvft, {.entry = key->index}, fields, n, on_fail::or_all, img);
+  return tev::modify(asic, reg::IppClientHashOvft, {.entry = key->index}, fields, n, on_fail::or_all);
 }
 
 // The four polynomials of the client hash of ASIC 0's family version.

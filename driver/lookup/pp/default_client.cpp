@@ -23,12 +23,12 @@ const default_client kEpp = {reg::EppDefaultClientTcam, fld::EppDefaultClientTca
 // The TCAM entry's Y then X, then the table entry; every access is made.
 tev_status read_pair(u32 asic, const default_client& d, u32 index, u32* x, u32* y, u32* le_index) {
   const tev::at at{.entry = index};
-  tev::image tcam, table;
+  tev::entry_image tcam(d.tcam), table(d.table);
   tev_status st = tev::reg_read(asic, d.tcam, at, tcam.w);
-  if (st != ERR_ASIC_SW_OK) tcam = tev::image{};
+  if (st != ERR_ASIC_SW_OK) tcam.clear();
   st |= tev::field_get(asic, d.y, tcam.w, y) | tev::field_get(asic, d.x, tcam.w, x);
   const tev_status read = tev::reg_read(asic, d.table, at, table.w);
-  if (read != ERR_ASIC_SW_OK) table = tev::image{};
+  if (read != ERR_ASIC_SW_OK) table.clear();
   return st | read | tev::field_get(asic, d.le_index, table.w, le_index);
 }
 

@@ -26,7 +26,7 @@ inline tev_status hash_ad_entry(u32 asic, u16 bucket_reg, u32 slots, bool right,
 template <size_t N>
 tev_status write_ad_word(u32 asic, u16 reg_id, u32 entry, u32 raw, const tev::field_value (&fields)[N]) {
   if (raw) {
-    tev::image img;
+    tev::entry_image img(reg_id);
     img.w[0] = raw;
     return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
   }

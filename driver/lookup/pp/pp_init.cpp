@@ -96,8 +96,7 @@ static_assert(std::size(kIppInit) == 26 && std::size(kEppInit) == 13);
 
 // Every entry written with the step's image; nothing is read.
 tev_status run_step(u32 asic, const init_step& s) {
-  tev::image img;
-  return tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.count, on_fail::or_all, img);
+  return tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.count, on_fail::or_all);
 }
 
 template <typename Range>

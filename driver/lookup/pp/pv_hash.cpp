@@ -53,7 +53,7 @@ tev_status set_key(u32 asic, const pv_buckets& b, pv_hash_key* k) {
 tev_status get_key(u32 asic, const pv_buckets& b, pv_hash_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
   if (k->slot >= b.slots) return ERR_ASIC_SW_PARAM;
-  tev::image img;
+  tev::entry_image img(k->side ? b.right : b.left);
   if (tev_status st = tev::reg_read(asic, k->side ? b.right : b.left, {.entry = k->bucket}, img.w)) return st;
   return tev::field_get(asic, (k->side ? b.right_keys : b.left_keys)[k->slot], img.w, &k->packed);
 }
@@ -137,7 +137,7 @@ tev_status get_ovft_le(u32 asic, const kel_field_ref& f, u32 index, pv_ovft_ad_i
 // and 25 at bits 28 and 31 (an egress key has neither).
 tev_status get_ovft_key(u32 asic, u16 reg_id, const kel_field_ref& x, const kel_field_ref& y, pv_ovft_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(reg_id);
   if (tev_status st = tev::reg_read(asic, reg_id, {.entry = k->entry}, img.w)) return st;
   u32 vx = 0, vy = 0;
   const tev_status st = tev::field_get(asic, x, img.w, &vx) | tev::field_get(asic, y, img.w, &vy);

@@ -36,7 +36,7 @@ tev_status set_zone_key(u32 asic, const zone_side& s, const zone_hash_key* k) {
 tev_status get_zone_key(u32 asic, const zone_side& s, zone_hash_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
   if (k->slot >= kZoneSlots) return ERR_ASIC_SW_PARAM;
-  tev::image img;
+  tev::entry_image img(s.reg);
   if (tev_status st = tev::reg_read(asic, s.reg, {.entry = k->bucket}, img.w)) return st;
   return tev::field_get(asic, zone_field(s, k->slot), img.w, &k->key);
 }
@@ -90,7 +90,7 @@ tev_status set_qos(u32 asic, u16 reg_id, u32 index, const Record* rec, const qos
 template <typename Record, size_t N>
 tev_status get_qos(u32 asic, u16 reg_id, u32 index, Record* rec, const qos_field<Record> (&fields)[N]) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::entry_image img(reg_id);
   if (tev_status st = tev::reg_read(asic, reg_id, {.entry = index}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   for (const qos_field<Record>& f : fields) {
@@ -185,7 +185,7 @@ tev_status tev_ipp_get_zone_id_hash_ad(u32 asic, u32, u32, zone_hash_ad* ad) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   u32 entry = 0;
   if (tev_status st = zone_ad_entry(asic, *ad, &entry)) return st;
-  tev::image img;
+  tev::image_of<reg::IppZoneHashAd> img;
   if (tev_status st = tev::reg_read(asic, reg::IppZoneHashAd, {.entry = entry}, img.w)) return st;
   ad->raw_ad = img.w[0];
   return tev::field_get(asic, fld::IppZoneHashAd_mappedZoneId, img.w, &ad->mappedZoneId);
@@ -202,8 +202,7 @@ tev_status tev_ipp_set_port_translation_key(u32 asic, u32, u32, const port_trans
     for (const translation_field& f : kTranslation)
       values[n++] = tev::field_value(y ? f.y : f.x, static_cast<u16>(key->valid ? (word >> f.shift) & f.mask : 0));
   }
-  tev::image img;
-  return tev::modify(asic, reg::IppPortLeTranslationTcam, {.entry = key->index}, values, n, on_fail::or_all, img);
+  return tev::modify(asic, reg::IppPortLeTranslationTcam, {.entry = key->index}, values, n, on_fail::or_all);
 }
 
 tev_status tev_ipp_set_port_translation_ad(u32 asic, u32, u32, const port_translation_ad* ad) {

@@ -205,7 +205,7 @@ tev_status tev_rm_write_egr_redirect_table(u32 asic, u32, u32 index, const rm_re
   tev_status st = ERR_ASIC_SW_OK;
   if (e->rewrite_index_all_ones) st = tev::field_max(asic, fld::EgrRedirectTable_rewriteIndex, &rewrite);
   v[n++] = {fld::EgrRedirectTable_rewriteIndex, rewrite};
-  tev::image img;
+  tev::image_of<reg::EgrRedirectTable> img;
   st |= tev::fields_set(asic, v, n, img.w);
   if (st != ERR_ASIC_SW_OK) return st;
   return tev::reg_write(asic, reg::EgrRedirectTable, {.entry = index}, img.w);

@@ -98,7 +98,7 @@ tev_status tev_rm_write_lv2_ecr_table(u32 asic, u32, u32 index, const rm_ecr_lv2
 tev_status tev_rm_read_igr_station_table(u32 asic, u32, u32 index, rm_station_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   *e = rm_station_entry{};
-  tev::image img;
+  tev::image_of<reg::IgrStationTable> img;
   if (tev_status st = tev::reg_read(asic, reg::IgrStationTable, {.entry = index}, img.w)) return st;
   u32 bits = 0;
   const tev_status st = tev::decode(asic, img.w, kStation, std::size(kStation), e) |
@@ -109,7 +109,7 @@ tev_status tev_rm_read_igr_station_table(u32 asic, u32, u32 index, rm_station_en
 tev_status tev_rm_write_igr_station_table(u32 asic, u32, u32 index, const rm_station_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(index)) return st;
-  tev::image img;
+  tev::image_of<reg::IgrStationTable> img;
   const tev_status set = tev::encode(asic, e, kStation, std::size(kStation), img.w) |
                          tev::field_set(asic, fld::IgrStationTable_replicationBitMap,
                                         rm::flags_to_bits(e->replication), img.w);
@@ -120,7 +120,7 @@ tev_status tev_rm_write_igr_station_table(u32 asic, u32, u32 index, const rm_sta
 tev_status tev_rm_write_igr_station_table_raw(u32 asic, u32, u32 index, const u32* image) {
   if (!image) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(index)) return st;
-  tev::image img;
+  tev::image_of<reg::IgrStationTable> img;
   std::memcpy(img.w, image, sizeof(u32) * regwords::IgrStationTable);
   u32 dpu = 0;
   tev_status st = tev::field_get(asic, fld::IgrStationTable_dpuIndex, image, &dpu);
@@ -151,13 +151,12 @@ tev_status tev_rm_write_rpf_match_table(u32 asic, u32, u32 index, const rm_rpf_m
     v[16 + i] = {fld::IgrRpfMatchTable_rpfMatchLeIndexActiveN[i], u8{e->le_index[i] != 0}};
   }
   v[32] = {fld::IgrRpfMatchTable_rpfMatchLeIndexesIncomplete, e->incomplete};
-  tev::image img;
-  return tev::write_from_zero(asic, reg::IgrRpfMatchTable, {.entry = index}, v, std::size(v), on_fail::stop, img);
+  return tev::write_from_zero(asic, reg::IgrRpfMatchTable, {.entry = index}, v, std::size(v), on_fail::stop);
 }
 // Inactive slots keep the caller's LE index; nothing changes when a get failed.
 tev_status tev_rm_read_rpf_match_table(u32 asic, u32, u32 index, rm_rpf_match_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::IgrRpfMatchTable> img;
   if (tev_status st = tev::reg_read(asic, reg::IgrRpfMatchTable, {.entry = index}, img.w)) return st;
   u16 le[16] = {};
   u8 active[16] = {};
@@ -207,7 +206,7 @@ tev_status tev_rm_write_pg_client_table(u32 asic, u32, u32 index, const rm_pg_cl
 }
 tev_status tev_rm_read_pg_client_table(u32 asic, u32, u32 index, rm_pg_client_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::IgrPgClientTable> img;
   if (tev_status st = tev::reg_read(asic, reg::IgrPgClientTable, {.entry = index}, img.w)) return st;
   u8 flag = 0, high = 0, low = 0;
   const tev_status st = tev::field_get(asic, fld::IgrPgClientTable_igrPgFlag, img.w, &flag) |

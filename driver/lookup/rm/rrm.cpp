@@ -127,8 +127,7 @@ tev_status tev_rrm_asic_set_repexp_entry(u32 asic, u32, const rrm_repexp_entry* 
     }
     v[n++] = {fld::AqmRepExpTable_retSingleCopy, single};
   }
-  tev::image img;
-  return tev::write_from_zero(asic, reg::AqmRepExpTable, {.entry = p.index}, v, n, on_fail::or_all, img);
+  return tev::write_from_zero(asic, reg::AqmRepExpTable, {.entry = p.index}, v, n, on_fail::or_all);
 }
 // Reads the entry the pair's next pointer names.
 tev_status tev_rrm_asic_get_repexp_entry(u32 asic, u32, rrm_repexp_entry* e, u32 alternate) {
@@ -139,7 +138,7 @@ tev_status tev_rrm_asic_get_repexp_entry(u32 asic, u32, rrm_repexp_entry* e, u32
 
 tev_status tev_rrm_asic_set_rep_di_holding(u32 asic, u32, u32 dest_index, const rrm_di_holding* h) {
   if (!h) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmRepDIHolding> img;
   const tev_status set = tev::field_set(asic, fld::AqmRepDIHolding_destIndex, dest_index, img.w) |
                          tev::encode(asic, h, kDiHolding, std::size(kDiHolding), img.w);
   return set | tev::reg_write(asic, reg::AqmRepDIHolding, {}, img.w);
@@ -156,7 +155,7 @@ tev_status tev_rrm_asic_set_rep_holding_valid(u32 asic, u32, u32 valid) {
 tev_status tev_rrm_asic_get_rep_ridi_atomic_update_status(u32 asic, u32, u32* ready_for_reconfig,
                                                           u32* ready_for_reuse) {
   if (!ready_for_reconfig || !ready_for_reuse) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::AqmRepRiDiAtomicUpdateStatus> img;
   if (tev_status st = tev::reg_read(asic, reg::AqmRepRiDiAtomicUpdateStatus, {}, img.w)) return st;
   return tev::field_get(asic, fld::AqmRepRiDiAtomicUpdateStatus_readyForReuse, img.w, ready_for_reuse) |
          tev::field_get(asic, fld::AqmRepRiDiAtomicUpdateStatus_readyForReconfig, img.w, ready_for_reconfig);
@@ -168,7 +167,7 @@ tev_status tev_rrm_asic_get_rep_ridi_atomic_update_status(u32 asic, u32, u32* re
 tev_status tev_rrm_asic_set_ril_entry(u32 asic, u32, const rrm_ril_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   tev_status st = ERR_ASIC_SW_OK;
-  tev::image img;
+  tev::image_of<reg::EqcRewriteIndexListTable> img;
   for (u32 k = 0; k < 4; ++k) {
     if (!e->sub[k].valid) continue;
     u32 entry = 0;
@@ -223,7 +222,7 @@ tev_status tev_rrm_write_asic_ri_table_entry(u32 asic, u32, u32 is_double, u32 w
   u32 second = 0;
   if (is_double)
     if (tev_status st = second_entry(index, &second)) return st;
-  tev::image img;
+  tev::image_of<reg::FrwRewriteIndexMappingTable> img;
   if (tev_status st = tev::reg_read(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w)) return st;
   tev_status st = tev::encode(asic, e, kRiFirst, std::size(kRiFirst), img.w);
   st |= tev::reg_write(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w);
@@ -304,9 +303,9 @@ tev_status tev_rrm_asic_set_ri_index_ranges(u32 asic, u32, u32 port_le_start, u3
 tev_status tev_rrm_asic_get_ri_index_ranges(u32 asic, u32, u32* port_le_start, u32* port_le_end, u32* skip_start,
                                             u32* skip_end) {
   if (!port_le_start || !port_le_end || !skip_start || !skip_end) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image img;
+  tev::image_of<reg::FrwRewriteIndexRange> img;
   tev_status st = tev::reg_read(asic, reg::FrwRewriteIndexRange, {}, img.w);
-  if (st != ERR_ASIC_SW_OK) img = tev::image{};
+  if (st != ERR_ASIC_SW_OK) img.clear();
   u32 ps = 0, pe = 0, ss = 0, se = 0;
   st |= tev::field_get(asic, fld::FrwRewriteIndexRange_portLeMappingStart, img.w, &ps) |
         tev::field_get(asic, fld::FrwRewriteIndexRange_portLeMappingEnd, img.w, &pe) |

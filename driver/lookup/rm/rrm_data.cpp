@@ -191,9 +191,9 @@ tev_status tev_rrm_asic_vlan_trans_hash_table_access(u32 asic, u32, u32, u32, u3
                                   {fld::FrwVlanTransHashTable_gpn, (e->key[0] >> kKeyFieldBits) & kKeyFieldMask}};
     return tev::modify(asic, reg::FrwVlanTransHashTable, c, v, tev::on_fail::or_all);
   }
-  tev::image img;
+  tev::image_of<reg::FrwVlanTransHashTable> img;
   tev_status st = tev::reg_read(asic, reg::FrwVlanTransHashTable, c, img.w);
-  if (st != ERR_ASIC_SW_OK) img = tev::image{};
+  if (st != ERR_ASIC_SW_OK) img.clear();
   u32 gpn = 0, mvid = 0;
   st |= tev::field_get(asic, fld::FrwVlanTransHashTable_hashTransMVID, img.w, &e->translated_mvid) |
         tev::field_get(asic, fld::FrwVlanTransHashTable_gpn, img.w, &gpn) |

@@ -124,7 +124,7 @@ tev_status tev_span_set_flow_span(u32 asic, u32, u32 ingress, u8 mask) {
 tev_status tev_span_set_le_index(u32 asic, u32 session, u32 le_kind, u32 ingress, u32 enable, u32 le_index) {
   if (le_kind >= kLeKinds) return ERR_ASIC_SW_INVALID_PARAM;
   if (tev_status st = rm::one_entry(le_index)) return st;
-  return tev::field_bits(asic, kind_fields(le_kind, ingress).ssbm, {.entry = le_index}, tev::bit(session), enable);
+  return tev::switch_bits(asic, kind_fields(le_kind, ingress).ssbm, {.entry = le_index}, tev::bit(session), enable);
 }
 
 // RCP ports alone when any are given, else the low and high port maps.
@@ -132,7 +132,7 @@ tev_status tev_span_set_dest_port(u32 asic, u32, u32 session, const span_dest_po
   if (!ports) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(session)) return st;
   const tev::at c{.entry = session};
-  if (ports->rcp_ports) return tev::field_bits(asic, fld::AqmRepSpanPortMap_rcpPortMap, c, ports->rcp_ports, add);
+  if (ports->rcp_ports) return tev::switch_bits(asic, fld::AqmRepSpanPortMap_rcpPortMap, c, ports->rcp_ports, add);
   u64 low = 0;
   u32 hi = 0;
   if (tev_status st = tev::field_read(asic, fld::AqmRepSpanPortMap_portMapLow, c, &low) |
@@ -157,7 +157,7 @@ tev_status tev_span_is_dest_port_present(u32 asic, u32, u32 session, u8* present
 }
 
 tev_status tev_span_set_SifCopyStripControl(u32 asic, u32, u32 bit, u32 set) {
-  return tev::field_bits(asic, fld::SifCopyStripControl_spanCopy0, {}, tev::bit(bit), set);
+  return tev::switch_bits(asic, fld::SifCopyStripControl_spanCopy0, {}, tev::bit(bit), set);
 }
 tev_status tev_span_set_egr_config_set_span_skip_index(u32 asic, u32, u16 skip_index) {
   return tev::field_write(asic, fld::EgrConfig_spanSkipIdIndex, {}, skip_index);

@@ -12,12 +12,7 @@
 
 namespace tev::spq {
 
-tev_status set_bits(u32 asic, u16 reg_id, u32 mask, u32 on) {
-  u32 word = 0;
-  if (tev_status st = reg_read(asic, reg_id, {}, &word)) return st;
-  word = with_bits(word, mask, on);
-  return reg_write(asic, reg_id, {}, &word);
-}
+tev_status set_bits(u32 asic, u16 reg_id, u32 mask, u32 on) { return switch_word_bits(asic, reg_id, {}, mask, on != 0); }
 
 }  // namespace tev::spq
 

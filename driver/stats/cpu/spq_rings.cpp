@@ -111,7 +111,7 @@ tev_status tev_packet_ring_drv_ext_desc_config(u32 asic, u32 q) {
   st |= field_write(asic, r.ext.wr, c, last & kRingPtrMask);
   st |= field_write(asic, r.ext.num, c, u64{kPacketRingDescs});
   st |= set_bits(asic, r.local, queue_bit(q), 0);
-  st |= field_bits(asic, r.ext.enable, {}, bit(q), true);
+  st |= switch_bits(asic, r.ext.enable, {}, bit(q), true);
   return st;
 }
 

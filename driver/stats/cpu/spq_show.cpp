@@ -70,14 +70,14 @@ tev_status tev_spq_show_punt_registers(u32 mode, void* sink) {
   tev_printf(mode, sink, "========================\n");
 
   u32 arrived = 0, departed = 0;
-  tev_status st = reg_read(kAsic, reg::SpqCpuA2PFrameArrivalCount, {}, &arrived) |
-                  reg_read(kAsic, reg::SpqCpuA2PFrameDepartureCount, {}, &departed);
+  tev_status st = word_read<reg::SpqCpuA2PFrameArrivalCount>(kAsic, {}, &arrived) |
+                  word_read<reg::SpqCpuA2PFrameDepartureCount>(kAsic, {}, &departed);
   if (st != ERR_ASIC_SW_OK) return st;
   tev_printf(mode, sink,
              "    SpqCpuA2PFrameArrivalCount:            %u\n    SpqCpuA2PFrameDepartureCount:          %u\n",
              arrived, departed);
-  st = reg_read(kAsic, reg::SpqCpuP2AFrameArrivalCount, {}, &arrived) |
-       reg_read(kAsic, reg::SpqCpuP2AFrameDepartureCount, {}, &departed);
+  st = word_read<reg::SpqCpuP2AFrameArrivalCount>(kAsic, {}, &arrived) |
+       word_read<reg::SpqCpuP2AFrameDepartureCount>(kAsic, {}, &departed);
   if (st != ERR_ASIC_SW_OK) return st;
   tev_printf(mode, sink,
              "    SpqCpuP2AFrameArrivalCount:            %u\n    SpqCpuP2AFrameDepartureCount:          %u\n",
@@ -85,8 +85,8 @@ tev_status tev_spq_show_punt_registers(u32 mode, void* sink) {
 
   u32 pending = 0, mask = 0, intsent = 0, enable_int = 0;
   u8 tx0 = 0, tx1 = 0, rx0 = 0, rx1 = 0;
-  st = reg_read(kAsic, reg::SpqCpuA2PDescQueueInt, {}, &pending) |
-       reg_read(kAsic, reg::SpqCpuA2PDescQueueIntMask, {}, &mask) |
+  st = word_read<reg::SpqCpuA2PDescQueueInt>(kAsic, {}, &pending) |
+       word_read<reg::SpqCpuA2PDescQueueIntMask>(kAsic, {}, &mask) |
        field_read(kAsic, fld::TrePxc0SpqCpuIntAVecGrpDisReg_intsent, {}, &intsent) |
        tev_verify_packet_summary_intr(kAsic, &tx0, &tx1, &rx0, &rx1) |
        field_read(kAsic, fld::BspClkIntControlReg_enableInt, {}, &enable_int);

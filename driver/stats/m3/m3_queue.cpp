@@ -11,10 +11,7 @@ namespace {
 // Queue q's bit in entry 0 of a queue-bit register, set or cleared; a failed
 // read writes nothing.
 tev_status queue_bit(u32 asic, u16 reg_id, u32 q, bool on) {
-  tev::image img;
-  if (tev_status st = tev::reg_read(asic, reg_id, {}, img.w)) return st;
-  img.w[0] = on ? img.w[0] | (u32{1} << q) : img.w[0] & ~(u32{1} << q);
-  return tev::reg_write(asic, reg_id, {}, img.w);
+  return tev::switch_word_bits(asic, reg_id, {}, u32{1} << q, on);
 }
 
 }  // namespace
@@ -22,7 +19,7 @@ tev_status queue_bit(u32 asic, u16 reg_id, u32 q, bool on) {
 namespace m3 {
 
 tev_status write_entry_word(u32 asic, u16 reg_id, u32 entry, u32 value) {
-  tev::image img;
+  tev::entry_image img(reg_id);
   img.w[0] = value;
   return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
 }

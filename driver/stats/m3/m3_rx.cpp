@@ -99,7 +99,7 @@ tev_status capture_time(u32 asic, u64* ns, u32* sub_ns) {
                                       {fld::TrePtpNcpTimerControlStatus_execute, u16{1}},
                                       {fld::TrePtpNcpTimerControlStatus_captureSystemTime, u16{1}}};
   tev_status st = tev::modify(asic, reg::TrePtpNcpTimerControlStatus, {}, capture, tev::on_fail::or_all);
-  tev::image img;
+  tev::image_of<reg::TrePtpNcpCapturedSystemTime> img;
   const tev_status rd = tev::reg_read(asic, reg::TrePtpNcpCapturedSystemTime, {}, img.w);
   if (rd != ERR_ASIC_SW_OK) return st | rd;
   st |= tev::field_get(asic, fld::TrePtpNcpCapturedSystemTime_capturedSystemTimeSubNanoseconds, img.w, sub_ns);
@@ -180,7 +180,7 @@ tev_status tev_pkt_rx_ofld_init_ring_desc(u32 asic, u32 r) {
   writer w{asic};
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 s = 0; s < kSlots; s += 2) {
-    tev::image pair;
+    tev::image_of<reg::SpqCpuA2PTxDescMem> pair;
     pair.w[0] = control;
     pair.w[1] = pool + s * size;
     pair.w[2] = control;

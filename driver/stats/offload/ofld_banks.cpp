@@ -179,14 +179,8 @@ tev_status set_up_learning_ring(u32 asic, u32 r) {
   st |= tev::field_write(asic, fld::CdeOffloadTxA2PExtDescNumEntries_numEntries, c, count);
 
   // The learning queue is an external queue.
-  u32 local[1] = {};
-  const tev_status read = tev::reg_read(asic, reg::CdeOffloadTxA2PDescQueueLocal, {}, local);
-  st |= read;
-  if (read == ERR_ASIC_SW_OK) {
-    local[0] &= ~(1u << r);
-    st |= tev::reg_write(asic, reg::CdeOffloadTxA2PDescQueueLocal, {}, local);
-  }
-  st |= tev::field_bits(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, tev::bit(r), true);
+  st |= tev::switch_word_bits(asic, reg::CdeOffloadTxA2PDescQueueLocal, {}, 1u << r, false);
+  st |= tev::switch_bits(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, tev::bit(r), true);
   st |= tev::field_write(asic, fld::CdeImmOfld_ofldSkip, {}, 0);
   return st;
 }

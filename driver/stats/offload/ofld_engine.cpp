@@ -92,13 +92,13 @@ tev_status tev_ofld_access_data_vte(u32 asic, u32 index, offload_vte_entry* entr
   tev_status st = ERR_ASIC_SW_OK;
   if (write) {
     if (tev_status first = tev::field_write(asic, fld::CdeDataOfldVisitTable_queue, c, u32{0})) return first;
-    tev::image img;
+    tev::image_of<reg::CdeDataOfldVisitTable> img;
     st = tev::reg_read(asic, reg::CdeDataOfldVisitTable, c, img.w);
     st |= tev::encode(asic, entry, kVteRows, std::size(kVteRows), img.w);
     st |= tev::field_set(asic, fld::CdeDataOfldVisitTable_queue, static_cast<u16>(index), img.w);
     st |= tev::reg_write(asic, reg::CdeDataOfldVisitTable, c, img.w);
   } else {
-    tev::image img;
+    tev::image_of<reg::CdeDataOfldVisitTable> img;
     if (tev_status read = tev::reg_read(asic, reg::CdeDataOfldVisitTable, c, img.w)) return read;
     st = tev::decode(asic, img.w, kVteRows, std::size(kVteRows), entry);
     st |= tev::decode(asic, img.w, &kVteQueueRow, 1, entry);

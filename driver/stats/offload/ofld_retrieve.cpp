@@ -54,16 +54,20 @@ constexpr u32 kMaxImmedType = 1;
 // clears (the last wait included), 0x4000 when it never does; a failed read
 // ends the wait with its status and the given console line.
 tev_status wait_immediate_done(u32 asic, const char* read_failure) {
-  for (u32 k = 0; k < kImmedWaits; ++k) {
-    zt_usleep(kImmedSleepUs);
-    u32 busy = 0;
-    if (tev_status st = tev_ofld_get_immed_reg_status(asic, &busy)) {
-      if (read_failure) OFLD_PRINT("%s", read_failure);
-      return st;
-    }
-    if (!busy) return ERR_ASIC_SW_OK;
+  const tev::poll_result r = tev::poll(
+      kImmedWaits, kImmedSleepUs,
+      [asic](bool* done) {
+        u32 busy = 0;
+        const tev_status st = tev_ofld_get_immed_reg_status(asic, &busy);
+        *done = busy == 0;
+        return st;
+      },
+      tev::sleep_at::before_try);
+  if (r.status != ERR_ASIC_SW_OK) {
+    if (read_failure) OFLD_PRINT("%s", read_failure);
+    return r.status;
   }
-  return ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
+  return r.done ? ERR_ASIC_SW_OK : ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
 }
 
 // The engine's read position in the internal window of a bank.

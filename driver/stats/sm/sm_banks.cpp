@@ -271,7 +271,7 @@ tev_status tev_sm_write_asic(u32 asic, u32, u32 bank, u32 first, u32 last, u32 v
   tev_status st = ERR_ASIC_SW_OK;
   const u32 end = last < b.group->entries ? last + 1 : b.group->entries;
   if (end <= last) st |= ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  tev::image img;
+  tev::entry_image img(b.group->memory);
   for (u32 entry = first; entry < end; ++entry) {
     st |= tev::field_set(asic, b.group->frames, value, img.w);
     st |= tev::field_set(asic, b.group->frames_or_bytes, value, img.w);
@@ -283,7 +283,7 @@ tev_status tev_sm_write_asic(u32 asic, u32, u32 bank, u32 first, u32 last, u32 v
 tev_status tev_sm_read_asic(u32 asic, u32, u32 bank, u32 entry, u64* frames, u64* frames_or_bytes) {
   const bank_place b = place_of(bank);
   if (!b.group) return ERR_ASIC_SW_INVALID_PARAM;
-  tev::image img;
+  tev::entry_image img(b.group->memory);
   if (tev_status st = tev::reg_read(asic, b.group->memory, {.inst = b.inst, .entry = entry}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   if (frames_or_bytes) st |= tev::field_get(asic, b.group->frames_or_bytes, img.w, frames_or_bytes);

@@ -7,7 +7,7 @@
 extern "C" {
 
 tev_status tev_write_SifSerdesAccAddrReg(u32 asic, u32, u32 address) {
-  return tev::reg_write(asic, reg::SifSerdesAccAddrReg, {}, &address);
+  return tev::word_write<reg::SifSerdesAccAddrReg>(asic, {}, address);
 }
 
 tev_status tev_write_SifSerdesAccCtlReg(u32 asic, u32, u32 data) {

@@ -128,6 +128,9 @@ namespace regwords {
 inline constexpr u16 AbcCtrl = 1;
 inline constexpr u16 XyzTable = 1;
 }  // namespace regwords
+// The same by register id (0 and REG_ID_END name no register): the size of
+// an entry image where the register is known only by its id.
+inline constexpr u16 REG_WORDS[REG_ID_END] = {0, 1, 1};
 
 namespace fid {
 inline constexpr u32 delete__ = 1;
