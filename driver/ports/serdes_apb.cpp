@@ -4,6 +4,7 @@
 // and nothing waits in between, so callers serialise a window's users.
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev/serdes_apb_word.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ constexpr apb_window kNifWindow{reg::NifSerdesAccAddrReg, reg::NifSerdesAccCtlRe
 constexpr apb_window kSifWindow{reg::SifSerdesAccAddrReg, reg::SifSerdesAccCtlReg};
 constexpr apb_window kOciWindow{reg::SifOciSerdesAccAddrReg, reg::SifOciSerdesAccCtlReg};
 
-constexpr u32 kOffsetMask = 0x7FFFF;
-constexpr u32 kInstanceShift = 19;
-constexpr u32 kPllFlag = 0x200000;
-constexpr u32 kBandgapFlag = 0x400000;
-// Sub-select of instance 3: beside the instance for a quad, above the PLL flag for a PLL.
-constexpr u32 kQuadSubselShift = 23;
-constexpr u32 kPllSubselShift = 26;
-constexpr u32 kSubselInstance = 3;
+using namespace serdes_apb;
 
 // The module's address word: a band-gap access ignores the PLL flag and the
 // sub-select; only instance 3 carries a sub-select.

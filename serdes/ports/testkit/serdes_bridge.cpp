@@ -2,18 +2,13 @@
 #include "serdes_bridge.h"
 
 #include "regdb_ids.h"
+#include "tev/serdes_apb_word.h"
 #include "zemsim_test.h"
 
 namespace serdes_bridge {
 namespace {
 
-constexpr u32 kOffsetMask = 0x7FFFF;
-constexpr u32 kInstanceShift = 19;
-constexpr u32 kPllFlag = 0x200000;
-constexpr u32 kBandgapFlag = 0x400000;
-constexpr u32 kQuadSubselShift = 23;
-constexpr u32 kPllSubselShift = 26;
-constexpr u32 kSubselInstance = 3;
+using namespace serdes_apb;
 
 // A window's address and data registers.
 struct window_regs {
