@@ -3,7 +3,81 @@
 
 #include "selva.h"
 
+namespace {
+
+// clang-format off
+#define PORTS_MSGS(X)                                                                                  \
+  X(MSG_XCON_FAILED_MAC, "FED-OLVD: Failed to install vpws cpp entry, IF:%llu, Asic:%d, Port:%d")      \
+  X(MSG_XCON_FAILED_PHY, "FED-OLVD: Failed to install vpws cpp entry IF:%llu, Asic:%d, Port:%d")       \
+  X(MSG_TUNNEL_FAILED, "Failed to install encap tunnel IF:%llu ")                                      \
+  X(MSG_XCON_REMOVE_FAILED_MAC, "FED-OLVD: Failed to uninstall vpws cpp entry IF:%llu, Asic:%d, Port:%d") \
+  X(MSG_XCON_REMOVE_FAILED, "Failed to uninstall vpws cpp entry IF:%llu ")                             \
+  X(MSG_TUNNEL_REMOVE_FAILED, "Failed to uninstall encap tunnel IF:%llu ")
+// clang-format on
+VTLOG_MESSAGES(ports_msgs, PORTS_MSGS)
+
+using ull = unsigned long long;
+constexpr u32 kFrameLength = 64;
+
+}  // namespace
+
 namespace olvd {
+
+void mark(u32 lpn) { tolv_fed_olvd_set_test_in_progress(static_cast<u8>(lpn)); }
+void clear_mark() { tolv_fed_olvd_set_test_in_progress(0); }
+
+u32 asic_number(u32 instance) {
+  u32 asic = 0;
+  afd_get_asic_num_from_asic_inst(instance, &asic);
+  return asic;
+}
+u32 core_number(u32 instance) {
+  u32 core = 0;
+  afd_get_core_num_from_asic_inst(instance, &core);
+  return core;
+}
+
+u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode) {
+  return tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(asic), static_cast<u16>(asic_port),
+                                        static_cast<u16>(count), kFrameLength, olvd_packet, timeout, port_mode);
+}
+
+bool prepare_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port) {
+  if (!aal_is_phy_port_xcon_ac_enabled(if_id)) return true;
+  if (aal_l2vpn_olvd_cpp_entries_install() != 0) {
+    trace(ports_msgs, form == xcon_form::mac ? MSG_XCON_FAILED_MAC : MSG_XCON_FAILED_PHY, VTLOG_ERROR,
+          static_cast<ull>(if_id), asic, asic_port);
+    return false;
+  }
+  f.entries = 1;
+  if (aal_port_is_encap_tunnel_enabled(if_id) == 0) {
+    if (aal_port_xcon_ac_cpp_control(if_id, 1) != 1) {
+      trace(ports_msgs, MSG_TUNNEL_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
+      return false;
+    }
+    f.control = 1;
+  }
+  return true;
+}
+
+bool teardown_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port) {
+  if (f.entries) {
+    if (aal_l2vpn_free_olvd_cpp_entry() != 0)
+      f.entries = 0;
+    else if (form == xcon_form::clean_up)
+      trace(ports_msgs, MSG_XCON_REMOVE_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
+    else
+      trace(ports_msgs, MSG_XCON_REMOVE_FAILED_MAC, VTLOG_ERROR, static_cast<ull>(if_id), asic, asic_port);
+  }
+  if (f.control) {
+    if (aal_port_xcon_ac_cpp_control(if_id, 0) == 0) {
+      trace(ports_msgs, MSG_TUNNEL_REMOVE_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
+      return false;
+    }
+    f.control = 0;
+  }
+  return true;
+}
 
 loopback_requests wyncote_requests = {tolv_fed_olvd_setup_proptree_loopback, tolv_fed_olvd_cleanup_proptree_loopback};
 loopback_requests mireth_requests = {tolv_fed_olvd_setup_proptree_loopback_mireth,

@@ -22,6 +22,27 @@ constexpr u32 kLevelMac = 0;
 constexpr u32 kLevelPhy = 1;
 constexpr u32 kLevelStats = 2;
 
+// Marks the port (low eight bits of its LPN) as under test; clears the mark.
+void mark(u32 lpn);
+void clear_mark();
+// The ASIC and core numbers of an ASIC instance (0 when unknown).
+u32 asic_number(u32 instance);
+u32 core_number(u32 instance);
+// One frame test of the diagnostic frame: non-zero when the frames came back.
+u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode);
+
+// Cross-connect state of a port under test and the texts of its failures.
+struct xcon_flags {
+  u8 entries = 0;
+  u8 control = 0;
+};
+enum class xcon_form { mac, phy, clean_up };
+// Installs the VPWS entries and the tunnel control where the port needs them:
+// false after a failure (traced), what was done stays.
+bool prepare_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port);
+// Removes them again: false when the control teardown failed.
+bool teardown_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port);
+
 // The physical slot of an interface (its slot as the host numbers it, mapped).
 u32 physical_slot(u64 if_id);
 

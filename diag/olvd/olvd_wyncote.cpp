@@ -64,12 +64,6 @@ namespace {
   X(MSG_MAC_NUM_FAILED, "%s: Failed to get mac number for the IF:%llu")                                          \
   X(MSG_LINK_FAILED, "\\n%s:Failed to get Link state Asci:%d Port:%d")                                           \
   X(MSG_SKIP_STACK, "%s: Skipping test for DKX control port LPN  %d")                                            \
-  X(MSG_XCON_FAILED_MAC, "FED-OLVD: Failed to install vpws cpp entry, IF:%llu, Asic:%d, Port:%d")                \
-  X(MSG_XCON_FAILED_PHY, "FED-OLVD: Failed to install vpws cpp entry IF:%llu, Asic:%d, Port:%d")                 \
-  X(MSG_TUNNEL_FAILED, "Failed to install encap tunnel IF:%llu ")                                                \
-  X(MSG_XCON_REMOVE_FAILED_MAC, "FED-OLVD: Failed to uninstall vpws cpp entry IF:%llu, Asic:%d, Port:%d")        \
-  X(MSG_XCON_REMOVE_FAILED, "Failed to uninstall vpws cpp entry IF:%llu ")                                       \
-  X(MSG_TUNNEL_REMOVE_FAILED, "Failed to uninstall encap tunnel IF:%llu ")                                       \
   X(MSG_FRAME_RETRY, "%s: Failed Loopback Test IF:%llu Asic:%d Port:%d Retry:%d")                                \
   X(MSG_AFTER, "FED-OLVD: After test, SLOT/LPN: %d/%d, DROPPED: %u, TRUNCATED: %u, SUCCESS: %u,RXBYTE: %llu, RXFRAMES: %llu, RX_RC: %d, TXBYTE: %llu, TXFRAMES: %llu") \
   X(MSG_NO_RCV, "%s: no tolv_pkt_rcv Failed MAC Loopback Test IF:%llu Asic:%d Port:%d")                          \
@@ -98,6 +92,8 @@ namespace {
 // clang-format on
 VTLOG_MESSAGES(wyncote_msgs, WYNCOTE_MSGS)
 
+using namespace olvd;
+
 template <class... A>
 void trace(unsigned msg, int level, A... args) {
   olvd::trace(wyncote_msgs, msg, level, args...);
@@ -124,25 +120,10 @@ struct wyncote_state {
   u32 lpn = 0;
   u32 saved_epf_fill = 0;
   u32 saved_aqm_mask = kNothingToRestore;
-  u8 xcon_entries = 0;
-  u8 xcon_control = 0;
+  olvd::xcon_flags xcon;
   olvd::tx_history history;
 };
 wyncote_state g;
-
-void mark(u32 lpn) { tolv_fed_olvd_set_test_in_progress(static_cast<u8>(lpn)); }
-void clear_mark() { tolv_fed_olvd_set_test_in_progress(0); }
-
-u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode) {
-  return tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(asic), static_cast<u16>(asic_port),
-                                        static_cast<u16>(count), kFrameLength, olvd_packet, timeout, port_mode);
-}
-
-u32 asic_number(u32 instance) {
-  u32 asic = 0;
-  afd_get_asic_num_from_asic_inst(instance, &asic);
-  return asic;
-}
 
 // The spanning-tree handle and port-mode flag of a test, with the saved state.
 struct stp_prep {
@@ -204,42 +185,6 @@ void restore_fill(u64 if_id) {
   trace(MSG_FILL, VTLOG_DEBUG, static_cast<ull>(if_id));
   fed_pm_queue_fill_en(if_id, g.saved_epf_fill);
   if (g.saved_aqm_mask != kNothingToRestore) fed_pm_aqm_get_set_fillenable(if_id, &g.saved_aqm_mask, 0);
-}
-
-// Cross-connect preparation: false after a failure (traced).
-bool prepare_xcon(u64 if_id, unsigned entries_failed, u32 asic, u32 asic_port) {
-  if (!aal_is_phy_port_xcon_ac_enabled(if_id)) return true;
-  if (aal_l2vpn_olvd_cpp_entries_install() != 0) {
-    trace(entries_failed, VTLOG_ERROR, static_cast<ull>(if_id), asic, asic_port);
-    return false;
-  }
-  g.xcon_entries = 1;
-  if (aal_port_is_encap_tunnel_enabled(if_id) == 0) {
-    if (aal_port_xcon_ac_cpp_control(if_id, 1) != 1) {
-      trace(MSG_TUNNEL_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
-      return false;
-    }
-    g.xcon_control = 1;
-  }
-  return true;
-}
-
-// Cross-connect teardown: false when the control teardown failed.
-bool teardown_xcon(u64 if_id, unsigned entries_failed, u32 asic, u32 asic_port) {
-  if (g.xcon_entries) {
-    if (aal_l2vpn_free_olvd_cpp_entry() != 0)
-      g.xcon_entries = 0;
-    else
-      trace(entries_failed, VTLOG_ERROR, static_cast<ull>(if_id), asic, asic_port);
-  }
-  if (g.xcon_control) {
-    if (aal_port_xcon_ac_cpp_control(if_id, 0) == 0) {
-      trace(MSG_TUNNEL_REMOVE_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
-      return false;
-    }
-    g.xcon_control = 0;
-  }
-  return true;
 }
 
 // The I/O-module process's counters of a slot.
@@ -380,9 +325,8 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
 
 void wyncote_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32, u32 skip, u32 rate) {
   if (skip || tolv_config_is_downlink_port(tolv_config_get_my_board_id(), static_cast<u8>(lpn))) return;
-  u32 asic = asic_number(asic_inst);
-  u32 core = 0;
-  afd_get_core_num_from_asic_inst(asic_inst, &core);
+  const u32 asic = asic_number(asic_inst);
+  const u32 core = core_number(asic_inst);
   if (!tev_nif_pma_rate || tev_nif_pma_rate(asic, static_cast<u8>(core), 0, asic_port, &rate, 1, 0) != 0)
     trace(MSG_PMA_FAILED, VTLOG_ERROR, "restore_pma_rate", asic_inst, asic_port);
 }
@@ -469,7 +413,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   }
   if (!wyncote_requests.request(slot, lpn, kLevelMac)) return 0;
   if (!install_entries(kMacLabel, MSG_DST_FAILED, MSG_SRC_FAILED)) return 0;
-  if (!prepare_xcon(if_id, MSG_XCON_FAILED_MAC, inst, asic_port)) return 0;
+  if (!olvd::prepare_xcon(g.xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   u32 outcome = 1;
   fed_post_port_fill_enable(if_id, 1);
   const u32 asic = asic_number(inst);
@@ -508,7 +452,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   if (!up) tolv_fed_olvd_restore_port_le(port_le);
   set_stp(stp.handle, port_le, stp.saved, inst, asic_port);
   uninstall_entries(kMacLabel);
-  if (!teardown_xcon(if_id, MSG_XCON_REMOVE_FAILED_MAC, inst, asic_port)) return 0;
+  if (!olvd::teardown_xcon(g.xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   return wyncote_requests.remove(slot, lpn) & outcome;
 }
 
@@ -571,7 +515,7 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait) {
   trace(MSG_INSTALLED, VTLOG_DEBUG, kPhyLabel);
   tolv_fed_post_set_port_le(port_le, 1);
   trace(MSG_SET_PORT_LE, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(port_le)));
-  if (!prepare_xcon(if_id, MSG_XCON_FAILED_PHY, inst, asic_port)) return 0;
+  if (!olvd::prepare_xcon(g.xcon, if_id, xcon_form::phy, inst, asic_port)) return 0;
   fed_post_port_fill_enable(if_id, 1);
   zt_msleep(10);
   fed_olvd_packet_set_callback([](u64, u32 passed) { fed_olvd_timer_send_response(passed); },
@@ -603,7 +547,7 @@ u32 wyncote_clean_phy_loopback_test(void) {
   uninstall_entries(kCleanLabel);
   trace(MSG_CLEANUP, VTLOG_DEBUG, "FED-OLVD", slot, g.lpn);
   clear_mark();
-  return teardown_xcon(g.if_id, MSG_XCON_REMOVE_FAILED, 0, 0) ? 1 : 0;
+  return olvd::teardown_xcon(g.xcon, g.if_id, xcon_form::clean_up, 0, 0) ? 1 : 0;
 }
 
 u32 wyncote_run_tx_monitoring_test(u64 if_id, u32, u32) {
