@@ -80,6 +80,15 @@ bool tx_history::allocate(u8 slots, u8 ports, TableFailed table_failed, RowFaile
 void reset_wyncote();
 void reset_mireth();
 
+// The mireth table's operations.
+u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count, u32 timeout);
+u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout);
+u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
+u32 mireth_scratch_reg_test(void);
+u32 mireth_run_tx_monitoring_test(u64 if_id, u32 count, u32 timeout);
+// The driver's diagnostic-frame counters of the port's MAC into out (zeroed
+// first): 1 read, 0 failed (traced), also without the driver's operation.
+u32 olvd_asic_get_loop_stats(u64 if_id, u32 asic_inst, nif_olvd_stats* out);
 }  // namespace olvd
 
 namespace olvd {
@@ -90,4 +99,13 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout);
 u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
 u32 wyncote_clean_phy_loopback_test(void);
 u32 wyncote_run_tx_monitoring_test(u64 if_id, u32 count, u32 timeout);
+// The mireth table's operations.
+u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count, u32 timeout);
+u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout);
+u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
+u32 mireth_scratch_reg_test(void);
+u32 mireth_run_tx_monitoring_test(u64 if_id, u32 count, u32 timeout);
+// The driver's diagnostic-frame counters of the port's MAC into out (zeroed
+// first): 1 read, 0 failed (traced), also without the driver's operation.
+u32 olvd_asic_get_loop_stats(u64 if_id, u32 asic_inst, nif_olvd_stats* out);
 }  // namespace olvd
