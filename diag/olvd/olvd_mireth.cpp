@@ -40,10 +40,8 @@ namespace {
   X(MSG_RESULT, "MAC Loopback %s for IF:%llu Asic:%d lpn:%d")                                                    \
   X(MSG_DST_REMOVE_FAILED, "%s:Failed to uninstall OLVD Dst Mac entry")                                          \
   X(MSG_SRC_REMOVE_FAILED, "%s:Failed to uninstall OLVD Src Mac entry")                                          \
-  X(MSG_TEST_BEGIN_SLOT, "%s: Test Begin... Slot: %d")                                                           \
   X(MSG_ASIC_FAILED, "%s: Failed to get Asic number IF:%llu")                                                    \
   X(MSG_PORT_FAILED, "%s: Failed to get Port number IF:%llu Asic:%d Port:%d")                                    \
-  X(MSG_MAC_LPN_FAILED, "%s: Failed to get LPN for IF:%llu, Asic:%d Port:%d rc=%d")                              \
   X(MSG_MAC_BEFORE, "FED-OLVD: Before test SLOT/LPN: %d/%d, DROPPED: %llu, TRUNCATED: %llu, SUCCESS: %llu, RXBYTE: %llu, RXFRAMES: %llu, TXBYTES: %llu, TXFRAMES: %llu") \
   X(MSG_INACTIVE, "Skipping test for inactive ports, slot %d lpn %d IF:%llu")                                    \
   X(MSG_LE_FAILED, "%s: Failed to get Port Le")                                                                  \
@@ -322,22 +320,9 @@ u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void*
 }
 
 u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
-  const u32 slot = physical_slot(if_id);
-  trace(MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kMacLabel, slot);
-  trace(MSG_ARGS, VTLOG_DEBUG, kMacLabel, static_cast<ull>(if_id), count, timeout);
-  u32 inst = 0, asic_port = 0, lpn = 0;
-  if (al_ifm_vec[0](if_id, &inst) != 0) {
-    trace(MSG_ASIC_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id));
-    return 0;
-  }
-  if (al_ifm_vec[1](if_id, &asic_port) != 0) {
-    trace(MSG_PORT_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), inst, asic_port);
-    return 0;
-  }
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &lpn)) {
-    trace(MSG_MAC_LPN_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), inst, asic_port, rc);
-    return 0;
-  }
+  mac_test_port where;
+  if (!mac_test_begin(if_id, count, timeout, &where)) return 0;
+  const u32 slot = where.slot, inst = where.inst, asic_port = where.asic_port, lpn = where.lpn;
   nif_olvd_stats before;
   olvd_asic_get_loop_stats(if_id, inst, &before);
   trace(MSG_MAC_BEFORE, VTLOG_DEBUG, slot, lpn, OLVD_STATS_ARGS(before));

@@ -12,7 +12,12 @@ namespace {
   X(MSG_TUNNEL_FAILED, "Failed to install encap tunnel IF:%llu ")                                      \
   X(MSG_XCON_REMOVE_FAILED_MAC, "FED-OLVD: Failed to uninstall vpws cpp entry IF:%llu, Asic:%d, Port:%d") \
   X(MSG_XCON_REMOVE_FAILED, "Failed to uninstall vpws cpp entry IF:%llu ")                             \
-  X(MSG_TUNNEL_REMOVE_FAILED, "Failed to uninstall encap tunnel IF:%llu ")
+  X(MSG_TUNNEL_REMOVE_FAILED, "Failed to uninstall encap tunnel IF:%llu ")                          \
+  X(MSG_TEST_BEGIN_SLOT, "%s: Test Begin... Slot: %d")                                                 \
+  X(MSG_ARGS, "%s: IF:%llu, NumPkts:%d Timeout:%d")                                                    \
+  X(MSG_ASIC_FAILED, "%s: Failed to get Asic number IF:%llu")                                          \
+  X(MSG_PORT_FAILED, "%s: Failed to get Port number IF:%llu Asic:%d Port:%d")                          \
+  X(MSG_LPN_FAILED, "%s: Failed to get LPN for IF:%llu, Asic:%d Port:%d rc=%d")
 // clang-format on
 VTLOG_MESSAGES(ports_msgs, PORTS_MSGS)
 
@@ -40,6 +45,26 @@ u32 core_number(u32 instance) {
 u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode) {
   return tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(asic), static_cast<u16>(asic_port),
                                         static_cast<u16>(count), kFrameLength, olvd_packet, timeout, port_mode);
+}
+
+bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port) {
+  constexpr const char* kLabel = "tolv_fed_olvd_run_mac_loopback_test";
+  port->slot = physical_slot(if_id);
+  trace(ports_msgs, MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kLabel, port->slot);
+  trace(ports_msgs, MSG_ARGS, VTLOG_DEBUG, kLabel, static_cast<ull>(if_id), count, timeout);
+  if (al_ifm_vec[0](if_id, &port->inst) != 0) {
+    trace(ports_msgs, MSG_ASIC_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id));
+    return false;
+  }
+  if (al_ifm_vec[1](if_id, &port->asic_port) != 0) {
+    trace(ports_msgs, MSG_PORT_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id), port->inst, port->asic_port);
+    return false;
+  }
+  if (u32 rc = fed_ifm_get_local_port_number(if_id, &port->lpn)) {
+    trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id), port->inst, port->asic_port, rc);
+    return false;
+  }
+  return true;
 }
 
 bool prepare_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port) {

@@ -31,6 +31,16 @@ u32 core_number(u32 instance);
 // One frame test of the diagnostic frame: non-zero when the frames came back.
 u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode);
 
+// Where the port of a MAC loopback test sits; mac_test_begin traces the test's
+// start and finds them: false after a failed query (traced).
+struct mac_test_port {
+  u32 slot = 0;  // physical
+  u32 inst = 0;  // ASIC instance
+  u32 asic_port = 0;
+  u32 lpn = 0;
+};
+bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port);
+
 // Cross-connect state of a port under test and the texts of its failures.
 struct xcon_flags {
   u8 entries = 0;

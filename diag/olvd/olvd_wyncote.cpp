@@ -50,11 +50,8 @@ namespace {
   X(MSG_STANDBY, "%s: for Standby SUP")                                                                          \
   X(MSG_ML_FAILED, "%s: Failed for slot %d lpn %d rc %d")                                                        \
   X(MSG_PMA_FAILED, "%s:Unable to set Pma Rate in Zemra for the uplink module Asic:%d, Port:%d")                 \
-  X(MSG_TEST_BEGIN_SLOT, "%s: Test Begin... Slot: %d")                                                           \
-  X(MSG_ARGS_COMMA, "%s: IF:%llu, NumPkts:%d Timeout:%d")                                                        \
   X(MSG_ASIC_FAILED, "%s: Failed to get Asic number IF:%llu")                                                    \
   X(MSG_PORT_FAILED, "%s: Failed to get Port number IF:%llu Asic:%d Port:%d")                                    \
-  X(MSG_MAC_LPN_FAILED, "%s: Failed to get LPN for IF:%llu, Asic:%d Port:%d rc=%d")                              \
   X(MSG_BEFORE_STATS, "FED-OLVD: Before STATS SLOT/LPN: %d/%d, DROPPED: %u, TRUNCATED: %u, SUCCESS: %u, RXBYTE: %llu, RXFRAMES: %llu, TXBYTES: %llu, TXFRAMES: %llu") \
   X(MSG_STATS_FAILED, "%s: FED-OLVD: FED_OLVD_STATS proptree set error.")                                        \
   X(MSG_BEFORE, "FED-OLVD: Before test SLOT/LPN: %d/%d, DROPPED: %u, TRUNCATED: %u, SUCCESS: %u, RXBYTE: %llu, RXFRAMES: %llu, TXBYTES: %llu, TXFRAMES: %llu") \
@@ -332,22 +329,9 @@ void wyncote_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32, u32 sk
 }
 
 u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
-  const u32 slot = physical_slot(if_id);
-  trace(MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kMacLabel, slot);
-  trace(MSG_ARGS_COMMA, VTLOG_DEBUG, kMacLabel, static_cast<ull>(if_id), count, timeout);
-  u32 inst = 0, asic_port = 0, lpn = 0;
-  if (al_ifm_vec[0](if_id, &inst) != 0) {
-    trace(MSG_ASIC_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id));
-    return 0;
-  }
-  if (al_ifm_vec[1](if_id, &asic_port) != 0) {
-    trace(MSG_PORT_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), inst, asic_port);
-    return 0;
-  }
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &lpn)) {
-    trace(MSG_MAC_LPN_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), inst, asic_port, rc);
-    return 0;
-  }
+  mac_test_port where;
+  if (!mac_test_begin(if_id, count, timeout, &where)) return 0;
+  const u32 slot = where.slot, inst = where.inst, asic_port = where.asic_port, lpn = where.lpn;
   io_stats before;
   before.emit(MSG_BEFORE_STATS, VTLOG_DEBUG, slot, lpn);
   if (!wyncote_requests.request(slot, lpn, kLevelStats)) {
