@@ -410,14 +410,14 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
       zt_msleep(kMacRetrySleepMs);
     }
   }
-  if (!passed) {
+  if (!passed && !wyncote_requests.request(slot, lpn, kLevelStats)) {
+    // Without a fresh snapshot nothing can pass the port; it is still given
+    // back as it was found.
+    trace(MSG_STATS_FAILED, VTLOG_ERROR, kMacLabel);
+    outcome = 0;
+  } else if (!passed) {
     // The I/O-module process's counters decide: its diagnostic frames dropped
-    // and bytes received grew. Without a fresh snapshot the port is left as
-    // it is for the operator to look at.
-    if (!wyncote_requests.request(slot, lpn, kLevelStats)) {
-      trace(MSG_STATS_FAILED, VTLOG_ERROR, kMacLabel);
-      return 0;
-    }
+    // and bytes received grew.
     io_stats after;
     const u32 rx_rc = after.read(slot);
     after.emit(MSG_AFTER, VTLOG_DEBUG, slot, lpn, rx_rc);

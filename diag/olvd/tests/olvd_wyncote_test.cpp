@@ -122,17 +122,19 @@ TEST_F(WyncoteTest, MacTestFailsWhenTheLoopbackCannotBeRemoved) {
   EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 1u);
 }
 
-TEST_F(WyncoteTest, MacTestWithoutAFreshSnapshotLeavesThePort) {
+TEST_F(WyncoteTest, MacTestWithoutAFreshSnapshotFailsAndGivesThePortBack) {
   frames_fail();
   io_.dropped = {3, 4};
-  olvd_kit::set_default("fed_ifm_get_local_port_number", {0, {5}});
   olvd::wyncote_requests.request = [](u32, u32 lpn, u32 level) -> u32 {
     g_io->requests.emplace_back(lpn, level);
     return !(level == olvd::kLevelStats && g_io->requests.size() > 1);
   };
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
-  EXPECT_EQ(postmac_installed, 1) << "entries stay for the operator";
-  EXPECT_TRUE(io_.removals.empty());
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "tolv_fed_olvd_run_mac_loopback_test: FED-OLVD: FED_OLVD_STATS proptree set error."));
+  EXPECT_EQ(postmac_installed, 0) << "entries removed";
+  EXPECT_EQ(count("al_set_stp_state"), 2u) << "STP state written back";
+  EXPECT_EQ(count("fed_pm_queue_fill_en"), 2u) << "fill restored";
+  EXPECT_EQ(io_.removals, std::vector<u32>{5}) << "loopback removed";
 }
 
 TEST_F(WyncoteTest, PhyTestStartedAsynchronouslyLeavesEverythingForTheCleanUp) {
