@@ -7,7 +7,9 @@
 #include "olvd_fixture.h"
 #include "olvd_kit_board.h"
 #include "olvd_ports.h"
+#include "lykos_test.h"
 #include "ordo_test.h"
+#include "slot_common.h"
 #include "ztime_test.h"
 
 namespace {
@@ -185,6 +187,23 @@ TEST_F(WyncoteTxTest, FirstCallComparesWithZeroAndAStuckCounterRunsTheMacTest) {
   io_.txbyte = {64};
   EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 1u);
   EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 0u);
+}
+
+TEST_F(WyncoteTxTest, StuckOnTheStandbySupervisorsSlotFailsWithoutAMacTest) {
+  // Four slots with supervisors in slots 2 and 3; the one in slot 2 is active.
+  ordo_test_set(1, "ORDOKEY_CHASSIS_ATTRS_RED_SUP_UPLINKS", 1);
+  root_.write_file("/tmp/rp/proptree/midplane/chassis_type", "TAMBREL4SLOT");
+  root_.write_file("/tmp/rp/proptree/mastership/local-rp-slot", "0");
+  lykos_test_set_active(0, 0);
+  io_.txbyte = {0};
+  olvd_kit::set_default("fed_oir_lib_get_pslot_from_vslot", {3});
+  EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 0u);
+  EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 0u);
+  olvd_kit::set_default("fed_oir_lib_get_pslot_from_vslot", {2});
+  EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 1u) << "the active supervisor's slot runs the MAC test";
+  EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 1u);
+  kavmodslot::reset_all();
+  lykos_test_reset();
 }
 
 TEST_F(WyncoteTxTest, PortsOutsideTheHistoryFail) {
