@@ -40,8 +40,6 @@ namespace {
   X(MSG_RESULT, "MAC Loopback %s for IF:%llu Asic:%d lpn:%d")                                                    \
   X(MSG_DST_REMOVE_FAILED, "%s:Failed to uninstall OLVD Dst Mac entry")                                          \
   X(MSG_SRC_REMOVE_FAILED, "%s:Failed to uninstall OLVD Src Mac entry")                                          \
-  X(MSG_ASIC_FAILED, "%s: Failed to get Asic number IF:%llu")                                                    \
-  X(MSG_PORT_FAILED, "%s: Failed to get Port number IF:%llu Asic:%d Port:%d")                                    \
   X(MSG_MAC_BEFORE, "FED-OLVD: Before test SLOT/LPN: %d/%d, DROPPED: %llu, TRUNCATED: %llu, SUCCESS: %llu, RXBYTE: %llu, RXFRAMES: %llu, TXBYTES: %llu, TXFRAMES: %llu") \
   X(MSG_INACTIVE, "Skipping test for inactive ports, slot %d lpn %d IF:%llu")                                    \
   X(MSG_LE_FAILED, "%s: Failed to get Port Le")                                                                  \
@@ -414,13 +412,7 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
   mark(lpn);
   trace(MSG_PHY_ARGS, VTLOG_DEBUG, kPhyLabel, static_cast<ull>(if_id), count, timeout);
   u32 inst = 0, asic_port = 0;
-  if (al_ifm_vec[0](if_id, &inst) != 0) {
-    trace(MSG_ASIC_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id));
-    clear_mark();
-    return 0;
-  }
-  if (al_ifm_vec[1](if_id, &asic_port) != 0) {
-    trace(MSG_PORT_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id), inst, asic_port);
+  if (!asic_position(if_id, kPhyLabel, &inst, &asic_port)) {
     clear_mark();
     return 0;
   }

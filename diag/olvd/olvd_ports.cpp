@@ -47,19 +47,24 @@ u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 p
                                         static_cast<u16>(count), kFrameLength, olvd_packet, timeout, port_mode);
 }
 
+bool asic_position(u64 if_id, const char* label, u32* inst, u32* asic_port) {
+  if (al_ifm_vec[0](if_id, inst) != 0) {
+    trace(ports_msgs, MSG_ASIC_FAILED, VTLOG_ERROR, label, static_cast<ull>(if_id));
+    return false;
+  }
+  if (al_ifm_vec[1](if_id, asic_port) != 0) {
+    trace(ports_msgs, MSG_PORT_FAILED, VTLOG_ERROR, label, static_cast<ull>(if_id), *inst, *asic_port);
+    return false;
+  }
+  return true;
+}
+
 bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port) {
   constexpr const char* kLabel = "tolv_fed_olvd_run_mac_loopback_test";
   port->slot = physical_slot(if_id);
   trace(ports_msgs, MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kLabel, port->slot);
   trace(ports_msgs, MSG_ARGS, VTLOG_DEBUG, kLabel, static_cast<ull>(if_id), count, timeout);
-  if (al_ifm_vec[0](if_id, &port->inst) != 0) {
-    trace(ports_msgs, MSG_ASIC_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id));
-    return false;
-  }
-  if (al_ifm_vec[1](if_id, &port->asic_port) != 0) {
-    trace(ports_msgs, MSG_PORT_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id), port->inst, port->asic_port);
-    return false;
-  }
+  if (!asic_position(if_id, kLabel, &port->inst, &port->asic_port)) return false;
   if (u32 rc = fed_ifm_get_local_port_number(if_id, &port->lpn)) {
     trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id), port->inst, port->asic_port, rc);
     return false;

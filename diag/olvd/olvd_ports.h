@@ -31,6 +31,10 @@ u32 core_number(u32 instance);
 // One frame test of the diagnostic frame: non-zero when the frames came back.
 u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode);
 
+// The ASIC instance and ASIC port of an interface: false after a failed query
+// (traced under the label).
+bool asic_position(u64 if_id, const char* label, u32* inst, u32* asic_port);
+
 // Where the port of a MAC loopback test sits; mac_test_begin traces the test's
 // start and finds them: false after a failed query (traced).
 struct mac_test_port {

@@ -50,8 +50,6 @@ namespace {
   X(MSG_STANDBY, "%s: for Standby SUP")                                                                          \
   X(MSG_ML_FAILED, "%s: Failed for slot %d lpn %d rc %d")                                                        \
   X(MSG_PMA_FAILED, "%s:Unable to set Pma Rate in Zemra for the uplink module Asic:%d, Port:%d")                 \
-  X(MSG_ASIC_FAILED, "%s: Failed to get Asic number IF:%llu")                                                    \
-  X(MSG_PORT_FAILED, "%s: Failed to get Port number IF:%llu Asic:%d Port:%d")                                    \
   X(MSG_BEFORE_STATS, "FED-OLVD: Before STATS SLOT/LPN: %d/%d, DROPPED: %u, TRUNCATED: %u, SUCCESS: %u, RXBYTE: %llu, RXFRAMES: %llu, TXBYTES: %llu, TXFRAMES: %llu") \
   X(MSG_STATS_FAILED, "%s: FED-OLVD: FED_OLVD_STATS proptree set error.")                                        \
   X(MSG_BEFORE, "FED-OLVD: Before test SLOT/LPN: %d/%d, DROPPED: %u, TRUNCATED: %u, SUCCESS: %u, RXBYTE: %llu, RXFRAMES: %llu, TXBYTES: %llu, TXFRAMES: %llu") \
@@ -466,13 +464,7 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait) {
   mark(lpn);
   trace(MSG_ARGS, VTLOG_DEBUG, kPhyLabel, static_cast<ull>(if_id), count, timeout);
   u32 inst = 0, asic_port = 0;
-  if (al_ifm_vec[0](if_id, &inst) != 0) {
-    trace(MSG_ASIC_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id));
-    clear_mark();
-    return 0;
-  }
-  if (al_ifm_vec[1](if_id, &asic_port) != 0) {
-    trace(MSG_PORT_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id), inst, asic_port);
+  if (!asic_position(if_id, kPhyLabel, &inst, &asic_port)) {
     clear_mark();
     return 0;
   }
