@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "olvd_internal.h"
+#include "olvd_ports.h"
 #include "proptree.h"
 #include "pyx.h"
 #include "syshw.h"
@@ -83,30 +84,30 @@ constexpr olvd_ops driver_tested_platform() {
 olvd_ops g_brenn = driver_tested_platform();
 olvd_ops g_orlith = driver_tested_platform();
 olvd_ops g_wyncote = {
-    .post_run_loopback_test = kEmpty,
-    .restore_pma_rate = kEmpty,
-    .run_mac_loopback_test = kEmpty,
-    .run_phy_loopback_test = kEmpty,
-    .clean_phy_loopback_test = kEmpty,
+    .post_run_loopback_test = olvd::wyncote_post_run_loopback_test,
+    .restore_pma_rate = olvd::wyncote_restore_pma_rate,
+    .run_mac_loopback_test = olvd::wyncote_run_mac_loopback_test,
+    .run_phy_loopback_test = olvd::wyncote_run_phy_loopback_test,
+    .clean_phy_loopback_test = olvd::wyncote_clean_phy_loopback_test,
     .scratch_reg_test = returns<&olvd_ops::scratch_reg_test, 1>,
     .is_supported = returns<&olvd_ops::is_supported, 1>,
     .send_registration = fed_olvd_send_registration_internal,
     .packet_received = does_nothing<&olvd_ops::packet_received>,
-    .run_tx_monitoring_test = kEmpty,
+    .run_tx_monitoring_test = olvd::wyncote_run_tx_monitoring_test,
     .consistency_check_l2m = consistency_check,
     .consistency_check_l3m = consistency_check,
 };
 olvd_ops g_mireth = {
-    .post_run_loopback_test = kEmpty,
+    .post_run_loopback_test = olvd::mireth_post_run_loopback_test,
     .restore_pma_rate = does_nothing<&olvd_ops::restore_pma_rate>,
-    .run_mac_loopback_test = kEmpty,
-    .run_phy_loopback_test = kEmpty,
+    .run_mac_loopback_test = olvd::mireth_run_mac_loopback_test,
+    .run_phy_loopback_test = olvd::mireth_run_phy_loopback_test,
     .clean_phy_loopback_test = returns<&olvd_ops::clean_phy_loopback_test, 1>,
-    .scratch_reg_test = kEmpty,
+    .scratch_reg_test = olvd::mireth_scratch_reg_test,
     .is_supported = returns<&olvd_ops::is_supported, 1>,
     .send_registration = fed_olvd_send_registration_internal,
     .packet_received = does_nothing<&olvd_ops::packet_received>,
-    .run_tx_monitoring_test = kEmpty,
+    .run_tx_monitoring_test = olvd::mireth_run_tx_monitoring_test,
     .consistency_check_l2m = consistency_check_l2m_traced,
     .consistency_check_l3m = consistency_check_l3m_traced,
 };
@@ -266,6 +267,8 @@ void test_reset() {
   reset_post();
   reset_request();
   reset_macsec();
+  reset_wyncote();
+  reset_mireth();
 }
 
 }  // namespace olvd

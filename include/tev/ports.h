@@ -2,6 +2,7 @@
 #pragma once
 #include <stddef.h>
 
+#include "tev/core.h"
 #include "tev/import.h"
 
 // Bring-up step of the pre-initialisation.
@@ -359,7 +360,22 @@ TEV_API tev_status tev_nif_mac_rx_stats0(u32 asic, u32 core, u32 ignored, u32 po
 TEV_API tev_status tev_nif_mac_tx_stats0(u32 asic, u32 core, u32 ignored, u32 port, nif_mac_tx_stats* record);
 TEV_API tev_status tev_nif_mac_rx_stats1(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_nif_mac_tx_stats1(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_nif_get_olvd_stats(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+// The diagnostic-frame counts of one MAC, then its received and transmitted
+// byte and frame counts.
+typedef struct nif_olvd_stats {
+  olvd_frame_stats frames;
+  u64 rxBytes;
+  u64 rxFrames;
+  u64 txBytes;
+  u64 txFrames;
+} nif_olvd_stats;
+#ifdef __cplusplus
+static_assert(sizeof(nif_olvd_stats) == 56 && offsetof(nif_olvd_stats, rxBytes) == 24 &&
+              offsetof(nif_olvd_stats, txFrames) == 48);
+#endif
+// Without counters of its own: writes nothing and returns 0 (not in every
+// variant's library).
+TEV_API tev_status tev_nif_get_olvd_stats(u32 asic, u32 core, u32 mac, nif_olvd_stats* stats);
 
 // ---- NIF initialisation, NRU mapping and SerDes macro checks ----
 TEV_API tev_status tev_nif_asic_init(u32 asic, u32 core, u32 mac12);
@@ -368,6 +384,7 @@ TEV_API tev_status tev_nif_pre_init_workarounds(u32 asic_count);
 TEV_API tev_status tev_nif_serdes_macro_control_assert_reset(u32 asic, u32 core, u32 macro);
 TEV_API tev_status tev_nif_serdes_macro_control_deassert_reset(u32 asic, u32 core, u32 macro);
 TEV_API tev_status tev_nif_clock_locks_status_check(u32 asic);
+// No registers to test: returns 0. Arguments are ignored.
 TEV_API tev_status tev_nif_nug_scratch_reg_test(u32 a0, u32 a1, u32 a2, u32 a3);
 
 // ---- NIF SerDes macros, clock slices and lane channels (VN registers) ----

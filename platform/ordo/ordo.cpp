@@ -62,6 +62,11 @@ extern "C" uint8_t ordo_get_uint8_local_chassis(const char* key, uint8_t* err) {
   return lookup(0, true, key, UINT8_MAX, &v, err) ? static_cast<uint8_t>(v) : 0;
 }
 
+extern "C" uint32_t ordo_get_uint32(uint32_t chassis, const char* key, uint8_t* err) {
+  uint64_t v = 0;
+  return lookup(chassis, false, key, UINT32_MAX, &v, err) ? static_cast<uint32_t>(v) : 0;
+}
+
 extern "C" uint32_t ordo_get_uint32_local_chassis(const char* key, uint8_t* err) {
   uint64_t v = 0;
   return lookup(0, true, key, UINT32_MAX, &v, err) ? static_cast<uint32_t>(v) : 0;

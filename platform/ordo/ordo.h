@@ -20,6 +20,10 @@ enum ordo_error {
 // not fit in 8 bits. err may be null.
 uint8_t ordo_get_uint8(uint32_t chassis, const char* key, uint8_t* err);
 
+// The 32-bit attribute `key` of chassis `chassis`; 0 when it is missing or
+// does not fit in 32 bits. err may be null.
+uint32_t ordo_get_uint32(uint32_t chassis, const char* key, uint8_t* err);
+
 // The boolean attribute `key` of chassis `chassis`: any non-zero value is
 // true; false when it is missing. err may be null.
 bool ordo_get_boolean(uint32_t chassis, const char* key, uint8_t* err);

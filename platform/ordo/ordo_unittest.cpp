@@ -36,6 +36,19 @@ TEST_F(OrdoTest, Uint8AnswersTable) {
   }
 }
 
+TEST_F(OrdoTest, Uint32OfAChassis) {
+  ordo_test_set(0, kMaxPorts, 0xFFFFFFFFull);
+  ordo_test_set(2, kMaxPorts, 0x100000000ull);
+  uint8_t err = 0xAA;
+  EXPECT_EQ(ordo_get_uint32(0, kMaxPorts, &err), 0xFFFFFFFFu);
+  EXPECT_EQ(err, ORDO_OK);
+  EXPECT_EQ(ordo_get_uint32(2, kMaxPorts, &err), 0u);
+  EXPECT_EQ(err, ORDO_ERR_RANGE);
+  EXPECT_EQ(ordo_get_uint32(1, kMaxPorts, &err), 0u);
+  EXPECT_EQ(err, ORDO_ERR_NO_ATTR);
+  EXPECT_EQ(ordo_get_uint32(0, kMaxPorts, nullptr), 0xFFFFFFFFu);
+}
+
 TEST_F(OrdoTest, AttributesAreKeptPerChassisAndCanBeRemoved) {
   ordo_test_set(0, kMaxPorts, 48);
   ordo_test_set(1, kMaxPorts, 12);

@@ -1,5 +1,8 @@
 #include <atomic>
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
 
 #include "platformapi_fwd.h"
 #include "platformapi_fwd_test.h"
@@ -12,6 +15,17 @@ std::atomic<int> g_mode_rc{0};
 std::atomic<uint32_t> g_mode{0};
 std::atomic<uint32_t> g_switching{kDefaultSwitchingArchitecture};
 std::atomic<unsigned> g_mode_queries{0};
+std::atomic<uint32_t> g_4k_vlan_filter{0};
+
+// Entries live until the next reset, so the pointers handed out stay valid.
+struct PortMaps {
+  std::mutex lock;
+  std::map<std::pair<uint32_t, uint32_t>, platform_port_map> entries;
+};
+PortMaps& port_maps() {
+  static PortMaps maps;
+  return maps;
+}
 
 }  // namespace
 
@@ -26,6 +40,26 @@ int platform_get_forwarding_mode(uint32_t* mode) {
 }
 
 uint32_t platform_get_switching_architecture(void) { return g_switching.load(std::memory_order_relaxed); }
+
+const platform_port_map* platform_get_port_map(uint32_t slot, uint32_t lpn) {
+  PortMaps& maps = port_maps();
+  std::lock_guard<std::mutex> hold(maps.lock);
+  auto it = maps.entries.find({slot, lpn});
+  return it == maps.entries.end() ? nullptr : &it->second;
+}
+
+uint32_t platform_is_4k_vlan_filter_enabled(void) { return g_4k_vlan_filter.load(std::memory_order_relaxed); }
+
+void platform_test_set_port_map(uint32_t slot, uint32_t lpn, const platform_port_map* entry) {
+  PortMaps& maps = port_maps();
+  std::lock_guard<std::mutex> hold(maps.lock);
+  if (entry)
+    maps.entries[{slot, lpn}] = *entry;
+  else
+    maps.entries.erase({slot, lpn});
+}
+
+void platform_test_set_4k_vlan_filter(uint32_t value) { g_4k_vlan_filter.store(value, std::memory_order_relaxed); }
 
 void platform_test_set_forwarding_mode(int rc, uint32_t mode) {
   g_mode_rc.store(rc, std::memory_order_relaxed);
@@ -42,6 +76,10 @@ void platform_test_fwd_reset(void) {
   platform_test_set_forwarding_mode(0, 0);
   platform_test_set_switching_architecture(kDefaultSwitchingArchitecture);
   g_mode_queries.store(0, std::memory_order_relaxed);
+  g_4k_vlan_filter.store(0, std::memory_order_relaxed);
+  PortMaps& maps = port_maps();
+  std::lock_guard<std::mutex> hold(maps.lock);
+  maps.entries.clear();
 }
 
 }  // extern "C"

@@ -4,6 +4,8 @@
 #pragma once
 #include <stdint.h>
 
+#include "platform_port_map.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -14,6 +16,12 @@ int platform_get_forwarding_mode(uint32_t* mode);
 // The switching architecture of the platform; 0 for one without the ASIC's
 // diagnostic-frame matcher in its path.
 uint32_t platform_get_switching_architecture(void);
+// The port-map entry of a port (slot, logical port number); null when the
+// platform has none.
+const platform_port_map* platform_get_port_map(uint32_t slot, uint32_t lpn);
+// Non-zero when the switch runs the 4K VLAN filter (spanning-tree state kept
+// per VLAN).
+uint32_t platform_is_4k_vlan_filter_enabled(void);
 
 #ifdef __cplusplus
 }

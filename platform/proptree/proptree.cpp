@@ -24,9 +24,10 @@ bool plain_part(std::string_view part) { return !part.empty() && part != "." && 
 bool plain_name(const char* name) { return name && !std::strchr(name, '/') && plain_part(name); }
 
 // An object name may begin with a slash: "/cc/3" names the object "cc/3" of
-// the store, never a path outside it.
+// the store, never a path outside it. The empty name is the store's own folder.
 bool object_name(const char* name) {
-  if (!name || !*name) return false;
+  if (!name) return false;
+  if (!*name) return true;
   std::string_view rest(name);
   if (rest.front() == '/') rest.remove_prefix(1);
   for (;;) {
@@ -87,7 +88,8 @@ int write_all(const std::string& path, int flags, const void* data, size_t size)
 int path_of(const proptree_ctx* ctx, const char* object, const char* property, std::string* out) {
   if (!ctx || !object_name(object)) return EINVAL;
   if (property && !plain_name(property)) return EINVAL;
-  *out = ctx->root + "/" + (object[0] == '/' ? object + 1 : object);
+  *out = ctx->root;
+  if (*object) *out += std::string("/") + (object[0] == '/' ? object + 1 : object);
   if (property) *out += std::string("/") + property;
   return 0;
 }

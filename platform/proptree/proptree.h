@@ -44,9 +44,10 @@ int proptree_context_root(const proptree_ctx* ctx, char* buf, uint32_t size);
 int proptree_terminate(proptree_ctx* ctx);
 
 // Every call below answers 0 or an errno value: EINVAL for a null argument or
-// an object or property name that is empty or would leave its folder (a "." or
-// ".." or empty part; "/" inside a property name), ENOENT for a missing object or
-// property.
+// an object or property name that would leave its folder (a "." or ".." or
+// empty part; "/" inside a property name) or an empty property name, ENOENT for
+// a missing object or property. The empty object name is the root object: the
+// store's own folder.
 
 // Copies the value of a property and a terminating NUL into buf; ENOBUFS when
 // value and NUL do not fit (buf is then emptied).

@@ -118,7 +118,7 @@ TEST_F(VftTest, PlatformSlotsOfFixedAnswer) {
     int subtype;
     u32 post_loopback, scratch, clean, tx_monitoring;
   };
-  const Row rows[] = {{41, 0, 1, 0, 0}, {19, 0, 1, 0, 0}, {30, 0, 1, 0, 0}, {53, 0, 0, 1, 0}};
+  const Row rows[] = {{41, 0, 1, 0, 0}, {19, 0, 1, 0, 0}};
   for (const Row& r : rows) {
     ASSERT_EQ(fed_olvd_vft_init(r.subtype, 0), 1u);
     EXPECT_EQ(fed_olvd_is_supported(), 1u) << r.subtype;

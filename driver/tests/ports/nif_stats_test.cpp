@@ -1,5 +1,7 @@
 // NIF MAC statistics: the counter-id table, the per-counter readers and the
 // whole-memory snapshot readers.
+#include <cstring>
+
 #include "ports_fixture.h"
 
 namespace {
@@ -104,7 +106,11 @@ TEST_F(NifStats, StubsTouchNothing) {
   watch();
   EXPECT_EQ(tev_nif_mac_rx_stats1(0, 0, 0, 0, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_nif_mac_tx_stats1(0, 0, 0, 0, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(tev_nif_get_olvd_stats(0, 0, 0, 0, 0), ERR_ASIC_SW_OK);
+  nif_olvd_stats olvd;
+  std::memset(&olvd, 0xA5, sizeof olvd);
+  EXPECT_EQ(tev_nif_get_olvd_stats(0, 0, 0, &olvd), ERR_ASIC_SW_OK);
+  EXPECT_EQ(olvd.frames.framesDropped, 0xA5A5A5A5A5A5A5A5ull) << "the record is left as it was";
+  EXPECT_EQ(olvd.txFrames, 0xA5A5A5A5A5A5A5A5ull);
   EXPECT_EQ(accesses_logged(), 0u);
 }
 

@@ -16,9 +16,10 @@ tev_block_names(vn_sif_serdes_drops stacking "^tev_sif_serdes_(reset|control_|st
 # None of the ring writers of the extended control, thresholds, stack FEC,
 # spare and mode configuration and fixed delays.
 tev_block_names(vn_sif_writer_drops stacking "^tev_sif_(set_|fec_set_)" EXCEPT "^tev_sif_set_num_racs_enabled$")
+# No diagnostic-frame counter stub (the host finds none).
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking stats
-  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops} ${vn_sif_writer_drops}
+  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops} ${vn_sif_writer_drops} tev_nif_get_olvd_stats
   STUB
     "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
     "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"

@@ -55,8 +55,9 @@ TEST_F(Proptree, ReadErrors) {
     const char* property;
     int err;
   } rows[] = {
+      // the empty object is the root object, which has no "long"
       {"obj", "missing", ENOENT}, {"obj", "long", ENOBUFS}, {"..", "obj", EINVAL},
-      {"obj/..", "long", EINVAL}, {"", "long", EINVAL},     {"obj", nullptr, EINVAL},
+      {"obj/..", "long", EINVAL}, {"", "long", ENOENT},     {"obj", nullptr, EINVAL},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(proptree_property_get_string(ctx, r.object, r.property, buf, sizeof buf), r.err)
@@ -114,6 +115,21 @@ TEST_F(Proptree, ObjectNamesNeverLeaveTheStore) {
     EXPECT_EQ(proptree_property_create(ctx, object, "x"), EINVAL);
   }
   EXPECT_EQ(proptree_property_present(ctx, "cc", "../secret"), EINVAL);
+  proptree_terminate(ctx);
+}
+
+TEST_F(Proptree, EmptyObjectNameIsTheRootObject) {
+  root_.write_file("/tmp/rp/proptree/breakout_enable", "0x1");
+  proptree_ctx* ctx = nullptr;
+  ASSERT_EQ(proptree_initialize("/tmp/rp/proptree", &ctx), 0);
+  EXPECT_EQ(proptree_object_present(ctx, ""), 0);
+  EXPECT_EQ(proptree_property_present(ctx, "", "breakout_enable"), 0);
+  char buf[32];
+  EXPECT_EQ(proptree_property_get_string(ctx, "", "breakout_enable", buf, sizeof buf), 0);
+  EXPECT_STREQ(buf, "0x1");
+  EXPECT_EQ(proptree_property_present(ctx, "", "missing"), ENOENT);
+  EXPECT_EQ(proptree_property_present(ctx, "", ""), EINVAL);
+  EXPECT_EQ(proptree_property_present(ctx, nullptr, "breakout_enable"), EINVAL);
   proptree_terminate(ctx);
 }
 

@@ -1,0 +1,154 @@
+// What the wyncote and mireth port tests share.
+#include "olvd_ports.h"
+
+#include "selva.h"
+
+namespace {
+
+// clang-format off
+#define PORTS_MSGS(X)                                                                                  \
+  X(MSG_XCON_FAILED_MAC, "FED-OLVD: Failed to install vpws cpp entry, IF:%llu, Asic:%d, Port:%d")      \
+  X(MSG_XCON_FAILED_PHY, "FED-OLVD: Failed to install vpws cpp entry IF:%llu, Asic:%d, Port:%d")       \
+  X(MSG_TUNNEL_FAILED, "Failed to install encap tunnel IF:%llu ")                                      \
+  X(MSG_XCON_REMOVE_FAILED_MAC, "FED-OLVD: Failed to uninstall vpws cpp entry IF:%llu, Asic:%d, Port:%d") \
+  X(MSG_XCON_REMOVE_FAILED, "Failed to uninstall vpws cpp entry IF:%llu ")                             \
+  X(MSG_TUNNEL_REMOVE_FAILED, "Failed to uninstall encap tunnel IF:%llu ")                          \
+  X(MSG_TEST_BEGIN_SLOT, "%s: Test Begin... Slot: %d")                                                 \
+  X(MSG_ARGS, "%s: IF:%llu, NumPkts:%d Timeout:%d")                                                    \
+  X(MSG_ASIC_FAILED, "%s: Failed to get Asic number IF:%llu")                                          \
+  X(MSG_PORT_FAILED, "%s: Failed to get Port number IF:%llu Asic:%d Port:%d")                          \
+  X(MSG_LPN_FAILED, "%s: Failed to get LPN for IF:%llu, Asic:%d Port:%d rc=%d")
+// clang-format on
+VTLOG_MESSAGES(ports_msgs, PORTS_MSGS)
+
+using ull = unsigned long long;
+constexpr u32 kFrameLength = 64;
+
+}  // namespace
+
+namespace olvd {
+
+void mark(u32 lpn) { tolv_fed_olvd_set_test_in_progress(static_cast<u8>(lpn)); }
+void clear_mark() { tolv_fed_olvd_set_test_in_progress(0); }
+
+u32 asic_number(u32 instance) {
+  u32 asic = 0;
+  afd_get_asic_num_from_asic_inst(instance, &asic);
+  return asic;
+}
+u32 core_number(u32 instance) {
+  u32 core = 0;
+  afd_get_core_num_from_asic_inst(instance, &core);
+  return core;
+}
+
+u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode) {
+  return tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(asic), static_cast<u16>(asic_port),
+                                        static_cast<u16>(count), kFrameLength, olvd_packet, timeout, port_mode);
+}
+
+bool asic_position(u64 if_id, const char* label, u32* inst, u32* asic_port) {
+  if (al_ifm_vec[0](if_id, inst) != 0) {
+    trace(ports_msgs, MSG_ASIC_FAILED, VTLOG_ERROR, label, static_cast<ull>(if_id));
+    return false;
+  }
+  if (al_ifm_vec[1](if_id, asic_port) != 0) {
+    trace(ports_msgs, MSG_PORT_FAILED, VTLOG_ERROR, label, static_cast<ull>(if_id), *inst, *asic_port);
+    return false;
+  }
+  return true;
+}
+
+bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port) {
+  constexpr const char* kLabel = "tolv_fed_olvd_run_mac_loopback_test";
+  port->slot = physical_slot(if_id);
+  trace(ports_msgs, MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kLabel, port->slot);
+  trace(ports_msgs, MSG_ARGS, VTLOG_DEBUG, kLabel, static_cast<ull>(if_id), count, timeout);
+  if (!asic_position(if_id, kLabel, &port->inst, &port->asic_port)) return false;
+  if (u32 rc = fed_ifm_get_local_port_number(if_id, &port->lpn)) {
+    trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id), port->inst, port->asic_port, rc);
+    return false;
+  }
+  return true;
+}
+
+bool prepare_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port) {
+  if (!aal_is_phy_port_xcon_ac_enabled(if_id)) return true;
+  if (aal_l2vpn_olvd_cpp_entries_install() != 0) {
+    trace(ports_msgs, form == xcon_form::mac ? MSG_XCON_FAILED_MAC : MSG_XCON_FAILED_PHY, VTLOG_ERROR,
+          static_cast<ull>(if_id), asic, asic_port);
+    return false;
+  }
+  f.entries = 1;
+  if (aal_port_is_encap_tunnel_enabled(if_id) == 0) {
+    if (aal_port_xcon_ac_cpp_control(if_id, 1) != 1) {
+      trace(ports_msgs, MSG_TUNNEL_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
+      return false;
+    }
+    f.control = 1;
+  }
+  return true;
+}
+
+bool teardown_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_port) {
+  if (f.entries) {
+    if (aal_l2vpn_free_olvd_cpp_entry() != 0)
+      f.entries = 0;
+    else if (form == xcon_form::clean_up)
+      trace(ports_msgs, MSG_XCON_REMOVE_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
+    else
+      trace(ports_msgs, MSG_XCON_REMOVE_FAILED_MAC, VTLOG_ERROR, static_cast<ull>(if_id), asic, asic_port);
+  }
+  if (f.control) {
+    if (aal_port_xcon_ac_cpp_control(if_id, 0) == 0) {
+      trace(ports_msgs, MSG_TUNNEL_REMOVE_FAILED, VTLOG_ERROR, static_cast<ull>(if_id));
+      return false;
+    }
+    f.control = 0;
+  }
+  return true;
+}
+
+loopback_requests wyncote_requests = {tolv_fed_olvd_setup_proptree_loopback, tolv_fed_olvd_cleanup_proptree_loopback};
+loopback_requests mireth_requests = {tolv_fed_olvd_setup_proptree_loopback_mireth,
+                                     tolv_fed_olvd_cleanup_proptree_loopback_mireth};
+u32 (*wyncote_loop_stats)(u32*, u32*, u32*, u64*, u64*, u64*, u64*, u32) = olvd_proptree_get_loop_stats;
+
+u32 physical_slot(u64 if_id) {
+  u8 slot = 0;
+  fed_ifm_get_slot_from_iifid(if_id, &slot);
+  return fed_oir_lib_get_pslot_from_vslot(slot);
+}
+
+bool tx_history::allocate_table(u8 slots, u8 ports, int* failed_row) {
+  rows_ = static_cast<u64**>(__selva_calloc(slots, sizeof(u64*), "tx_bytes", SELVA_SITE));
+  if (!rows_) return false;
+  slots_ = slots;
+  ports_ = ports;
+  for (u8 i = 0; i < slots; ++i) {
+    rows_[i] = static_cast<u64*>(__selva_calloc(ports, sizeof(u64), "tx_bytes", SELVA_SITE));
+    if (!rows_[i]) {
+      *failed_row = i;
+      return false;
+    }
+  }
+  return true;
+}
+
+u64* tx_history::at(u32 slot, u32 lpn) const {
+  if (!rows_ || slot == 0 || slot > slots_ || lpn == 0 || lpn > ports_) return nullptr;
+  u64* row = rows_[slot - 1];
+  return row ? &row[lpn - 1] : nullptr;
+}
+
+void tx_history::reset() {
+  if (rows_) {
+    for (u8 i = 0; i < slots_; ++i)
+      if (rows_[i]) __selva_free(rows_[i], SELVA_SITE);
+    __selva_free(rows_, SELVA_SITE);
+  }
+  rows_ = nullptr;
+  slots_ = ports_ = 0;
+}
+
+}  // namespace olvd
