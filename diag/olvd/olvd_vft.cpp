@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "olvd_internal.h"
+#include "olvd_orlith.h"
 #include "proptree.h"
 #include "pyx.h"
 #include "syshw.h"
@@ -81,7 +82,13 @@ constexpr olvd_ops driver_tested_platform() {
   };
 }
 olvd_ops g_brenn = driver_tested_platform();
-olvd_ops g_orlith = driver_tested_platform();
+olvd_ops g_orlith = [] {
+  olvd_ops ops = driver_tested_platform();
+  ops.restore_pma_rate = olvd::orlith_restore_pma_rate;
+  ops.run_mac_loopback_test = olvd::orlith_mac_loopback;
+  ops.run_tx_monitoring_test = olvd::orlith_tx_monitoring;
+  return ops;
+}();
 olvd_ops g_wyncote = {
     .post_run_loopback_test = kEmpty,
     .restore_pma_rate = kEmpty,
@@ -266,6 +273,7 @@ void test_reset() {
   reset_post();
   reset_request();
   reset_macsec();
+  reset_orlith();
 }
 
 }  // namespace olvd

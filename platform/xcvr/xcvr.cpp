@@ -13,6 +13,16 @@ struct Backend {
 };
 std::mutex g_lock;
 Backend g_backend{nullptr, nullptr};
+struct PortBackend {
+  xcvr_port_backend ops;
+  void* ctx;
+};
+PortBackend g_port_backend{{nullptr, nullptr}, nullptr};
+
+PortBackend current_port() {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_port_backend;
+}
 
 std::map<u32, dev_ephy_obj*>& lpn_objects() {
   static auto* m = new std::map<u32, dev_ephy_obj*>;
@@ -53,6 +63,23 @@ void xcvr_test_set_lpn_object(u32 lpn, dev_ephy_obj* obj) {
 void xcvr_test_clear_lpn_objects(void) {
   std::lock_guard<std::mutex> g(g_lock);
   lpn_objects().clear();
+}
+
+u32 xcvr_dev_port_command(void* mac_handle, u32 code, void* value) {
+  PortBackend b = current_port();
+  if (!b.ops.command) return 1;
+  return b.ops.command(b.ctx, mac_handle, code, value);
+}
+
+u32 xcvr_dev_port_asic_start_if_port(void* asic_port_obj) {
+  PortBackend b = current_port();
+  if (!b.ops.start_if_port) return 1;
+  return b.ops.start_if_port(b.ctx, asic_port_obj);
+}
+
+void xcvr_test_set_port_backend(const xcvr_port_backend* backend, void* ctx) {
+  std::lock_guard<std::mutex> g(g_lock);
+  g_port_backend = PortBackend{backend ? *backend : xcvr_port_backend{nullptr, nullptr}, ctx};
 }
 
 void xcvr_test_set_mdio_backend(xcvr_mdio_backend backend, void* ctx) {

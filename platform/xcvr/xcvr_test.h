@@ -16,6 +16,13 @@ void xcvr_test_set_mdio_backend(xcvr_mdio_backend backend, void* ctx);
 void xcvr_test_set_lpn_object(u32 lpn, struct dev_ephy_obj* obj);
 void xcvr_test_clear_lpn_objects(void);
 
+// Receives the port operations; a null backend or entry answers 1 (failed).
+typedef struct xcvr_port_backend {
+  u32 (*command)(void* ctx, void* mac_handle, u32 code, void* value);
+  u32 (*start_if_port)(void* ctx, void* asic_port_obj);
+} xcvr_port_backend;
+void xcvr_test_set_port_backend(const xcvr_port_backend* backend, void* ctx);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,0 +1,44 @@
+// The orlith port tests: what the operation table points at and what the MAC
+// loopback shares with the PHY loopback.
+#pragma once
+#include "fed_olvd_port_ctx.h"
+#include "olvd_internal.h"
+
+namespace olvd {
+
+// Where an ASIC instance sits: its ASIC number and core.
+struct asic_where {
+  u32 asic = 0;
+  u32 core = 0;
+};
+asic_where locate(u32 asic_inst);
+
+// The MAC operations of one kind of port (NRU ports: the host's; others: the
+// driver's). The PMA rate is addressed by MAC port number, the rest by MAC index.
+struct mac_ops {
+  tev_status (*pma_rate)(asic_where at, u32 mac_port, u32* rate, u32 write);
+  tev_status (*tx_enable)(asic_where at, u32 mac, u32* value, u32 write);
+  tev_status (*rx_enable)(asic_where at, u32 mac, u32* value, u32 write);
+  tev_status (*loopback)(asic_where at, u32 mac, u32 on);
+};
+// The operations of a port by its device-port type.
+const mac_ops& mac_ops_for_lpn(u32 lpn);
+
+// The port context of an lpn, or null.
+fed_port_ctx* port_context(u32 lpn);
+
+// Punt state a loopback leaves for its clean-up.
+struct punt_state {
+  bool l2vpn_installed = false;
+  bool tunnel_control_on = false;
+};
+extern punt_state g_punt;
+
+// The table's slots.
+void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate);
+u32 orlith_mac_loopback(u64 if_id, u32 count, u32 timeout);
+u32 orlith_tx_monitoring(u64 if_id, u32 count, u32 timeout);
+
+void reset_orlith();
+
+}  // namespace olvd
