@@ -181,8 +181,8 @@ class mac_loopback {
     }
     if (!block_spanning_tree() || !enable_mac() || !loopback(1)) return restore_rate_and(0);
     tolv_fed_olvd_init();
-    if (u32 rc = prepare_drain()) return rc;
-    if (!install_l2vpn()) return 0;
+    if (u32 rc = olvd::prepare_drain(drain_, kMacTest, if_id_, mac_handle_, polled_, inst_, asic_port_)) return rc;
+    if (!olvd::install_l2vpn(if_id_, inst_, asic_port_)) return 0;
     const u32 outcome = loop_frames();
     return clean_up(outcome);
   }
@@ -270,51 +270,6 @@ class mac_loopback {
     return false;
   }
 
-  // Makes the port's queues drain into the MAC while the frame loops: the AQM
-  // fill enable of every queue, and the EPF workaround where the EPF does not
-  // fill. 0, or the transceiver library's error number.
-  u32 prepare_drain() {
-    if (u32 rc = xcvr_dev_port_command(mac_handle_, XCVR_CMD_DRAIN_WRKARND_RQD, &wrkarnd_rqd_)) {
-      error(MSG_WRKARND_RQD, kMacTest, int(inst_), int(asic_port_));
-      return rc;
-    }
-    fed_pm_aqm_get_set_fillenable(if_id_, &aqm_saved_, 1);
-    if (aqm_saved_ != kAqmAllQueues) {
-      u32 all = kAqmAllQueues;
-      fed_pm_aqm_get_set_fillenable(if_id_, &all, 0);
-    }
-    if (polled_) return 0;
-    if (u32 rc = xcvr_dev_port_command(mac_handle_, XCVR_CMD_EPF_FILL_EN, &epf_fill_)) {
-      error(MSG_EPF, kMacTest, int(inst_), int(asic_port_));
-      return rc;
-    }
-    if (epf_fill_ != 0) return 0;
-    u32 insert = 1;
-    if (u32 rc = xcvr_dev_port_command(mac_handle_, workaround_code(XCVR_CMD_INSERT_WRKARND), &insert)) {
-      error(MSG_INSERT, kMacTest, int(inst_), int(asic_port_));
-      return rc;
-    }
-    return 0;
-  }
-
-  u32 workaround_code(u32 required_code) const { return wrkarnd_rqd_ ? required_code : u32{XCVR_CMD_WRKARND_NOT_RQD}; }
-
-  bool install_l2vpn() {
-    if (aal_is_phy_port_xcon_ac_enabled(if_id_) == 0) return true;
-    if (aal_l2vpn_olvd_cpp_entries_install() != 0) {
-      error(MSG_VPWS_INSTALL, ull(if_id_), int(inst_), int(asic_port_));
-      return false;
-    }
-    olvd::g_punt.l2vpn_installed = true;
-    if (aal_port_is_encap_tunnel_enabled(if_id_) != 0) return true;
-    if (aal_port_xcon_ac_cpp_control(if_id_, 1) != 1) {
-      error(MSG_TUNNEL_INSTALL, ull(if_id_));
-      return false;
-    }
-    olvd::g_punt.tunnel_control_on = true;
-    return true;
-  }
-
   u32 loop_frames() {
     for (u32 attempt = 0; attempt < kTries; ++attempt) {
       if (tolv_olvd_packet_loopback_test(if_id_, static_cast<u8>(inst_), static_cast<u16>(asic_port_),
@@ -334,20 +289,7 @@ class mac_loopback {
   u32 clean_up(u32 outcome) {
     tolv_fed_olvd_packet_disable();
     notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id_), int(inst_), int(asic_port_));
-    olvd::punt_state& punt = olvd::g_punt;
-    if (punt.l2vpn_installed) {
-      if (aal_l2vpn_free_olvd_cpp_entry() == 0)
-        error(MSG_VPWS_UNINSTALL, ull(if_id_), int(inst_), int(asic_port_));
-      else
-        punt.l2vpn_installed = false;
-    }
-    if (punt.tunnel_control_on) {
-      if (aal_port_xcon_ac_cpp_control(if_id_, 0) == 0) {
-        error(MSG_TUNNEL_UNINSTALL, ull(if_id_));
-        return 0;
-      }
-      punt.tunnel_control_on = false;
-    }
+    if (!olvd::release_l2vpn(if_id_, inst_, asic_port_)) return 0;
     if (!loopback(0)) return restore_rate_and(0);
     if (link_ == 0) tolv_fed_olvd_restore_port_le(le_);
     if (stp_changed_) set_stp(1, MSG_SET_STP_BACK);
@@ -356,14 +298,7 @@ class mac_loopback {
     restore_rate_and(0);
     if (!ok(ops_->tx_enable(at_, mac_, &tx_kept_, 1))) error(MSG_DISABLE_TX, int(inst_), int(asic_port_));
     if (!ok(ops_->rx_enable(at_, mac_, &rx_kept_, 1))) error(MSG_DISABLE_RX, int(inst_), int(asic_port_));
-    fed_pm_aqm_get_set_fillenable(if_id_, &aqm_saved_, 0);
-    if (!polled_ && epf_fill_ == 0) {
-      u32 remove = 0;
-      if (u32 rc = xcvr_dev_port_command(mac_handle_, workaround_code(XCVR_CMD_REMOVE_WRKARND), &remove)) {
-        error(MSG_REMOVE, kMacTest, int(inst_), int(asic_port_));
-        return rc;
-      }
-    }
+    if (u32 rc = olvd::restore_drain(drain_, kMacTest, if_id_, mac_handle_, polled_, inst_, asic_port_)) return rc;
     return outcome;
   }
 
@@ -391,9 +326,7 @@ class mac_loopback {
   bool stp_changed_ = false;
   u32 tx_kept_ = 0;
   u32 rx_kept_ = 0;
-  u8 wrkarnd_rqd_ = 0;
-  u32 aqm_saved_ = 0;
-  u32 epf_fill_ = 0;
+  olvd::drain_state drain_;
 };
 
 }  // namespace
@@ -401,6 +334,83 @@ class mac_loopback {
 namespace olvd {
 
 punt_state g_punt;
+
+namespace {
+u32 workaround_code(const drain_state& d, u32 required_code) {
+  return d.workaround_required ? required_code : u32{XCVR_CMD_WRKARND_NOT_RQD};
+}
+}  // namespace
+
+u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  d = drain_state{};
+  if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_DRAIN_WRKARND_RQD, &d.workaround_required)) {
+    error(MSG_WRKARND_RQD, test, int(inst), int(asic_port));
+    return rc;
+  }
+  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 1);
+  if (d.aqm_saved != kAqmAllQueues) {
+    u32 all = kAqmAllQueues;
+    fed_pm_aqm_get_set_fillenable(if_id, &all, 0);
+  }
+  if (polled) return 0;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_EPF_FILL_EN, &d.epf_fill)) {
+    error(MSG_EPF, test, int(inst), int(asic_port));
+    return rc;
+  }
+  if (d.epf_fill != 0) return 0;
+  u32 insert = 1;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, workaround_code(d, XCVR_CMD_INSERT_WRKARND), &insert)) {
+    error(MSG_INSERT, test, int(inst), int(asic_port));
+    return rc;
+  }
+  return 0;
+}
+
+u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 0);
+  if (polled || d.epf_fill != 0) return 0;
+  u32 remove = 0;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, workaround_code(d, XCVR_CMD_REMOVE_WRKARND), &remove)) {
+    error(MSG_REMOVE, test, int(inst), int(asic_port));
+    return rc;
+  }
+  return 0;
+}
+
+bool install_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
+  if (aal_is_phy_port_xcon_ac_enabled(if_id) == 0) return true;
+  if (aal_l2vpn_olvd_cpp_entries_install() != 0) {
+    error(MSG_VPWS_INSTALL, ull(if_id), int(inst), int(asic_port));
+    return false;
+  }
+  g_punt.l2vpn_installed = true;
+  if (aal_port_is_encap_tunnel_enabled(if_id) != 0) return true;
+  if (aal_port_xcon_ac_cpp_control(if_id, 1) != 1) {
+    error(MSG_TUNNEL_INSTALL, ull(if_id));
+    return false;
+  }
+  g_punt.tunnel_control_on = true;
+  return true;
+}
+
+bool release_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
+  if (g_punt.l2vpn_installed) {
+    if (aal_l2vpn_free_olvd_cpp_entry() == 0)
+      error(MSG_VPWS_UNINSTALL, ull(if_id), int(inst), int(asic_port));
+    else
+      g_punt.l2vpn_installed = false;
+  }
+  if (g_punt.tunnel_control_on) {
+    if (aal_port_xcon_ac_cpp_control(if_id, 0) == 0) {
+      error(MSG_TUNNEL_UNINSTALL, ull(if_id));
+      return false;
+    }
+    g_punt.tunnel_control_on = false;
+  }
+  return true;
+}
 
 asic_where locate(u32 asic_inst) {
   asic_where at;

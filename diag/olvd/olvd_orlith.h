@@ -33,6 +33,25 @@ struct punt_state {
   bool tunnel_control_on = false;
 };
 extern punt_state g_punt;
+// Installs the L2VPN punt entries and the tunnel punt control of a
+// cross-connected port (false: a failure, traced).
+bool install_l2vpn(u64 if_id, u32 inst, u32 asic_port);
+// Removes what install_l2vpn put in place (false: the tunnel control stays on).
+bool release_l2vpn(u64 if_id, u32 inst, u32 asic_port);
+
+// The drain set-up of a port under test: the AQM fill enable of every queue
+// and, where the port's EPF does not fill and the host does not poll its link,
+// the EPF workaround. What prepare_drain read, for restore_drain.
+struct drain_state {
+  u8 workaround_required = 0;
+  u32 aqm_saved = 0;
+  u32 epf_fill = 0;
+};
+// 0, or the transceiver library's error number (traced with the test's name).
+u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port);
+u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port);
 
 // The table's slots.
 void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate);
