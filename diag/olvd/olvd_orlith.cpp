@@ -341,13 +341,18 @@ u32 workaround_code(const drain_state& d, u32 required_code) {
 }
 }  // namespace
 
-u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
-                  u32 asic_port) {
-  d = drain_state{};
+u32 query_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port) {
   if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_DRAIN_WRKARND_RQD, &d.workaround_required)) {
     error(MSG_WRKARND_RQD, test, int(inst), int(asic_port));
     return rc;
   }
+  return 0;
+}
+
+u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  d = drain_state{};
+  if (u32 rc = query_workaround(d, test, mac_handle, inst, asic_port)) return rc;
   fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 1);
   if (d.aqm_saved != kAqmAllQueues) {
     u32 all = kAqmAllQueues;

@@ -48,6 +48,8 @@ struct drain_state {
   u32 epf_fill = 0;
 };
 // 0, or the transceiver library's error number (traced with the test's name).
+// query_workaround asks only whether the workaround is required.
+u32 query_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port);
 u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
                   u32 asic_port);
 u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
@@ -57,7 +59,13 @@ u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle,
 void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate);
 u32 orlith_mac_loopback(u64 if_id, u32 count, u32 timeout);
 u32 orlith_tx_monitoring(u64 if_id, u32 count, u32 timeout);
+u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait);
+u32 orlith_clean_phy_loopback();
+
+// How long a PHY loopback waits for the PHY-loopback service's signal.
+void set_service_wait_ms(u32 ms);
 
 void reset_orlith();
+void reset_orlith_phy();
 
 }  // namespace olvd

@@ -87,6 +87,8 @@ olvd_ops g_orlith = [] {
   ops.restore_pma_rate = olvd::orlith_restore_pma_rate;
   ops.run_mac_loopback_test = olvd::orlith_mac_loopback;
   ops.run_tx_monitoring_test = olvd::orlith_tx_monitoring;
+  ops.run_phy_loopback_test = olvd::orlith_phy_loopback;
+  ops.clean_phy_loopback_test = olvd::orlith_clean_phy_loopback;
   return ops;
 }();
 olvd_ops g_wyncote = {
@@ -274,6 +276,7 @@ void test_reset() {
   reset_request();
   reset_macsec();
   reset_orlith();
+  reset_orlith_phy();
 }
 
 }  // namespace olvd

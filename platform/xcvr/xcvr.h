@@ -35,6 +35,20 @@ u32 xcvr_dev_port_command(void* mac_handle, u32 code, void* value);
 // Restarts the MAC and SerDes of an ASIC port object; 0 on success.
 u32 xcvr_dev_port_asic_start_if_port(void* asic_port_obj);
 
+// PHY loopback of a logical port's PHY or module (on 1, off 0); 0 on success.
+u32 xcvr_post_set_phy_loopback(u32 lpn, u32 on, u32 reserved);
+// Sets a pluggable module's CSRs up for the diagnostics (present: the host
+// saw a module); stores whether a module answered. 0 on failure.
+u32 xcvr_pluggable_olvd_csr_setup(u32 lpn, u32 present, u32* module_present);
+// Whether the module last ran at 10G (1); 0 on success.
+u32 xcvr_post_get_module_prev_10G_Status(u32 lpn, u32* status);
+// The PHY-loopback service: puts a port into (and takes it out of) the
+// service's loopback. It answers at once and, once done, signals the host's
+// olvd_cond under olvd_lock from a thread of its own; the caller holds
+// olvd_lock across the call and the wait.
+void xcvr_olvd_phylb_enable_port(u32 lpn, u32 on);
+void xcvr_olvd_phylb_disable_port(u32 lpn);
+
 #ifdef __cplusplus
 }
 #endif

@@ -52,11 +52,15 @@ class OrlithTest : public OlvdTest {
 
   void make_nru() { board_->ports[kLpn - 1].nif = 0; }
   void make_downlink(bool on) { board_->ports[kLpn - 1].downlink = on; }
+  bsp_port_config& port_config() { return board_->ports[kLpn - 1]; }
 
  private:
   void install_fakes() {
-    for (const char* op : {"tev_nif_pma_rate", "tev_nif_mac_tx_enable", "tev_nif_mac_rx_enable"})
+    for (const char* op : {"tev_nif_pma_rate", "tev_nif_mac_tx_enable", "tev_nif_mac_rx_enable",
+                           "tev_nif_autoneg_duplex_mode", "tev_nif_mac_transmit_ipg"})
       keep_value(op, 4, 5, 4);
+    for (const char* op : {"tev_nif_kvrn_top_tx_pcs_slave_reset", "tev_nif_kvrn_top_rx_pcs_logic_reset"})
+      keep_value(op, 3, 4, 1);
     keep_value("tev_nif_mac_olvdframe_loopback", 4, 5, 1);
     for (const char* op : {"tev_nru_pma_rate", "tev_nru_mac_tx_enable", "tev_nru_mac_rx_enable"})
       keep_value(op, 3, 4, 4);
@@ -107,6 +111,14 @@ class OrlithTest : public OlvdTest {
   u32 epf_fill_ = 0;
   std::map<u32, u32> command_errors_;
   u32 start_if_port_answer_ = 0;
+  // The PHY services: the loopback's answer, the CSR set-up's answer and the
+  // module it reports, the previous 10G status, and whether the PHY-loopback
+  // service signals when done.
+  u32 phy_loopback_answer_ = 0;
+  u32 csr_answer_ = 1;
+  u32 csr_module_present_ = 0;
+  u32 prev_10g_status_ = 0;
+  bool service_signals_ = true;
 
  private:
   // Reads of `op` answer the kept value and writes keep it; the value travels
@@ -151,7 +163,28 @@ class OrlithTest : public OlvdTest {
     olvd_kit::take("xcvr_dev_port_asic_start_if_port", {olvd_kit::word(obj)}, 0, {});
     return static_cast<OrlithTest*>(ctx)->start_if_port_answer_;
   }
-  static constexpr xcvr_port_backend kXcvr = {command, start_if_port};
+  static u32 set_phy_loopback(void* ctx, u32 lpn, u32 on) {
+    olvd_kit::take("xcvr_post_set_phy_loopback", {lpn, on}, 0, {});
+    return static_cast<OrlithTest*>(ctx)->phy_loopback_answer_;
+  }
+  static u32 csr_setup(void* ctx, u32 lpn, u32 present, u32* module_present) {
+    auto* self = static_cast<OrlithTest*>(ctx);
+    olvd_kit::take("xcvr_pluggable_olvd_csr_setup", {lpn, present}, 0, {});
+    *module_present = self->csr_module_present_;
+    return self->csr_answer_;
+  }
+  static u32 prev_10g_status(void* ctx, u32 lpn, u32* status) {
+    olvd_kit::take("xcvr_post_get_module_prev_10G_Status", {lpn}, 0, {});
+    *status = static_cast<OrlithTest*>(ctx)->prev_10g_status_;
+    return 0;
+  }
+  // Runs on the service's thread, which holds olvd_lock.
+  static u32 phylb_port(void* ctx, u32 lpn, u32 on) {
+    olvd_kit::take(on ? "xcvr_olvd_phylb_enable_port" : "xcvr_olvd_phylb_disable_port", {lpn}, 0, {});
+    return static_cast<OrlithTest*>(ctx)->service_signals_ ? 1 : 0;
+  }
+  static constexpr xcvr_port_backend kXcvr = {command,   start_if_port,   set_phy_loopback,
+                                              csr_setup, prev_10g_status, phylb_port};
 
   olvd_kit::boards boards_;
   bsp_board_config* board_ = nullptr;
