@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "olvd_internal.h"
+#include "olvd_brenn.h"
 #include "olvd_orlith.h"
 #include "proptree.h"
 #include "pyx.h"
@@ -81,7 +82,12 @@ constexpr olvd_ops driver_tested_platform() {
       .consistency_check_l3m = consistency_check,
   };
 }
-olvd_ops g_brenn = driver_tested_platform();
+olvd_ops g_brenn = [] {
+  olvd_ops ops = driver_tested_platform();
+  ops.restore_pma_rate = olvd::brenn_restore_pma_rate;
+  ops.run_mac_loopback_test = olvd::brenn_mac_loopback;
+  return ops;
+}();
 olvd_ops g_orlith = [] {
   olvd_ops ops = driver_tested_platform();
   ops.restore_pma_rate = olvd::orlith_restore_pma_rate;
@@ -277,6 +283,7 @@ void test_reset() {
   reset_macsec();
   reset_orlith();
   reset_orlith_phy();
+  reset_brenn();
 }
 
 }  // namespace olvd
