@@ -48,11 +48,7 @@ VTLOG_MESSAGES(brenn_msgs, BRENN_MSGS)
 
 using ull = unsigned long long;
 constexpr const char* kMacTest = "tolv_fed_olvd_run_mac_loopback_test";
-constexpr u32 kRxCounter = 4;
-constexpr u32 kTries = 5;
-constexpr u32 kFrameLength = 64;
 constexpr u32 kAqmAllQueues = 0xFF;
-constexpr u32 kLinkAnswerVlan0 = 2;
 
 // MAC-object port commands.
 enum brenn_cmd : u32 {
@@ -108,9 +104,7 @@ class mac_loopback_test {
   u32 run() {
     notice(MSG_BEGIN, kMacTest);
     notice(MSG_ARGS, kMacTest, ull(if_id_), int(count_), int(timeout_));
-    u64 unused = 0;
-    tolv_fed_olvd_get_frame_stats(if_id_, &frames_before_, &unused, &unused);
-    tolv_fed_olvd_rx_counter(if_id_, &rx_before_, &unused, kRxCounter);
+    olvd::read_loop_counters(if_id_, &frames_before_, &rx_before_);
     if (al_ifm_vec[0](if_id_, &inst_) != 0) {
       error(MSG_NO_ASIC, kMacTest, ull(if_id_));
       return 0;
@@ -133,7 +127,7 @@ class mac_loopback_test {
       return 0;
     }
     link_answer_ = fed_pm_is_link_up(if_id_, &link_);
-    if (link_answer_ != 0 && link_answer_ != kLinkAnswerVlan0) {
+    if (link_answer_ != 0 && link_answer_ != olvd::kLinkAnswerVlan0) {
       error(MSG_LINK_FAILED, kMacTest, int(inst_), int(asic_port_));
       return 0;
     }
@@ -174,33 +168,11 @@ class mac_loopback_test {
   }
 
   bool block_spanning_tree() {
-    if (link_answer_ == kLinkAnswerVlan0) {
-      vlan0_ = 1;
-      stp_ = aal_get_stp_handle_from_vlan_id(0);
-      if (!stp_) return false;
-      stp_changed_ = true;
-      return set_stp(0, MSG_SET_STP);
-    }
-    u16 vlan = 0;
-    if (fed_pm_get_default_vlan(if_id_, &vlan) == 0)
-      error(MSG_VLAN_FAILED, kMacTest, int(inst_), int(asic_port_), 1);
-    if (vlan == 0 && !tolv_config_is_downlink_port(board(), lpn_)) vlan0_ = 1;
-    stp_ = aal_get_stp_handle_from_vlan_id(vlan);
-    if (!stp_) return false;
-    u32 state = 0;
-    if (al_get_stp_state(stp_, le_, &state) != 0) {
-      error(MSG_GET_STP, kMacTest, int(inst_), int(asic_port_));
-      return false;
-    }
-    if (state == 0) return true;
-    stp_changed_ = true;
-    return set_stp(0, MSG_SET_STP);
-  }
-
-  bool set_stp(u32 state, unsigned failure) {
-    if (al_set_stp_state(stp_, le_, 0, state) == 0) return true;
-    error(failure, kMacTest, int(inst_), int(asic_port_));
-    return false;
+    return olvd::block_spanning_tree(if_id_, lpn_, le_, link_answer_, stp_, [this](olvd::stp_event e) {
+      if (e == olvd::stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, kMacTest, int(inst_), int(asic_port_), 1);
+      if (e == olvd::stp_event::get_failed) error(MSG_GET_STP, kMacTest, int(inst_), int(asic_port_));
+      if (e == olvd::stp_event::set_failed) error(MSG_SET_STP, kMacTest, int(inst_), int(asic_port_));
+    });
   }
 
   bool enable_mac() {
@@ -263,18 +235,11 @@ class mac_loopback_test {
   }
 
   u32 loop_frames() {
-    for (u32 attempt = 0; attempt < kTries; ++attempt) {
-      if (tolv_olvd_packet_loopback_test(if_id_, static_cast<u8>(inst_), static_cast<u16>(asic_port_),
-                                         static_cast<u16>(count_), kFrameLength, olvd_packet, timeout_, vlan0_) != 0)
-        return 1;
-      error(MSG_RETRY, kMacTest, ull(if_id_), int(inst_), int(asic_port_), int(attempt));
-    }
-    u64 frames = 0, rx = 0, unused = 0;
-    tolv_fed_olvd_get_frame_stats(if_id_, &frames, &unused, &unused);
-    const u32 rx_read = tolv_fed_olvd_rx_counter(if_id_, &rx, &unused, kRxCounter);
-    if (frames > frames_before_ && rx_read && rx > rx_before_) return 1;
-    error(MSG_FAILED, kMacTest, ull(if_id_), int(inst_), int(asic_port_));
-    return 0;
+    const olvd::frame_run run{if_id_, inst_, asic_port_, count_, timeout_, stp_.vlan0, frames_before_, rx_before_};
+    return olvd::loop_frames(
+        run,
+        [this](u32 attempt) { error(MSG_RETRY, kMacTest, ull(if_id_), int(inst_), int(asic_port_), int(attempt)); },
+        [this] { error(MSG_FAILED, kMacTest, ull(if_id_), int(inst_), int(asic_port_)); });
   }
 
   u32 clean_up(u32 outcome) {
@@ -282,7 +247,7 @@ class mac_loopback_test {
     notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id_), int(inst_), int(asic_port_));
     if (!loopback(0)) return 0;
     if (link_ == 0) tolv_fed_olvd_restore_port_le(le_);
-    if (stp_changed_) set_stp(1, MSG_SET_STP_BACK);
+    if (!olvd::unblock_spanning_tree(stp_, le_)) error(MSG_SET_STP_BACK, kMacTest, int(inst_), int(asic_port_));
     if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC, kMacTest);
     postmac_installed = 0;
     restore_rate_and(0);
@@ -315,9 +280,7 @@ class mac_loopback_test {
   u32 mac_port_ = 0;
   olvd::asic_where at_;
   u32 rate_ = 0;
-  u32 vlan0_ = 0;
-  void* stp_ = nullptr;
-  bool stp_changed_ = false;
+  olvd::stp_block stp_;
   u32 tx_kept_ = 0;
   u32 rx_kept_ = 0;
   u32 workaround_required_ = 0;

@@ -72,8 +72,6 @@ constexpr u32 kFrameLength = 64;
 constexpr u32 kAqmAllQueues = 0xFF;
 constexpr u32 kDevPortNif = 0;
 constexpr u32 kDevPortNru = 1;
-// fed_pm_is_link_up answers 2 for a port whose spanning tree is run on VLAN 0.
-constexpr u32 kLinkAnswerVlan0 = 2;
 
 template <class... A>
 void error(unsigned msg, A... args) {
@@ -134,9 +132,7 @@ class mac_loopback {
 
   u32 run() {
     notice(MSG_MAC_BEGIN, ull(if_id_), int(count_), int(timeout_));
-    u64 unused = 0;
-    tolv_fed_olvd_get_frame_stats(if_id_, &frames_before_, &unused, &unused);
-    tolv_fed_olvd_rx_counter(if_id_, &rx_before_, &unused, kRxCounter);
+    olvd::read_loop_counters(if_id_, &frames_before_, &rx_before_);
 
     if (al_ifm_vec[0](if_id_, &inst_) != 0) {
       error(MSG_NO_ASIC, ull(if_id_));
@@ -160,7 +156,7 @@ class mac_loopback {
       return 0;
     }
     link_answer_ = fed_pm_is_link_up(if_id_, &link_);
-    if (link_answer_ != 0 && link_answer_ != kLinkAnswerVlan0) {
+    if (link_answer_ != 0 && link_answer_ != olvd::kLinkAnswerVlan0) {
       error(MSG_LINK_FAILED, int(inst_), int(asic_port_));
       return 0;
     }
@@ -218,32 +214,11 @@ class mac_loopback {
   }
 
   bool block_spanning_tree() {
-    if (link_answer_ == kLinkAnswerVlan0) {
-      vlan0_ = 1;
-      stp_ = aal_get_stp_handle_from_vlan_id(0);
-      if (!stp_) return false;
-      stp_changed_ = true;
-      return set_stp(0, MSG_SET_STP);
-    }
-    u16 vlan = 0;
-    if (fed_pm_get_default_vlan(if_id_, &vlan) == 0) error(MSG_VLAN_FAILED, int(inst_), int(asic_port_), 1);
-    if (vlan == 0 && !tolv_config_is_downlink_port(board(), lpn_)) vlan0_ = 1;
-    stp_ = aal_get_stp_handle_from_vlan_id(vlan);
-    if (!stp_) return false;
-    u32 state = 0;
-    if (al_get_stp_state(stp_, le_, &state) != 0) {
-      error(MSG_GET_STP, int(inst_), int(asic_port_));
-      return false;
-    }
-    if (state == 0) return true;
-    stp_changed_ = true;
-    return set_stp(0, MSG_SET_STP);
-  }
-
-  bool set_stp(u32 state, unsigned failure) {
-    if (al_set_stp_state(stp_, le_, 0, state) == 0) return true;
-    error(failure, int(inst_), int(asic_port_));
-    return false;
+    return olvd::block_spanning_tree(if_id_, lpn_, le_, link_answer_, stp_, [this](olvd::stp_event e) {
+      if (e == olvd::stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, int(inst_), int(asic_port_), 1);
+      if (e == olvd::stp_event::get_failed) error(MSG_GET_STP, int(inst_), int(asic_port_));
+      if (e == olvd::stp_event::set_failed) error(MSG_SET_STP, int(inst_), int(asic_port_));
+    });
   }
 
   bool enable_mac() {
@@ -271,19 +246,10 @@ class mac_loopback {
   }
 
   u32 loop_frames() {
-    for (u32 attempt = 0; attempt < kTries; ++attempt) {
-      if (tolv_olvd_packet_loopback_test(if_id_, static_cast<u8>(inst_), static_cast<u16>(asic_port_),
-                                         static_cast<u16>(count_), kFrameLength, olvd_packet, timeout_, vlan0_) != 0)
-        return 1;
-      error(MSG_RETRY, ull(if_id_), int(inst_), int(asic_port_), int(attempt));
-    }
-    // The frames may have looped while the host missed them: the counters tell.
-    u64 frames = 0, rx = 0, unused = 0;
-    tolv_fed_olvd_get_frame_stats(if_id_, &frames, &unused, &unused);
-    const u32 rx_read = tolv_fed_olvd_rx_counter(if_id_, &rx, &unused, kRxCounter);
-    if (frames > frames_before_ && rx_read && rx > rx_before_) return 1;
-    error(MSG_FAILED, ull(if_id_), int(inst_), int(asic_port_));
-    return 0;
+    const olvd::frame_run run{if_id_, inst_, asic_port_, count_, timeout_, stp_.vlan0, frames_before_, rx_before_};
+    return olvd::loop_frames(
+        run, [this](u32 attempt) { error(MSG_RETRY, ull(if_id_), int(inst_), int(asic_port_), int(attempt)); },
+        [this] { error(MSG_FAILED, ull(if_id_), int(inst_), int(asic_port_)); });
   }
 
   u32 clean_up(u32 outcome) {
@@ -292,7 +258,7 @@ class mac_loopback {
     if (!olvd::release_l2vpn(if_id_, inst_, asic_port_)) return 0;
     if (!loopback(0)) return restore_rate_and(0);
     if (link_ == 0) tolv_fed_olvd_restore_port_le(le_);
-    if (stp_changed_) set_stp(1, MSG_SET_STP_BACK);
+    if (!olvd::unblock_spanning_tree(stp_, le_)) error(MSG_SET_STP_BACK, int(inst_), int(asic_port_));
     if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
     postmac_installed = 0;
     restore_rate_and(0);
@@ -321,9 +287,7 @@ class mac_loopback {
   olvd::asic_where at_;
   const olvd::mac_ops* ops_ = nullptr;
   u32 rate_ = 0;
-  u32 vlan0_ = 0;
-  void* stp_ = nullptr;
-  bool stp_changed_ = false;
+  olvd::stp_block stp_;
   u32 tx_kept_ = 0;
   u32 rx_kept_ = 0;
   olvd::drain_state drain_;
@@ -416,6 +380,62 @@ bool release_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
   }
   return true;
 }
+
+bool block_spanning_tree(u64 if_id, u32 lpn, void* le, u32 link_answer, stp_block& b,
+                         const std::function<void(stp_event)>& report) {
+  b = stp_block{};
+  auto set_blocked = [&] {
+    b.changed = true;
+    if (al_set_stp_state(b.stp, le, 0, 0) == 0) return true;
+    report(stp_event::set_failed);
+    return false;
+  };
+  if (link_answer == kLinkAnswerVlan0) {
+    b.vlan0 = 1;
+    b.stp = aal_get_stp_handle_from_vlan_id(0);
+    return b.stp && set_blocked();
+  }
+  u16 vlan = 0;
+  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) report(stp_event::vlan_query_failed);
+  if (vlan == 0 && !tolv_config_is_downlink_port(board(), lpn)) b.vlan0 = 1;
+  b.stp = aal_get_stp_handle_from_vlan_id(vlan);
+  if (!b.stp) return false;
+  u32 state = 0;
+  if (al_get_stp_state(b.stp, le, &state) != 0) {
+    report(stp_event::get_failed);
+    return false;
+  }
+  return state == 0 || set_blocked();
+}
+
+bool unblock_spanning_tree(const stp_block& b, void* le) {
+  return !b.changed || al_set_stp_state(b.stp, le, 0, 1) == 0;
+}
+
+void read_loop_counters(u64 if_id, u64* frames, u64* rx) {
+  u64 unused = 0;
+  tolv_fed_olvd_get_frame_stats(if_id, frames, &unused, &unused);
+  tolv_fed_olvd_rx_counter(if_id, rx, &unused, kRxCounter);
+}
+
+u32 loop_frames(const frame_run& r, const std::function<void(u32 attempt)>& retry,
+                const std::function<void()>& failed) {
+  for (u32 attempt = 0; attempt < kTries; ++attempt) {
+    if (tolv_olvd_packet_loopback_test(r.if_id, static_cast<u8>(r.inst), static_cast<u16>(r.asic_port),
+                                       static_cast<u16>(r.count), kFrameLength, olvd_packet, r.timeout, r.vlan0) != 0)
+      return 1;
+    retry(attempt);
+  }
+  // The frames may have looped while the host missed them: the counters tell.
+  u64 frames = 0, rx = 0, unused = 0;
+  tolv_fed_olvd_get_frame_stats(r.if_id, &frames, &unused, &unused);
+  const u32 rx_read = tolv_fed_olvd_rx_counter(r.if_id, &rx, &unused, kRxCounter);
+  if (frames > r.frames_before && rx_read && rx > r.rx_before) return 1;
+  failed();
+  return 0;
+}
+
+const mac_ops& nif_mac_ops() { return kNifOps; }
 
 asic_where locate(u32 asic_inst) {
   asic_where at;

@@ -1,6 +1,8 @@
 // The orlith port tests: what the operation table points at and what the MAC
 // loopback shares with the PHY loopback.
 #pragma once
+#include <functional>
+
 #include "fed_olvd_port_ctx.h"
 #include "olvd_internal.h"
 
@@ -54,6 +56,43 @@ u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle,
                   u32 asic_port);
 u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
                   u32 asic_port);
+
+// The spanning tree of a port under MAC loopback: blocked (state 0) for the
+// test, and the state it is to get back.
+// fed_pm_is_link_up answers 2 for a port whose spanning tree is VLAN 0's.
+constexpr u32 kLinkAnswerVlan0 = 2;
+enum class stp_event { vlan_query_failed, get_failed, set_failed };
+struct stp_block {
+  void* stp = nullptr;
+  bool changed = false;
+  u32 vlan0 = 0;  // the frame goes out on VLAN 0
+};
+// link_answer: fed_pm_is_link_up's answer (2: the port's tree is VLAN 0's).
+// False on a failure (reported first, where it has a trace).
+bool block_spanning_tree(u64 if_id, u32 lpn, void* le, u32 link_answer, stp_block& b,
+                         const std::function<void(stp_event)>& report);
+// Sets the blocked state back to forwarding; false when that failed.
+bool unblock_spanning_tree(const stp_block& b, void* le);
+
+// One MAC loopback's frames: up to five tries, then the counters' judgement.
+struct frame_run {
+  u64 if_id;
+  u32 inst;
+  u32 asic_port;
+  u32 count;
+  u32 timeout;
+  u32 vlan0;
+  u64 frames_before;
+  u64 rx_before;
+};
+// The diagnostic-frame and receive counters before the frames.
+void read_loop_counters(u64 if_id, u64* frames, u64* rx);
+// 1 passed, 0 failed (retry: after each lost try; failed: before failing).
+u32 loop_frames(const frame_run& r, const std::function<void(u32 attempt)>& retry,
+                const std::function<void()>& failed);
+
+// The NIF MAC's operations of the driver.
+const mac_ops& nif_mac_ops();
 
 // The table's slots.
 void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate);

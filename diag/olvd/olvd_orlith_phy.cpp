@@ -147,10 +147,10 @@ tev_status pulse(kvrn_reset op, olvd::asic_where at, u32 port) {
   return ERR_ASIC_SW_OK;
 }
 tev_status nif_tx_enable(olvd::asic_where at, u32 port, u32* value, u32 write) {
-  return tev_nif_mac_tx_enable ? tev_nif_mac_tx_enable(at.asic, at.core, 0, port, value, write) : kMissing;
+  return olvd::nif_mac_ops().tx_enable(at, port, value, write);
 }
 tev_status nif_rx_enable(olvd::asic_where at, u32 port, u32* value, u32 write) {
-  return tev_nif_mac_rx_enable ? tev_nif_mac_rx_enable(at.asic, at.core, 0, port, value, write) : kMissing;
+  return olvd::nif_mac_ops().rx_enable(at, port, value, write);
 }
 
 // How long the PHY-loopback service may take to signal.
