@@ -50,19 +50,6 @@ using ull = unsigned long long;
 constexpr const char* kMacTest = "tolv_fed_olvd_run_mac_loopback_test";
 constexpr u32 kAqmAllQueues = 0xFF;
 
-// MAC-object port commands.
-enum brenn_cmd : u32 {
-  CMD_TX_ENABLE_GET = 4,
-  CMD_TX_ENABLE_SET = 5,
-  CMD_RX_ENABLE_GET = 6,
-  CMD_RX_ENABLE_SET = 7,
-  CMD_WRKARND_RQD = 69,
-  CMD_INSERT_WRKARND = 70,
-  CMD_OLVD_LOOPBACK = 100,
-  CMD_EPF_FILL_EN = 125,
-  CMD_REMOVE_WRKARND = 143,
-};
-
 template <class... A>
 void error(unsigned msg, A... args) {
   olvd::trace(brenn_msgs, msg, VTLOG_ERROR, args...);
@@ -77,25 +64,10 @@ u32 board() { return tolv_config_get_my_board_id(); }
 // The EPF fill enable read from the port under test.
 u32 g_epf_fill = 0;
 
-// One port command's answer and status word.
-struct cmd_result {
-  u32 rv = 0;
-  u32 rr = 0;
-  bool ok() const { return rv == 0 && rr == 0; }
-};
-// Sends a command to a port object; without the port-object library in the
-// process every command fails.
-cmd_result port_command(void* obj, u32 code, void* value) {
-  cmd_result r;
-  if (!dev_port_command) {
-    r.rv = 1;
-    return r;
-  }
-  dev_port_cmd_req req{code, value, &r.rr};
-  r.rv = dev_port_command(obj, &req);
-  return r;
-}
-cmd_result send_value(void* obj, u32 code, u32 value) { return port_command(obj, code, &value); }
+using olvd::cmd_result;
+using olvd::port_command;
+using olvd::send_value;
+using namespace olvd::brenn_cmds;
 
 class mac_loopback_test {
  public:
@@ -303,6 +275,22 @@ u32 brenn_mac_loopback(u64 if_id, u32 count, u32 timeout) {
   return mac_loopback_test(if_id, count, timeout).run();
 }
 
-void reset_brenn() { g_epf_fill = 0; }
+cmd_result port_command(void* obj, u32 code, void* value) {
+  cmd_result r;
+  if (!dev_port_command) {
+    r.rv = 1;
+    return r;
+  }
+  dev_port_cmd_req req{code, value, &r.rr};
+  r.rv = dev_port_command(obj, &req);
+  return r;
+}
+
+cmd_result send_value(void* obj, u32 code, u32 value) { return port_command(obj, code, &value); }
+
+void reset_brenn() {
+  g_epf_fill = 0;
+  reset_brenn_phy();
+}
 
 }  // namespace olvd

@@ -101,6 +101,10 @@ u32 orlith_tx_monitoring(u64 if_id, u32 count, u32 timeout);
 u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait);
 u32 orlith_clean_phy_loopback();
 
+// Hands a port to the transceiver library's PHY-loopback service (enable) or
+// takes it back, and waits for the service's signal under olvd_lock; false
+// (traced) when the service stays silent.
+bool phy_loopback_service(u32 lpn, bool enable);
 // How long a PHY loopback waits for the PHY-loopback service's signal.
 void set_service_wait_ms(u32 ms);
 

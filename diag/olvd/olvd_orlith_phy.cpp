@@ -156,11 +156,14 @@ tev_status nif_rx_enable(olvd::asic_where at, u32 port, u32* value, u32 write) {
 // How long the PHY-loopback service may take to signal.
 u32 g_service_wait_ms = 5000;
 
+
 // Hands the port to the PHY-loopback service and waits for its signal, with
 // olvd_lock held from the request to the wait so that the signal cannot come
 // first. The service gives no state to test, so a wake-up is taken as its
 // signal; a service that stays silent fails the step after the bound.
-bool phylb_service(u32 lpn, bool enable) {
+}  // namespace
+
+bool olvd::phy_loopback_service(u32 lpn, bool enable) {
   timespec deadline;
   clock_gettime(CLOCK_REALTIME, &deadline);
   deadline.tv_sec += static_cast<time_t>(g_service_wait_ms / 1000);
@@ -180,6 +183,8 @@ bool phylb_service(u32 lpn, bool enable) {
   error(MSG_SERVICE_SILENT, kPhyTest, int(lpn));
   return false;
 }
+
+namespace {
 
 // What a PHY loopback keeps for its clean-up.
 struct phy_state {
@@ -257,7 +262,7 @@ bool port_speed(const char* test, u32 lpn, const fed_port_ctx& ctx, bool downlin
 
 u32 take_phylb_down_and_fail() {
   if (g_phy.phylb_enabled) {
-    phylb_service(g_phy.lpn, false);
+    olvd::phy_loopback_service(g_phy.lpn, false);
     g_phy.phylb_enabled = false;
     notice(MSG_DISABLED, kPhyTest, int(g_phy.lpn));
   }
@@ -478,7 +483,7 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   if (poll_link_status_arr[lpn].phy_loopback) {
     // Once asked, the service may have acted even when it stays silent.
     g_phy.phylb_enabled = true;
-    if (!phylb_service(lpn, true)) return take_phylb_down_and_fail();
+    if (!olvd::phy_loopback_service(lpn, true)) return take_phylb_down_and_fail();
     notice(MSG_ENABLED, kPhyTest, int(lpn));
     zt_msleep(100);
   }
@@ -579,7 +584,7 @@ u32 orlith_clean_phy_loopback() {
   notice(MSG_PHY_RESET);
   if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
   if (g_phy.phylb_enabled) {
-    phylb_service(lpn, false);
+    olvd::phy_loopback_service(lpn, false);
     g_phy.phylb_enabled = false;
   }
   postmac_installed = 0;

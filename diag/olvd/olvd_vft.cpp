@@ -86,6 +86,8 @@ olvd_ops g_brenn = [] {
   olvd_ops ops = driver_tested_platform();
   ops.restore_pma_rate = olvd::brenn_restore_pma_rate;
   ops.run_mac_loopback_test = olvd::brenn_mac_loopback;
+  ops.run_phy_loopback_test = olvd::brenn_phy_loopback;
+  ops.clean_phy_loopback_test = olvd::brenn_clean_phy_loopback;
   return ops;
 }();
 olvd_ops g_orlith = [] {

@@ -2,6 +2,8 @@
 // MAC object, recorded with the host's calls.
 #include <map>
 
+#include "ztime_test.h"
+
 #include "olvd_orlith_fixture.h"
 
 namespace {
@@ -38,7 +40,7 @@ using commands_t = std::vector<std::pair<u32, u64>>;
 
 class BrennTest : public OrlithTest {
  protected:
-  BrennTest() {
+  explicit BrennTest(u16 board_id = kBoard) : OrlithTest(board_id) {
     fed_olvd_vft_init(41, 0);
     g_port_values.clear();
     g_port_answers.clear();
@@ -125,6 +127,90 @@ TEST_F(BrennTest, RestorePmaRateSkipsDownlinksAndTracesFailures) {
   olvd_kit::script("tev_nif_pma_rate", {1});
   restore_pma_rate(kLpn, 2, 9, kMacPort, 0, 7);
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "restore_pma_rate:Unable to set Pma Rate in Zemra for Asic:2, Port:9"));
+}
+
+// ---- PHY loopback ----
+
+class BrennPhyTest : public BrennTest {
+ protected:
+  explicit BrennPhyTest(u16 board_id = kBoard) : BrennTest(board_id) {
+    port_config().speed = 1;
+    asic_port_obj_.serdes_obj = &serdes_obj_;
+  }
+  static std::vector<u32> codes() {
+    std::vector<u32> out;
+    for (const olvd_kit::call& c : olvd_kit::calls("dev_port_command")) out.push_back(static_cast<u32>(c.args[1]));
+    return out;
+  }
+  int serdes_obj_ = 0;
+  VirtualClock clock_;
+};
+
+TEST_F(BrennPhyTest, WaitedLoopbackSendsTheCommandsAndCleansUp) {
+  g_port_values[69] = 1;  // required; the EPF does not fill
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  EXPECT_EQ(codes(), (std::vector<u32>{69, 125, 70, 131, 45, 11, 4, 5, 6, 7, 131, 69, 143, 5, 7}));
+  const auto cmds = olvd_kit::calls("dev_port_command");
+  EXPECT_EQ(cmds[5].args[0], olvd_kit::word(&serdes_obj_));  // lane tuning asks the SerDes object
+  std::vector<u64> loopback;
+  for (const olvd_kit::call& c : olvd_kit::calls("xcvr_post_set_phy_loopback")) loopback.push_back(c.args[1]);
+  EXPECT_EQ(loopback, (std::vector<u64>{1, 0}));
+  EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);  // forced to full, then back
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  EXPECT_EQ(postmac_installed, 0);
+  EXPECT_EQ(olvd_l2handle, nullptr);
+}
+
+TEST_F(BrennPhyTest, DirectDrivePortAnswersThreeUntouched) {
+  port_config().phy_slot_0.direct_drive = 1;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 3u);
+  EXPECT_TRUE(codes().empty());
+  EXPECT_TRUE(olvd_kit::calls("tev_nif_autoneg_duplex_mode").empty());
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: LPN:1 - Direct Drive port with No PHY"));
+}
+
+TEST_F(BrennPhyTest, AsynchronousStartDuringThePostIsCleanedUpBeforePassing) {
+  running_brenn_post = 1;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+  EXPECT_EQ(olvd_kit::calls("tolv_olvd_packet_loopback_test_async").at(0).args[7], 200000000u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_set_phy_loopback").size(), 2u);
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  running_brenn_post = 0;
+}
+
+TEST_F(BrennPhyTest, AsynchronousStartOutsideThePostLeavesTheLoopback) {
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_set_phy_loopback").size(), 1u);
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), kLpn);
+  EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_set_phy_loopback").size(), 2u);
+}
+
+TEST_F(BrennPhyTest, FailingLaneTuningTakesThePhyOutOfLoopback) {
+  g_port_answers[11] = 4;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  std::vector<u64> loopback;
+  for (const olvd_kit::call& c : olvd_kit::calls("xcvr_post_set_phy_loopback")) loopback.push_back(c.args[1]);
+  EXPECT_EQ(loopback, (std::vector<u64>{1, 0}));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+}
+
+class BrennCrPhyTest : public BrennPhyTest {
+ protected:
+  BrennCrPhyTest() : BrennPhyTest(17170) {}
+};
+
+TEST_F(BrennCrPhyTest, KindSevenPortDuringThePostEndsWithReceiveOff) {
+  ctx_.port_kind = FED_PORT_KIND_NO_RX;
+  g_port_values[6] = 1;  // receive was on
+  running_brenn_post = 1;
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  running_brenn_post = 0;
+  const auto cmds = olvd_kit::calls("dev_port_command");
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.back().args[1], 7u);
+  EXPECT_EQ(cmds.back().args[2], 0u);
+  for (const olvd_kit::call& c : cmds) EXPECT_NE(c.args[1], 131u);  // kind 7: no receive-enable update
 }
 
 }  // namespace

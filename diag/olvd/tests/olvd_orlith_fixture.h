@@ -23,10 +23,10 @@ class OrlithTest : public OlvdTest {
   static constexpr u32 kMacPort = 3;
   static constexpr u32 kMacIndex = 5;
 
-  OrlithTest() {
-    board_ = &boards_.add(kBoard, 1, kPorts);
+  explicit OrlithTest(u16 board_id = kBoard) {
+    board_ = &boards_.add(board_id, 1, kPorts);
     for (u8 i = 0; i < kPorts; ++i) board_->ports[i].nif = 1;
-    boards_.install(kBoard);
+    boards_.install(board_id);
     fed_olvd_vft_init(19, 0);
     asic_port_obj_.mac_obj = &mac_obj_;
     ctx_.lpn = kLpn;
