@@ -47,6 +47,10 @@ namespace {
 VTLOG_MESSAGES(brenn_msgs, BRENN_MSGS)
 
 using ull = unsigned long long;
+using olvd::board;
+using olvd::hex32;
+using olvd::host_polls_link;
+using olvd::ok;
 constexpr const char* kMacTest = "tolv_fed_olvd_run_mac_loopback_test";
 constexpr u32 kAqmAllQueues = 0xFF;
 
@@ -59,7 +63,6 @@ void notice(unsigned msg, A... args) {
   olvd::trace(brenn_msgs, msg, VTLOG_NOTICE, args...);
 }
 
-u32 board() { return tolv_config_get_my_board_id(); }
 
 // The EPF fill enable read from the port under test.
 u32 g_epf_fill = 0;

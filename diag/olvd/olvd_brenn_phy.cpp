@@ -81,6 +81,10 @@ namespace {
 VTLOG_MESSAGES(brenn_phy_msgs, BRENN_PHY_MSGS)
 
 using ull = unsigned long long;
+using olvd::board;
+using olvd::hex32;
+using olvd::host_polls_link;
+using olvd::ok;
 constexpr const char* kPhyTest = "tolv_fed_olvd_run_phy_loopback_test";
 constexpr const char* kCleanTest = "tolv_fed_olvd_clean_phy_loopback_test";
 constexpr const char* kCleanCtxTest = "Clean OLVD PHYloopback test";
@@ -100,9 +104,6 @@ void notice(unsigned msg, A... args) {
   olvd::trace(brenn_phy_msgs, msg, VTLOG_NOTICE, args...);
 }
 
-u32 board() { return tolv_config_get_my_board_id(); }
-bool ok(tev_status s) { return s == ERR_ASIC_SW_OK; }
-unsigned hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 tev_status duplex_rw(olvd::asic_where at, u32 port, u32* value, u32 write) {
   return tev_nif_autoneg_duplex_mode ? tev_nif_autoneg_duplex_mode(at.asic, at.core, 0, port, value, write, 0)
                                      : ERR_ASIC_SW_UNSUPPORTED_FEATURE;
@@ -124,7 +125,6 @@ struct brenn_phy_state {
 };
 brenn_phy_state g_state;
 
-bool host_polls_link(u32 lpn) { return poll_link_status_arr[lpn].host_polls_link != 0; }
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
   return !host_polls_link(lpn) && ctx.port_kind != FED_PORT_KIND_NO_RX_UPDATE && ctx.port_kind != FED_PORT_KIND_NO_RX;
 }

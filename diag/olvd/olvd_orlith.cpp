@@ -63,6 +63,10 @@ namespace {
 VTLOG_MESSAGES(orlith_msgs, ORLITH_MSGS)
 
 using ull = unsigned long long;
+using olvd::board;
+using olvd::hex32;
+using olvd::host_polls_link;
+using olvd::ok;
 constexpr const char* kMacTest = "OLVD MAC loopback test";
 constexpr const char* kPhyTest = "OLVD PHY loopback test";
 constexpr u32 kRxCounter = 4;
@@ -82,9 +86,7 @@ void notice(unsigned msg, A... args) {
   olvd::trace(orlith_msgs, msg, VTLOG_NOTICE, args...);
 }
 
-u32 board() { return tolv_config_get_my_board_id(); }
 
-bool ok(tev_status s) { return s == ERR_ASIC_SW_OK; }
 constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
 
 // NIF ports: the driver's operations, slice 0; a driver without them fails.
@@ -202,11 +204,9 @@ class mac_loopback {
     mac_handle_ = ctx->asic_port_obj->mac_obj;
     mac_port_ = ctx->mac_port;
     mac_ = ctx->mac_index;
-    polled_ = olvd_host_polls_link(lpn_);
+    polled_ = olvd::host_polls_link(lpn_);
     return true;
   }
-
-  static bool olvd_host_polls_link(u32 lpn) { return poll_link_status_arr[lpn].host_polls_link != 0; }
 
   u32 restore_rate_and(u32 outcome) {
     olvd::orlith_restore_pma_rate(lpn_, inst_, asic_port_, mac_port_, link_, rate_);

@@ -6,7 +6,17 @@
 #include "fed_olvd_port_ctx.h"
 #include "olvd_internal.h"
 
+#include "tolv_config.h"
+
 namespace olvd {
+
+// Small helpers of the port tests.
+inline u32 board() { return tolv_config_get_my_board_id(); }
+inline bool ok(tev_status s) { return s == ERR_ASIC_SW_OK; }
+// A handle as the traces print it (its low word).
+inline unsigned hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
+// The host polls the port's link itself.
+inline bool host_polls_link(u32 lpn) { return poll_link_status_arr[lpn].host_polls_link != 0; }
 
 // Where an ASIC instance sits: its ASIC number and core.
 struct asic_where {

@@ -100,6 +100,10 @@ namespace {
 VTLOG_MESSAGES(phy_msgs, PHY_MSGS)
 
 using ull = unsigned long long;
+using olvd::board;
+using olvd::hex32;
+using olvd::host_polls_link;
+using olvd::ok;
 constexpr const char* kPhyTest = "OLVD PHY loopback test";
 constexpr const char* kCleanTest = "OLVD clean PHYloopback test";
 constexpr u32 kNoSpeed = 0xFFFF;
@@ -124,10 +128,7 @@ void notice(unsigned msg, A... args) {
   olvd::trace(phy_msgs, msg, VTLOG_NOTICE, args...);
 }
 
-u32 board() { return tolv_config_get_my_board_id(); }
-bool ok(tev_status s) { return s == ERR_ASIC_SW_OK; }
 constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
-unsigned hex32(const void* p) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(p)); }
 
 // Driver properties of the port's NIF MAC (slice 0, by MAC port number).
 using nif_property = tev_status (*)(u32, u32, u32, u32, u32*, u32, u32);
@@ -202,7 +203,6 @@ struct phy_state {
 };
 phy_state g_phy;
 
-bool host_polls_link(u32 lpn) { return poll_link_status_arr[lpn].host_polls_link != 0; }
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
   return !host_polls_link(lpn) && ctx.port_kind != FED_PORT_KIND_NO_RX_UPDATE;
 }
