@@ -408,6 +408,29 @@ bool block_spanning_tree(u64 if_id, u32 lpn, void* le, u32 link_answer, stp_bloc
   return state == 0 || set_blocked();
 }
 
+bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<void(phy_stp_event, u32)>& report) {
+  u16 vlan = 0;
+  void* stp = nullptr;
+  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) {
+    report(phy_stp_event::vlan_query_failed, 0);
+    stp = aal_get_stp_handle_from_vlan_id(0);
+    if (!stp) {
+      report(phy_stp_event::no_vlan0_tree, 0);
+      return false;
+    }
+    report(phy_stp_event::port_mode_changed, 0);
+    *vlan0 = 1;
+  } else {
+    report(phy_stp_event::vlan, vlan);
+    stp = aal_get_stp_handle_from_vlan_id(vlan);
+    if (!stp) return false;
+  }
+  report(phy_stp_event::stp_handle, hex32(stp));
+  if (al_set_stp_state(stp, le, 0, 0) == 0) return true;
+  report(phy_stp_event::set_failed, 0);
+  return false;
+}
+
 bool unblock_spanning_tree(const stp_block& b, void* le) {
   return !b.changed || al_set_stp_state(b.stp, le, 0, 1) == 0;
 }

@@ -84,6 +84,13 @@ bool block_spanning_tree(u64 if_id, u32 lpn, void* le, u32 link_answer, stp_bloc
 // Sets the blocked state back to forwarding; false when that failed.
 bool unblock_spanning_tree(const stp_block& b, void* le);
 
+// The PHY loopback's spanning-tree block: the default VLAN's tree (VLAN 0's
+// when the query fails, which sets vlan0) set to state 0. Each step is
+// reported with its value (a VLAN id or a handle's low word); false on a
+// failure.
+enum class phy_stp_event { vlan_query_failed, no_vlan0_tree, port_mode_changed, vlan, stp_handle, set_failed };
+bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<void(phy_stp_event, u32)>& report);
+
 // One MAC loopback's frames: up to five tries, then the counters' judgement.
 struct frame_run {
   u64 if_id;

@@ -331,27 +331,16 @@ bool open_port(u64 if_id, u32 mac_port, olvd::asic_where at, u32* vlan0, bool* l
     return false;
   }
   notice(MSG_LE, hex32(le), hex32(l3_le));
-  u16 vlan = 0;
-  void* stp = nullptr;
-  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) {
-    error(MSG_VLAN_FAILED, int(inst), int(asic_port));
-    stp = aal_get_stp_handle_from_vlan_id(0);
-    if (!stp) {
-      error(MSG_NO_STP, int(inst), int(asic_port));
-      return false;
-    }
-    notice(MSG_PORT_MODE);
-    *vlan0 = 1;
-  } else {
-    notice(MSG_VLAN, int(vlan));
-    stp = aal_get_stp_handle_from_vlan_id(vlan);
-    if (!stp) return false;
-  }
-  notice(MSG_STP, hex32(stp));
-  if (al_set_stp_state(stp, le, 0, 0) != 0) {
-    error(MSG_SET_STP, int(inst), int(asic_port));
-    return false;
-  }
+  const bool blocked = olvd::block_phy_port_tree(if_id, le, vlan0, [&](olvd::phy_stp_event e, u32 v) {
+    using olvd::phy_stp_event;
+    if (e == phy_stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, int(inst), int(asic_port));
+    if (e == phy_stp_event::no_vlan0_tree) error(MSG_NO_STP, int(inst), int(asic_port));
+    if (e == phy_stp_event::port_mode_changed) notice(MSG_PORT_MODE);
+    if (e == phy_stp_event::vlan) notice(MSG_VLAN, int(v));
+    if (e == phy_stp_event::stp_handle) notice(MSG_STP, v);
+    if (e == phy_stp_event::set_failed) error(MSG_SET_STP, int(inst), int(asic_port));
+  });
+  if (!blocked) return false;
   tolv_fed_olvd_packet_disable();
   notice(MSG_PACKET_DISABLED);
   if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
