@@ -121,6 +121,9 @@ u32 tolv_fed_olvd_tx_counter(u64 if_id, u64* first, u64* second, u32 counter);
 u32 tolv_fed_olvd_save_port_le(void* port_le);
 u32 tolv_fed_olvd_restore_port_le(void* port_le);
 u32 tolv_fed_post_set_port_le(void* port_le, u32 value);
+// Restarts the MAC and SerDes of a 40G downlink after a test; 1 on success or
+// where the host polls the link.
+u32 tolv_olvd_40g_downlink_setup(u32 lpn);
 
 // ---- Power-on self test flags ----
 extern u8 fed_post_skipped;

@@ -8,6 +8,8 @@
 
 #include "olvd_internal.h"
 #include "olvd_ports.h"
+#include "olvd_brenn.h"
+#include "olvd_orlith.h"
 #include "proptree.h"
 #include "pyx.h"
 #include "syshw.h"
@@ -81,8 +83,23 @@ constexpr olvd_ops driver_tested_platform() {
       .consistency_check_l3m = consistency_check,
   };
 }
-olvd_ops g_brenn = driver_tested_platform();
-olvd_ops g_orlith = driver_tested_platform();
+olvd_ops g_brenn = [] {
+  olvd_ops ops = driver_tested_platform();
+  ops.restore_pma_rate = olvd::brenn_restore_pma_rate;
+  ops.run_mac_loopback_test = olvd::brenn_mac_loopback;
+  ops.run_phy_loopback_test = olvd::brenn_phy_loopback;
+  ops.clean_phy_loopback_test = olvd::brenn_clean_phy_loopback;
+  return ops;
+}();
+olvd_ops g_orlith = [] {
+  olvd_ops ops = driver_tested_platform();
+  ops.restore_pma_rate = olvd::orlith_restore_pma_rate;
+  ops.run_mac_loopback_test = olvd::orlith_mac_loopback;
+  ops.run_tx_monitoring_test = olvd::orlith_tx_monitoring;
+  ops.run_phy_loopback_test = olvd::orlith_phy_loopback;
+  ops.clean_phy_loopback_test = olvd::orlith_clean_phy_loopback;
+  return ops;
+}();
 olvd_ops g_wyncote = {
     .post_run_loopback_test = olvd::wyncote_post_run_loopback_test,
     .restore_pma_rate = olvd::wyncote_restore_pma_rate,
@@ -269,6 +286,9 @@ void test_reset() {
   reset_macsec();
   reset_wyncote();
   reset_mireth();
+  reset_orlith();
+  reset_orlith_phy();
+  reset_brenn();
 }
 
 }  // namespace olvd

@@ -1,7 +1,11 @@
 #include "xcvr.h"
 
+#include <pthread.h>
+
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "xcvr_test.h"
 
@@ -13,6 +17,32 @@ struct Backend {
 };
 std::mutex g_lock;
 Backend g_backend{nullptr, nullptr};
+struct PortBackend {
+  xcvr_port_backend ops;
+  void* ctx;
+};
+PortBackend g_port_backend{};
+
+// The service's threads, joined when the backend changes.
+std::vector<std::thread>& service_threads() {
+  static auto* v = new std::vector<std::thread>;
+  return *v;
+}
+
+}  // namespace
+
+// The host's objects the PHY-loopback service signals; absent without a host.
+extern "C" __attribute__((weak)) pthread_mutex_t olvd_lock;
+extern "C" __attribute__((weak)) pthread_cond_t olvd_cond;
+
+namespace {
+
+void phylb_service(u32 lpn, u32 on);
+
+PortBackend current_port() {
+  std::lock_guard<std::mutex> g(g_lock);
+  return g_port_backend;
+}
 
 std::map<u32, dev_ephy_obj*>& lpn_objects() {
   static auto* m = new std::map<u32, dev_ephy_obj*>;
@@ -55,9 +85,68 @@ void xcvr_test_clear_lpn_objects(void) {
   lpn_objects().clear();
 }
 
+u32 xcvr_dev_port_command(void* mac_handle, u32 code, void* value) {
+  PortBackend b = current_port();
+  if (!b.ops.command) return 1;
+  return b.ops.command(b.ctx, mac_handle, code, value);
+}
+
+u32 xcvr_dev_port_asic_start_if_port(void* asic_port_obj) {
+  PortBackend b = current_port();
+  if (!b.ops.start_if_port) return 1;
+  return b.ops.start_if_port(b.ctx, asic_port_obj);
+}
+
+u32 xcvr_post_set_phy_loopback(u32 lpn, u32 on, u32) {
+  PortBackend b = current_port();
+  return b.ops.set_phy_loopback ? b.ops.set_phy_loopback(b.ctx, lpn, on) : 1;
+}
+
+u32 xcvr_pluggable_olvd_csr_setup(u32 lpn, u32 present, u32* module_present) {
+  PortBackend b = current_port();
+  if (!b.ops.csr_setup || !module_present) return 0;
+  return b.ops.csr_setup(b.ctx, lpn, present, module_present);
+}
+
+u32 xcvr_post_get_module_prev_10G_Status(u32 lpn, u32* status) {
+  PortBackend b = current_port();
+  if (!b.ops.prev_10g_status || !status) return 1;
+  return b.ops.prev_10g_status(b.ctx, lpn, status);
+}
+
+void xcvr_olvd_phylb_enable_port(u32 lpn, u32 on) { phylb_service(lpn, on ? 1 : 0); }
+void xcvr_olvd_phylb_disable_port(u32 lpn) { phylb_service(lpn, 0); }
+
+void xcvr_test_set_port_backend(const xcvr_port_backend* backend, void* ctx) {
+  std::vector<std::thread> threads;
+  {
+    std::lock_guard<std::mutex> g(g_lock);
+    threads.swap(service_threads());
+  }
+  for (std::thread& t : threads) t.join();
+  std::lock_guard<std::mutex> g(g_lock);
+  g_port_backend = PortBackend{backend ? *backend : xcvr_port_backend{}, ctx};
+}
+
 void xcvr_test_set_mdio_backend(xcvr_mdio_backend backend, void* ctx) {
   std::lock_guard<std::mutex> g(g_lock);
   g_backend = Backend{backend, ctx};
 }
 
 }  // extern "C"
+
+namespace {
+
+void phylb_service(u32 lpn, u32 on) {
+  if (!&olvd_lock || !&olvd_cond) return;
+  std::lock_guard<std::mutex> g(g_lock);
+  service_threads().emplace_back([lpn, on] {
+    pthread_mutex_lock(&olvd_lock);
+    PortBackend b = current_port();
+    const u32 signals = b.ops.phylb_port ? b.ops.phylb_port(b.ctx, lpn, on) : 1;
+    if (signals) pthread_cond_signal(&olvd_cond);
+    pthread_mutex_unlock(&olvd_lock);
+  });
+}
+
+}  // namespace

@@ -1,0 +1,562 @@
+// The orlith port tests: the MAC loopback, which loops the diagnostic frame
+// inside the port's MAC; the transmit monitoring, which falls back to a MAC
+// loopback when a port's transmit counter stands still; the PMA-rate restore;
+// and the 40G downlink restart.
+#include "olvd_orlith.h"
+
+#include <cstdlib>
+
+#include "tolv_config.h"
+#include "xcvr.h"
+
+namespace {
+
+// clang-format off
+#define ORLITH_MSGS(X)                                                                                        \
+  X(MSG_MAC_BEGIN, "Mac Loopback Test Begin...IF:%llu NumPkts:%d Timeout:%d")                                 \
+  X(MSG_NO_ASIC, "Failed to get Asic number IF:%llu")                                                         \
+  X(MSG_NO_PORT, "Failed to get Port number IF:%llu  Asic:%d Port:%d")                                        \
+  X(MSG_NO_LPN, "Failed to get LPN for IF:%llu  Asic:%d Port:%d rc=%d")                                       \
+  X(MSG_INACTIVE, "LPN:%d Inactive port")                                                                     \
+  X(MSG_NO_LE, "Failed to get Port Le")                                                                       \
+  X(MSG_LINK_FAILED, "Failed to get Link state Asci:%d Port:%d")                                              \
+  X(MSG_CTX_NULL, "%s: Error: Context is NULL on Lpn:%d\n")                                                   \
+  X(MSG_OBJ_NULL, "%s: Error: Context asic_port_obj is NULL on Lpn:%d\n")                                     \
+  X(MSG_MAC_NULL, "%s: Error: mac_handle is NULL on Lpn:%d\n")                                                \
+  X(MSG_GET_PMA, "Unable to get Pma Rate in Zemra for Asic:%d, Port:%d")                                      \
+  X(MSG_SET_PMA, "Unable to set Pma Rate in Zemra for Asic:%d, Port:%d")                                      \
+  X(MSG_VLAN_FAILED, "fed_pm_get_default_vlan failed Asic:%dPort: %d RC: %d ")                                \
+  X(MSG_GET_STP, "Failed to get STP state Asci:%d Port:%d")                                                   \
+  X(MSG_SET_STP, "Failed to set STP state Asic:%d Port:%d")                                                   \
+  X(MSG_SET_STP_BACK, "Failed to set STP state Asci:%d Port:%d")                                              \
+  X(MSG_READ_TX, "Failed to read Mac Tx control Asic:%d Port:%d")                                             \
+  X(MSG_READ_RX, "Failed to read Mac Rx control Asic:%d Port:%d")                                             \
+  X(MSG_ENABLE_RX, "Failed to enable Mac Rx Asic:%d Port:%d")                                                 \
+  X(MSG_LOOPBACK, "Failed to configure loopback IF:%llu")                                                     \
+  X(MSG_WRKARND_RQD, "%s: FED-OLVD: Unable to get is drain enable wrkarnd rqdfor asic_num:%d, asic_port:%d")  \
+  X(MSG_EPF, "%s: FED-OLVD: Unable to get epf fill enable for asic_num:%d, asic_port:%d")                     \
+  X(MSG_INSERT, "%s: FED-OLVD: Unable to do insert workaround for asic_num:%d, asic_port:%d")                 \
+  X(MSG_VPWS_INSTALL, "FED-OLVD: Failed to install vpws cpp entry IF:%llu, Asic:%d, Port:%d")                 \
+  X(MSG_TUNNEL_INSTALL, "Failed to install encap tunnel IF:%llu ")                                            \
+  X(MSG_RETRY, "Failed Loopback Test IF:%llu Asic:%d Port:%d Retry:%d")                                       \
+  X(MSG_FAILED, "Failed Loopback Test IF:%llu Asic:%d Port:%d")                                               \
+  X(MSG_RESULT, "MAC Loopback %s for IF:%llu Asic:%d Port:%d")                                                \
+  X(MSG_VPWS_UNINSTALL, "FED-OLVD: Failed to uninstall vpws cpp entry IF:%llu, Asic:%d, Port:%d")             \
+  X(MSG_TUNNEL_UNINSTALL, "Failed to uninstall encap tunnel IF:%llu ")                                        \
+  X(MSG_UNINSTALL_MAC, "Failed to uninstall OLVD Mac entry")                                                  \
+  X(MSG_DISABLE_TX, "Failed to disable Mac Tx Asic:%d Port:%d")                                               \
+  X(MSG_DISABLE_RX, "Failed to disable Mac Rx Asic:%d Port:%d")                                               \
+  X(MSG_REMOVE, "%s: FED-OLVD: Unable to remove workaround for asic_num:%d, asic_port:%d")                    \
+  X(MSG_TX_BEGIN, "Tx Monitoring Test Begin... IF:%llu ")                                                     \
+  X(MSG_TX_NO_LPN, "ifm to lpn mapping failed for IF: %llu")                                                  \
+  X(MSG_TX_NO_CTX, "port context null for port %d IF: %llu")                                                  \
+  X(MSG_TX_NOT_MONITORED, "No tx monitor for FSS port %d IF %llu")                                            \
+  X(MSG_TX_NO_SLOT, "No tx monitor slot for port %d IF %llu")                                                 \
+  X(MSG_TX_NO_PORTS, "tolv_config_get_num_ports return %d ports")                                             \
+  X(MSG_TX_CALLOC, "Calloc failed for IF:%llu")                                                               \
+  X(MSG_TX_COUNTER, "tolv_fed_olvd_tx_counter failed")                                                        \
+  X(MSG_TX_BYTES, "%s(%d): prev_tx_bytes %llu curr_tx_bytes %llu")                                            \
+  X(MSG_TX_STUCK_FAILED, "Port %d Tx Counters stuck & mac loopback test failed")                              \
+  X(MSG_TX_STUCK_PASSED, "Port %d Tx Counters stuck & mac loopback test passed")                              \
+  X(MSG_RESTART_FAILED, "%s: Error - %s, Unable to restart mac/serdesasic_num:%d, asic_port:%d")
+// clang-format on
+VTLOG_MESSAGES(orlith_msgs, ORLITH_MSGS)
+
+using ull = unsigned long long;
+using olvd::board;
+using olvd::hex32;
+using olvd::host_polls_link;
+using olvd::ok;
+constexpr const char* kMacTest = "OLVD MAC loopback test";
+constexpr const char* kPhyTest = "OLVD PHY loopback test";
+constexpr u32 kRxCounter = 4;
+constexpr u32 kTxCounter = 42;
+constexpr u32 kTries = 5;
+constexpr u32 kFrameLength = 64;
+constexpr u32 kAqmAllQueues = 0xFF;
+constexpr u32 kDevPortNif = 0;
+constexpr u32 kDevPortNru = 1;
+
+template <class... A>
+void error(unsigned msg, A... args) {
+  olvd::trace(orlith_msgs, msg, VTLOG_ERROR, args...);
+}
+template <class... A>
+void notice(unsigned msg, A... args) {
+  olvd::trace(orlith_msgs, msg, VTLOG_NOTICE, args...);
+}
+
+
+constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
+
+// NIF ports: the driver's operations, slice 0; a driver without them fails.
+tev_status nif_pma_rate(olvd::asic_where at, u32 mac_port, u32* rate, u32 write) {
+  return tev_nif_pma_rate ? tev_nif_pma_rate(at.asic, at.core, 0, mac_port, rate, write, 0) : kMissing;
+}
+tev_status nif_tx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
+  return tev_nif_mac_tx_enable ? tev_nif_mac_tx_enable(at.asic, at.core, 0, mac, value, write) : kMissing;
+}
+tev_status nif_rx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
+  return tev_nif_mac_rx_enable ? tev_nif_mac_rx_enable(at.asic, at.core, 0, mac, value, write) : kMissing;
+}
+tev_status nif_loopback(olvd::asic_where at, u32 mac, u32 on) {
+  u8 value = static_cast<u8>(on);
+  return tev_nif_mac_olvdframe_loopback ? tev_nif_mac_olvdframe_loopback(at.asic, at.core, 0, mac, &value, 1)
+                                        : kMissing;
+}
+// NRU ports: the host's operations.
+tev_status nru_pma_rate(olvd::asic_where at, u32 mac_port, u32* rate, u32 write) {
+  return tev_nru_pma_rate(at.asic, at.core, mac_port, rate, write);
+}
+tev_status nru_tx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
+  return tev_nru_mac_tx_enable(at.asic, at.core, mac, value, write);
+}
+tev_status nru_rx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
+  return tev_nru_mac_rx_enable(at.asic, at.core, mac, value, write);
+}
+tev_status nru_loopback(olvd::asic_where at, u32 mac, u32 on) {
+  return tev_nru_mac_olvdframe_loopback(at.asic, at.core, mac, on, 1);
+}
+constexpr olvd::mac_ops kNifOps = {nif_pma_rate, nif_tx_enable, nif_rx_enable, nif_loopback};
+constexpr olvd::mac_ops kNruOps = {nru_pma_rate, nru_tx_enable, nru_rx_enable, nru_loopback};
+
+// The transmit-byte count last seen per ASIC port; allocated on first use.
+struct tx_table {
+  u64* bytes = nullptr;
+  u32 slots = 0;
+};
+tx_table g_tx;
+
+// The MAC loopback's run: what it read and changed, for its clean-up.
+class mac_loopback {
+ public:
+  mac_loopback(u64 if_id, u32 count, u32 timeout) : if_id_(if_id), count_(count), timeout_(timeout) {}
+
+  u32 run() {
+    notice(MSG_MAC_BEGIN, ull(if_id_), int(count_), int(timeout_));
+    olvd::read_loop_counters(if_id_, &frames_before_, &rx_before_);
+
+    if (al_ifm_vec[0](if_id_, &inst_) != 0) {
+      error(MSG_NO_ASIC, ull(if_id_));
+      return 0;
+    }
+    if (al_ifm_vec[1](if_id_, &asic_port_) != 0) {
+      error(MSG_NO_PORT, ull(if_id_), int(inst_), int(asic_port_));
+      return 0;
+    }
+    if (u32 rc = fed_ifm_get_local_port_number(if_id_, &lpn_)) {
+      error(MSG_NO_LPN, ull(if_id_), int(inst_), int(asic_port_), int(rc));
+      return 0;
+    }
+    if (fed_ifm_is_port_active(lpn_) == 0) {
+      notice(MSG_INACTIVE, int(lpn_));
+      return 1;
+    }
+    void* l3_le = nullptr;
+    if (fed_ifm_get_le(if_id_, &le_, &l3_le) != 0) {
+      error(MSG_NO_LE);
+      return 0;
+    }
+    link_answer_ = fed_pm_is_link_up(if_id_, &link_);
+    if (link_answer_ != 0 && link_answer_ != olvd::kLinkAnswerVlan0) {
+      error(MSG_LINK_FAILED, int(inst_), int(asic_port_));
+      return 0;
+    }
+    if (!find_context()) return 0;
+    at_ = olvd::locate(inst_);
+    ops_ = &olvd::mac_ops_for_lpn(ctx_->lpn);
+    if (tolv_config_get_dev_port_type(board(), ctx_->lpn) == kDevPortNif) {
+      const u32 nug = tolv_config_get_port_nug_idx(board(), ctx_->lpn);
+      if (tev_nif_get_mac_offset) mac_ += static_cast<u32>(tev_nif_get_mac_offset(at_.asic, at_.core, nug, 0, 0));
+    }
+    if (!ok(ops_->pma_rate(at_, mac_port_, &rate_, 0))) {
+      error(MSG_GET_PMA, int(inst_), int(asic_port_));
+      return 0;
+    }
+    if (link_ == 0) {
+      tolv_fed_olvd_save_port_le(le_);
+      olvd::orlith_restore_pma_rate(lpn_, inst_, asic_port_, mac_port_, 0, rate_);
+    }
+    if (!block_spanning_tree() || !enable_mac() || !loopback(1)) return restore_rate_and(0);
+    tolv_fed_olvd_init();
+    if (u32 rc = olvd::prepare_drain(drain_, kMacTest, if_id_, mac_handle_, polled_, inst_, asic_port_)) return rc;
+    if (!olvd::install_l2vpn(if_id_, inst_, asic_port_)) return 0;
+    const u32 outcome = loop_frames();
+    return clean_up(outcome);
+  }
+
+ private:
+  bool find_context() {
+    const fed_port_ctx* ctx = olvd::port_context(lpn_);
+    if (!ctx) {
+      error(MSG_CTX_NULL, kMacTest, int(lpn_));
+      return false;
+    }
+    if (!ctx->asic_port_obj) {
+      error(MSG_OBJ_NULL, kMacTest, int(lpn_));
+      return false;
+    }
+    if (!ctx->asic_port_obj->mac_obj) {
+      error(MSG_MAC_NULL, kMacTest, int(lpn_));
+      return false;
+    }
+    ctx_ = ctx;
+    mac_handle_ = ctx->asic_port_obj->mac_obj;
+    mac_port_ = ctx->mac_port;
+    mac_ = ctx->mac_index;
+    polled_ = olvd::host_polls_link(lpn_);
+    return true;
+  }
+
+  u32 restore_rate_and(u32 outcome) {
+    olvd::orlith_restore_pma_rate(lpn_, inst_, asic_port_, mac_port_, link_, rate_);
+    return outcome;
+  }
+
+  bool block_spanning_tree() {
+    return olvd::block_spanning_tree(if_id_, lpn_, le_, link_answer_, stp_, [this](olvd::stp_event e) {
+      if (e == olvd::stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, int(inst_), int(asic_port_), 1);
+      if (e == olvd::stp_event::get_failed) error(MSG_GET_STP, int(inst_), int(asic_port_));
+      if (e == olvd::stp_event::set_failed) error(MSG_SET_STP, int(inst_), int(asic_port_));
+    });
+  }
+
+  bool enable_mac() {
+    if (!ok(ops_->tx_enable(at_, mac_, &tx_kept_, 0))) {
+      error(MSG_READ_TX, int(inst_), int(asic_port_));
+      return false;
+    }
+    u32 on = 1;
+    if (tx_kept_ == 0 && !ok(ops_->tx_enable(at_, mac_, &on, 1))) return false;
+    if (!ok(ops_->rx_enable(at_, mac_, &rx_kept_, 0))) {
+      error(MSG_READ_RX, int(inst_), int(asic_port_));
+      return false;
+    }
+    if (rx_kept_ == 0 && !ok(ops_->rx_enable(at_, mac_, &on, 1))) {
+      error(MSG_ENABLE_RX, int(inst_), int(asic_port_));
+      return false;
+    }
+    return true;
+  }
+
+  bool loopback(u32 on) {
+    if (ok(ops_->loopback(at_, mac_, on))) return true;
+    error(MSG_LOOPBACK, ull(if_id_));
+    return false;
+  }
+
+  u32 loop_frames() {
+    const olvd::frame_run run{if_id_, inst_, asic_port_, count_, timeout_, stp_.vlan0, frames_before_, rx_before_};
+    return olvd::loop_frames(
+        run, [this](u32 attempt) { error(MSG_RETRY, ull(if_id_), int(inst_), int(asic_port_), int(attempt)); },
+        [this] { error(MSG_FAILED, ull(if_id_), int(inst_), int(asic_port_)); });
+  }
+
+  u32 clean_up(u32 outcome) {
+    tolv_fed_olvd_packet_disable();
+    notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id_), int(inst_), int(asic_port_));
+    if (!olvd::release_l2vpn(if_id_, inst_, asic_port_)) return 0;
+    if (!loopback(0)) return restore_rate_and(0);
+    if (link_ == 0) tolv_fed_olvd_restore_port_le(le_);
+    if (!olvd::unblock_spanning_tree(stp_, le_)) error(MSG_SET_STP_BACK, int(inst_), int(asic_port_));
+    if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
+    postmac_installed = 0;
+    restore_rate_and(0);
+    if (!ok(ops_->tx_enable(at_, mac_, &tx_kept_, 1))) error(MSG_DISABLE_TX, int(inst_), int(asic_port_));
+    if (!ok(ops_->rx_enable(at_, mac_, &rx_kept_, 1))) error(MSG_DISABLE_RX, int(inst_), int(asic_port_));
+    if (u32 rc = olvd::restore_drain(drain_, kMacTest, if_id_, mac_handle_, polled_, inst_, asic_port_)) return rc;
+    return outcome;
+  }
+
+  const u64 if_id_;
+  const u32 count_;
+  const u32 timeout_;
+  u64 frames_before_ = 0;
+  u64 rx_before_ = 0;
+  u32 inst_ = 0;
+  u32 asic_port_ = 0;
+  u32 lpn_ = 0;
+  void* le_ = nullptr;
+  u32 link_answer_ = 0;
+  u8 link_ = 0;
+  const fed_port_ctx* ctx_ = nullptr;
+  void* mac_handle_ = nullptr;
+  u32 mac_port_ = 0;
+  u32 mac_ = 0;
+  bool polled_ = false;
+  olvd::asic_where at_;
+  const olvd::mac_ops* ops_ = nullptr;
+  u32 rate_ = 0;
+  olvd::stp_block stp_;
+  u32 tx_kept_ = 0;
+  u32 rx_kept_ = 0;
+  olvd::drain_state drain_;
+};
+
+}  // namespace
+
+namespace olvd {
+
+punt_state g_punt;
+
+namespace {
+u32 workaround_code(const drain_state& d, u32 required_code) {
+  return d.workaround_required ? required_code : u32{XCVR_CMD_WRKARND_NOT_RQD};
+}
+}  // namespace
+
+u32 query_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port) {
+  if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_DRAIN_WRKARND_RQD, &d.workaround_required)) {
+    error(MSG_WRKARND_RQD, test, int(inst), int(asic_port));
+    return rc;
+  }
+  return 0;
+}
+
+u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  d = drain_state{};
+  if (u32 rc = query_workaround(d, test, mac_handle, inst, asic_port)) return rc;
+  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 1);
+  if (d.aqm_saved != kAqmAllQueues) {
+    u32 all = kAqmAllQueues;
+    fed_pm_aqm_get_set_fillenable(if_id, &all, 0);
+  }
+  if (polled) return 0;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_EPF_FILL_EN, &d.epf_fill)) {
+    error(MSG_EPF, test, int(inst), int(asic_port));
+    return rc;
+  }
+  if (d.epf_fill != 0) return 0;
+  u32 insert = 1;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, workaround_code(d, XCVR_CMD_INSERT_WRKARND), &insert)) {
+    error(MSG_INSERT, test, int(inst), int(asic_port));
+    return rc;
+  }
+  return 0;
+}
+
+u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 0);
+  if (polled || d.epf_fill != 0) return 0;
+  u32 remove = 0;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, workaround_code(d, XCVR_CMD_REMOVE_WRKARND), &remove)) {
+    error(MSG_REMOVE, test, int(inst), int(asic_port));
+    return rc;
+  }
+  return 0;
+}
+
+bool install_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
+  if (aal_is_phy_port_xcon_ac_enabled(if_id) == 0) return true;
+  if (aal_l2vpn_olvd_cpp_entries_install() != 0) {
+    error(MSG_VPWS_INSTALL, ull(if_id), int(inst), int(asic_port));
+    return false;
+  }
+  g_punt.l2vpn_installed = true;
+  if (aal_port_is_encap_tunnel_enabled(if_id) != 0) return true;
+  if (aal_port_xcon_ac_cpp_control(if_id, 1) != 1) {
+    error(MSG_TUNNEL_INSTALL, ull(if_id));
+    return false;
+  }
+  g_punt.tunnel_control_on = true;
+  return true;
+}
+
+bool release_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
+  if (g_punt.l2vpn_installed) {
+    if (aal_l2vpn_free_olvd_cpp_entry() == 0)
+      error(MSG_VPWS_UNINSTALL, ull(if_id), int(inst), int(asic_port));
+    else
+      g_punt.l2vpn_installed = false;
+  }
+  if (g_punt.tunnel_control_on) {
+    if (aal_port_xcon_ac_cpp_control(if_id, 0) == 0) {
+      error(MSG_TUNNEL_UNINSTALL, ull(if_id));
+      return false;
+    }
+    g_punt.tunnel_control_on = false;
+  }
+  return true;
+}
+
+bool block_spanning_tree(u64 if_id, u32 lpn, void* le, u32 link_answer, stp_block& b,
+                         const std::function<void(stp_event)>& report) {
+  b = stp_block{};
+  auto set_blocked = [&] {
+    b.changed = true;
+    if (al_set_stp_state(b.stp, le, 0, 0) == 0) return true;
+    report(stp_event::set_failed);
+    return false;
+  };
+  if (link_answer == kLinkAnswerVlan0) {
+    b.vlan0 = 1;
+    b.stp = aal_get_stp_handle_from_vlan_id(0);
+    return b.stp && set_blocked();
+  }
+  u16 vlan = 0;
+  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) report(stp_event::vlan_query_failed);
+  if (vlan == 0 && !tolv_config_is_downlink_port(board(), lpn)) b.vlan0 = 1;
+  b.stp = aal_get_stp_handle_from_vlan_id(vlan);
+  if (!b.stp) return false;
+  u32 state = 0;
+  if (al_get_stp_state(b.stp, le, &state) != 0) {
+    report(stp_event::get_failed);
+    return false;
+  }
+  return state == 0 || set_blocked();
+}
+
+bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<void(phy_stp_event, u32)>& report) {
+  u16 vlan = 0;
+  void* stp = nullptr;
+  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) {
+    report(phy_stp_event::vlan_query_failed, 0);
+    stp = aal_get_stp_handle_from_vlan_id(0);
+    if (!stp) {
+      report(phy_stp_event::no_vlan0_tree, 0);
+      return false;
+    }
+    report(phy_stp_event::port_mode_changed, 0);
+    *vlan0 = 1;
+  } else {
+    report(phy_stp_event::vlan, vlan);
+    stp = aal_get_stp_handle_from_vlan_id(vlan);
+    if (!stp) return false;
+  }
+  report(phy_stp_event::stp_handle, hex32(stp));
+  if (al_set_stp_state(stp, le, 0, 0) == 0) return true;
+  report(phy_stp_event::set_failed, 0);
+  return false;
+}
+
+bool unblock_spanning_tree(const stp_block& b, void* le) {
+  return !b.changed || al_set_stp_state(b.stp, le, 0, 1) == 0;
+}
+
+void read_loop_counters(u64 if_id, u64* frames, u64* rx) {
+  u64 unused = 0;
+  tolv_fed_olvd_get_frame_stats(if_id, frames, &unused, &unused);
+  tolv_fed_olvd_rx_counter(if_id, rx, &unused, kRxCounter);
+}
+
+u32 loop_frames(const frame_run& r, const std::function<void(u32 attempt)>& retry,
+                const std::function<void()>& failed) {
+  for (u32 attempt = 0; attempt < kTries; ++attempt) {
+    if (tolv_olvd_packet_loopback_test(r.if_id, static_cast<u8>(r.inst), static_cast<u16>(r.asic_port),
+                                       static_cast<u16>(r.count), kFrameLength, olvd_packet, r.timeout, r.vlan0) != 0)
+      return 1;
+    retry(attempt);
+  }
+  // The frames may have looped while the host missed them: the counters tell.
+  u64 frames = 0, rx = 0, unused = 0;
+  tolv_fed_olvd_get_frame_stats(r.if_id, &frames, &unused, &unused);
+  const u32 rx_read = tolv_fed_olvd_rx_counter(r.if_id, &rx, &unused, kRxCounter);
+  if (frames > r.frames_before && rx_read && rx > r.rx_before) return 1;
+  failed();
+  return 0;
+}
+
+const mac_ops& nif_mac_ops() { return kNifOps; }
+
+asic_where locate(u32 asic_inst) {
+  asic_where at;
+  afd_get_asic_num_from_asic_inst(asic_inst, &at.asic);
+  afd_get_core_num_from_asic_inst(asic_inst, &at.core);
+  return at;
+}
+
+const mac_ops& mac_ops_for_lpn(u32 lpn) {
+  return tolv_config_get_dev_port_type(board(), lpn) == kDevPortNru ? kNruOps : kNifOps;
+}
+
+fed_port_ctx* port_context(u32 lpn) { return static_cast<fed_port_ctx*>(virtual_port_context[lpn].port_ctx); }
+
+void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate) {
+  if (skip || tolv_config_is_downlink_port(board(), lpn)) return;
+  u32 value = rate;
+  if (!ok(mac_ops_for_lpn(lpn).pma_rate(locate(asic_inst), mac_port, &value, 1)))
+    error(MSG_SET_PMA, int(asic_inst), int(asic_port));
+}
+
+u32 orlith_mac_loopback(u64 if_id, u32 count, u32 timeout) { return mac_loopback(if_id, count, timeout).run(); }
+
+u32 orlith_tx_monitoring(u64 if_id, u32, u32) {
+  notice(MSG_TX_BEGIN, ull(if_id));
+  u32 inst = 0, asic_port = 0, lpn = 0;
+  if (al_ifm_vec[0](if_id, &inst) != 0) {
+    error(MSG_NO_ASIC, ull(if_id));
+    return 0;
+  }
+  if (al_ifm_vec[1](if_id, &asic_port) != 0) {
+    error(MSG_NO_PORT, ull(if_id), int(inst), int(asic_port));
+    return 0;
+  }
+  if (fed_ifm_get_local_port_number(if_id, &lpn) != 0) {
+    error(MSG_TX_NO_LPN, ull(if_id));
+    return 0;
+  }
+  const fed_port_ctx* ctx = port_context(lpn);
+  if (!ctx) {
+    error(MSG_TX_NO_CTX, int(lpn), ull(if_id));
+    return 0;
+  }
+  if (ctx->no_tx_monitor[0] || ctx->no_tx_monitor[1]) {
+    notice(MSG_TX_NOT_MONITORED, int(lpn), ull(if_id));
+    return 1;
+  }
+  if (!g_tx.bytes) {
+    const u32 ports = tolv_config_get_num_ports(board());
+    if (ports == 0) {
+      error(MSG_TX_NO_PORTS, int(ports));
+      return 0;
+    }
+    g_tx.bytes = static_cast<u64*>(std::calloc(ports, sizeof(u64)));
+    if (!g_tx.bytes) {
+      error(MSG_TX_CALLOC, ull(if_id));
+      return 0;
+    }
+    g_tx.slots = ports;
+  }
+  // A port numbered beyond the board's port count has no slot to compare
+  // with: it is not monitored.
+  if (asic_port >= g_tx.slots) {
+    notice(MSG_TX_NO_SLOT, int(asic_port), ull(if_id));
+    return 1;
+  }
+  u64 bytes = 0, unused = 0;
+  if (!tolv_fed_olvd_tx_counter(if_id, &bytes, &unused, kTxCounter)) {
+    error(MSG_TX_COUNTER);
+    return 0;
+  }
+  u64& kept = g_tx.bytes[asic_port];
+  notice(MSG_TX_BYTES, "tx_monitoring", int(asic_port + 1), ull(kept), ull(bytes));
+  if (kept == bytes) {
+    if (orlith_mac_loopback(if_id, 1, 0) == 0) {
+      error(MSG_TX_STUCK_FAILED, int(asic_port + 1));
+      return 0;
+    }
+    notice(MSG_TX_STUCK_PASSED, int(asic_port + 1));
+  }
+  kept = bytes;
+  return 1;
+}
+
+void reset_orlith() {
+  std::free(g_tx.bytes);
+  g_tx = tx_table{};
+  g_punt = punt_state{};
+}
+
+}  // namespace olvd
+
+extern "C" u32 tolv_olvd_40g_downlink_setup(u32 lpn) {
+  if (poll_link_status_arr[lpn].host_polls_link) return 1;
+  const fed_port_ctx* ctx = olvd::port_context(lpn);
+  // A port without its ASIC port object cannot be restarted.
+  if (ctx && ctx->asic_port_obj && xcvr_dev_port_asic_start_if_port(ctx->asic_port_obj) == 0) return 1;
+  error(MSG_RESTART_FAILED, kPhyTest, ctx ? ctx->if_name : "", ctx ? int(ctx->asic_num) : 0,
+        ctx ? int(ctx->asic_port) : 0);
+  return 0;
+}

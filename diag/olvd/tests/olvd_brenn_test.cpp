@@ -1,0 +1,216 @@
+// The brenn MAC loopback and PMA-rate restore: port commands to the port's
+// MAC object, recorded with the host's calls.
+#include <map>
+
+#include "ztime_test.h"
+
+#include "olvd_orlith_fixture.h"
+
+namespace {
+
+// The port-object library's command entry: reads answer the values of
+// g_port_values (command 69 stores one byte, as the MAC object does), every
+// command answers g_port_answers[code] (0 when absent) with a zero status.
+std::map<u32, u32> g_port_values;
+std::map<u32, u32> g_port_answers;
+
+}  // namespace
+
+extern "C" u32 dev_port_command(void* port_obj, dev_port_cmd_req* req) {
+  const u32 code = req->code;
+  const bool read = code == 4 || code == 6 || code == 69 || code == 125;
+  u64 shown = 0;
+  if (read && code == 69) {
+    *static_cast<u8*>(req->input) = static_cast<u8>(g_port_values[code]);
+    shown = g_port_values[code];
+  } else if (read) {
+    *static_cast<u32*>(req->input) = g_port_values[code];
+    shown = g_port_values[code];
+  } else {
+    shown = *static_cast<u32*>(req->input);
+  }
+  *static_cast<u32*>(req->output) = 0;
+  olvd_kit::take("dev_port_command", {olvd_kit::word(port_obj), code, shown}, 0, {});
+  return g_port_answers[code];
+}
+
+namespace {
+
+using commands_t = std::vector<std::pair<u32, u64>>;
+
+class BrennTest : public OrlithTest {
+ protected:
+  explicit BrennTest(u16 board_id = kBoard) : OrlithTest(board_id) {
+    fed_olvd_vft_init(41, 0);
+    g_port_values.clear();
+    g_port_answers.clear();
+  }
+  // The port commands, in order, as (code, value sent or answered).
+  static commands_t port_commands() {
+    commands_t out;
+    for (const olvd_kit::call& c : olvd_kit::calls("dev_port_command")) {
+      EXPECT_EQ(c.args[0], olvd_kit::word(mac_obj()));
+      out.emplace_back(static_cast<u32>(c.args[1]), c.args[2]);
+    }
+    return out;
+  }
+  static void* mac_obj() { return static_cast<fed_asic_port_obj*>(ctx()->asic_port_obj)->mac_obj; }
+  static fed_port_ctx* ctx() { return static_cast<fed_port_ctx*>(virtual_port_context[kLpn].port_ctx); }
+};
+
+TEST_F(BrennTest, MacLoopbackOnADownPortWithTheWorkaroundRestoresEverything) {
+  olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
+  g_port_values[69] = 1;
+  g_port_values[125] = 3;
+  set_value("tev_nif_pma_rate", 4);
+  ASSERT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 1u);
+  EXPECT_EQ(port_commands(), (commands_t{{4, 0},
+                                         {5, 1},
+                                         {6, 0},
+                                         {7, 1},
+                                         {69, 1},
+                                         {125, 3},
+                                         {70, 0},
+                                         {100, 1},
+                                         {100, 0},
+                                         {5, 0},
+                                         {7, 0},
+                                         {143, 3}}));
+  // The rate read by MAC port number and restored at the start and the end.
+  std::vector<u32> rates;
+  for (const auto& w : writes())
+    if (w.first == "tev_nif_pma_rate") rates.push_back(w.second);
+  EXPECT_EQ(rates, (std::vector<u32>{4, 4}));
+  for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_pma_rate")) EXPECT_EQ(c.args[3], kMacPort);
+  EXPECT_EQ(postmac_installed, 0);
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "MAC Loopback Succeeded for IF:4096 Asic:0 Port:0"));
+}
+
+TEST_F(BrennTest, UpPortSkipsTheWorkaroundAndTheRateRestore) {
+  g_port_values[69] = 1;
+  g_port_values[4] = 1;
+  g_port_values[6] = 1;
+  ASSERT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 1u);
+  EXPECT_EQ(port_commands(), (commands_t{{4, 1}, {6, 1}, {69, 1}, {100, 1}, {100, 0}, {5, 1}, {7, 1}}));
+  EXPECT_TRUE(olvd_kit::calls("tev_nif_pma_rate").size() == 1u);  // the read
+}
+
+TEST_F(BrennTest, FailingWorkaroundQueryFailsBeforeTheLoopback) {
+  g_port_answers[69] = 6;
+  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
+  for (const auto& c : port_commands()) EXPECT_NE(c.first, 100u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
+                        "tolv_fed_olvd_run_mac_loopback_test:Error - Unable to get is_drain_en_wrkarnd_rqdfor "
+                        "asic_num:0, asic_port:0, rr = 0, rv = 6"));
+}
+
+TEST_F(BrennTest, EpfReadErrorIsTheOutcome) {
+  olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
+  g_port_values[69] = 1;
+  g_port_answers[125] = 9;
+  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 9u);
+}
+
+TEST_F(BrennTest, MissingPortContextFailsWithoutCommands) {
+  virtual_port_context[kLpn].port_ctx = nullptr;
+  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "tolv_fed_olvd_run_mac_loopback_test: Error: Context is NULL on Lpn:1"));
+  EXPECT_TRUE(olvd_kit::calls("dev_port_command").empty());
+}
+
+TEST_F(BrennTest, RestorePmaRateSkipsDownlinksAndTracesFailures) {
+  restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 5);
+  make_downlink(true);
+  restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 6);
+  EXPECT_EQ(writes(), (std::vector<std::pair<std::string, u32>>{{"tev_nif_pma_rate", 5}}));
+  make_downlink(false);
+  olvd_kit::script("tev_nif_pma_rate", {1});
+  restore_pma_rate(kLpn, 2, 9, kMacPort, 0, 7);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "restore_pma_rate:Unable to set Pma Rate in Zemra for Asic:2, Port:9"));
+}
+
+// ---- PHY loopback ----
+
+class BrennPhyTest : public BrennTest {
+ protected:
+  explicit BrennPhyTest(u16 board_id = kBoard) : BrennTest(board_id) {
+    port_config().speed = 1;
+    asic_port_obj_.serdes_obj = &serdes_obj_;
+  }
+  static std::vector<u32> codes() {
+    std::vector<u32> out;
+    for (const olvd_kit::call& c : olvd_kit::calls("dev_port_command")) out.push_back(static_cast<u32>(c.args[1]));
+    return out;
+  }
+  int serdes_obj_ = 0;
+  VirtualClock clock_;
+};
+
+TEST_F(BrennPhyTest, WaitedLoopbackSendsTheCommandsAndCleansUp) {
+  g_port_values[69] = 1;  // required; the EPF does not fill
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  EXPECT_EQ(codes(), (std::vector<u32>{69, 125, 70, 131, 45, 11, 4, 5, 6, 7, 131, 69, 143, 5, 7}));
+  const auto cmds = olvd_kit::calls("dev_port_command");
+  EXPECT_EQ(cmds[5].args[0], olvd_kit::word(&serdes_obj_));  // lane tuning asks the SerDes object
+  std::vector<u64> loopback;
+  for (const olvd_kit::call& c : olvd_kit::calls("xcvr_post_set_phy_loopback")) loopback.push_back(c.args[1]);
+  EXPECT_EQ(loopback, (std::vector<u64>{1, 0}));
+  EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);  // forced to full, then back
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  EXPECT_EQ(postmac_installed, 0);
+  EXPECT_EQ(olvd_l2handle, nullptr);
+}
+
+TEST_F(BrennPhyTest, DirectDrivePortAnswersThreeUntouched) {
+  port_config().phy_slot_0.direct_drive = 1;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 3u);
+  EXPECT_TRUE(codes().empty());
+  EXPECT_TRUE(olvd_kit::calls("tev_nif_autoneg_duplex_mode").empty());
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: LPN:1 - Direct Drive port with No PHY"));
+}
+
+TEST_F(BrennPhyTest, AsynchronousStartDuringThePostIsCleanedUpBeforePassing) {
+  running_brenn_post = 1;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+  EXPECT_EQ(olvd_kit::calls("tolv_olvd_packet_loopback_test_async").at(0).args[7], 200000000u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_set_phy_loopback").size(), 2u);
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  running_brenn_post = 0;
+}
+
+TEST_F(BrennPhyTest, AsynchronousStartOutsideThePostLeavesTheLoopback) {
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_set_phy_loopback").size(), 1u);
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), kLpn);
+  EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_set_phy_loopback").size(), 2u);
+}
+
+TEST_F(BrennPhyTest, FailingLaneTuningTakesThePhyOutOfLoopback) {
+  g_port_answers[11] = 4;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  std::vector<u64> loopback;
+  for (const olvd_kit::call& c : olvd_kit::calls("xcvr_post_set_phy_loopback")) loopback.push_back(c.args[1]);
+  EXPECT_EQ(loopback, (std::vector<u64>{1, 0}));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+}
+
+class BrennCrPhyTest : public BrennPhyTest {
+ protected:
+  BrennCrPhyTest() : BrennPhyTest(17170) {}
+};
+
+TEST_F(BrennCrPhyTest, KindSevenPortDuringThePostEndsWithReceiveOff) {
+  ctx_.port_kind = FED_PORT_KIND_NO_RX;
+  g_port_values[6] = 1;  // receive was on
+  running_brenn_post = 1;
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  running_brenn_post = 0;
+  const auto cmds = olvd_kit::calls("dev_port_command");
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.back().args[1], 7u);
+  EXPECT_EQ(cmds.back().args[2], 0u);
+  for (const olvd_kit::call& c : cmds) EXPECT_NE(c.args[1], 131u);  // kind 7: no receive-enable update
+}
+
+}  // namespace

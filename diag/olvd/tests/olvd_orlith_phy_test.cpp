@@ -1,0 +1,170 @@
+// The orlith PHY loopback and its clean-up over the host, driver and
+// transceiver fakes; the cases whose port goes through the PHY-loopback
+// service (its own thread) carry "Service" in their names.
+#include "olvd_orlith_fixture.h"
+#include "olvd_orlith.h"
+#include "ztime_test.h"
+
+namespace {
+
+using writes_t = std::vector<std::pair<std::string, u32>>;
+using commands_t = std::vector<std::pair<u32, u64>>;
+
+class OrlithPhyTest : public OrlithTest {
+ protected:
+  OrlithPhyTest() { port_config().speed = 1; }
+
+  static std::vector<u64> phy_loopback_calls() {
+    std::vector<u64> out;
+    for (const olvd_kit::call& c : olvd_kit::calls("xcvr_post_set_phy_loopback")) out.push_back(c.args[1]);
+    return out;
+  }
+  writes_t writes_of(const std::string& op) const {
+    writes_t out;
+    for (const auto& w : writes())
+      if (w.first == op) out.push_back(w);
+    return out;
+  }
+
+  VirtualClock clock_;
+};
+
+TEST_F(OrlithPhyTest, WaitedLoopbackPassesAndCleansUpEveryStep) {
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 2, 50, 1), 1u);
+  // Full duplex forced and reverted; the MAC receive enable updated around it.
+  EXPECT_EQ(writes_of("tev_nif_autoneg_duplex_mode"),
+            (writes_t{{"tev_nif_autoneg_duplex_mode", 1}, {"tev_nif_autoneg_duplex_mode", 0}}));
+  EXPECT_EQ(commands(), (commands_t{{47, 1}, {26, 0}, {53, 0}, {61, 1}, {47, 0}, {26, 0}, {61, 0}}));
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1, 0}));
+  // The receive PCS reset pulsed: asserted, then released.
+  EXPECT_EQ(writes_of("tev_nif_kvrn_top_rx_pcs_logic_reset"),
+            (writes_t{{"tev_nif_kvrn_top_rx_pcs_logic_reset", 1}, {"tev_nif_kvrn_top_rx_pcs_logic_reset", 0}}));
+  // Enables by MAC port number, back to what they were.
+  for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_mac_tx_enable")) EXPECT_EQ(c.args[3], kMacPort);
+  EXPECT_EQ(value("tev_nif_mac_tx_enable"), 0u);
+  EXPECT_EQ(value("tev_nif_mac_rx_enable"), 0u);
+  const olvd_kit::call sent = olvd_kit::calls("tolv_olvd_packet_loopback_test").at(0);
+  EXPECT_EQ(sent.args[3], 2u);
+  EXPECT_EQ(sent.args[6], 50u);
+  EXPECT_TRUE(olvd_kit::calls("tolv_olvd_packet_loopback_test_async").empty());
+  EXPECT_EQ(olvd_kit::calls("fed_olvd_packet_set_callback").size(), 1u);
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  EXPECT_EQ(postmac_installed, 0);
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "PHY Loopback Succeeded for IF:4096 Asic:0 Port:0"));
+}
+
+TEST_F(OrlithPhyTest, LostFrameFailsAndStillCleansUp) {
+  olvd_kit::set_default("tolv_olvd_packet_loopback_test", {0});
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "Failed Loopback Test IF:4096  Asic:0 Port:0 Lpn:1 Retry:0"));
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1, 0}));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+}
+
+TEST_F(OrlithPhyTest, AsynchronousStartLeavesThePortInLoopbackUntilTheHostCleans) {
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 30, 0), 1u);
+  const olvd_kit::call sent = olvd_kit::calls("tolv_olvd_packet_loopback_test_async").at(0);
+  EXPECT_EQ(sent.args[7], 20000000u);
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1}));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), kLpn);
+  EXPECT_EQ(postmac_installed, 1);
+  // The host cleans through the callback it was handed.
+  const olvd_kit::call cb = olvd_kit::calls("fed_olvd_packet_set_callback").at(0);
+  auto clean = reinterpret_cast<fed_olvd_clean_cb>(static_cast<uintptr_t>(cb.args[1]));
+  clean(kIf);
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1, 0}));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  EXPECT_EQ(postmac_installed, 0);
+  EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
+}
+
+TEST_F(OrlithPhyTest, KrAndInactivePortsAreNotTested) {
+  port_config().phy_slot_0.phy_driver_group_type = 15;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 2u);
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  port_config().phy_slot_0.phy_driver_group_type = 0;
+  olvd_kit::set_default("fed_ifm_is_port_active", {0});
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 2u);
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "LPN:1 - Inactive port"));
+  for (const std::string& n : host_calls()) EXPECT_NE(n.rfind("tev_", 0), 0u) << n;
+  EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(OrlithPhyTest, PortKindFourAndPolledLinksSkipTheReceiveEnableUpdate) {
+  ctx_.port_kind = FED_PORT_KIND_NO_RX_UPDATE;
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  for (const auto& c : commands()) EXPECT_NE(c.first, 47u);
+}
+
+TEST_F(OrlithPhyTest, FruFortyEightReadsCsrAndRateButStaysOffOneGig) {
+  port_config().fruable = 1;
+  virtual_port_context[kLpn].fru_id = 48;
+  set_value("tev_nif_pma_rate", 4);
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_pluggable_olvd_csr_setup").size(), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_post_get_module_prev_10G_Status").size(), 1u);
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "PMA Rate:4"));
+  const auto modes = olvd_kit::calls("update_pluggable_port_mode");
+  ASSERT_FALSE(modes.empty());
+  EXPECT_EQ(modes[0].args[1], 8u);
+  EXPECT_EQ(olvd_kit::calls("config_uplink_serdes").size(), 1u);  // only the clean-up's 10G
+  EXPECT_EQ(olvd_kit::calls("config_uplink_serdes")[0].args[1], 8u);
+  EXPECT_EQ(value("tev_nif_pma_rate"), 4u);
+}
+
+TEST_F(OrlithPhyTest, PluggableUplinkGoesToOneGigAndBack) {
+  port_config().fruable = 1;
+  virtual_port_context[kLpn].fru_id = 40;
+  set_value("tev_nif_pma_rate", 4);
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  EXPECT_EQ(writes_of("tev_nif_pma_rate"), (writes_t{{"tev_nif_pma_rate", 1}, {"tev_nif_pma_rate", 4}}));
+  EXPECT_EQ(writes_of("tev_nif_mac_transmit_ipg"),
+            (writes_t{{"tev_nif_mac_transmit_ipg", 12}, {"tev_nif_mac_transmit_ipg", 0}}));
+  std::vector<u64> serdes_modes;
+  for (const olvd_kit::call& c : olvd_kit::calls("config_uplink_serdes")) serdes_modes.push_back(c.args[1]);
+  EXPECT_EQ(serdes_modes, (std::vector<u64>{4, 8}));
+  EXPECT_EQ(writes_of("tev_nif_kvrn_top_tx_pcs_slave_reset").size(), 4u);  // two pulses
+}
+
+TEST_F(OrlithPhyTest, ServiceLoopbackIsTakenDownWhenThePhyLoopbackFails) {
+  poll_link_status_arr[kLpn].phy_loopback = 1;
+  phy_loopback_answer_ = 1;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  xcvr_test_set_port_backend(nullptr, nullptr);  // the service's threads have ended
+  std::vector<std::string> service;
+  for (const std::string& n : host_calls())
+    if (n.rfind("xcvr_olvd_phylb_", 0) == 0 || n == "xcvr_post_set_phy_loopback") service.push_back(n);
+  EXPECT_EQ(service, (std::vector<std::string>{"xcvr_olvd_phylb_enable_port", "xcvr_post_set_phy_loopback",
+                                               "xcvr_olvd_phylb_disable_port"}));
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD PHY loopback test: Disabled port 1"));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+}
+
+TEST_F(OrlithPhyTest, ServiceThatNeverSignalsFailsAfterTheBound) {
+  olvd::set_service_wait_ms(20);
+  poll_link_status_arr[kLpn].phy_loopback = 1;
+  service_signals_ = false;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "OLVD PHY loopback test: PHY loopback service did not answer for port 1"));
+  xcvr_test_set_port_backend(nullptr, nullptr);
+  EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_disable_port").size(), 1u);
+  EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());
+}
+
+TEST_F(OrlithPhyTest, ServiceLoopbackOnAPassingRunIsTakenDownByTheCleanUp) {
+  poll_link_status_arr[kLpn].phy_loopback = 1;
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  xcvr_test_set_port_backend(nullptr, nullptr);
+  EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_enable_port").size(), 1u);
+  EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_disable_port").size(), 1u);
+}
+
+TEST_F(OrlithPhyTest, CleanUpAnswersOneWhenTheDrainQueryFails) {
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+  command_errors_[26] = 5;
+  EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 1u);
+  // Stopped there: the PHY stays in loopback.
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1}));
+}
+
+}  // namespace
