@@ -4,7 +4,9 @@
 # "fuzz" for the libFuzzer builds of scripts/fuzz.sh (clang, its fuzzer and
 # sanitizer runtimes, which clang only recommends, and the symbolizer).
 set -euo pipefail
-want=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
+# ccache: rebuilds on a machine that built before reuse its compilations (the
+# build uses it where present and never needs it).
+want=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
 for set in "$@"; do
   case "$set" in
     arm) want+=(g++-arm-linux-gnueabihf qemu-user libxml2-dev:armhf libgtest-dev:armhf libgmock-dev:armhf) ;;
