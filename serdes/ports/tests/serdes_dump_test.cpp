@@ -368,6 +368,21 @@ TEST_F(Dump, SerdesTopLevelOfLane3HasRxgbEnAtBit31AndTxgbDflipAtBit23) {
             "        TXGB_DFLIP_3 : TX data flip Enable\n");
 }
 
+// A lane past the quad's four has no bits in the shared registers: its
+// fields read as clear instead of shifting past the word.
+TEST_F(Dump, LaneBeyondTheQuadReadsNoBitsOfTheSharedRegisters) {
+  quad.poke(0x17020, 0xFFFFFFFF);
+  const std::string text =
+      dumped([](etp_module_handle* h) { return rudiru_dbg_print_serdes_top_level_info(h, 4); });
+  EXPECT_TRUE(has_lines(text, "        RXGB_CLK_SEL_4 : 32T\n"));
+  EXPECT_TRUE(has_lines(text, "        RXGB_EN_4 : Disable\n"));
+}
+
+TEST_F(Dump, SiParametersWithoutARecordPrintTheHeadOnly) {
+  EXPECT_EQ(dumped([](etp_module_handle*) { return rudiru_dbg_print_si_param(nullptr); }),
+            "\nSI Parameter Results for : \n*****************************\n");
+}
+
 TEST_F(Dump, SiParametersPrintTheTapsSignedAndTheRestUnsigned) {
   rudiru_si_param_rec r{};
   r.tx_pre2 = -3;

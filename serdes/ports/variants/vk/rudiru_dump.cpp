@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "sd_kit.h"
@@ -427,10 +428,13 @@ void print(section s) {
   line(s.stars);
 }
 
-// The field's bits of the lane in a register value.
+// The field's bits of the lane in a register value; a lane whose bits would
+// lie above the register (lane 4 or more in a shared register) reads as 0.
 u32 bits_of(const field& f, u32 value, u32 lane) {
+  const u32 low = f.low + f.step * lane;
+  if (low > 31 || (f.step && lane > 31)) return 0;
   const u32 mask = f.width >= 32 ? ~0u : (1u << f.width) - 1;
-  return (value >> (f.low + f.step * lane)) & mask;
+  return (value >> low) & mask;
 }
 
 void print_fields(u32 value, u32 lane, std::span<const field> fields) {
@@ -687,25 +691,22 @@ constexpr reg kMcuStatus = shared(TOP_STATUS0, 0x14F08, kTopStatus0);
 // SerDes top level: the lane's byte of each direction's gearbox control, and
 // its bits of the common one.
 
-constexpr u8 kGearboxByte = 8;
-constexpr field kRxGearbox[] = {
-    flag(RXGB_LB_EN, 0, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(RXGB_QUAD0_MUX_CLKEN, 1, kEnable).per_lane(kGearboxByte).with_lane(),
-    pick(RXGB_CLK_SEL, 2, 3, kGearboxClock).per_lane(kGearboxByte).with_lane(),
-    flag(RXGB_CLKEN, 4, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(RXGB_CLKI_EN, 5, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(RXGB_CLKO_EN, 6, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(RXGB_EN, 7, kEnable).per_lane(kGearboxByte).with_lane(),
-};
-constexpr field kTxGearbox[] = {
-    flag(TXGB_LB_EN, 0, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(TXGB_QUAD0_MUX_CLKEN, 1, kEnable).per_lane(kGearboxByte).with_lane(),
-    pick(TXGB_CLK_SEL, 2, 3, kGearboxClock).per_lane(kGearboxByte).with_lane(),
-    flag(TXGB_CLKEN, 4, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(TXGB_CLKI_EN, 5, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(TXGB_CLKO_EN, 6, kEnable).per_lane(kGearboxByte).with_lane(),
-    flag(TXGB_EN, 7, kEnable).per_lane(kGearboxByte).with_lane(),
-};
+// Each direction's control gives every lane one byte of the same layout;
+// `lines` names the seven lines of a direction in bit order.
+constexpr std::array<field, 7> gearbox_byte(const unsigned (&lines)[7]) {
+  constexpr u8 kByte = 8;
+  std::array<field, 7> f = {
+      flag(lines[0], 0, kEnable), flag(lines[1], 1, kEnable), pick(lines[2], 2, 3, kGearboxClock),
+      flag(lines[3], 4, kEnable), flag(lines[4], 5, kEnable), flag(lines[5], 6, kEnable),
+      flag(lines[6], 7, kEnable),
+  };
+  for (field& x : f) x = x.per_lane(kByte).with_lane();
+  return f;
+}
+constexpr auto kRxGearbox = gearbox_byte(
+    {RXGB_LB_EN, RXGB_QUAD0_MUX_CLKEN, RXGB_CLK_SEL, RXGB_CLKEN, RXGB_CLKI_EN, RXGB_CLKO_EN, RXGB_EN});
+constexpr auto kTxGearbox = gearbox_byte(
+    {TXGB_LB_EN, TXGB_QUAD0_MUX_CLKEN, TXGB_CLK_SEL, TXGB_CLKEN, TXGB_CLKI_EN, TXGB_CLKO_EN, TXGB_EN});
 constexpr field kGearboxCtrl[] = {
     flag(RXGB_OUT_CLK_SEL, 0, kRxOutClock).per_lane(2).with_lane(),
     flag(TXGB_OUT_CLK_SEL, 1, kTxOutClock).per_lane(2).with_lane(),
@@ -760,6 +761,7 @@ u32 rudiru_dbg_print_rx_info(etp_module_handle* h, u32 lane) {
 
 u32 rudiru_dbg_print_si_param(const rudiru_si_param_rec* record) {
   print({SEC_SI, STARS_29});
+  if (!record) return 0;
   u16 words[kSiFields];
   memcpy(words, record, sizeof words);
   for (unsigned i = 0; i < kSiFields; ++i) {
