@@ -463,6 +463,13 @@ void print(etp_module_handle* h, u32 lane, std::span<const reg> regs) {
   for (const reg& r : regs) print(h, lane, r);
 }
 
+// A printer made of a section head and registers; it always answers 0.
+u32 print(etp_module_handle* h, u32 lane, section s, std::span<const reg> regs) {
+  print(s);
+  print(h, lane, regs);
+  return 0;
+}
+
 // ---------------------------------------------------------------------------
 // Receiver tuning and link-up state
 
@@ -685,7 +692,7 @@ constexpr field kTopStatus0[] = {
     flag(CH_AN_COMPLETE_STATUS, 8, kYesNo).per_lane(1).with_lane(),
     flag(CH_LT_FAILURE_STATUS, 16, kYesNo).per_lane(1).with_lane(),
 };
-constexpr reg kMcuStatus = shared(TOP_STATUS0, 0x14F08, kTopStatus0);
+constexpr reg kMcuStatus[] = {shared(TOP_STATUS0, 0x14F08, kTopStatus0)};
 
 // ---------------------------------------------------------------------------
 // SerDes top level: the lane's byte of each direction's gearbox control, and
@@ -754,45 +761,35 @@ u32 rudiru_dbg_print_prbs_info(etp_module_handle* h, u32 lane) {
 }
 
 u32 rudiru_dbg_print_rx_info(etp_module_handle* h, u32 lane) {
-  print({SEC_RX, STARS_21});
-  print(h, lane, kRxRegs);
-  return 0;
+  return print(h, lane, {SEC_RX, STARS_21}, kRxRegs);
 }
 
 u32 rudiru_dbg_print_si_param(const rudiru_si_param_rec* record) {
   print({SEC_SI, STARS_29});
   if (!record) return 0;
-  u16 words[kSiFields];
-  memcpy(words, record, sizeof words);
+  u16 raw[kSiFields];
+  memcpy(raw, record, sizeof raw);
   for (unsigned i = 0; i < kSiFields; ++i) {
-    const int v = i < kSignedSiFields ? static_cast<s16>(words[i]) : words[i];
+    const int v = i < kSignedSiFields ? static_cast<s16>(raw[i]) : raw[i];
     line(SI_TX_PRE2 + i, v);
   }
   return 0;
 }
 
 u32 rudiru_dbg_print_tx_info(etp_module_handle* h, u32 lane) {
-  print({SEC_TX, STARS_19});
-  print(h, lane, kTxRegs);
-  return 0;
+  return print(h, lane, {SEC_TX, STARS_19}, kTxRegs);
 }
 
 u32 rudiru_dbg_print_quad_top_level_info(etp_module_handle* h, u32 lane) {
-  print({SEC_QUAD, STARS_27});
-  print(h, lane, kQuadRegs);
-  return 0;
+  return print(h, lane, {SEC_QUAD, STARS_27}, kQuadRegs);
 }
 
 u32 rudiru_dbg_print_mcu_top_level_info(etp_module_handle* h, u32 lane) {
-  print({SEC_MCU, STARS_14});
-  print(h, lane, kMcuStatus);
-  return 0;
+  return print(h, lane, {SEC_MCU, STARS_14}, kMcuStatus);
 }
 
 u32 rudiru_dbg_print_serdes_top_level_info(etp_module_handle* h, u32 lane) {
-  print({SEC_TOP, STARS_24});
-  print(h, lane, kGearboxRegs);
-  return 0;
+  return print(h, lane, {SEC_TOP, STARS_24}, kGearboxRegs);
 }
 
 }  // extern "C"
