@@ -24,15 +24,6 @@ namespace {
   X(MSG_UNMAPPED, "Error:vendor lane operation: no quad for lane %d of interface %d on profile %d")
 VTLOG_MESSAGES(ops_msgs, OPS_MSGS)
 
-using sd::error;
-using sd::info;
-using sd::notice;
-
-template <typename... Args>
-void trace(sd::level lv, unsigned id, Args... args) {
-  sd::trace(lv, ops_msgs, id, args...);
-}
-
 // Tuning status of a lane whose status could not be read.
 constexpr u32 kNotTuned = 5;
 constexpr u8 kNone = 255;
@@ -51,7 +42,7 @@ bool map_lane(u32 profile, u32 intf, u32 asic, u32 core, u32 lane, u8 first_quad
   get_vendor_lane_params(profile, intf, static_cast<u8>(asic), core, static_cast<u16>(lane), &out.kind, &out.quad,
                          &out.quad_lane, &out.pll);
   if (out.quad != kNone && out.quad_lane != kNone) return true;
-  trace(error, MSG_UNMAPPED, lane, intf, profile);
+  sd::trace(sd::error, ops_msgs, MSG_UNMAPPED, lane, intf, profile);
   return false;
 }
 
@@ -69,7 +60,7 @@ bool locked(u32 profile, u32 intf, u32 asic, u32 core, u32 lane, u8 first_quad, 
 // A retune or squelch: 7 after its message when the kit failed.
 u32 lane_status(u32 st, unsigned failed, u32 asic, u32 core, u32 lane) {
   if (st == 0) return DEV_PORT_OK;
-  trace(error, failed, st, asic, core, lane);
+  sd::trace(sd::error, ops_msgs, failed, st, asic, core, lane);
   return DEV_PORT_DRIVER_FAILED;
 }
 
@@ -177,7 +168,7 @@ u32 dev_serdes_vendor_show_serdes_info(u32 profile, u32 asic, u32 core, u32 lane
       char suffix[kSuffixRoom];
       snprintf(suffix, sizeof suffix, r.suffix, static_cast<int>(asic), static_cast<int>(quad));
       std::strcat(name, suffix);
-      trace(notice, MSG_SHOW_INFO, asic, quad, r.reversed ? 3 - lane % 4 : lane % 4, name);
+      sd::trace(sd::notice, ops_msgs, MSG_SHOW_INFO, asic, quad, r.reversed ? 3 - lane % 4 : lane % 4, name);
     }
     return norvane_rudiru_serdes_lane_show(asic, core, quad, r.kind, name);
   }
@@ -187,26 +178,26 @@ u32 dev_serdes_vendor_show_serdes_info(u32 profile, u32 asic, u32 core, u32 lane
 u32 dev_serdes_vendor_start_prbs(u32 profile, u32 asic, u32 core, u32 lane, u32 intf, u32 mode, u32 start) {
   const prbs_row* p = prbs_mode(mode);
   if (!p) {
-    trace(error, MSG_BAD_PRBS, mode);
+    sd::trace(sd::error, ops_msgs, MSG_BAD_PRBS, mode);
     return DEV_PORT_BAD_ARGUMENT;
   }
   vendor_lane l;
   if (!map_lane(profile, intf, asic, core, lane, kNone, l)) return DEV_PORT_BAD_ARGUMENT;
-  trace(info, MSG_PRBS, start ? "start" : "stop", p->pattern, l.quad_lane);
+  sd::trace(sd::info, ops_msgs, MSG_PRBS, start ? "start" : "stop", p->pattern, l.quad_lane);
   return norvane_rudiru_serdes_lane_start_prbs(asic, l.quad, l.quad_lane, l.kind, p->pattern, start);
 }
 
 u32 dev_serdes_vendor_show_prbs_counters(u32 profile, u32 asic, u32 core, u32 lane, u32 intf, u32* errors) {
   vendor_lane l;
   if (!map_lane(profile, intf, asic, core, lane, kNone, l)) return DEV_PORT_BAD_ARGUMENT;
-  trace(info, MSG_SHOW_PRBS, l.quad_lane);
+  sd::trace(sd::info, ops_msgs, MSG_SHOW_PRBS, l.quad_lane);
   return norvane_rudiru_serdes_lane_show_counters_prbs(asic, l.quad, l.quad_lane, l.kind, errors);
 }
 
 u32 dev_serdes_vendor_clear_prbs_counters(u32 profile, u32 asic, u32 core, u32 lane, u32 intf) {
   vendor_lane l;
   if (!map_lane(profile, intf, asic, core, lane, kNone, l)) return DEV_PORT_BAD_ARGUMENT;
-  trace(info, MSG_CLEAR_PRBS, l.quad_lane);
+  sd::trace(sd::info, ops_msgs, MSG_CLEAR_PRBS, l.quad_lane);
   return norvane_rudiru_serdes_lane_clear_counters_prbs(asic, l.quad, l.quad_lane, l.kind);
 }
 
@@ -230,7 +221,7 @@ u32 rudiru_sif_read_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_
   if (!value || !sif_lane(profile, intf, asic, quad_lane, sif_quad, l, lane)) return DEV_PORT_BAD_ARGUMENT;
   const u32 address = reg_address(l, offset);
   if (etp_quad_read_serdes_reg(quad_of(l, asic, 0), address, value) == 0) return DEV_PORT_OK;
-  trace(error, MSG_SIF_READ_FAILED, address, lane);
+  sd::trace(sd::error, ops_msgs, MSG_SIF_READ_FAILED, address, lane);
   return DEV_PORT_BAD_ARGUMENT;
 }
 
@@ -240,7 +231,7 @@ u32 rudiru_sif_write_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif
   if (!sif_lane(profile, intf, asic, quad_lane, sif_quad, l, lane)) return DEV_PORT_BAD_ARGUMENT;
   const u32 address = reg_address(l, offset);
   if (etp_quad_write_serdes_reg(quad_of(l, asic, 0), address, value) == 0) return DEV_PORT_OK;
-  trace(error, MSG_SIF_WRITE_FAILED, address, lane);
+  sd::trace(sd::error, ops_msgs, MSG_SIF_WRITE_FAILED, address, lane);
   return DEV_PORT_BAD_ARGUMENT;
 }
 
