@@ -23,8 +23,8 @@ u32 dev_serdes_vendor_lane_tune_ext(void);
 // Set applies the record to the running lane at the port speed, under the lock.
 u32 dev_serdes_vendor_get_serdes_si_values(u32 profile, u32 asic, u32 core, u32 lane, u32 intf,
                                            rudiru_si_param_rec* rec);
-u32 dev_serdes_vendor_set_serdes_si_values(u32 profile, u32 asic, u32 core, u32 lane, u32 intf, u32 port_speed,
-                                           dev_port_si_params* si);
+u32 dev_serdes_vendor_set_serdes_si_values(u32 profile, u32 asic, u32 core, u32 lane, u32 intf,
+                                           u32 port_speed, dev_port_si_params* si);
 
 // Register dump of the lane's quad into the named file (interface 0 NIF or 1
 // SIF; others answer 0). On some profiles "-asic<n>-quad<q>" (NIF) or

@@ -52,7 +52,9 @@ TEST_F(VendorOps, PrbsModesSelectTheKitPatternOthersAreRefused) {
     ASSERT_EQ(checker.size(), 1u) << mode;
     EXPECT_EQ(checker[0][2], kQuadLane);
     EXPECT_EQ(checker[0][5], pattern) << mode;
-    EXPECT_TRUE(vtlog_traced(VTLOG_ANY, "dev serdes vendor start prbs: mode " + std::to_string(pattern) + " lane 2")) << mode;
+    EXPECT_TRUE(
+        vtlog_traced(VTLOG_ANY, "dev serdes vendor start prbs: mode " + std::to_string(pattern) + " lane 2"))
+        << mode;
   }
   nif1->requests.clear();
   EXPECT_EQ(dev_serdes_vendor_start_prbs(kProfile, 0, 0, kLane, DEV_SERDES_NIF, 2, 0), 0u);
@@ -66,7 +68,8 @@ TEST_F(VendorOps, PrbsCountersReadAndClearTheMappedLane) {
   EXPECT_EQ(dev_serdes_vendor_show_prbs_counters(kProfile, 0, 0, kLane, DEV_SERDES_NIF, &errors), 0u);
   EXPECT_EQ(errors, 7u);
   nif1->script(3, 5, etpsim::Answer::with_status(4));
-  EXPECT_EQ(dev_serdes_vendor_clear_prbs_counters(kProfile, 0, 0, kLane, DEV_SERDES_NIF), 4u) << "the kit's status";
+  EXPECT_EQ(dev_serdes_vendor_clear_prbs_counters(kProfile, 0, 0, kLane, DEV_SERDES_NIF), 4u)
+      << "the kit's status";
   for (const std::vector<u8>& r : nif1->requests) EXPECT_EQ(r[2], kQuadLane);
   EXPECT_TRUE(vtlog_traced(VTLOG_ANY, "dev serdes vendor show prbs counters on lane 2"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ANY, "dev serdes vendor clear prbs counters on lane 2"));
@@ -75,9 +78,7 @@ TEST_F(VendorOps, PrbsCountersReadAndClearTheMappedLane) {
 TEST_F(VendorOps, SifRegisterBoundsAndFailedAccesses) {
   etpsim::QuadSim& sif2 = quad(0, sif, 2, ETP_ID_SIF);
   // (lane in quad, SIF quad, status)
-  const struct {
-    u32 quad_lane, sif_quad, status;
-  } rows[] = {{0, 0, 2}, {0, 3, 2}, {4, 1, 2}, {3, 2, 0}};
+  const struct { u32 quad_lane, sif_quad, status; } rows[] = {{0, 0, 2}, {0, 3, 2}, {4, 1, 2}, {3, 2, 0}};
   for (const auto& r : rows) {
     sif2.requests.clear();
     sif2.poke(0x15010 + 0x400 * 3, 0xA5A5);
@@ -138,8 +139,10 @@ TEST_F(VendorOps, DumpSuffixByProfileAndInterface) {
     EXPECT_NE(root.read_file(r.file).find(r.heading), std::string::npos) << r.file;
     std::filesystem::remove(root.path(r.file));
   }
-  EXPECT_TRUE(vtlog_traced(VTLOG_ANY, "dev serdes show info asic_num 0 quad_id 1 quad_lane 2 filename /tmp/d-asic0-quad1"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ANY, "dev serdes show info asic_num 0 quad_id 1 quad_lane 0 filename /tmp/d-asic0-quad1-sif"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ANY, "dev serdes show info asic_num 0 quad_id 1 quad_lane 2 filename /tmp/d-asic0-quad1"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ANY, "dev serdes show info asic_num 0 quad_id 1 quad_lane 0 filename /tmp/d-asic0-quad1-sif"));
   char name[64] = "/tmp/d";
   EXPECT_EQ(dev_serdes_vendor_show_serdes_info(8, 0, 0, 5, DEV_SERDES_OCI, name), 0u);
   EXPECT_FALSE(root.exists("/tmp/d"));
@@ -175,10 +178,12 @@ TEST_F(VendorOps, RefusedAsicsAndUnmappedLanesReachNoQuad) {
     EXPECT_EQ(dev_serdes_vendor_lane_tune_status_ext(profile, asic, 0, kLane, DEV_SERDES_NIF), 5u);
     EXPECT_EQ(dev_serdes_vendor_lane_retune(profile, asic, 0, kLane, DEV_SERDES_NIF), 2u);
     EXPECT_EQ(dev_serdes_vendor_lane_tx_squelch(profile, asic, 0, kLane, DEV_SERDES_NIF, 1), 2u);
-    EXPECT_EQ(dev_serdes_vendor_set_serdes_si_values(profile, asic, 0, kLane, DEV_SERDES_NIF, 5, nullptr), 2u);
+    EXPECT_EQ(dev_serdes_vendor_set_serdes_si_values(profile, asic, 0, kLane, DEV_SERDES_NIF, 5, nullptr),
+              2u);
   }
   EXPECT_EQ(dev_serdes_vendor_start_prbs(1, 0, 0, kLane, DEV_SERDES_NIF, 2, 1), 2u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "vendor lane operation: no quad for lane 5 of interface 0 on profile 1"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "vendor lane operation: no quad for lane 5 of interface 0 on profile 1"));
   for (const auto& q : owned) EXPECT_TRUE(q->requests.empty());
   EXPECT_TRUE(lock_free(0));
 }

@@ -1,10 +1,11 @@
 // ASIC-level entry points: the host's SerDes bring-up of one ASIC, the block
 // initialisations VK leaves empty, the temperature sensor count, the NIF
 // statistics memories and the NIF counter widths.
+#include "dev_asic_entry.h"
+
 #include <cstring>
 #include <iterator>
 
-#include "dev_asic_entry.h"
 #include "dp_kit.h"
 #include "platformapi.h"
 #include "tev/core.h"
@@ -22,13 +23,13 @@ __attribute__((weak)) u32 dev_asic_serdes_clk_init(const dev_asic_cfg* cfg);
 
 namespace {
 
-#define ASIC_MSGS(X)                                                                          \
-  X(MSG_CFG_NULL, "Error:ASIC CFG is null")                                                   \
-  X(MSG_SPEED_FAILED, "Error:ASIC speed config work around failed for asic %d")               \
-  X(MSG_GLOBAL_FAILED, "Error:ASIC Global serdes Init failed for asic %d")                    \
-  X(MSG_CLK_FAILED, "Error:ASIC NIF/SLI serdes clk Init failed for asic %d")                  \
-  X(MSG_CLK_DONE, "NOTICE:ASIC NIF/SLI serdes clk Init SUCCESS for asic %d")                  \
-  X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")                           \
+#define ASIC_MSGS(X)                                                            \
+  X(MSG_CFG_NULL, "Error:ASIC CFG is null")                                     \
+  X(MSG_SPEED_FAILED, "Error:ASIC speed config work around failed for asic %d") \
+  X(MSG_GLOBAL_FAILED, "Error:ASIC Global serdes Init failed for asic %d")      \
+  X(MSG_CLK_FAILED, "Error:ASIC NIF/SLI serdes clk Init failed for asic %d")    \
+  X(MSG_CLK_DONE, "NOTICE:ASIC NIF/SLI serdes clk Init SUCCESS for asic %d")    \
+  X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")             \
   X(MSG_BAD_COUNTER, "Error:Stats type = %d is invalid")
 VTLOG_MESSAGES(asic_msgs, ASIC_MSGS)
 

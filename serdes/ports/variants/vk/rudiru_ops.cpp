@@ -11,16 +11,16 @@
 
 namespace {
 
-#define OPS_MSGS(X)                                                                                 \
-  X(MSG_RETUNE_FAILED, "ETP-SERDES: Lane Rx retuning failed %d, %d, %d, %d")                        \
-  X(MSG_SQUELCH_FAILED, "ETP-SERDES: Lane Tx squelching failed %d, %d, %d, %d")                     \
-  X(MSG_SHOW_INFO, "dev serdes show info asic_num %d quad_id %d quad_lane %d filename %s")          \
-  X(MSG_BAD_PRBS, "Invalid PRBS mode %d")                                                           \
-  X(MSG_PRBS, "dev serdes vendor %s prbs: mode %d lane %d")                                         \
-  X(MSG_SHOW_PRBS, "dev serdes vendor show prbs counters on lane %d")                               \
-  X(MSG_CLEAR_PRBS, "dev serdes vendor clear prbs counters on lane %d")                             \
-  X(MSG_SIF_READ_FAILED, "Unable to Read SIF serdes Register: Reg=%x, lane=%d")                     \
-  X(MSG_SIF_WRITE_FAILED, "Unable to Write SIF serdes Register: Reg=%x, lane=%d")                   \
+#define OPS_MSGS(X)                                                                        \
+  X(MSG_RETUNE_FAILED, "ETP-SERDES: Lane Rx retuning failed %d, %d, %d, %d")               \
+  X(MSG_SQUELCH_FAILED, "ETP-SERDES: Lane Tx squelching failed %d, %d, %d, %d")            \
+  X(MSG_SHOW_INFO, "dev serdes show info asic_num %d quad_id %d quad_lane %d filename %s") \
+  X(MSG_BAD_PRBS, "Invalid PRBS mode %d")                                                  \
+  X(MSG_PRBS, "dev serdes vendor %s prbs: mode %d lane %d")                                \
+  X(MSG_SHOW_PRBS, "dev serdes vendor show prbs counters on lane %d")                      \
+  X(MSG_CLEAR_PRBS, "dev serdes vendor clear prbs counters on lane %d")                    \
+  X(MSG_SIF_READ_FAILED, "Unable to Read SIF serdes Register: Reg=%x, lane=%d")            \
+  X(MSG_SIF_WRITE_FAILED, "Unable to Write SIF serdes Register: Reg=%x, lane=%d")          \
   X(MSG_UNMAPPED, "Error:vendor lane operation: no quad for lane %d of interface %d on profile %d")
 VTLOG_MESSAGES(ops_msgs, OPS_MSGS)
 
@@ -39,8 +39,8 @@ struct vendor_lane {
 // quad lane: it would address whatever quad the leftover numbers name.
 bool map_lane(u32 profile, u32 intf, u32 asic, u32 core, u32 lane, u8 first_quad, vendor_lane& out) {
   out.quad = first_quad;
-  get_vendor_lane_params(profile, intf, static_cast<u8>(asic), core, static_cast<u16>(lane), &out.kind, &out.quad,
-                         &out.quad_lane, &out.pll);
+  get_vendor_lane_params(profile, intf, static_cast<u8>(asic), core, static_cast<u16>(lane), &out.kind,
+                         &out.quad, &out.quad_lane, &out.pll);
   if (out.quad != kNone && out.quad_lane != kNone) return true;
   sd::trace(sd::error, ops_msgs, MSG_UNMAPPED, lane, intf, profile);
   return false;
@@ -149,8 +149,8 @@ u32 dev_serdes_vendor_get_serdes_si_values(u32 profile, u32 asic, u32 core, u32 
   return DEV_PORT_OK;
 }
 
-u32 dev_serdes_vendor_set_serdes_si_values(u32 profile, u32 asic, u32 core, u32 lane, u32 intf, u32 port_speed,
-                                           dev_port_si_params* si) {
+u32 dev_serdes_vendor_set_serdes_si_values(u32 profile, u32 asic, u32 core, u32 lane, u32 intf,
+                                           u32 port_speed, dev_port_si_params* si) {
   if (!has_si(intf)) return DEV_PORT_OK;
   const u32 speed = static_cast<u32>(get_vendor_speed_params(port_speed));
   const bool done = locked(profile, intf, asic, core, lane, kNone, [&](const vendor_lane& l) {
@@ -163,7 +163,8 @@ u32 dev_serdes_vendor_show_serdes_info(u32 profile, u32 asic, u32 core, u32 lane
   const u32 quad = lane / 4;
   for (const display_row& r : kDisplays) {
     if (r.intf != intf) continue;
-    if (!sd::in_set(profile, r.profiles)) return norvane_rudiru_serdes_lane_show(asic, core, 0, ETP_ID_NIF, name);
+    if (!sd::in_set(profile, r.profiles))
+      return norvane_rudiru_serdes_lane_show(asic, core, 0, ETP_ID_NIF, name);
     if (name) {
       char suffix[kSuffixRoom];
       snprintf(suffix, sizeof suffix, r.suffix, static_cast<int>(asic), static_cast<int>(quad));
@@ -215,7 +216,8 @@ u32 rudiru_write_reg(u32 profile, u32 intf, u32 asic, u32 core, u16 lane, u32 of
   return 0;
 }
 
-u32 rudiru_sif_read_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_quad, u32 offset, u32* value) {
+u32 rudiru_sif_read_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_quad, u32 offset,
+                        u32* value) {
   vendor_lane l;
   u32 lane = 0;
   if (!value || !sif_lane(profile, intf, asic, quad_lane, sif_quad, l, lane)) return DEV_PORT_BAD_ARGUMENT;
@@ -225,7 +227,8 @@ u32 rudiru_sif_read_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_
   return DEV_PORT_BAD_ARGUMENT;
 }
 
-u32 rudiru_sif_write_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_quad, u32 offset, u32 value) {
+u32 rudiru_sif_write_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_quad, u32 offset,
+                         u32 value) {
   vendor_lane l;
   u32 lane = 0;
   if (!sif_lane(profile, intf, asic, quad_lane, sif_quad, l, lane)) return DEV_PORT_BAD_ARGUMENT;
