@@ -135,6 +135,14 @@ R invoke(const char* name, A... a) {
 
 // Core.
 TEV_FAKE(0, tev_is_macsec_supported_asic_variant)
+TEV_FAKE(3, tev_i2c_remap_clk_override)
+// NIF statistics memories and counter widths.
+TEV_FAKE(1, tev_nif_nru_init)
+#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field) TEV_FAKE(1, tev_sm_get_size_##name)
+#define TEV_SM_SIF_COUNTER(name, reg, field, walk)
+#include "tev/sm_counters.def"
+#undef TEV_SM_NIF_COUNTER
+#undef TEV_SM_SIF_COUNTER
 // MACsec engine.
 TEV_FAKE(3, tev_macsec_get_epf_disable_icv_insertion)
 TEV_FAKE(3, tev_macsec_set_epf_disable_icv_insertion)

@@ -1,136 +1,16 @@
-// Lane set-up over quad models: the driver's NIF, SIF and OCI windows of this
-// program hand every access to the quad model of its (ASIC, window,
-// instance), so the SerDes IP core's mailbox exchanges reach a quad that
-// answers. Seen here: the requests each quad received, in order; the ASIC
-// lock; refused lanes; record precedence.
+// Lane set-up over quad models (lane_quads.h). Seen here: the requests each
+// quad received, in order; the ASIC lock; refused lanes; record precedence.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <tuple>
 #include <vector>
 
 #include "etp.h"
-#include "dp_kit.h"
-#include "vtlog_capture.h"
-#include "quad_sim.h"
-#include "rudiru_serdes.h"
+#include "lane_quads.h"
 #include "sd_kit.h"
-#include "tev/ports.h"
-#include "tev/stacking.h"
-#include "zos_test.h"
-#include "ztime_test.h"
 
 namespace {
 
-enum window { nif, sif, oci, dpp, rmt };
-std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;  // (asic, window, instance)
-u32 g_channel_resets = 0;
-
-etpsim::QuadSim* quad_at(u32 asic, int w, u32 instance) {
-  auto it = g_quads.find({asic, w, instance});
-  return it == g_quads.end() ? nullptr : it->second;
-}
-tev_status model_read(u32 asic, int w, u32 instance, u32 offset, u32* value) {
-  etpsim::QuadSim* q = quad_at(asic, w, instance);
-  if (!q) return ERR_ASIC_SW_INVALID_PARAM;
-  return q->callbacks().reg_read(q->handle(), offset, value) == 0 ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM;
-}
-tev_status model_write(u32 asic, int w, u32 instance, u32 offset, u32 value) {
-  etpsim::QuadSim* q = quad_at(asic, w, instance);
-  if (!q) return ERR_ASIC_SW_INVALID_PARAM;
-  q->callbacks().reg_write(q->handle(), offset, value);
-  return ERR_ASIC_SW_OK;
-}
-
-}  // namespace
-
-extern "C" {
-tev_status tev_apb_nw_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, nif, instance, offset, value);
-}
-tev_status tev_apb_nw_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, nif, instance, offset, value);
-}
-tev_status tev_apb_sif_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, sif, instance, offset, value);
-}
-tev_status tev_apb_sif_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, sif, instance, offset, value);
-}
-tev_status tev_apb_oci_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, oci, instance, offset, value);
-}
-tev_status tev_apb_oci_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, oci, instance, offset, value);
-}
-tev_status tev_apb_dpp_read(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, dpp, instance, offset, value);
-}
-tev_status tev_apb_dpp_write(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, dpp, instance, offset, value);
-}
-tev_status tev_apb_rmt_read(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, rmt, instance, offset, value);
-}
-tev_status tev_apb_rmt_write(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, rmt, instance, offset, value);
-}
-tev_status tev_sli_semaphore_get(u32, u32* token, u32, u32, u32) {
-  *token = 1;
-  return ERR_ASIC_SW_OK;
-}
-tev_status tev_sli_semaphore_free(u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_serdes_channel_reset(u32, u32, u32, u32, u32, u32) {
-  ++g_channel_resets;
-  return ERR_ASIC_SW_OK;
-}
-}  // extern "C"
-
-namespace {
-
-using cmd = std::pair<u8, u8>;  // (module, command) of a mailbox request
-
-class Lanes : public ::testing::Test {
- protected:
-  ZosFakeRoot root;
-  std::vector<std::unique_ptr<etpsim::QuadSim>> owned;
-  void SetUp() override {
-    dp::reset_for_tests();
-    vtlog_clear();
-    root.make_dirs("/tmp");
-    g_quads.clear();
-    g_channel_resets = 0;
-    etpsim::reset_hooks();
-    ztime_test_install(0);
-  }
-  void TearDown() override {
-    ztime_test_uninstall();
-    g_quads.clear();
-    dp::reset_for_tests();
-  }
-  etpsim::QuadSim& quad(u32 asic, window w, u32 instance, u32 kind) {
-    owned.push_back(std::make_unique<etpsim::QuadSim>(kind));
-    g_quads[{asic, w, instance}] = owned.back().get();
-    return *owned.back();
-  }
-  static std::vector<cmd> commands(const etpsim::QuadSim& q) {
-    std::vector<cmd> out;
-    for (const std::vector<u8>& r : q.requests) out.emplace_back(r[0], r[1]);
-    return out;
-  }
-  static std::vector<s8> tx_taps(const etpsim::QuadSim& q) {
-    const std::vector<u8> r = q.requests_for(5, 1).at(0);
-    return {static_cast<s8>(r[13]), static_cast<s8>(r[14]), static_cast<s8>(r[15]), static_cast<s8>(r[16]),
-            static_cast<s8>(r[17])};
-  }
-  static u8 rx_byte(const etpsim::QuadSim& q, size_t i) { return q.requests_for(5, 2).at(0).at(i); }
-  static dev_port_si_params record() {
-    dev_port_si_params si;
-    dev_port_init_si_params(&si);
-    return si;
-  }
-};
+using namespace lane_quads;
 
 // Mailbox requests (module, command) of one lane's set-up.
 const cmd kTxReset{4, 1}, kTxSetup{5, 1}, kTxPrbs{4, 4}, kTxEnable{4, 9};

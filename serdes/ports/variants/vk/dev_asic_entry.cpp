@@ -1,0 +1,132 @@
+// ASIC-level entry points: the host's SerDes bring-up of one ASIC, the block
+// initialisations VK leaves empty, the temperature sensor count, the NIF
+// statistics memories and the NIF counter widths.
+#include "dev_asic_entry.h"
+
+#include <cstring>
+#include <iterator>
+
+#include "dp_kit.h"
+#include "platformapi.h"
+#include "tev/core.h"
+#include "tev/ports.h"
+#include "tev/stats.h"
+#include "tolv_config.h"
+
+// The three bring-up steps live with the ASIC-global SerDes and clock
+// bring-up of this library.
+extern "C" {
+__attribute__((weak)) u32 dev_asic_speed_config_wa(u32 asic);
+__attribute__((weak)) u32 dev_asic_global_serdes_init(const dev_asic_cfg* cfg);
+__attribute__((weak)) u32 dev_asic_serdes_clk_init(const dev_asic_cfg* cfg);
+}
+
+namespace {
+
+#define ASIC_MSGS(X)                                                            \
+  X(MSG_CFG_NULL, "Error:ASIC CFG is null")                                     \
+  X(MSG_SPEED_FAILED, "Error:ASIC speed config work around failed for asic %d") \
+  X(MSG_GLOBAL_FAILED, "Error:ASIC Global serdes Init failed for asic %d")      \
+  X(MSG_CLK_FAILED, "Error:ASIC NIF/SLI serdes clk Init failed for asic %d")    \
+  X(MSG_CLK_DONE, "NOTICE:ASIC NIF/SLI serdes clk Init SUCCESS for asic %d")    \
+  X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")             \
+  X(MSG_BAD_COUNTER, "Error:Stats type = %d is invalid")
+VTLOG_MESSAGES(asic_msgs, ASIC_MSGS)
+
+// The record is read here only through its first word.
+u32 asic_of(const dev_asic_cfg* cfg) {
+  u32 asic = 0;
+  std::memcpy(&asic, cfg, sizeof asic);
+  return asic;
+}
+
+// The bring-up steps in order, each with the message of its failure.
+struct bring_up_step {
+  u32 (*run)(const dev_asic_cfg* cfg, u32 asic);
+  unsigned failed;
+};
+const bring_up_step kBringUp[] = {
+    {[](const dev_asic_cfg*, u32 asic) { return dev_asic_speed_config_wa(asic); }, MSG_SPEED_FAILED},
+    {[](const dev_asic_cfg* cfg, u32) { return dev_asic_global_serdes_init(cfg); }, MSG_GLOBAL_FAILED},
+    {[](const dev_asic_cfg* cfg, u32) { return dev_asic_serdes_clk_init(cfg); }, MSG_CLK_FAILED},
+};
+
+constexpr u8 kTempSensors = 5;
+
+// Boards whose temperature sensors hang off I2C channels of ASIC 0 whose
+// clock output must be forced on: the board test and its channels.
+struct i2c_clock_row {
+  u32 (*is_board)(u32 board);
+  u32 first, last;
+};
+const i2c_clock_row kI2cClockBoards[] = {
+    {tolv_config_is_kordancr_board_id, 8, 11},
+    {tolv_config_is_pilvoxcr_board_id, 6, 6},
+};
+
+// The width getter of each NIF counter id, id 1 first: the rows stand in
+// counter-id order.
+using width_getter = u32 (*)(u32 asic);
+const width_getter kWidthGetters[] = {
+#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field) tev_sm_get_size_##name,
+#define TEV_SM_SIF_COUNTER(name, reg, field, walk)
+#include "tev/sm_counters.def"
+#undef TEV_SM_NIF_COUNTER
+#undef TEV_SM_SIF_COUNTER
+};
+static_assert(std::size(kWidthGetters) == 95, "NIF counter ids 1 to 95");
+
+}  // namespace
+
+extern "C" {
+
+u32 dev_asic_global_init(u32 /*handle*/, const dev_asic_cfg* cfg) {
+  if (!cfg) {
+    dp::trace(asic_msgs, MSG_CFG_NULL);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  const u32 asic = asic_of(cfg);
+  for (const bring_up_step& step : kBringUp) {
+    const u32 st = step.run(cfg, asic);
+    if (st != 0) {
+      dp::trace(asic_msgs, step.failed, asic);
+      return st;
+    }
+  }
+  dp::trace(asic_msgs, MSG_CLK_DONE, asic);
+  return 0;
+}
+
+__attribute__((weak)) u32 dev_asic_nif_clock_init(u32 /*handle*/) { return 0; }
+__attribute__((weak)) u32 dev_asic_sli_clock_init(u32 /*handle*/) { return 0; }
+u32 dev_asic_nif_kvrn_mac_rx_disable(u32 /*handle*/) { return 0; }
+u32 dev_asic_sli_kvrn_mac_txrx_disable(u32 /*handle*/) { return 0; }
+
+u32 dev_asic_temp_get_num_sensors(u32 /*asic*/, u8* count) {
+  if (!count) return DEV_PORT_BAD_ARGUMENT;
+  *count = kTempSensors;
+  const u32 board = tolv_config_get_my_board_id();
+  const u32 on = 1;
+  for (const i2c_clock_row& r : kI2cClockBoards) {
+    if (!r.is_board(board)) continue;
+    // The sensors answer whether or not the override took: its status is not looked at.
+    for (u32 channel = r.first; channel <= r.last; ++channel) tev_i2c_remap_clk_override(0, channel, &on);
+  }
+  return 0;
+}
+
+u32 dev_asic_tev_nif_nru_init(u32 handle) {
+  u32 asic = 0;
+  if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
+  return dp::mapped(tev_nif_nru_init(asic), asic_msgs, MSG_NRU_FAILED, asic);
+}
+
+u32 dev_asic_read_nif_stats_width(u32 asic, u32 counter_id) {
+  if (counter_id < 1 || counter_id > std::size(kWidthGetters)) {
+    dp::trace(asic_msgs, MSG_BAD_COUNTER, counter_id);
+    return 0;
+  }
+  return kWidthGetters[counter_id - 1](asic);
+}
+
+}  // extern "C"
