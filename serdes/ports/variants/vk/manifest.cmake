@@ -1,5 +1,6 @@
 # libserdes_VK: the common body and the variant's own sources (the SerDes
 # layer: binding of the SerDes IP core, topology descriptor and profiles).
 serdes_variant(VK
-  SOURCES variant.cpp serdes_binding.cpp rudiru_asic.cpp rudiru_si.cpp rudiru_wa.cpp serdes_lock.cpp rudiru_lane.cpp rudiru_diag.cpp
+  SOURCES variant.cpp serdes_binding.cpp rudiru_asic.cpp rudiru_si.cpp rudiru_wa.cpp serdes_lock.cpp rudiru_lane.cpp rudiru_diag.cpp rudiru_pll.cpp
+          rudiru_global.cpp
   EXPORTS serdes.exports)
