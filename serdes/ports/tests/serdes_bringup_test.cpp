@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +47,13 @@ tev_status window_read(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u
   *value = g_bridge->access(asic, w, address_word(instance, bandgap, pll, sub, offset), false, 0);
   return ERR_ASIC_SW_OK;
 }
+std::map<std::pair<bool, u32>, std::unique_ptr<etpsim::BlockSim>> g_dpp;  // (band-gap, instance)
+etpsim::BlockSim* dpp_block(u32 instance, u32 bandgap, u32 pll) {
+  if (!bandgap && !pll) return nullptr;
+  auto& slot = g_dpp[{bandgap != 0, instance}];
+  if (!slot) slot = std::make_unique<etpsim::BlockSim>(ETP_ID_DPP);
+  return slot.get();
+}
 tev_status window_write(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset, u32 value) {
   g_bridge->access(asic, w, address_word(instance, bandgap, pll, sub, offset), true, value);
   return ERR_ASIC_SW_OK;
@@ -71,6 +80,17 @@ tev_status tev_apb_oci_read(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32* v) {
 tev_status tev_apb_oci_write(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32 v) {
   return window_write(window::oci, a, i, b, p, s, o, v);
 }
+// The DPP window: this program's band-gap and PLL models by (block, instance).
+tev_status tev_apb_dpp_read(u32, u32, u32, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32* value) {
+  etpsim::BlockSim* m = dpp_block(instance, bandgap, pll);
+  *value = 0;
+  if (m) m->callbacks().reg_read(m->handle(), offset, value);
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_apb_dpp_write(u32, u32, u32, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32 value) {
+  if (etpsim::BlockSim* m = dpp_block(instance, bandgap, pll)) m->callbacks().reg_write(m->handle(), offset, value);
+  return ERR_ASIC_SW_OK;
+}
 tev_status tev_sli_semaphore_get(u32, u32* token, u32, u32, u32) {
   *token = 1;
   return ERR_ASIC_SW_OK;
@@ -85,12 +105,14 @@ struct failing_pll {
   bool on;
   u32 kind, instance;
 } g_failing_pll{};
+unsigned g_dpp_pll_inits = 0;
 }  // namespace
 
 extern "C" u32 etp_pll_init(etp_module_handle* h, u32 bias_code) {
   static const auto real = reinterpret_cast<u32 (*)(etp_module_handle*, u32)>(dlsym(RTLD_NEXT, "etp_pll_init"));
   const auto* info = h ? static_cast<const rudiru_module_info*>(h->user_info) : nullptr;
   const u32 st = real(h, bias_code);
+  if (info && info->kind == ETP_ID_DPP) ++g_dpp_pll_inits;
   if (g_failing_pll.on && info && info->kind == g_failing_pll.kind && info->instance == g_failing_pll.instance)
     return ETP_STS_PLL_NOT_LOCKED;
   return st;
@@ -117,6 +139,8 @@ class Bringup : public ::testing::Test {
     etpsim::clear_clock_and_output();
     g_bridge = &br;
     g_failing_pll = {};
+    g_dpp.clear();
+    g_dpp_pll_inits = 0;
     // The fixed interfaces' band-gaps, PLLs, NIF and OCI quads (an access
     // reaches only a model made before it).
     br.bgr(0, window::nif, 0, ETP_ID_NIF);
@@ -318,6 +342,92 @@ TEST_F(Bringup, NifFailureDoesNotStopTheOciStep) {
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:NIF Serdes vendor init ext DONE "));
   EXPECT_EQ(downloaded(oci).size(), zemravk_ip_len / 4);
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:OCI Serdes vendor init ext DONE "));
+}
+
+// The descriptor-driven interfaces: a DPP topology of one core, one BGR and
+// six PLLs, each with one channel.
+class TableDriven : public Bringup {
+ protected:
+  static constexpr u32 kDppClass = 1;
+  rudiru_asic_hw hw{};
+  rudiru_pll_cfg_table cfg{};
+  rudiru_asic_desc_t desc{};
+  void SetUp() override {
+    Bringup::SetUp();
+    hw.num_core = 1;
+    hw.bgrs[kDppClass].count = 1;
+    hw.bgrs[kDppClass].bgr[0].config[2] = 1;  // reference clock direction
+    rudiru_core_class_hw& c = hw.cores[0].cls[kDppClass];
+    c.num_pll = RUDIRU_MAX_PLLS;
+    cfg.count = RUDIRU_MAX_PLLS;
+    for (u32 p = 0; p < RUDIRU_MAX_PLLS; ++p) {
+      c.plls[p] = {1, static_cast<u8>(p), 0, 0, 1, 0};
+      cfg.plls[p].channels = 1;
+      cfg.plls[p].channel_speed[0] = 4;
+    }
+    desc.files[0].pll_cfg[0][kDppClass] = &cfg;
+    desc.num_asic = 1;
+    desc.hw[0] = &hw;
+    asic_desc = &desc;
+  }
+  void TearDown() override {
+    asic_desc = nullptr;
+    Bringup::TearDown();
+  }
+  size_t dpp_sequences(u32 command) const {
+    size_t n = 0;
+    for (const auto& [key, m] : g_dpp)
+      for (u32 seq : m->sequences) n += seq == command;
+    return n;
+  }
+};
+
+TEST_F(TableDriven, ThirteenPairsWithoutTerminatorAreAllRun) {
+  for (u32 i = 0; i < RUDIRU_PLL_ORDER; ++i) hw.pll_order[kDppClass][i] = {0, static_cast<u8>(i % RUDIRU_MAX_PLLS)};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u) << vtlog_dump();
+  EXPECT_EQ(g_dpp_pll_inits, 13u);
+  EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 1u);
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(g_dpp_pll_inits, 13u) << "done once";
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 0u) << vtlog_dump();
+  EXPECT_EQ(dpp_sequences(4), 13u) << "one power-down per pair";
+  EXPECT_EQ(dpp_sequences(1), 13u + 1u) << "one power-up per pair, after the band-gap start";
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "DPP asic 0 core 0 pll_inst 0 pll_ch 0 power up end (rc 0) with speed 4"));
+}
+
+TEST_F(TableDriven, AnOrderEndingAtOnceTouchesNoPll) {
+  hw.pll_order[kDppClass][0] = {255, 255};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(g_dpp_pll_inits, 0u);
+  EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 1u) << "the band-gap came up";
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(dpp_sequences(4), 0u);
+}
+
+TEST_F(TableDriven, AFailedRunIsRepeated) {
+  hw.pll_order[kDppClass][0] = {0, 2};
+  hw.pll_order[kDppClass][1] = {0, 3};
+  hw.pll_order[kDppClass][2] = {255, 255};
+  g_failing_pll = {true, ETP_ID_DPP, 2};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), u32{ETP_STS_PLL_NOT_LOCKED});
+  EXPECT_EQ(g_dpp_pll_inits, 2u) << "every pair tried";
+  EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 0u);
+  g_failing_pll = {};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(g_dpp_pll_inits, 4u);
+  asic_desc = nullptr;
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 1u) << "no order without a descriptor";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Rudiru PLL init order is not specified for DPP asic 0"));
+}
+
+TEST_F(TableDriven, DppVendorInitOnlyForItsProfiles) {
+  EXPECT_EQ(dev_rudiru_serdes_vendor_init(6, ETP_ID_DPP, 0, nullptr, 0), 0u);
+  EXPECT_TRUE(g_dpp.empty()) << "no hardware touched";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "ETP_ID_TYPE 4 is not supported for profile 6"));
+  hw.pll_order[kDppClass][0] = {0, 1};
+  hw.pll_order[kDppClass][1] = {255, 255};
+  EXPECT_EQ(dev_rudiru_serdes_vendor_init(3, ETP_ID_DPP, 0, nullptr, 0), 0u) << vtlog_dump();
+  EXPECT_EQ(g_dpp_pll_inits, 1u);
 }
 
 }  // namespace
