@@ -169,13 +169,6 @@ struct paths {
 };
 paths g_paths;
 
-[[maybe_unused]] const bool kReset = dp::register_reset([](void*) {
-  if (etp_firmware_vk) __selva_free(etp_firmware_vk, "Vendor");
-  etp_firmware_vk = nullptr;
-  etp_firmware_vk_size = 0;
-  g_paths = paths{};
-});
-
 // Reads a firmware file of the configuration directory: 0, or -1 when it
 // cannot be read (also when its path does not fit: a cut path names
 // another file).
@@ -190,6 +183,11 @@ void release_firmware() {
   etp_firmware_vk = nullptr;
   etp_firmware_vk_size = 0;
 }
+
+[[maybe_unused]] const bool kReset = dp::register_reset([](void*) {
+  release_firmware();
+  g_paths = paths{};
+});
 
 // The quads of an interface kind initialised with the held image; the
 // running status ORed with each, traced per quad.

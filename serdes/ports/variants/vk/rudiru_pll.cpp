@@ -100,6 +100,13 @@ u32 bgr_start(etp_module_handle* h, u32 refclk_dir, u32 left_en, u32 right_en, u
   return etp_bgr_read_bias_code(h, code);
 }
 
+// The done flags cover ASIC numbers below kAsics: others are refused, traced.
+bool refused(u32 asic) {
+  if (asic < sd::kAsics) return false;
+  trace(error, MSG_ASIC_RANGE, asic);
+  return true;
+}
+
 // Runs the ASIC's NIF BGR and PLL start-up unless done; 0 or its failure.
 u32 nif_plls_first(u32 asic, unsigned done_msg, bool with_asic) {
   if (g_nif_pll_init_done[asic]) return 0;
@@ -205,10 +212,7 @@ s32 norvane_rudiru_quad_init(etp_module_handle* h, const u8* image, u32 size) {
 }
 
 u32 norvane_rudiru_serdes_nif_pll_init(u32 asic) {
-  if (asic >= sd::kAsics) {
-    trace(error, MSG_ASIC_RANGE, asic);
-    return 1;
-  }
+  if (refused(asic)) return 1;
   if (g_nif_pll_init_done[asic]) return 0;
   u32 rc = bgr_start(handle(ETP_ID_NIF, RUDIRU_MOD_BGR, 0, asic), 1, 0, 1, &g_nif_bias_code);
   trace(notice, MSG_BGR_NIF, rc, g_nif_bias_code);
@@ -231,10 +235,7 @@ u32 norvane_rudiru_serdes_nif_pll_init(u32 asic) {
 }
 
 u32 norvane_rudiru_serdes_sif_pll_init(u32 asic) {
-  if (asic >= sd::kAsics) {
-    trace(error, MSG_ASIC_RANGE, asic);
-    return 1;
-  }
+  if (refused(asic)) return 1;
   if (const u32 rc = nif_plls_first(asic, MSG_NIF_FIRST_DONE, false)) return rc;
   u32 st = 0;
   for (u32 pll = 0; pll < 2; ++pll) {
@@ -247,10 +248,7 @@ u32 norvane_rudiru_serdes_sif_pll_init(u32 asic) {
 }
 
 u32 norvane_rudiru_serdes_oci_pll_init(u32 asic) {
-  if (asic >= sd::kAsics) {
-    trace(error, MSG_ASIC_RANGE, asic);
-    return 1;
-  }
+  if (refused(asic)) return 1;
   if (const u32 rc = nif_plls_first(asic, MSG_NIF_BEFORE_OCI, true)) return rc;
   etp_module_handle* h = handle(ETP_ID_OCI, RUDIRU_MOD_PLL, 0, asic);
   trace(notice, MSG_OCI_PLL, g_oci_bias_code);
