@@ -344,6 +344,18 @@ TEST_F(Bringup, NifFailureDoesNotStopTheOciStep) {
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:OCI Serdes vendor init ext DONE "));
 }
 
+TEST_F(Bringup, ClockInitWithoutProfileStartsNoQuad) {
+  write_firmware();
+  dev_asic_cfg cfg{};  // no profile: profile 0
+  EXPECT_EQ(dev_asic_serdes_clk_init(&cfg), DEV_PORT_BAD_ARGUMENT) << "the OCI step's answer";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Serdes profile invalid"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 0 for Rudiru OCI"));
+  for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(quad(window::nif, i, ETP_ID_NIF).log.empty()) << i;
+  EXPECT_TRUE(quad(window::oci, 0, ETP_ID_OCI).log.empty());
+  EXPECT_GT(accesses(br.pll(0, window::sif, 1, ETP_ID_SIF)), 0u) << "the PLLs are initialised all the same";
+  expect_lock_free(0);
+}
+
 // The descriptor-driven interfaces: a DPP topology of one core, one BGR and
 // six PLLs, each with one channel.
 class TableDriven : public Bringup {
