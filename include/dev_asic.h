@@ -13,14 +13,14 @@ extern "C" {
 
 // The host's description of one ASIC for its bring-up (read only here).
 typedef struct dev_asic_cfg {
-  u32 asic;               // word 0: ASIC number
-  u32 word1;              // not used here
-  const u32* profile;     // word 2: the SerDes profile code; null reads as profile 0
-  u32 word3;              // not used here
-  u32 tx_sli_port_sel[2]; // words 4, 5: TX stack-link port selection, low word first
-  u32 rx_sli_port_sel[2]; // words 6, 7: RX stack-link port selection, low word first
-  u32 sel_tx;             // word 8: write the TX selection
-  u32 sel_rx;             // word 9: write the RX selection
+  u32 asic;                // word 0: ASIC number
+  u32 word1;               // not used here
+  const u32* profile;      // word 2: the SerDes profile code; null reads as profile 0
+  u32 word3;               // not used here
+  u32 tx_sli_port_sel[2];  // words 4, 5: TX stack-link port selection, low word first
+  u32 rx_sli_port_sel[2];  // words 6, 7: RX stack-link port selection, low word first
+  u32 sel_tx;              // word 8: write the TX selection
+  u32 sel_rx;              // word 9: write the RX selection
 } dev_asic_cfg;
 
 #if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFu

@@ -43,7 +43,8 @@ u32 address_word(u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset) {
   if (instance == kSubselInstance && !bandgap) w |= subsel << (pll ? kPllSubselShift : kQuadSubselShift);
   return w;
 }
-tev_status window_read(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset, u32* value) {
+tev_status window_read(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset,
+                       u32* value) {
   *value = g_bridge->access(asic, w, address_word(instance, bandgap, pll, sub, offset), false, 0);
   return ERR_ASIC_SW_OK;
 }
@@ -54,7 +55,8 @@ etpsim::BlockSim* dpp_block(u32 instance, u32 bandgap, u32 pll) {
   if (!slot) slot = std::make_unique<etpsim::BlockSim>(ETP_ID_DPP);
   return slot.get();
 }
-tev_status window_write(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset, u32 value) {
+tev_status window_write(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset,
+                        u32 value) {
   g_bridge->access(asic, w, address_word(instance, bandgap, pll, sub, offset), true, value);
   return ERR_ASIC_SW_OK;
 }
@@ -88,7 +90,8 @@ tev_status tev_apb_dpp_read(u32, u32, u32, u32 instance, u32 bandgap, u32 pll, u
   return ERR_ASIC_SW_OK;
 }
 tev_status tev_apb_dpp_write(u32, u32, u32, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32 value) {
-  if (etpsim::BlockSim* m = dpp_block(instance, bandgap, pll)) m->callbacks().reg_write(m->handle(), offset, value);
+  if (etpsim::BlockSim* m = dpp_block(instance, bandgap, pll))
+    m->callbacks().reg_write(m->handle(), offset, value);
   return ERR_ASIC_SW_OK;
 }
 tev_status tev_sli_semaphore_get(u32, u32* token, u32, u32, u32) {
@@ -109,11 +112,13 @@ unsigned g_dpp_pll_inits = 0;
 }  // namespace
 
 extern "C" u32 etp_pll_init(etp_module_handle* h, u32 bias_code) {
-  static const auto real = reinterpret_cast<u32 (*)(etp_module_handle*, u32)>(dlsym(RTLD_NEXT, "etp_pll_init"));
+  static const auto real =
+      reinterpret_cast<u32 (*)(etp_module_handle*, u32)>(dlsym(RTLD_NEXT, "etp_pll_init"));
   const auto* info = h ? static_cast<const rudiru_module_info*>(h->user_info) : nullptr;
   const u32 st = real(h, bias_code);
   if (info && info->kind == ETP_ID_DPP) ++g_dpp_pll_inits;
-  if (g_failing_pll.on && info && info->kind == g_failing_pll.kind && info->instance == g_failing_pll.instance)
+  if (g_failing_pll.on && info && info->kind == g_failing_pll.kind &&
+      info->instance == g_failing_pll.instance)
     return ETP_STS_PLL_NOT_LOCKED;
   return st;
 }
@@ -207,9 +212,11 @@ TEST_F(Bringup, QuadReadyAtTheThirdPoll) {
 TEST_F(Bringup, QuadNeverReadyStillReportsItsVersion) {
   etpsim::QuadSim& q = quad(window::sif, 2, ETP_ID_SIF);
   q.on_read[kMcuStatus] = [](u32 v) { return v & ~8u; };
-  EXPECT_EQ(norvane_rudiru_quad_init(quad_handle(ETP_ID_SIF, 2), zemravk_ip, zemravk_ip_len), ETP_STS_MCU_NOT_READY);
+  EXPECT_EQ(norvane_rudiru_quad_init(quad_handle(ETP_ID_SIF, 2), zemravk_ip, zemravk_ip_len),
+            ETP_STS_MCU_NOT_READY);
   EXPECT_EQ(ztime_test_slept_us() / 1000, 1000u) << "1000 polls a millisecond apart";
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Quad init for quad 2 failed with status 134 at MCU get_status try count -1"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Quad init for quad 2 failed with status 134 at MCU get_status try count -1"));
   EXPECT_EQ(q.requests_for(5, 9).size(), 1u);
 }
 
@@ -305,7 +312,8 @@ TEST_F(Bringup, FirmwareUnderTheToolsBase) {
   setenv("SW_TARVO_BASE", "/base", 1);
   etpsim::QuadSim& q = quad(window::oci, 0, ETP_ID_OCI);
   EXPECT_EQ(dev_serdes_vendor_init_ext(12, 0, DEV_SERDES_OCI), 0u) << vtlog_dump();
-  EXPECT_EQ(downloaded(q), (std::vector<etpsim::Access>{etpsim::W(0, image_word(0)), etpsim::W(4, image_word(1))}));
+  EXPECT_EQ(downloaded(q),
+            (std::vector<etpsim::Access>{etpsim::W(0, image_word(0)), etpsim::W(4, image_word(1))}));
   EXPECT_EQ(etp_firmware_vk, nullptr) << "released after the quads";
   // A base too long for the path buffer names no file.
   setenv("SW_TARVO_BASE", std::string(300, 'x').c_str(), 1);
@@ -395,7 +403,8 @@ class TableDriven : public Bringup {
 };
 
 TEST_F(TableDriven, ThirteenPairsWithoutTerminatorAreAllRun) {
-  for (u32 i = 0; i < RUDIRU_PLL_ORDER; ++i) hw.pll_order[kDppClass][i] = {0, static_cast<u8>(i % RUDIRU_MAX_PLLS)};
+  for (u32 i = 0; i < RUDIRU_PLL_ORDER; ++i)
+    hw.pll_order[kDppClass][i] = {0, static_cast<u8>(i % RUDIRU_MAX_PLLS)};
   EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u) << vtlog_dump();
   EXPECT_EQ(g_dpp_pll_inits, 13u);
   EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 1u);
@@ -404,7 +413,8 @@ TEST_F(TableDriven, ThirteenPairsWithoutTerminatorAreAllRun) {
   EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 0u) << vtlog_dump();
   EXPECT_EQ(dpp_sequences(4), 13u) << "one power-down per pair";
   EXPECT_EQ(dpp_sequences(1), 13u + 1u) << "one power-up per pair, after the band-gap start";
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "DPP asic 0 core 0 pll_inst 0 pll_ch 0 power up end (rc 0) with speed 4"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "DPP asic 0 core 0 pll_inst 0 pll_ch 0 power up end (rc 0) with speed 4"));
 }
 
 TEST_F(TableDriven, AnOrderEndingAtOnceTouchesNoPll) {

@@ -68,15 +68,22 @@ TEST_F(Global, SpeedCodeFailuresAreMapped) {
 
 // The driver calls of the global set-up, in order, for a record without
 // port selections.
-const std::vector<std::string> kResetSteps = {
-    "tev_sif_serdes_reset",        "tev_sif_serdes_reset",
-    "tev_nif_serdes_reset",        "tev_nif_serdes_reset",
-    "tev_oci_serdes_reset",        "tev_oci_serdes_reset",
-    "tev_nif_serdes_apb_int_reset", "tev_nif_serdes_apb_int_reset",
-    "tev_sif_serdes_control_sli_to_serdes", "tev_sif_serdes_control_sli_new_mode",
-    "tev_sif_set_fec_enable_east", "tev_sif_set_fec_enable_west",
-    "tev_sif_set_default_err_threshold",    "tev_sif_fec_set_default_config0",
-    "tev_sli_sifcontrol_enable",   "tev_sli_mac_global_control"};
+const std::vector<std::string> kResetSteps = {"tev_sif_serdes_reset",
+                                              "tev_sif_serdes_reset",
+                                              "tev_nif_serdes_reset",
+                                              "tev_nif_serdes_reset",
+                                              "tev_oci_serdes_reset",
+                                              "tev_oci_serdes_reset",
+                                              "tev_nif_serdes_apb_int_reset",
+                                              "tev_nif_serdes_apb_int_reset",
+                                              "tev_sif_serdes_control_sli_to_serdes",
+                                              "tev_sif_serdes_control_sli_new_mode",
+                                              "tev_sif_set_fec_enable_east",
+                                              "tev_sif_set_fec_enable_west",
+                                              "tev_sif_set_default_err_threshold",
+                                              "tev_sif_fec_set_default_config0",
+                                              "tev_sli_sifcontrol_enable",
+                                              "tev_sli_mac_global_control"};
 
 TEST_F(Global, GlobalSetUpCallsByProfile) {
   struct row {
@@ -85,8 +92,8 @@ TEST_F(Global, GlobalSetUpCallsByProfile) {
     bool nug_select;
     bool tables_selected;  // the profile's tables chosen at the end
   };
-  const row rows[] = {{true, 0, false, false}, {false, 6, false, true}, {false, 8, false, false},
-                      {false, 12, true, true}};
+  const row rows[] = {
+      {true, 0, false, false}, {false, 6, false, true}, {false, 8, false, false}, {false, 12, true, true}};
   for (const row& r : rows) {
     SCOPED_TRACE(r.profile);
     fresh();
@@ -97,7 +104,8 @@ TEST_F(Global, GlobalSetUpCallsByProfile) {
     if (r.nug_select) expected.push_back("tev_nug_serdes_select");
     EXPECT_EQ(fake_tev::names(), expected);
     EXPECT_EQ(init_si_params != nullptr, r.tables_selected);
-    EXPECT_EQ(vtlog_count(VTLOG_ERROR, "Error:Global serdes init: serdes profile invalid"), r.null_profile ? 1u : 0u);
+    EXPECT_EQ(vtlog_count(VTLOG_ERROR, "Error:Global serdes init: serdes profile invalid"),
+              r.null_profile ? 1u : 0u);
     EXPECT_EQ(ztime_test_slept_us(), 4u) << "a microsecond between assert and release of each macro";
   }
   const auto resets = fake_tev::calls("tev_nif_serdes_reset");
@@ -144,8 +152,10 @@ TEST_F(Global, EachGlobalStepFailingEndsTheSetUp) {
     answer(steps[i], 64);
     const dev_asic_cfg cfg = record(3, &profile);
     EXPECT_EQ(dev_asic_global_serdes_init(&cfg), 6u);
-    EXPECT_EQ(fake_tev::names(), std::vector<std::string>(steps.begin(), steps.begin() + static_cast<long>(i) + 1));
-    EXPECT_EQ(vtlog_count(VTLOG_ERROR, "for ASIC 3, ecode 64") + vtlog_count(VTLOG_ERROR, "Failed for asic 3"), 1u);
+    EXPECT_EQ(fake_tev::names(),
+              std::vector<std::string>(steps.begin(), steps.begin() + static_cast<long>(i) + 1));
+    EXPECT_EQ(
+        vtlog_count(VTLOG_ERROR, "for ASIC 3, ecode 64") + vtlog_count(VTLOG_ERROR, "Failed for asic 3"), 1u);
     EXPECT_EQ(init_si_params, nullptr) << "the profile is not initialised after a failure";
   }
 }

@@ -19,67 +19,67 @@ extern "C" __attribute__((weak)) void rudiru_spawn_serdes_tool_thread(u32 profil
 
 namespace {
 
-#define GLOBAL_MSGS(X)                                                                                               \
-  X(MSG_FREQ_FAILED, "Error:TEV get asic frequency failed for ASIC %d")                                               \
-  X(MSG_FREQ, "NOTICE:ASIC core frequency is %d Mhz")                                                                 \
-  X(MSG_SPEED_DONE, "NOTICE:ASIC speed Work around success for asic %d frequency %d")                                 \
-  X(MSG_SPEED_FAILED, "Error:ASIC speed Work around failed for asic %d frequency %d")                                 \
-  X(MSG_NO_RECORD, "Error:ASIC CFG is null")                                                                          \
-  X(MSG_GLOBAL_PROFILE, "Error:Global serdes init: serdes profile invalid")                                           \
-  X(MSG_CLK_PROFILE, "Error:Serdes profile invalid")                                                                  \
-  X(MSG_SIF_ASSERT, "Error:SIF serdes core assert failed for ASIC %d, ecode %d\n")                                    \
-  X(MSG_SIF_DEASSERT, "Error:SIF serdes core De-assert failed for ASIC %d, ecode %d\n")                               \
-  X(MSG_NIF_ASSERT, "Error:NIF serdes core assert failed for ASIC %d, ecode %d\n")                                    \
-  X(MSG_NIF_DEASSERT, "Error:NIF serdes core De-assert failed for ASIC %d, ecode %d\n")                               \
-  X(MSG_OCI_ASSERT, "Error:OCI serdes core assert failed for ASIC %d, ecode %d\n")                                    \
-  X(MSG_OCI_DEASSERT, "Error:OCI serdes core De-assert failed for ASIC %d, ecode %d\n")                               \
-  X(MSG_APB_ASSERT, "Error:NIF serdes apb assert failed for ASIC %d, ecode %d\n")                                     \
-  X(MSG_APB_DEASSERT, "Error:NIF serdes apb De-assert failed for ASIC %d, ecode %d\n")                                \
-  X(MSG_SLI_TO_SERDES, "Error:SIF SifSerdesControl0_selSliToSerdes failed for ASIC %d, ecode %d\n")                  \
-  X(MSG_SLI_NEW_MODE, "Error:SIF SifSerdesControl0_sliNewMode failed for ASIC %d, ecode %d\n")                       \
-  X(MSG_SEL_TX, "Error:SIF SifSerdesControl1_selTxSliPort failed for ASIC %d, ecode %d\n")                           \
-  X(MSG_SEL_RX, "Error:SIF SifSerdesControl1_selRxSliPort clear failed for ASIC %d, ecode %d\n")                     \
-  X(MSG_FEC_EAST, "Error:SIF Disable east fec failed for ASIC %d, ecode %d\n")                                        \
-  X(MSG_FEC_WEST, "Error:SIF Disable west fec failed for ASIC %d, ecode %d\n")                                        \
-  X(MSG_ERR_THRESHOLD, "Error:SIF set default err threshould failed for ASIC %d, ecode %d\n")                         \
-  X(MSG_FEC_DEFAULT, "Error:SIF set default fec failed for ASIC %d, ecode %d\n")                                      \
-  X(MSG_SLI_ENABLE, "Error:SifControl SLI enable for ASIC %d, ecode %d\n")                                            \
-  X(MSG_SLI_GLOBAL, "Error:SLI mac global control set failed for ASIC %d, ecode %d\n")                                \
-  X(MSG_NUG_SELECT, "Error:tev_nug_serdes_select: Failed for asic %d")                                                \
-  X(MSG_CLK_START, "NOTICE:SERDES INIT STARTED for ASIC %d\n")                                                        \
-  X(MSG_SLI_FAILED, "Error:SIF/SLI vendor init ext failed for ASIC %d, status %d\n")                                  \
-  X(MSG_SLI_DONE, "NOTICE:SIF/SLI Serdes vendor init ext DONE ")                                                      \
-  X(MSG_NIF_FAILED, "Error:NIF vendor init ext failed for ASIC %d, status %d\n")                                      \
-  X(MSG_NIF_DONE, "NOTICE:NIF Serdes vendor init ext DONE ")                                                          \
-  X(MSG_OCI_FAILED, "Error:OCI vendor init ext failed for ASIC %d, status %d\n")                                      \
+#define GLOBAL_MSGS(X)                                                                              \
+  X(MSG_FREQ_FAILED, "Error:TEV get asic frequency failed for ASIC %d")                             \
+  X(MSG_FREQ, "NOTICE:ASIC core frequency is %d Mhz")                                               \
+  X(MSG_SPEED_DONE, "NOTICE:ASIC speed Work around success for asic %d frequency %d")               \
+  X(MSG_SPEED_FAILED, "Error:ASIC speed Work around failed for asic %d frequency %d")               \
+  X(MSG_NO_RECORD, "Error:ASIC CFG is null")                                                        \
+  X(MSG_GLOBAL_PROFILE, "Error:Global serdes init: serdes profile invalid")                         \
+  X(MSG_CLK_PROFILE, "Error:Serdes profile invalid")                                                \
+  X(MSG_SIF_ASSERT, "Error:SIF serdes core assert failed for ASIC %d, ecode %d\n")                  \
+  X(MSG_SIF_DEASSERT, "Error:SIF serdes core De-assert failed for ASIC %d, ecode %d\n")             \
+  X(MSG_NIF_ASSERT, "Error:NIF serdes core assert failed for ASIC %d, ecode %d\n")                  \
+  X(MSG_NIF_DEASSERT, "Error:NIF serdes core De-assert failed for ASIC %d, ecode %d\n")             \
+  X(MSG_OCI_ASSERT, "Error:OCI serdes core assert failed for ASIC %d, ecode %d\n")                  \
+  X(MSG_OCI_DEASSERT, "Error:OCI serdes core De-assert failed for ASIC %d, ecode %d\n")             \
+  X(MSG_APB_ASSERT, "Error:NIF serdes apb assert failed for ASIC %d, ecode %d\n")                   \
+  X(MSG_APB_DEASSERT, "Error:NIF serdes apb De-assert failed for ASIC %d, ecode %d\n")              \
+  X(MSG_SLI_TO_SERDES, "Error:SIF SifSerdesControl0_selSliToSerdes failed for ASIC %d, ecode %d\n") \
+  X(MSG_SLI_NEW_MODE, "Error:SIF SifSerdesControl0_sliNewMode failed for ASIC %d, ecode %d\n")      \
+  X(MSG_SEL_TX, "Error:SIF SifSerdesControl1_selTxSliPort failed for ASIC %d, ecode %d\n")          \
+  X(MSG_SEL_RX, "Error:SIF SifSerdesControl1_selRxSliPort clear failed for ASIC %d, ecode %d\n")    \
+  X(MSG_FEC_EAST, "Error:SIF Disable east fec failed for ASIC %d, ecode %d\n")                      \
+  X(MSG_FEC_WEST, "Error:SIF Disable west fec failed for ASIC %d, ecode %d\n")                      \
+  X(MSG_ERR_THRESHOLD, "Error:SIF set default err threshould failed for ASIC %d, ecode %d\n")       \
+  X(MSG_FEC_DEFAULT, "Error:SIF set default fec failed for ASIC %d, ecode %d\n")                    \
+  X(MSG_SLI_ENABLE, "Error:SifControl SLI enable for ASIC %d, ecode %d\n")                          \
+  X(MSG_SLI_GLOBAL, "Error:SLI mac global control set failed for ASIC %d, ecode %d\n")              \
+  X(MSG_NUG_SELECT, "Error:tev_nug_serdes_select: Failed for asic %d")                              \
+  X(MSG_CLK_START, "NOTICE:SERDES INIT STARTED for ASIC %d\n")                                      \
+  X(MSG_SLI_FAILED, "Error:SIF/SLI vendor init ext failed for ASIC %d, status %d\n")                \
+  X(MSG_SLI_DONE, "NOTICE:SIF/SLI Serdes vendor init ext DONE ")                                    \
+  X(MSG_NIF_FAILED, "Error:NIF vendor init ext failed for ASIC %d, status %d\n")                    \
+  X(MSG_NIF_DONE, "NOTICE:NIF Serdes vendor init ext DONE ")                                        \
+  X(MSG_OCI_FAILED, "Error:OCI vendor init ext failed for ASIC %d, status %d\n")                    \
   X(MSG_OCI_DONE, "NOTICE:OCI Serdes vendor init ext DONE ")
 VTLOG_MESSAGES(global_msgs, GLOBAL_MSGS)
 
-#define VENDOR_MSGS(X)                                                                                    \
-  X(MSG_ASIC_RANGE, "%s vendor init refused for asic %d")                                                 \
-  X(MSG_PROFILE_FAILED, "%s asic %d error while profile initialization: %d")                              \
-  X(MSG_PROFILE_DONE, "%s asic %d succesfful profile initialization")                                     \
-  X(MSG_WORKER_PROFILE_FAILED, "Error performing profile initialization: %d")                             \
-  X(MSG_WORKER_PROFILE_DONE, "succesfful profile initialization")                                         \
-  X(MSG_NIF_START, "NIF Rudiru Serdes quad-pll init start")                                               \
-  X(MSG_NIF_QUAD, "Nif Quad %d init done with rc=%d")                                                     \
-  X(MSG_NIF_PLL0, "Nif PLL 0 power up rc=%d")                                                             \
-  X(MSG_NIF_PLL1, "Nif PLL 1 power up rc=%d")                                                             \
-  X(MSG_VENDOR_FAILED, "Error performing vendor  initialization: %d")                                     \
-  X(MSG_WA_FAILED, "Error enabling serdes lane workaround:%d")                                            \
-  X(MSG_SIF_PLL, "SIF Rudiru Serdes pll init done with rc=%d")                                            \
-  X(MSG_SIF_QUAD, "Sif Quad%d init done with rc=%d")                                                      \
-  X(MSG_SIF_FAILED, "Error performing vendor SIF initialization: %d")                                     \
-  X(MSG_OCI_PROFILE_FAILED, "Error performing profile initialization: profile %d status %d")              \
-  X(MSG_OCI_PLL, "Rudiru Serdes OCI PLL init done with rc=%d")                                            \
-  X(MSG_OCI_PROFILE, "Invalid profile %d for Rudiru OCI")                                                 \
-  X(MSG_OCI_QUAD, "Rudiru OCI Quad %d init done with rc=%d")                                              \
-  X(MSG_OCI_WORKER_FAILED, "Error performing vendor OCI initialization: %d")                                     \
-  X(MSG_TBL_UNSUPPORTED, "ETP_ID_TYPE %d is not supported for profile %d")                                \
-  X(MSG_TBL_PROFILE_FAILED, "Error performing profile initialization: %d for %s")                         \
-  X(MSG_TBL_PLL, "%s Asic Num: %d Rudiru Serdes pll init done with rc = %d")                              \
-  X(MSG_TBL_QUAD, "%s Quad%d asic %d core %d init done with rc=%d")                                       \
-  X(MSG_TBL_UP_START, "Start %s serdes PLL power up for asic %d")                                         \
+#define VENDOR_MSGS(X)                                                                       \
+  X(MSG_ASIC_RANGE, "%s vendor init refused for asic %d")                                    \
+  X(MSG_PROFILE_FAILED, "%s asic %d error while profile initialization: %d")                 \
+  X(MSG_PROFILE_DONE, "%s asic %d succesfful profile initialization")                        \
+  X(MSG_WORKER_PROFILE_FAILED, "Error performing profile initialization: %d")                \
+  X(MSG_WORKER_PROFILE_DONE, "succesfful profile initialization")                            \
+  X(MSG_NIF_START, "NIF Rudiru Serdes quad-pll init start")                                  \
+  X(MSG_NIF_QUAD, "Nif Quad %d init done with rc=%d")                                        \
+  X(MSG_NIF_PLL0, "Nif PLL 0 power up rc=%d")                                                \
+  X(MSG_NIF_PLL1, "Nif PLL 1 power up rc=%d")                                                \
+  X(MSG_VENDOR_FAILED, "Error performing vendor  initialization: %d")                        \
+  X(MSG_WA_FAILED, "Error enabling serdes lane workaround:%d")                               \
+  X(MSG_SIF_PLL, "SIF Rudiru Serdes pll init done with rc=%d")                               \
+  X(MSG_SIF_QUAD, "Sif Quad%d init done with rc=%d")                                         \
+  X(MSG_SIF_FAILED, "Error performing vendor SIF initialization: %d")                        \
+  X(MSG_OCI_PROFILE_FAILED, "Error performing profile initialization: profile %d status %d") \
+  X(MSG_OCI_PLL, "Rudiru Serdes OCI PLL init done with rc=%d")                               \
+  X(MSG_OCI_PROFILE, "Invalid profile %d for Rudiru OCI")                                    \
+  X(MSG_OCI_QUAD, "Rudiru OCI Quad %d init done with rc=%d")                                 \
+  X(MSG_OCI_WORKER_FAILED, "Error performing vendor OCI initialization: %d")                 \
+  X(MSG_TBL_UNSUPPORTED, "ETP_ID_TYPE %d is not supported for profile %d")                   \
+  X(MSG_TBL_PROFILE_FAILED, "Error performing profile initialization: %d for %s")            \
+  X(MSG_TBL_PLL, "%s Asic Num: %d Rudiru Serdes pll init done with rc = %d")                 \
+  X(MSG_TBL_QUAD, "%s Quad%d asic %d core %d init done with rc=%d")                          \
+  X(MSG_TBL_UP_START, "Start %s serdes PLL power up for asic %d")                            \
   X(MSG_TBL_UP_END, "End %s serdes PLL power up for asic %d  with rc %d")
 VTLOG_MESSAGES(vendor_msgs, VENDOR_MSGS)
 
@@ -124,7 +124,8 @@ const global_step kGlobalSteps[] = {
     {[](const dev_asic_cfg& c) { return tev_oci_serdes_reset(c.asic, 0, 0, 1); }, MSG_OCI_ASSERT, 1},
     {[](const dev_asic_cfg& c) { return tev_oci_serdes_reset(c.asic, 0, 0, 0); }, MSG_OCI_DEASSERT, 0},
     {[](const dev_asic_cfg& c) { return tev_nif_serdes_apb_int_reset(c.asic, 0, 0, 1); }, MSG_APB_ASSERT, 1},
-    {[](const dev_asic_cfg& c) { return tev_nif_serdes_apb_int_reset(c.asic, 0, 0, 0); }, MSG_APB_DEASSERT, 0},
+    {[](const dev_asic_cfg& c) { return tev_nif_serdes_apb_int_reset(c.asic, 0, 0, 0); }, MSG_APB_DEASSERT,
+     0},
     {[](const dev_asic_cfg& c) { return write_word(tev_sif_serdes_control_sli_to_serdes, c.asic, 255); },
      MSG_SLI_TO_SERDES, 0},
     {[](const dev_asic_cfg& c) { return write_word(tev_sif_serdes_control_sli_new_mode, c.asic, 1); },
@@ -141,7 +142,8 @@ const global_step kGlobalSteps[] = {
      MSG_SEL_RX, 0},
     {[](const dev_asic_cfg& c) { return tev_sif_set_fec_enable_east(c.asic, 0, 0); }, MSG_FEC_EAST, 0},
     {[](const dev_asic_cfg& c) { return tev_sif_set_fec_enable_west(c.asic, 0, 0); }, MSG_FEC_WEST, 0},
-    {[](const dev_asic_cfg& c) { return tev_sif_set_default_err_threshold(c.asic, 0); }, MSG_ERR_THRESHOLD, 0},
+    {[](const dev_asic_cfg& c) { return tev_sif_set_default_err_threshold(c.asic, 0); }, MSG_ERR_THRESHOLD,
+     0},
     {[](const dev_asic_cfg& c) { return tev_sif_fec_set_default_config0(c.asic, 0); }, MSG_FEC_DEFAULT, 0},
     {[](const dev_asic_cfg& c) { return tev_sli_sifcontrol_enable(c.asic); }, MSG_SLI_ENABLE, 0},
     {[](const dev_asic_cfg& c) { return tev_sli_mac_global_control(c.asic); }, MSG_SLI_GLOBAL, 0},
@@ -171,9 +173,11 @@ paths g_paths;
 
 // Reads a firmware file of the configuration directory: 0, or -1 when it
 // cannot be read (also when its path does not fit: a cut path names
-// another file).
+// another file). The file has no header to check: its bytes go to the quads'
+// MCU memory as they are.
 s32 read_firmware(const char* name, u8** image, u32* size) {
-  const int n = snprintf(g_paths.firmware, sizeof g_paths.firmware, "%s/%s", g_paths.conf_dir, name ? name : "");
+  const int n =
+      snprintf(g_paths.firmware, sizeof g_paths.firmware, "%s/%s", g_paths.conf_dir, name ? name : "");
   if (!name || n < 0 || static_cast<size_t>(n) >= sizeof g_paths.firmware) return -1;
   return norvane_rudiru_serdes_read_firmware(g_paths.firmware, size, image);
 }

@@ -7,46 +7,47 @@
 
 namespace {
 
-#define PLL_MSGS(X)                                                                                         \
-  X(MSG_INIT_MAILBOX, "Init mailbox")                                                                       \
-  X(MSG_DISABLE_MCU, "Disable Serdes MCU")                                                                  \
-  X(MSG_DOWNLOAD, "Download Serdes Firmware")                                                               \
-  X(MSG_ENABLE_MCU, "Enable Serdes MCU")                                                                    \
-  X(MSG_CHECK_READY, "Check if MCU is Ready")                                                               \
-  X(MSG_QUAD_MBMAIN, "Quad init for quad %d failed with status %d at mbmain init")                          \
-  X(MSG_QUAD_DISABLE, "Quad init for quad %d failed with status %d at disable MCU")                         \
-  X(MSG_QUAD_DOWNLOAD, "Quad init for quad %d failed with status %d at download FW")                        \
-  X(MSG_QUAD_ENABLE, "Quad init for quad %d failed with status %d at enable MCU")                           \
-  X(MSG_QUAD_READY, "Quad %d MCU ready count %d")                                                           \
-  X(MSG_QUAD_NOT_READY, "Quad init for quad %d failed with status %d at MCU get_status try count %d")       \
-  X(MSG_SDK_VERSION, "sdk version major %d minor %d patch %d")                                              \
-  X(MSG_FW_VERSION, "fw version major %d minor %d patch %d")                                                \
-  X(MSG_BGR_NIF, "Rudiru BGR NIF Init rc=%d nif_bias_code=%d")                                              \
-  X(MSG_BGR_SIF, "Rudiru BGR SIF Init rc=%d sif_bias_code=%d")                                              \
-  X(MSG_NIF_PLL, "Rudiru NIF PLL Init")                                                                     \
-  X(MSG_PLL_FAILURE, "Rudiru PLL Init Failure")                                                             \
-  X(MSG_NIF_FIRST_FAILED, "NIF serdes PLL init failed rc=%d")                                               \
-  X(MSG_NIF_FIRST_DONE, "NIF Rudiru Serdes pll init done with rc=%d")                                       \
-  X(MSG_NIF_BEFORE_OCI, "NIF Serdes PLL init done before OCI init: asic %d rc %d")                          \
-  X(MSG_SIF_PLL, "Rudiru SIF PLL Init")                                                                     \
-  X(MSG_OCI_PLL, "Rudiru OCI PLL Init: oci_biase_code %d")                                                  \
-  X(MSG_OCI_PLL_FAILED, "Rudiru OCI PLL Init failed: oci_biase_code %d")                                    \
-  X(MSG_ASIC_RANGE, "Rudiru PLL init refused for asic %d")                                                  \
-  X(MSG_UP_SIF, "ETP_ID_SIF power up PLL: asic %d pll %d speed %d")                                         \
-  X(MSG_UP_OCI, "rudiru entry ETP_ID_OCI power up PLL")                                                     \
-  X(MSG_UP_NIF, "rudiru entry ETP_ID_NIF init power up PLL")                                                \
-  X(MSG_TBL_BGR, "%s BGR %d asic %d Init done with rc=%d bias_code=%#X")                                    \
-  X(MSG_TBL_NO_ORDER, "Rudiru PLL init order is not specified for %s asic %d")                              \
-  X(MSG_TBL_PLL, "Rudiru %s PLL Init for inst %d asic %d core %d with bias_code %#x (bgr %d)")              \
-  X(MSG_TBL_PLL_FAILED, "Rudiru PLL Init Failure with rc %d  for asic %d core %d pll_inst %d")              \
-  X(MSG_TBL_PLL_DONE, "Etoups  PLL  init sucess for asic %d core %d pll_inst %d")                           \
-  X(MSG_TBL_UP_START, "%s rudiru entry power up PLL start")                                                 \
-  X(MSG_TBL_CHANNELS, "%s asic %d core %d pll_inst %d num_pll_ch %d")                                       \
-  X(MSG_TBL_DOWN, "%s asic %d core %d pll_inst %d pll_ch %d power down start")                              \
-  X(MSG_TBL_DOWN_END, "%s asic %d core %d pll_inst %d pll_ch %d power down end (rc %d)")                    \
-  X(MSG_TBL_UP, "%s asic %d core %d pll_inst %d pll_ch %d power up start")                                  \
-  X(MSG_TBL_UP_END, "%s asic %d core %d pll_inst %d pll_ch %d power up end (rc %d) with speed %d left_en %d " \
-                    "right_en %d")
+#define PLL_MSGS(X)                                                                                   \
+  X(MSG_INIT_MAILBOX, "Init mailbox")                                                                 \
+  X(MSG_DISABLE_MCU, "Disable Serdes MCU")                                                            \
+  X(MSG_DOWNLOAD, "Download Serdes Firmware")                                                         \
+  X(MSG_ENABLE_MCU, "Enable Serdes MCU")                                                              \
+  X(MSG_CHECK_READY, "Check if MCU is Ready")                                                         \
+  X(MSG_QUAD_MBMAIN, "Quad init for quad %d failed with status %d at mbmain init")                    \
+  X(MSG_QUAD_DISABLE, "Quad init for quad %d failed with status %d at disable MCU")                   \
+  X(MSG_QUAD_DOWNLOAD, "Quad init for quad %d failed with status %d at download FW")                  \
+  X(MSG_QUAD_ENABLE, "Quad init for quad %d failed with status %d at enable MCU")                     \
+  X(MSG_QUAD_READY, "Quad %d MCU ready count %d")                                                     \
+  X(MSG_QUAD_NOT_READY, "Quad init for quad %d failed with status %d at MCU get_status try count %d") \
+  X(MSG_SDK_VERSION, "sdk version major %d minor %d patch %d")                                        \
+  X(MSG_FW_VERSION, "fw version major %d minor %d patch %d")                                          \
+  X(MSG_BGR_NIF, "Rudiru BGR NIF Init rc=%d nif_bias_code=%d")                                        \
+  X(MSG_BGR_SIF, "Rudiru BGR SIF Init rc=%d sif_bias_code=%d")                                        \
+  X(MSG_NIF_PLL, "Rudiru NIF PLL Init")                                                               \
+  X(MSG_PLL_FAILURE, "Rudiru PLL Init Failure")                                                       \
+  X(MSG_NIF_FIRST_FAILED, "NIF serdes PLL init failed rc=%d")                                         \
+  X(MSG_NIF_FIRST_DONE, "NIF Rudiru Serdes pll init done with rc=%d")                                 \
+  X(MSG_NIF_BEFORE_OCI, "NIF Serdes PLL init done before OCI init: asic %d rc %d")                    \
+  X(MSG_SIF_PLL, "Rudiru SIF PLL Init")                                                               \
+  X(MSG_OCI_PLL, "Rudiru OCI PLL Init: oci_biase_code %d")                                            \
+  X(MSG_OCI_PLL_FAILED, "Rudiru OCI PLL Init failed: oci_biase_code %d")                              \
+  X(MSG_ASIC_RANGE, "Rudiru PLL init refused for asic %d")                                            \
+  X(MSG_UP_SIF, "ETP_ID_SIF power up PLL: asic %d pll %d speed %d")                                   \
+  X(MSG_UP_OCI, "rudiru entry ETP_ID_OCI power up PLL")                                               \
+  X(MSG_UP_NIF, "rudiru entry ETP_ID_NIF init power up PLL")                                          \
+  X(MSG_TBL_BGR, "%s BGR %d asic %d Init done with rc=%d bias_code=%#X")                              \
+  X(MSG_TBL_NO_ORDER, "Rudiru PLL init order is not specified for %s asic %d")                        \
+  X(MSG_TBL_PLL, "Rudiru %s PLL Init for inst %d asic %d core %d with bias_code %#x (bgr %d)")        \
+  X(MSG_TBL_PLL_FAILED, "Rudiru PLL Init Failure with rc %d  for asic %d core %d pll_inst %d")        \
+  X(MSG_TBL_PLL_DONE, "Etoups  PLL  init sucess for asic %d core %d pll_inst %d")                     \
+  X(MSG_TBL_UP_START, "%s rudiru entry power up PLL start")                                           \
+  X(MSG_TBL_CHANNELS, "%s asic %d core %d pll_inst %d num_pll_ch %d")                                 \
+  X(MSG_TBL_DOWN, "%s asic %d core %d pll_inst %d pll_ch %d power down start")                        \
+  X(MSG_TBL_DOWN_END, "%s asic %d core %d pll_inst %d pll_ch %d power down end (rc %d)")              \
+  X(MSG_TBL_UP, "%s asic %d core %d pll_inst %d pll_ch %d power up start")                            \
+  X(MSG_TBL_UP_END,                                                                                   \
+    "%s asic %d core %d pll_inst %d pll_ch %d power up end (rc %d) with speed %d left_en %d "         \
+    "right_en %d")
 VTLOG_MESSAGES(pll_msgs, PLL_MSGS)
 
 using sd::error;
@@ -136,11 +137,15 @@ const pll_set* pll_set_of(u32 kind) {
   static const pll_set kOci{ETP_ID_OCI, 1, 1, &en_left_oci_pll_side, &en_right_oci_pll_side};
   static const pll_set kSif{ETP_ID_SIF, 2, 1, &en_left_sif_pll_side, &en_right_sif_pll_side};  // SLI too
   switch (kind) {
-    case ETP_ID_NIF: return &kNif;
-    case ETP_ID_OCI: return &kOci;
+    case ETP_ID_NIF:
+      return &kNif;
+    case ETP_ID_OCI:
+      return &kOci;
     case ETP_ID_SIF:
-    case ETP_ID_SLI: return &kSif;
-    default: return nullptr;
+    case ETP_ID_SLI:
+      return &kSif;
+    default:
+      return nullptr;
   }
 }
 // A PLL instance's side enable; a table not yet chosen reads as off.
