@@ -4,15 +4,12 @@
 // sensor count, the NIF statistics memories and the NIF counter widths.
 // Every name here is an export of libserdes_VK.
 #pragma once
+#include "dev_asic.h"
 #include "zemra_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-// The host's record of an ASIC's bring-up; read here only through its first
-// word, the ASIC number.
-typedef struct dev_asic_cfg dev_asic_cfg;
 
 // Speed workaround, global SerDes set-up, then the SerDes clock and quad
 // bring-up of the record's ASIC: 0, 2 for a null record, or the status of the

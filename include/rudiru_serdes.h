@@ -329,6 +329,34 @@ u32 norvane_rudiru_serdes_lane_display(u32 asic, u32 core, u32 quad, u32 lane, u
 // Writes the register dump of a quad to a file: 0, or 1 without a path or file.
 u32 norvane_rudiru_serdes_lane_show(u32 asic, u32 core, u32 quad, u32 kind, const char* path);
 
+// ---------------------------------------------------------------------------
+// Quad and PLL bring-up
+
+// PLL side enables, u32 per PLL instance: left, then right.
+extern u32 VK_left_pll_nif[3], VK_right_pll_nif[3];
+extern u32 VK_left_pll_sif[2], VK_right_pll_sif[2];
+extern u32 VK_left_pll_oci[1], VK_right_pll_oci[1];
+// The tables the PLL power-up of each interface reads (set by its vendor
+// initialisation; null reads as enables off).
+extern u32 *en_left_nif_pll_side, *en_right_nif_pll_side;
+extern u32 *en_left_sif_pll_side, *en_right_sif_pll_side;
+extern u32 *en_left_oci_pll_side, *en_right_oci_pll_side;
+
+// The SerDes firmware while an interface's quads are brought up (else null, 0).
+extern u8* etp_firmware_vk;
+extern u32 etp_firmware_vk_size;
+
+// A quad's MCU loaded (when an image is given), started and polled ready:
+// 0 or the failing kit status.
+s32 norvane_rudiru_quad_init(struct etp_module_handle* handle, const u8* image, u32 size);
+u32 norvane_rudiru_serdes_nif_pll_init(u32 asic);
+u32 norvane_rudiru_serdes_sif_pll_init(u32 asic);
+u32 norvane_rudiru_serdes_oci_pll_init(u32 asic);
+u32 norvane_rudiru_serdes_pll_power_up(u32 asic, u32 kind, u32 channel, u32 speed);
+// The descriptor-driven interfaces (DPP, RMT).
+u32 norvane_rudiru_serdes_pll_init(u32 asic, u32 kind);
+u32 norvane_rudiru_serdes_pll_power_up_all(u32 asic, u32 kind);
+
 #ifdef __cplusplus
 }
 #endif

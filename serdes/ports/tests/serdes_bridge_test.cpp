@@ -1,11 +1,18 @@
 // The SerDes bridge: libserdes_VK loaded the way the host loads it, over the
 // real driver on the register simulator, with quad models behind the
 // driver's SerDes windows.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "dev_asic.h"
+#include "dev_asic_entry.h"
 #include "etp.h"
 #include "loaded_ports.h"
 #include "regdb_ids.h"
 #include "rudiru_serdes.h"
 #include "serdes_bridge.h"
+#include "zemravk_ip.h"
 #include "vtlog_capture.h"
 #include "zemsim_test.h"
 #include "zos_test.h"
@@ -109,6 +116,99 @@ TEST_F(Bridge, SliLanesUseTheSifWindowUnderTheSemaphore) {
   EXPECT_EQ(q.requests_for(5, 1).size(), 1u);
   EXPECT_GT(br->semaphore_grants, 0u);
   EXPECT_EQ(br->semaphore_grants, br->semaphore_frees) << "every access frees what it took";
+}
+
+// The host's road of one ASIC over the real driver: the global set-up, then
+// the clock and quad bring-up of the SLI, NIF and OCI interfaces. Each road
+// runs in a process of its own (the bring-up keeps process-wide state).
+class Road : public Bridge {
+ protected:
+  static constexpr u32 kFirmwareEnd = 0x10000;  // MCU memory the download writes below
+
+  void SetUp() override {
+    Bridge::SetUp();
+    unsetenv("SW_TARVO_BASE");
+    root.write_file("/usr/lykos/conf/zemravk_ip.bin",
+                    std::string(reinterpret_cast<const char*>(zemravk_ip), zemravk_ip_len));
+    // Every band-gap and PLL of the fixed interfaces, and the NIF and OCI
+    // quads (an access reaches only a model made before it).
+    br->bgr(0, window::nif, 0, ETP_ID_NIF);
+    br->bgr(0, window::sif, 0, ETP_ID_SIF);
+    for (u32 i = 0; i < 3; ++i) br->pll(0, window::nif, i, ETP_ID_NIF), br->quad(0, window::nif, i, ETP_ID_NIF);
+    for (u32 i = 0; i < 2; ++i) br->pll(0, window::sif, i, ETP_ID_SIF);
+    br->pll(0, window::oci, 0, ETP_ID_OCI);
+    br->quad(0, window::oci, 0, ETP_ID_OCI);
+  }
+  // The host's ASIC bring-up.
+  u32 bring_up(u32 profile) {
+    dev_asic_cfg cfg{};
+    cfg.profile = &profile;
+    return fn<decltype(&dev_asic_global_init)>("dev_asic_global_init")(0, &cfg);
+  }
+  // Whether the quad's MCU memory holds the whole image.
+  static bool loaded(etpsim::QuadSim& q) {
+    size_t words = 0;
+    for (const etpsim::Access& a : q.writes())
+      if (a.off < kFirmwareEnd) ++words;
+    u32 first = 0;
+    std::memcpy(&first, zemravk_ip, 4);
+    return words == zemravk_ip_len / 4 && q.peek(0) == first;
+  }
+  // The position of the first trace holding the text, or -1.
+  static long trace_at(std::string_view text) {
+    const std::vector<VtlogRecord> records = vtlog_records();
+    for (size_t i = 0; i < records.size(); ++i)
+      if (records[i].text.find(text) != std::string::npos) return static_cast<long>(i);
+    return -1;
+  }
+  void expect_locks_free() {
+    auto* mutex = static_cast<pthread_mutex_t*>(dlsym(serdes, "etp_serdes_lock"));
+    ASSERT_NE(mutex, nullptr);
+    ASSERT_EQ(pthread_mutex_trylock(mutex), 0) << "process mutex held";
+    pthread_mutex_unlock(mutex);
+    const int fd = open(root.path("/tmp/serdes_asic_key_dir/serdes_asic_key_0").c_str(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "lock file held";
+    close(fd);
+  }
+  std::vector<u32> sequences(window w, u32 pll, u32 kind) { return br->pll(0, w, pll, kind).sequences; }
+};
+
+TEST_F(Road, Profile6BringsEveryQuadAndPllUp) {
+  for (u32 i = 0; i < 3; ++i) br->quad(0, window::sif, i, ETP_ID_SLI);
+  EXPECT_EQ(bring_up(6), 0u) << vtlog_dump();
+  for (window w : {window::nif, window::sif})
+    for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(loaded(br->quad(0, w, i, 0))) << static_cast<int>(w) << i;
+  EXPECT_TRUE(loaded(br->quad(0, window::oci, 0, ETP_ID_OCI)));
+  // Powered down and up: the SLI channel, the two NIF channels, the OCI channel.
+  for (u32 i = 0; i < 2; ++i) EXPECT_EQ(sequences(window::sif, i, ETP_ID_SIF), (std::vector<u32>{4, 1}));
+  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(sequences(window::nif, i, ETP_ID_NIF), (std::vector<u32>{4, 1, 4, 1}));
+  EXPECT_EQ(sequences(window::oci, 0, ETP_ID_OCI), (std::vector<u32>{4, 1}));
+  const long sli = trace_at("ETP_ID_SIF power up PLL: asic 0 pll 0 speed 0"), nif = trace_at("Nif PLL 1 power up rc=0"),
+             oci = trace_at("rudiru entry ETP_ID_OCI power up PLL");
+  EXPECT_TRUE(sli >= 0 && sli < nif && nif < oci) << sli << " " << nif << " " << oci;
+  EXPECT_TRUE(br->unrouted.empty());
+  EXPECT_EQ(br->semaphore_grants, br->semaphore_frees);
+  EXPECT_EQ(*static_cast<u32*>(dlsym(serdes, "mailbox_id")), 1u);
+  expect_locks_free();
+}
+
+TEST_F(Road, Profile8BringsTheSifAndNifSidesUpAndRefusesOci) {
+  for (u32 i = 0; i < 3; ++i) br->quad(0, window::sif, i, ETP_ID_SIF);
+  EXPECT_EQ(bring_up(8), 2u) << "the OCI step refuses the profile";
+  EXPECT_FALSE(loaded(br->quad(0, window::sif, 0, 0)));
+  EXPECT_TRUE(loaded(br->quad(0, window::sif, 1, 0)));
+  EXPECT_TRUE(loaded(br->quad(0, window::sif, 2, 0)));
+  for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(loaded(br->quad(0, window::nif, i, 0))) << i;
+  for (u32 i = 0; i < 2; ++i) EXPECT_EQ(sequences(window::sif, i, ETP_ID_SIF), (std::vector<u32>{4, 1}));
+  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(sequences(window::nif, i, ETP_ID_NIF), (std::vector<u32>{4, 1, 4, 1}));
+  EXPECT_TRUE(sequences(window::oci, 0, ETP_ID_OCI).empty()) << "initialised, never powered";
+  EXPECT_FALSE(loaded(br->quad(0, window::oci, 0, ETP_ID_OCI)));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 8 for Rudiru OCI"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:OCI vendor init ext failed for ASIC 0, status 2"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:ASIC NIF/SLI serdes clk Init failed for asic 0"));
+  EXPECT_TRUE(br->unrouted.empty());
+  expect_locks_free();
 }
 
 }  // namespace

@@ -3,23 +3,15 @@
 // statistics memories and the NIF counter widths.
 #include "dev_asic_entry.h"
 
-#include <cstring>
 #include <iterator>
 
+#include "dev_asic.h"
 #include "dp_kit.h"
 #include "platformapi.h"
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/stats.h"
 #include "tolv_config.h"
-
-// The three bring-up steps live with the ASIC-global SerDes and clock
-// bring-up of this library.
-extern "C" {
-__attribute__((weak)) u32 dev_asic_speed_config_wa(u32 asic);
-__attribute__((weak)) u32 dev_asic_global_serdes_init(const dev_asic_cfg* cfg);
-__attribute__((weak)) u32 dev_asic_serdes_clk_init(const dev_asic_cfg* cfg);
-}
 
 namespace {
 
@@ -32,13 +24,6 @@ namespace {
   X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")             \
   X(MSG_BAD_COUNTER, "Error:Stats type = %d is invalid")
 VTLOG_MESSAGES(asic_msgs, ASIC_MSGS)
-
-// The record is read here only through its first word.
-u32 asic_of(const dev_asic_cfg* cfg) {
-  u32 asic = 0;
-  std::memcpy(&asic, cfg, sizeof asic);
-  return asic;
-}
 
 // The bring-up steps in order, each with the message of its failure.
 struct bring_up_step {
@@ -85,7 +70,7 @@ u32 dev_asic_global_init(u32 /*handle*/, const dev_asic_cfg* cfg) {
     dp::trace(asic_msgs, MSG_CFG_NULL);
     return DEV_PORT_BAD_ARGUMENT;
   }
-  const u32 asic = asic_of(cfg);
+  const u32 asic = cfg->asic;
   for (const bring_up_step& step : kBringUp) {
     const u32 st = step.run(cfg, asic);
     if (st != 0) {

@@ -13,4 +13,6 @@ serdes_variant(VK
     rudiru_dump.cpp
     rudiru_ops.cpp
     dev_asic_entry.cpp
+    rudiru_pll.cpp
+    rudiru_global.cpp
   EXPORTS serdes.exports)

@@ -53,6 +53,9 @@ bool default_taps(u32 kit_speed, s8* fir);
 // A lane register of a quad: the lane block, then the offset in it.
 constexpr u32 lane_reg(u32 quad_lane, u32 offset) { return 0x15000 + 0x400 * quad_lane + offset; }
 
+// ASIC numbers the SerDes layer keeps state for (lock files, PLL done flags).
+constexpr u32 kAsics = 6;
+
 // The SerDes lock. serdes_lock_init sets the process mutex up once (0, or 7
 // when it cannot be, traced for the ASIC); asic_lock takes the mutex and then
 // the ASIC's lock file, false for an ASIC of 6 or more (nothing taken);

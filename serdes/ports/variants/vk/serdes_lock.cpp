@@ -28,7 +28,7 @@ VTLOG_MESSAGES(lock_msgs, LOCK_MSGS)
 
 constexpr char kKeyDir[] = "/tmp/serdes_asic_key_dir";
 constexpr char kKeyFile[] = "/tmp/serdes_asic_key_dir/serdes_asic_key";
-constexpr u32 kAsics = 6;
+using sd::kAsics;
 
 int g_fds[kAsics] = {-1, -1, -1, -1, -1, -1};  // the lock file of each ASIC while held
 pthread_once_t g_once = PTHREAD_ONCE_INIT;

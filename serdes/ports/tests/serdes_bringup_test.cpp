@@ -1,0 +1,455 @@
+// Quad and PLL bring-up and the vendor initialisation of each interface over
+// the bridge's quad, PLL and band-gap models, put behind this program's own
+// window functions (no driver): what each model received, the traces, the
+// firmware file and the SerDes lock.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dev_asic.h"
+#include "dp_kit.h"
+#include "etp.h"
+#include "rudiru_serdes.h"
+#include "sd_kit.h"
+#include "serdes_bridge.h"
+#include "tev/ports.h"
+#include "tev/serdes_apb_word.h"
+#include "tev/stacking.h"
+#include "vtlog_capture.h"
+#include "zemravk_ip.h"
+#include "zos_test.h"
+#include "ztime_test.h"
+
+namespace {
+
+using serdes_bridge::window;
+serdes_bridge::bridge* g_bridge = nullptr;
+
+// The address word the driver builds for an access of a window.
+u32 address_word(u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset) {
+  using namespace serdes_apb;
+  u32 w = (offset & kOffsetMask) | (instance << kInstanceShift);
+  if (pll) w |= kPllFlag;
+  if (bandgap) w |= kBandgapFlag;
+  if (instance == kSubselInstance && !bandgap) w |= subsel << (pll ? kPllSubselShift : kQuadSubselShift);
+  return w;
+}
+tev_status window_read(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset,
+                       u32* value) {
+  *value = g_bridge->access(asic, w, address_word(instance, bandgap, pll, sub, offset), false, 0);
+  return ERR_ASIC_SW_OK;
+}
+std::map<std::pair<bool, u32>, std::unique_ptr<etpsim::BlockSim>> g_dpp;  // (band-gap, instance)
+etpsim::BlockSim* dpp_block(u32 instance, u32 bandgap, u32 pll) {
+  if (!bandgap && !pll) return nullptr;
+  auto& slot = g_dpp[{bandgap != 0, instance}];
+  if (!slot) slot = std::make_unique<etpsim::BlockSim>(ETP_ID_DPP);
+  return slot.get();
+}
+tev_status window_write(window w, u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub, u32 offset,
+                        u32 value) {
+  g_bridge->access(asic, w, address_word(instance, bandgap, pll, sub, offset), true, value);
+  return ERR_ASIC_SW_OK;
+}
+
+}  // namespace
+
+extern "C" {
+tev_status tev_apb_nw_read(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32* v) {
+  return window_read(window::nif, a, i, b, p, s, o, v);
+}
+tev_status tev_apb_nw_write(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32 v) {
+  return window_write(window::nif, a, i, b, p, s, o, v);
+}
+tev_status tev_apb_sif_read(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32* v) {
+  return window_read(window::sif, a, i, b, p, s, o, v);
+}
+tev_status tev_apb_sif_write(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32 v) {
+  return window_write(window::sif, a, i, b, p, s, o, v);
+}
+tev_status tev_apb_oci_read(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32* v) {
+  return window_read(window::oci, a, i, b, p, s, o, v);
+}
+tev_status tev_apb_oci_write(u32 a, u32 i, u32 b, u32 p, u32 s, u32 o, u32 v) {
+  return window_write(window::oci, a, i, b, p, s, o, v);
+}
+// The DPP window: this program's band-gap and PLL models by (block, instance).
+tev_status tev_apb_dpp_read(u32, u32, u32, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32* value) {
+  etpsim::BlockSim* m = dpp_block(instance, bandgap, pll);
+  *value = 0;
+  if (m) m->callbacks().reg_read(m->handle(), offset, value);
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_apb_dpp_write(u32, u32, u32, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32 value) {
+  if (etpsim::BlockSim* m = dpp_block(instance, bandgap, pll))
+    m->callbacks().reg_write(m->handle(), offset, value);
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_sli_semaphore_get(u32, u32* token, u32, u32, u32) {
+  *token = 1;
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_sli_semaphore_free(u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_nif_serdes_channel_reset(u32, u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+}  // extern "C"
+
+namespace {
+// The PLL whose initialisation fails (the kit's own never does).
+struct failing_pll {
+  bool on;
+  u32 kind, instance;
+} g_failing_pll{};
+unsigned g_dpp_pll_inits = 0;
+}  // namespace
+
+extern "C" u32 etp_pll_init(etp_module_handle* h, u32 bias_code) {
+  static const auto real =
+      reinterpret_cast<u32 (*)(etp_module_handle*, u32)>(dlsym(RTLD_NEXT, "etp_pll_init"));
+  const auto* info = h ? static_cast<const rudiru_module_info*>(h->user_info) : nullptr;
+  const u32 st = real(h, bias_code);
+  if (info && info->kind == ETP_ID_DPP) ++g_dpp_pll_inits;
+  if (g_failing_pll.on && info && info->kind == g_failing_pll.kind &&
+      info->instance == g_failing_pll.instance)
+    return ETP_STS_PLL_NOT_LOCKED;
+  return st;
+}
+
+namespace {
+
+constexpr u32 kMcuRunControl = 0x14F00;
+constexpr u32 kMcuStatus = 0x1403C;
+constexpr u32 kFirmwareEnd = 0x10000;  // MCU memory the download writes below
+constexpr char kFirmwarePath[] = "/usr/lykos/conf/zemravk_ip.bin";
+
+class Bringup : public ::testing::Test {
+ protected:
+  ZosFakeRoot root;
+  serdes_bridge::bridge br{[](u32, u16) { return 0u; }};
+
+  void SetUp() override {
+    dp::reset_for_tests();
+    vtlog_clear();
+    unsetenv("SW_TARVO_BASE");
+    root.make_dirs("/tmp");
+    ztime_test_install(0);
+    etpsim::clear_clock_and_output();
+    g_bridge = &br;
+    g_failing_pll = {};
+    g_dpp.clear();
+    g_dpp_pll_inits = 0;
+    // The fixed interfaces' band-gaps, PLLs, NIF and OCI quads (an access
+    // reaches only a model made before it).
+    br.bgr(0, window::nif, 0, ETP_ID_NIF);
+    br.bgr(0, window::sif, 0, ETP_ID_SIF);
+    for (u32 i = 0; i < 3; ++i) br.pll(0, window::nif, i, ETP_ID_NIF), quad(window::nif, i, ETP_ID_NIF);
+    for (u32 i = 0; i < 2; ++i) br.pll(0, window::sif, i, ETP_ID_SIF);
+    br.pll(0, window::oci, 0, ETP_ID_OCI);
+    quad(window::oci, 0, ETP_ID_OCI);
+  }
+  void TearDown() override {
+    g_bridge = nullptr;
+    ztime_test_uninstall();
+    dp::reset_for_tests();
+  }
+  void write_firmware() const {
+    root.write_file(kFirmwarePath, std::string(reinterpret_cast<const char*>(zemravk_ip), zemravk_ip_len));
+  }
+  etpsim::QuadSim& quad(window w, u32 instance, u32 kind) { return br.quad(0, w, instance, kind); }
+  static etp_module_handle* quad_handle(u32 kind, u32 quad) {
+    return norvane_rudiru_get_module_handle(kind, RUDIRU_MOD_QUAD, quad, 0, 0);
+  }
+  // Words the download wrote into the quad's MCU memory.
+  static std::vector<etpsim::Access> downloaded(const etpsim::QuadSim& q) {
+    std::vector<etpsim::Access> out;
+    for (const etpsim::Access& a : q.writes())
+      if (a.off < kFirmwareEnd) out.push_back(a);
+    return out;
+  }
+  static u32 image_word(u32 k) {
+    u32 w = 0;
+    std::memcpy(&w, zemravk_ip + 4 * k, 4);
+    return w;
+  }
+  // Every access of a model since it was made.
+  size_t accesses(etpsim::RegSim& m) const { return m.log.size(); }
+  // The lock of the ASIC is free: the process mutex and the lock file.
+  void expect_lock_free(u32 asic) const {
+    ASSERT_EQ(pthread_mutex_trylock(&etp_serdes_lock), 0) << "process mutex held";
+    pthread_mutex_unlock(&etp_serdes_lock);
+    const std::string file = root.path("/tmp/serdes_asic_key_dir/serdes_asic_key_" + std::to_string(asic));
+    const int fd = open(file.c_str(), O_RDWR);
+    ASSERT_GE(fd, 0) << "the lock file was made";
+    EXPECT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0) << "lock file held";
+    close(fd);
+  }
+};
+
+TEST_F(Bringup, QuadReadyAtTheThirdPoll) {
+  etpsim::QuadSim& q = quad(window::nif, 1, ETP_ID_NIF);
+  int polls = 0;
+  q.on_read[kMcuStatus] = [&](u32 v) { return ++polls >= 3 ? v : v & ~8u; };
+  EXPECT_EQ(norvane_rudiru_quad_init(quad_handle(ETP_ID_NIF, 1), zemravk_ip, zemravk_ip_len), 0);
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Quad 1 MCU ready count 997"));
+  const std::vector<etpsim::Access> image = downloaded(q);
+  ASSERT_EQ(image.size(), zemravk_ip_len / 4);
+  EXPECT_EQ(image.front(), etpsim::W(0, image_word(0)));
+  EXPECT_EQ(image.back().off, zemravk_ip_len - 4);
+  EXPECT_EQ(q.requests_for(5, 9).size(), 1u) << "firmware version read";
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "sdk version major 0 minor 9 patch 43"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "fw version major 1 minor 2 patch 772"));
+  EXPECT_EQ(ztime_test_slept_us() / 1000, 2u) << "a millisecond after each negative answer";
+}
+
+TEST_F(Bringup, QuadNeverReadyStillReportsItsVersion) {
+  etpsim::QuadSim& q = quad(window::sif, 2, ETP_ID_SIF);
+  q.on_read[kMcuStatus] = [](u32 v) { return v & ~8u; };
+  EXPECT_EQ(norvane_rudiru_quad_init(quad_handle(ETP_ID_SIF, 2), zemravk_ip, zemravk_ip_len),
+            ETP_STS_MCU_NOT_READY);
+  EXPECT_EQ(ztime_test_slept_us() / 1000, 1000u) << "1000 polls a millisecond apart";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Quad init for quad 2 failed with status 134 at MCU get_status try count -1"));
+  EXPECT_EQ(q.requests_for(5, 9).size(), 1u);
+}
+
+TEST_F(Bringup, QuadWithoutImageKeepsItsMemory) {
+  etpsim::QuadSim& q = quad(window::oci, 0, ETP_ID_OCI);
+  EXPECT_EQ(norvane_rudiru_quad_init(quad_handle(ETP_ID_OCI, 0), nullptr, 100), 0);
+  EXPECT_TRUE(downloaded(q).empty());
+  const std::vector<u32> run = q.writes_to(kMcuRunControl);
+  ASSERT_FALSE(run.empty());
+  EXPECT_EQ(run.back() & 0x403u, 0x403u) << "disabled, then enabled again";
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Download Serdes Firmware"));
+}
+
+TEST_F(Bringup, NifPllFailureStopsTheLoopAndIsNotRetried) {
+  g_failing_pll = {true, ETP_ID_NIF, 1};
+  etpsim::BlockSim& pll2 = br.pll(0, window::nif, 2, ETP_ID_NIF);
+  EXPECT_EQ(norvane_rudiru_serdes_nif_pll_init(0), 1u);
+  EXPECT_EQ(accesses(pll2), 0u) << "PLL 2 not initialised";
+
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Rudiru PLL Init Failure"));
+  const size_t before = accesses(br.bgr(0, window::nif, 0, ETP_ID_NIF));
+  EXPECT_EQ(norvane_rudiru_serdes_nif_pll_init(0), 0u);
+  EXPECT_EQ(norvane_rudiru_serdes_sif_pll_init(0), 0u) << "the SIF PLLs do not retry the NIF ones";
+  EXPECT_EQ(accesses(br.bgr(0, window::nif, 0, ETP_ID_NIF)), before);
+  EXPECT_EQ(accesses(pll2), 0u);
+}
+
+TEST_F(Bringup, SifPllInitBringsTheNifSideUpFirst) {
+  br.bgr(0, window::nif, 0, ETP_ID_NIF).bias_code = 0x33;
+  br.bgr(0, window::sif, 0, ETP_ID_SIF).bias_code = 0x44;
+  EXPECT_EQ(norvane_rudiru_serdes_sif_pll_init(0), 0u) << vtlog_dump();
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Rudiru BGR NIF Init rc=0 nif_bias_code=51"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Rudiru BGR SIF Init rc=0 sif_bias_code=68"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NIF Rudiru Serdes pll init done with rc=0"));
+  for (u32 pll = 0; pll < 3; ++pll) EXPECT_GT(accesses(br.pll(0, window::nif, pll, ETP_ID_NIF)), 0u) << pll;
+  for (u32 pll = 0; pll < 2; ++pll) EXPECT_GT(accesses(br.pll(0, window::sif, pll, ETP_ID_SIF)), 0u) << pll;
+  const size_t bgr = accesses(br.bgr(0, window::nif, 0, ETP_ID_NIF));
+  vtlog_clear();
+  EXPECT_EQ(norvane_rudiru_serdes_oci_pll_init(0), 0u);
+  EXPECT_EQ(accesses(br.bgr(0, window::nif, 0, ETP_ID_NIF)), bgr) << "no second band-gap start";
+  EXPECT_FALSE(vtlog_has(VTLOG_ANY, "NIF Serdes PLL init done before OCI init"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Rudiru OCI PLL Init: oci_biase_code 51")) << "the NIF code";
+  EXPECT_GT(accesses(br.pll(0, window::oci, 0, ETP_ID_OCI)), 0u);
+}
+
+TEST_F(Bringup, NifPowerUpHoldsTenMillisecondsAndReportsTheLastPll) {
+  br.pll(0, window::nif, 0, ETP_ID_NIF).never_done = true;
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up(0, ETP_ID_NIF, 1, 8), 0u) << "PLL 0's failure is dropped";
+  for (u32 pll = 0; pll < 3; ++pll)
+    EXPECT_EQ(br.pll(0, window::nif, pll, ETP_ID_NIF).sequences, (std::vector<u32>{4, 1})) << pll;
+  EXPECT_GE(ztime_test_slept_us(), 30000u);
+  br.pll(0, window::nif, 2, ETP_ID_NIF).never_done = true;
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up(0, ETP_ID_NIF, 1, 8), u32{ETP_STS_PLL_SEQ_NOT_DONE});
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up(0, ETP_ID_DPP, 0, 0), 0u) << "no fixed PLLs";
+}
+
+TEST_F(Bringup, VendorInitOfAnUnknownInterfaceTakesTheLockOnly) {
+  write_firmware();
+  EXPECT_EQ(dev_serdes_vendor_init_ext(6, 0, 6), 0u);
+  EXPECT_EQ(dev_serdes_vendor_init_ext(5, 0, 6), DEV_PORT_BAD_ARGUMENT) << "the profile status";
+  EXPECT_TRUE(br.unrouted.empty());
+  EXPECT_EQ(etp_firmware_vk, nullptr);
+  expect_lock_free(0);
+  EXPECT_EQ(mailbox_id, 1u) << "set for profile 6";
+}
+
+TEST_F(Bringup, AsicSixIsRefused) {
+  EXPECT_EQ(dev_serdes_vendor_init_ext(6, 6, DEV_SERDES_NIF), DEV_PORT_BAD_ARGUMENT);
+  EXPECT_EQ(mailbox_id, 0u) << "nothing done";
+  EXPECT_FALSE(root.exists("/tmp/serdes_asic_key_dir"));
+  EXPECT_EQ(norvane_rudiru_serdes_nif_pll_init(6), 1u);
+  EXPECT_EQ(norvane_rudiru_serdes_sif_pll_init(9), 1u);
+  EXPECT_EQ(norvane_rudiru_serdes_oci_pll_init(6), 1u);
+  EXPECT_TRUE(br.unrouted.empty());
+}
+
+TEST_F(Bringup, MissingFirmwareStartsTheQuadsWithoutDownload) {
+  std::vector<etpsim::QuadSim*> quads;
+  for (u32 i = 0; i < 3; ++i) quads.push_back(&quad(window::nif, i, ETP_ID_NIF));
+  EXPECT_EQ(dev_serdes_vendor_init_ext(8, 0, DEV_SERDES_NIF), 0xFFFFFFFFu) << "-1 ORed in";
+  for (etpsim::QuadSim* q : quads) {
+    EXPECT_TRUE(downloaded(*q).empty());
+    EXPECT_FALSE(q->writes_to(kMcuRunControl).empty()) << "MCU started";
+  }
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "File doesnt exist :/usr/lykos/conf/zemravk_ip.bin"));
+  expect_lock_free(0);
+}
+
+TEST_F(Bringup, FirmwareUnderTheToolsBase) {
+  root.make_dirs("/base/usr/lykos/conf");
+  std::ofstream(root.path("/base/usr/lykos/conf/zemravk_ip.bin"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(zemravk_ip), 8);
+  setenv("SW_TARVO_BASE", "/base", 1);
+  etpsim::QuadSim& q = quad(window::oci, 0, ETP_ID_OCI);
+  EXPECT_EQ(dev_serdes_vendor_init_ext(12, 0, DEV_SERDES_OCI), 0u) << vtlog_dump();
+  EXPECT_EQ(downloaded(q),
+            (std::vector<etpsim::Access>{etpsim::W(0, image_word(0)), etpsim::W(4, image_word(1))}));
+  EXPECT_EQ(etp_firmware_vk, nullptr) << "released after the quads";
+  // A base too long for the path buffer names no file.
+  setenv("SW_TARVO_BASE", std::string(300, 'x').c_str(), 1);
+  EXPECT_EQ(dev_serdes_vendor_init_ext(12, 0, DEV_SERDES_OCI), 0xFFFFFFFFu);
+  unsetenv("SW_TARVO_BASE");
+}
+
+TEST_F(Bringup, SliFailureEndsTheClockInit) {
+  write_firmware();
+  br.pll(0, window::sif, 1, ETP_ID_SIF).never_done = true;
+  etpsim::QuadSim& nif = quad(window::nif, 0, ETP_ID_NIF);
+  const u32 profile = 6;
+  dev_asic_cfg cfg{};
+  cfg.profile = &profile;
+  const u32 st = dev_asic_serdes_clk_init(&cfg);
+  EXPECT_NE(st, 0u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF/SLI vendor init ext failed for ASIC 0, status " +
+                                            std::to_string(static_cast<int>(st))));
+  EXPECT_EQ(accesses(nif), 0u) << "no NIF step";
+  EXPECT_FALSE(vtlog_has(VTLOG_ANY, "NIF Serdes vendor init ext DONE"));
+  expect_lock_free(0);
+}
+
+TEST_F(Bringup, NifFailureDoesNotStopTheOciStep) {
+  write_firmware();
+  // The lane fix of NIF lane 5 (quad 1) fails at its transmit reset.
+  quad(window::nif, 1, ETP_ID_NIF).script(4, 1, etpsim::Answer::with_status(5));
+  etpsim::QuadSim& oci = quad(window::oci, 0, ETP_ID_OCI);
+  const u32 profile = 6;
+  dev_asic_cfg cfg{};
+  cfg.profile = &profile;
+  EXPECT_EQ(dev_asic_serdes_clk_init(&cfg), 0u) << vtlog_dump();
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF vendor init ext failed for ASIC 0, status 5"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:NIF Serdes vendor init ext DONE "));
+  EXPECT_EQ(downloaded(oci).size(), zemravk_ip_len / 4);
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:OCI Serdes vendor init ext DONE "));
+}
+
+TEST_F(Bringup, ClockInitWithoutProfileStartsNoQuad) {
+  write_firmware();
+  dev_asic_cfg cfg{};  // no profile: profile 0
+  EXPECT_EQ(dev_asic_serdes_clk_init(&cfg), DEV_PORT_BAD_ARGUMENT) << "the OCI step's answer";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Serdes profile invalid"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 0 for Rudiru OCI"));
+  for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(quad(window::nif, i, ETP_ID_NIF).log.empty()) << i;
+  EXPECT_TRUE(quad(window::oci, 0, ETP_ID_OCI).log.empty());
+  EXPECT_GT(accesses(br.pll(0, window::sif, 1, ETP_ID_SIF)), 0u) << "the PLLs are initialised all the same";
+  expect_lock_free(0);
+}
+
+// The descriptor-driven interfaces: a DPP topology of one core, one BGR and
+// six PLLs, each with one channel.
+class TableDriven : public Bringup {
+ protected:
+  static constexpr u32 kDppClass = 1;
+  rudiru_asic_hw hw{};
+  rudiru_pll_cfg_table cfg{};
+  rudiru_asic_desc_t desc{};
+  void SetUp() override {
+    Bringup::SetUp();
+    hw.num_core = 1;
+    hw.bgrs[kDppClass].count = 1;
+    hw.bgrs[kDppClass].bgr[0].config[2] = 1;  // reference clock direction
+    rudiru_core_class_hw& c = hw.cores[0].cls[kDppClass];
+    c.num_pll = RUDIRU_MAX_PLLS;
+    cfg.count = RUDIRU_MAX_PLLS;
+    for (u32 p = 0; p < RUDIRU_MAX_PLLS; ++p) {
+      c.plls[p] = {1, static_cast<u8>(p), 0, 0, 1, 0};
+      cfg.plls[p].channels = 1;
+      cfg.plls[p].channel_speed[0] = 4;
+    }
+    desc.files[0].pll_cfg[0][kDppClass] = &cfg;
+    desc.num_asic = 1;
+    desc.hw[0] = &hw;
+    asic_desc = &desc;
+  }
+  void TearDown() override {
+    asic_desc = nullptr;
+    Bringup::TearDown();
+  }
+  size_t dpp_sequences(u32 command) const {
+    size_t n = 0;
+    for (const auto& [key, m] : g_dpp)
+      for (u32 seq : m->sequences) n += seq == command;
+    return n;
+  }
+};
+
+TEST_F(TableDriven, ThirteenPairsWithoutTerminatorAreAllRun) {
+  for (u32 i = 0; i < RUDIRU_PLL_ORDER; ++i)
+    hw.pll_order[kDppClass][i] = {0, static_cast<u8>(i % RUDIRU_MAX_PLLS)};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u) << vtlog_dump();
+  EXPECT_EQ(g_dpp_pll_inits, 13u);
+  EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 1u);
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(g_dpp_pll_inits, 13u) << "done once";
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 0u) << vtlog_dump();
+  EXPECT_EQ(dpp_sequences(4), 13u) << "one power-down per pair";
+  EXPECT_EQ(dpp_sequences(1), 13u + 1u) << "one power-up per pair, after the band-gap start";
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "DPP asic 0 core 0 pll_inst 0 pll_ch 0 power up end (rc 0) with speed 4"));
+}
+
+TEST_F(TableDriven, AnOrderEndingAtOnceTouchesNoPll) {
+  hw.pll_order[kDppClass][0] = {255, 255};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(g_dpp_pll_inits, 0u);
+  EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 1u) << "the band-gap came up";
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(dpp_sequences(4), 0u);
+}
+
+TEST_F(TableDriven, AFailedRunIsRepeated) {
+  hw.pll_order[kDppClass][0] = {0, 2};
+  hw.pll_order[kDppClass][1] = {0, 3};
+  hw.pll_order[kDppClass][2] = {255, 255};
+  g_failing_pll = {true, ETP_ID_DPP, 2};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), u32{ETP_STS_PLL_NOT_LOCKED});
+  EXPECT_EQ(g_dpp_pll_inits, 2u) << "every pair tried";
+  EXPECT_EQ(rudiru_asic_get_bgr_init_done(kDppClass, 0), 0u);
+  g_failing_pll = {};
+  EXPECT_EQ(norvane_rudiru_serdes_pll_init(0, ETP_ID_DPP), 0u);
+  EXPECT_EQ(g_dpp_pll_inits, 4u);
+  asic_desc = nullptr;
+  EXPECT_EQ(norvane_rudiru_serdes_pll_power_up_all(0, ETP_ID_DPP), 1u) << "no order without a descriptor";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Rudiru PLL init order is not specified for DPP asic 0"));
+}
+
+TEST_F(TableDriven, DppVendorInitOnlyForItsProfiles) {
+  EXPECT_EQ(dev_rudiru_serdes_vendor_init(6, ETP_ID_DPP, 0, nullptr, 0), 0u);
+  EXPECT_TRUE(g_dpp.empty()) << "no hardware touched";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "ETP_ID_TYPE 4 is not supported for profile 6"));
+  hw.pll_order[kDppClass][0] = {0, 1};
+  hw.pll_order[kDppClass][1] = {255, 255};
+  EXPECT_EQ(dev_rudiru_serdes_vendor_init(3, ETP_ID_DPP, 0, nullptr, 0), 0u) << vtlog_dump();
+  EXPECT_EQ(g_dpp_pll_inits, 1u);
+}
+
+}  // namespace
