@@ -84,7 +84,9 @@ void capture(call& c, T v) {
     c.args.push_back(reinterpret_cast<uintptr_t>(v));
     std::vector<unsigned char> bytes;
     if constexpr (!std::is_void_v<pointee> && !std::is_function_v<pointee>) {
-      if (v) bytes.assign(reinterpret_cast<const unsigned char*>(v), reinterpret_cast<const unsigned char*>(v + 1));
+      if (v)
+        bytes.assign(reinterpret_cast<const unsigned char*>(v),
+                     reinterpret_cast<const unsigned char*>(v + 1));
     }
     c.records.push_back(std::move(bytes));
   } else {
@@ -128,9 +130,9 @@ R invoke(const char* name, A... a) {
 #define FAKE_A6 FAKE_A5, a5
 #define FAKE_A7 FAKE_A6, a6
 // One imported operation of n arguments.
-#define TEV_FAKE(n, f)                                                             \
-  extern "C" FAKE_SIG(f)::ret f(FAKE_P##n(f)) {                                    \
-    return fake_tev::detail::invoke<FAKE_SIG(f)::ret>(#f FAKE_A##n);                \
+#define TEV_FAKE(n, f)                                               \
+  extern "C" FAKE_SIG(f)::ret f(FAKE_P##n(f)) {                      \
+    return fake_tev::detail::invoke<FAKE_SIG(f)::ret>(#f FAKE_A##n); \
   }
 
 // Core.
@@ -180,7 +182,9 @@ TEV_FAKE(5, tev_ptp_clear_entries)
 TEV_FAKE(4, tev_offload_get_visit_table_entry)
 TEV_FAKE(4, tev_offload_enable_visit_table_entry)
 TEV_FAKE(4, tev_offload_disable_visit_table_entry)
-// SerDes register windows and the stack-link semaphore.
+// SerDes register windows and the stack-link semaphore (a program with models
+// behind the windows defines these itself).
+#ifndef FAKE_TEV_OWN_WINDOWS
 TEV_FAKE(7, tev_apb_nw_read)
 TEV_FAKE(7, tev_apb_nw_write)
 TEV_FAKE(7, tev_apb_sif_read)
@@ -190,6 +194,7 @@ TEV_FAKE(7, tev_apb_oci_write)
 TEV_FAKE(5, tev_sli_semaphore_get)
 TEV_FAKE(2, tev_sli_semaphore_free)
 TEV_FAKE(6, tev_nif_serdes_channel_reset)
+#endif
 // Core clock, LEDs and temperature.
 TEV_FAKE(2, tev_get_asic_core_freq_in_mhz)
 TEV_FAKE(2, tev_asic_tre_device_control_set_speed_config)

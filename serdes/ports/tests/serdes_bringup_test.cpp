@@ -16,8 +16,11 @@
 #include <vector>
 
 #include "dev_asic.h"
+#include "dev_asic_entry.h"
 #include "dp_kit.h"
 #include "etp.h"
+#include "fake_tev.h"
+#include "global_setup_calls.h"
 #include "rudiru_serdes.h"
 #include "sd_kit.h"
 #include "serdes_bridge.h"
@@ -146,14 +149,18 @@ class Bringup : public ::testing::Test {
     g_failing_pll = {};
     g_dpp.clear();
     g_dpp_pll_inits = 0;
-    // The fixed interfaces' band-gaps, PLLs, NIF and OCI quads (an access
-    // reaches only a model made before it).
-    br.bgr(0, window::nif, 0, ETP_ID_NIF);
-    br.bgr(0, window::sif, 0, ETP_ID_SIF);
-    for (u32 i = 0; i < 3; ++i) br.pll(0, window::nif, i, ETP_ID_NIF), quad(window::nif, i, ETP_ID_NIF);
-    for (u32 i = 0; i < 2; ++i) br.pll(0, window::sif, i, ETP_ID_SIF);
-    br.pll(0, window::oci, 0, ETP_ID_OCI);
-    quad(window::oci, 0, ETP_ID_OCI);
+    fixed_models(br, 0);
+  }
+  // The fixed interfaces' band-gaps, PLLs, NIF and OCI quads of the ASIC (an
+  // access reaches only a model made before it).
+  static void fixed_models(serdes_bridge::bridge& b, u32 asic) {
+    b.bgr(asic, window::nif, 0, ETP_ID_NIF);
+    b.bgr(asic, window::sif, 0, ETP_ID_SIF);
+    for (u32 i = 0; i < 3; ++i)
+      b.pll(asic, window::nif, i, ETP_ID_NIF), b.quad(asic, window::nif, i, ETP_ID_NIF);
+    for (u32 i = 0; i < 2; ++i) b.pll(asic, window::sif, i, ETP_ID_SIF);
+    b.pll(asic, window::oci, 0, ETP_ID_OCI);
+    b.quad(asic, window::oci, 0, ETP_ID_OCI);
   }
   void TearDown() override {
     g_bridge = nullptr;
@@ -362,6 +369,157 @@ TEST_F(Bringup, ClockInitWithoutProfileStartsNoQuad) {
   EXPECT_TRUE(quad(window::oci, 0, ETP_ID_OCI).log.empty());
   EXPECT_GT(accesses(br.pll(0, window::sif, 1, ETP_ID_SIF)), 0u) << "the PLLs are initialised all the same";
   expect_lock_free(0);
+}
+
+// The host's bring-up of ASIC 1: core clock and global set-up over the fake
+// driver, the clock and quad bring-up over fresh models of the ASIC.
+class AsicBringUp : public Bringup {
+ protected:
+  static constexpr u32 kAsic = 1;
+  static constexpr size_t kImageWords = 4;  // a short firmware file keeps the downloads cheap
+  std::unique_ptr<serdes_bridge::bridge> models;
+
+  // Process state, driver log and traces cleared; the firmware file and the
+  // fixed models, with the quads behind the SIF window reporting the kind.
+  void fresh(u32 sif_kind) {
+    dp::reset_for_tests();
+    fake_tev::reset();
+    vtlog_clear();
+    etpsim::clear_clock_and_output();
+    models = std::make_unique<serdes_bridge::bridge>([](u32, u16) { return 0u; });
+    g_bridge = models.get();
+    fixed_models(*models, kAsic);
+    for (u32 i = 0; i < 3; ++i) models->quad(kAsic, window::sif, i, sif_kind);
+    root.write_file(kFirmwarePath, std::string(reinterpret_cast<const char*>(zemravk_ip), 4 * kImageWords));
+  }
+  void TearDown() override {
+    fake_tev::reset();
+    Bringup::TearDown();
+  }
+  static void core_clock(u32 mhz) {
+    fake_tev::script("tev_get_asic_core_freq_in_mhz",
+                     {0, [=](const fake_tev::call& c) { *c.out<u32>(1) = mhz; }});
+  }
+  // The host's call; profile 0 stands for a record without a profile.
+  static u32 bring_up(u32 profile) {
+    dev_asic_cfg cfg{};
+    cfg.asic = kAsic;
+    cfg.profile = profile ? &profile : nullptr;
+    return dev_asic_global_init(0, &cfg);
+  }
+  // The driver calls of a whole bring-up at 500 MHz.
+  static std::vector<std::string> driver_log(u32 profile) {
+    std::vector<std::string> log = {"tev_get_asic_core_freq_in_mhz",
+                                    "tev_asic_tre_device_control_set_speed_config"};
+    log.insert(log.end(), kGlobalSetUpCalls.begin(), kGlobalSetUpCalls.end());
+    if (profile == 12) log.push_back("tev_nug_serdes_select");
+    return log;
+  }
+  // The messages of the bring-up steps, in order.
+  static std::vector<std::string> step_messages() {
+    std::vector<std::string> out;
+    for (const VtlogRecord& r : vtlog_records())
+      if (r.text.starts_with("NOTICE:") || r.text.starts_with("Error:")) out.push_back(r.text);
+    return out;
+  }
+  // The quads behind the window, by instance.
+  std::vector<etpsim::QuadSim*> quads(window w) {
+    std::vector<etpsim::QuadSim*> out;
+    for (u32 i = 0; i < (w == window::oci ? 1u : 3u); ++i) out.push_back(&models->quad(kAsic, w, i, 0));
+    return out;
+  }
+  // The instances holding the whole image.
+  std::vector<u32> loaded(window w) {
+    std::vector<u32> out;
+    const std::vector<etpsim::QuadSim*> qs = quads(w);
+    for (u32 i = 0; i < qs.size(); ++i)
+      if (downloaded(*qs[i]).size() == kImageWords) out.push_back(i);
+    return out;
+  }
+  // Whether any quad behind the window was accessed.
+  bool touched(window w) {
+    for (etpsim::QuadSim* q : quads(w))
+      if (!q->log.empty()) return true;
+    return false;
+  }
+};
+
+TEST_F(AsicBringUp, GoldenRunByProfile) {
+  const std::vector<std::string> start = {"NOTICE:ASIC core frequency is 500 Mhz",
+                                          "NOTICE:ASIC speed Work around success for asic 1 frequency 500"};
+  const std::string no_profile = "Error:Global serdes init: serdes profile invalid",
+                    clk_no_profile = "Error:Serdes profile invalid",
+                    started = "NOTICE:SERDES INIT STARTED for ASIC 1\n",
+                    sli = "NOTICE:SIF/SLI Serdes vendor init ext DONE ",
+                    nif = "NOTICE:NIF Serdes vendor init ext DONE ",
+                    oci = "NOTICE:OCI Serdes vendor init ext DONE ",
+                    refused = "Error:OCI vendor init ext failed for ASIC 1, status 2\n",
+                    failed = "Error:ASIC NIF/SLI serdes clk Init failed for asic 1",
+                    done = "NOTICE:ASIC NIF/SLI serdes clk Init SUCCESS for asic 1";
+  const std::vector<u32> none, all = {0, 1, 2}, upper = {1, 2}, first = {0};
+  const struct {
+    u32 profile, sif_kind, result;
+    std::vector<u32> nif_quads, sif_quads, oci_quads;  // loaded with the image
+    std::vector<std::string> steps;                    // after the core clock's
+  } rows[] = {
+      {0, ETP_ID_SIF, 2, none, none, none, {no_profile, clk_no_profile, started, sli, nif, refused, failed}},
+      {6, ETP_ID_SLI, 0, all, all, first, {started, sli, nif, oci, done}},
+      {8, ETP_ID_SIF, 2, all, upper, none, {started, sli, nif, refused, failed}},
+      {12, ETP_ID_SLI, 0, all, all, first, {started, sli, nif, oci, done}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.profile);
+    fresh(r.sif_kind);
+    core_clock(500);
+    EXPECT_EQ(bring_up(r.profile), r.result) << vtlog_dump();
+    EXPECT_EQ(fake_tev::names(), driver_log(r.profile));
+    std::vector<std::string> steps = start;
+    steps.insert(steps.end(), r.steps.begin(), r.steps.end());
+    EXPECT_EQ(step_messages(), steps);
+    EXPECT_EQ(loaded(window::nif), r.nif_quads);
+    EXPECT_EQ(loaded(window::sif), r.sif_quads);
+    EXPECT_EQ(loaded(window::oci), r.oci_quads);
+    EXPECT_TRUE(models->unrouted.empty());
+    expect_lock_free(kAsic);
+  }
+}
+
+TEST_F(AsicBringUp, EachStepFailingEndsTheBringUp) {
+  const std::string freq = "tev_get_asic_core_freq_in_mhz",
+                    speed = "Error:ASIC speed config work around failed",
+                    global = "Error:ASIC Global serdes Init failed",
+                    clk = "Error:ASIC NIF/SLI serdes clk Init failed";
+  const struct {
+    std::string failing;  // the driver call answering the status, or none
+    u32 driver_status;
+    bool sli_pll_stuck;  // SIF PLL 1 never finishes its power-up
+    u32 status;
+    std::string message;
+    size_t calls;  // of the whole run's driver calls, the first ones made
+    bool clock_started;
+  } rows[] = {
+      {freq, 4, false, 2, speed, 1, false},
+      {"tev_asic_tre_device_control_set_speed_config", 64, false, 6, speed, 2, false},
+      {"tev_sli_mac_global_control", 64, false, 6, global, 18, false},
+      {"", 0, true, ETP_STS_PLL_SEQ_NOT_DONE, clk, 18, true},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.message);
+    fresh(ETP_ID_SLI);
+    if (r.failing != freq) core_clock(500);
+    if (!r.failing.empty()) fake_tev::script(r.failing, {r.driver_status, nullptr});
+    models->pll(kAsic, window::sif, 1, ETP_ID_SIF).never_done = r.sli_pll_stuck;
+    EXPECT_EQ(bring_up(6), r.status);
+    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.message + " for asic 1"));
+    EXPECT_FALSE(vtlog_has(VTLOG_ANY, "clk Init SUCCESS"));
+    const std::vector<std::string> all = driver_log(6);
+    EXPECT_EQ(fake_tev::names(),
+              std::vector<std::string>(all.begin(), all.begin() + static_cast<long>(r.calls)));
+    EXPECT_EQ(vtlog_has(VTLOG_NOTICE, "SERDES INIT STARTED"), r.clock_started);
+    EXPECT_EQ(touched(window::sif), r.clock_started) << "SLI quads";
+    EXPECT_FALSE(touched(window::nif)) << "no NIF step";
+    EXPECT_FALSE(touched(window::oci)) << "no OCI step";
+  }
 }
 
 // The descriptor-driven interfaces: a DPP topology of one core, one BGR and

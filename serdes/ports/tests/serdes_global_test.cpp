@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dev_asic.h"
+#include "global_setup_calls.h"
 #include "platformapi.h"
 #include "port_fixture.h"
 #include "rudiru_serdes.h"
@@ -66,25 +67,6 @@ TEST_F(Global, SpeedCodeFailuresAreMapped) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:ASIC speed Work around failed for asic 2 frequency 375"));
 }
 
-// The driver calls of the global set-up, in order, for a record without
-// port selections.
-const std::vector<std::string> kResetSteps = {"tev_sif_serdes_reset",
-                                              "tev_sif_serdes_reset",
-                                              "tev_nif_serdes_reset",
-                                              "tev_nif_serdes_reset",
-                                              "tev_oci_serdes_reset",
-                                              "tev_oci_serdes_reset",
-                                              "tev_nif_serdes_apb_int_reset",
-                                              "tev_nif_serdes_apb_int_reset",
-                                              "tev_sif_serdes_control_sli_to_serdes",
-                                              "tev_sif_serdes_control_sli_new_mode",
-                                              "tev_sif_set_fec_enable_east",
-                                              "tev_sif_set_fec_enable_west",
-                                              "tev_sif_set_default_err_threshold",
-                                              "tev_sif_fec_set_default_config0",
-                                              "tev_sli_sifcontrol_enable",
-                                              "tev_sli_mac_global_control"};
-
 TEST_F(Global, GlobalSetUpCallsByProfile) {
   struct row {
     bool null_profile;
@@ -100,7 +82,7 @@ TEST_F(Global, GlobalSetUpCallsByProfile) {
     ztime_test_install(0);
     const dev_asic_cfg cfg = record(1, r.null_profile ? nullptr : &r.profile);
     EXPECT_EQ(dev_asic_global_serdes_init(&cfg), 0u);
-    std::vector<std::string> expected = kResetSteps;
+    std::vector<std::string> expected = kGlobalSetUpCalls;
     if (r.nug_select) expected.push_back("tev_nug_serdes_select");
     EXPECT_EQ(fake_tev::names(), expected);
     EXPECT_EQ(init_si_params != nullptr, r.tables_selected);
@@ -142,7 +124,7 @@ TEST_F(Global, PortSelectionsWrittenWhenFlagged) {
 
 TEST_F(Global, EachGlobalStepFailingEndsTheSetUp) {
   const u32 profile = 12;
-  std::vector<std::string> steps = kResetSteps;
+  std::vector<std::string> steps = kGlobalSetUpCalls;
   steps.push_back("tev_nug_serdes_select");
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(steps[i]);
