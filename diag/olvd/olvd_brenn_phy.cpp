@@ -152,29 +152,35 @@ u32 teardown_and_end(u32 lpn, bool unset) {
 void result_callback(u64, u32 passed) { fed_olvd_timer_send_response(passed); }
 void clean_callback(u64) { tolv_fed_olvd_clean_phy_loopback_test(); }
 
-// Reconfigures an uplink module's port without a module to 1G; false ends the
-// test.
+// Ends the test (clears the test-in-progress flag) and fails the step.
+bool ended() {
+  end_test();
+  return false;
+}
+
+// Reconfigures an uplink module's port without a module to 1G; false fails
+// the test (a missing FRU id leaves the test-in-progress flag set).
 bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port) {
   const u32 lpn = g_state.lpn, inst = g_state.inst, asic_port = g_state.asic_port;
   const u32 present = poll_link_status_arr[lpn].module_present;
   u32 answered = 0;
   if (xcvr_pluggable_olvd_csr_setup(lpn, present, &answered) == 0) {
     error(MSG_NO_CSR, kPhyTest, int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_MODULE, kPhyTest, int(answered));
   if (answered || present) return true;
   u32 prev = 0;
   if (xcvr_post_get_module_prev_10G_Status(lpn, &prev) != 0) {
     error(MSG_NO_PREV_10G, kPhyTest, int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_PREV_10G, kPhyTest, int(prev));
   if (prev == 1) return true;
   u32 rate = 0;
   if (!ok(olvd::nif_mac_ops().pma_rate(at, mac_port, &rate, 0))) {
     error(MSG_GET_UPLINK_PMA, kPhyTest, int(inst), int(asic_port));
-    return false;
+    return ended();
   }
   notice(MSG_PMA, kPhyTest, int(rate));
   const u32 fru_id = virtual_port_context[lpn].fru_id;
@@ -185,13 +191,13 @@ bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port) {
   if (rate == 1 || fru_id == 808 || fru_id == 809 || fru_id == 826) return true;
   if (config_uplink_serdes(&ctx, 4, 12, 1) != 0) {
     error(MSG_NO_1G_SERDES, int(inst), int(asic_port), int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_1G_SERDES, kPhyTest, int(lpn));
   u32 ipg = 12;
   if (!tev_nif_mac_transmit_ipg || !ok(tev_nif_mac_transmit_ipg(at.asic, at.core, 0, mac_port, &ipg, 1, 0))) {
     error(MSG_NO_SGMII_IPG, kPhyTest, int(inst), int(asic_port), int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_SGMII_IPG, kPhyTest, int(lpn));
   zt_msleep(10);
@@ -352,7 +358,7 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
       return r.rv;
     }
   }
-  if (!downlink && ctx->uplink_module && !reconfigure_1g(*ctx, at, mac_port)) return end_test();
+  if (!downlink && ctx->uplink_module && !reconfigure_1g(*ctx, at, mac_port)) return 0;
   if (rx_update_applies(lpn, *ctx) && !(r = send_value(mac_obj, CMD_UPD_RX_EN, 1)).ok()) {
     error(MSG_RX_EN_ON, kPhyTest, int(inst), int(asic_port), int(mac_port), int(r.rr), int(r.rv));
     return 0;
