@@ -68,7 +68,6 @@ constexpr const char* kMacTest = "OLVD MAC loopback test";
 constexpr const char* kPhyTest = "OLVD PHY loopback test";
 constexpr u32 kRxCounter = 4;
 constexpr u32 kTxCounter = 42;
-constexpr u32 kTries = 5;
 constexpr u32 kDevPortNif = 0;
 constexpr u32 kDevPortNru = 1;
 
@@ -361,7 +360,7 @@ void mac_run::unblock_tree() {
 }
 
 u32 mac_run::loop_frames() {
-  for (u32 attempt = 0; attempt < kTries; ++attempt) {
+  for (u32 attempt = 0; attempt < kFrameTries; ++attempt) {
     if (tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(port.inst), static_cast<u16>(port.asic_port),
                                        static_cast<u16>(count), kFrameLength, olvd_packet, timeout, stp.vlan0) != 0)
       return 1;

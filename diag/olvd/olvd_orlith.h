@@ -10,10 +10,9 @@
 
 namespace olvd {
 
-// What the port tests of both platforms count with: the diagnostic frame's
-// length, a board port speed that is not known, a PHY loopback's answer for a
-// port it does not test, and the AQM fill enable of every queue.
-constexpr u32 kFrameLength = 64;
+// What the port tests of both platforms count with: a board port speed that
+// is not known, a PHY loopback's answer for a port it does not test, and the
+// AQM fill enable of every queue.
 constexpr u32 kNoSpeed = 0xFFFF;
 constexpr u32 kNotTested = 2;
 constexpr u32 kAqmAllQueues = 0xFF;

@@ -95,19 +95,16 @@ void trace(unsigned msg, int level, A... args) {
 }
 using ull = unsigned long long;
 
-constexpr const char* kMacLabel = "tolv_fed_olvd_run_mac_loopback_test";
-constexpr const char* kPhyLabel = "tolv_fed_olvd_run_phy_loopback_test";
+constexpr history_msgs kHistoryMsgs{&wyncote_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
+constexpr io_test_msgs kIoMsgs{&wyncote_msgs,   MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
+                               MSG_LINK_FAILED, MSG_ARGS,       MSG_LE_FAILED,  MSG_PORT_LES};
 constexpr const char* kPostLabel = "tolv fed_post_run_loopback_test_wyncote";
 constexpr const char* kLoopLabel = "tolv fed_post_set_mac_loopback";
 constexpr const char* kCleanLabel = "tolv_fed_olvd_clean_phy_loopback_test";
-constexpr const char* kTxLabel = "tx_monitoring_test";
 constexpr u32 kMacsecSubblock = 103;
-constexpr u32 kFrameLength = 64;
-constexpr u32 kFrameTries = 5;
 constexpr u32 kMacRetrySleepMs = 5;
 constexpr u32 kAsyncTick = 20000000;
 constexpr u8 kNothingToRestore = 0xFF;
-constexpr u8 kLinkUnknown = 2;
 
 // The library-private state of the wyncote tests.
 struct wyncote_state {
@@ -339,10 +336,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   before.read(slot);
   before.emit(MSG_BEFORE, VTLOG_DEBUG, slot, lpn);
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kMacLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kMacLabel, &active)) return 0;
   if (!active) {
     trace(MSG_MAC_INACTIVE, VTLOG_ERROR, static_cast<ull>(if_id));
     return 1;
@@ -359,11 +353,8 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
     return 0;
   }
   u8 up = 0;
-  const u32 link = fed_pm_is_link_up(if_id, &up);
-  if (link != 0 && link != kLinkUnknown) {
-    trace(MSG_LINK_FAILED, VTLOG_ERROR, kMacLabel, inst, asic_port);
-    return 0;
-  }
+  u32 link = 0;
+  if (!port_link(if_id, kIoMsgs, kMacLabel, inst, asic_port, &up, &link)) return 0;
   if (ifm_is_intf_distr_stack_link(if_id) && up) {
     trace(MSG_SKIP_STACK, VTLOG_DEBUG, kMacLabel, lpn);
     return 1;
@@ -442,46 +433,24 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait) {
   trace(MSG_TEST_BEGIN, VTLOG_DEBUG, kPhyLabel);
   g.if_id = if_id;
   const u32 slot = physical_slot(if_id);
-  u32 lpn = 0;
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &lpn)) {
-    trace(MSG_LPN_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id), rc);
-    return 0;
-  }
-  if (ifm_is_intf_distr_stack_link(if_id)) {
-    trace(MSG_SKIP_STACK, VTLOG_DEBUG, kPhyLabel, lpn);
-    return 2;
-  }
+  u32 lpn = 0, answer = 0;
+  if (!phy_test_lpn(if_id, kIoMsgs, kPhyLabel, &lpn, &answer)) return answer;
   g.lpn = lpn;
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kPhyLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kPhyLabel, &active)) return 0;
   if (!active) {
     trace(MSG_PHY_INACTIVE, VTLOG_ERROR, static_cast<ull>(if_id));
     return 2;
   }
-  mark(lpn);
-  trace(MSG_ARGS, VTLOG_DEBUG, kPhyLabel, static_cast<ull>(if_id), count, timeout);
   u32 inst = 0, asic_port = 0;
-  if (!asic_position(if_id, kPhyLabel, &inst, &asic_port)) {
-    clear_mark();
-    return 0;
-  }
+  if (!mark_phy_port(if_id, lpn, count, timeout, kIoMsgs, kPhyLabel, &inst, &asic_port)) return 0;
   if (!wyncote_requests.request(slot, lpn, kLevelPhy)) {
     trace(MSG_PROPTREE_FAILED, VTLOG_ERROR, kPhyLabel, slot);
     return 0;
   }
   zt_msleep(100);
   void* port_le = nullptr;
-  void* l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, &port_le, &l3_le) != 0) {
-    trace(MSG_LE_FAILED, VTLOG_ERROR, kPhyLabel);
-    clear_mark();
-    return 0;
-  }
-  trace(MSG_PORT_LES, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(port_le)),
-        static_cast<unsigned>(reinterpret_cast<uintptr_t>(l3_le)));
+  if (!phy_port_le(if_id, kIoMsgs, kPhyLabel, &port_le)) return 0;
   stp_prep stp = default_vlan_stp(kPhyLabel, if_id, inst, asic_port);
   if (!stp.handle || !set_stp(stp.handle, port_le, 0, inst, asic_port) ||
       !install_entries("tolv_fed_post_run_loopback_test_wyncote", MSG_DST_FAILED, MSG_SRC_FAILED)) {
@@ -537,23 +506,13 @@ u32 wyncote_run_tx_monitoring_test(u64 if_id, u32, u32) {
     trace(MSG_SKIP_STACK, VTLOG_DEBUG, "tolv_fed_olvd_run_tx_monitoring_test", lpn);
     return 1;
   }
-  if (!g.history.allocated()) {
+  const bool history = g.history.ensure(kHistoryMsgs, [](u32* ports) {
     u8 err = 0;
-    const u32 slots = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_NUM_SLOTS_CC", &err);
-    if (err) {
-      trace(MSG_SLOTS_FAILED, VTLOG_ERROR, kTxLabel);
-      return 0;
-    }
-    const u32 ports = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_MAX_PORTS_PER_SLOT", &err);
-    if (err) {
-      trace(MSG_PORTS_FAILED, VTLOG_ERROR, kTxLabel);
-      return 0;
-    }
-    if (!g.history.allocate(
-            static_cast<u8>(slots), static_cast<u8>(ports), [] { trace(MSG_CALLOC_FAILED, VTLOG_ERROR, kTxLabel); },
-            [](int row) { trace(MSG_CALLOC_SLOT_FAILED, VTLOG_ERROR, kTxLabel, row); }))
-      return 0;
-  }
+    *ports = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_MAX_PORTS_PER_SLOT", &err);
+    if (err) trace(MSG_PORTS_FAILED, VTLOG_ERROR, kTxLabel);
+    return err == 0;
+  });
+  if (!history) return 0;
   if (!wyncote_requests.request(slot, lpn, kLevelStats)) {
     trace(MSG_TX_STATS_FAILED, VTLOG_ERROR, kTxLabel, slot, lpn);
     return 0;
