@@ -82,6 +82,9 @@ void trace(unsigned msg, int level, A... args) {
   olvd::trace(mireth_msgs, msg, level, args...);
 }
 
+const punt_entries kEntries{mireth_olvd_src_mac,   &olvd_src_l2_handle,   &olvd_src_l3_handle,
+                            &mireth_msgs,          MSG_DST_FAILED,        MSG_SRC_FAILED,
+                            MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
 constexpr history_msgs kHistoryMsgs{&mireth_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
 constexpr io_test_msgs kIoMsgs{&mireth_msgs,    MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
                                MSG_LINK_FAILED, MSG_PHY_ARGS,   MSG_LE_FAILED,  MSG_PORT_LES};
@@ -157,27 +160,6 @@ bool choose_vlan(stp_state& s, u64 if_id, u32 link, u32 lpn, u32 asic, u32 port)
     trace(MSG_VLAN_MISSING, VTLOG_ERROR, kMacLabel, vlan, "not yet created");
     s.vlan = 1;
   }
-  return true;
-}
-
-void uninstall_entries(const char* label) {
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle))
-    trace(MSG_DST_REMOVE_FAILED, VTLOG_ERROR, label);
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_src_l2_handle, olvd_src_l3_handle))
-    trace(MSG_SRC_REMOVE_FAILED, VTLOG_ERROR, label);
-  postmac_installed = 0;
-}
-
-bool install_entries(const char* label) {
-  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-    trace(MSG_DST_FAILED, VTLOG_ERROR, label);
-    return false;
-  }
-  if (!tolv_fed_olvd_install_mac_entry(mireth_olvd_src_mac, olvd_mac_mask, &olvd_src_l2_handle, &olvd_src_l3_handle)) {
-    trace(MSG_SRC_FAILED, VTLOG_ERROR, label);
-    return false;
-  }
-  postmac_installed = 1;
   return true;
 }
 
@@ -279,7 +261,7 @@ u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void*
   if (!stp.write(0, asic_inst, asic_port)) return 0;
   aal_olvd_port_set_match_mask(port, mireth_olvd_match, 1);
   zt_msleep(1);
-  if (!install_entries(kPostLabel)) return 0;
+  if (!install_entries(kEntries, kPostLabel)) return 0;
   const platform_port_map* entry = platform_get_port_map(slot, lpn);
   if (!entry) {
     trace(MSG_PORT_MAP_NULL, VTLOG_ERROR, kPostLabel, static_cast<ull>(if_id), slot);
@@ -304,7 +286,7 @@ u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void*
   trace(MSG_RESULT, VTLOG_DEBUG, outcome ? "Succeeded" : "Failed", static_cast<ull>(if_id), asic, lpn);
   if (!up) tolv_fed_olvd_restore_port_le(port_le);
   stp.write(stp.saved, asic_inst, asic_port);
-  uninstall_entries(kPostLabel);
+  uninstall_entries(kEntries, kPostLabel);
   aal_olvd_port_set_match_mask(port, mireth_olvd_match, 0);
   return outcome;
 }
@@ -342,7 +324,7 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   if (!stp.write(0, inst, asic_port)) return 0;
   if (!mireth_requests.request(slot, lpn, kLevelMac)) return 0;
-  if (!install_entries(kMacLabel)) return 0;
+  if (!install_entries(kEntries, kMacLabel)) return 0;
   xcon_flags xcon;
   if (!prepare_xcon(xcon, if_id, xcon_form::phy, inst, asic_port)) return 0;
   const u32 asic = asic_number(inst);
@@ -360,7 +342,7 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   if (!up) tolv_fed_olvd_restore_port_le(stp.port_le);
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   stp.write(stp.saved, inst, asic_port);
-  uninstall_entries(kMacLabel);
+  uninstall_entries(kEntries, kMacLabel);
   if (!teardown_xcon(xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   return mireth_requests.remove(slot, lpn) ? outcome : 0;
 }
@@ -412,7 +394,7 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
     trace(MSG_STP_HANDLE, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)));
   }
   if (!stp.read(inst, asic_port)) return 0;
-  if (!stp.write(0, inst, asic_port) || !install_entries(kPhyLabel)) {
+  if (!stp.write(0, inst, asic_port) || !install_entries(kEntries, kPhyLabel)) {
     clear_mark();
     return 0;
   }
@@ -429,7 +411,7 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
         asic_port);
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   stp.write(stp.saved, inst, asic_port);
-  uninstall_entries(kPhyLabel);
+  uninstall_entries(kEntries, kPhyLabel);
   if (!teardown_xcon(xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   if (!mireth_requests.remove(slot, lpn)) trace(MSG_CLEAN_FAILED, VTLOG_ERROR, kPhyLabel, lpn);
   clear_mark();

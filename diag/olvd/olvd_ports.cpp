@@ -59,6 +59,27 @@ bool asic_position(u64 if_id, const char* label, u32* inst, u32* asic_port) {
   return true;
 }
 
+bool install_entries(const punt_entries& e, const char* label, unsigned dst_failed, unsigned src_failed) {
+  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
+    trace(*e.table, dst_failed, VTLOG_ERROR, label);
+    return false;
+  }
+  if (!tolv_fed_olvd_install_mac_entry(e.src_mac, olvd_mac_mask, e.src_l2, e.src_l3)) {
+    trace(*e.table, src_failed, VTLOG_ERROR, label);
+    return false;
+  }
+  postmac_installed = 1;
+  return true;
+}
+
+void uninstall_entries(const punt_entries& e, const char* label) {
+  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle))
+    trace(*e.table, e.dst_remove_failed, VTLOG_ERROR, label);
+  if (!tolv_fed_olvd_uninstall_mac_entry(*e.src_l2, *e.src_l3))
+    trace(*e.table, e.src_remove_failed, VTLOG_ERROR, label);
+  postmac_installed = 0;
+}
+
 bool phy_test_lpn(u64 if_id, const io_test_msgs& m, const char* label, u32* lpn, u32* answer) {
   *answer = 0;
   if (u32 rc = fed_ifm_get_local_port_number(if_id, lpn)) {

@@ -55,6 +55,25 @@ constexpr const char* kTxLabel = "tx_monitoring_test";
 // fed_pm_is_link_up's answer for a port whose link state is not known.
 constexpr u8 kLinkUnknown = 2;
 
+// The punt entries of a port test: the destination's (olvd_l2handle and
+// olvd_l3handle) and the platform's source entry, and the texts of their
+// failures in the platform's table.
+struct punt_entries {
+  const u8* src_mac;
+  void** src_l2;
+  void** src_l3;
+  const vtlog_msg_table* table;
+  unsigned dst_failed, src_failed, dst_remove_failed, src_remove_failed;
+};
+// Installs both (postmac_installed set); false after a failure, traced with
+// dst_failed or src_failed.
+bool install_entries(const punt_entries& e, const char* label, unsigned dst_failed, unsigned src_failed);
+inline bool install_entries(const punt_entries& e, const char* label) {
+  return install_entries(e, label, e.dst_failed, e.src_failed);
+}
+// Removes both (a failure is traced) and clears postmac_installed.
+void uninstall_entries(const punt_entries& e, const char* label);
+
 // The texts of the steps the platforms' port tests share, in the platform's
 // own message table; each text begins with the test's name.
 struct io_test_msgs {

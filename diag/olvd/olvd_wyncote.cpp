@@ -95,6 +95,9 @@ void trace(unsigned msg, int level, A... args) {
 }
 using ull = unsigned long long;
 
+const punt_entries kEntries{olvd_src_mac,          &olvd_src_l2handle,    &olvd_src_l3handle,
+                            &wyncote_msgs,         MSG_DST_FAILED,        MSG_SRC_FAILED,
+                            MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
 constexpr history_msgs kHistoryMsgs{&wyncote_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
 constexpr io_test_msgs kIoMsgs{&wyncote_msgs,   MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
                                MSG_LINK_FAILED, MSG_ARGS,       MSG_LE_FAILED,  MSG_PORT_LES};
@@ -149,28 +152,6 @@ bool set_stp(void* handle, void* port_le, u32 state, u32 asic, u32 asic_port) {
   if (al_set_stp_state(handle, port_le, 0, state) == 0) return true;
   trace(MSG_STP_SET_FAILED, VTLOG_ERROR, kMacLabel, asic, asic_port);
   return false;
-}
-
-void uninstall_entries(const char* label) {
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle))
-    trace(MSG_DST_REMOVE_FAILED, VTLOG_ERROR, label);
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_src_l2handle, olvd_src_l3handle))
-    trace(MSG_SRC_REMOVE_FAILED, VTLOG_ERROR, label);
-  postmac_installed = 0;
-}
-
-// Installs the destination and source entries; on failure traces the step.
-bool install_entries(const char* label, unsigned dst_failed, unsigned src_failed) {
-  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-    trace(dst_failed, VTLOG_ERROR, label);
-    return false;
-  }
-  if (!tolv_fed_olvd_install_mac_entry(olvd_src_mac, olvd_mac_mask, &olvd_src_l2handle, &olvd_src_l3handle)) {
-    trace(src_failed, VTLOG_ERROR, label);
-    return false;
-  }
-  postmac_installed = 1;
-  return true;
 }
 
 void restore_fill(u64 if_id) {
@@ -270,7 +251,7 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
     return 0;
   }
   if (!set_stp(stp.handle, port_le, 0, asic, asic_port) ||
-      !install_entries(kPostLabel, MSG_POST_DST_FAILED, MSG_POST_SRC_FAILED)) {
+      !install_entries(kEntries, kPostLabel, MSG_POST_DST_FAILED, MSG_POST_SRC_FAILED)) {
     clear_mark();
     return 0;
   }
@@ -297,7 +278,7 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
   }
   restore_fill(if_id);
   if (!set_stp(stp.handle, port_le, stp.saved, asic, asic_port)) clear_mark();
-  uninstall_entries(kMacLabel);
+  uninstall_entries(kEntries, kMacLabel);
   if (ifm_is_intf_distr_stack_link(if_id)) {
     void* port = aal_port_get_handle(if_id);
     if (!port)
@@ -385,7 +366,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
     return 0;
   }
   if (!wyncote_requests.request(slot, lpn, kLevelMac)) return 0;
-  if (!install_entries(kMacLabel, MSG_DST_FAILED, MSG_SRC_FAILED)) return 0;
+  if (!install_entries(kEntries, kMacLabel)) return 0;
   if (!olvd::prepare_xcon(g.xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   u32 outcome = 1;
   fed_post_port_fill_enable(if_id, 1);
@@ -424,7 +405,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   restore_fill(if_id);
   if (!up) tolv_fed_olvd_restore_port_le(port_le);
   set_stp(stp.handle, port_le, stp.saved, inst, asic_port);
-  uninstall_entries(kMacLabel);
+  uninstall_entries(kEntries, kMacLabel);
   if (!olvd::teardown_xcon(g.xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   return wyncote_requests.remove(slot, lpn) & outcome;
 }
@@ -453,7 +434,7 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait) {
   if (!phy_port_le(if_id, kIoMsgs, kPhyLabel, &port_le)) return 0;
   stp_prep stp = default_vlan_stp(kPhyLabel, if_id, inst, asic_port);
   if (!stp.handle || !set_stp(stp.handle, port_le, 0, inst, asic_port) ||
-      !install_entries("tolv_fed_post_run_loopback_test_wyncote", MSG_DST_FAILED, MSG_SRC_FAILED)) {
+      !install_entries(kEntries, "tolv_fed_post_run_loopback_test_wyncote")) {
     clear_mark();
     return 0;
   }
@@ -489,7 +470,7 @@ u32 wyncote_clean_phy_loopback_test(void) {
   restore_fill(g.if_id);
   const u32 slot = physical_slot(g.if_id);
   if (!wyncote_requests.remove(slot, g.lpn)) return 0;
-  uninstall_entries(kCleanLabel);
+  uninstall_entries(kEntries, kCleanLabel);
   trace(MSG_CLEANUP, VTLOG_DEBUG, "FED-OLVD", slot, g.lpn);
   clear_mark();
   return olvd::teardown_xcon(g.xcon, g.if_id, xcon_form::clean_up, 0, 0) ? 1 : 0;
