@@ -203,8 +203,7 @@ TEST_F(BrennPhyTest, ReceiveEnableUpdateSkipsKindsFourAndSevenAndPolledLinks) {
   } rows[] = {{kLpn, 2}, {kKind4, 0}, {kKind7, 0}, {kPolled, 0}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.lpn);
-    restart_fakes();
-    use_port(r.lpn);
+    restart_on(r.lpn);
     ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
     const std::vector<u32> sent = codes();
     EXPECT_EQ(static_cast<size_t>(std::count(sent.begin(), sent.end(), 131u)), r.updates);
@@ -230,8 +229,7 @@ TEST_F(BrennPhyTest, UplinkModulePortWithoutAModuleGoesToOneGig) {
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
-    restart_fakes();
-    use_port(kFruUplink);
+    restart_on(kFruUplink);
     virtual_port_context[kFruUplink].fru_id = r.fru_id;
     set_value("tev_nif_pma_rate", r.rate);
     csr_module_present_ = r.module_answered;

@@ -94,6 +94,12 @@ class OrlithTest : public OlvdTest {
     install_fakes();
   }
 
+  // The fakes started again with that port under test (a run per table row).
+  void restart_on(u32 lpn) {
+    restart_fakes();
+    use_port(lpn);
+  }
+
   // The host answers the port's LPN for the interface under test.
   void use_port(u32 lpn) {
     under_test_ = lpn;

@@ -93,8 +93,7 @@ TEST_F(OrlithPhyTest, KrAndInactivePortsAreNotTested) {
 TEST_F(OrlithPhyTest, PortKindFourAndPolledLinksSkipTheReceiveEnableUpdate) {
   for (u32 lpn : {kKind4, kPolled}) {
     SCOPED_TRACE(lpn);
-    restart_fakes();
-    use_port(lpn);
+    restart_on(lpn);
     ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
     ASSERT_FALSE(commands().empty());
     for (const auto& c : commands()) EXPECT_NE(c.first, 47u);
@@ -144,8 +143,7 @@ TEST_F(OrlithPhyTest, FruUplinkTakesItsSpeedFromTheModuleTable) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.fru_id);
-    restart_fakes();
-    use_port(kFruUplink);
+    restart_on(kFruUplink);
     virtual_port_context[kFruUplink].fru_id = r.fru_id;
     ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
     const std::string speed = "port_speed:" + std::to_string(r.speed);
@@ -169,8 +167,7 @@ TEST_F(OrlithPhyTest, FruUplinkLookupFailuresEndTheTestBeforeThePhy) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.trace);
-    restart_fakes();
-    use_port(kFruUplink);
+    restart_on(kFruUplink);
     virtual_port_context[kFruUplink].fru_id = r.fru_id;
     EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
     EXPECT_TRUE(vtlog_has(VTLOG_ERROR, r.trace));
@@ -209,8 +206,7 @@ TEST_F(MondrelPhyTest, SlaveHalfOfAQsfpUsesTheSlaveFruId) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.lpn);
-    restart_fakes();
-    use_port(r.lpn);
+    restart_on(r.lpn);
     ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
     EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD PHY loopback test: port_speed:" + std::to_string(r.speed)));
     EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
