@@ -80,34 +80,24 @@ namespace {
 // clang-format on
 VTLOG_MESSAGES(brenn_phy_msgs, BRENN_PHY_MSGS)
 
+using namespace olvd;
 using ull = unsigned long long;
-using olvd::board;
-using olvd::hex32;
-using olvd::host_polls_link;
-using olvd::ok;
 constexpr const char* kPhyTest = "tolv_fed_olvd_run_phy_loopback_test";
 constexpr const char* kCleanTest = "tolv_fed_olvd_clean_phy_loopback_test";
 constexpr const char* kCleanCtxTest = "Clean OLVD PHYloopback test";
-constexpr u32 kNoSpeed = 0xFFFF;
-constexpr u32 kInactive = 2;
 constexpr u32 kDirectDrive = 3;
-constexpr u32 kFrameLength = 64;
 constexpr u32 kAsyncTick = 200000000;
-constexpr u32 kAqmAllQueues = 0xFF;
 
-template <class... A>
-void error(unsigned msg, A... args) {
-  olvd::trace(brenn_phy_msgs, msg, VTLOG_ERROR, args...);
-}
-template <class... A>
-void notice(unsigned msg, A... args) {
-  olvd::trace(brenn_phy_msgs, msg, VTLOG_NOTICE, args...);
-}
+const olvd::tracer error{&brenn_phy_msgs, VTLOG_ERROR};
+const olvd::tracer notice{&brenn_phy_msgs, VTLOG_NOTICE};
+const olvd::test_log kPhyLog{error, notice, kPhyTest};
+const olvd::test_log kCleanLog{error, notice, kCleanTest};
+constexpr olvd::duplex_msgs kDuplexMsgs{MSG_GET_DUPLEX,   MSG_DUPLEX,        MSG_SET_DUPLEX,
+                                        MSG_DUPLEX_CHANGED, MSG_REVERT_DUPLEX, MSG_DUPLEX_REVERTED};
+constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE, MSG_LE,  MSG_VLAN_FAILED,     MSG_NO_STP,       MSG_PORT_MODE,
+                                    MSG_VLAN,  MSG_STP, MSG_SET_STP,         MSG_PACKET_DISABLED,
+                                    MSG_NO_MAC_ENTRY,   MSG_MAC_ENTRY};
 
-tev_status duplex_rw(olvd::asic_where at, u32 port, u32* value, u32 write) {
-  return tev_nif_autoneg_duplex_mode ? tev_nif_autoneg_duplex_mode(at.asic, at.core, 0, port, value, write, 0)
-                                     : ERR_ASIC_SW_UNSUPPORTED_FEATURE;
-}
 
 // What a PHY loopback keeps for its clean-up.
 struct brenn_phy_state {
@@ -149,32 +139,36 @@ u32 teardown_and_end(u32 lpn, bool unset) {
   return end_test();
 }
 
-void result_callback(u64, u32 passed) { fed_olvd_timer_send_response(passed); }
-void clean_callback(u64) { tolv_fed_olvd_clean_phy_loopback_test(); }
 
-// Reconfigures an uplink module's port without a module to 1G; false ends the
-// test.
+// Ends the test (clears the test-in-progress flag) and fails the step.
+bool ended() {
+  end_test();
+  return false;
+}
+
+// Reconfigures an uplink module's port without a module to 1G; false fails
+// the test (a missing FRU id leaves the test-in-progress flag set).
 bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port) {
   const u32 lpn = g_state.lpn, inst = g_state.inst, asic_port = g_state.asic_port;
   const u32 present = poll_link_status_arr[lpn].module_present;
   u32 answered = 0;
   if (xcvr_pluggable_olvd_csr_setup(lpn, present, &answered) == 0) {
     error(MSG_NO_CSR, kPhyTest, int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_MODULE, kPhyTest, int(answered));
   if (answered || present) return true;
   u32 prev = 0;
   if (xcvr_post_get_module_prev_10G_Status(lpn, &prev) != 0) {
     error(MSG_NO_PREV_10G, kPhyTest, int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_PREV_10G, kPhyTest, int(prev));
   if (prev == 1) return true;
   u32 rate = 0;
   if (!ok(olvd::nif_mac_ops().pma_rate(at, mac_port, &rate, 0))) {
     error(MSG_GET_UPLINK_PMA, kPhyTest, int(inst), int(asic_port));
-    return false;
+    return ended();
   }
   notice(MSG_PMA, kPhyTest, int(rate));
   const u32 fru_id = virtual_port_context[lpn].fru_id;
@@ -185,49 +179,16 @@ bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port) {
   if (rate == 1 || fru_id == 808 || fru_id == 809 || fru_id == 826) return true;
   if (config_uplink_serdes(&ctx, 4, 12, 1) != 0) {
     error(MSG_NO_1G_SERDES, int(inst), int(asic_port), int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_1G_SERDES, kPhyTest, int(lpn));
   u32 ipg = 12;
   if (!tev_nif_mac_transmit_ipg || !ok(tev_nif_mac_transmit_ipg(at.asic, at.core, 0, mac_port, &ipg, 1, 0))) {
     error(MSG_NO_SGMII_IPG, kPhyTest, int(inst), int(asic_port), int(lpn));
-    return false;
+    return ended();
   }
   notice(MSG_SGMII_IPG, kPhyTest, int(lpn));
   zt_msleep(10);
-  return true;
-}
-
-// Step 11: the port opened for the frame; false ends the test after the
-// teardown.
-bool open_port(u64 if_id, u32* vlan0, void** le) {
-  const u32 inst = g_state.inst, asic_port = g_state.asic_port;
-  void* l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, le, &l3_le) != 0) {
-    error(MSG_NO_LE, kPhyTest);
-    return false;
-  }
-  notice(MSG_LE, kPhyTest, hex32(*le), hex32(l3_le));
-  const bool blocked = olvd::block_phy_port_tree(if_id, *le, vlan0, [&](olvd::phy_stp_event e, u32 v) {
-    using olvd::phy_stp_event;
-    if (e == phy_stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, kPhyTest, int(inst), int(asic_port));
-    if (e == phy_stp_event::no_vlan0_tree) error(MSG_NO_STP, kPhyTest, int(inst), int(asic_port));
-    if (e == phy_stp_event::port_mode_changed) notice(MSG_PORT_MODE, kPhyTest);
-    if (e == phy_stp_event::vlan) notice(MSG_VLAN, kPhyTest, int(v));
-    if (e == phy_stp_event::stp_handle) notice(MSG_STP, kPhyTest, v);
-    if (e == phy_stp_event::set_failed) error(MSG_SET_STP, kPhyTest, int(inst), int(asic_port));
-  });
-  if (!blocked) return false;
-  tolv_fed_olvd_packet_disable();
-  notice(MSG_PACKET_DISABLED, kPhyTest);
-  if (postmac_installed == 0) {
-    if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-      error(MSG_NO_MAC_ENTRY, kPhyTest);
-      return false;
-    }
-    postmac_installed = 1;
-    notice(MSG_MAC_ENTRY, kPhyTest);
-  }
   return true;
 }
 
@@ -272,7 +233,7 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   g_state.lpn = lpn;
   if (fed_ifm_is_port_active(lpn) == 0) {
     notice(MSG_INACTIVE, kPhyTest, int(lpn));
-    return kInactive;
+    return kNotTested;
   }
   notice(MSG_LPN, int(lpn));
   if (tolv_config_is_port_phy_direct_drive(board(), lpn, 0)) {
@@ -291,34 +252,13 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   }
   notice(MSG_ARGS, kPhyTest, ull(if_id), int(count), int(timeout));
   void* mac_obj = ctx->asic_port_obj->mac_obj;
-  if (al_ifm_vec[0](if_id, &g_state.inst) != 0) {
-    error(MSG_NO_ASIC, kPhyTest, ull(if_id));
-    return end_test();
-  }
+  if (!find_asic_port(if_id, kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, &g_state.inst, &g_state.asic_port)) return end_test();
   const u32 inst = g_state.inst;
-  if (al_ifm_vec[1](if_id, &g_state.asic_port) != 0) {
-    error(MSG_NO_PORT, kPhyTest, ull(if_id), int(inst), int(g_state.asic_port));
-    return end_test();
-  }
   const u32 asic_port = g_state.asic_port;
   const u32 mac_port = ctx->mac_port;
   const asic_where at = locate(inst);
-  u32 duplex = 0;
-  g_state.duplex_changed = false;
-  if (!ok(duplex_rw(at, mac_port, &duplex, 0))) {
-    error(MSG_GET_DUPLEX, kPhyTest, ull(if_id), int(inst), int(asic_port));
+  if (!force_full_duplex(if_id, at, mac_port, inst, asic_port, kPhyLog, kDuplexMsgs, &g_state.duplex_changed))
     return end_test();
-  }
-  notice(MSG_DUPLEX, kPhyTest, int(duplex), int(inst), int(asic_port));
-  if (duplex == 0) {
-    u32 full = 1;
-    if (!ok(duplex_rw(at, mac_port, &full, 1))) {
-      error(MSG_SET_DUPLEX, kPhyTest, ull(if_id), int(inst), int(asic_port));
-      return end_test();
-    }
-    notice(MSG_DUPLEX_CHANGED, kPhyTest);
-    g_state.duplex_changed = true;
-  }
   const bool downlink = tolv_config_is_downlink_port(board(), lpn) != 0;
   notice(MSG_DOWNLINK, kPhyTest, int(downlink));
   const u32 speed = tolv_config_get_port_speed(board(), lpn);
@@ -335,11 +275,7 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
     error(MSG_WRKARND_RQD, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
     return 0;
   }
-  fed_pm_aqm_get_set_fillenable(if_id, &g_state.aqm_saved, 1);
-  if (g_state.aqm_saved != kAqmAllQueues) {
-    u32 all = kAqmAllQueues;
-    fed_pm_aqm_get_set_fillenable(if_id, &all, 0);
-  }
+  fill_every_queue(if_id, &g_state.aqm_saved);
   g_state.epf_fill = 0;
   if (!polled && g_state.workaround_required) {
     r = port_command(mac_obj, CMD_EPF_FILL_EN, &g_state.epf_fill);
@@ -352,7 +288,7 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
       return r.rv;
     }
   }
-  if (!downlink && ctx->uplink_module && !reconfigure_1g(*ctx, at, mac_port)) return end_test();
+  if (!downlink && ctx->uplink_module && !reconfigure_1g(*ctx, at, mac_port)) return 0;
   if (rx_update_applies(lpn, *ctx) && !(r = send_value(mac_obj, CMD_UPD_RX_EN, 1)).ok()) {
     error(MSG_RX_EN_ON, kPhyTest, int(inst), int(asic_port), int(mac_port), int(r.rr), int(r.rv));
     return 0;
@@ -384,25 +320,14 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
 
   u32 vlan0 = 0;
   void* le = nullptr;
-  if (!open_port(if_id, &vlan0, &le) || !enable_mac(mac_obj)) return teardown_and_end(lpn, true);
+  if (!open_for_frame(if_id, inst, asic_port, kPhyLog, kOpenMsgs, true, &le, &vlan0) || !enable_mac(mac_obj))
+    return teardown_and_end(lpn, true);
   tolv_fed_post_set_port_le(le, 1);
   notice(MSG_SET_LE, kPhyTest, hex32(le));
-  zt_msleep(10);
-  fed_olvd_packet_set_callback(result_callback, clean_callback);
-
-  u32 outcome = 0;
-  if (wait == 0) {
-    if (tolv_olvd_packet_loopback_test_async(if_id, static_cast<u8>(inst), static_cast<u16>(asic_port),
-                                             static_cast<u16>(count), kFrameLength, olvd_packet, timeout, kAsyncTick,
-                                             vlan0) != 0) {
-      // During the POST nobody cleans up later: it counts as passed now.
-      if (!running_brenn_post) return 1;
-      outcome = 1;
-    }
-  } else if (tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(inst), static_cast<u16>(asic_port),
-                                            static_cast<u16>(count), kFrameLength, olvd_packet, timeout, vlan0) != 0) {
-    outcome = 1;
-  }
+  const bool sent = send_phy_frames(if_id, inst, asic_port, count, timeout, vlan0, wait, kAsyncTick);
+  // During the POST nobody cleans up later: a started run counts as passed now.
+  if (sent && wait == 0 && !running_brenn_post) return 1;
+  const u32 outcome = sent ? 1 : 0;
   if (outcome == 0) error(MSG_RETRY, ull(if_id), int(inst), int(asic_port), int(lpn), 0);
   notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id), int(inst), int(asic_port));
   brenn_clean_phy_loopback();
@@ -462,15 +387,8 @@ u32 brenn_clean_phy_loopback() {
     error(MSG_DISABLE_RX, kCleanTest, int(inst), int(asic_port));
     return 0;
   }
-  if (g_state.duplex_changed) {
-    u32 half = 0;
-    if (!ok(duplex_rw(locate(inst), mac_port, &half, 1))) {
-      error(MSG_REVERT_DUPLEX, kCleanTest, ull(if_id), int(inst), int(asic_port));
-      return end_test();
-    }
-    notice(MSG_DUPLEX_REVERTED, kCleanTest);
-    g_state.duplex_changed = false;
-  }
+  if (!revert_duplex(if_id, locate(inst), mac_port, inst, asic_port, kCleanLog, kDuplexMsgs, &g_state.duplex_changed))
+    return 0;
   const u32 b = board();
   if ((tolv_config_is_brennov_board_id(b) || tolv_config_is_brenncr_board_id(b)) &&
       ctx->port_kind == FED_PORT_KIND_NO_RX && running_brenn_post &&

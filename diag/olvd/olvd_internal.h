@@ -23,6 +23,22 @@ void trace(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
   vtlog_emit(&table, msg, fed_olvd_vtlog_mod_id, level, args...);
 }
 
+// The diagnostic frame's length, and how often a MAC loopback sends it
+// before the counters judge.
+constexpr u32 kFrameLength = 64;
+constexpr u32 kFrameTries = 5;
+
+// The records of one message table at one level, called as the message and
+// its arguments: a file's error(MSG_X, ...) and notice(MSG_Y, ...).
+struct tracer {
+  const vtlog_msg_table* table;
+  int level;
+  template <class... A>
+  void operator()(unsigned msg, A... args) const {
+    trace(*table, msg, level, args...);
+  }
+};
+
 // Reads the seven counters the I/O-module process published for the slot into
 // the outputs, in order, stopping at the first failed read; 0 only without a
 // property store.

@@ -82,16 +82,17 @@ void trace(unsigned msg, int level, A... args) {
   olvd::trace(mireth_msgs, msg, level, args...);
 }
 
-constexpr const char* kMacLabel = "tolv_fed_olvd_run_mac_loopback_test";
-constexpr const char* kPhyLabel = "tolv_fed_olvd_run_phy_loopback_test";
+const punt_entries kEntries{mireth_olvd_src_mac,   &olvd_src_l2_handle,   &olvd_src_l3_handle,
+                            &mireth_msgs,          MSG_DST_FAILED,        MSG_SRC_FAILED,
+                            MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
+constexpr history_msgs kHistoryMsgs{&mireth_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
+constexpr io_test_msgs kIoMsgs{&mireth_msgs,    MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
+                               MSG_LINK_FAILED, MSG_PHY_ARGS,   MSG_LE_FAILED,  MSG_PORT_LES};
 constexpr const char* kPostLabel = "tolv_fed_post_run_loopback_test_mireth";
-constexpr const char* kTxLabel = "tx_monitoring_test";
 constexpr const char* kStatsLabel = "olvd_asic_get_loop_stats";
 constexpr const char* kBreakoutStore = "/tmp/rp/proptree";
-constexpr u32 kFrameTries = 5;
 constexpr u32 kPostRetrySleepMs = 10;
 constexpr u16 kStackVlan = 4094;
-constexpr u8 kLinkUnknown = 2;
 
 // Library-private state: the TX history and the cached ports per slot.
 struct mireth_state {
@@ -159,27 +160,6 @@ bool choose_vlan(stp_state& s, u64 if_id, u32 link, u32 lpn, u32 asic, u32 port)
     trace(MSG_VLAN_MISSING, VTLOG_ERROR, kMacLabel, vlan, "not yet created");
     s.vlan = 1;
   }
-  return true;
-}
-
-void uninstall_entries(const char* label) {
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle))
-    trace(MSG_DST_REMOVE_FAILED, VTLOG_ERROR, label);
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_src_l2_handle, olvd_src_l3_handle))
-    trace(MSG_SRC_REMOVE_FAILED, VTLOG_ERROR, label);
-  postmac_installed = 0;
-}
-
-bool install_entries(const char* label) {
-  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-    trace(MSG_DST_FAILED, VTLOG_ERROR, label);
-    return false;
-  }
-  if (!tolv_fed_olvd_install_mac_entry(mireth_olvd_src_mac, olvd_mac_mask, &olvd_src_l2_handle, &olvd_src_l3_handle)) {
-    trace(MSG_SRC_FAILED, VTLOG_ERROR, label);
-    return false;
-  }
-  postmac_installed = 1;
   return true;
 }
 
@@ -263,20 +243,14 @@ u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void*
   olvd_asic_get_loop_stats(if_id, asic_inst, &before);
   trace(MSG_POST_BEFORE, VTLOG_DEBUG, lpn, OLVD_STATS_ARGS(before));
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kPostLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kPostLabel, &active)) return 0;
   if (!active) {
     trace(MSG_POST_INACTIVE, VTLOG_ERROR, slot, lpn, static_cast<ull>(if_id));
     return 1;
   }
   u8 up = 0;
-  const u32 link = fed_pm_is_link_up(if_id, &up);
-  if (link != 0 && link != kLinkUnknown) {
-    trace(MSG_LINK_FAILED, VTLOG_ERROR, kPostLabel, asic_inst, asic_port);
-    return 0;
-  }
+  u32 link = 0;
+  if (!port_link(if_id, kIoMsgs, kPostLabel, asic_inst, asic_port, &up, &link)) return 0;
   if (!up) tolv_fed_olvd_save_port_le(port_le);
   const bool read = choose_vlan(stp, if_id, link, lpn, asic_inst, asic_port);
   // A stack link on VLAN 4094 keeps its state per VLAN handle even under the filter.
@@ -287,7 +261,7 @@ u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void*
   if (!stp.write(0, asic_inst, asic_port)) return 0;
   aal_olvd_port_set_match_mask(port, mireth_olvd_match, 1);
   zt_msleep(1);
-  if (!install_entries(kPostLabel)) return 0;
+  if (!install_entries(kEntries, kPostLabel)) return 0;
   const platform_port_map* entry = platform_get_port_map(slot, lpn);
   if (!entry) {
     trace(MSG_PORT_MAP_NULL, VTLOG_ERROR, kPostLabel, static_cast<ull>(if_id), slot);
@@ -312,7 +286,7 @@ u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void*
   trace(MSG_RESULT, VTLOG_DEBUG, outcome ? "Succeeded" : "Failed", static_cast<ull>(if_id), asic, lpn);
   if (!up) tolv_fed_olvd_restore_port_le(port_le);
   stp.write(stp.saved, asic_inst, asic_port);
-  uninstall_entries(kPostLabel);
+  uninstall_entries(kEntries, kPostLabel);
   aal_olvd_port_set_match_mask(port, mireth_olvd_match, 0);
   return outcome;
 }
@@ -325,10 +299,7 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   olvd_asic_get_loop_stats(if_id, inst, &before);
   trace(MSG_MAC_BEFORE, VTLOG_DEBUG, slot, lpn, OLVD_STATS_ARGS(before));
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kMacLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kMacLabel, &active)) return 0;
   if (!active) {
     trace(MSG_INACTIVE, VTLOG_ERROR, slot, lpn, static_cast<ull>(if_id));
     return 2;
@@ -340,11 +311,8 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
     return 0;
   }
   u8 up = 0;
-  const u32 link = fed_pm_is_link_up(if_id, &up);
-  if (link != 0 && link != kLinkUnknown) {
-    trace(MSG_LINK_FAILED, VTLOG_ERROR, kMacLabel, inst, asic_port);
-    return 0;
-  }
+  u32 link = 0;
+  if (!port_link(if_id, kIoMsgs, kMacLabel, inst, asic_port, &up, &link)) return 0;
   if (ifm_is_intf_distr_stack_link(if_id) && up) {
     trace(MSG_SKIP_STACK, VTLOG_DEBUG, kMacLabel, lpn);
     return 2;
@@ -356,7 +324,7 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   if (!stp.write(0, inst, asic_port)) return 0;
   if (!mireth_requests.request(slot, lpn, kLevelMac)) return 0;
-  if (!install_entries(kMacLabel)) return 0;
+  if (!install_entries(kEntries, kMacLabel)) return 0;
   xcon_flags xcon;
   if (!prepare_xcon(xcon, if_id, xcon_form::phy, inst, asic_port)) return 0;
   const u32 asic = asic_number(inst);
@@ -374,7 +342,7 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   if (!up) tolv_fed_olvd_restore_port_le(stp.port_le);
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   stp.write(stp.saved, inst, asic_port);
-  uninstall_entries(kMacLabel);
+  uninstall_entries(kEntries, kMacLabel);
   if (!teardown_xcon(xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   return mireth_requests.remove(slot, lpn) ? outcome : 0;
 }
@@ -382,20 +350,10 @@ u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
 u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
   trace(MSG_TEST_BEGIN, VTLOG_DEBUG, kPhyLabel);
   const u32 slot = physical_slot(if_id);
-  u32 lpn = 0;
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &lpn)) {
-    trace(MSG_LPN_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id), rc);
-    return 0;
-  }
-  if (ifm_is_intf_distr_stack_link(if_id)) {
-    trace(MSG_SKIP_STACK, VTLOG_DEBUG, kPhyLabel, lpn);
-    return 2;
-  }
+  u32 lpn = 0, answer = 0;
+  if (!phy_test_lpn(if_id, kIoMsgs, kPhyLabel, &lpn, &answer)) return answer;
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kPhyLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kPhyLabel, &active)) return 0;
   if (!active) {
     trace(MSG_INACTIVE, VTLOG_ERROR, slot, lpn, static_cast<ull>(if_id));
     return 2;
@@ -409,24 +367,12 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
     trace(MSG_LINK_DOWN, VTLOG_ERROR, static_cast<ull>(if_id));
     return 1;
   }
-  mark(lpn);
-  trace(MSG_PHY_ARGS, VTLOG_DEBUG, kPhyLabel, static_cast<ull>(if_id), count, timeout);
   u32 inst = 0, asic_port = 0;
-  if (!asic_position(if_id, kPhyLabel, &inst, &asic_port)) {
-    clear_mark();
-    return 0;
-  }
+  if (!mark_phy_port(if_id, lpn, count, timeout, kIoMsgs, kPhyLabel, &inst, &asic_port)) return 0;
   if (!mireth_requests.request(slot, lpn, kLevelPhy)) return 0;
   zt_msleep(100);
   stp_state stp;
-  void* l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, &stp.port_le, &l3_le) != 0) {
-    trace(MSG_LE_FAILED, VTLOG_ERROR, kPhyLabel);
-    clear_mark();
-    return 0;
-  }
-  trace(MSG_PORT_LES, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(stp.port_le)),
-        static_cast<unsigned>(reinterpret_cast<uintptr_t>(l3_le)));
+  if (!phy_port_le(if_id, kIoMsgs, kPhyLabel, &stp.port_le)) return 0;
   u16 vlan = 0;
   if (fed_pm_get_default_vlan(if_id, &vlan)) {
     trace(MSG_DEFAULT_VLAN, VTLOG_DEBUG, kPhyLabel, vlan);
@@ -448,7 +394,7 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
     trace(MSG_STP_HANDLE, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(handle)));
   }
   if (!stp.read(inst, asic_port)) return 0;
-  if (!stp.write(0, inst, asic_port) || !install_entries(kPhyLabel)) {
+  if (!stp.write(0, inst, asic_port) || !install_entries(kEntries, kPhyLabel)) {
     clear_mark();
     return 0;
   }
@@ -465,7 +411,7 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
         asic_port);
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   stp.write(stp.saved, inst, asic_port);
-  uninstall_entries(kPhyLabel);
+  uninstall_entries(kEntries, kPhyLabel);
   if (!teardown_xcon(xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   if (!mireth_requests.remove(slot, lpn)) trace(MSG_CLEAN_FAILED, VTLOG_ERROR, kPhyLabel, lpn);
   clear_mark();
@@ -496,20 +442,12 @@ u32 mireth_run_tx_monitoring_test(u64 if_id, u32, u32) {
     trace(MSG_TX_SKIP_STACK, VTLOG_DEBUG, kTxLabel, lpn);
     return 1;
   }
-  if (!g.history.allocated()) {
-    u8 err = 0;
-    const u32 slots = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_NUM_SLOTS_CC", &err);
-    if (err) {
-      trace(MSG_SLOTS_FAILED, VTLOG_ERROR, kTxLabel);
-      return 0;
-    }
-    const u32 ports = ports_per_slot();
-    trace(MSG_MAX_PORTS, VTLOG_DEBUG, kTxLabel, ports);
-    if (!g.history.allocate(
-            static_cast<u8>(slots), static_cast<u8>(ports), [] { trace(MSG_CALLOC_FAILED, VTLOG_ERROR, kTxLabel); },
-            [](int row) { trace(MSG_CALLOC_SLOT_FAILED, VTLOG_ERROR, kTxLabel, row); }))
-      return 0;
-  }
+  const bool history = g.history.ensure(kHistoryMsgs, [](u32* ports) {
+    *ports = ports_per_slot();
+    trace(MSG_MAX_PORTS, VTLOG_DEBUG, kTxLabel, *ports);
+    return true;
+  });
+  if (!history) return 0;
   nif_olvd_stats now;
   olvd_asic_get_loop_stats(if_id, inst, &now);
   u64* previous = g.history.at(slot, lpn);

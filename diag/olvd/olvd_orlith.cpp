@@ -62,30 +62,22 @@ namespace {
 // clang-format on
 VTLOG_MESSAGES(orlith_msgs, ORLITH_MSGS)
 
+using namespace olvd;
 using ull = unsigned long long;
-using olvd::board;
-using olvd::hex32;
-using olvd::host_polls_link;
-using olvd::ok;
 constexpr const char* kMacTest = "OLVD MAC loopback test";
 constexpr const char* kPhyTest = "OLVD PHY loopback test";
 constexpr u32 kRxCounter = 4;
 constexpr u32 kTxCounter = 42;
-constexpr u32 kTries = 5;
-constexpr u32 kFrameLength = 64;
-constexpr u32 kAqmAllQueues = 0xFF;
 constexpr u32 kDevPortNif = 0;
 constexpr u32 kDevPortNru = 1;
 
-template <class... A>
-void error(unsigned msg, A... args) {
-  olvd::trace(orlith_msgs, msg, VTLOG_ERROR, args...);
-}
-template <class... A>
-void notice(unsigned msg, A... args) {
-  olvd::trace(orlith_msgs, msg, VTLOG_NOTICE, args...);
-}
-
+const olvd::tracer error{&orlith_msgs, VTLOG_ERROR};
+const olvd::tracer notice{&orlith_msgs, VTLOG_NOTICE};
+const olvd::test_log kLog{error, notice};
+constexpr olvd::mac_run_msgs kRunMsgs{
+    {MSG_NO_ASIC, MSG_NO_PORT, MSG_NO_LPN, MSG_INACTIVE, MSG_NO_LE, MSG_LINK_FAILED},
+    {MSG_VLAN_FAILED, MSG_GET_STP, MSG_SET_STP, MSG_SET_STP_BACK},
+    {MSG_RETRY, MSG_FAILED}};
 
 constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
 
@@ -127,169 +119,114 @@ struct tx_table {
 };
 tx_table g_tx;
 
-// The MAC loopback's run: what it read and changed, for its clean-up.
-class mac_loopback {
+// The MAC loopback on an orlith port: the shared run over the driver's or
+// the host's MAC operations, the drain workaround and the L2VPN punt entries.
+class mac_loopback : olvd::mac_run {
  public:
-  mac_loopback(u64 if_id, u32 count, u32 timeout) : if_id_(if_id), count_(count), timeout_(timeout) {}
+  mac_loopback(u64 if_id, u32 count, u32 timeout) : mac_run(if_id, count, timeout, kLog, kRunMsgs) {}
 
   u32 run() {
-    notice(MSG_MAC_BEGIN, ull(if_id_), int(count_), int(timeout_));
-    olvd::read_loop_counters(if_id_, &frames_before_, &rx_before_);
-
-    if (al_ifm_vec[0](if_id_, &inst_) != 0) {
-      error(MSG_NO_ASIC, ull(if_id_));
-      return 0;
-    }
-    if (al_ifm_vec[1](if_id_, &asic_port_) != 0) {
-      error(MSG_NO_PORT, ull(if_id_), int(inst_), int(asic_port_));
-      return 0;
-    }
-    if (u32 rc = fed_ifm_get_local_port_number(if_id_, &lpn_)) {
-      error(MSG_NO_LPN, ull(if_id_), int(inst_), int(asic_port_), int(rc));
-      return 0;
-    }
-    if (fed_ifm_is_port_active(lpn_) == 0) {
-      notice(MSG_INACTIVE, int(lpn_));
-      return 1;
-    }
-    void* l3_le = nullptr;
-    if (fed_ifm_get_le(if_id_, &le_, &l3_le) != 0) {
-      error(MSG_NO_LE);
-      return 0;
-    }
-    link_answer_ = fed_pm_is_link_up(if_id_, &link_);
-    if (link_answer_ != 0 && link_answer_ != olvd::kLinkAnswerVlan0) {
-      error(MSG_LINK_FAILED, int(inst_), int(asic_port_));
-      return 0;
-    }
+    notice(MSG_MAC_BEGIN, ull(if_id), int(count), int(timeout));
+    const olvd::port_found found = begin();
+    if (found != olvd::port_found::yes) return found == olvd::port_found::inactive ? 1 : 0;
     if (!find_context()) return 0;
-    at_ = olvd::locate(inst_);
+    at = olvd::locate(port.inst);
     ops_ = &olvd::mac_ops_for_lpn(ctx_->lpn);
     if (tolv_config_get_dev_port_type(board(), ctx_->lpn) == kDevPortNif) {
       const u32 nug = tolv_config_get_port_nug_idx(board(), ctx_->lpn);
-      if (tev_nif_get_mac_offset) mac_ += static_cast<u32>(tev_nif_get_mac_offset(at_.asic, at_.core, nug, 0, 0));
+      if (tev_nif_get_mac_offset) mac_ += static_cast<u32>(tev_nif_get_mac_offset(at.asic, at.core, nug, 0, 0));
     }
-    if (!ok(ops_->pma_rate(at_, mac_port_, &rate_, 0))) {
-      error(MSG_GET_PMA, int(inst_), int(asic_port_));
+    if (!ok(ops_->pma_rate(at, mac_port, &rate, 0))) {
+      error(MSG_GET_PMA, int(port.inst), int(port.asic_port));
       return 0;
     }
-    if (link_ == 0) {
-      tolv_fed_olvd_save_port_le(le_);
-      olvd::orlith_restore_pma_rate(lpn_, inst_, asic_port_, mac_port_, 0, rate_);
+    if (port.link == 0) {
+      tolv_fed_olvd_save_port_le(port.le);
+      olvd::orlith_restore_pma_rate(port.lpn, port.inst, port.asic_port, mac_port, 0, rate);
     }
-    if (!block_spanning_tree() || !enable_mac() || !loopback(1)) return restore_rate_and(0);
+    if (!block_tree() || !enable_mac() || !loopback(1)) return restore_rate_and(0);
     tolv_fed_olvd_init();
-    if (u32 rc = olvd::prepare_drain(drain_, kMacTest, if_id_, mac_handle_, polled_, inst_, asic_port_)) return rc;
-    if (!olvd::install_l2vpn(if_id_, inst_, asic_port_)) return 0;
+    if (u32 rc = olvd::prepare_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
+      return rc;
+    if (!olvd::install_l2vpn(if_id, port.inst, port.asic_port)) return 0;
     const u32 outcome = loop_frames();
     return clean_up(outcome);
   }
 
  private:
   bool find_context() {
-    const fed_port_ctx* ctx = olvd::port_context(lpn_);
+    const fed_port_ctx* ctx = olvd::port_context(port.lpn);
     if (!ctx) {
-      error(MSG_CTX_NULL, kMacTest, int(lpn_));
+      error(MSG_CTX_NULL, kMacTest, int(port.lpn));
       return false;
     }
     if (!ctx->asic_port_obj) {
-      error(MSG_OBJ_NULL, kMacTest, int(lpn_));
+      error(MSG_OBJ_NULL, kMacTest, int(port.lpn));
       return false;
     }
     if (!ctx->asic_port_obj->mac_obj) {
-      error(MSG_MAC_NULL, kMacTest, int(lpn_));
+      error(MSG_MAC_NULL, kMacTest, int(port.lpn));
       return false;
     }
     ctx_ = ctx;
     mac_handle_ = ctx->asic_port_obj->mac_obj;
-    mac_port_ = ctx->mac_port;
+    mac_port = ctx->mac_port;
     mac_ = ctx->mac_index;
-    polled_ = olvd::host_polls_link(lpn_);
+    polled_ = olvd::host_polls_link(port.lpn);
     return true;
   }
 
   u32 restore_rate_and(u32 outcome) {
-    olvd::orlith_restore_pma_rate(lpn_, inst_, asic_port_, mac_port_, link_, rate_);
+    olvd::orlith_restore_pma_rate(port.lpn, port.inst, port.asic_port, mac_port, port.link, rate);
     return outcome;
   }
 
-  bool block_spanning_tree() {
-    return olvd::block_spanning_tree(if_id_, lpn_, le_, link_answer_, stp_, [this](olvd::stp_event e) {
-      if (e == olvd::stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, int(inst_), int(asic_port_), 1);
-      if (e == olvd::stp_event::get_failed) error(MSG_GET_STP, int(inst_), int(asic_port_));
-      if (e == olvd::stp_event::set_failed) error(MSG_SET_STP, int(inst_), int(asic_port_));
-    });
-  }
-
   bool enable_mac() {
-    if (!ok(ops_->tx_enable(at_, mac_, &tx_kept_, 0))) {
-      error(MSG_READ_TX, int(inst_), int(asic_port_));
+    if (!ok(ops_->tx_enable(at, mac_, &tx_kept, 0))) {
+      error(MSG_READ_TX, int(port.inst), int(port.asic_port));
       return false;
     }
     u32 on = 1;
-    if (tx_kept_ == 0 && !ok(ops_->tx_enable(at_, mac_, &on, 1))) return false;
-    if (!ok(ops_->rx_enable(at_, mac_, &rx_kept_, 0))) {
-      error(MSG_READ_RX, int(inst_), int(asic_port_));
+    if (tx_kept == 0 && !ok(ops_->tx_enable(at, mac_, &on, 1))) return false;
+    if (!ok(ops_->rx_enable(at, mac_, &rx_kept, 0))) {
+      error(MSG_READ_RX, int(port.inst), int(port.asic_port));
       return false;
     }
-    if (rx_kept_ == 0 && !ok(ops_->rx_enable(at_, mac_, &on, 1))) {
-      error(MSG_ENABLE_RX, int(inst_), int(asic_port_));
+    if (rx_kept == 0 && !ok(ops_->rx_enable(at, mac_, &on, 1))) {
+      error(MSG_ENABLE_RX, int(port.inst), int(port.asic_port));
       return false;
     }
     return true;
   }
 
   bool loopback(u32 on) {
-    if (ok(ops_->loopback(at_, mac_, on))) return true;
-    error(MSG_LOOPBACK, ull(if_id_));
+    if (ok(ops_->loopback(at, mac_, on))) return true;
+    error(MSG_LOOPBACK, ull(if_id));
     return false;
-  }
-
-  u32 loop_frames() {
-    const olvd::frame_run run{if_id_, inst_, asic_port_, count_, timeout_, stp_.vlan0, frames_before_, rx_before_};
-    return olvd::loop_frames(
-        run, [this](u32 attempt) { error(MSG_RETRY, ull(if_id_), int(inst_), int(asic_port_), int(attempt)); },
-        [this] { error(MSG_FAILED, ull(if_id_), int(inst_), int(asic_port_)); });
   }
 
   u32 clean_up(u32 outcome) {
     tolv_fed_olvd_packet_disable();
-    notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id_), int(inst_), int(asic_port_));
-    if (!olvd::release_l2vpn(if_id_, inst_, asic_port_)) return 0;
+    notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id), int(port.inst), int(port.asic_port));
+    if (!olvd::release_l2vpn(if_id, port.inst, port.asic_port)) return 0;
     if (!loopback(0)) return restore_rate_and(0);
-    if (link_ == 0) tolv_fed_olvd_restore_port_le(le_);
-    if (!olvd::unblock_spanning_tree(stp_, le_)) error(MSG_SET_STP_BACK, int(inst_), int(asic_port_));
+    if (port.link == 0) tolv_fed_olvd_restore_port_le(port.le);
+    unblock_tree();
     if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
     postmac_installed = 0;
     restore_rate_and(0);
-    if (!ok(ops_->tx_enable(at_, mac_, &tx_kept_, 1))) error(MSG_DISABLE_TX, int(inst_), int(asic_port_));
-    if (!ok(ops_->rx_enable(at_, mac_, &rx_kept_, 1))) error(MSG_DISABLE_RX, int(inst_), int(asic_port_));
-    if (u32 rc = olvd::restore_drain(drain_, kMacTest, if_id_, mac_handle_, polled_, inst_, asic_port_)) return rc;
+    if (!ok(ops_->tx_enable(at, mac_, &tx_kept, 1))) error(MSG_DISABLE_TX, int(port.inst), int(port.asic_port));
+    if (!ok(ops_->rx_enable(at, mac_, &rx_kept, 1))) error(MSG_DISABLE_RX, int(port.inst), int(port.asic_port));
+    if (u32 rc = olvd::restore_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
+      return rc;
     return outcome;
   }
 
-  const u64 if_id_;
-  const u32 count_;
-  const u32 timeout_;
-  u64 frames_before_ = 0;
-  u64 rx_before_ = 0;
-  u32 inst_ = 0;
-  u32 asic_port_ = 0;
-  u32 lpn_ = 0;
-  void* le_ = nullptr;
-  u32 link_answer_ = 0;
-  u8 link_ = 0;
   const fed_port_ctx* ctx_ = nullptr;
   void* mac_handle_ = nullptr;
-  u32 mac_port_ = 0;
-  u32 mac_ = 0;
+  u32 mac_ = 0;  // the MAC index: enables and loopback
   bool polled_ = false;
-  olvd::asic_where at_;
   const olvd::mac_ops* ops_ = nullptr;
-  u32 rate_ = 0;
-  olvd::stp_block stp_;
-  u32 tx_kept_ = 0;
-  u32 rx_kept_ = 0;
   olvd::drain_state drain_;
 };
 
@@ -317,11 +254,7 @@ u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle,
                   u32 asic_port) {
   d = drain_state{};
   if (u32 rc = query_workaround(d, test, mac_handle, inst, asic_port)) return rc;
-  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 1);
-  if (d.aqm_saved != kAqmAllQueues) {
-    u32 all = kAqmAllQueues;
-    fed_pm_aqm_get_set_fillenable(if_id, &all, 0);
-  }
+  fill_every_queue(if_id, &d.aqm_saved);
   if (polled) return 0;
   if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_EPF_FILL_EN, &d.epf_fill)) {
     error(MSG_EPF, test, int(inst), int(asic_port));
@@ -334,6 +267,13 @@ u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle,
     return rc;
   }
   return 0;
+}
+
+void fill_every_queue(u64 if_id, u32* saved) {
+  fed_pm_aqm_get_set_fillenable(if_id, saved, 1);
+  if (*saved == kAqmAllQueues) return;
+  u32 all = kAqmAllQueues;
+  fed_pm_aqm_get_set_fillenable(if_id, &all, 0);
 }
 
 u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
@@ -381,31 +321,58 @@ bool release_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
   return true;
 }
 
-bool block_spanning_tree(u64 if_id, u32 lpn, void* le, u32 link_answer, stp_block& b,
-                         const std::function<void(stp_event)>& report) {
-  b = stp_block{};
+port_found mac_run::begin() {
+  u64 unused = 0;
+  tolv_fed_olvd_get_frame_stats(if_id, &frames_before, &unused, &unused);
+  tolv_fed_olvd_rx_counter(if_id, &rx_before, &unused, kRxCounter);
+  return find_mac_test_port(if_id, log, msgs.lookup, port);
+}
+
+bool mac_run::block_tree() {
+  stp = stp_block{};
   auto set_blocked = [&] {
-    b.changed = true;
-    if (al_set_stp_state(b.stp, le, 0, 0) == 0) return true;
-    report(stp_event::set_failed);
+    stp.changed = true;
+    if (al_set_stp_state(stp.stp, port.le, 0, 0) == 0) return true;
+    log.fail(msgs.stp.set_failed, int(port.inst), int(port.asic_port));
     return false;
   };
-  if (link_answer == kLinkAnswerVlan0) {
-    b.vlan0 = 1;
-    b.stp = aal_get_stp_handle_from_vlan_id(0);
-    return b.stp && set_blocked();
+  if (port.link_answer == kLinkAnswerVlan0) {
+    stp.vlan0 = 1;
+    stp.stp = aal_get_stp_handle_from_vlan_id(0);
+    return stp.stp && set_blocked();
   }
   u16 vlan = 0;
-  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) report(stp_event::vlan_query_failed);
-  if (vlan == 0 && !tolv_config_is_downlink_port(board(), lpn)) b.vlan0 = 1;
-  b.stp = aal_get_stp_handle_from_vlan_id(vlan);
-  if (!b.stp) return false;
+  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) log.fail(msgs.stp.vlan_failed, int(port.inst), int(port.asic_port), 1);
+  if (vlan == 0 && !tolv_config_is_downlink_port(board(), port.lpn)) stp.vlan0 = 1;
+  stp.stp = aal_get_stp_handle_from_vlan_id(vlan);
+  if (!stp.stp) return false;
   u32 state = 0;
-  if (al_get_stp_state(b.stp, le, &state) != 0) {
-    report(stp_event::get_failed);
+  if (al_get_stp_state(stp.stp, port.le, &state) != 0) {
+    log.fail(msgs.stp.get_failed, int(port.inst), int(port.asic_port));
     return false;
   }
   return state == 0 || set_blocked();
+}
+
+void mac_run::unblock_tree() {
+  if (stp.changed && al_set_stp_state(stp.stp, port.le, 0, 1) != 0)
+    log.fail(msgs.stp.set_back_failed, int(port.inst), int(port.asic_port));
+}
+
+u32 mac_run::loop_frames() {
+  for (u32 attempt = 0; attempt < kFrameTries; ++attempt) {
+    if (tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(port.inst), static_cast<u16>(port.asic_port),
+                                       static_cast<u16>(count), kFrameLength, olvd_packet, timeout, stp.vlan0) != 0)
+      return 1;
+    log.fail(msgs.frames.retry, ull(if_id), int(port.inst), int(port.asic_port), int(attempt));
+  }
+  // The frames may have looped while the host missed them: the counters tell.
+  u64 frames = 0, rx = 0, unused = 0;
+  tolv_fed_olvd_get_frame_stats(if_id, &frames, &unused, &unused);
+  const u32 rx_read = tolv_fed_olvd_rx_counter(if_id, &rx, &unused, kRxCounter);
+  if (frames > frames_before && rx_read && rx > rx_before) return 1;
+  log.fail(msgs.frames.failed, ull(if_id), int(port.inst), int(port.asic_port));
+  return 0;
 }
 
 bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<void(phy_stp_event, u32)>& report) {
@@ -431,34 +398,42 @@ bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<vo
   return false;
 }
 
-bool unblock_spanning_tree(const stp_block& b, void* le) {
-  return !b.changed || al_set_stp_state(b.stp, le, 0, 1) == 0;
-}
-
-void read_loop_counters(u64 if_id, u64* frames, u64* rx) {
-  u64 unused = 0;
-  tolv_fed_olvd_get_frame_stats(if_id, frames, &unused, &unused);
-  tolv_fed_olvd_rx_counter(if_id, rx, &unused, kRxCounter);
-}
-
-u32 loop_frames(const frame_run& r, const std::function<void(u32 attempt)>& retry,
-                const std::function<void()>& failed) {
-  for (u32 attempt = 0; attempt < kTries; ++attempt) {
-    if (tolv_olvd_packet_loopback_test(r.if_id, static_cast<u8>(r.inst), static_cast<u16>(r.asic_port),
-                                       static_cast<u16>(r.count), kFrameLength, olvd_packet, r.timeout, r.vlan0) != 0)
-      return 1;
-    retry(attempt);
-  }
-  // The frames may have looped while the host missed them: the counters tell.
-  u64 frames = 0, rx = 0, unused = 0;
-  tolv_fed_olvd_get_frame_stats(r.if_id, &frames, &unused, &unused);
-  const u32 rx_read = tolv_fed_olvd_rx_counter(r.if_id, &rx, &unused, kRxCounter);
-  if (frames > r.frames_before && rx_read && rx > r.rx_before) return 1;
-  failed();
-  return 0;
-}
-
 const mac_ops& nif_mac_ops() { return kNifOps; }
+
+bool find_asic_port(u64 if_id, const test_log& log, unsigned no_asic, unsigned no_port, u32* inst, u32* asic_port) {
+  if (al_ifm_vec[0](if_id, inst) != 0) {
+    log.fail(no_asic, ull(if_id));
+    return false;
+  }
+  if (al_ifm_vec[1](if_id, asic_port) != 0) {
+    log.fail(no_port, ull(if_id), int(*inst), int(*asic_port));
+    return false;
+  }
+  return true;
+}
+
+port_found find_mac_test_port(u64 if_id, const test_log& log, const mac_lookup_msgs& m, mac_test_lookup& p) {
+  if (!find_asic_port(if_id, log, m.no_asic, m.no_port, &p.inst, &p.asic_port)) return port_found::no;
+  if (u32 rc = fed_ifm_get_local_port_number(if_id, &p.lpn)) {
+    log.fail(m.no_lpn, ull(if_id), int(p.inst), int(p.asic_port), int(rc));
+    return port_found::no;
+  }
+  if (fed_ifm_is_port_active(p.lpn) == 0) {
+    log.note(m.inactive, int(p.lpn));
+    return port_found::inactive;
+  }
+  void* l3_le = nullptr;
+  if (fed_ifm_get_le(if_id, &p.le, &l3_le) != 0) {
+    log.fail(m.no_le);
+    return port_found::no;
+  }
+  p.link_answer = fed_pm_is_link_up(if_id, &p.link);
+  if (p.link_answer != 0 && p.link_answer != kLinkAnswerVlan0) {
+    log.fail(m.link_failed, int(p.inst), int(p.asic_port));
+    return port_found::no;
+  }
+  return port_found::yes;
+}
 
 asic_where locate(u32 asic_inst) {
   asic_where at;
@@ -485,14 +460,7 @@ u32 orlith_mac_loopback(u64 if_id, u32 count, u32 timeout) { return mac_loopback
 u32 orlith_tx_monitoring(u64 if_id, u32, u32) {
   notice(MSG_TX_BEGIN, ull(if_id));
   u32 inst = 0, asic_port = 0, lpn = 0;
-  if (al_ifm_vec[0](if_id, &inst) != 0) {
-    error(MSG_NO_ASIC, ull(if_id));
-    return 0;
-  }
-  if (al_ifm_vec[1](if_id, &asic_port) != 0) {
-    error(MSG_NO_PORT, ull(if_id), int(inst), int(asic_port));
-    return 0;
-  }
+  if (!find_asic_port(if_id, kLog, MSG_NO_ASIC, MSG_NO_PORT, &inst, &asic_port)) return 0;
   if (fed_ifm_get_local_port_number(if_id, &lpn) != 0) {
     error(MSG_TX_NO_LPN, ull(if_id));
     return 0;

@@ -99,14 +99,10 @@ namespace {
 // clang-format on
 VTLOG_MESSAGES(phy_msgs, PHY_MSGS)
 
+using namespace olvd;
 using ull = unsigned long long;
-using olvd::board;
-using olvd::hex32;
-using olvd::host_polls_link;
-using olvd::ok;
 constexpr const char* kPhyTest = "OLVD PHY loopback test";
 constexpr const char* kCleanTest = "OLVD clean PHYloopback test";
-constexpr u32 kNoSpeed = 0xFFFF;
 constexpr u32 kNoIndex = 255;
 constexpr u32 kSpeed40gDownlink = 64;
 constexpr u32 kSpeedNoPluggable = 62;
@@ -115,18 +111,16 @@ constexpr u32 kPortMode1g = 8;
 constexpr u32 kPortMode10g = 11;
 constexpr u32 kIpgSgmii = 12;
 constexpr u32 kIpgXfi = 0;
-constexpr u32 kFrameLength = 64;
 constexpr u32 kAsyncTick = 20000000;
-constexpr u32 kInactive = 2;
 
-template <class... A>
-void error(unsigned msg, A... args) {
-  olvd::trace(phy_msgs, msg, VTLOG_ERROR, args...);
-}
-template <class... A>
-void notice(unsigned msg, A... args) {
-  olvd::trace(phy_msgs, msg, VTLOG_NOTICE, args...);
-}
+const olvd::tracer error{&phy_msgs, VTLOG_ERROR};
+const olvd::tracer notice{&phy_msgs, VTLOG_NOTICE};
+const olvd::test_log kLog{error, notice};
+constexpr olvd::duplex_msgs kDuplexMsgs{MSG_GET_DUPLEX,   MSG_DUPLEX,        MSG_SET_DUPLEX,
+                                        MSG_DUPLEX_CHANGED, MSG_REVERT_DUPLEX, MSG_DUPLEX_REVERTED};
+constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE, MSG_LE,  MSG_VLAN_FAILED,     MSG_NO_STP,       MSG_PORT_MODE,
+                                    MSG_VLAN,  MSG_STP, MSG_SET_STP,         MSG_PACKET_DISABLED,
+                                    MSG_NO_MAC_ENTRY,   MSG_MAC_ENTRY};
 
 constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
 
@@ -270,8 +264,6 @@ u32 take_phylb_down_and_fail() {
   return 0;
 }
 
-void result_callback(u64, u32 passed) { fed_olvd_timer_send_response(passed); }
-void clean_callback(u64) { tolv_fed_olvd_clean_phy_loopback_test(); }
 
 // Reconfigures a pluggable uplink without a module to 1G for the loopback; 0
 // after a traced failure.
@@ -325,30 +317,8 @@ bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port, u32 fr
 // takes the PHY loopback down (l2vpn_failed: one that returns at once).
 bool open_port(u64 if_id, u32 mac_port, olvd::asic_where at, u32* vlan0, bool* l2vpn_failed) {
   const u32 inst = g_phy.inst, asic_port = g_phy.asic_port;
-  void *le = nullptr, *l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, &le, &l3_le) != 0) {
-    error(MSG_NO_LE);
-    return false;
-  }
-  notice(MSG_LE, hex32(le), hex32(l3_le));
-  const bool blocked = olvd::block_phy_port_tree(if_id, le, vlan0, [&](olvd::phy_stp_event e, u32 v) {
-    using olvd::phy_stp_event;
-    if (e == phy_stp_event::vlan_query_failed) error(MSG_VLAN_FAILED, int(inst), int(asic_port));
-    if (e == phy_stp_event::no_vlan0_tree) error(MSG_NO_STP, int(inst), int(asic_port));
-    if (e == phy_stp_event::port_mode_changed) notice(MSG_PORT_MODE);
-    if (e == phy_stp_event::vlan) notice(MSG_VLAN, int(v));
-    if (e == phy_stp_event::stp_handle) notice(MSG_STP, v);
-    if (e == phy_stp_event::set_failed) error(MSG_SET_STP, int(inst), int(asic_port));
-  });
-  if (!blocked) return false;
-  tolv_fed_olvd_packet_disable();
-  notice(MSG_PACKET_DISABLED);
-  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-    error(MSG_NO_MAC_ENTRY);
-    return false;
-  }
-  postmac_installed = 1;
-  notice(MSG_MAC_ENTRY);
+  void* le = nullptr;
+  if (!olvd::open_for_frame(if_id, inst, asic_port, kLog, kOpenMsgs, false, &le, vlan0)) return false;
   if (!ok(nif_tx_enable(at, mac_port, &g_phy.tx_kept, 0))) {
     error(MSG_READ_TX, int(inst), int(asic_port));
     return false;
@@ -396,7 +366,7 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   const u32 lpn = g_phy.lpn;
   if (fed_ifm_is_port_active(lpn) == 0) {
     notice(MSG_INACTIVE, int(lpn));
-    return kInactive;
+    return kNotTested;
   }
   tolv_fed_olvd_set_test_in_progress(static_cast<u8>(lpn));
   fed_port_ctx* ctx = port_context(lpn);
@@ -406,7 +376,7 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   }
   if (tolv_config_is_kr_port(board(), lpn)) {
     tolv_fed_olvd_set_test_in_progress(0);
-    return kInactive;
+    return kNotTested;
   }
   notice(MSG_ARGS, ull(if_id), int(count), int(timeout));
   if (!ctx->asic_port_obj) {
@@ -418,34 +388,12 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
     error(MSG_MAC_NULL, kPhyTest, int(lpn));
     return 0;
   }
-  if (al_ifm_vec[0](if_id, &g_phy.inst) != 0) {
-    error(MSG_NO_ASIC, ull(if_id));
-    return 0;
-  }
+  if (!find_asic_port(if_id, kLog, MSG_NO_ASIC, MSG_NO_PORT, &g_phy.inst, &g_phy.asic_port)) return 0;
   const u32 inst = g_phy.inst;
-  if (al_ifm_vec[1](if_id, &g_phy.asic_port) != 0) {
-    error(MSG_NO_PORT, ull(if_id), int(inst), int(g_phy.asic_port));
-    return 0;
-  }
   const u32 asic_port = g_phy.asic_port;
   const u32 mac_port = ctx->mac_port;
   const asic_where at = locate(inst);
-
-  u32 duplex = 0;
-  g_phy.duplex_changed = false;
-  if (!ok(nif_property_rw(tev_nif_autoneg_duplex_mode, at, mac_port, &duplex, 0))) {
-    error(MSG_GET_DUPLEX, ull(if_id), int(inst), int(asic_port));
-    return 0;
-  }
-  notice(MSG_DUPLEX, int(duplex), int(inst), int(asic_port));
-  if (duplex == 0) {
-    if (!ok(nif_set(tev_nif_autoneg_duplex_mode, at, mac_port, 1))) {
-      error(MSG_SET_DUPLEX, ull(if_id), int(inst), int(asic_port));
-      return 0;
-    }
-    notice(MSG_DUPLEX_CHANGED);
-    g_phy.duplex_changed = true;
-  }
+  if (!force_full_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed)) return 0;
 
   g_phy.downlink = tolv_config_is_downlink_port(board(), lpn) != 0;
   notice(MSG_DOWNLINK, int(g_phy.downlink));
@@ -489,20 +437,9 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   bool l2vpn_failed = false;
   if (!open_port(if_id, mac_port, at, &vlan0, &l2vpn_failed)) return l2vpn_failed ? 0 : take_phylb_down_and_fail();
 
-  zt_msleep(10);
-  fed_olvd_packet_set_callback(result_callback, clean_callback);
-  u32 outcome = 0;
-  if (wait == 0) {
-    if (tolv_olvd_packet_loopback_test_async(if_id, static_cast<u8>(inst), static_cast<u16>(asic_port),
-                                             static_cast<u16>(count), kFrameLength, olvd_packet, timeout, kAsyncTick,
-                                             vlan0) != 0)
-      return 1;
-  } else {
-    outcome = tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(inst), static_cast<u16>(asic_port),
-                                             static_cast<u16>(count), kFrameLength, olvd_packet, timeout, vlan0) != 0
-                  ? 1
-                  : 0;
-  }
+  const bool sent = send_phy_frames(if_id, inst, asic_port, count, timeout, vlan0, wait, kAsyncTick);
+  if (sent && wait == 0) return 1;
+  const u32 outcome = sent ? 1 : 0;
   if (outcome == 0) error(MSG_RETRY, ull(if_id), int(inst), int(asic_port), int(lpn), 0);
   zt_msleep(10);
   notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id), int(inst), int(asic_port));
@@ -579,17 +516,89 @@ u32 orlith_clean_phy_loopback() {
   postmac_installed = 0;
   if (!ok(nif_tx_enable(at, mac_port, &g_phy.tx_kept, 1))) error(MSG_DISABLE_TX, int(inst), int(asic_port));
   if (!ok(nif_rx_enable(at, mac_port, &g_phy.rx_kept, 1))) error(MSG_DISABLE_RX, int(inst), int(asic_port));
-  if (g_phy.duplex_changed) {
-    if (!ok(nif_set(tev_nif_autoneg_duplex_mode, at, mac_port, 0))) {
-      error(MSG_REVERT_DUPLEX, ull(if_id), int(inst), int(asic_port));
-      tolv_fed_olvd_set_test_in_progress(0);
-      return 0;
-    }
-    notice(MSG_DUPLEX_REVERTED);
-    g_phy.duplex_changed = false;
-  }
+  if (!revert_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed)) return 0;
   tolv_fed_olvd_set_test_in_progress(0);
   return release_l2vpn(if_id, inst, asic_port) ? 1 : 0;
+}
+
+bool force_full_duplex(u64 if_id, asic_where at, u32 mac_port, u32 inst, u32 asic_port, const test_log& log,
+                       const duplex_msgs& m, bool* changed) {
+  u32 duplex = 0;
+  *changed = false;
+  if (!ok(nif_property_rw(tev_nif_autoneg_duplex_mode, at, mac_port, &duplex, 0))) {
+    log.fail(m.get_failed, ull(if_id), int(inst), int(asic_port));
+    return false;
+  }
+  log.note(m.status, int(duplex), int(inst), int(asic_port));
+  if (duplex != 0) return true;
+  if (!ok(nif_set(tev_nif_autoneg_duplex_mode, at, mac_port, 1))) {
+    log.fail(m.set_failed, ull(if_id), int(inst), int(asic_port));
+    return false;
+  }
+  log.note(m.changed);
+  *changed = true;
+  return true;
+}
+
+bool revert_duplex(u64 if_id, asic_where at, u32 mac_port, u32 inst, u32 asic_port, const test_log& log,
+                   const duplex_msgs& m, bool* changed) {
+  if (!*changed) return true;
+  if (!ok(nif_set(tev_nif_autoneg_duplex_mode, at, mac_port, 0))) {
+    log.fail(m.revert_failed, ull(if_id), int(inst), int(asic_port));
+    tolv_fed_olvd_set_test_in_progress(0);
+    return false;
+  }
+  log.note(m.reverted);
+  *changed = false;
+  return true;
+}
+
+bool open_for_frame(u64 if_id, u32 inst, u32 asic_port, const test_log& log, const open_msgs& m, bool once,
+                    void** le, u32* vlan0) {
+  void* l3_le = nullptr;
+  if (fed_ifm_get_le(if_id, le, &l3_le) != 0) {
+    log.fail(m.no_le);
+    return false;
+  }
+  log.note(m.le, hex32(*le), hex32(l3_le));
+  const bool blocked = block_phy_port_tree(if_id, *le, vlan0, [&](phy_stp_event e, u32 v) {
+    if (e == phy_stp_event::vlan_query_failed) log.fail(m.vlan_failed, int(inst), int(asic_port));
+    if (e == phy_stp_event::no_vlan0_tree) log.fail(m.no_stp, int(inst), int(asic_port));
+    if (e == phy_stp_event::port_mode_changed) log.note(m.port_mode);
+    if (e == phy_stp_event::vlan) log.note(m.vlan, int(v));
+    if (e == phy_stp_event::stp_handle) log.note(m.stp, v);
+    if (e == phy_stp_event::set_failed) log.fail(m.set_stp, int(inst), int(asic_port));
+  });
+  if (!blocked) return false;
+  tolv_fed_olvd_packet_disable();
+  log.note(m.packet_disabled);
+  if (once && postmac_installed != 0) return true;
+  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
+    log.fail(m.no_mac_entry);
+    return false;
+  }
+  postmac_installed = 1;
+  log.note(m.mac_entry);
+  return true;
+}
+
+namespace {
+void result_callback(u64, u32 passed) { fed_olvd_timer_send_response(passed); }
+void clean_callback(u64) { tolv_fed_olvd_clean_phy_loopback_test(); }
+}  // namespace
+
+bool send_phy_frames(u64 if_id, u32 inst, u32 asic_port, u32 count, u32 timeout, u32 vlan0, u32 wait,
+                     u32 async_tick) {
+  zt_msleep(10);
+  fed_olvd_packet_set_callback(result_callback, clean_callback);
+  const auto asic_inst = static_cast<u8>(inst);
+  const auto port = static_cast<u16>(asic_port);
+  const auto frames = static_cast<u16>(count);
+  if (wait == 0)
+    return tolv_olvd_packet_loopback_test_async(if_id, asic_inst, port, frames, kFrameLength, olvd_packet, timeout,
+                                                async_tick, vlan0) != 0;
+  return tolv_olvd_packet_loopback_test(if_id, asic_inst, port, frames, kFrameLength, olvd_packet, timeout, vlan0) !=
+         0;
 }
 
 void set_service_wait_ms(u32 ms) { g_service_wait_ms = ms; }

@@ -1,6 +1,7 @@
 // What the wyncote and mireth port tests share.
 #include "olvd_ports.h"
 
+#include "ordo.h"
 #include "selva.h"
 
 namespace {
@@ -22,7 +23,6 @@ namespace {
 VTLOG_MESSAGES(ports_msgs, PORTS_MSGS)
 
 using ull = unsigned long long;
-constexpr u32 kFrameLength = 64;
 
 }  // namespace
 
@@ -59,14 +59,80 @@ bool asic_position(u64 if_id, const char* label, u32* inst, u32* asic_port) {
   return true;
 }
 
+bool install_entries(const punt_entries& e, const char* label, unsigned dst_failed, unsigned src_failed) {
+  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
+    trace(*e.table, dst_failed, VTLOG_ERROR, label);
+    return false;
+  }
+  if (!tolv_fed_olvd_install_mac_entry(e.src_mac, olvd_mac_mask, e.src_l2, e.src_l3)) {
+    trace(*e.table, src_failed, VTLOG_ERROR, label);
+    return false;
+  }
+  postmac_installed = 1;
+  return true;
+}
+
+void uninstall_entries(const punt_entries& e, const char* label) {
+  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle))
+    trace(*e.table, e.dst_remove_failed, VTLOG_ERROR, label);
+  if (!tolv_fed_olvd_uninstall_mac_entry(*e.src_l2, *e.src_l3))
+    trace(*e.table, e.src_remove_failed, VTLOG_ERROR, label);
+  postmac_installed = 0;
+}
+
+bool phy_test_lpn(u64 if_id, const io_test_msgs& m, const char* label, u32* lpn, u32* answer) {
+  *answer = 0;
+  if (u32 rc = fed_ifm_get_local_port_number(if_id, lpn)) {
+    trace(*m.table, m.lpn_failed, VTLOG_ERROR, label, static_cast<ull>(if_id), rc);
+    return false;
+  }
+  if (!ifm_is_intf_distr_stack_link(if_id)) return true;
+  trace(*m.table, m.skip_stack, VTLOG_DEBUG, label, *lpn);
+  *answer = 2;
+  return false;
+}
+
+bool port_active(u64 if_id, const io_test_msgs& m, const char* label, u8* active) {
+  if (fed_ifm_get_is_port_active_from_iifid(if_id, active) == 0) return true;
+  trace(*m.table, m.active_failed, VTLOG_ERROR, label);
+  return false;
+}
+
+bool port_link(u64 if_id, const io_test_msgs& m, const char* label, u32 inst, u32 asic_port, u8* up, u32* link) {
+  *link = fed_pm_is_link_up(if_id, up);
+  if (*link == 0 || *link == kLinkUnknown) return true;
+  trace(*m.table, m.link_failed, VTLOG_ERROR, label, inst, asic_port);
+  return false;
+}
+
+bool mark_phy_port(u64 if_id, u32 lpn, u32 count, u32 timeout, const io_test_msgs& m, const char* label, u32* inst,
+                   u32* asic_port) {
+  mark(lpn);
+  trace(*m.table, m.phy_args, VTLOG_DEBUG, label, static_cast<ull>(if_id), count, timeout);
+  if (asic_position(if_id, label, inst, asic_port)) return true;
+  clear_mark();
+  return false;
+}
+
+bool phy_port_le(u64 if_id, const io_test_msgs& m, const char* label, void** port_le) {
+  void* l3_le = nullptr;
+  if (fed_ifm_get_le(if_id, port_le, &l3_le) != 0) {
+    trace(*m.table, m.le_failed, VTLOG_ERROR, label);
+    clear_mark();
+    return false;
+  }
+  trace(*m.table, m.port_les, VTLOG_DEBUG, label, static_cast<unsigned>(reinterpret_cast<uintptr_t>(*port_le)),
+        static_cast<unsigned>(reinterpret_cast<uintptr_t>(l3_le)));
+  return true;
+}
+
 bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port) {
-  constexpr const char* kLabel = "tolv_fed_olvd_run_mac_loopback_test";
   port->slot = physical_slot(if_id);
-  trace(ports_msgs, MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kLabel, port->slot);
-  trace(ports_msgs, MSG_ARGS, VTLOG_DEBUG, kLabel, static_cast<ull>(if_id), count, timeout);
-  if (!asic_position(if_id, kLabel, &port->inst, &port->asic_port)) return false;
+  trace(ports_msgs, MSG_TEST_BEGIN_SLOT, VTLOG_DEBUG, kMacLabel, port->slot);
+  trace(ports_msgs, MSG_ARGS, VTLOG_DEBUG, kMacLabel, static_cast<ull>(if_id), count, timeout);
+  if (!asic_position(if_id, kMacLabel, &port->inst, &port->asic_port)) return false;
   if (u32 rc = fed_ifm_get_local_port_number(if_id, &port->lpn)) {
-    trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kLabel, static_cast<ull>(if_id), port->inst, port->asic_port, rc);
+    trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), port->inst, port->asic_port, rc);
     return false;
   }
   return true;
@@ -118,6 +184,22 @@ u32 physical_slot(u64 if_id) {
   u8 slot = 0;
   fed_ifm_get_slot_from_iifid(if_id, &slot);
   return fed_oir_lib_get_pslot_from_vslot(slot);
+}
+
+bool tx_history::ensure(const history_msgs& m, const std::function<bool(u32* ports)>& ports) {
+  if (allocated()) return true;
+  u8 err = 0;
+  const u32 slots = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_NUM_SLOTS_CC", &err);
+  if (err) {
+    trace(*m.table, m.slots_failed, VTLOG_ERROR, kTxLabel);
+    return false;
+  }
+  u32 per_slot = 0;
+  if (!ports(&per_slot)) return false;
+  return allocate(
+      static_cast<u8>(slots), static_cast<u8>(per_slot),
+      [&] { trace(*m.table, m.calloc_failed, VTLOG_ERROR, kTxLabel); },
+      [&](int row) { trace(*m.table, m.calloc_slot_failed, VTLOG_ERROR, kTxLabel, row); });
 }
 
 bool tx_history::allocate_table(u8 slots, u8 ports, int* failed_row) {

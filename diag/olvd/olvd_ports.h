@@ -2,6 +2,8 @@
 // interface, the I/O-module loopback requests (a test seam), and the TX
 // history of transmitted-byte counts.
 #pragma once
+#include <functional>
+
 #include "olvd_internal.h"
 
 namespace olvd {
@@ -45,6 +47,55 @@ struct mac_test_port {
 };
 bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port);
 
+// The names of the tests the texts begin with.
+constexpr const char* kMacLabel = "tolv_fed_olvd_run_mac_loopback_test";
+constexpr const char* kPhyLabel = "tolv_fed_olvd_run_phy_loopback_test";
+constexpr const char* kTxLabel = "tx_monitoring_test";
+
+// fed_pm_is_link_up's answer for a port whose link state is not known.
+constexpr u8 kLinkUnknown = 2;
+
+// The punt entries of a port test: the destination's (olvd_l2handle and
+// olvd_l3handle) and the platform's source entry, and the texts of their
+// failures in the platform's table.
+struct punt_entries {
+  const u8* src_mac;
+  void** src_l2;
+  void** src_l3;
+  const vtlog_msg_table* table;
+  unsigned dst_failed, src_failed, dst_remove_failed, src_remove_failed;
+};
+// Installs both (postmac_installed set); false after a failure, traced with
+// dst_failed or src_failed.
+bool install_entries(const punt_entries& e, const char* label, unsigned dst_failed, unsigned src_failed);
+inline bool install_entries(const punt_entries& e, const char* label) {
+  return install_entries(e, label, e.dst_failed, e.src_failed);
+}
+// Removes both (a failure is traced) and clears postmac_installed.
+void uninstall_entries(const punt_entries& e, const char* label);
+
+// The texts of the steps the platforms' port tests share, in the platform's
+// own message table; each text begins with the test's name.
+struct io_test_msgs {
+  const vtlog_msg_table* table;
+  unsigned lpn_failed, skip_stack, active_failed, link_failed, phy_args, le_failed, port_les;
+};
+// The LPN of a PHY loopback's port; false with the test's answer (0: the
+// query failed; 2: a stack link, not tested), traced.
+bool phy_test_lpn(u64 if_id, const io_test_msgs& m, const char* label, u32* lpn, u32* answer);
+// Whether the port is active; false after a failed query (traced).
+bool port_active(u64 if_id, const io_test_msgs& m, const char* label, u8* active);
+// The port's link answer (0, or 2 when unknown) and whether it is up; false
+// (traced) on any other answer.
+bool port_link(u64 if_id, const io_test_msgs& m, const char* label, u32 inst, u32 asic_port, u8* up, u32* link);
+// Marks the port under test, traces the PHY loopback's arguments and finds
+// where the port sits; false (the mark cleared) after a failed query.
+bool mark_phy_port(u64 if_id, u32 lpn, u32 count, u32 timeout, const io_test_msgs& m, const char* label, u32* inst,
+                   u32* asic_port);
+// The port's logical entity for a PHY loopback, traced with the L3 one;
+// false (the mark cleared) after a failed query.
+bool phy_port_le(u64 if_id, const io_test_msgs& m, const char* label, void** port_le);
+
 // Cross-connect state of a port under test and the texts of its failures.
 struct xcon_flags {
   u8 entries = 0;
@@ -62,9 +113,19 @@ u32 physical_slot(u64 if_id);
 
 // Previous transmitted-byte counts per slot and LPN, allocated once for the
 // sizes first asked; 0 when the slot or LPN is outside it (or its row failed).
+// The texts of the history's allocation (each begins with the TX test's name).
+struct history_msgs {
+  const vtlog_msg_table* table;
+  unsigned slots_failed, calloc_failed, calloc_slot_failed;
+};
+
 class tx_history {
  public:
   bool allocated() const { return rows_ != nullptr; }
+  // At the first test: the chassis's slot count, the ports per slot that
+  // ports() finds (false: not found, traced by it) and the table; false
+  // after a failure, traced with the texts.
+  bool ensure(const history_msgs& m, const std::function<bool(u32* ports)>& ports);
   // 1 when the table (slots rows of ports counts) was allocated; the failure
   // names what failed through the two callbacks.
   template <class TableFailed, class RowFailed>

@@ -95,19 +95,19 @@ void trace(unsigned msg, int level, A... args) {
 }
 using ull = unsigned long long;
 
-constexpr const char* kMacLabel = "tolv_fed_olvd_run_mac_loopback_test";
-constexpr const char* kPhyLabel = "tolv_fed_olvd_run_phy_loopback_test";
+const punt_entries kEntries{olvd_src_mac,          &olvd_src_l2handle,    &olvd_src_l3handle,
+                            &wyncote_msgs,         MSG_DST_FAILED,        MSG_SRC_FAILED,
+                            MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
+constexpr history_msgs kHistoryMsgs{&wyncote_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
+constexpr io_test_msgs kIoMsgs{&wyncote_msgs,   MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
+                               MSG_LINK_FAILED, MSG_ARGS,       MSG_LE_FAILED,  MSG_PORT_LES};
 constexpr const char* kPostLabel = "tolv fed_post_run_loopback_test_wyncote";
 constexpr const char* kLoopLabel = "tolv fed_post_set_mac_loopback";
 constexpr const char* kCleanLabel = "tolv_fed_olvd_clean_phy_loopback_test";
-constexpr const char* kTxLabel = "tx_monitoring_test";
 constexpr u32 kMacsecSubblock = 103;
-constexpr u32 kFrameLength = 64;
-constexpr u32 kFrameTries = 5;
 constexpr u32 kMacRetrySleepMs = 5;
 constexpr u32 kAsyncTick = 20000000;
 constexpr u8 kNothingToRestore = 0xFF;
-constexpr u8 kLinkUnknown = 2;
 
 // The library-private state of the wyncote tests.
 struct wyncote_state {
@@ -152,28 +152,6 @@ bool set_stp(void* handle, void* port_le, u32 state, u32 asic, u32 asic_port) {
   if (al_set_stp_state(handle, port_le, 0, state) == 0) return true;
   trace(MSG_STP_SET_FAILED, VTLOG_ERROR, kMacLabel, asic, asic_port);
   return false;
-}
-
-void uninstall_entries(const char* label) {
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle))
-    trace(MSG_DST_REMOVE_FAILED, VTLOG_ERROR, label);
-  if (!tolv_fed_olvd_uninstall_mac_entry(olvd_src_l2handle, olvd_src_l3handle))
-    trace(MSG_SRC_REMOVE_FAILED, VTLOG_ERROR, label);
-  postmac_installed = 0;
-}
-
-// Installs the destination and source entries; on failure traces the step.
-bool install_entries(const char* label, unsigned dst_failed, unsigned src_failed) {
-  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-    trace(dst_failed, VTLOG_ERROR, label);
-    return false;
-  }
-  if (!tolv_fed_olvd_install_mac_entry(olvd_src_mac, olvd_mac_mask, &olvd_src_l2handle, &olvd_src_l3handle)) {
-    trace(src_failed, VTLOG_ERROR, label);
-    return false;
-  }
-  postmac_installed = 1;
-  return true;
 }
 
 void restore_fill(u64 if_id) {
@@ -273,7 +251,7 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
     return 0;
   }
   if (!set_stp(stp.handle, port_le, 0, asic, asic_port) ||
-      !install_entries(kPostLabel, MSG_POST_DST_FAILED, MSG_POST_SRC_FAILED)) {
+      !install_entries(kEntries, kPostLabel, MSG_POST_DST_FAILED, MSG_POST_SRC_FAILED)) {
     clear_mark();
     return 0;
   }
@@ -300,7 +278,7 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
   }
   restore_fill(if_id);
   if (!set_stp(stp.handle, port_le, stp.saved, asic, asic_port)) clear_mark();
-  uninstall_entries(kMacLabel);
+  uninstall_entries(kEntries, kMacLabel);
   if (ifm_is_intf_distr_stack_link(if_id)) {
     void* port = aal_port_get_handle(if_id);
     if (!port)
@@ -339,10 +317,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   before.read(slot);
   before.emit(MSG_BEFORE, VTLOG_DEBUG, slot, lpn);
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kMacLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kMacLabel, &active)) return 0;
   if (!active) {
     trace(MSG_MAC_INACTIVE, VTLOG_ERROR, static_cast<ull>(if_id));
     return 1;
@@ -359,11 +334,8 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
     return 0;
   }
   u8 up = 0;
-  const u32 link = fed_pm_is_link_up(if_id, &up);
-  if (link != 0 && link != kLinkUnknown) {
-    trace(MSG_LINK_FAILED, VTLOG_ERROR, kMacLabel, inst, asic_port);
-    return 0;
-  }
+  u32 link = 0;
+  if (!port_link(if_id, kIoMsgs, kMacLabel, inst, asic_port, &up, &link)) return 0;
   if (ifm_is_intf_distr_stack_link(if_id) && up) {
     trace(MSG_SKIP_STACK, VTLOG_DEBUG, kMacLabel, lpn);
     return 1;
@@ -394,7 +366,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
     return 0;
   }
   if (!wyncote_requests.request(slot, lpn, kLevelMac)) return 0;
-  if (!install_entries(kMacLabel, MSG_DST_FAILED, MSG_SRC_FAILED)) return 0;
+  if (!install_entries(kEntries, kMacLabel)) return 0;
   if (!olvd::prepare_xcon(g.xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   u32 outcome = 1;
   fed_post_port_fill_enable(if_id, 1);
@@ -433,7 +405,7 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   restore_fill(if_id);
   if (!up) tolv_fed_olvd_restore_port_le(port_le);
   set_stp(stp.handle, port_le, stp.saved, inst, asic_port);
-  uninstall_entries(kMacLabel);
+  uninstall_entries(kEntries, kMacLabel);
   if (!olvd::teardown_xcon(g.xcon, if_id, xcon_form::mac, inst, asic_port)) return 0;
   return wyncote_requests.remove(slot, lpn) & outcome;
 }
@@ -442,49 +414,27 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait) {
   trace(MSG_TEST_BEGIN, VTLOG_DEBUG, kPhyLabel);
   g.if_id = if_id;
   const u32 slot = physical_slot(if_id);
-  u32 lpn = 0;
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &lpn)) {
-    trace(MSG_LPN_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id), rc);
-    return 0;
-  }
-  if (ifm_is_intf_distr_stack_link(if_id)) {
-    trace(MSG_SKIP_STACK, VTLOG_DEBUG, kPhyLabel, lpn);
-    return 2;
-  }
+  u32 lpn = 0, answer = 0;
+  if (!phy_test_lpn(if_id, kIoMsgs, kPhyLabel, &lpn, &answer)) return answer;
   g.lpn = lpn;
   u8 active = 0;
-  if (fed_ifm_get_is_port_active_from_iifid(if_id, &active) != 0) {
-    trace(MSG_ACTIVE_FAILED, VTLOG_ERROR, kPhyLabel);
-    return 0;
-  }
+  if (!port_active(if_id, kIoMsgs, kPhyLabel, &active)) return 0;
   if (!active) {
     trace(MSG_PHY_INACTIVE, VTLOG_ERROR, static_cast<ull>(if_id));
     return 2;
   }
-  mark(lpn);
-  trace(MSG_ARGS, VTLOG_DEBUG, kPhyLabel, static_cast<ull>(if_id), count, timeout);
   u32 inst = 0, asic_port = 0;
-  if (!asic_position(if_id, kPhyLabel, &inst, &asic_port)) {
-    clear_mark();
-    return 0;
-  }
+  if (!mark_phy_port(if_id, lpn, count, timeout, kIoMsgs, kPhyLabel, &inst, &asic_port)) return 0;
   if (!wyncote_requests.request(slot, lpn, kLevelPhy)) {
     trace(MSG_PROPTREE_FAILED, VTLOG_ERROR, kPhyLabel, slot);
     return 0;
   }
   zt_msleep(100);
   void* port_le = nullptr;
-  void* l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, &port_le, &l3_le) != 0) {
-    trace(MSG_LE_FAILED, VTLOG_ERROR, kPhyLabel);
-    clear_mark();
-    return 0;
-  }
-  trace(MSG_PORT_LES, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(port_le)),
-        static_cast<unsigned>(reinterpret_cast<uintptr_t>(l3_le)));
+  if (!phy_port_le(if_id, kIoMsgs, kPhyLabel, &port_le)) return 0;
   stp_prep stp = default_vlan_stp(kPhyLabel, if_id, inst, asic_port);
   if (!stp.handle || !set_stp(stp.handle, port_le, 0, inst, asic_port) ||
-      !install_entries("tolv_fed_post_run_loopback_test_wyncote", MSG_DST_FAILED, MSG_SRC_FAILED)) {
+      !install_entries(kEntries, "tolv_fed_post_run_loopback_test_wyncote")) {
     clear_mark();
     return 0;
   }
@@ -520,7 +470,7 @@ u32 wyncote_clean_phy_loopback_test(void) {
   restore_fill(g.if_id);
   const u32 slot = physical_slot(g.if_id);
   if (!wyncote_requests.remove(slot, g.lpn)) return 0;
-  uninstall_entries(kCleanLabel);
+  uninstall_entries(kEntries, kCleanLabel);
   trace(MSG_CLEANUP, VTLOG_DEBUG, "FED-OLVD", slot, g.lpn);
   clear_mark();
   return olvd::teardown_xcon(g.xcon, g.if_id, xcon_form::clean_up, 0, 0) ? 1 : 0;
@@ -537,23 +487,13 @@ u32 wyncote_run_tx_monitoring_test(u64 if_id, u32, u32) {
     trace(MSG_SKIP_STACK, VTLOG_DEBUG, "tolv_fed_olvd_run_tx_monitoring_test", lpn);
     return 1;
   }
-  if (!g.history.allocated()) {
+  const bool history = g.history.ensure(kHistoryMsgs, [](u32* ports) {
     u8 err = 0;
-    const u32 slots = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_NUM_SLOTS_CC", &err);
-    if (err) {
-      trace(MSG_SLOTS_FAILED, VTLOG_ERROR, kTxLabel);
-      return 0;
-    }
-    const u32 ports = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_MAX_PORTS_PER_SLOT", &err);
-    if (err) {
-      trace(MSG_PORTS_FAILED, VTLOG_ERROR, kTxLabel);
-      return 0;
-    }
-    if (!g.history.allocate(
-            static_cast<u8>(slots), static_cast<u8>(ports), [] { trace(MSG_CALLOC_FAILED, VTLOG_ERROR, kTxLabel); },
-            [](int row) { trace(MSG_CALLOC_SLOT_FAILED, VTLOG_ERROR, kTxLabel, row); }))
-      return 0;
-  }
+    *ports = ordo_get_uint32_local_chassis("ORDOKEY_CHASSIS_ATTRS_MAX_PORTS_PER_SLOT", &err);
+    if (err) trace(MSG_PORTS_FAILED, VTLOG_ERROR, kTxLabel);
+    return err == 0;
+  });
+  if (!history) return 0;
   if (!wyncote_requests.request(slot, lpn, kLevelStats)) {
     trace(MSG_TX_STATS_FAILED, VTLOG_ERROR, kTxLabel, slot, lpn);
     return 0;

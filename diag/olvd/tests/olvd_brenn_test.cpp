@@ -1,5 +1,7 @@
 // The brenn MAC loopback and PMA-rate restore: port commands to the port's
 // MAC object, recorded with the host's calls.
+#include <algorithm>
+#include <functional>
 #include <map>
 
 #include "ztime_test.h"
@@ -120,10 +122,8 @@ TEST_F(BrennTest, MissingPortContextFailsWithoutCommands) {
 
 TEST_F(BrennTest, RestorePmaRateSkipsDownlinksAndTracesFailures) {
   restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 5);
-  make_downlink(true);
-  restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 6);
+  restore_pma_rate(kDownlink, 0, 0, kMacPort, 0, 6);
   EXPECT_EQ(writes(), (std::vector<std::pair<std::string, u32>>{{"tev_nif_pma_rate", 5}}));
-  make_downlink(false);
   olvd_kit::script("tev_nif_pma_rate", {1});
   restore_pma_rate(kLpn, 2, 9, kMacPort, 0, 7);
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "restore_pma_rate:Unable to set Pma Rate in Zemra for Asic:2, Port:9"));
@@ -162,11 +162,12 @@ TEST_F(BrennPhyTest, WaitedLoopbackSendsTheCommandsAndCleansUp) {
 }
 
 TEST_F(BrennPhyTest, DirectDrivePortAnswersThreeUntouched) {
-  port_config().phy_slot_0.direct_drive = 1;
+  use_port(kDirectDrive);
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 3u);
   EXPECT_TRUE(codes().empty());
   EXPECT_TRUE(olvd_kit::calls("tev_nif_autoneg_duplex_mode").empty());
-  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: LPN:1 - Direct Drive port with No PHY"));
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: LPN:8 - Direct Drive port with No PHY"));
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
 }
 
 TEST_F(BrennPhyTest, AsynchronousStartDuringThePostIsCleanedUpBeforePassing) {
@@ -195,13 +196,102 @@ TEST_F(BrennPhyTest, FailingLaneTuningTakesThePhyOutOfLoopback) {
   EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
 }
 
+TEST_F(BrennPhyTest, ReceiveEnableUpdateSkipsKindsFourAndSevenAndPolledLinks) {
+  const struct {
+    u32 lpn;
+    size_t updates;
+  } rows[] = {{kLpn, 2}, {kKind4, 0}, {kKind7, 0}, {kPolled, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lpn);
+    restart_on(r.lpn);
+    ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+    const std::vector<u32> sent = codes();
+    EXPECT_EQ(static_cast<size_t>(std::count(sent.begin(), sent.end(), 131u)), r.updates);
+  }
+}
+
+TEST_F(BrennPhyTest, UplinkModulePortWithoutAModuleGoesToOneGig) {
+  struct row {
+    const char* name;
+    u16 fru_id;
+    u32 rate;  // the PMA rate read
+    u32 module_answered, prev_10g;
+    size_t rate_reads, serdes;
+  };
+  const row rows[] = {
+      {"reconfigured", kFruId, 4, 0, 0, 1, 1},
+      {"FRU 808", 808, 4, 0, 0, 1, 0},
+      {"FRU 809", 809, 4, 0, 0, 1, 0},
+      {"FRU 826", 826, 4, 0, 0, 1, 0},
+      {"already 1G", kFruId, 1, 0, 0, 1, 0},
+      {"module found by the CSR set-up", kFruId, 4, 1, 0, 0, 0},
+      {"was 10G before", kFruId, 4, 0, 1, 0, 0},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    restart_on(kFruUplink);
+    virtual_port_context[kFruUplink].fru_id = r.fru_id;
+    set_value("tev_nif_pma_rate", r.rate);
+    csr_module_present_ = r.module_answered;
+    prev_10g_status_ = r.prev_10g;
+    ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+    EXPECT_EQ(olvd_kit::calls("xcvr_pluggable_olvd_csr_setup").size(), 1u);
+    EXPECT_EQ(olvd_kit::calls("tev_nif_pma_rate").size(), r.rate_reads);
+    const auto serdes = olvd_kit::calls("config_uplink_serdes");
+    ASSERT_EQ(serdes.size(), r.serdes);
+    if (r.serdes) {
+      EXPECT_EQ(serdes[0].args[0], olvd_kit::word(&ports_[kFruUplink].ctx));
+      EXPECT_EQ(serdes[0].args[1], 4u);
+      EXPECT_EQ(serdes[0].args[2], 12u);
+      EXPECT_EQ(serdes[0].args[3], 1u);
+      EXPECT_EQ(value("tev_nif_mac_transmit_ipg"), 12u) << "SGMII's gap, left for the port";
+      EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: Configured Tx IPG as SGMII on LPN:5"));
+    }
+    EXPECT_TRUE(olvd_kit::calls("update_pluggable_port_mode").empty());
+    for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_pma_rate")) EXPECT_EQ(c.args[5], 0u) << "read only";
+  }
+}
+
+TEST_F(BrennPhyTest, UplinkModuleFailuresEndTheTestBeforeThePhy) {
+  struct row {
+    const char* name;
+    const char* trace;
+    u32 test_in_progress;  // what the failure leaves of the flag
+    std::function<void()> spoil;
+  };
+  const row rows[] = {
+      {"CSR set-up", "tolv_fed_olvd_run_phy_loopback_test: Unable to do CSR setup on Lpn:5", 0,
+       [this] { csr_answer_ = 0; }},
+      {"PMA rate", "tolv_fed_olvd_run_phy_loopback_test:Unable to get Pma Rate in Zemra for the uplink module", 0,
+       [] { olvd_kit::set_default("tev_nif_pma_rate", {1}); }},
+      {"1G SerDes", "Unable to config uplink 1G serdes  asic:0, port:0, lpn=5", 0,
+       [] { olvd_kit::set_default("config_uplink_serdes", {1}); }},
+      {"SGMII IPG", "tolv_fed_olvd_run_phy_loopback_test:Unable to set SGMII Tx IPG in ASIC:0 Port:0, Lpn:5", 0,
+       [] { olvd_kit::set_default("tev_nif_mac_transmit_ipg", {1}); }},
+      {"FRU id 0", "Error - Failed to get fru_id:0 ", kFruUplink,
+       [] { virtual_port_context[kFruUplink].fru_id = 0; }},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    restart_fakes();
+    csr_answer_ = 1;
+    use_port(kFruUplink);
+    r.spoil();
+    EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+    EXPECT_TRUE(vtlog_has(VTLOG_ERROR, r.trace));
+    EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), r.test_in_progress);
+    EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());
+    for (u32 code : codes()) EXPECT_NE(code, 131u) << "the receive-enable update comes after the module";
+  }
+}
+
 class BrennCrPhyTest : public BrennPhyTest {
  protected:
   BrennCrPhyTest() : BrennPhyTest(17170) {}
 };
 
 TEST_F(BrennCrPhyTest, KindSevenPortDuringThePostEndsWithReceiveOff) {
-  ctx_.port_kind = FED_PORT_KIND_NO_RX;
+  use_port(kKind7);
   g_port_values[6] = 1;  // receive was on
   running_brenn_post = 1;
   ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);

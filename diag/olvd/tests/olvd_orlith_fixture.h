@@ -1,9 +1,10 @@
-// Fixture of the orlith port tests: an orlith board whose ports are NIF ports,
-// one port context per test port, the transceiver library's port commands
-// logged with the host's calls, and the MAC's values (PMA rate, enables,
-// loopback) and the host's AQM fill enable kept as state that reads answer
-// and writes change.
+// Fixture of the orlith port tests: a board with one port of each kind the
+// tests tell apart (LPN 1 a plain NIF port), each with its port context and
+// port objects; the transceiver library's port commands logged with the
+// host's calls, and the MAC's values (PMA rate, enables, loopback) and the
+// host's AQM fill enable kept as state that reads answer and writes change.
 #pragma once
+#include <array>
 #include <map>
 #include <string>
 #include <utility>
@@ -17,23 +18,67 @@
 class OrlithTest : public OlvdTest {
  protected:
   static constexpr u16 kBoard = 7;
-  static constexpr u8 kPorts = 8;
-  static constexpr u32 kLpn = 1;  // the host's default answer
+  static constexpr u16 kMondrelBoard = 129;
   static constexpr u64 kIf = 0x1000;
   static constexpr u32 kMacPort = 3;
   static constexpr u32 kMacIndex = 5;
+  // The ports by kind; LPN 1 is the host's default answer.
+  enum : u32 {
+    kLpn = 1,
+    kNru,
+    kDownlink,
+    kPolled,
+    kFruUplink,
+    kMondrelSlave,  // on the FRU uplink's QSFP, with a FRU id of its own
+    kKr,
+    kDirectDrive,
+    kKind4,
+    kKind7,
+  };
+  static constexpr u8 kPorts = kKind7;
+  // The uplink modules in the last of two FRU slots, by FRU id: the FRU
+  // uplink's, the mondrel slave's half, and two the FRU uplink may carry
+  // instead (without a pluggable port, and without a speed).
+  static constexpr u8 kFruSlots = 2;
+  static constexpr u16 kFruId = 40;
+  static constexpr u16 kSlaveFruId = 41;
+  static constexpr u16 kFixedFruId = 42;
+  static constexpr u16 kNoSpeedFruId = 43;
+  static constexpr u16 kFruSpeed = 5;
+  static constexpr u16 kSlaveSpeed = 6;
+  static constexpr u16 kSpeedNoPluggable = 62;
 
   explicit OrlithTest(u16 board_id = kBoard) {
     board_ = &boards_.add(board_id, 1, kPorts);
     for (u8 i = 0; i < kPorts; ++i) board_->ports[i].nif = 1;
+    port_config(kNru).nif = 0;
+    port_config(kDownlink).downlink = 1;
+    port_config(kKr).phy_slot_0.phy_driver_group_type = 15;
+    port_config(kDirectDrive).phy_slot_0.direct_drive = 1;
+    for (u32 lpn : {kFruUplink, kMondrelSlave}) {
+      port_config(lpn).fruable = 1;
+      port_config(lpn).qsfp_master_port = kFruUplink;
+    }
+    port_config(kMondrelSlave).slave_fru_id = kSlaveFruId;
+    boards_.add_module_type(*board_, kFruSlots, kFruId, {{kFruUplink, kFruSpeed}});
+    boards_.add_module_type(*board_, kFruSlots, kSlaveFruId, {{kMondrelSlave, kSlaveSpeed}});
+    boards_.add_module_type(*board_, kFruSlots, kFixedFruId, {{kFruUplink, kSpeedNoPluggable}});
+    boards_.add_module_type(*board_, kFruSlots, kNoSpeedFruId, {{kFruUplink, 0xFFFF}});
     boards_.install(board_id);
     fed_olvd_vft_init(19, 0);
-    asic_port_obj_.mac_obj = &mac_obj_;
-    ctx_.lpn = kLpn;
-    ctx_.asic_port_obj = &asic_port_obj_;
-    ctx_.mac_port = kMacPort;
-    ctx_.mac_index = kMacIndex;
-    virtual_port_context[kLpn].port_ctx = &ctx_;
+    for (u32 lpn = 1; lpn <= kPorts; ++lpn) {
+      test_port& p = ports_[lpn];
+      p.obj.mac_obj = &p.mac;
+      p.obj.serdes_obj = &p.serdes;
+      p.ctx.lpn = static_cast<u8>(lpn);
+      p.ctx.asic_port_obj = &p.obj;
+      p.ctx.mac_port = static_cast<u8>(lpn == kLpn ? kMacPort : 10 + lpn);
+      p.ctx.mac_index = static_cast<u8>(lpn == kLpn ? kMacIndex : 20 + lpn);
+    }
+    ports_[kFruUplink].ctx.uplink_module = &uplink_module_;
+    ports_[kMondrelSlave].ctx.uplink_module = &uplink_module_;
+    ports_[kKind4].ctx.port_kind = FED_PORT_KIND_NO_RX_UPDATE;
+    ports_[kKind7].ctx.port_kind = FED_PORT_KIND_NO_RX;
     xcvr_test_set_port_backend(&kXcvr, this);
     install_fakes();
   }
@@ -43,19 +88,33 @@ class OrlithTest : public OlvdTest {
   // fakes again (a second run in one test).
   void restart_fakes() {
     olvd_kit::reset();
-    virtual_port_context[kLpn].port_ctx = &ctx_;
     values_.clear();
     writes_.clear();
     vtlog_clear();
     install_fakes();
   }
 
-  void make_nru() { board_->ports[kLpn - 1].nif = 0; }
-  void make_downlink(bool on) { board_->ports[kLpn - 1].downlink = on; }
-  bsp_port_config& port_config() { return board_->ports[kLpn - 1]; }
+  // The fakes started again with that port under test (a run per table row).
+  void restart_on(u32 lpn) {
+    restart_fakes();
+    use_port(lpn);
+  }
+
+  // The host answers the port's LPN for the interface under test.
+  void use_port(u32 lpn) {
+    under_test_ = lpn;
+    olvd_kit::set_default("fed_ifm_get_local_port_number", {0, {lpn}});
+  }
+  bsp_port_config& port_config(u32 lpn = kLpn) { return board_->ports[lpn - 1]; }
+  fed_port_ctx& ctx(u32 lpn) { return ports_[lpn].ctx; }
 
  private:
   void install_fakes() {
+    for (u32 lpn = 1; lpn <= kPorts; ++lpn) virtual_port_context[lpn].port_ctx = &ports_[lpn].ctx;
+    virtual_port_context[kFruUplink].fru_id = kFruId;
+    virtual_port_context[kMondrelSlave].fru_id = kFruId;  // the QSFP's master module
+    poll_link_status_arr[kPolled].host_polls_link = 1;
+    if (under_test_ != kLpn) use_port(under_test_);
     for (const char* op : {"tev_nif_pma_rate", "tev_nif_mac_tx_enable", "tev_nif_mac_rx_enable",
                            "tev_nif_autoneg_duplex_mode", "tev_nif_mac_transmit_ipg"})
       keep_value(op, 4, 5, 4);
@@ -102,9 +161,20 @@ class OrlithTest : public OlvdTest {
     olvd_kit::script("al_read_stats_counter", {0, {0, rx_after}});
   }
 
-  fed_port_ctx ctx_{};
-  fed_asic_port_obj asic_port_obj_{};
-  int mac_obj_ = 0;
+  // A port's context and objects.
+  struct test_port {
+    fed_port_ctx ctx{};
+    fed_asic_port_obj obj{};
+    int mac = 0;
+    int serdes = 0;
+  };
+  std::array<test_port, kPorts + 1> ports_{};  // by LPN
+  // LPN 1's.
+  fed_port_ctx& ctx_ = ports_[kLpn].ctx;
+  fed_asic_port_obj& asic_port_obj_ = ports_[kLpn].obj;
+  int& mac_obj_ = ports_[kLpn].mac;
+  int uplink_module_ = 0;
+  u32 under_test_ = kLpn;
   // What command 26 answers (the drain-enable workaround is required), command
   // 53 (the EPF fill enable), and the error number of a command code (0: none).
   u8 workaround_required_ = 0;
@@ -144,7 +214,7 @@ class OrlithTest : public OlvdTest {
 
   static u32 command(void* ctx, void* mac_handle, u32 code, void* value) {
     auto* self = static_cast<OrlithTest*>(ctx);
-    EXPECT_EQ(mac_handle, &self->mac_obj_);
+    EXPECT_EQ(mac_handle, &self->ports_[self->under_test_].mac);
     u64 shown = 0;
     if (code == 26) {
       *static_cast<u8*>(value) = self->workaround_required_;

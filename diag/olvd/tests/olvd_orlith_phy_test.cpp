@@ -12,7 +12,7 @@ using commands_t = std::vector<std::pair<u32, u64>>;
 
 class OrlithPhyTest : public OrlithTest {
  protected:
-  OrlithPhyTest() { port_config().speed = 1; }
+  explicit OrlithPhyTest(u16 board_id = kBoard) : OrlithTest(board_id) { port_config().speed = 1; }
 
   static std::vector<u64> phy_loopback_calls() {
     std::vector<u64> out;
@@ -79,10 +79,10 @@ TEST_F(OrlithPhyTest, AsynchronousStartLeavesThePortInLoopbackUntilTheHostCleans
 }
 
 TEST_F(OrlithPhyTest, KrAndInactivePortsAreNotTested) {
-  port_config().phy_slot_0.phy_driver_group_type = 15;
+  use_port(kKr);
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 2u);
   EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
-  port_config().phy_slot_0.phy_driver_group_type = 0;
+  use_port(kLpn);
   olvd_kit::set_default("fed_ifm_is_port_active", {0});
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 2u);
   EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "LPN:1 - Inactive port"));
@@ -91,9 +91,13 @@ TEST_F(OrlithPhyTest, KrAndInactivePortsAreNotTested) {
 }
 
 TEST_F(OrlithPhyTest, PortKindFourAndPolledLinksSkipTheReceiveEnableUpdate) {
-  ctx_.port_kind = FED_PORT_KIND_NO_RX_UPDATE;
-  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
-  for (const auto& c : commands()) EXPECT_NE(c.first, 47u);
+  for (u32 lpn : {kKind4, kPolled}) {
+    SCOPED_TRACE(lpn);
+    restart_on(lpn);
+    ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+    ASSERT_FALSE(commands().empty());
+    for (const auto& c : commands()) EXPECT_NE(c.first, 47u);
+  }
 }
 
 TEST_F(OrlithPhyTest, FruFortyEightReadsCsrAndRateButStaysOffOneGig) {
@@ -124,6 +128,89 @@ TEST_F(OrlithPhyTest, PluggableUplinkGoesToOneGigAndBack) {
   for (const olvd_kit::call& c : olvd_kit::calls("config_uplink_serdes")) serdes_modes.push_back(c.args[1]);
   EXPECT_EQ(serdes_modes, (std::vector<u64>{4, 8}));
   EXPECT_EQ(writes_of("tev_nif_kvrn_top_tx_pcs_slave_reset").size(), 4u);  // two pulses
+}
+
+// ---- Ports on an uplink module ----
+
+TEST_F(OrlithPhyTest, FruUplinkTakesItsSpeedFromTheModuleTable) {
+  const struct {
+    u16 fru_id;
+    u32 speed;
+    size_t csr_setups;  // speed 62: no pluggable reconfiguration
+  } rows[] = {
+      {kFruId, kFruSpeed, 1},
+      {kFixedFruId, kSpeedNoPluggable, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.fru_id);
+    restart_on(kFruUplink);
+    virtual_port_context[kFruUplink].fru_id = r.fru_id;
+    ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+    const std::string speed = "port_speed:" + std::to_string(r.speed);
+    EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD PHY loopback test: " + speed));
+    EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD clean PHYloopback test: " + speed)) << "the clean-up looks it up again";
+    EXPECT_EQ(olvd_kit::calls("xcvr_pluggable_olvd_csr_setup").size(), r.csr_setups);
+    EXPECT_TRUE(olvd_kit::calls("xcvr_dev_port_asic_start_if_port").empty()) << "no 40G restart on a module";
+  }
+}
+
+TEST_F(OrlithPhyTest, FruUplinkLookupFailuresEndTheTestBeforeThePhy) {
+  const struct {
+    u16 fru_id;
+    const char* trace;
+  } rows[] = {
+      {0, "OLVD PHY loopback test: FED-OLVD: Unable to get fru id for lpn:5"},
+      {77, "OLVD PHY loopback test: FED-OLVD: Unable to get fru_index for uplink_slot:1, fru_id:77"},
+      {kSlaveFruId,
+       "OLVD PHY loopback test: FED-OLVD: Unable to get port_index for uplink_slot:1, fru_index:1, lpn:5"},
+      {kNoSpeedFruId, "OLVD PHY loopback test: Error - failed to get port speed for uplink_Slot:1 FRU:3, port:0"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.trace);
+    restart_on(kFruUplink);
+    virtual_port_context[kFruUplink].fru_id = r.fru_id;
+    EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+    EXPECT_TRUE(vtlog_has(VTLOG_ERROR, r.trace));
+    EXPECT_TRUE(commands().empty());
+    EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());
+  }
+}
+
+TEST_F(OrlithPhyTest, CleanUpOfAFruUplinkStopsWhenItsModuleIsGone) {
+  use_port(kFruUplink);
+  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+  virtual_port_context[kFruUplink].fru_id = 0;
+  EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "OLVD clean PHYloopback test: FED-OLVD: Unable to get fru id for lpn:5"));
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1})) << "the PHY stays in loopback";
+}
+
+TEST_F(OrlithPhyTest, SlaveHalfOfAQsfpOutsideMondrelBoardsUsesItsEntrysFruId) {
+  use_port(kMondrelSlave);
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "Unable to get port_index for uplink_slot:1, fru_index:0, lpn:6"));
+}
+
+class MondrelPhyTest : public OrlithPhyTest {
+ protected:
+  MondrelPhyTest() : OrlithPhyTest(kMondrelBoard) {}
+};
+
+TEST_F(MondrelPhyTest, SlaveHalfOfAQsfpUsesTheSlaveFruId) {
+  const struct {
+    u32 lpn;
+    u32 speed;
+  } rows[] = {
+      {kMondrelSlave, kSlaveSpeed},
+      {kFruUplink, kFruSpeed},  // the QSFP's master port: its entry's FRU id
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lpn);
+    restart_on(r.lpn);
+    ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+    EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD PHY loopback test: port_speed:" + std::to_string(r.speed)));
+    EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  }
 }
 
 TEST_F(OrlithPhyTest, ServiceLoopbackIsTakenDownWhenThePhyLoopbackFails) {

@@ -52,7 +52,7 @@ TEST_F(OrlithTest, MacLoopbackOnAnUpNifPortPassesAndPutsEverythingBack) {
 }
 
 TEST_F(OrlithTest, MacLoopbackOnAnNruPortUsesOnlyTheHostsOperations) {
-  make_nru();
+  use_port(kNru);
   olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});  // down: the rate is restored too
   set_value("tev_nru_pma_rate", 6);
   ASSERT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 1u);
@@ -232,7 +232,7 @@ TEST_F(OrlithTest, StuckTxCounterWithAFailingLoopbackFailsAndKeepsTheOldCount) {
 TEST_F(OrlithTest, PortsWithoutASlotOrMonitorPassUnread) {
   olvd_kit::set_default("al_ifm_vec[1]", {0, {kPorts}});  // one past the last slot
   EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 1u);
-  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "No tx monitor slot for port 8 IF 4096"));
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "No tx monitor slot for port 10 IF 4096"));
   ctx_.no_tx_monitor[1] = 1;
   EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 1u);
   EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "No tx monitor for FSS port 1 IF 4096"));
@@ -248,19 +248,27 @@ TEST_F(OrlithTest, TxMonitoringWithoutContextFails) {
 // ---- PMA restore and 40G restart ----
 
 TEST_F(OrlithTest, RestorePmaRateWritesByDevicePortTypeUnlessSkippedOrDownlink) {
-  restore_pma_rate(kLpn, 0, 0, kMacPort, 1, 5);
-  EXPECT_TRUE(writes().empty());
-  restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 5);
-  EXPECT_EQ(writes(), (writes_t{{"tev_nif_pma_rate", 5}}));
-  make_nru();
-  restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 6);
-  EXPECT_EQ(writes().back(), (std::pair<std::string, u32>{"tev_nru_pma_rate", 6}));
-  make_downlink(true);
-  restore_pma_rate(kLpn, 0, 0, kMacPort, 0, 7);
-  EXPECT_EQ(writes().size(), 2u);
+  const struct {
+    u32 lpn, skip;
+    const char* written;  // null: nothing
+  } rows[] = {
+      {kLpn, 1, nullptr},
+      {kLpn, 0, "tev_nif_pma_rate"},
+      {kNru, 0, "tev_nru_pma_rate"},
+      {kDownlink, 0, nullptr},
+  };
+  u32 rate = 5;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.lpn);
+    restart_fakes();
+    restore_pma_rate(r.lpn, 0, 0, kMacPort, r.skip, ++rate);
+    if (r.written)
+      EXPECT_EQ(writes(), (writes_t{{r.written, rate}}));
+    else
+      EXPECT_TRUE(writes().empty());
+  }
   olvd_kit::script("tev_nru_pma_rate", {1});
-  make_downlink(false);
-  restore_pma_rate(kLpn, 2, 9, kMacPort, 0, 7);
+  restore_pma_rate(kNru, 2, 9, kMacPort, 0, 7);
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "Unable to set Pma Rate in Zemra for Asic:2, Port:9"));
 }
 
