@@ -13,4 +13,8 @@ serdes_variant(VK
     rudiru_dump.cpp
     rudiru_ops.cpp
     dev_asic_entry.cpp
+    nif_modes.cpp
+    nug_lane.cpp
+    nif_mac.cpp
+    nif_serdes.cpp
   EXPORTS serdes.exports)
