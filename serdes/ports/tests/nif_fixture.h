@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,22 @@ class NifPort : public ::testing::Test {
   // Every call of the operation answers with the outputs the effect writes.
   static void always(const std::string& op, unsigned times, std::function<void(const fake_tev::call&)> effect) {
     for (unsigned i = 0; i < times; ++i) fake_tev::script(op, {0, effect});
+  }
+  // Fails each driver call of a run in turn, up to the first call whose
+  // name begins with `not_after`: the run answers the mapped status and makes
+  // no call after the failing one. Each run starts fresh.
+  template <typename Run>
+  void fails_at_each_step(Run run, const std::string& not_after) {
+    fresh();
+    run();
+    const names all = calls();
+    for (size_t k = 0; k < all.size() && all[k].rfind(not_after, 0) != 0; ++k) {
+      SCOPED_TRACE(all[k] + " #" + std::to_string(k));
+      fresh();
+      fail(all[k], static_cast<unsigned>(std::count(all.begin(), all.begin() + k, all[k])));
+      EXPECT_EQ(run(), 7u);
+      EXPECT_EQ(calls(), names(all.begin(), all.begin() + k + 1));
+    }
   }
   std::vector<void*> objects_;
 };
