@@ -1,53 +1,26 @@
-// Two network ports of the VK 48-port board brought up the way the host
+// The two kinds of network port of the VK boards brought up the way the host
 // does it (MAC start, SerDes start, MAC stop), by libserdes_VK over the real
 // driver on the register simulator, with quad models behind the SerDes
 // windows: an XFI uplink on NIF lane 8 (NUG 1, MAC port 32) and a QSGMII
 // port on lane 0 (MAC port 0). (XFI mode 10 asks the NUG for receive
 // preamble select 2, which the one-bit field refuses: its NUG start fails.)
+#include "bridged_ports.h"
 #include "dev_port_nif.h"
 #include "etp.h"
-#include "loaded_ports.h"
-#include "regdb_ids.h"
 #include "rudiru_serdes.h"
-#include "serdes_bridge.h"
 #include "tev/ports.h"
-#include "vtlog_capture.h"
-#include "zemsim_test.h"
-#include "zos_test.h"
-#include "ztime_test.h"
 
 namespace {
 
 using serdes_bridge::window;
 
-u32 sim_address(u32 asic, u32 asic_address) { return asic * 0x40000000u + asic_address; }
-
 constexpr u32 kProfile = 6;
 
-class NifPortsOnSim : public LoadedPorts {
+class NifPortsOnSim : public BridgedPorts {
  protected:
-  ZosFakeRoot root;
-  std::unique_ptr<serdes_bridge::bridge> br;
-
-  void SetUp() override {
-    ASSERT_NE(serdes, nullptr);
-    zemsim_test::reset();
-    vtlog_clear();
-    root.make_dirs("/tmp");
-    ztime_test_install(0);
-    etpsim::clear_clock_and_output();
-    br = std::make_unique<serdes_bridge::bridge>([](u32 asic, u16 reg_id) {
-      u32 address = 0;
-      EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(asic, 0, 0, 0, 0, reg_id, &address),
-                ERR_ASIC_SW_OK);
-      return sim_address(asic, address);
-    });
-    br->attach(0);
-  }
   void TearDown() override {
     for (void* obj : objects_) fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&obj);
-    br.reset();
-    ztime_test_uninstall();
+    BridgedPorts::TearDown();
   }
   void* create(u32 type) {
     void* obj = nullptr;
