@@ -7,6 +7,13 @@
 #include "dp_kit.h"
 #include "platformapi.h"
 
+// The network-port objects' creators live with each variant's own objects;
+// a variant without them refuses those types.
+extern "C" {
+__attribute__((weak)) u32 dev_port_mac_create(void** handle, uintptr_t user);
+__attribute__((weak)) u32 dev_port_serdes_create(void** handle, uintptr_t user);
+}
+
 namespace {
 
 #define DEV_PORT_MSGS(X)                                                                                   \
@@ -23,8 +30,8 @@ constexpr const char kFailed[] = "DBG: Error - returns status = %d";
 // The creator of each type code; codes without one are refused. Types whose
 // operations this library does not hold yet have none.
 constexpr dev_port_creator kCreators[DEV_PORT_TYPE_LAST + 1] = {
-    nullptr,                     // 0 mac
-    nullptr,                     // 1 serdes
+    dev_port_mac_create,         // 0 mac
+    dev_port_serdes_create,      // 1 serdes
     dev_port_oci_create,         // 2 (host)
     nullptr,                     // 3 none
     nullptr,                     // 4 sli_serdes

@@ -15,4 +15,8 @@ serdes_variant(VK
     dev_asic_entry.cpp
     rudiru_pll.cpp
     rudiru_global.cpp
+    nif_modes.cpp
+    nug_lane.cpp
+    nif_mac.cpp
+    nif_serdes.cpp
   EXPORTS serdes.exports)

@@ -1,0 +1,116 @@
+// Fixture of the network-port tests: the fake driver, a virtual clock and
+// the trace store fresh per test, and a MAC object linked to its SerDes
+// object, both made through the generic port API.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dev_port_nif.h"
+#include "devobj_test.h"
+#include "dp_kit.h"
+#include "fake_tev.h"
+#include "nif_port.h"
+#include "platformapi_test.h"
+#include "vtlog_capture.h"
+#include "ztime_test.h"
+
+using names = std::vector<std::string>;
+
+class NifPort : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fresh();
+    ztime_test_install(0);
+  }
+  void TearDown() override {
+    for (void* obj : objects_) dev_port_cleanup(&obj);
+    ztime_test_uninstall();
+    fresh();
+  }
+  static void fresh() {
+    fake_tev::reset();
+    devobj_test_reset();
+    platformapi_test_reset();
+    dp::reset_for_tests();
+    nif::set_serdes_calls_for_tests(nullptr);
+    vtlog_clear();
+  }
+  void* create(u32 type) {
+    void* obj = nullptr;
+    const dev_port_create_req req{type, 0};
+    EXPECT_EQ(dev_port_create(&obj, &req), DEV_PORT_OK);
+    EXPECT_NE(obj, nullptr);
+    objects_.push_back(obj);
+    return obj;
+  }
+  // A MAC object of the mode on ASIC 0, core 0, initialised, with its
+  // SerDes object (lane and profile as given) linked.
+  dev_port_mac_rec& port(u32 mode, u32 mac_port, u32 lane, u32 profile, u32 kind = 0) {
+    dev_port_mac_cfg cfg{};
+    cfg.word[1] = mac_port;
+    cfg.word[4] = kind;
+    cfg.word[8] = mode;
+    cfg.word[11] = 3;       // RX pause reaction mode
+    cfg.word[19] = 0x1207;  // EPF FIFO context
+    void* mac = create(DEV_PORT_TYPE_MAC);
+    EXPECT_EQ(dev_port_init(mac, &cfg), DEV_PORT_OK);
+    void* serdes = create(DEV_PORT_TYPE_SERDES);
+    dev_attach(serdes, 0, 0, 0);
+    dev_port_serdes_rec& s = nif::serdes_of(serdes);
+    s.lane = lane;
+    s.profile = profile;
+    s.port_mode = mode;
+    s.nug_instance = lane / 8;
+    dev_port_mac_serdes_link(mac, serdes);
+    return nif::mac_of(mac);
+  }
+  // The driver calls since the last reset, without their "tev_" prefix.
+  static names calls() {
+    names out;
+    for (const std::string& n : fake_tev::names()) out.push_back(n.substr(4));
+    return out;
+  }
+  // The call after `skipped` calls of the operation (named with or without
+  // "tev_") fails.
+  static void fail(std::string op, unsigned skipped = 0, u32 status = ERR_ASIC_SW_REG_INVALID) {
+    if (op.rfind("tev_", 0) != 0) op = "tev_" + op;
+    fake_tev::skip(op, skipped);
+    fake_tev::script(op, {status, {}});
+  }
+  // Every call of the operation answers with the outputs the effect writes.
+  static void always(const std::string& op, unsigned times,
+                     std::function<void(const fake_tev::call&)> effect) {
+    for (unsigned i = 0; i < times; ++i) fake_tev::script(op, {0, effect});
+  }
+  // Fails each driver call of a run in turn, up to the first call whose
+  // name begins with `not_after`: the run answers the mapped status and makes
+  // no call after the failing one. Each run starts fresh.
+  template <typename Run>
+  void fails_at_each_step(Run run, const std::string& not_after) {
+    fresh();
+    run();
+    const names all = calls();
+    for (size_t k = 0; k < all.size() && all[k].rfind(not_after, 0) != 0; ++k) {
+      SCOPED_TRACE(all[k] + " #" + std::to_string(k));
+      fresh();
+      fail(all[k], static_cast<unsigned>(std::count(all.begin(), all.begin() + k, all[k])));
+      EXPECT_EQ(run(), 7u);
+      EXPECT_EQ(calls(), names(all.begin(), all.begin() + k + 1));
+    }
+  }
+  std::vector<void*> objects_;
+};
+
+// Lists joined, for golden call logs built from pieces.
+inline names operator+(names a, const names& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+inline names repeat(const names& piece, unsigned n) {
+  names out;
+  for (unsigned i = 0; i < n; ++i) out = out + piece;
+  return out;
+}

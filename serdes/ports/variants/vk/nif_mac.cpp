@@ -1,0 +1,496 @@
+// The NIF MAC port object (type 0): its record filled from the host's init
+// words, start (lanes held in reset, MAC off, the port mode's rate and
+// extras, then NUG start), stop (GE lanes released, auto-negotiation and the
+// SGMII workaround, pause, MAC buffer slices, GE MAC on, then NUG stop), and
+// the OCI port set-up.
+#include <cstddef>
+#include <cstring>
+#include <iterator>
+
+#include "nif_port.h"
+#include "tev/ports.h"
+#include "tev/queueing.h"
+
+namespace {
+
+#define MAC_MSGS(X)                                                                                          \
+  X(MSG_START_NULL, "Error:dev port mac nif start dev_port_mac is null")                                     \
+  X(MSG_START_NO_SERDES, "Error:dev port mac nif start dev_port_serdes is null")                             \
+  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d")  \
+  X(MSG_TX_PMA, "Error:tev_nif_mac_tx_reset: txPmaRst Failed for port %d asic %d core %d")                   \
+  X(MSG_RX_PMA, "Error:tev_nif_mac_rx_reset: rxPmaRst Failed for port %d asic %d core %d")                   \
+  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")         \
+  X(MSG_SOFT_RESET, "Error:tev_nif_mac_soft_reset: portReset Failed for port %d asic %d core %d")            \
+  X(MSG_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")             \
+  X(MSG_RX_EN, "Error:tev_nif_mac_rx_en: receiveEn:Disable Failed for port %d asic %d core %d")              \
+  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")             \
+  X(MSG_SELECT, "Error:tev_nug_serdes_select: Failed for port %d asic %d core %d")                           \
+  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                     \
+  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                            \
+  X(MSG_IPG, "Error:tev_nif_set_transmit_ipg: transmit_ipg Failed for port %d asic %d core %d")              \
+  X(MSG_EPF_DEPTH, "Error:Set tev_ nif_set_epf_nif_fifo_depth Failed for port %d asic %d core %d")           \
+  X(MSG_STOP_NULL, "Error:dev port reenable mac dev_port_mac is null")                                       \
+  X(MSG_STOP_NO_SERDES, "Error:dev port reenable mac dev_port_serdes is null")                               \
+  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")             \
+  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
+  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")      \
+  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")        \
+  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                       \
+  X(MSG_TX_PAUSE,                                                                                            \
+    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")    \
+  X(MSG_RX_PAUSE,                                                                                            \
+    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")     \
+  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")          \
+  X(MSG_BUF_WRR,                                                                                             \
+    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")         \
+  X(MSG_BUF_SLICE,                                                                                           \
+    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")               \
+  X(MSG_BUF_HI_ALARM,                                                                                        \
+    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")                 \
+  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")   \
+  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")     \
+  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")     \
+  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
+  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
+  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
+  X(MSG_GE_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")          \
+  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")                \
+  X(MSG_OCI_CONTROL,                                                                                         \
+    "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")              \
+  X(MSG_OCI_MAP_FAILED,                                                                                      \
+    "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")                  \
+  X(MSG_OCI_MAP, "DBG:tev_nif_oci_tx_portmap_set: asic %d core %d port %d value %d")
+VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
+
+constexpr u32 kJumboMtu = 16384;
+constexpr u32 kUsgmiiIpg = 12;
+constexpr u32 kUsgmiiFifoDepth = 8;
+constexpr u32 kProfileMtu = 10;      // sets the maximum MTU at start and stop
+constexpr u32 kProfileCleanup = 14;  // tracks the previous mode, cleans up a 40G port
+constexpr u32 kCleanupLane = 3;
+constexpr u32 kCleanupNugMode = 6;
+constexpr u32 kNoSlotOfNifPort = 6;  // buffer slices 6 and above are in the second register
+
+// ---------------------------------------------------------------------------
+// Record and init
+
+struct mac_kind : dp::kind_base {
+  using record = dev_port_mac_rec;
+  static constexpr const dev_port_ft* table = &dev_port_mac_ft;
+};
+
+// Which init word fills which field.
+struct word_field {
+  u8 word;
+  u16 offset;
+  u8 width;
+};
+#define MAC_FIELD(w, f) \
+  { w, offsetof(dev_port_mac_rec, f), sizeof(dev_port_mac_rec::f) }
+const word_field kInitWords[] = {
+    MAC_FIELD(0, asic),
+    MAC_FIELD(1, mac_port),
+    MAC_FIELD(9, core),
+    MAC_FIELD(4, port_kind),
+    MAC_FIELD(5, word5),
+    MAC_FIELD(6, duplex),
+    MAC_FIELD(7, speed),
+    MAC_FIELD(8, port_mode),
+    MAC_FIELD(12, autoneg),
+    MAC_FIELD(10, tx_pause_mode),
+    MAC_FIELD(11, rx_pause_mode),
+    MAC_FIELD(2, max_mtu),
+    MAC_FIELD(3, tx_ipg),
+    {13, offsetof(dev_port_mac_rec, words13_16), 4},
+    {14, offsetof(dev_port_mac_rec, words13_16) + 4, 4},
+    {15, offsetof(dev_port_mac_rec, words13_16) + 8, 4},
+    {16, offsetof(dev_port_mac_rec, words13_16) + 12, 4},
+    MAC_FIELD(17, link_state),
+    MAC_FIELD(19, epf_context),
+    MAC_FIELD(21, nug_config_flag),
+    MAC_FIELD(20, nug_instance),
+};
+#undef MAC_FIELD
+
+// Modes whose NUG receive takes CRC select 1 and preamble select 2.
+bool nug_receive_selects(const dev_port_mac_rec& m) {
+  return m.port_mode == nif::kXfi || m.port_mode == nif::kSxi2 || m.port_mode == nif::kSxi4 ||
+         (m.port_mode == nif::kXfi11 && m.speed == nif::kSpeed62);
+}
+
+u32 mac_init(void* obj, void* cfg_ptr) {
+  if (!obj || !cfg_ptr) return DEV_PORT_BAD_ARGUMENT;
+  dev_port_mac_rec& m = nif::mac_of(obj);
+  const dev_port_mac_cfg& cfg = *static_cast<const dev_port_mac_cfg*>(cfg_ptr);
+  unsigned char* base = reinterpret_cast<unsigned char*>(&m);
+  for (const word_field& f : kInitWords) {
+    const u32 w = cfg.word[f.word];
+    if (f.width == 1)
+      base[f.offset] = static_cast<u8>(w);
+    else
+      std::memcpy(base + f.offset, &w, sizeof w);
+  }
+  m.nug_settings[0] = 0;
+  m.retune_in_progress = 0;
+  m.linkup_pending = 0;
+  m.link_poll_count = 0;
+  if (nug_receive_selects(m)) {
+    m.nug_settings[1] = 1;
+    m.nug_settings[2] = 2;
+  }
+  return DEV_PORT_OK;
+}
+
+u32 mac_cleanup(void* obj) { return dp::release<mac_kind>(obj); }
+
+// ---------------------------------------------------------------------------
+// Start
+
+// One port as start and stop address it.
+struct mac_port {
+  dev_port_mac_rec& m;
+  const dev_port_serdes_rec& s;
+  const nif::mode_row& row;
+  u32 asic() const { return m.asic; }
+  u32 core() const { return m.core; }
+  u32 lane(u32 i = 0) const { return s.lane + i; }
+  u32 port(u32 i = 0) const { return m.mac_port + i; }
+};
+
+// A driver step whose failure message carries (port, ASIC, core).
+u32 step(tev_status st, unsigned failed, const mac_port& p, u32 port) {
+  return dp::mapped(st, mac_msgs, failed, port, p.asic(), p.core());
+}
+
+u32 pma_resets(const mac_port& p, u32 i, u32 value) {
+  if (u32 st = step(tev_nif_pma_control_tx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_TX_PMA, p,
+                    p.lane(i)))
+    return st;
+  return step(tev_nif_pma_control_rx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_RX_PMA, p,
+              p.lane(i));
+}
+
+u32 max_mtu(const mac_port& p, u32 i) {
+  if (p.s.profile != kProfileMtu) return DEV_PORT_OK;
+  return step(tev_nif_mac_set_max_mtu(p.asic(), p.core(), p.port(i), kJumboMtu), MSG_MTU, p, p.port(i));
+}
+
+// Lane i held: PMA resets asserted, the port reset pulsed, MAC off.
+u32 hold_lane(const mac_port& p, u32 i) {
+  const u32 asic = p.asic(), core = p.core(), port = p.port(i);
+  if (u32 st = pma_resets(p, i, 1)) return st;
+  if (nif::is_oci(p.m))
+    return step(tev_nif_mac_oci_soft_reset(asic, core, 0, port, 1), MSG_OCI_RESET, p, port);
+  if (u32 st = step(tev_nif_mac_soft_reset(asic, core, 0, port, 1), MSG_SOFT_RESET, p, port)) return st;
+  if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 0), MSG_TX_EN, p, port)) return st;
+  if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, 0), MSG_RX_EN, p, port)) return st;
+  return max_mtu(p, i);
+}
+
+u32 serdes_select(const mac_port& p) {
+  const tev_status st =
+      tev_nug_serdes_select(p.asic(), p.core(), nif::nug_of_lane(p.lane()), nif::lane_in_nug(p.lane()), 1);
+  return step(st, MSG_SELECT, p, p.lane());
+}
+
+u32 scrambler(const mac_port& p, unsigned failed) {
+  u8 on = 1;
+  const tev_status st = tev_nif_pma_scramble_enable(p.asic(), p.core(), 0, p.lane(), &on, 1, 0);
+  return dp::mapped(st, mac_msgs, failed, 1, p.port());
+}
+
+// The extras of a port mode around its rate.
+u32 qsgmii_before(const mac_port& p) {
+  if (u32 st = serdes_select(p)) return st;
+  return sd::in_set(p.s.profile, nif::kScramblerProfiles) ? scrambler(p, MSG_SCRAMBLER) : u32{DEV_PORT_OK};
+}
+u32 qsgmii_after(const mac_port& p) {
+  for (u32 i = 0; i < p.row.lanes; ++i)
+    if (u32 st = pma_resets(p, i, 0)) return st;
+  return DEV_PORT_OK;
+}
+u32 usgmii_after(const mac_port& p) {
+  if (u32 st = scrambler(p, MSG_USGMII_SCRAMBLER)) return st;
+  if (u32 st =
+          step(tev_nif_set_transmit_ipg(p.asic(), p.core(), 0, p.port(), kUsgmiiIpg), MSG_IPG, p, p.port()))
+    return st;
+  const u32 context = p.m.epf_context & 0xff;
+  u32 depth = kUsgmiiFifoDepth;
+  return step(tev_epf_nif_fifo_depth_size(p.asic(), p.core(), context, &depth, 1), MSG_EPF_DEPTH, p, context);
+}
+struct start_extras {
+  u32 mode;
+  u32 (*before)(const mac_port&);
+  u32 (*after)(const mac_port&);
+};
+const start_extras kStartExtras[] = {
+    {nif::kQsgmii, qsgmii_before, qsgmii_after},
+    {nif::kSgmii, serdes_select, nullptr},
+    {nif::kUsgmii, nullptr, usgmii_after},
+};
+const start_extras* extras_of(u32 mode) {
+  for (const start_extras& e : kStartExtras)
+    if (e.mode == mode) return &e;
+  return nullptr;
+}
+
+// The row's rate: on each lane (traced with the lane) or on the first lane
+// (traced with the MAC port).
+u32 rate(const mac_port& p) {
+  if (!p.row.has(nif::kRateEachLane)) return nif::set_pma_rate(p.row, p.asic(), p.core(), p.lane(), p.port());
+  for (u32 i = 0; i < p.row.lanes; ++i)
+    if (u32 st = nif::set_pma_rate(p.row, p.asic(), p.core(), p.lane(i), p.lane(i))) return st;
+  return DEV_PORT_OK;
+}
+
+// Profile 14: a 40G port on lanes 0 to 3 of NUG 0 coming back on lane 3 as
+// a single-lane SGMII or XFI port is stopped and its lanes set to XFI first;
+// the results are not used.
+void clean_up_40g(const mac_port& p) {
+  dev_port_mac_rec& m = p.m;
+  if (m.prev_port_mode == nif::kXlaui && (m.port_mode == nif::kSgmii || m.port_mode == nif::kXfi11) &&
+      p.lane() == kCleanupLane) {
+    tev_nug_stop(p.asic(), p.core(), 0, 0, kCleanupNugMode);
+    for (u32 lane = kCleanupLane + 1; lane-- > 0;) tev_nif_set_pma_rate_XFI(p.asic(), p.core(), 0, lane);
+  }
+  m.prev_port_mode = m.port_mode;
+}
+
+u32 mac_start(void* obj) {
+  if (!obj) {
+    dp::trace(mac_msgs, MSG_START_NULL);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  dev_port_mac_rec& m = nif::mac_of(obj);
+  const dev_port_serdes_rec* s = nif::partner_of(m);
+  if (!s) {
+    dp::trace(mac_msgs, MSG_START_NO_SERDES);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  const mac_port p{m, *s, nif::mode_of(m.port_mode)};
+  dp::trace(mac_msgs, MSG_START, m.asic, m.mac_port, s->lane, m.prev_port_mode, m.port_mode);
+  if (s->profile == kProfileCleanup) clean_up_40g(p);
+  for (u32 i = 0; i < p.row.lanes; ++i)
+    if (u32 st = hold_lane(p, i)) return st;
+  const start_extras* extras = extras_of(m.port_mode);
+  if (extras && extras->before)
+    if (u32 st = extras->before(p)) return st;
+  if (u32 st = rate(p)) return st;
+  if (extras && extras->after)
+    if (u32 st = extras->after(p)) return st;
+  return dev_port_nug_start(obj);
+}
+
+// ---------------------------------------------------------------------------
+// Stop
+
+// The EPF fill enable the SGMII workaround saved, written back on its way out.
+struct fill_guard {
+  const mac_port& p;
+  bool saved = false;
+  u8 value = 0;
+  tev_status restore() const {
+    return tev_nif_mac_epf_info_set_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, value);
+  }
+  // The port status of a failed step, with the write-back's status ORed in.
+  u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
+};
+
+tev_status pcs_loopback(const mac_port& p, u8 on) {
+  return tev_nif_pcs_near_end_loopback(p.asic(), p.core(), 0, p.lane(), &on, 1, 0);
+}
+
+// SGMII ports whose sync status is set (or cannot be read) get their EPF
+// fill turned off and the PCS looped back around the auto-negotiation set-up.
+u32 sgmii_workaround(const mac_port& p, fill_guard& fill) {
+  u8 sync = 1;
+  tev_status st = tev_nif_mac_status_sync(p.asic(), p.core(), 0, p.port(), &sync, 0, 0);
+  if (!sync) return DEV_PORT_OK;
+  dp::trace(mac_msgs, MSG_SYNC_WA, p.asic(), p.port(), u32{sync});
+  fill.saved = true;
+  st |= tev_nif_mac_epf_info_get_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, &fill.value);
+  st |= tev_nif_mac_epf_info_set_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, 0);
+  st |= pcs_loopback(p, 1);
+  if (st == ERR_ASIC_SW_OK) return DEV_PORT_OK;
+  dp::trace(mac_msgs, MSG_LOOPBACK_ON, p.lane(), p.asic(), p.core());
+  return fill.fail(st);
+}
+
+u32 autoneg(const mac_port& p) {
+  fill_guard fill{p};
+  if (p.m.port_mode == nif::kSgmii)
+    if (u32 st = sgmii_workaround(p, fill)) return st;
+  if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic(), p.core(), 0, p.port())) {
+    dp::trace(mac_msgs, MSG_AUTONEG, p.asic(), p.core(), p.port(), p.m.port_mode);
+    return fill.fail(st);
+  }
+  if (!fill.saved) return DEV_PORT_OK;
+  if (tev_status st = pcs_loopback(p, 0)) {
+    dp::trace(mac_msgs, MSG_LOOPBACK_OFF, p.lane(), p.asic(), p.core());
+    return fill.fail(st);
+  }
+  if (fill.restore() != ERR_ASIC_SW_OK) dp::trace(mac_msgs, MSG_FILL_BACK, p.lane(), p.asic(), p.core());
+  return DEV_PORT_OK;
+}
+
+u32 pause_modes(const mac_port& p, u32 i) {
+  const u32 asic = p.asic(), core = p.core(), port = p.port(i), mode = p.m.port_mode;
+  if (tev_status st = tev_nif_set_tx_pause_generator_mode(asic, core, 0, port, 0))
+    return dp::mapped(st, mac_msgs, MSG_TX_PAUSE, asic, core, port, mode);
+  if (tev_status st = tev_nif_set_rx_pause_reaction_mode(asic, core, 0, port, p.m.rx_pause_mode))
+    return dp::mapped(st, mac_msgs, MSG_RX_PAUSE, asic, core, port, mode);
+  return DEV_PORT_OK;
+}
+
+// The slice steps of the MAC buffer programming, after the receive WRR weight.
+using slice_op = tev_status (*)(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
+struct slice_step {
+  slice_op op;
+  u8 nif::buffer_row::*value;
+  unsigned failed;
+};
+const slice_step kSliceSteps[] = {
+    {tev_nif_set_extra_mac_buf_slice_ctrl, &nif::buffer_row::slice_ctrl, MSG_BUF_SLICE},
+    {tev_nif_set_mac_buf_ctrl2_hi_alm_thr, &nif::buffer_row::alarm, MSG_BUF_HI_ALARM},
+    {tev_nif_set_mac_buf_ctrl2_lo_alm_thr, &nif::buffer_row::alarm, MSG_BUF_LO_ALARM},
+    {nullptr, &nif::buffer_row::crc_wrr, 0},  // by the slice's register, below
+    {tev_nif_set_mac_buf_lo_start_thr, &nif::buffer_row::start_thr, MSG_BUF_LO_START},
+    {tev_nif_set_mac_buf_hi_start_thr, &nif::buffer_row::start_thr, MSG_BUF_HI_START},
+    {tev_nif_set_mac_buf_tx_rd_tdm_mode, &nif::buffer_row::tdm, MSG_BUF_TDM},
+};
+// The receive CRC WRR weight of slices 0 to 5 and of 6 and above.
+const slice_step kCrcLow{tev_nif_set_mac_buf_ctrl4_crc_wrr_weight, &nif::buffer_row::crc_wrr, MSG_BUF_CRC4};
+const slice_step kCrcHigh{tev_nif_set_mac_buf_ctrl5_crc_wrr_weight, &nif::buffer_row::crc_wrr, MSG_BUF_CRC5};
+
+u32 buffer_slice(const mac_port& p, u32 i) {
+  const nif::buffer_row& b = p.row.buffer;
+  const u32 asic = p.asic(), core = p.core(), lane = p.lane(i), port = p.port(i);
+  u32 wrr = b.rx_wrr;
+  u32 st = dp::mapped(tev_nif_mac_rx_wrr_weight(asic, core, 0, port, &wrr, 1), mac_msgs, MSG_BUF_WRR, port,
+                      asic, lane, 0);
+  for (const slice_step& s : kSliceSteps) {
+    if (st != DEV_PORT_OK) break;
+    const slice_step& use = s.op ? s : (lane < kNoSlotOfNifPort ? kCrcLow : kCrcHigh);
+    const u32 slice = (!s.op && lane >= kNoSlotOfNifPort) ? lane - kNoSlotOfNifPort : lane;
+    st = dp::mapped(use.op(asic, core, 0, 0, b.*use.value, slice), mac_msgs, use.failed, lane, asic, core);
+  }
+  if (st != DEV_PORT_OK) dp::trace(mac_msgs, MSG_BUF, port, asic, core, st);
+  return st;
+}
+
+u32 ge_mac_on(const mac_port& p, u32 i) {
+  const u32 asic = p.asic(), core = p.core(), port = p.port(i);
+  if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 1), MSG_GE_TX_EN, p, port)) return st;
+  const u32 rx = sd::in_set(p.s.profile, nif::kSgmiiWaProfiles) ? 0 : 1;
+  if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, rx), MSG_RX_EN, p, port)) return st;
+  return max_mtu(p, i);
+}
+
+// Runs a per-lane step for lanes 0 to n-1, stopping at the first failure.
+template <typename Step>
+u32 each(const mac_port& p, u32 n, Step s) {
+  for (u32 i = 0; i < n; ++i)
+    if (u32 st = s(p, i)) return st;
+  return DEV_PORT_OK;
+}
+
+u32 mac_stop(void* obj) {
+  if (!obj) {
+    dp::trace(mac_msgs, MSG_STOP_NULL);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  dev_port_mac_rec& m = nif::mac_of(obj);
+  const dev_port_serdes_rec* s = nif::partner_of(m);
+  if (!s) {
+    dp::trace(mac_msgs, MSG_STOP_NO_SERDES);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  const mac_port p{m, *s, nif::mode_of(m.port_mode)};
+  const u32 n = p.row.stop_lanes;
+  const bool oci = nif::is_oci(m);
+  if (p.row.has(nif::kStopReleasesPma))
+    if (u32 st = each(p, n, [](const mac_port& q, u32 i) { return pma_resets(q, i, 0); })) return st;
+  if (p.row.has(nif::kStopAutoneg))
+    if (u32 st = autoneg(p)) return st;
+  if (!oci)
+    if (u32 st = each(p, n, pause_modes)) return st;
+  if (p.row.has(nif::kStopSoftReset))
+    if (u32 st =
+            step(tev_nif_mac_soft_reset(m.asic, m.core, 0, m.mac_port, 1), MSG_SOFT_RESET, p, m.mac_port))
+      return st;
+  if (!oci)
+    if (u32 st = each(p, n, buffer_slice)) return st;
+  if (p.row.has(nif::kGe))
+    if (u32 st = each(p, n, ge_mac_on)) return st;
+  return dev_port_nug_stop(obj);
+}
+
+// ---------------------------------------------------------------------------
+// OCI ports
+
+constexpr u64 kOciDa = 0x777707777788ull;
+constexpr u64 kOciSa = 0x9999099999AAull;
+constexpr u64 kMac48 = 0xFFFFFFFFFFFFull;
+constexpr u32 kOciFrameLength = 48;
+constexpr u32 kOciSwitchLinksLow = 0xFFFFFFFFu;
+constexpr u32 kOciSwitchLinksHigh = 0xFFFFu;
+constexpr u32 kOciPeriodicTimer = 32;
+
+u64 oci_address(u64 base, u32 asic, u32 slot) { return (base + 256ull * slot + asic) & kMac48; }
+
+}  // namespace
+
+extern "C" {
+
+const dev_port_ft dev_port_mac_ft = {mac_init,     mac_cleanup, mac_start, mac_stop, dp::done_cb,
+                                     dp::done_cmd, dp::done,    dp::done,  nullptr};
+
+u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
+
+u32 dev_port_oci_frame_da_sa_get(u32 asic, u32 slot, u64* da, u64* sa) {
+  if (!da || !sa) return DEV_PORT_BAD_ARGUMENT;
+  *da = oci_address(kOciDa, asic, slot);
+  *sa = oci_address(kOciSa, asic, slot);
+  return DEV_PORT_OK;
+}
+
+u32 dev_port_oci_control_config(u32 asic, u32 core, u32 mac_port, const dev_port_oci_ctl_req* req) {
+  if (!req) return DEV_PORT_BAD_ARGUMENT;
+  if (tev_status st = tev_nif_oci_frame_header_fields(asic, core, kOciFrameLength, 0, 0))
+    return dp::mapped(st, mac_msgs, MSG_OCI_HEADER, asic, core, mac_port);
+  tev_nif_oci_switchlinks_en(asic, core, kOciSwitchLinksLow, kOciSwitchLinksHigh);
+  oci_control_config c{};
+  dev_port_oci_frame_da_sa_get(asic, req->slot, &c.ociFrameDA, &c.ociFrameSA);
+  c.fwdOciSourceMacNum = req->fwd_source_mac;
+  c.ociEn = req->oci_enable;
+  c.ociNifBinding = 0;
+  c.ociOnDemandTransmitEn = 1;
+  c.ociSelfNtwrkPortRangeEndCore0 = req->self_range_end_core0;
+  c.ociSelfNtwrkPortRangeStartCore0 = req->self_range_start_core0;
+  c.rxOciMergeEn = req->rx_merge_enable;
+  c.selfNtwrkPortRangeCore0En = 1;
+  c.txOciConfig = req->tx_oci_config;
+  c.txOciFrameType = 0;
+  c.txOciPeriodicTimer = kOciPeriodicTimer;
+  c.core0PortNumRangeStart = req->core0_port_start;
+  c.core0PortNumRangeEnd = req->core0_port_end;
+  const tev_status st = tev_nif_oci_control_config(asic, core, static_cast<u16>(mac_port), &c);
+  return dp::mapped(st, mac_msgs, MSG_OCI_CONTROL, asic, core, u32{req->slot}, mac_port, st);
+}
+
+u32 dev_port_oci_tx_portmap_set(u32 asic, u32 core, const dev_port_oci_portmap_req* req) {
+  if (!req || req->count == 0 || !req->entries) return DEV_PORT_BAD_ARGUMENT;
+  u32 result = DEV_PORT_OK;
+  for (u32 i = 0; i < req->count; ++i) {
+    const u32 port = req->entries[i].nif_port, fifo = req->entries[i].tx_fifo;
+    const tev_status st = tev_nif_oci_tx_aqm_portmap_set(asic, core, port, fifo);
+    if (st != ERR_ASIC_SW_OK)
+      dp::trace(mac_msgs, MSG_OCI_MAP_FAILED, asic, core, port, fifo, st);
+    else
+      dp::trace(mac_msgs, MSG_OCI_MAP, asic, core, port, fifo);
+    result = dev_port_ret_code(st);  // the last entry's status is the answer
+  }
+  return result;
+}
+
+}  // extern "C"
