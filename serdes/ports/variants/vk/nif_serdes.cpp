@@ -5,6 +5,7 @@
 // commands serve SI, PRBS, register and OCI requests.
 #include <iterator>
 
+#include "dev_asic.h"
 #include "nif_port.h"
 #include "platformapi.h"
 #include "rudiru_vendor.h"
@@ -15,9 +16,6 @@
 
 extern "C" {
 u32 etp_nif_max_rx_setup_wait = 1000;
-// The ASIC-global SerDes bring-up of this library.
-__attribute__((weak)) u32 dev_serdes_vendor_init_ext(u32 profile, u32 asic, u32 intf);
-__attribute__((weak)) u32 dev_asic_speed_config_wa(u32 asic);
 }
 
 namespace {
@@ -110,10 +108,8 @@ struct serdes_flags {
 };
 serdes_flags g_flags{};
 
-const nif::serdes_calls kLibraryCalls{
-    [](u32 profile, u32 asic, u32 intf) { return dev_serdes_vendor_init_ext(profile, asic, intf); },
-    [](u32 asic) { return dev_asic_speed_config_wa(asic); }, dev_serdes_vendor_lane_init_ext,
-    dev_serdes_vendor_lane_tune_status_ext};
+const nif::serdes_calls kLibraryCalls{dev_serdes_vendor_init_ext, dev_asic_speed_config_wa,
+                                     dev_serdes_vendor_lane_init_ext, dev_serdes_vendor_lane_tune_status_ext};
 const nif::serdes_calls* g_calls = &kLibraryCalls;
 
 [[maybe_unused]] const bool kReset = dp::register_reset([](void*) {
