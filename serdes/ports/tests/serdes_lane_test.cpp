@@ -14,6 +14,7 @@
 #include "dp_kit.h"
 #include "vtlog_capture.h"
 #include "quad_sim.h"
+#include "quad_windows.h"
 #include "rudiru_serdes.h"
 #include "sd_kit.h"
 #include "tev/ports.h"
@@ -21,71 +22,7 @@
 #include "zos_test.h"
 #include "ztime_test.h"
 
-namespace {
-
-enum window { nif, sif, oci, dpp, rmt };
-std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;  // (asic, window, instance)
-u32 g_channel_resets = 0;
-
-etpsim::QuadSim* quad_at(u32 asic, int w, u32 instance) {
-  auto it = g_quads.find({asic, w, instance});
-  return it == g_quads.end() ? nullptr : it->second;
-}
-tev_status model_read(u32 asic, int w, u32 instance, u32 offset, u32* value) {
-  etpsim::QuadSim* q = quad_at(asic, w, instance);
-  if (!q) return ERR_ASIC_SW_INVALID_PARAM;
-  return q->callbacks().reg_read(q->handle(), offset, value) == 0 ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM;
-}
-tev_status model_write(u32 asic, int w, u32 instance, u32 offset, u32 value) {
-  etpsim::QuadSim* q = quad_at(asic, w, instance);
-  if (!q) return ERR_ASIC_SW_INVALID_PARAM;
-  q->callbacks().reg_write(q->handle(), offset, value);
-  return ERR_ASIC_SW_OK;
-}
-
-}  // namespace
-
-extern "C" {
-tev_status tev_apb_nw_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, nif, instance, offset, value);
-}
-tev_status tev_apb_nw_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, nif, instance, offset, value);
-}
-tev_status tev_apb_sif_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, sif, instance, offset, value);
-}
-tev_status tev_apb_sif_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, sif, instance, offset, value);
-}
-tev_status tev_apb_oci_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, oci, instance, offset, value);
-}
-tev_status tev_apb_oci_write(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, oci, instance, offset, value);
-}
-tev_status tev_apb_dpp_read(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, dpp, instance, offset, value);
-}
-tev_status tev_apb_dpp_write(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, dpp, instance, offset, value);
-}
-tev_status tev_apb_rmt_read(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32* value) {
-  return model_read(asic, rmt, instance, offset, value);
-}
-tev_status tev_apb_rmt_write(u32 asic, u32, u32, u32 instance, u32, u32, u32, u32 offset, u32 value) {
-  return model_write(asic, rmt, instance, offset, value);
-}
-tev_status tev_sli_semaphore_get(u32, u32* token, u32, u32, u32) {
-  *token = 1;
-  return ERR_ASIC_SW_OK;
-}
-tev_status tev_sli_semaphore_free(u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_serdes_channel_reset(u32, u32, u32, u32, u32, u32) {
-  ++g_channel_resets;
-  return ERR_ASIC_SW_OK;
-}
-}  // extern "C"
+using namespace quadwin;
 
 namespace {
 
@@ -99,19 +36,18 @@ class Lanes : public ::testing::Test {
     dp::reset_for_tests();
     vtlog_clear();
     root.make_dirs("/tmp");
-    g_quads.clear();
-    g_channel_resets = 0;
+    quadwin::clear();
     etpsim::reset_hooks();
     ztime_test_install(0);
   }
   void TearDown() override {
     ztime_test_uninstall();
-    g_quads.clear();
+    quadwin::clear();
     dp::reset_for_tests();
   }
   etpsim::QuadSim& quad(u32 asic, window w, u32 instance, u32 kind) {
     owned.push_back(std::make_unique<etpsim::QuadSim>(kind));
-    g_quads[{asic, w, instance}] = owned.back().get();
+    quadwin::attach(asic, w, instance, owned.back().get());
     return *owned.back();
   }
   static std::vector<cmd> commands(const etpsim::QuadSim& q) {
@@ -144,7 +80,7 @@ TEST_F(Lanes, NifLaneAtSpeed9RunsBothSidesOnItsQuadLane) {
   EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kTxSetup, kTxPrbs, kTxEnable, kRxReset, kLotThreshold, kTuning,
                                            kLotDetect, kRxSetup}));
   for (const std::vector<u8>& r : q.requests) EXPECT_EQ(r[2], 2u) << "channel";
-  EXPECT_EQ(g_channel_resets, 0u) << "no channel reset at speed 9";
+  EXPECT_EQ(quadwin::channel_resets(), 0u) << "no channel reset at speed 9";
   EXPECT_EQ(rx_byte(q, 19), 5u) << "term_opt outside stub mode";
   EXPECT_EQ(rx_byte(q, 14), 64u);
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Portmap: module 0 asic 0 core 0 lane 5 quad_inst 1 quad_lane 2"));
@@ -155,7 +91,7 @@ TEST_F(Lanes, NifSpeed10ResetsTheChannelAndTakesProfileTaps) {
   etpsim::QuadSim& q = quad(0, nif, 0, ETP_ID_NIF);
   // Port speed 1 is kit speed 10; the p9 table gives 0, 0, 78, 0, 0.
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 0, 1, 0, DEV_SERDES_NIF, 1, nullptr), 0u) << vtlog_dump();
-  EXPECT_EQ(g_channel_resets, 2u);
+  EXPECT_EQ(quadwin::channel_resets(), 2u);
   EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kRxReset, kTxReset, kTxSetup, kTxPrbs, kTxEnable}));
   EXPECT_EQ(tx_taps(q), (std::vector<s8>{0, 0, 78, 0, 0}));
   EXPECT_EQ(ztime_test_slept_us(), 101000u) << "the channel reset's waits";
@@ -263,7 +199,7 @@ TEST_F(Lanes, ReceiveSetUpByKindSpeedAndProfile) {
   for (const rx_row& r : kRxRows) {
     SCOPED_TRACE(testing::Message() << "kind " << r.kind << " speed " << r.speed << " profile " << r.profile);
     dp::reset_for_tests();
-    g_quads.clear();
+    quadwin::clear();
     const window w = r.kind == ETP_ID_NIF ? nif : r.kind == ETP_ID_OCI ? oci : sif;
     etpsim::QuadSim& q = quad(0, w, 0, r.kind);
     ASSERT_EQ(rudiru_serdes_profile_init(r.profile), 0u);

@@ -2,4 +2,5 @@
 # layer: binding of the SerDes IP core, topology descriptor and profiles).
 serdes_variant(VK
   SOURCES variant.cpp serdes_binding.cpp rudiru_asic.cpp rudiru_si.cpp rudiru_wa.cpp serdes_lock.cpp rudiru_lane.cpp rudiru_diag.cpp
+          rudiru_tool.cpp
   EXPORTS serdes.exports)
