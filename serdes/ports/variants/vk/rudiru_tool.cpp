@@ -296,12 +296,13 @@ bool lane_header(FILE* f, const char* name, const lane& l, const quad_map& m) {
   return true;
 }
 
-// A file-writing lane command: body(file, lane, map) runs on a mapped lane
-// under the ASIC lock; an unmapped one gets its message after `name` and 1.
+// A file-writing lane command (the file name in word `file`): body(file,
+// lane, map) runs on a mapped lane under the ASIC lock; an unmapped one gets
+// its message after `name` and 1.
 template <typename Body>
-u32 lane_dump(const request& q, const char* name, Body body) {
+u32 lane_dump(const request& q, unsigned file, const char* name, Body body) {
   const lane l = lane_at(q, 1);
-  return with_dump_file(q.word(5), [&](FILE* f) -> u32 {
+  return with_dump_file(q.word(file), [&](FILE* f) -> u32 {
     asic_guard g(l.asic);
     const quad_map m = map_lane(l, g);
     if (!lane_header(f, name, l, m)) return 1;
@@ -321,11 +322,7 @@ void get_sdk_version(const request&, reply& r) {
 void quad_reg_read(const request& q, reply& r) {
   const u32 address = hex(q.word(5));
   const s32 count = dec(q.word(6));
-  const lane l = lane_at(q, 1);
-  const u32 st = with_dump_file(q.word(7), [&](FILE* f) -> u32 {
-    asic_guard g(l.asic);
-    const quad_map m = map_lane(l, g);
-    if (!lane_header(f, "PrintQuadReg", l, m)) return 1;
+  const u32 st = lane_dump(q, 7, "PrintQuadReg", [&](FILE* f, const lane& l, const quad_map& m) -> u32 {
     if (address % 4 != 0) {
       fprintf(f, "Print Quad reg Register address %#x is not 32 bit aligned \n", address);
       return 1;
@@ -410,7 +407,7 @@ u32 lane_si_record(const lane& l, const quad_map& m, rudiru_si_param_rec* rec) {
 }
 
 void get_si_params(const request& q, reply& r) {
-  const u32 st = lane_dump(q, "GetSiPrams", [&](FILE*, const lane& l, const quad_map& m) -> u32 {
+  const u32 st = lane_dump(q, 5, "GetSiPrams", [&](FILE*, const lane& l, const quad_map& m) -> u32 {
     rudiru_si_param_rec rec{};
     lane_si_record(l, m, &rec);
     if (sd::tool_printers.si_param) sd::tool_printers.si_param(&rec);
@@ -420,7 +417,7 @@ void get_si_params(const request& q, reply& r) {
 }
 
 void get_status(const request& q, reply& r) {
-  const u32 st = lane_dump(q, "SerdesStatus", [&](FILE*, const lane& l, const quad_map& m) -> u32 {
+  const u32 st = lane_dump(q, 5, "SerdesStatus", [&](FILE*, const lane& l, const quad_map& m) -> u32 {
     rudiru_si_param_rec rec{};
     const u32 status = lane_si_record(l, m, &rec);
     etp_module_handle* h = quad_handle(l, m.quad);
@@ -444,20 +441,24 @@ bool enable_word(const char* w, u32* enable) {
   return *enable || strcmp(w, "disable") == 0;
 }
 
-void prbs_generator(const request& q, reply& r) {
+// PrbsGenerator and PrbsChecker: the enable word, the lane, the pattern word;
+// the reply is the status of op(handle, quad lane, enable, pattern code).
+template <typename Op>
+void prbs_command(const request& q, reply& r, Op op) {
   u32 enable = 0;
   if (!enable_word(q.word(1), &enable)) return r.fail("%s : enable or disable expected", q.word(0));
   const u32 code = pattern_code(q.word(6));
-  kit_command(q, r, 2, [&](etp_module_handle* h, u32 quad_lane) {
+  kit_command(q, r, 2, [&](etp_module_handle* h, u32 quad_lane) { return op(h, quad_lane, enable, code); });
+}
+
+void prbs_generator(const request& q, reply& r) {
+  prbs_command(q, r, [](etp_module_handle* h, u32 quad_lane, u32 enable, u32 code) {
     return etp_tx_send_prbs_pattern(h, quad_lane, enable, code, kSerial, kPrbsSeed);
   });
 }
 
 void prbs_checker(const request& q, reply& r) {
-  u32 enable = 0;
-  if (!enable_word(q.word(1), &enable)) return r.fail("%s : enable or disable expected", q.word(0));
-  const u32 code = pattern_code(q.word(6));
-  kit_command(q, r, 2, [&](etp_module_handle* h, u32 quad_lane) {
+  prbs_command(q, r, [](etp_module_handle* h, u32 quad_lane, u32 enable, u32 code) {
     return etp_rx_enable_prbs_checker(h, quad_lane, enable, code, kSerial);
   });
 }
