@@ -27,8 +27,9 @@ void check(bool ok) {
 etpsim::QuadSim* g_quads[2];
 ZosFakeRoot* g_root;
 
-// A QuadRegRead whose count needs more than four digits reads registers for
-// hours: not a fault of the handler, so such inputs are left out.
+// A QuadRegRead of a hundred registers or more runs for long (each read of a
+// quad without a model waits for the kit's time-out): not a fault of the
+// handler, so such inputs are left out.
 bool long_register_range(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   unsigned word = 0;
@@ -45,7 +46,7 @@ bool long_register_range(const uint8_t* data, size_t size) {
       size_t d = w[0] == '-' || w[0] == '+' ? 1 : 0;
       size_t digits = 0;
       while (d + digits < w.size() && w[d + digits] >= '0' && w[d + digits] <= '9') ++digits;
-      return digits > 4;
+      return digits > 2;
     }
     ++word;
   }

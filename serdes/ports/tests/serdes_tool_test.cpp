@@ -36,7 +36,7 @@ u32 print_lane(etp_module_handle*, u32 lane) {
   fprintf(rudiru_dbg_stream, "%s %u\n", Name, lane);
   return 0;
 }
-u32 print_si(rudiru_si_param_rec* rec) {
+u32 print_si(const rudiru_si_param_rec* rec) {
   fprintf(rudiru_dbg_stream, "si %d\n", rec->tx_main);
   return 0;
 }

@@ -26,7 +26,7 @@
 // leaves their lines out).
 extern "C" {
 __attribute__((weak)) u32 rudiru_dbg_print_rx_tune_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_si_param(rudiru_si_param_rec* rec);
+__attribute__((weak)) u32 rudiru_dbg_print_si_param(const rudiru_si_param_rec* rec);
 __attribute__((weak)) u32 rudiru_dbg_print_prbs_info(etp_module_handle* handle, u32 lane);
 __attribute__((weak)) u32 rudiru_dbg_print_rx_info(etp_module_handle* handle, u32 lane);
 __attribute__((weak)) u32 rudiru_dbg_print_tx_info(etp_module_handle* handle, u32 lane);
@@ -545,7 +545,8 @@ const char* etp2tool_path = "/tmp/test_etp/etp2tool";
 pthread_t pth;
 pthread_mutex_t etp_lock = PTHREAD_MUTEX_INITIALIZER;
 u32 serdes_profile = 0;
-FILE* rudiru_dbg_stream = nullptr;
+// Weak: the printers' own definition, where they are built, is the one used.
+__attribute__((weak)) FILE* rudiru_dbg_stream = nullptr;
 
 u32 rudiru_debug_tool_supported(u32 profile) {
   serdes_profile = profile;

@@ -22,7 +22,7 @@ void tool_serve(const char* bytes, ssize_t n);
 using lane_printer = u32 (*)(etp_module_handle* handle, u32 lane);
 struct state_printers {
   lane_printer rx_tune;
-  u32 (*si_param)(rudiru_si_param_rec* rec);
+  u32 (*si_param)(const rudiru_si_param_rec* rec);
   lane_printer prbs, rx, tx, quad_top, mcu_top, serdes_top;
 };
 extern state_printers tool_printers;
