@@ -156,6 +156,7 @@ TEST_F(Tool, RepliesToWordsAndArguments) {
       {"GetRegDump 0 0 5 0", "ERROR: "},
   };
   for (const row& r : rows) EXPECT_EQ(ask(r.request), sent(r.reply)) << '"' << r.request << '"';
+  EXPECT_TRUE(requests(4, 4).empty()) << "no generator started by a refused request";
   EXPECT_TRUE(q1->violations.empty());
 }
 
