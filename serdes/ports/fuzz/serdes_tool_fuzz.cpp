@@ -12,10 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "devobj_test.h"
 #include "quad_sim.h"
 #include "quad_windows.h"
 #include "rudiru_serdes.h"
 #include "rudiru_tool.h"
+#define ZEMRA_NO_GTEST_HELPERS
+#include "vtlog_capture.h"
 #include "zos_test.h"
 
 namespace {
@@ -73,6 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!g_root) LLVMFuzzerInitialize(nullptr, nullptr);
   if (long_register_range(data, size)) return 0;
   etpsim::reset_hooks();
+  vtlog_capture_clear();  // the trace capture and the console keep everything
+  devobj_test_reset();
   for (etpsim::QuadSim* q : g_quads) {
     q->requests.clear();
     q->mcu_log.clear();
