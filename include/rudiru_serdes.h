@@ -357,6 +357,29 @@ u32 norvane_rudiru_serdes_pll_power_up(u32 asic, u32 kind, u32 channel, u32 spee
 u32 norvane_rudiru_serdes_pll_init(u32 asic, u32 kind);
 u32 norvane_rudiru_serdes_pll_power_up_all(u32 asic, u32 kind);
 
+// ---------------------------------------------------------------------------
+// SerDes debug-tool server: FIFOs "<path><slot>" under dir_etp, one thread
+
+extern int etp2tool_fd;  // reply FIFO; not -1 once the server runs
+extern int tool2etp_fd;  // request FIFO
+extern const char* dir_etp;
+extern const char* tool2etp_path;
+extern const char* etp2tool_path;
+extern pthread_t pth;
+extern pthread_mutex_t etp_lock;  // held by the server around each request
+extern u32 serdes_profile;
+
+// Starts the server once, in the process "linqd" on the profiles 1-4, 6, 11, 12.
+void rudiru_spawn_serdes_tool_thread(u32 profile);
+u32 rudiru_debug_tool_supported(u32 profile);
+void* test_rudiru_entry(void* unused);
+// 0 when the lane maps to a quad, its lane and PLL.
+u32 rudiru_get_quad_portmap(u8 asic, u8 core, u8 lane, u8 kind, u8* quad, u8* quad_lane, u8* pll);
+// The firmware version text (at most 127 characters) into dst (128 bytes).
+void test_rudiru_get_etp_version(char* dst);
+// Sends a file's bytes on the reply FIFO: 0, or 1 when it cannot be opened.
+u32 copy_file(const char* path);
+
 #ifdef __cplusplus
 }
 #endif

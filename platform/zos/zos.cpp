@@ -192,6 +192,24 @@ std::optional<int> select_fake_nodes(int nfds, fd_set* readfds, fd_set* writefds
     zt_usleep(static_cast<uint32_t>(timeout->tv_sec * 1000000 + timeout->tv_usec));
   return ready;
 }
+// The open(2) flags of an fopen(3) mode ("r", "w" or "a", then "+", "b" or
+// "e" in any order); -1 for any other mode.
+int open_flags(const char* mode) {
+  if (!mode) return -1;
+  int flags = 0;
+  switch (mode[0]) {
+    case 'r': flags = 0; break;
+    case 'w': flags = O_CREAT | O_TRUNC; break;
+    case 'a': flags = O_CREAT | O_APPEND; break;
+    default: return -1;
+  }
+  bool both = false;
+  for (const char* c = mode + 1; *c; ++c) {
+    if (*c == '+') both = true;
+    else if (*c != 'b' && *c != 'e') return -1;
+  }
+  return flags | (both ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY);
+}
 
 }  // namespace
 
@@ -311,6 +329,30 @@ int zos_unlink(const char* path) {
   std::string host;
   if (int err = resolve(path, ZosOp::Unlink, &host)) return fail_with(err);
   return unlink(host.c_str());
+}
+
+int zos_mkfifo(const char* path, mode_t mode) {
+  std::string host;
+  if (int err = resolve(path, ZosOp::Mkfifo, &host)) return fail_with(err);
+  return mkfifo(host.c_str(), mode);
+}
+
+FILE* zos_fopen_nofollow(const char* path, const char* mode) {
+  const int flags = open_flags(mode);
+  if (flags < 0) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  std::string host;
+  if (int err = resolve(path, ZosOp::Fopen, &host)) {
+    errno = err;
+    return nullptr;
+  }
+  const int fd = open(host.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
 }
 
 void zos_syslog(int priority, const char* format, ...) {

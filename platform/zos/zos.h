@@ -25,6 +25,12 @@ int zos_mkdir(const char* path, mode_t mode);
 int zos_flock(int fd, int operation);
 int zos_access(const char* path, int mode);
 int zos_unlink(const char* path);
+// As mkfifo(3).
+int zos_mkfifo(const char* path, mode_t mode);
+// As fopen(3) ("r", "w", "a", each with an optional "+"), but fails with ELOOP
+// when the last component of path is a symbolic link. A file it creates gets
+// mode 0666 less the umask, as fopen gives.
+FILE* zos_fopen_nofollow(const char* path, const char* mode);
 // As syslog(3): one message of the given priority (LOG_CRIT, ...) to the system log.
 void zos_syslog(int priority, const char* format, ...) __attribute__((format(printf, 2, 3)));
 

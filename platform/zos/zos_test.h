@@ -1,7 +1,8 @@
 // Test fakes behind the OS-access seam. Production code keeps its system paths;
 // these classes change where they lead:
 //   ZosFakeRoot       a temporary directory standing for "/" (absolute paths of
-//                     zos_open, zos_fopen, zos_stat, zos_mkdir, zos_access)
+//                     zos_open, zos_fopen, zos_fopen_nofollow, zos_stat,
+//                     zos_mkdir, zos_mkfifo, zos_access, zos_unlink)
 //   ZosFakeIntrDriver the kernel interrupt driver behind "/dev/zmra_intrpt"
 //   ZosFailure        makes calls on one path fail with an errno
 // and zos_test::add_device / add_node are the generic fakes they build on
@@ -40,7 +41,8 @@ enum class ZosOp : int {
   Mkdir,
   Flock,
   Access,
-  Unlink
+  Unlink,
+  Mkfifo
 };
 
 // One message written to the system log while a ZosSyslogCapture lived.

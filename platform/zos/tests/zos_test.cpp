@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "zos_test.h"
 #include "zos_window_test.h"
@@ -50,6 +51,42 @@ TEST_F(Zos, FakeRootTakesTheSystemPaths) {
   EXPECT_STREQ(line, "FullBoardId=0x1234\n");
   EXPECT_EQ(zos_test::host_path("/tmp/x"), root.dir() + "/tmp/x");
   EXPECT_EQ(zos_test::host_path("relative"), "relative");
+}
+
+TEST_F(Zos, FifosAndNoFollowFilesUnderTheFakeRoot) {
+  ZosFakeRoot root;
+  root.make_dirs("/tmp/d");
+  ASSERT_EQ(zos_mkfifo("/tmp/d/fifo", 0700), 0);
+  struct stat st;
+  ASSERT_EQ(lstat(root.path("/tmp/d/fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(zos_mkfifo("/tmp/d/fifo", 0700), -1);
+  EXPECT_EQ(errno, EEXIST);
+
+  FILE* f = zos_fopen_nofollow("/tmp/d/file", "w");
+  ASSERT_NE(f, nullptr);
+  fputs("text", f);
+  fclose(f);
+  EXPECT_EQ(root.read_file("/tmp/d/file"), "text");
+  f = zos_fopen_nofollow("/tmp/d/file", "a+");
+  ASSERT_NE(f, nullptr);
+  fputs("!", f);
+  fclose(f);
+  EXPECT_EQ(root.read_file("/tmp/d/file"), "text!");
+
+  // A link in the last component is not followed, whatever it points at.
+  std::filesystem::create_symlink(root.path("/tmp/d/file"), root.path("/tmp/d/link"));
+  for (const char* mode : {"r", "w", "a+"}) {
+    EXPECT_EQ(zos_fopen_nofollow("/tmp/d/link", mode), nullptr) << mode;
+    EXPECT_EQ(errno, ELOOP) << mode;
+  }
+  EXPECT_EQ(root.read_file("/tmp/d/file"), "text!");
+  EXPECT_EQ(zos_fopen_nofollow("/tmp/d/file", "x"), nullptr);
+  EXPECT_EQ(errno, EINVAL);
+
+  ZosFailure refused("/tmp/d/other", EACCES, ZosOp::Mkfifo);
+  EXPECT_EQ(zos_mkfifo("/tmp/d/other", 0700), -1);
+  EXPECT_EQ(errno, EACCES);
 }
 
 TEST_F(Zos, FakeRootIsRemovedWithItsFiles) {

@@ -1,18 +1,16 @@
-// Quad models behind this program's own driver windows: the NIF, SIF, OCI,
-// DPP and RMT windows hand every access to the quad model of its (ASIC,
-// window, instance), so the SerDes IP core's mailbox exchanges reach a quad
-// that answers. Lanes is the fixture of the cases that drive lanes over them.
+// The fixture of the cases that drive lanes over quad models behind this
+// program's own driver windows (quad_windows.h): the SerDes IP core's
+// mailbox exchanges reach a quad that answers.
 #pragma once
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "dp_kit.h"
 #include "quad_sim.h"
+#include "quad_windows.h"
 #include "rudiru_serdes.h"
 #include "vtlog_capture.h"
 #include "zos_test.h"
@@ -20,11 +18,7 @@
 
 namespace lane_quads {
 
-enum window { nif, sif, oci, dpp, rmt };
-// The quad model of each (asic, window, instance); accesses elsewhere fail.
-extern std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;
-// NIF SerDes channel resets seen.
-extern u32 g_channel_resets;
+using namespace quadwin;
 
 using cmd = std::pair<u8, u8>;  // (module, command) of a mailbox request
 
@@ -36,19 +30,18 @@ class Lanes : public ::testing::Test {
     dp::reset_for_tests();
     vtlog_clear();
     root.make_dirs("/tmp");
-    g_quads.clear();
-    g_channel_resets = 0;
+    quadwin::clear();
     etpsim::reset_hooks();
     ztime_test_install(0);
   }
   void TearDown() override {
     ztime_test_uninstall();
-    g_quads.clear();
+    quadwin::clear();
     dp::reset_for_tests();
   }
   etpsim::QuadSim& quad(u32 asic, window w, u32 instance, u32 kind) {
     owned.push_back(std::make_unique<etpsim::QuadSim>(kind));
-    g_quads[{asic, w, instance}] = owned.back().get();
+    quadwin::attach(asic, w, instance, owned.back().get());
     return *owned.back();
   }
   static std::vector<cmd> commands(const etpsim::QuadSim& q) {

@@ -24,7 +24,7 @@ TEST_F(Lanes, NifLaneAtSpeed9RunsBothSidesOnItsQuadLane) {
   EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kTxSetup, kTxPrbs, kTxEnable, kRxReset, kLotThreshold, kTuning,
                                            kLotDetect, kRxSetup}));
   for (const std::vector<u8>& r : q.requests) EXPECT_EQ(r[2], 2u) << "channel";
-  EXPECT_EQ(g_channel_resets, 0u) << "no channel reset at speed 9";
+  EXPECT_EQ(quadwin::channel_resets(), 0u) << "no channel reset at speed 9";
   EXPECT_EQ(rx_byte(q, 19), 5u) << "term_opt outside stub mode";
   EXPECT_EQ(rx_byte(q, 14), 64u);
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Portmap: module 0 asic 0 core 0 lane 5 quad_inst 1 quad_lane 2"));
@@ -35,7 +35,7 @@ TEST_F(Lanes, NifSpeed10ResetsTheChannelAndTakesProfileTaps) {
   etpsim::QuadSim& q = quad(0, nif, 0, ETP_ID_NIF);
   // Port speed 1 is kit speed 10; the p9 table gives 0, 0, 78, 0, 0.
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 0, 1, 0, DEV_SERDES_NIF, 1, nullptr), 0u) << vtlog_dump();
-  EXPECT_EQ(g_channel_resets, 2u);
+  EXPECT_EQ(quadwin::channel_resets(), 2u);
   EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kRxReset, kTxReset, kTxSetup, kTxPrbs, kTxEnable}));
   EXPECT_EQ(tx_taps(q), (std::vector<s8>{0, 0, 78, 0, 0}));
   EXPECT_EQ(ztime_test_slept_us(), 101000u) << "the channel reset's waits";
@@ -143,7 +143,7 @@ TEST_F(Lanes, ReceiveSetUpByKindSpeedAndProfile) {
   for (const rx_row& r : kRxRows) {
     SCOPED_TRACE(testing::Message() << "kind " << r.kind << " speed " << r.speed << " profile " << r.profile);
     dp::reset_for_tests();
-    g_quads.clear();
+    quadwin::clear();
     const window w = r.kind == ETP_ID_NIF ? nif : r.kind == ETP_ID_OCI ? oci : sif;
     etpsim::QuadSim& q = quad(0, w, 0, r.kind);
     ASSERT_EQ(rudiru_serdes_profile_init(r.profile), 0u);

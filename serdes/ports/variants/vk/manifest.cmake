@@ -19,4 +19,5 @@ serdes_variant(VK
     nug_lane.cpp
     nif_mac.cpp
     nif_serdes.cpp
+    rudiru_tool.cpp
   EXPORTS serdes.exports)

@@ -1,19 +1,18 @@
-// The driver windows of the lane programs, over the quad models of lane_quads.h.
-#include "lane_quads.h"
+// The SerDes windows of a test program over quad models (quad_windows.h).
+#include "quad_windows.h"
+
+#include <map>
+#include <tuple>
 
 #include "tev/ports.h"
 #include "tev/stacking.h"
-
-namespace lane_quads {
-
-std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;
-u32 g_channel_resets = 0;
-
-}  // namespace lane_quads
+#include "rudiru_serdes.h"
 
 namespace {
 
-using namespace lane_quads;
+using namespace quadwin;
+std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;  // (asic, window, instance)
+u32 g_channel_resets = 0;
 
 etpsim::QuadSim* quad_at(u32 asic, int w, u32 instance) {
   auto it = g_quads.find({asic, w, instance});
@@ -22,8 +21,7 @@ etpsim::QuadSim* quad_at(u32 asic, int w, u32 instance) {
 tev_status model_read(u32 asic, int w, u32 instance, u32 offset, u32* value) {
   etpsim::QuadSim* q = quad_at(asic, w, instance);
   if (!q) return ERR_ASIC_SW_INVALID_PARAM;
-  return q->callbacks().reg_read(q->handle(), offset, value) == 0 ? ERR_ASIC_SW_OK
-                                                                  : ERR_ASIC_SW_INVALID_PARAM;
+  return q->callbacks().reg_read(q->handle(), offset, value) == 0 ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM;
 }
 tev_status model_write(u32 asic, int w, u32 instance, u32 offset, u32 value) {
   etpsim::QuadSim* q = quad_at(asic, w, instance);
@@ -33,6 +31,19 @@ tev_status model_write(u32 asic, int w, u32 instance, u32 offset, u32 value) {
 }
 
 }  // namespace
+
+namespace quadwin {
+
+void attach(u32 asic, window w, u32 instance, etpsim::QuadSim* quad) { g_quads[{asic, w, instance}] = quad; }
+
+void clear() {
+  g_quads.clear();
+  g_channel_resets = 0;
+}
+
+u32 channel_resets() { return g_channel_resets; }
+
+}  // namespace quadwin
 
 extern "C" {
 tev_status tev_apb_nw_read(u32 asic, u32 instance, u32, u32, u32, u32 offset, u32* value) {
