@@ -14,9 +14,6 @@
 #include "tev/stacking.h"
 #include "ztime.h"
 
-// The debug-tool server beside this file in the library.
-extern "C" __attribute__((weak)) void rudiru_spawn_serdes_tool_thread(u32 profile);
-
 namespace {
 
 #define GLOBAL_MSGS(X)                                                                              \
@@ -450,7 +447,7 @@ u32 dev_asic_read_zemra_temp_by_sensorid(u32 asic, u32 sensor, u32* temperature)
 }
 
 void dev_rudiru_serdes_spawn_debug_thread(u32 profile) {
-  if (rudiru_spawn_serdes_tool_thread) rudiru_spawn_serdes_tool_thread(profile);
+  rudiru_spawn_serdes_tool_thread(profile);
 }
 
 void dev_asic_serdes_spawn_debug_thread(dev_asic_cfg cfg) {

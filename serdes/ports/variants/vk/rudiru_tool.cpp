@@ -20,20 +20,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "rudiru_dump.h"
 #include "zos.h"
-
-// The printers of the lane state dumps, bound at load (a build without them
-// leaves their lines out).
-extern "C" {
-__attribute__((weak)) u32 rudiru_dbg_print_rx_tune_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_si_param(const rudiru_si_param_rec* rec);
-__attribute__((weak)) u32 rudiru_dbg_print_prbs_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_rx_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_tx_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_quad_top_level_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_mcu_top_level_info(etp_module_handle* handle, u32 lane);
-__attribute__((weak)) u32 rudiru_dbg_print_serdes_top_level_info(etp_module_handle* handle, u32 lane);
-}
 
 namespace {
 
@@ -94,14 +82,12 @@ const char* class_name(u32 cls) {
   return cls < 3 ? kNames[cls] : "NONE";
 }
 
-// PRBS pattern words to codes 0 to 13; any other word is 14.
-constexpr char kPatterns[][12] = {"PRBS7",    "PRBS9",    "PRBS11",   "PRBS15",   "PRBS23",
-                                  "PRBS31",   "PRBS13Q0", "PRBS13Q1", "PRBS13Q2", "PRBS13Q3",
-                                  "PRBS11Q0", "PRBS11Q1", "PRBS11Q2", "PRBS11Q3"};
+// PRBS pattern words to codes 0 to 13 (the dump's pattern names); any other
+// word is 14.
 constexpr u32 kUnknownPattern = 14;
 u32 pattern_code(const char* word) {
-  for (u32 i = 0; i < sizeof kPatterns / sizeof *kPatterns; ++i)
-    if (strcmp(word, kPatterns[i]) == 0) return i;
+  for (u32 i = 0; i < kUnknownPattern; ++i)
+    if (strcmp(word, rudiru_prbs_pattern_names[i]) == 0) return i;
   return kUnknownPattern;
 }
 
@@ -545,8 +531,6 @@ const char* etp2tool_path = "/tmp/test_etp/etp2tool";
 pthread_t pth;
 pthread_mutex_t etp_lock = PTHREAD_MUTEX_INITIALIZER;
 u32 serdes_profile = 0;
-// Weak: the printers' own definition, where they are built, is the one used.
-__attribute__((weak)) FILE* rudiru_dbg_stream = nullptr;
 
 u32 rudiru_debug_tool_supported(u32 profile) {
   serdes_profile = profile;

@@ -5,12 +5,8 @@
 #include <stdio.h>
 #include <sys/types.h>
 
+#include "rudiru_dump.h"
 #include "sd_kit.h"
-
-extern "C" {
-// The open dump file while a file-writing request runs; unset otherwise.
-extern FILE* rudiru_dbg_stream;
-}
 
 namespace sd {
 
