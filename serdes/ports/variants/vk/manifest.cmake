@@ -13,4 +13,8 @@ serdes_variant(VK
     rudiru_dump.cpp
     rudiru_ops.cpp
     dev_asic_entry.cpp
+    stack_serdes.cpp
+    slg_port.cpp
+    dev_port_sif.cpp
+    dev_port_sli_mac.cpp
   EXPORTS serdes.exports)
