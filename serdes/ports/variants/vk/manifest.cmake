@@ -17,4 +17,6 @@ serdes_variant(VK
     slg_port.cpp
     dev_port_sif.cpp
     dev_port_sli_mac.cpp
+    sif_names.cpp
+    sif_setup.cpp
   EXPORTS serdes.exports)
