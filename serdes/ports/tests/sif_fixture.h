@@ -33,14 +33,13 @@ class SifTest : public PortObjects {
     fec_host::reset();
     stack_board::reset();
     pardo_test_reset();
-    s_sent.clear();
-    s_status.clear();
-    s_word.clear();
+    forget();
   }
   void TearDown() override {
     if (!fakes.empty()) {  // the fakes are the fixture's, not the set-up's
       dev_sif = nullptr;
       dev_fec = nullptr;
+      asic_handle = nullptr;
     }
     fec_host::reset();
     PortObjects::TearDown();
@@ -49,6 +48,8 @@ class SifTest : public PortObjects {
   // dev_sif of `rows` rows of n entries, each a fake; dev_fec of the host's
   // FEC model for `fecs` FECs per row (none when 0).
   void place(u32 rows, u32 n, u32 fecs) {
+    handles.assign(rows, 0);
+    asic_handle = handles.data();
     fakes.assign(rows * n, fake_sif{});
     sif_table.assign(rows * n, nullptr);
     for (u32 i = 0; i < rows * n; ++i) {
@@ -75,6 +76,12 @@ class SifTest : public PortObjects {
   // The word commands 11 and 15 write back at that entry.
   static void word_of(u32 index, u32 code, u32 word) { s_word[{code, index}] = word; }
   static std::vector<sif_command> sent() { return s_sent; }
+  // Forgets the commands sent and the scripted answers.
+  static void forget() {
+    s_sent.clear();
+    s_status.clear();
+    s_word.clear();
+  }
   static std::vector<sif_command> sent(u32 code) {
     std::vector<sif_command> out;
     for (const sif_command& c : s_sent)
@@ -89,6 +96,7 @@ class SifTest : public PortObjects {
 
  private:
   std::vector<void*> sif_table, fec_table, owned_fecs;
+  std::vector<u32> handles;
   static inline std::vector<sif_command> s_sent;
   static inline std::map<std::pair<u32, u32>, u32> s_status, s_word;
 

@@ -19,4 +19,8 @@ serdes_variant(VK
     dev_port_sli_mac.cpp
     sif_names.cpp
     sif_setup.cpp
+    sif_seq.cpp
+    sif_lanes.cpp
+    sif_check_tune.cpp
+    sif_rxreinit.cpp
   EXPORTS serdes.exports)

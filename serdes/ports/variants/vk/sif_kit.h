@@ -28,6 +28,10 @@ inline u32 send_dir(void* obj, u32 code, u32 direction) {
   return send(obj, code, &in);
 }
 
+// The receive-sync, ready-check and transmit-to-core commands count a status
+// of 4 as done.
+inline bool done_or_4(u32 st) { return st == DEV_PORT_OK || st == 4; }
+
 // Lanes of one stack-port side: FEC core k carries the nibble of lanes 4k to
 // 4k + 3, bit 11 being the side's first lane.
 constexpr u32 kSideMask = 0xFFF;

@@ -73,11 +73,18 @@ constexpr u32 kMidSpeed = 15000000;
 constexpr u32 kHighSpeed = 22500000;
 constexpr u32 kSifCount = 4;
 
+// A table the set-up allocated, with its entries.
+template <typename T>
+struct owned_table {
+  T* table = nullptr;
+  u32 entries = 0;
+};
 struct setup_state {
   u8 created = 0;
   u8 high_speed = 0;
   u8 high_speed_known = 0;
-  u32 sif_entries = 0, fec_entries = 0;  // of the tables allocated last
+  owned_table<u32> handles;
+  owned_table<void*> sif, fec;
 };
 setup_state g_state;
 
@@ -90,30 +97,36 @@ u32 sif_speed() {
 }
 
 // A table of the set-up, zero-filled so that a slot whose object was never
-// made reads null. A table of an earlier, unfinished set-up holds no object
+// made reads null. The table of an earlier, unfinished set-up holds no object
 // and is released first.
 template <typename T>
-bool new_table(T*& table, u32 entries, const char* tag) {
-  if (table) __selva_free(table, tag);
-  table = static_cast<T*>(__selva_calloc(entries ? entries : 1, sizeof(T), tag, tag));
-  return table != nullptr;
+bool new_table(T*& global, owned_table<T>& owned, u32 entries, const char* tag) {
+  if (owned.table) __selva_free(owned.table, tag);
+  owned.table = static_cast<T*>(__selva_calloc(entries ? entries : 1, sizeof(T), tag, tag));
+  owned.entries = owned.table ? entries : 0;
+  global = owned.table;
+  return owned.table != nullptr;
 }
 template <typename T>
-void drop_table(T*& table, const char* tag) {
-  if (table) __selva_free(table, tag);
-  table = nullptr;
+void drop_table(T*& global, owned_table<T>& owned, const char* tag) {
+  if (!owned.table) return;
+  if (global == owned.table) global = nullptr;
+  __selva_free(owned.table, tag);
+  owned = {};
+}
+void cleanup_objects(const owned_table<void*>& owned) {
+  for (u32 i = 0; i < owned.entries; ++i)
+    if (owned.table[i]) dev_port_cleanup(&owned.table[i]);
 }
 
 // Unit tests only (a process never undoes its set-up): the objects made are
 // cleaned up and the tables released.
 void release_all(void*) {
-  for (u32 i = 0; dev_sif && i < g_state.sif_entries; ++i)
-    if (dev_sif[i]) dev_port_cleanup(&dev_sif[i]);
-  for (u32 i = 0; dev_fec && i < g_state.fec_entries; ++i)
-    if (dev_fec[i]) dev_port_cleanup(&dev_fec[i]);
-  drop_table(asic_handle, "asic_handle");
-  drop_table(dev_sif, "dev_sif");
-  drop_table(dev_fec, "dev_fec");
+  cleanup_objects(g_state.sif);
+  cleanup_objects(g_state.fec);
+  drop_table(asic_handle, g_state.handles, "asic_handle");
+  drop_table(dev_sif, g_state.sif, "dev_sif");
+  drop_table(dev_fec, g_state.fec, "dev_fec");
   g_state = {};
 }
 [[maybe_unused]] const bool kReset = dp::register_reset(release_all);
@@ -257,12 +270,11 @@ s32 zmra_serdes_init_dev_objects(u32 appl_if) {
     return 0;
   }
   const u32 n = static_cast<u32>(ports);
-  if (!new_table(asic_handle, asics, "asic_handle")) {
+  if (!new_table(asic_handle, g_state.handles, asics, "asic_handle")) {
     dp::trace(setup_msgs, MSG_NO_HANDLE_TABLE);
     return -1;
   }
-  g_state.sif_entries = n * asics * cores;
-  if (!new_table(dev_sif, g_state.sif_entries, "dev_sif")) {
+  if (!new_table(dev_sif, g_state.sif, n * asics * cores, "dev_sif")) {
     dp::trace(setup_msgs, MSG_NO_SIF_TABLE);
     return -1;
   }
@@ -273,8 +285,7 @@ s32 zmra_serdes_init_dev_objects(u32 appl_if) {
       dp::trace(setup_msgs, MSG_NO_FEC_CORES);
       return -1;
     }
-    g_state.fec_entries = fecs * asics;
-    if (!new_table(dev_fec, g_state.fec_entries, "dev_fec")) {
+    if (!new_table(dev_fec, g_state.fec, fecs * asics, "dev_fec")) {
       dp::trace(setup_msgs, MSG_NO_FEC_TABLE);
       return -1;
     }
