@@ -5,17 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "bridge_fixture.h"
 #include "dev_port_stack.h"
 #include "etp.h"
-#include "loaded_ports.h"
 #include "port_creators.h"
-#include "serdes_bridge.h"
 #include "sif_fec.h"
 #include "tev/stacking.h"
-#include "vtlog_capture.h"
-#include "zemsim_test.h"
-#include "zos_test.h"
-#include "ztime_test.h"
 
 namespace {
 
@@ -26,35 +21,14 @@ using serdes_bridge::window;
 constexpr int kOstraSubtype = 94;
 constexpr u16 kStackingBoard = 832;
 
-u32 sim_address(u32 asic, u32 asic_address) { return asic * 0x40000000u + asic_address; }
-
-class StackInterface : public LoadedPorts {
+class StackInterface : public BridgeFixture {
  protected:
-  ZosFakeRoot root;
-  std::unique_ptr<serdes_bridge::bridge> br;
-
   void SetUp() override {
-    ASSERT_NE(serdes, nullptr);
-    zemsim_test::reset();
-    vtlog_clear();
-    root.make_dirs("/tmp");
-    ztime_test_install(0);
-    etpsim::clear_clock_and_output();
+    BridgeFixture::SetUp();
     port_host::reset();
     fec_host::reset();
-    br = std::make_unique<serdes_bridge::bridge>([](u32 asic, u16 reg_id) {
-      u32 address = 0;
-      EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(asic, 0, 0, 0, 0, reg_id, &address),
-                ERR_ASIC_SW_OK);
-      return sim_address(asic, address);
-    });
-    br->attach(0);
     fn<void (*)(int)>("syshw_test_set_fp_board_subtype")(kOstraSubtype);
     fn<void (*)(u16)>("tolv_config_set_my_board_id")(kStackingBoard);
-  }
-  void TearDown() override {
-    br.reset();
-    ztime_test_uninstall();
   }
   template <typename T>
   static T& data(const char* name) {

@@ -90,15 +90,23 @@ bool retune_by_lanes(u32 asic, u32 port, u32* mask) {
   return false;
 }
 
-bool retune_by_fec_alignment(u32 asic, u32 port, u32* mask, u32* aligned_map) {
-  const u32 c = sif::fec_cores();
+// Whether a FEC measure runs: the board gives the FEC core count c, there is
+// a mask to fill (cleared here), FEC objects exist and the lanes run at high
+// speed.
+bool fec_measure_runs(u32* mask, u32& c) {
+  c = sif::fec_cores();
   if (c == sif::kNoFecCores) {
     dp::trace(lane_msgs, MSG_NO_FEC_CORES);
     return false;
   }
   if (!mask) return false;
   *mask = 0;
-  if (!dev_fec || !zmra_serdes_sif_is_high_speed()) return false;
+  return dev_fec && zmra_serdes_sif_is_high_speed();
+}
+
+bool retune_by_fec_alignment(u32 asic, u32 port, u32* mask, u32* aligned_map) {
+  u32 c = 0;
+  if (!fec_measure_runs(mask, c)) return false;
   const u32 nibble = port == sif::kEast ? 0x0F : 0xF0;
   const u32 down_shift = port == sif::kEast ? 0 : 4;
   u32 linked = 0, word = 0;
@@ -140,14 +148,8 @@ bool zmra_serdes_sif_need_retune(u32 asic, u32 port, u32* retune_mask, u32* alig
 }
 
 bool zmra_serdes_sif_fec_chan_ready(u32 asic, u32 port, u32* not_ready_mask) {
-  const u32 c = sif::fec_cores();
-  if (c == sif::kNoFecCores) {
-    dp::trace(lane_msgs, MSG_NO_FEC_CORES);
-    return false;
-  }
-  if (!not_ready_mask) return false;
-  *not_ready_mask = 0;
-  if (!dev_fec || !zmra_serdes_sif_is_high_speed()) return false;
+  u32 c = 0;
+  if (!fec_measure_runs(not_ready_mask, c)) return false;
   const u32 ready_bit = port == sif::kEast ? 1 : 2;
   u32 ready = 0, word = 0;
   walk_fecs(asic, c, [&](u8 f) {

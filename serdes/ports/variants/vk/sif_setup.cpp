@@ -170,20 +170,14 @@ void make_fec_objects(u32 asic, u32 core, u32 fecs) {
 // ---------------------------------------------------------------------------
 // SIF hard reset of an ASIC: the steps in order, each traced when it fails.
 
-constexpr u32 kSifChannels = 24;
 constexpr u64 kEcoSpare = 0x199F7FF2803EA2F1ull;
 constexpr u32 kEcoSpare1 = 0x001FFFFF;
 constexpr u8 kFixedDelay = 59;
 constexpr u64 kEnhancedFeatures = 0x300000000000ull;
 
-tev_status all_channels(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, u32 value, unsigned failed) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u32 ch = 0; ch < kSifChannels; ++ch) {
-    u32 v = value;
-    st = reset(asic, 0, ch, &v, 1);
-    if (st != ERR_ASIC_SW_OK) dp::trace(setup_msgs, failed, asic, st);
-  }
-  return st;
+void all_channels(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, u32 value, unsigned failed) {
+  stack::each_sif_channel(reset, asic, value,
+                          [&](tev_status st) { dp::trace(setup_msgs, failed, asic, st); });
 }
 tev_status clear_word(tev_status (*write)(u32, u32, u32, u32*, u32), u32 asic) {
   u32 zero = 0;

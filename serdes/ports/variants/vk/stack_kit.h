@@ -31,4 +31,20 @@ inline u32 command(void* obj, u32 code, void* input) {
   return dev_port_command(obj, &req);
 }
 
+// Writes a PMA reset value (tev_sif_serdes_pma_tx_reset or _rx_reset) to
+// each of the 24 SIF channels of an ASIC; a failed write is handed to
+// `failed` and the walk goes on. The status of the last write.
+template <typename Failed>
+tev_status each_sif_channel(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, u32 value,
+                            Failed failed) {
+  constexpr u32 kSifChannels = 24;
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 ch = 0; ch < kSifChannels; ++ch) {
+    u32 v = value;
+    st = reset(asic, 0, ch, &v, 1);
+    if (st != ERR_ASIC_SW_OK) failed(st);
+  }
+  return st;
+}
+
 }  // namespace stack

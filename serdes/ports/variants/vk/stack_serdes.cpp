@@ -58,7 +58,6 @@ constexpr u32 kTransmit = 1;
 
 constexpr u32 kSifFirstLane = 4;
 constexpr u32 kSifLastLane = 11;
-constexpr u32 kSifChannels = 24;
 constexpr u32 kSifModeHighRate = 3;  // selects port speed code 11
 
 // Polls the lane's receive tuning every millisecond, at most `polls` times:
@@ -73,16 +72,10 @@ u32 wait_rx_tuned(u32 profile, u32 asic, u32 core, u32 lane, u32 intf, u32 polls
   return polls + 1;
 }
 
-// A PMA reset value written to every SIF channel; the status of the last write.
-tev_status write_pma_resets(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, u32 value,
-                            unsigned failed) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u32 ch = 0; ch < kSifChannels; ++ch) {
-    u32 v = value;
-    st = reset(asic, 0, ch, &v, 1);
-    if (st != ERR_ASIC_SW_OK) dp::trace(stack_serdes_msgs, failed, asic, st);
-  }
-  return st;
+// The PMA resets of every SIF channel released; the status of the last write.
+tev_status release_pma_resets(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, unsigned failed) {
+  return stack::each_sif_channel(reset, asic, 0,
+                                 [&](tev_status st) { dp::trace(stack_serdes_msgs, failed, asic, st); });
 }
 
 void sif_lanes_init(u32 profile, u32 asic, u32 speed, u32 direction) {
@@ -278,9 +271,9 @@ u32 dev_port_sif_config_serdes(dev_port_cmd_req* req) {
       dp::trace(stack_serdes_msgs, MSG_SIF_VENDOR_FAILED, asic, st);
   }
   sif_lanes_init(profile, asic, speed, kTransmit);
-  write_pma_resets(tev_sif_serdes_pma_tx_reset, asic, 0, MSG_SIF_TX_RESET_FAILED);
+  release_pma_resets(tev_sif_serdes_pma_tx_reset, asic, MSG_SIF_TX_RESET_FAILED);
   sif_lanes_init(profile, asic, speed, kReceive);
-  const tev_status st = write_pma_resets(tev_sif_serdes_pma_rx_reset, asic, 0, MSG_SIF_RX_RESET_FAILED);
+  const tev_status st = release_pma_resets(tev_sif_serdes_pma_rx_reset, asic, MSG_SIF_RX_RESET_FAILED);
   trace_notice(MSG_SIF_DONE, asic);
   return dev_port_ret_code(st);
 }
