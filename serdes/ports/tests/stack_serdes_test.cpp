@@ -161,6 +161,28 @@ TEST_F(StackSerdes, SliStartSetsUpEveryLaneThenWaitsForTuning) {
   dev_port_cleanup(&obj);
 }
 
+TEST_F(StackSerdes, SliBoardTableReachesTheLanesAtStart) {
+  etpsim::QuadSim& q = quad(0, sif, 0, ETP_ID_SLI);
+  const u32 lanes[] = {1, 2};
+  const u32 profile = 12;
+  dev_port_sli_serdes_cfg cfg{};
+  cfg.lane_count = 2;
+  cfg.lanes = lanes;
+  cfg.port_mode = 22;
+  cfg.profile = &profile;
+  void* obj = sli(cfg);
+  const dev_port_serdes_port_data table[] = {{0, 60, 0, 19}, {0, 0, 0, 255}};  // main tap 60
+  dev_port_cmd_req req{81, const_cast<dev_port_serdes_port_data*>(table), nullptr};
+  EXPECT_EQ(dev_port_command(obj, &req), DEV_PORT_OK);
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "serdes_idx 1 portmode 22 raw_lane_speed 31 profile 12"));
+  EXPECT_EQ(dev_port_start(obj), DEV_PORT_OK);
+  EXPECT_EQ(tx_taps(q).at(2), 60) << "the stored table's main tap";
+  req.code = 12;
+  EXPECT_EQ(dev_port_command(obj, &req), DEV_PORT_BAD_ARGUMENT);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "unsupported command 12"));
+  dev_port_cleanup(&obj);
+}
+
 }  // namespace
 
 extern "C" {
