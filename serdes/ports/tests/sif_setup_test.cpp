@@ -119,6 +119,22 @@ TEST_F(SifSetup, TwoAsicsWithFecObjectsInOrder) {
   EXPECT_EQ(port_host::calls().size(), made);
 }
 
+TEST_F(SifSetup, TwoCoresGetSifObjectsEachAndOneFecSetPerAsic) {
+  fake_tev::reset();
+  answer_cores(2);
+  stack_board::board().racs = stack_board::board().racs_in_serdes = 1;
+  stack_board::board().fec_cores = 2;
+  ASSERT_EQ(zmra_serdes_init_dev_objects(1), 0);
+  for (u32 i = 0; i < 8; ++i) {
+    const dev_port_obj& sif = *static_cast<dev_port_obj*>(dev_sif[i]);
+    EXPECT_EQ(sif.ident[0], i % 4) << "SIF port";
+    EXPECT_EQ(sif.ident[1], i / 4) << "core";
+  }
+  const std::vector<dev_port_fec_cfg> configs = fec_host::configs();
+  ASSERT_EQ(configs.size(), 2u) << "the FEC table holds one set per ASIC";
+  EXPECT_EQ(configs[1].index, 1u);
+}
+
 TEST_F(SifSetup, RefusedInterfacesThenASetUp) {
   stack_board::board().racs = stack_board::board().racs_in_serdes = 1;
   stack_board::board().fec_supported = 0;
