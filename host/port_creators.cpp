@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "scripted.h"
+#include "sif_fec.h"
 
 namespace port_host {
 namespace {
@@ -26,7 +27,13 @@ u32 record(op what, void* obj, u32 code = 0) {
   return g_host().take(what, {what, obj ? static_cast<host_obj*>(obj)->type : 0, obj, code});
 }
 
-u32 obj_init(void* obj, void*) { return record(op::init, obj); }
+bool is_fec(void* obj) { return obj && static_cast<host_obj*>(obj)->type == DEV_PORT_TYPE_FEC; }
+
+// FEC objects answer as the stacking FEC model does once their call is recorded.
+u32 obj_init(void* obj, void* cfg) {
+  const u32 st = record(op::init, obj);
+  return is_fec(obj) && st == DEV_PORT_OK ? fec_host::init(obj, cfg) : st;
+}
 u32 obj_cleanup(void* obj) {
   const u32 st = record(op::cleanup, obj);
   dev_free(obj);
@@ -35,7 +42,10 @@ u32 obj_cleanup(void* obj) {
 u32 obj_start(void* obj) { return record(op::start, obj); }
 u32 obj_stop(void* obj) { return record(op::stop, obj); }
 u32 obj_register_callback(void* obj, u32, u32, u32) { return record(op::register_callback, obj); }
-u32 obj_command(void* obj, dev_port_cmd_req* req) { return record(op::command, obj, req ? req->code : 0); }
+u32 obj_command(void* obj, dev_port_cmd_req* req) {
+  const u32 st = record(op::command, obj, req ? req->code : 0);
+  return is_fec(obj) && st == DEV_PORT_OK ? fec_host::command(obj, req) : st;
+}
 u32 obj_intr_enable(void* obj) { return record(op::intr_enable, obj); }
 u32 obj_intr_disable(void* obj) { return record(op::intr_disable, obj); }
 

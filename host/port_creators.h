@@ -1,6 +1,7 @@
 // The port objects whose code the host supplies (types 2, 6, 7, 8, 12 to 15,
 // 17 and 21), as the demo host makes them: objects of the port-object layout
-// whose operations do nothing and succeed. Tests script a creation failure
+// whose operations do nothing and succeed (the FEC objects answer as the
+// stacking FEC model of sif_fec.h does). Tests script a creation failure
 // and read back what was created and which operations ran, in order.
 #pragma once
 #include <vector>

@@ -4,6 +4,7 @@
 #include "dev_port.h"
 
 #include "dev_port_gpio.h"
+#include "dev_port_stack.h"
 #include "dp_kit.h"
 #include "platformapi.h"
 
@@ -34,14 +35,14 @@ constexpr dev_port_creator kCreators[DEV_PORT_TYPE_LAST + 1] = {
     dev_port_serdes_create,      // 1 serdes
     dev_port_oci_create,         // 2 (host)
     nullptr,                     // 3 none
-    nullptr,                     // 4 sli_serdes
-    nullptr,                     // 5 sif
+    dev_port_sli_serdes_create,  // 4
+    dev_port_sif_create,         // 5
     dev_port_rac_create,         // 6 (host)
     dev_port_nru_mac_create,     // 7 (host)
     dev_port_nru_serdes_create,  // 8 (host)
     dev_port_gpio_create,        // 9
     nullptr,                     // 10 none
-    nullptr,                     // 11 sli_mac
+    dev_port_sli_mac_create,     // 11
     dev_port_nw_serdes_create,   // 12 (host)
     dev_port_bp_serdes_create,   // 13 (host)
     dev_port_nug_create,         // 14 (host)
@@ -50,7 +51,7 @@ constexpr dev_port_creator kCreators[DEV_PORT_TYPE_LAST + 1] = {
     dev_port_fec_create,         // 17 (host)
     dev_port_ptp_port_create,    // 18
     dev_port_ptp_dev_create,     // 19
-    nullptr,                     // 20 rac_group
+    dev_port_rac_group_create,   // 20
     dev_port_dpp_mac_create,     // 21 (host)
 };
 

@@ -12,6 +12,7 @@
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
+#include "tev/queueing_stats.h"
 #include "tev/stacking.h"
 #include "tev/stats.h"
 
@@ -122,6 +123,7 @@ R invoke(const char* name, A... a) {
 #define FAKE_P5(f) FAKE_P4(f), FAKE_ARG(f, 4)
 #define FAKE_P6(f) FAKE_P5(f), FAKE_ARG(f, 5)
 #define FAKE_P7(f) FAKE_P6(f), FAKE_ARG(f, 6)
+#define FAKE_P8(f) FAKE_P7(f), FAKE_ARG(f, 7)
 #define FAKE_A0
 #define FAKE_A1 , a0
 #define FAKE_A2 FAKE_A1, a1
@@ -130,6 +132,7 @@ R invoke(const char* name, A... a) {
 #define FAKE_A5 FAKE_A4, a4
 #define FAKE_A6 FAKE_A5, a5
 #define FAKE_A7 FAKE_A6, a6
+#define FAKE_A8 FAKE_A7, a7
 // One imported operation of n arguments.
 #define TEV_FAKE(n, f)                                               \
   extern "C" FAKE_SIG(f)::ret f(FAKE_P##n(f)) {                      \
@@ -206,6 +209,32 @@ TEV_FAKE(4, tev_sif_serdes_reset)
 TEV_FAKE(4, tev_nif_serdes_reset)
 TEV_FAKE(4, tev_oci_serdes_reset)
 TEV_FAKE(4, tev_nif_serdes_apb_int_reset)
+// Stack side: SLG lane group, SLI MACs and PMA, RACs, SIF SerDes and hard reset.
+TEV_FAKE(2, tev_get_asic_num_cores)
+TEV_FAKE(2, _tev_slg_get_num_of_pma_lane)
+TEV_FAKE(3, tev_slg_get_master_mac_id)
+TEV_FAKE(4, tev_slg_kvrn_soft_reset)
+TEV_FAKE(5, tev_slg_lane_assert_reset)
+TEV_FAKE(6, tev_slg_lane_deassert_reset)
+TEV_FAKE(5, tev_slg_serdes_select)
+TEV_FAKE(6, tev_slg_config_for_port_modes)
+TEV_FAKE(6, tev_slg_pcs_data_reception)
+TEV_FAKE(6, tev_slg_mac_rx_lane_reset)
+TEV_FAKE(4, tev_sli_pma_reset_ctrl)
+TEV_FAKE(3, tev_sli_set_pma_rate)
+TEV_FAKE(3, tev_sli_set_pma_rate_60G_2)
+TEV_FAKE(3, tev_sli_set_pma_rate_120G_4)
+TEV_FAKE(4, tev_sli_mac_control_en)
+TEV_FAKE(4, tev_sli_set_mac_rx_wrr_weight)
+TEV_FAKE(4, tev_sli_set_mac_buf_ctrl4_crc_wrr_weight)
+TEV_FAKE(4, tev_sli_set_mac_buf_ctrl5_crc_wrr_weight)
+TEV_FAKE(4, tev_sli_check_kvrn_cpe_status_VK)
+TEV_FAKE(4, tev_sli_set_pbc_sli_credit_count_per_port)
+TEV_FAKE(4, tev_qim_get_sli_port_stats)
+TEV_FAKE(1, tev_get_sif_rac_instances)
+TEV_FAKE(5, tev_sif_rac_data_crc_error_cnt)
+TEV_FAKE(5, tev_sif_serdes_pma_tx_reset)
+TEV_FAKE(5, tev_sif_serdes_pma_rx_reset)
 TEV_FAKE(5, tev_sif_serdes_control_sli_to_serdes)
 TEV_FAKE(5, tev_sif_serdes_control_sli_new_mode)
 TEV_FAKE(5, tev_sif_serdes_control_sel_tx_sli_port)
@@ -296,3 +325,7 @@ TEV_FAKE(5, tev_nug_receive_pcs_config)
 TEV_FAKE(6, tev_nug_rx_ctrl_ipg_config)
 TEV_FAKE(5, tev_nug_set_kvrn_sig_detect)
 TEV_FAKE(5, tev_nug_stop)
+TEV_FAKE(3, tev_sif_set_ds_generation_mode)
+TEV_FAKE(5, tev_sif_set_eco_config)
+TEV_FAKE(8, tev_sif_set_timing_control)
+TEV_FAKE(4, tev_sif_set_enhanced_feature_config)

@@ -20,4 +20,14 @@ serdes_variant(VK
     nif_mac.cpp
     nif_serdes.cpp
     rudiru_tool.cpp
+    stack_serdes.cpp
+    slg_port.cpp
+    dev_port_sif.cpp
+    dev_port_sli_mac.cpp
+    sif_names.cpp
+    sif_setup.cpp
+    sif_seq.cpp
+    sif_lanes.cpp
+    sif_check_tune.cpp
+    sif_rxreinit.cpp
   EXPORTS serdes.exports)

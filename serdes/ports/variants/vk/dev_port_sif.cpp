@@ -1,0 +1,198 @@
+// SIF SerDes object (type 5): the stack-interface SerDes of one SIF port, with
+// the whole-ASIC SIF SerDes configuration, a register display into a file and
+// single-register access of a SIF lane. RAC group object (type 20): all ring
+// access controllers of an ASIC, whose show prints their data CRC errors.
+#include "rudiru_vendor.h"
+#include "stack_kit.h"
+#include "tev/core.h"
+#include "tev/stacking.h"
+#include "uicon.h"
+
+namespace {
+
+#define SIF_MSGS(X)                                                                                        \
+  X(MSG_CREATE_NO_MEMORY, "Error:dev_port_sif_create: malloc failure, returns status %d")                  \
+  X(MSG_ATTACH_REFUSED, "Error:dev_port_sif_attach: Invalid parameter, returns status %d")                 \
+  X(MSG_DETACH_REFUSED, "Error:dev_port_sif_detach: Invalid parameter, returns status %d")                 \
+  X(MSG_INIT_REFUSED, "Error:dev_port_sif_init: invalid parameter, dp %p, param %p, returns status %d")    \
+  X(MSG_CLEANUP_REFUSED, "Error:dev_port_sif_cleanup: Invalid parameter, returns status %d")               \
+  X(MSG_COMMAND_REFUSED, "Error:dev_port_sif_command: invalid parameter, dp %p, op %p, returns status %d") \
+  X(MSG_NO_INPUT, "Error:dev_port_sif_command: invalid arguement, dp %p, op %p, returns status %d")        \
+  X(MSG_NO_FILE_NAME, "Error:Display Serdes registers: filename null")                                     \
+  X(MSG_UNSUPPORTED, "Error:dev_port_sif_command: un-supported command")                                   \
+  X(MSG_RAC_INIT_REFUSED,                                                                                  \
+    "Error:dev_port_rac_group_init: invalid parameter, dp %p, param %p, returns status %d")                \
+  X(MSG_RAC_NO_CORES, "Error:dev_port_rac_group_init: invalid core count")                                 \
+  X(MSG_RAC_NO_RACS, "Error:dev_port_rac_group_init: invalid rac count")                                   \
+  X(MSG_CRC_FAILED, "Error:tev_sif_rac_data_crc_error_cnt: failed for asic:%d rac:%d")
+VTLOG_MESSAGES(sif_msgs, SIF_MSGS)
+
+struct sif_obj {
+  dev_port_obj hdr;  // ident: SIF port, core, count
+  u32 speed;
+};
+
+struct sif_kind : dp::kind_base {
+  using record = sif_obj;
+  static constexpr const dev_port_ft* table = &dev_port_sif_ft;
+  static void no_memory() { dp::trace(sif_msgs, MSG_CREATE_NO_MEMORY, DEV_PORT_NO_MEMORY); }
+  static void refused(const char* operation) {
+    dp::trace(sif_msgs, operation[0] == 'a' ? MSG_ATTACH_REFUSED : MSG_DETACH_REFUSED, DEV_PORT_BAD_ARGUMENT);
+  }
+  static void cleanup_refused() { dp::trace(sif_msgs, MSG_CLEANUP_REFUSED, DEV_PORT_BAD_ARGUMENT); }
+};
+
+u32 sif_init(void* obj, void* cfg_ptr) {
+  if (!obj || !cfg_ptr) {
+    dp::trace(sif_msgs, MSG_INIT_REFUSED, obj, cfg_ptr, DEV_PORT_BAD_ARGUMENT);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  sif_obj& s = dp::as<sif_obj>(obj);
+  const auto& cfg = *static_cast<const dev_port_sif_cfg*>(cfg_ptr);
+  s.hdr.ident[0] = cfg.port;
+  s.hdr.ident[1] = cfg.core & 0xFF;
+  s.hdr.ident[2] = cfg.count;
+  s.speed = cfg.speed;
+  return DEV_PORT_OK;
+}
+
+u32 sif_cleanup(void* obj) { return dp::release<sif_kind>(obj); }
+
+// ---------------------------------------------------------------------------
+// SIF commands (the board-class code is the SerDes profile of the lanes)
+
+constexpr u32 kSifInterface = 1;
+
+u32 show(u32 profile, void* in) {
+  const auto& req = *static_cast<const dev_port_sif_show_req*>(in);
+  if (!req.name) {
+    dp::trace(sif_msgs, MSG_NO_FILE_NAME);
+    return DEV_PORT_OK;
+  }
+  return dev_serdes_vendor_show_serdes_info(profile, req.asic, 0, (req.quad % 64) * 4, 1, req.name);
+}
+
+u32 write_reg(u32 profile, void* in) {
+  const auto& req = *static_cast<const dev_port_sif_reg_req*>(in);
+  const auto& w = *static_cast<const dev_port_sif_reg_write*>(req.words);
+  return rudiru_sif_write_reg(profile, kSifInterface, req.asic, req.lane, req.side, w.offset, w.value);
+}
+
+// The value read goes to the caller also when the read failed (then 0).
+u32 read_reg(u32 profile, void* in) {
+  const auto& req = *static_cast<const dev_port_sif_reg_req*>(in);
+  const auto& r = *static_cast<const dev_port_sif_reg_read*>(req.words);
+  u32 value = 0;
+  const u32 st = rudiru_sif_read_reg(profile, kSifInterface, req.asic, req.lane, req.side, r.offset, &value);
+  *r.result = value;
+  return st;
+}
+
+u32 sif_command(void* obj, dev_port_cmd_req* req) {
+  if (!obj || !req) {
+    dp::trace(sif_msgs, MSG_COMMAND_REFUSED, obj, static_cast<void*>(req), DEV_PORT_BAD_ARGUMENT);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  if (!req->input) {
+    dp::trace(sif_msgs, MSG_NO_INPUT, obj, static_cast<void*>(req), DEV_PORT_BAD_ARGUMENT);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  const u32 profile = stack::board_class();
+  switch (req->code) {
+    case DEV_PORT_CMD_SIF_SPEED:
+    case DEV_PORT_CMD_SIF_SEQ:
+      return DEV_PORT_OK;
+    case DEV_PORT_CMD_SIF_SERDES_CONFIG:
+      return dev_port_sif_config_serdes(req);
+    case DEV_PORT_CMD_SIF_SHOW:
+      return show(profile, req->input);
+    case DEV_PORT_CMD_SIF_WRITE_REG:
+      return write_reg(profile, req->input);
+    case DEV_PORT_CMD_SIF_READ_REG:
+      return read_reg(profile, req->input);
+    default:
+      dp::trace(sif_msgs, MSG_UNSUPPORTED);
+      return DEV_PORT_BAD_ARGUMENT;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// RAC group
+
+struct rac_group_obj {
+  dev_port_obj hdr;  // ident: ASIC, first configuration word
+  u32 kept1;
+  u32 cores;
+  u32 racs;
+};
+
+struct rac_group_kind : dp::kind_base {
+  using record = rac_group_obj;
+  static constexpr const dev_port_ft* table = &dev_port_rac_group_ft;
+};
+
+u32 rac_group_init(void* obj, void* cfg_ptr) {
+  if (!obj || !cfg_ptr) {
+    dp::trace(sif_msgs, MSG_RAC_INIT_REFUSED, obj, cfg_ptr, DEV_PORT_BAD_ARGUMENT);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  rac_group_obj& g = dp::as<rac_group_obj>(obj);
+  const auto& cfg = *static_cast<const dev_port_rac_group_cfg*>(cfg_ptr);
+  g.hdr.ident[1] = cfg.kept0;
+  g.kept1 = cfg.kept1;
+  g.hdr.ident[0] = cfg.asic;
+  u8 cores = 0;
+  if (tev_get_asic_num_cores(cfg.asic, &cores) != ERR_ASIC_SW_OK) {
+    dp::trace(sif_msgs, MSG_RAC_NO_CORES);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  g.cores = cores;
+  if (tev_get_sif_rac_instances(&g.racs) != ERR_ASIC_SW_OK) {
+    dp::trace(sif_msgs, MSG_RAC_NO_RACS);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
+  return DEV_PORT_OK;
+}
+
+constexpr u32 kShowCrcErrors = 1;
+
+// One line per core and RAC; the count word is not reset between reads.
+u32 rac_group_show(void* obj, u32 console, u32 option) {
+  const rac_group_obj& g = dp::as<rac_group_obj>(obj);
+  if (option != kShowCrcErrors) return DEV_PORT_OK;
+  const u32 asic = g.hdr.ident[0];
+  u32 count = 0;
+  for (u32 core = 0; core < g.cores; ++core) {
+    for (u32 rac = 0; rac < g.racs; ++rac) {
+      if (tev_sif_rac_data_crc_error_cnt(asic, core, rac, 0, &count) != ERR_ASIC_SW_OK)
+        dp::trace(sif_msgs, MSG_CRC_FAILED, asic, rac);
+      else
+        uicon_printf(console, "%-4d\t%-3d\t0x%x\n", asic, rac, count);
+    }
+  }
+  return DEV_PORT_OK;
+}
+
+}  // namespace
+
+extern "C" {
+
+const dev_port_ft dev_port_sif_ft = {sif_init,    sif_cleanup, dp::done, dp::done, dp::done_cb,
+                                     sif_command, dp::done,    dp::done, nullptr};
+const dev_port_ft dev_port_rac_group_ft = {rac_group_init, dp::done, dp::done, dp::done,      dp::done_cb,
+                                           dp::done_cmd,   dp::done, dp::done, rac_group_show};
+
+u32 dev_port_sif_create(void** handle, uintptr_t user) { return dp::create<sif_kind>(handle, user); }
+u32 dev_port_rac_group_create(void** handle, uintptr_t user) {
+  return dp::create<rac_group_kind>(handle, user);
+}
+
+u32 dev_port_sif_init(void* obj, void* cfg) { return sif_init(obj, cfg); }
+u32 dev_port_sif_cleanup(void* obj) { return sif_cleanup(obj); }
+u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req) { return sif_command(obj, req); }
+u32 dev_port_rac_group_init(void* obj, void* cfg) { return rac_group_init(obj, cfg); }
+u32 dev_port_rac_group_show(void* obj, u32 console, u32 option) {
+  return rac_group_show(obj, console, option);
+}
+
+}  // extern "C"

@@ -1,0 +1,50 @@
+// What the stack-side objects and the stack-interface operations share: the
+// board's SerDes class code, the ASIC number behind an object's user word,
+// and a command sent to an object with its input.
+#pragma once
+#include "dev_port_stack.h"
+#include "dp_kit.h"
+#include "platformapi.h"
+#include "tolv_config.h"
+
+namespace stack {
+
+// The SerDes board-class code of this board (the SerDes profile of its lanes).
+inline u32 board_class() {
+  u32 code = 0;
+  u32* slot = &code;
+  tolv_config_fill_dev_port_user_data(tolv_config_get_my_board_id(), 0, &slot);
+  return code;
+}
+
+// The ASIC number of the platform handle that the object's user word points
+// at; false when there is none.
+inline bool asic_of(const dev_port_obj& obj, u32& asic) {
+  const auto* handle = reinterpret_cast<const u32*>(obj.user);
+  return handle && platform_get_asic_number(*handle, &asic) == 0;
+}
+
+// Sends a command with its input; the output is a scratch word nobody reads.
+inline u32 command(void* obj, u32 code, void* input) {
+  u32 scratch = 0;
+  dev_port_cmd_req req{code, input, &scratch};
+  return dev_port_command(obj, &req);
+}
+
+// Writes a PMA reset value (tev_sif_serdes_pma_tx_reset or _rx_reset) to
+// each of the 24 SIF channels of an ASIC; a failed write is handed to
+// `failed` and the walk goes on. The status of the last write.
+template <typename Failed>
+tev_status each_sif_channel(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, u32 value,
+                            Failed failed) {
+  constexpr u32 kSifChannels = 24;
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 ch = 0; ch < kSifChannels; ++ch) {
+    u32 v = value;
+    st = reset(asic, 0, ch, &v, 1);
+    if (st != ERR_ASIC_SW_OK) failed(st);
+  }
+  return st;
+}
+
+}  // namespace stack
