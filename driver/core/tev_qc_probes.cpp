@@ -78,6 +78,19 @@ void log_info(const char* format, ...) {
   fprintf(gfptr, "INFO: %s", line);
 }
 
+static void log_mismatch_v(const char* format, va_list ap) {
+  char message[kMessageChars + 1] = "";
+  if (format) vsnprintf(message, sizeof message, format, ap);
+  log_info(kMismatchLine, message, as_int(qc_error_total));
+}
+
+void log_mismatch(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  log_mismatch_v(format, ap);
+  va_end(ap);
+}
+
 bool open_log(const char* path) {
   close_log();
   gfptr = zos_fopen(path, "w+");
@@ -193,15 +206,11 @@ tev_status tev_qc_entry_check(const u32*, u32* mismatch, u64 value, u64 expected
   if (mismatch) *mismatch = differs ? 1 : 0;
   if (!differs) return ERR_ASIC_SW_OK;
   ++qc_error_total;
-  if (!tev_platform_qc_error_enabled || !gfptr) return ERR_ASIC_SW_OK;
-  char message[kMessageChars + 1] = "";
-  if (format) {
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(message, sizeof message, format, ap);
-    va_end(ap);
-  }
-  log_info(kMismatchLine, message, as_int(qc_error_total));
+  if (!log_takes_lines()) return ERR_ASIC_SW_OK;
+  va_list ap;
+  va_start(ap, format);
+  log_mismatch_v(format, ap);
+  va_end(ap);
   return ERR_ASIC_SW_OK;
 }
 
