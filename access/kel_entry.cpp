@@ -10,7 +10,7 @@ void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, con
     cnf_entry_read(d, asic, r, reg_id, at, dst);
     return;
   }
-  d->readBlock(window_address(d, entry_address(r, at)), dst, r->entryInc);
+  read_block(d, window_address(d, entry_address(r, at)), dst, r->entryInc);
 }
 
 u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word) {
@@ -19,7 +19,7 @@ u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const
     cnf_word_read(d, asic, r, reg_id, at, word, &value);
     return value;
   }
-  return d->read32(window_address(d, entry_address(r, at)) + 4u * word);
+  return read32(d, window_address(d, entry_address(r, at)) + 4u * word);
 }
 
 tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
@@ -29,7 +29,7 @@ tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_i
     const tev_status st = cnf_word_write(d, asic, r, reg_id, at, word, value, &to_hardware);
     if (st != ERR_ASIC_SW_OK || !to_hardware) return st;
   }
-  d->write32(window_address(d, entry_address(r, at)) + 4u * word, value);
+  write32(d, window_address(d, entry_address(r, at)) + 4u * word, value);
   return ERR_ASIC_SW_OK;
 }
 
@@ -137,7 +137,7 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
       result |= st;
       if (st != ERR_ASIC_SW_OK || !to_hardware) return;
     }
-    d->writeBlock(window_address(d, entry_address(r, at)), buffer, r->entryInc);
+    write_block(d, window_address(d, entry_address(r, at)), buffer, r->entryInc);
   };
   if (is_single_entry(c)) {
     write_entry(c);
