@@ -53,14 +53,19 @@ inline bool log_takes_lines() { return tev_platform_qc_error_enabled && gfptr; }
 // to 255 characters) and the total.
 void log_mismatch(const char* format, ...);
 
-// The mismatch flag of one comparison, as the entry check gives it: only a
-// disagreement formats its message, and only when the log takes it.
-template <typename... Args>
-u32 compare(const u32*, u64 value, u64 expected, u64 mask, const char* format, Args... args) {
+// The mismatch flag of one comparison, as the entry check gives it: a
+// disagreement is counted, and line() logs it only when the log takes it.
+template <typename Line>
+u32 compare_with(u64 value, u64 expected, u64 mask, Line&& line) {
   if (((value ^ expected) & mask) == 0) return 0;
   ++qc_error_total;
-  if (log_takes_lines()) log_mismatch(format, args...);
+  if (log_takes_lines()) line();
   return 1;
+}
+// The same with the message's format and arguments.
+template <typename... Args>
+u32 compare(const u32*, u64 value, u64 expected, u64 mask, const char* format, Args... args) {
+  return compare_with(value, expected, mask, [&] { log_mismatch(format, args...); });
 }
 
 // The disagreements of the set bits of missing, in ascending order of bit:

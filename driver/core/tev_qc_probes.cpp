@@ -172,16 +172,20 @@ tev_status fields_probe(const u32* asic, u32 core, u16 reg_id, u32* count, const
       st = asic_reg_field_read(*asic, static_cast<u8>(core), c.tla, c.inst, c.entry, reg_id, r->field_index,
                                r->field_id, sizeof v, &v);
       if (st != ERR_ASIC_SW_OK) return false;
+      // The field's name is looked up only for a line of the log.
       if constexpr (wide) {
-        n += compare(asic, v, r->expected, kAll64, kFieldLong, name, field_name(r->field_id),
-                     static_cast<unsigned long long>(v), r->expected ? "set" : "zero",
-                     static_cast<unsigned long long>(r->expected), as_int(*asic), as_int(core), c.tla, c.inst,
-                     as_int(c.entry));
+        n += compare_with(v, r->expected, kAll64, [&] {
+          log_mismatch(kFieldLong, name, field_name(r->field_id), static_cast<unsigned long long>(v),
+                       r->expected ? "set" : "zero", static_cast<unsigned long long>(r->expected), as_int(*asic),
+                       as_int(core), c.tla, c.inst, as_int(c.entry));
+        });
       } else {
         const u32 low = r->expected & 0xFFFF;
-        n += compare(asic, v, r->expected, kAll32, kField, name, field_name(r->field_id),
-                     static_cast<unsigned long>(v), low ? "set" : "zero", static_cast<unsigned long>(low),
-                     as_int(*asic), as_int(core), c.tla, c.inst, as_int(c.entry));
+        n += compare_with(v, r->expected, kAll32, [&] {
+          log_mismatch(kField, name, field_name(r->field_id), static_cast<unsigned long>(v), low ? "set" : "zero",
+                       static_cast<unsigned long>(low), as_int(*asic), as_int(core), c.tla, c.inst,
+                       as_int(c.entry));
+        });
       }
     }
     return true;
