@@ -5,14 +5,6 @@
 
 namespace kel {
 
-void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst) {
-  if (cnf_cached(d, reg_id)) {
-    cnf_entry_read(d, asic, r, reg_id, at, dst);
-    return;
-  }
-  read_block(d, window_address(d, entry_address(r, at)), dst, r->entryInc);
-}
-
 u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word) {
   if (cnf_cached(d, reg_id)) {
     u32 value = 0;

@@ -273,7 +273,13 @@ inline bool cnf_raw_write(device_s* d, u32 asic, u32 address, u32 value, tev_sta
 }
 
 // Steps shared by the entry and field paths.
-void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
+inline void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst) {
+  if (cnf_cached(d, reg_id)) {
+    cnf_entry_read(d, asic, r, reg_id, at, dst);
+    return;
+  }
+  read_block(d, window_address(d, entry_address(r, at)), dst, r->entryInc);
+}
 u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word);
 // The status is the cache's when it could not take the word (nothing written).
 tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
