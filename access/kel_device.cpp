@@ -42,35 +42,11 @@ constexpr u32 kNumAccessModes = sizeof(kSimModeOfAccessMode);
 
 bool driver_created() { return kel_driver.created == kel::kDriverCreated; }
 
-// ---- Memory-mapped access: one volatile word access, then a full barrier ----
-inline void full_barrier() { std::atomic_thread_fence(std::memory_order_seq_cst); }
-
-u32 mmap_read32(uintptr_t address) {
-  u32 v = *reinterpret_cast<volatile const u32*>(address);
-  full_barrier();
-  return v;
-}
-
-void mmap_write32(uintptr_t address, u32 value) {
-  *reinterpret_cast<volatile u32*>(address) = value;
-  full_barrier();
-}
-
-void mmap_read_block(uintptr_t address, void* buffer, u32 bytes) {
-  u32* dst = static_cast<u32*>(buffer);
-  for (u32 i = 0; i < bytes / 4; ++i) dst[i] = mmap_read32(address + 4u * i);
-}
-
-void mmap_write_block(uintptr_t address, const void* buffer, u32 bytes) {
-  const u32* src = static_cast<const u32*>(buffer);
-  for (u32 i = 0; i < bytes / 4; ++i) mmap_write32(address + 4u * i, src[i]);
-}
-
 void mmap_fill_block(uintptr_t address, const void* image, u32 bytes, u32 count) {
   const u32* src = static_cast<const u32*>(image);
   const u32 words = bytes / 4;
   for (u32 k = 0; k < count; ++k) {
-    for (u32 i = 0; i < words; ++i, address += 4) mmap_write32(address, src[i]);
+    for (u32 i = 0; i < words; ++i, address += 4) kel::mmap_write32(address, src[i]);
   }
 }
 
@@ -114,7 +90,8 @@ struct access_ops {
   void (*fill_block)(uintptr_t, const void*, u32, u32);
 };
 
-constexpr access_ops kMmapOps{mmap_read32, mmap_write32, mmap_read_block, mmap_write_block, mmap_fill_block};
+constexpr access_ops kMmapOps{kel::mmap_read32, kel::mmap_write32, kel::mmap_read_block, kel::mmap_write_block,
+                              mmap_fill_block};
 constexpr access_ops kSimOps{sim_read32, sim_write32, sim_read_block, sim_write_block, sim_fill_block};
 constexpr access_ops kCosimOps{cosim_read_word, cosim_write_word, cosim_read_block, cosim_write_block,
                                cosim_fill_block};

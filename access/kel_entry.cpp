@@ -5,21 +5,13 @@
 
 namespace kel {
 
-void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst) {
-  if (cnf_cached(d, reg_id)) {
-    cnf_entry_read(d, asic, r, reg_id, at, dst);
-    return;
-  }
-  d->readBlock(window_address(d, entry_address(r, at)), dst, r->entryInc);
-}
-
 u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word) {
   if (cnf_cached(d, reg_id)) {
     u32 value = 0;
     cnf_word_read(d, asic, r, reg_id, at, word, &value);
     return value;
   }
-  return d->read32(window_address(d, entry_address(r, at)) + 4u * word);
+  return read32(d, window_address(d, entry_address(r, at)) + 4u * word);
 }
 
 tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,
@@ -29,7 +21,7 @@ tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_i
     const tev_status st = cnf_word_write(d, asic, r, reg_id, at, word, value, &to_hardware);
     if (st != ERR_ASIC_SW_OK || !to_hardware) return st;
   }
-  d->write32(window_address(d, entry_address(r, at)) + 4u * word, value);
+  write32(d, window_address(d, entry_address(r, at)) + 4u * word, value);
   return ERR_ASIC_SW_OK;
 }
 
@@ -110,21 +102,10 @@ void hardware_fill(device_s* d, const reg_desc* r, const coords& c, bool wild_co
                      es.end - es.first);
 }
 
-}  // namespace
-
-extern "C" {
-
-tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer) {
-  const reg_desc* r = nullptr;
-  const coords c{core, tla, inst, entry};
-  if (tev_status st = check_entry_args(buffer, reg_id, c, true, true, &r)) return st;
-  device_s* d = usable_device(asic);
-  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  // Neither shadow nor cache on this device: straight to the hardware.
-  if (!d->shadowAccess && !cnf_cached(d, reg_id) && !is_single_entry(c)) {
-    hardware_fill(d, r, c, true, buffer);
-    return ERR_ASIC_SW_OK;
-  }
+// Every selected entry written through the shadow copy and the configuration
+// cache; the OR of what the cache refused.
+[[gnu::noinline]] tev_status write_through(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& c,
+                                           const void* buffer) {
   tev_status result = ERR_ASIC_SW_OK;
   auto write_entry = [&](const coords& at) {
     if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::overwrite)) {
@@ -137,7 +118,7 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
       result |= st;
       if (st != ERR_ASIC_SW_OK || !to_hardware) return;
     }
-    d->writeBlock(window_address(d, entry_address(r, at)), buffer, r->entryInc);
+    write_block(d, window_address(d, entry_address(r, at)), buffer, r->entryInc);
   };
   if (is_single_entry(c)) {
     write_entry(c);
@@ -145,6 +126,27 @@ tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 re
     for_each_entry(r, c, true, write_entry);
   }
   return result;
+}
+
+}  // namespace
+
+extern "C" {
+
+tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer) {
+  const reg_desc* r = nullptr;
+  const coords c{core, tla, inst, entry};
+  if (tev_status st = check_entry_args(buffer, reg_id, c, true, true, &r)) return st;
+  device_s* d = usable_device(asic);
+  if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
+  // Neither shadow nor cache on this device: straight to the hardware.
+  if (!d->shadowAccess && !cnf_cached(d, reg_id)) {
+    if (is_single_entry(c))
+      write_block(d, window_address(d, entry_address(r, c)), buffer, r->entryInc);
+    else
+      hardware_fill(d, r, c, true, buffer);
+    return ERR_ASIC_SW_OK;
+  }
+  return write_through(d, asic, r, reg_id, c, buffer);
 }
 
 tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id,

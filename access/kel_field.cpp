@@ -108,21 +108,24 @@ tev_status check_field(u16 reg_id, u16 field_index, u32 field_id, u8 need, const
   return ERR_ASIC_SW_OK;
 }
 
+[[gnu::cold, gnu::noinline]] void print_truncation() { KEL_PRINTF("ASIC_SW_INFO: Field Value may be truncated"); }
 void note_truncation(const field_desc* f, u32 size) {
-  if (f->width > 8 * size) KEL_PRINTF("ASIC_SW_INFO: Field Value may be truncated");
+  if (f->width > 8 * size) print_truncation();
 }
 
-tev_status check_size(u32 size) {
-  if (size_ok(size)) return ERR_ASIC_SW_OK;
+[[gnu::cold, gnu::noinline]] tev_status size_refused(u32 size) {
   KEL_PRINTF("ASIC_SW_ERR: unhandled data-type (%u bytes) for Reg field.", size);
   return ERR_ASIC_SW_INVALID_PARAM;
 }
+tev_status check_size(u32 size) { return size_ok(size) ? ERR_ASIC_SW_OK : size_refused(size); }
 
-tev_status check_width(const reg_desc* r, const field_desc* f, u64 v) {
-  if (f->width >= 64 || v < (1ull << f->width)) return ERR_ASIC_SW_OK;
+[[gnu::cold, gnu::noinline]] tev_status width_exceeded(const reg_desc* r, const field_desc* f, u64 v) {
   KEL_PRINTF("ASIC_SW_ERR: Field value (%lld) for [Reg:%s |Field:%d] exceeds available width (%u) in ASIC.",
              static_cast<long long>(v), r->name, static_cast<int>(f->id), static_cast<unsigned>(f->width));
   return ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH;
+}
+tev_status check_width(const reg_desc* r, const field_desc* f, u64 v) {
+  return f->width >= 64 || v < (1ull << f->width) ? ERR_ASIC_SW_OK : width_exceeded(r, f, v);
 }
 
 auto image_reader(const u32* image) {
@@ -138,10 +141,10 @@ class device_entry {
   device_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at)
       : d_(d), asic_(asic), r_(r), reg_id_(reg_id), at_(at), cached_(cnf_cached(d, reg_id)),
         base_(cached_ ? 0 : window_address(d, entry_address(r, at))) {}
-  u32 read(u32 w) const { return cached_ ? device_word_read(d_, asic_, r_, reg_id_, at_, w) : d_->read32(base_ + 4u * w); }
+  u32 read(u32 w) const { return cached_ ? device_word_read(d_, asic_, r_, reg_id_, at_, w) : read32(d_, base_ + 4u * w); }
   tev_status write(u32 w, u32 x) const {
     if (cached_) return device_word_write(d_, asic_, r_, reg_id_, at_, w, x);
-    d_->write32(base_ + 4u * w, x);
+    write32(d_, base_ + 4u * w, x);
     return ERR_ASIC_SW_OK;
   }
 
@@ -154,6 +157,38 @@ class device_entry {
   bool cached_;
   uintptr_t base_;
 };
+
+// Whether every word of the register goes straight to the device: no shadow
+// copy and no configuration cache on it.
+bool direct(const device_s* d) { return !d->shadowAccess && !(d->cnfEnabled && d->cnfCaching); }
+
+// The field's value through the shadow copy or the configuration cache.
+[[gnu::noinline]] u64 read_through(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const field_desc* f,
+                                   coords at) {
+  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::read))
+    return extract(*f, image_reader(reinterpret_cast<const u32*>(shadow)));
+  const device_entry e(d, asic, r, reg_id, at);
+  return extract(*f, [&e](u32 w) { return e.read(w); });
+}
+
+// The field written at every entry the coordinates select, the shadow copy
+// and the configuration cache kept.
+[[gnu::noinline]] tev_status write_through(device_s* d, u32 asic, const reg_desc* r, u16 reg_id,
+                                           const field_desc* f, coords c, u64 v) {
+  // A word the configuration cache could not take is reported, not dropped
+  // silently: the caller would otherwise believe the field written.
+  tev_status result = ERR_ASIC_SW_OK;
+  for_each_entry(r, c, true, [&](const coords& at) {
+    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::modify)) {
+      u32* words = reinterpret_cast<u32*>(shadow);
+      insert(*f, v, image_reader(words), [words](u32 w, u32 x) { words[w] = x; });
+    }
+    const device_entry e(d, asic, r, reg_id, at);
+    insert(
+        *f, v, [&e](u32 w) { return e.read(w); }, [&](u32 w, u32 x) { result |= e.write(w, x); });
+  });
+  return result;
+}
 
 }  // namespace
 }  // namespace kel
@@ -201,11 +236,11 @@ tev_status asic_reg_field_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
   note_truncation(f, size);
   u64 v;
-  if (const u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::read)) {
-    v = extract(*f, image_reader(reinterpret_cast<const u32*>(shadow)));
+  if (direct(d)) {
+    const uintptr_t base = window_address(d, entry_address(r, at));
+    v = extract(*f, [d, base](u32 w) { return read32(d, base + 4u * w); });
   } else {
-    const device_entry e(d, asic, r, reg_id, at);
-    v = extract(*f, [&e](u32 w) { return e.read(w); });
+    v = read_through(d, asic, r, reg_id, f, at);
   }
   if (tev_status st = check_size(size)) return st;
   store_value(value, size, v);
@@ -225,19 +260,12 @@ tev_status asic_reg_field_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, 
   if (tev_status st = check_width(r, f, v)) return st;
   device_s* d = usable_device(asic);
   if (!d) return ERR_ASIC_SW_DEVICE_INVALID;
-  // A word the configuration cache could not take is reported, not dropped
-  // silently: the caller would otherwise believe the field written.
-  tev_status result = ERR_ASIC_SW_OK;
-  for_each_entry(r, c, true, [&](const coords& at) {
-    if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::modify)) {
-      u32* words = reinterpret_cast<u32*>(shadow);
-      insert(*f, v, image_reader(words), [words](u32 w, u32 x) { words[w] = x; });
-    }
-    const device_entry e(d, asic, r, reg_id, at);
-    insert(
-        *f, v, [&e](u32 w) { return e.read(w); }, [&](u32 w, u32 x) { result |= e.write(w, x); });
-  });
-  return result;
+  if (!direct(d) || !is_single_entry(c)) return write_through(d, asic, r, reg_id, f, c, v);
+  const uintptr_t base = window_address(d, entry_address(r, c));
+  insert(
+      *f, v, [d, base](u32 w) { return read32(d, base + 4u * w); },
+      [d, base](u32 w, u32 x) { write32(d, base + 4u * w, x); });
+  return ERR_ASIC_SW_OK;
 }
 
 // Reads a field of any width into value as 32-bit words, low word first.

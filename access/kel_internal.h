@@ -1,5 +1,6 @@
 // Internal state and helpers of the access layer, shared by its source files.
 #pragma once
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
@@ -97,6 +98,50 @@ inline device_s* device(u32 asic) { return asic < kMaxDevices ? kel_driver.devic
 inline device_s* usable_device(u32 asic) {
   device_s* d = device(asic);
   return (d && d->readBlock && d->read32) ? d : nullptr;
+}
+
+// ---- Memory-mapped access: one volatile word access, then a full barrier ----
+inline void full_barrier() { std::atomic_thread_fence(std::memory_order_seq_cst); }
+inline u32 mmap_read32(uintptr_t address) {
+  const u32 v = *reinterpret_cast<volatile const u32*>(address);
+  full_barrier();
+  return v;
+}
+inline void mmap_write32(uintptr_t address, u32 value) {
+  *reinterpret_cast<volatile u32*>(address) = value;
+  full_barrier();
+}
+inline void mmap_read_block(uintptr_t address, void* buffer, u32 bytes) {
+  u32* dst = static_cast<u32*>(buffer);
+  for (u32 i = 0; i < bytes / 4; ++i) dst[i] = mmap_read32(address + 4u * i);
+}
+inline void mmap_write_block(uintptr_t address, const void* buffer, u32 bytes) {
+  const u32* src = static_cast<const u32*>(buffer);
+  for (u32 i = 0; i < bytes / 4; ++i) mmap_write32(address + 4u * i, src[i]);
+}
+
+// The device's access operations, the memory-mapped ones inline where the
+// device uses them (any other operation is called through the device).
+inline u32 read32(const device_s* d, uintptr_t address) {
+  return d->read32 == &mmap_read32 ? mmap_read32(address) : d->read32(address);
+}
+inline void write32(const device_s* d, uintptr_t address, u32 value) {
+  if (d->write32 == &mmap_write32)
+    mmap_write32(address, value);
+  else
+    d->write32(address, value);
+}
+inline void read_block(const device_s* d, uintptr_t address, void* buffer, u32 bytes) {
+  if (d->readBlock == &mmap_read_block)
+    mmap_read_block(address, buffer, bytes);
+  else
+    d->readBlock(address, buffer, bytes);
+}
+inline void write_block(const device_s* d, uintptr_t address, const void* buffer, u32 bytes) {
+  if (d->writeBlock == &mmap_write_block)
+    mmap_write_block(address, buffer, bytes);
+  else
+    d->writeBlock(address, buffer, bytes);
 }
 
 inline u32 entry_address(const reg_desc* r, u32 core, u32 tla, u32 inst, u32 entry) {
@@ -228,7 +273,13 @@ inline bool cnf_raw_write(device_s* d, u32 asic, u32 address, u32 value, tev_sta
 }
 
 // Steps shared by the entry and field paths.
-void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst);
+inline void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst) {
+  if (cnf_cached(d, reg_id)) {
+    cnf_entry_read(d, asic, r, reg_id, at, dst);
+    return;
+  }
+  read_block(d, window_address(d, entry_address(r, at)), dst, r->entryInc);
+}
 u32 device_word_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word);
 // The status is the cache's when it could not take the word (nothing written).
 tev_status device_word_write(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, u32 word,

@@ -141,6 +141,11 @@ TEST_F(KelTest, MemoryMappedDeviceReachesItsWindow) {
   u32 lo = 0;
   ASSERT_EQ(asic_reg_field_read(0, 0, 1, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &lo), 0u);
   EXPECT_EQ(lo, 0x12345678u);
+  const u32 new_lo = 0x0BADBEEF;
+  ASSERT_EQ(asic_reg_field_write(0, 0, 1, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &new_lo),
+            ERR_ASIC_SW_OK);
+  EXPECT_EQ(words[offset / 4], 0xCAFEF00Du);
+  EXPECT_EQ(words[offset / 4 + 1], new_lo);
   munmap(window, bytes);
 }
 

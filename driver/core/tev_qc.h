@@ -47,12 +47,43 @@ void log_info(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool open_log(const char* path);
 void close_log();
 
-// The mismatch flag of one comparison through the entry check.
+// Whether a disagreement's line goes to the log: the gate is on and a log is open.
+inline bool log_takes_lines() { return tev_platform_qc_error_enabled && gfptr; }
+// The line of a disagreement just counted in the run total: the message (cut
+// to 255 characters) and the total.
+void log_mismatch(const char* format, ...);
+
+// The mismatch flag of one comparison, as the entry check gives it: a
+// disagreement is counted, and line() logs it only when the log takes it.
+template <typename Line>
+u32 compare_with(u64 value, u64 expected, u64 mask, Line&& line) {
+  if (((value ^ expected) & mask) == 0) return 0;
+  ++qc_error_total;
+  if (log_takes_lines()) line();
+  return 1;
+}
+// The same with the message's format and arguments.
 template <typename... Args>
-u32 compare(const u32* asic, u64 value, u64 expected, u64 mask, const char* format, Args... args) {
-  u32 mismatch = 0;
-  tev_qc_entry_check(asic, &mismatch, value, expected, mask, format, args...);
-  return mismatch;
+u32 compare(const u32*, u64 value, u64 expected, u64 mask, const char* format, Args... args) {
+  return compare_with(value, expected, mask, [&] { log_mismatch(format, args...); });
+}
+
+// The disagreements of the set bits of missing, in ascending order of bit:
+// each counted as compare counts it, line(k) logging that of bit k while the
+// log takes lines. Returns their number.
+template <typename Line>
+u32 mismatches(u32 missing, Line&& line) {
+  const u32 k = static_cast<u32>(__builtin_popcount(missing));
+  if (!log_takes_lines()) {
+    qc_error_total += k;
+    return k;
+  }
+  for (u32 b = 0; b < 32; ++b)
+    if (missing >> b & 1u) {
+      ++qc_error_total;
+      line(b);
+    }
+  return k;
 }
 
 // One field of a row read at a coordinate of reg_id, 4 bytes.
@@ -92,6 +123,18 @@ class bitmap {
   bool ok() const { return words_ != nullptr; }
   u32 size() const { return bits_; }
   void clear();
+  // Calls fn(base, missing) in ascending order for every 32 numbers from
+  // base with some below the size not marked (bit k of missing: base + k),
+  // and leaves the bitmap clear.
+  template <typename Fn>
+  void drain_unmarked(Fn&& fn) {
+    for (u32 w = 0; w < (bits_ + 31) / 32; ++w) {
+      const u32 left = bits_ - 32 * w;
+      const u32 missing = ~words_[w] & (left < 32 ? (1u << left) - 1 : ~0u);
+      words_[w] = 0;
+      if (missing) fn(32 * w, missing);
+    }
+  }
   bool in_range(u32 b) const { return b < bits_; }
   bool marked(u32 b) const { return in_range(b) && (words_[b / 32] >> (b % 32) & 1u); }
   void mark(u32 b) {

@@ -259,7 +259,6 @@ tev_status tev_qc_free_queue_status(const u32* asic, u32 core, u8 tla, u16 reg_i
   tev_status st = ERR_ASIC_SW_OK;
   u32 n = 0;
   for (u32 i = 0; i < inst; ++i) {
-    map.clear();
     bool read_all = true;
     for (u32 e = 0; e < entries; ++e) {
       u32 b = 0;
@@ -273,9 +272,16 @@ tev_status tev_qc_free_queue_status(const u32* asic, u32 core, u8 tla, u16 reg_i
         mark_in(map, b, asic, &n, name, i, e);
     }
     // A queue not read whole says nothing of the buffers missing from it.
-    if (!read_all) continue;
-    for (u32 u = 0; u < entries; ++u)
-      if (!map.marked(u)) n += compare(asic, 1, 0, kAll, kMissing, name, as_int(i), as_int(u), as_int(u));
+    if (!read_all) {
+      map.clear();
+      continue;
+    }
+    map.drain_unmarked([&](u32 base, u32 missing) {
+      n += mismatches(missing, [&](u32 k) {
+        const int u = as_int(base + k);
+        log_mismatch(kMissing, name, as_int(i), u, u);
+      });
+    });
   }
   *count = n;
   return st;
@@ -311,7 +317,7 @@ tev_status tev_qc_buffer_list(const u32* asic, u32 core, u32, u16 list_reg_id, u
         if (read == ERR_ASIC_SW_OK) n += compare(asic, buffers, length, kAll, kEqcCount);
       }
       if (st != ERR_ASIC_SW_OK) return st;
-      map.clear();
+      // The bitmap is clear here: each entry's check below drains it.
       // The walk follows next pointers from the head until one names the tail;
       // a buffer met twice, or one past the list, ends it.
       for (u32 p = head;;) {
@@ -332,8 +338,9 @@ tev_status tev_qc_buffer_list(const u32* asic, u32 core, u32, u16 list_reg_id, u
       else
         mark_in(map, tail, asic, &n, list, i, e);
       if (st != ERR_ASIC_SW_OK) return st;
-      for (u32 u = 0; u < buffers; ++u)
-        if (!map.marked(u)) n += compare(asic, 1, 0, kAll, kNotOnList, list, 0, as_int(u));
+      map.drain_unmarked([&](u32 base, u32 missing) {
+        n += mismatches(missing, [&](u32 k) { log_mismatch(kNotOnList, list, 0, as_int(base + k)); });
+      });
     }
   }
   *count = n;

@@ -78,6 +78,19 @@ void log_info(const char* format, ...) {
   fprintf(gfptr, "INFO: %s", line);
 }
 
+static void log_mismatch_v(const char* format, va_list ap) {
+  char message[kMessageChars + 1] = "";
+  if (format) vsnprintf(message, sizeof message, format, ap);
+  log_info(kMismatchLine, message, as_int(qc_error_total));
+}
+
+void log_mismatch(const char* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  log_mismatch_v(format, ap);
+  va_end(ap);
+}
+
 bool open_log(const char* path) {
   close_log();
   gfptr = zos_fopen(path, "w+");
@@ -159,16 +172,20 @@ tev_status fields_probe(const u32* asic, u32 core, u16 reg_id, u32* count, const
       st = asic_reg_field_read(*asic, static_cast<u8>(core), c.tla, c.inst, c.entry, reg_id, r->field_index,
                                r->field_id, sizeof v, &v);
       if (st != ERR_ASIC_SW_OK) return false;
+      // The field's name is looked up only for a line of the log.
       if constexpr (wide) {
-        n += compare(asic, v, r->expected, kAll64, kFieldLong, name, field_name(r->field_id),
-                     static_cast<unsigned long long>(v), r->expected ? "set" : "zero",
-                     static_cast<unsigned long long>(r->expected), as_int(*asic), as_int(core), c.tla, c.inst,
-                     as_int(c.entry));
+        n += compare_with(v, r->expected, kAll64, [&] {
+          log_mismatch(kFieldLong, name, field_name(r->field_id), static_cast<unsigned long long>(v),
+                       r->expected ? "set" : "zero", static_cast<unsigned long long>(r->expected), as_int(*asic),
+                       as_int(core), c.tla, c.inst, as_int(c.entry));
+        });
       } else {
         const u32 low = r->expected & 0xFFFF;
-        n += compare(asic, v, r->expected, kAll32, kField, name, field_name(r->field_id),
-                     static_cast<unsigned long>(v), low ? "set" : "zero", static_cast<unsigned long>(low),
-                     as_int(*asic), as_int(core), c.tla, c.inst, as_int(c.entry));
+        n += compare_with(v, r->expected, kAll32, [&] {
+          log_mismatch(kField, name, field_name(r->field_id), static_cast<unsigned long>(v), low ? "set" : "zero",
+                       static_cast<unsigned long>(low), as_int(*asic), as_int(core), c.tla, c.inst,
+                       as_int(c.entry));
+        });
       }
     }
     return true;
@@ -193,15 +210,11 @@ tev_status tev_qc_entry_check(const u32*, u32* mismatch, u64 value, u64 expected
   if (mismatch) *mismatch = differs ? 1 : 0;
   if (!differs) return ERR_ASIC_SW_OK;
   ++qc_error_total;
-  if (!tev_platform_qc_error_enabled || !gfptr) return ERR_ASIC_SW_OK;
-  char message[kMessageChars + 1] = "";
-  if (format) {
-    va_list ap;
-    va_start(ap, format);
-    vsnprintf(message, sizeof message, format, ap);
-    va_end(ap);
-  }
-  log_info(kMismatchLine, message, as_int(qc_error_total));
+  if (!log_takes_lines()) return ERR_ASIC_SW_OK;
+  va_list ap;
+  va_start(ap, format);
+  log_mismatch_v(format, ap);
+  va_end(ap);
   return ERR_ASIC_SW_OK;
 }
 

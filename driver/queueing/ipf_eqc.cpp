@@ -71,8 +71,11 @@ tev_status tev_dp_ipf_fifo_config(u32 asic, u32, u32, u32 context, const ipf_fif
   const tev::at c{.entry = context};
   tev::image_of<reg::IpfContextInfo> img;
   if (tev_status st = tev::reg_read(asic, reg::IpfContextInfo, c, img.w)) return st;
-  const ipf_info pointers{params->startPtr, params->endPtr, params->readPtr, params->writePtr};
-  tev_status st = tev::encode(asic, &pointers, kPointerRows, std::size(kPointerRows), img.w);
+  const tev::field_value pointers[] = {{fld::IpfContextInfo_startPtr, params->startPtr},
+                                       {fld::IpfContextInfo_endPtr, params->endPtr},
+                                       {fld::IpfContextInfo_readPtr, params->readPtr},
+                                       {fld::IpfContextInfo_writePtr, params->writePtr}};
+  tev_status st = tev::fields_set(asic, pointers, img.w);
   st |= tev::field_set(asic, fld::IpfContextInfo_fillEn, 1, img.w);
   st |= tev::field_set(asic, fld::IpfContextInfo_drainEn, 1, img.w);
   const speed_group* g = std::find_if(std::begin(kSpeedGroups), std::end(kSpeedGroups),

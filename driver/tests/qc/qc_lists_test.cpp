@@ -247,6 +247,39 @@ TEST_F(QcLists, LinkedFreeListWholeLoopedAndCorrupt) {
   EXPECT_EQ(selva_test_live_count(), 0);
 }
 
+// Buffers missing from a list count alike, in the probe's count and in the
+// run total, whether or not a log takes their lines.
+TEST_F(QcLists, MissingBuffersCountAlikeWithAndWithoutALog) {
+  const u32 n = entries(reg::RmuCentralizedFreelistTable);
+  plant_chain(fld::RmuCentralizedFreelistTable_nextpointer, n);
+  plant(fld::RmuFreelistConfig_centralizedFreelistTail, n - 1);
+  plant(fld::RmuCentralizedFreelistTable_nextpointer, 2, 4);  // 5 .. n-2 never reached
+  const u32 q = entries(reg::RreFreeFragBufQueue);
+  for (u32 e = 0; e < q; ++e) plant(fld::RreFreeFragBufQueue_freeFragBuf, e % 3, e);  // 3 .. q-1 missing
+  auto run = [&](u32* list, u32* queue) {
+    tev_qc_init_api();
+    EXPECT_EQ(central_list(list), ERR_ASIC_SW_OK);
+    EXPECT_EQ(tev_qc_free_queue_status(&asic, 0, 0, reg::RreFreeFragBufQueue, queue, kFreeFrag),
+              ERR_ASIC_SW_OK);
+    return qc_error_total;
+  };
+  u32 list = 0, queue = 0;
+  const u32 silent_total = run(&list, &queue);
+  EXPECT_EQ(list, 1 + (n - 2 - 5 + 1));
+  EXPECT_EQ(queue, (q - 3) + (q - 3));  // each repeat, and each missing buffer
+  EXPECT_EQ(silent_total, list + queue);
+  open_log();
+  u32 logged_list = 0, logged_queue = 0;
+  EXPECT_EQ(run(&logged_list, &logged_queue), silent_total);
+  EXPECT_EQ(logged_list, list);
+  EXPECT_EQ(logged_queue, queue);
+  const std::vector<std::string> got = lines();
+  ASSERT_EQ(got.size(), silent_total);
+  EXPECT_EQ(got.back(), line_of("RreFreeFragBufQueue[0][" + std::to_string(q - 1) + "] buffer " +
+                                    std::to_string(q - 1) + " is not on the list.",
+                                silent_total));
+}
+
 TEST_F(QcLists, LinkedFreeListCountRole) {
   const qc_field_row rows[] = {row(fld::EqcQebEntryTable_qebPtr), row(fld::EqcFreeQebInfo_headPtr),
                                row(fld::EqcFreeQebInfo_tailPtr), row(fld::EqcFreeQebInfo_count), kEnd};
