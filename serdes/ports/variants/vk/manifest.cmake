@@ -17,4 +17,7 @@ serdes_variant(VK
     nug_lane.cpp
     nif_mac.cpp
     nif_serdes.cpp
+    nif_mac_cmd.cpp
+    nif_mac_link.cpp
+    nif_mac_maint.cpp
   EXPORTS serdes.exports)
