@@ -6,14 +6,32 @@
 #include <cstring>
 #include <string>
 
+#include "bsp_board_config.h"
+
 #include "nif_fixture.h"
 #include "nif_mac_cmd.h"
+#include "tolv_config_test.h"
 
 constexpr u32 kUntouched = 0xEEEEu;  // an out word the command left alone
 constexpr u32 kFakeStatus = 0x44;    // raw 0x44, mapped 7
 
 class MacCommand : public NifPort {
  protected:
+  void SetUp() override {
+    NifPort::SetUp();
+    use_boards(nullptr);
+  }
+  // The board configuration holds the one board given (or none); no
+  // board-support library is loaded.
+  void use_boards(const bsp_board_config* board) {
+    std::memset(boards_, 0, sizeof boards_);
+    if (board) boards_[0] = *board;
+    boards_[board ? 1 : 0].board_id = BSP_BOARD_ID_END;
+    end_.board_id = BSP_BOARD_ID_END;
+    card_.card_type = BSP_PTP_CARD_TYPE_END;
+    const tolv_test_tables tables = {boards_, board ? 2u : 1u, &end_, 1, &end_, 1, &card_, 1};
+    tolv_config_test_use_tables(&tables);
+  }
   // A linked port (see NifPort::port) with the fake's log and the traces
   // of its creation cleared.
   dev_port_mac_rec& linked(u32 mode, u32 mac_port, u32 lane, u32 profile, u32 kind = 0) {
@@ -72,15 +90,29 @@ class MacCommand : public NifPort {
           return 0;
         }};
     nif::set_link_calls_for_tests(&calls);
+    // The partner's restart: its lane set-ups are counted.
+    static const nif::serdes_calls serdes = {
+        [](u32, u32, u32) { return 0u; }, [](u32) { return 0u; },
+        [](u32, u32, u32, u16, u32, u32, u32, u32, dev_port_si_params*) {
+          ++self_->lane_setups;
+          return 0u;
+        },
+        [](u32, u32, u32, u32, u32) { return 0u; }};
+    nif::set_serdes_calls_for_tests(&serdes);
   }
   void TearDown() override {
     nif::set_link_calls_for_tests(nullptr);
+    tolv_config_test_reset();
     NifPort::TearDown();
   }
+  bsp_board_config boards_[2];
+  bsp_board_config end_{};
+  ptp_lc_desc card_{};
   u32 out = kUntouched;
   u32 word = 0;
   u32 tune = 0;
   std::vector<std::string> tunes;
   std::vector<u32> retunes;
+  unsigned lane_setups = 0;
   static inline MacCommand* self_ = nullptr;
 };
