@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bsp_board_config.h"
-
 #include "nif_fixture.h"
 #include "nif_mac_cmd.h"
 #include "tolv_config_test.h"
@@ -91,13 +90,12 @@ class MacCommand : public NifPort {
         }};
     nif::set_link_calls_for_tests(&calls);
     // The partner's restart: its lane set-ups are counted.
-    static const nif::serdes_calls serdes = {
-        [](u32, u32, u32) { return 0u; }, [](u32) { return 0u; },
-        [](u32, u32, u32, u16, u32, u32, u32, u32, dev_port_si_params*) {
-          ++self_->lane_setups;
-          return 0u;
-        },
-        [](u32, u32, u32, u32, u32) { return 0u; }};
+    static const nif::serdes_calls serdes = {[](u32, u32, u32) { return 0u; }, [](u32) { return 0u; },
+                                             [](u32, u32, u32, u16, u32, u32, u32, u32, dev_port_si_params*) {
+                                               ++self_->lane_setups;
+                                               return 0u;
+                                             },
+                                             [](u32, u32, u32, u32, u32) { return 0u; }};
     nif::set_serdes_calls_for_tests(&serdes);
   }
   void TearDown() override {

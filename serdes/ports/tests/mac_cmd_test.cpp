@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr u32 kPort = 37;      // NUG 1, data lane 5
-constexpr u32 kLane = 11;      // NUG 1, lane 3
+constexpr u32 kPort = 37;  // NUG 1, data lane 5
+constexpr u32 kLane = 11;  // NUG 1, lane 3
 constexpr u32 kContext = 0x1207;
 constexpr u32 kValue = 0x203;  // the word at in; its first byte is the flag, 3
 
 // Codes whose commands have logic of their own (tested beside their code).
-const std::set<u32> kLogicCodes = {13, 14, 15, 28, 69, 70, 71, 73, 74, 79, 100, 101, 118,
+const std::set<u32> kLogicCodes = {13,  14,  15,  28,  69,  70,  71,  73,  74,  79,  100, 101, 118,
                                    120, 123, 126, 127, 128, 133, 143, 152, 159, 160, 196, 198};
 
 // A register command on an SGMII (GE) and an XFI (KVRN) port: the driver call
@@ -109,7 +109,8 @@ struct kept_case {
 const kept_case kKeptCases[] = {
     {0, false, [](dev_port_mac_rec& m) { m.max_mtu = kValue; }},
     {2, true, [](dev_port_mac_rec& m) { m.tx_ipg = kValue; }},
-    {8, false, [](dev_port_mac_rec& m) { m.autoneg = 0; }},  // the byte read (the fake leaves it as it starts)
+    {8, false,
+     [](dev_port_mac_rec& m) { m.autoneg = 0; }},  // the byte read (the fake leaves it as it starts)
     {24, false, [](dev_port_mac_rec& m) { m.tx_pause_mode = 3; }},
     {26, false, [](dev_port_mac_rec& m) { m.rx_pause_mode = kValue; }},
     {197, false, [](dev_port_mac_rec& m) { m.port_mode = kValue; }},
@@ -178,7 +179,8 @@ TEST_F(MacCommandCodes, EveryRequestIsTracedOnEntry) {
   m.epf_context = kContext;
   EXPECT_EQ(send(m, 500, 0u), 0u);
   EXPECT_EQ(out, kUntouched);
-  EXPECT_EQ(texts(), names{"DBG:dev port mac cmd 500 for asic 0 core 0 mac 37 serdes 11 context 4615 portmode 10"});
+  EXPECT_EQ(texts(),
+            names{"DBG:dev port mac cmd 500 for asic 0 core 0 mac 37 serdes 11 context 4615 portmode 10"});
 }
 
 TEST_F(MacCommandCodes, ANullObjectOrAMissingPartnerIsRefused) {
@@ -190,7 +192,7 @@ TEST_F(MacCommandCodes, ANullObjectOrAMissingPartnerIsRefused) {
   EXPECT_EQ(out, kUntouched);
   EXPECT_TRUE(fake_tev::calls().empty());
   EXPECT_EQ(texts(), (names{"Error:dev port mac cmd dev_port_mac is null",
-                                  "Error:dev port mac cmd dev_port_serdes is null"}));
+                            "Error:dev port mac cmd dev_port_serdes is null"}));
 }
 
 // A command that reads its value or buffer from in answers 2 without it and
@@ -227,13 +229,15 @@ TEST_F(MacCommandCodes, TransmitAndReceiveEnableReadsRefuseModesWithoutAMac) {
     EXPECT_EQ(send(m, 6, 0u), 0u);
     EXPECT_EQ(out, 2u);
     EXPECT_TRUE(fake_tev::calls().empty());
-    const std::string tail = " Port Mode" + std::to_string(mode) + " is not supported for asic0, core0, asic port37";
-    EXPECT_EQ(texts(), (names{"DBG:dev port mac cmd 4 for asic 0 core 0 mac 37 serdes 11 context 4615 portmode " +
-                                        std::to_string(mode),
-                                    "Error:Get mac_tx_enable:" + tail,
-                                    "DBG:dev port mac cmd 6 for asic 0 core 0 mac 37 serdes 11 context 4615 portmode " +
-                                        std::to_string(mode),
-                                    "Error:Get mac_rx_enable:" + tail}));
+    const std::string tail =
+        " Port Mode" + std::to_string(mode) + " is not supported for asic0, core0, asic port37";
+    EXPECT_EQ(texts(),
+              (names{"DBG:dev port mac cmd 4 for asic 0 core 0 mac 37 serdes 11 context 4615 portmode " +
+                         std::to_string(mode),
+                     "Error:Get mac_tx_enable:" + tail,
+                     "DBG:dev port mac cmd 6 for asic 0 core 0 mac 37 serdes 11 context 4615 portmode " +
+                         std::to_string(mode),
+                     "Error:Get mac_rx_enable:" + tail}));
   }
   fresh();
   dev_port_mac_rec& none = linked(0, kPort, kLane, 5);

@@ -29,17 +29,19 @@ class MacDrainLoad : public LoadedPorts {
   }
   static u32 address(const kel_field_ref& f, u32 entry) {
     u32 a = 0;
-    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, entry, f.reg, &a), ERR_ASIC_SW_OK);
+    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, entry, f.reg, &a),
+              ERR_ASIC_SW_OK);
     return a;
   }
   static void put(const kel_field_ref& f, u32 entry, u32 value) {
-    ASSERT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index, f.id, 4,
-                                                                          &value),
+    ASSERT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                          f.id, 4, &value),
               ERR_ASIC_SW_OK);
   }
   static u32 get(const kel_field_ref& f, u32 entry) {
     u32 v = 0xDEADBEEF;
-    EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index, f.id, 4, &v),
+    EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                        f.id, 4, &v),
               ERR_ASIC_SW_OK);
     return v;
   }
@@ -76,7 +78,8 @@ TEST_F(MacDrainLoad, RoundsEndOnceFifoAndQueuesReadEmpty) {
   EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(mac, &cmd), DEV_PORT_OK);
   EXPECT_EQ(out, 0u) << vtlog_dump();
   EXPECT_EQ(vtlog_count(VTLOG_DEBUG, "VK-drain-wrkarnd: Executing KVRN drain enable"), 3u) << vtlog_dump();
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "VK-drain-wrkarnd: Drain workaround Not needed, asic 0 core 0 port 5 mac 3"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_DEBUG, "VK-drain-wrkarnd: Drain workaround Not needed, asic 0 core 0 port 5 mac 3"));
   // AQM fill of the port's eight queues (bits 8 to 15 of word 1) and EPF fill are back.
   EXPECT_EQ(get(fld::AqmRepQueueFillEnableTable_fillEn, 1), 0xFFFFFFFFu);
   EXPECT_EQ(get(fld::EpfInfo_fillEn, kContext), 1u);

@@ -21,7 +21,8 @@ class MacLink : public MacCommand {
     retunes.clear();
     tune = tune_status;
     always("tev_nug_get_mac_lane_linkup", 2, [up](const fake_tev::call& c) { *c.out<u8>(4) = up; });
-    always("tev_nif_mac_get_port_cpe_status", 1, [fault](const fake_tev::call& c) { *c.out<u32>(3) = fault; });
+    always("tev_nif_mac_get_port_cpe_status", 1,
+           [fault](const fake_tev::call& c) { *c.out<u32>(3) = fault; });
     send(m, 28, 0xFFu);
     EXPECT_EQ(out, 0u);
     EXPECT_EQ(word, m.link_state);
@@ -57,18 +58,29 @@ const poll_step kRetune{1, 0, 0, 0, true, false};
 
 TEST_F(MacLink, XfiOnAProfile14BoardRetunesThenJudgesThePoll) {
   const sequence sequences[] = {
-      {"any speed: up once retuned and fault-free", 0,
-       {kRetune, {1, 0, 0, 1, false, true}, {1, 0, 0, 1, false, false}, {0, 0, 0, 0, false, false},
-        {1, 4, 0, 0, false, false}, kRetune, {1, 0, 2, 0, false, true}, kRetune, {1, 0, 0, 1, false, true}}},
-      {"any speed: a tune status leaves the retune pending", 5,
+      {"any speed: up once retuned and fault-free",
+       0,
+       {kRetune,
+        {1, 0, 0, 1, false, true},
+        {1, 0, 0, 1, false, false},
+        {0, 0, 0, 0, false, false},
+        {1, 4, 0, 0, false, false},
+        kRetune,
+        {1, 0, 2, 0, false, true},
+        kRetune,
+        {1, 0, 0, 1, false, true}}},
+      {"any speed: a tune status leaves the retune pending",
+       5,
        {kRetune, {1, 4, 0, 0, false, false}, {1, 0, 0, 1, false, true}}},
       {"speed 128: up on the tenth good poll", 128,
-       std::vector<poll_step>{kRetune} + good_polls(9, true) + std::vector<poll_step>{{1, 0, 0, 1, false, false},
-                                                                                      {1, 0, 0, 1, false, false}}},
+       std::vector<poll_step>{kRetune} + good_polls(9, true) +
+           std::vector<poll_step>{{1, 0, 0, 1, false, false}, {1, 0, 0, 1, false, false}}},
       {"speed 128: a fault on the fifth good poll starts over", 128 + 0x300,
-       std::vector<poll_step>{kRetune} + good_polls(4, true) + std::vector<poll_step>{{1, 0, 1, 0, false, false}, kRetune} +
-           good_polls(9, true) + std::vector<poll_step>{{1, 0, 0, 1, false, false}}},
-      {"speed 128: a tune status clears the retune", 128,
+       std::vector<poll_step>{kRetune} + good_polls(4, true) +
+           std::vector<poll_step>{{1, 0, 1, 0, false, false}, kRetune} + good_polls(9, true) +
+           std::vector<poll_step>{{1, 0, 0, 1, false, false}}},
+      {"speed 128: a tune status clears the retune",
+       128,
        {kRetune, {1, 4, 0, 0, false, false}, kRetune, {0, 0, 0, 0, false, false}}},
   };
   for (const sequence& s : sequences) {
@@ -92,8 +104,9 @@ TEST_F(MacLink, TheTenthPollIsAnnounced) {
   m.speed = 128;
   for (int i = 0; i < 11; ++i) poll(m, 1, 0, 0);
   EXPECT_EQ(m.link_state, 1u);
-  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "Link status being reported UP eventually asic_num:0, serdes:11, serdes tune "
-                                      "status:0 poll cntr:10, autoneg link status: 1"));
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE,
+                        "Link status being reported UP eventually asic_num:0, serdes:11, serdes tune "
+                        "status:0 poll cntr:10, autoneg link status: 1"));
   EXPECT_EQ(m.retune_in_progress + m.linkup_pending + m.link_poll_count, 0u);
 }
 
@@ -101,7 +114,8 @@ TEST_F(MacLink, XlauiRetunesItsFourLanes) {
   dev_port_mac_rec& m = linked(nif::kXlaui, 32, 8, 14);
   poll(m, 1, 0, 0);
   EXPECT_EQ(retunes, (std::vector<u32>{8, 9, 10, 11}));
-  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "Retuning serdes for asic_num:0, serdes:8, serdes tune status:0, poll counter:0"));
+  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE,
+                        "Retuning serdes for asic_num:0, serdes:8, serdes tune status:0, poll counter:0"));
 }
 
 TEST_F(MacLink, OtherBoardsReportThePcsLinkDirectly) {
@@ -119,8 +133,16 @@ TEST_F(MacLink, GeLinkStateAndTheSgmiiResync) {
     names calls;
     unsigned restarts;
   } rows[] = {
-      {nif::kSgmii, 14, 1, {"nif_mac_status_sync(0,37,*1,0,0)", "nif_autonegstatus_link_status(0,37,*0,0,0)"}, 1},
-      {nif::kSgmii, 14, 0, {"nif_mac_status_sync(0,37,*1,0,0)", "nif_autonegstatus_link_status(0,37,*0,0,0)"}, 0},
+      {nif::kSgmii,
+       14,
+       1,
+       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_autonegstatus_link_status(0,37,*0,0,0)"},
+       1},
+      {nif::kSgmii,
+       14,
+       0,
+       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_autonegstatus_link_status(0,37,*0,0,0)"},
+       0},
       {nif::kSgmii, 8, 1, {"nif_autonegstatus_link_status(0,37,*0,0,0)"}, 0},
       {nif::kQsgmii, 14, 1, {"nif_autonegstatus_link_status(0,37,*0,0,0)"}, 0},
   };
@@ -130,8 +152,10 @@ TEST_F(MacLink, GeLinkStateAndTheSgmiiResync) {
     lane_setups = 0;
     dev_port_mac_rec& m = linked(r.mode, kPort, kLane, r.profile);
     const u8 sync = r.sync;
-    fake_tev::script("tev_nif_mac_status_sync", {0, [sync](const fake_tev::call& c) { *c.out<u8>(4) = sync; }});
-    fake_tev::script("tev_nif_autonegstatus_link_status", {kFakeStatus, [](const fake_tev::call& c) { *c.out<u8>(4) = 1; }});
+    fake_tev::script("tev_nif_mac_status_sync",
+                     {0, [sync](const fake_tev::call& c) { *c.out<u8>(4) = sync; }});
+    fake_tev::script("tev_nif_autonegstatus_link_status",
+                     {kFakeStatus, [](const fake_tev::call& c) { *c.out<u8>(4) = 1; }});
     send(m, 28, 0u);
     const names all = said();
     EXPECT_EQ(names(all.begin(), all.begin() + std::min(all.size(), r.calls.size())), r.calls);
@@ -148,12 +172,8 @@ TEST_F(MacLink, LinkFaultStatusOfMultiGigPorts) {
     u32 link_after;
     u32 out, in;
   } rows[] = {
-      {nif::kXlaui, 0, 0, 2},
-      {nif::kXfi11, 0, 0, 2},
-      {nif::kXfi, 1, 0, 2},
-      {nif::kDxi4, 1, 0, 2},
-      {nif::kSgmii, 1, kUntouched, 9},
-      {nif::kXlaui2, 1, kUntouched, 9},
+      {nif::kXlaui, 0, 0, 2}, {nif::kXfi11, 0, 0, 2},          {nif::kXfi, 1, 0, 2},
+      {nif::kDxi4, 1, 0, 2},  {nif::kSgmii, 1, kUntouched, 9}, {nif::kXlaui2, 1, kUntouched, 9},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mode);
@@ -205,12 +225,9 @@ TEST_F(MacLink, MacFaultIndicator) {
     u32 in;
     names tunes;
   } rows[] = {
-      {nif::kXfi, 14, 0, 0, 0, 1, {}},
-      {nif::kXfi, 14, 1, 0, 0, 0, {}},
-      {nif::kSgmii, 14, 0, 0, 3, 1, {"14:11"}},
-      {nif::kSgmii, 14, 0, 0, 0, 0, {"14:11"}},
-      {nif::kSgmii, 14, 0, 2, 0, 1, {"14:11"}},
-      {nif::kQsgmii, 14, 0, 2, 3, 2, {}},
+      {nif::kXfi, 14, 0, 0, 0, 1, {}},          {nif::kXfi, 14, 1, 0, 0, 0, {}},
+      {nif::kSgmii, 14, 0, 0, 3, 1, {"14:11"}}, {nif::kSgmii, 14, 0, 0, 0, 0, {"14:11"}},
+      {nif::kSgmii, 14, 0, 2, 0, 1, {"14:11"}}, {nif::kQsgmii, 14, 0, 2, 3, 2, {}},
   };
   for (const auto& r : rows) {
     fresh();
@@ -219,8 +236,10 @@ TEST_F(MacLink, MacFaultIndicator) {
     tune = r.tune;
     dev_port_mac_rec& m = linked(r.mode, kPort, kLane, r.profile);
     const u8 up = r.up, sync = r.sync;
-    fake_tev::script("tev_nug_get_mac_lane_linkup", {kFakeStatus, [up](const fake_tev::call& c) { *c.out<u8>(4) = up; }});
-    fake_tev::script("tev_nif_mac_status_sync", {kFakeStatus, [sync](const fake_tev::call& c) { *c.out<u8>(4) = sync; }});
+    fake_tev::script("tev_nug_get_mac_lane_linkup",
+                     {kFakeStatus, [up](const fake_tev::call& c) { *c.out<u8>(4) = up; }});
+    fake_tev::script("tev_nif_mac_status_sync",
+                     {kFakeStatus, [sync](const fake_tev::call& c) { *c.out<u8>(4) = sync; }});
     send(m, 123, 7u);
     EXPECT_EQ(out, kFakeStatus);
     EXPECT_EQ(word, r.in);
@@ -229,8 +248,10 @@ TEST_F(MacLink, MacFaultIndicator) {
 }
 
 TEST_F(MacLink, PathResetByModeGroup) {
-  const names nug_down = {"nug_lane_assert_reset(1,3,0)", "nug_mac_ctrl_txen(1,5,0)", "nug_mac_ctrl_rxen(1,5,0)"};
-  const names nug_up = {"nug_lane_deassert_reset(1,3,0)", "nug_mac_ctrl_txen(1,5,1)", "nug_mac_ctrl_rxen(1,5,1)"};
+  const names nug_down = {"nug_lane_assert_reset(1,3,0)", "nug_mac_ctrl_txen(1,5,0)",
+                          "nug_mac_ctrl_rxen(1,5,0)"};
+  const names nug_up = {"nug_lane_deassert_reset(1,3,0)", "nug_mac_ctrl_txen(1,5,1)",
+                        "nug_mac_ctrl_rxen(1,5,1)"};
   const names pma_hold = {"nif_pma_control_tx_reset(0,11,1)", "nif_pma_control_rx_reset(0,11,1)"};
   const names pma_free = {"nif_pma_control_tx_reset(0,11,0)", "nif_pma_control_rx_reset(0,11,0)"};
   const struct {

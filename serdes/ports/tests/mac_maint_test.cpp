@@ -16,7 +16,8 @@ class MacMaint : public MacCommand {
  protected:
   // The next n FIFO depth reads find the FIFO empty.
   static void fifo_empty(unsigned n) {
-    always("tev_nif_mac_epf_nif_port_get_fifo_depth_status", n, [](const fake_tev::call& c) { *c.out<u32>(4) = 0; });
+    always("tev_nif_mac_epf_nif_port_get_fifo_depth_status", n,
+           [](const fake_tev::call& c) { *c.out<u32>(4) = 0; });
   }
   // A call's arguments.
   static std::vector<u64> args_of(const std::string& op) {
@@ -79,7 +80,8 @@ TEST_F(MacMaint, FifoRecoveryAfterTransceiverInsertion) {
   dev_port_mac_rec& xfi = linked(nif::kXfi, kPort, kLane, 5);
   fifo_empty(1);
   send(xfi, 70, nullptr);
-  EXPECT_EQ(said(), (names{"nif_mac_epf_nif_port_get_fifo_depth_status(0,4615,*1)", "nif_mackvrn_enadis_txbuffer_drain(0,37,0)",
+  EXPECT_EQ(said(), (names{"nif_mac_epf_nif_port_get_fifo_depth_status(0,4615,*1)",
+                           "nif_mackvrn_enadis_txbuffer_drain(0,37,0)",
                            "nif_mac_epf_info_set_fill_enable(0,4615,1)"}));
   EXPECT_EQ(out, 0u);
   const names ge = {"nif_mac_epf_nif_port_check_fifo_depth_status_zero(0,37,4615)",
@@ -95,15 +97,20 @@ TEST_F(MacMaint, FifoRecoveryAfterTransceiverInsertion) {
   send(qsgmii, 70, nullptr);
   EXPECT_EQ(said(), ge);
   EXPECT_EQ(out, 7u);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic0, core0, asic port37"));
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "TEV EPF failed to set fill enable after xcvr insertion! asic0, core0, asic port37"));
+  EXPECT_TRUE(vtlog_has(
+      VTLOG_ERROR,
+      "TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic0, core0, asic port37"));
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
+                        "TEV EPF failed to set fill enable after xcvr insertion! asic0, core0, asic port37"));
 }
 
 TEST_F(MacMaint, DrainThePortFifoByMode) {
-  const names kvrn_on = {"nif_mac_epf_info_set_fill_enable(0,4615,0)", "nif_mackvrn_enadis_txbuffer_drain(0,37,1)",
+  const names kvrn_on = {"nif_mac_epf_info_set_fill_enable(0,4615,0)",
+                         "nif_mackvrn_enadis_txbuffer_drain(0,37,1)",
                          "nif_mac_epf_nif_port_get_fifo_depth_status(0,4615,*1)"};
   const names kvrn_off = {"nif_mac_epf_nif_port_get_fifo_depth_status(0,4615,*1)",
-                          "nif_mackvrn_enadis_txbuffer_drain(0,37,0)", "nif_mac_epf_info_set_fill_enable(0,4615,1)"};
+                          "nif_mackvrn_enadis_txbuffer_drain(0,37,0)",
+                          "nif_mac_epf_info_set_fill_enable(0,4615,1)"};
   const struct {
     u32 code, mode, speed;
     names calls;
@@ -166,8 +173,9 @@ TEST_F(DrainWorkaround, NotNeededStillRestoresTheFills) {
   dev_port_mac_rec& m = linked(nif::kXfi, kPort, kLane, 5);
   req.fill_after = 7;
   send(m, 160, &req);
-  EXPECT_EQ(said(), (names{"enable_disable_aqm_fillen_per_port(5,0)", "qim_aqm_drain_needed(5,0,4615,*0)",
-                           "enable_disable_aqm_fillen_per_port(5,1)", "nif_mac_epf_info_set_fill_enable(0,4615,1)"}));
+  EXPECT_EQ(said(),
+            (names{"enable_disable_aqm_fillen_per_port(5,0)", "qim_aqm_drain_needed(5,0,4615,*0)",
+                   "enable_disable_aqm_fillen_per_port(5,1)", "nif_mac_epf_info_set_fill_enable(0,4615,1)"}));
   EXPECT_EQ(out, 0u);
   EXPECT_TRUE(vtlog_has(VTLOG_DEBUG, "Drain workaround Not needed, asic 0 core 0 port 5 mac 37"));
 }
@@ -193,7 +201,8 @@ TEST_F(DrainWorkaround, DrainsWhileNeededAndAsksAfreshEachRound) {
     send(m, 160, &req);
     EXPECT_EQ(drains(), r.drains);
     EXPECT_EQ(fake_tev::calls(r.op).at(0).args.at(5), 1u);  // fill after the drain
-    for (const fake_tev::call& c : fake_tev::calls("tev_qim_aqm_drain_needed")) ASSERT_EQ(c.record<u32>(5), 0u);
+    for (const fake_tev::call& c : fake_tev::calls("tev_qim_aqm_drain_needed"))
+      ASSERT_EQ(c.record<u32>(5), 0u);
     EXPECT_EQ(out, 0u);
     EXPECT_EQ(said(fake_tev::calls().back()), "nif_mac_epf_info_set_fill_enable(0,4615,1)");
   }
@@ -209,7 +218,7 @@ TEST_F(DrainWorkaround, FailuresEndTheRoundsAndAreReported) {
       {"tev_qim_aqm_drain_needed", nif::kXfi, 0, 7},
       {"tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port", nif::kXfi, 1, 7},
       {"tev_enable_disable_aqm_fillen_per_port", nif::kXfi, 0, 7},  // the first, disabling
-      {nullptr, nif::kDxi2, 0, 2},                                   // not a mode the rounds drain: 4
+      {nullptr, nif::kDxi2, 0, 2},                                  // not a mode the rounds drain: 4
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.fails ? r.fails : "mode");
@@ -225,7 +234,8 @@ TEST_F(DrainWorkaround, FailuresEndTheRoundsAndAreReported) {
     EXPECT_EQ(fake_tev::calls("tev_enable_disable_aqm_fillen_per_port").size(), aqm_failed ? 1u : 2u);
     EXPECT_EQ(fake_tev::calls("tev_nif_mac_epf_info_set_fill_enable").size(), aqm_failed ? 0u : 1u);
   }
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "VK-drain-wrkarnd: Port Mode19 is not supported for asic 0 core 0 port 5 mac 37"));
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
+                        "VK-drain-wrkarnd: Port Mode19 is not supported for asic 0 core 0 port 5 mac 37"));
 }
 
 TEST_F(MacMaint, EeeTimersBySpeedClass) {
@@ -262,8 +272,8 @@ TEST_F(MacMaint, PauseTimerByBitRateAndBySpeed) {
   const struct {
     u64 rate;
     u64 speed;  // 0: refused
-  } rows[] = {{10000000ull, 10},     {100000000ull, 100},   {1000000000ull, 1000}, {2500000000ull, 2500},
-              {5000000000ull, 5000}, {10000000000ull, 10000}, {40000000000ull, 0}, {1ull << 32 | 1000, 0}};
+  } rows[] = {{10000000ull, 10},     {100000000ull, 100},     {1000000000ull, 1000}, {2500000000ull, 2500},
+              {5000000000ull, 5000}, {10000000000ull, 10000}, {40000000000ull, 0},   {1ull << 32 | 1000, 0}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.rate);
     fresh();
@@ -274,8 +284,9 @@ TEST_F(MacMaint, PauseTimerByBitRateAndBySpeed) {
     if (r.speed == 0) {
       EXPECT_EQ(out, 2u);
       EXPECT_TRUE(fake_tev::calls().empty());
-      EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "NIF cfg_pause_timer unsupported speed: asic 0 core 0 port 37 speed " +
-                                             std::to_string(r.rate)));
+      EXPECT_TRUE(vtlog_has(
+          VTLOG_ERROR,
+          "NIF cfg_pause_timer unsupported speed: asic 0 core 0 port 37 speed " + std::to_string(r.rate)));
       continue;
     }
     const std::vector<fake_tev::call> calls = fake_tev::calls();
@@ -337,16 +348,19 @@ TEST_F(MacMaint, ScratchTestOnTheRequestsAsic) {
   dev_port_mac_rec& m = linked(nif::kXfi, kPort, kLane, 5);
   dev_port_mac_scratch_req req{1, 0};
   fake_tev::skip("tev_nif_scratch_reg_access", 1);
-  fake_tev::script("tev_nif_scratch_reg_access", {0, [](const fake_tev::call& c) { *c.out<u32>(5) = 0xABCD; }});
+  fake_tev::script("tev_nif_scratch_reg_access",
+                   {0, [](const fake_tev::call& c) { *c.out<u32>(5) = 0xABCD; }});
   send(m, 127, &req);
   ASSERT_EQ(fake_tev::calls().size(), 2u);
   EXPECT_EQ(fake_tev::calls()[0].args.at(0), 1u);
-  EXPECT_EQ(said(), (names{"nif_scratch_reg_access(0,37,0,*43981,1)", "nif_scratch_reg_access(0,37,0,*0,0)"}));
+  EXPECT_EQ(said(),
+            (names{"nif_scratch_reg_access(0,37,0,*43981,1)", "nif_scratch_reg_access(0,37,0,*0,0)"}));
   EXPECT_EQ(out, 0u);
   EXPECT_TRUE(vtlog_has(VTLOG_DEBUG, "Scratch Reg Test Success:test_pattern: abcd read_pattern: abcd"));
   // A mismatch is traced with both patterns; the out word stays 0.
   fake_tev::skip("tev_nif_scratch_reg_access", 1);
-  fake_tev::script("tev_nif_scratch_reg_access", {0, [](const fake_tev::call& c) { *c.out<u32>(5) = 0x1234; }});
+  fake_tev::script("tev_nif_scratch_reg_access",
+                   {0, [](const fake_tev::call& c) { *c.out<u32>(5) = 0x1234; }});
   send(m, 127, &req);
   EXPECT_EQ(out, 0u);
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "Dev port Scratch Reg Error:test_pattern: abcd read_pattern: 1234"));
@@ -370,12 +384,22 @@ TEST_F(MacMaint, DiagnosticFrameLoopbackByMode) {
   } rows[] = {
       {nif::kOsgmii, 0, 1, {"nif_mac_olvdframe_loopback(0,37,*1,1)"}, 0x10},
       {nif::kUsgmii, 0, 1, {"nif_mac_olvdframe_loopback(0,37,*1,1)"}, 0x10},
-      {nif::kSgmii, 1, 1,
-       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_pcs_near_end_loopback(0,11,*1,1,0)", "nif_mac_olvdframe_loopback(0,37,*1,1)"},
+      {nif::kSgmii,
+       1,
+       1,
+       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_pcs_near_end_loopback(0,11,*1,1,0)",
+        "nif_mac_olvdframe_loopback(0,37,*1,1)"},
        0x10},
-      {nif::kSgmii, 0, 1, {"nif_mac_status_sync(0,37,*1,0,0)", "nif_mac_olvdframe_loopback(0,37,*1,1)"}, 0x10},
-      {nif::kSgmii, 0, 0,
-       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_pcs_near_end_loopback(0,11,*0,1,0)", "nif_mac_olvdframe_loopback(0,37,*0,1)"},
+      {nif::kSgmii,
+       0,
+       1,
+       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_mac_olvdframe_loopback(0,37,*1,1)"},
+       0x10},
+      {nif::kSgmii,
+       0,
+       0,
+       {"nif_mac_status_sync(0,37,*1,0,0)", "nif_pcs_near_end_loopback(0,11,*0,1,0)",
+        "nif_mac_olvdframe_loopback(0,37,*0,1)"},
        0x10},
       {nif::kXfi, 0, 1, {"nug_mac_olvdframe_loopback(0,37,*1,1)"}, 7},
   };
@@ -384,7 +408,8 @@ TEST_F(MacMaint, DiagnosticFrameLoopbackByMode) {
     fresh();
     dev_port_mac_rec& m = linked(r.mode, kPort, kLane, 5);
     const u8 sync = r.sync;
-    fake_tev::script("tev_nif_mac_status_sync", {0, [sync](const fake_tev::call& c) { *c.out<u8>(4) = sync; }});
+    fake_tev::script("tev_nif_mac_status_sync",
+                     {0, [sync](const fake_tev::call& c) { *c.out<u8>(4) = sync; }});
     fake_tev::script("tev_nif_pcs_near_end_loopback", {kFakeStatus, {}});
     fake_tev::script("tev_nif_mac_olvdframe_loopback", {0x10, {}});
     fake_tev::script("tev_nug_mac_olvdframe_loopback", {0x10, {}});
@@ -428,8 +453,10 @@ TEST_F(MacMaint, ModuleI2cOnKordanCrBoards) {
     const char* call;
     const char* notice;
   } rows[] = {
-      {kKordanCr, 8, 196, "tev_i2c_remap_clk_override", "Port 2 asic_num 0 mac_port 37 i2c bus 5 set the i2cclk 1 "},
-      {kKordanCr, 14, 198, "tev_i2c_remap_ip_reset", "Port 2 asic_num 0 mac_port 37 i2c bus 5 set the i2c controler 1 "},
+      {kKordanCr, 8, 196, "tev_i2c_remap_clk_override",
+       "Port 2 asic_num 0 mac_port 37 i2c bus 5 set the i2cclk 1 "},
+      {kKordanCr, 14, 198, "tev_i2c_remap_ip_reset",
+       "Port 2 asic_num 0 mac_port 37 i2c bus 5 set the i2c controler 1 "},
       {kKordanCr, 9, 196, nullptr, nullptr},
       {827, 8, 196, nullptr, nullptr},
   };

@@ -16,19 +16,17 @@
 namespace nif {
 namespace {
 
-#define CMD_MSGS(X)                                                                                            \
-  X(MSG_NULL, "Error:dev port mac cmd dev_port_mac is null")                                                   \
-  X(MSG_NO_SERDES, "Error:dev port mac cmd dev_port_serdes is null")                                           \
-  X(MSG_ENTRY, "DBG:dev port mac cmd %d for asic %d core %d mac %d serdes %d context %d portmode %d")          \
-  X(MSG_TX_MODE, "Error:Get mac_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")      \
-  X(MSG_RX_MODE, "Error:Get mac_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")      \
-  X(MSG_TSA, "DBG:configuring tsa low fill value %u for: port %d asic %d core %d, ")                           \
-  X(MSG_TBI, "DBG:Brenn TBI mode=%d asic port %d")                                                             \
+#define CMD_MSGS(X)                                                                                       \
+  X(MSG_NULL, "Error:dev port mac cmd dev_port_mac is null")                                              \
+  X(MSG_NO_SERDES, "Error:dev port mac cmd dev_port_serdes is null")                                      \
+  X(MSG_ENTRY, "DBG:dev port mac cmd %d for asic %d core %d mac %d serdes %d context %d portmode %d")     \
+  X(MSG_TX_MODE, "Error:Get mac_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d") \
+  X(MSG_RX_MODE, "Error:Get mac_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d") \
+  X(MSG_TSA, "DBG:configuring tsa low fill value %u for: port %d asic %d core %d, ")                      \
+  X(MSG_TBI, "DBG:Brenn TBI mode=%d asic port %d")                                                        \
   X(MSG_PORT_MODE, "NOTICE:Setting port mode to %d for asic: %d core: %d asic_port: %d")
 VTLOG_MESSAGES(cmd_msgs, CMD_MSGS)
 
-constexpr u32 kRead = 0;
-constexpr u32 kWrite = 1;
 constexpr u32 kUsgmiiFifoDepth = 8;
 constexpr u32 kNoTbiProfiles = kSgmiiWaProfiles;  // 8, 14: TBI mode kept off
 
@@ -73,14 +71,16 @@ bool nug_mode(const cmd& c, u16& mode) { return dev_port_nug_port_mode(c.mode(),
 u32 release_pcs_rx(cmd& c) {
   u16 mode = 0;
   if (!nug_mode(c, mode)) return 0;
-  *c.out = tev_nug_pcs_rx_lane_reset(c.asic(), c.core(), nug_of_lane(c.lane()), lane_in_nug(c.lane()), mode, 0);
+  *c.out =
+      tev_nug_pcs_rx_lane_reset(c.asic(), c.core(), nug_of_lane(c.lane()), lane_in_nug(c.lane()), mode, 0);
   return 0;
 }
 
 u32 stop_xlaui_2_lanes(cmd& c) {
   u16 mode = 0;
   if (!nug_mode(c, mode)) return 0;
-  *c.out = dev_port_ret_code(tev_nug_stop(c.asic(), c.core(), nug_of_lane(c.lane()), lane_in_nug(c.lane()), mode));
+  *c.out =
+      dev_port_ret_code(tev_nug_stop(c.asic(), c.core(), nug_of_lane(c.lane()), lane_in_nug(c.lane()), mode));
   return 0;
 }
 
@@ -116,7 +116,7 @@ u32 top_reset(cmd& c) {
   return Op(c.asic(), c.core(), c.port(), &c.flag, kWrite, 0);
 }
 
-#define OP(...) [](cmd & c) -> u32 { return __VA_ARGS__; }
+#define OP(...) [](cmd& c) -> u32 { return __VA_ARGS__; }
 using R = dev_port_mac_rec;
 
 // clang-format off
@@ -227,8 +227,8 @@ const setting_row* setting_of(u32 code) {
 }
 
 const command_row* row_of(u32 code, u32 mode) {
-  for (std::span<const command_row> rows : {std::span<const command_row>(kRegisterRows), link_commands(),
-                                            maintenance_commands()})
+  for (std::span<const command_row> rows :
+       {std::span<const command_row>(kRegisterRows), link_commands(), maintenance_commands()})
     for (const command_row& r : rows)
       if (r.code == code && serves(r.set, mode)) return &r;
   return nullptr;
@@ -240,9 +240,14 @@ void run(const command_row& r, cmd& c) {
   const u32 result = r.op(c);
   switch (r.out) {
     case answer::raw:
-    case answer::nug: *c.out = result; break;
-    case answer::mapped: *c.out = dev_port_ret_code(result); break;
-    case answer::own: break;
+    case answer::nug:
+      *c.out = result;
+      break;
+    case answer::mapped:
+      *c.out = dev_port_ret_code(result);
+      break;
+    case answer::own:
+      break;
   }
   if (r.word_kept) c.m.*r.word_kept = *c.word();
   if (r.byte_kept) c.m.*r.byte_kept = *c.bytes();
@@ -252,12 +257,18 @@ void run(const command_row& r, cmd& c) {
 
 bool serves(modes set, u32 port_mode) {
   switch (set) {
-    case modes::any: return true;
-    case modes::ge: return mode_of(port_mode).has(kGe);
-    case modes::kvrn: return mode_of(port_mode).has(kKvrn);
-    case modes::ge_or_none: return port_mode == 0 || mode_of(port_mode).has(kGe);
-    case modes::qsgmii_sgmii: return port_mode == kQsgmii || port_mode == kSgmii;
-    case modes::xlaui_2_lanes: return port_mode == kXlaui2;
+    case modes::any:
+      return true;
+    case modes::ge:
+      return mode_of(port_mode).has(kGe);
+    case modes::kvrn:
+      return mode_of(port_mode).has(kKvrn);
+    case modes::ge_or_none:
+      return port_mode == 0 || mode_of(port_mode).has(kGe);
+    case modes::qsgmii_sgmii:
+      return port_mode == kQsgmii || port_mode == kSgmii;
+    case modes::xlaui_2_lanes:
+      return port_mode == kXlaui2;
   }
   return false;
 }
@@ -274,7 +285,8 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
     return DEV_PORT_BAD_ARGUMENT;
   }
   if (!req) return DEV_PORT_BAD_ARGUMENT;
-  dp::trace(cmd_msgs, MSG_ENTRY, req->code, m.asic, u32{m.core}, m.mac_port, s->lane, m.epf_context, m.port_mode);
+  dp::trace(cmd_msgs, MSG_ENTRY, req->code, m.asic, u32{m.core}, m.mac_port, s->lane, m.epf_context,
+            m.port_mode);
   cmd c{m, *s, req->input, static_cast<u32*>(req->output)};
   const setting_row* setting = setting_of(req->code);
   const command_row* row = setting ? nullptr : row_of(req->code, m.port_mode);

@@ -6,8 +6,13 @@
 #include <span>
 
 #include "nif_port.h"
+#include "tev/ports.h"
 
 namespace nif {
+
+// The write flag of the driver's property accessors.
+constexpr u32 kRead = 0;
+constexpr u32 kWrite = 1;
 
 // One request as a command sees it.
 struct cmd {
@@ -37,14 +42,19 @@ struct cmd {
   void give_byte(u8 b) const { *word() = b; }
 };
 
+// NifMacStatus.syncStatus of the port's MAC (its callers start it at 1 or 0).
+inline tev_status mac_sync(const cmd& c, u8& sync) {
+  return tev_nif_mac_status_sync(c.asic(), c.core(), 0, c.port(), &sync, kRead, 0);
+}
+
 // The port modes a row serves; rows of one code are tried in order.
 enum class modes : u8 {
   any,
-  ge,              // 4, 5, 8, 14
-  kvrn,            // 3, 10, 11, 13, 16, 17, 18
-  ge_or_none,      // the GE modes and 0
-  qsgmii_sgmii,    // 5, 8
-  xlaui_2_lanes,   // 15
+  ge,             // 4, 5, 8, 14
+  kvrn,           // 3, 10, 11, 13, 16, 17, 18
+  ge_or_none,     // the GE modes and 0
+  qsgmii_sgmii,   // 5, 8
+  xlaui_2_lanes,  // 15
 };
 bool serves(modes set, u32 port_mode);
 // A port mode whose FIFO the drain commands know: KVRN, GE or 0.

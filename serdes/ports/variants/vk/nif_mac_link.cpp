@@ -13,19 +13,19 @@
 namespace nif {
 namespace {
 
-#define LINK_MSGS(X)                                                                                              \
-  X(MSG_SGMII_RETUNE, "NOTICE:Retune serdes for asic_num %dmac_port %d serdes %d ")                               \
-  X(MSG_RETUNING, "NOTICE:Retuning serdes for asic_num:%d, serdes:%d, serdes tune status:%d, poll counter:%d")    \
-  X(MSG_UP_EVENTUALLY, "NOTICE:Link status being reported UP eventually asic_num:%d, serdes:%d, serdes tune "     \
-                       "status:%d poll cntr:%d, autoneg link status: %d")                                         \
-  X(MSG_DOWN, "DBG:Link status down on serdes port %d,PCS link status:%d, tune status:%d, fault %d")             \
-  X(MSG_PATH_RESET, "NOTICE:MAC PATH RESET - port %sable for asic_num %d mac_port %d serdes %d ")                 \
+#define LINK_MSGS(X)                                                                                 \
+  X(MSG_SGMII_RETUNE, "NOTICE:Retune serdes for asic_num %dmac_port %d serdes %d ")                  \
+  X(MSG_RETUNING,                                                                                    \
+    "NOTICE:Retuning serdes for asic_num:%d, serdes:%d, serdes tune status:%d, poll counter:%d")     \
+  X(MSG_UP_EVENTUALLY,                                                                               \
+    "NOTICE:Link status being reported UP eventually asic_num:%d, serdes:%d, serdes tune "           \
+    "status:%d poll cntr:%d, autoneg link status: %d")                                               \
+  X(MSG_DOWN, "DBG:Link status down on serdes port %d,PCS link status:%d, tune status:%d, fault %d") \
+  X(MSG_PATH_RESET, "NOTICE:MAC PATH RESET - port %sable for asic_num %d mac_port %d serdes %d ")    \
   X(MSG_BAD_SPEED, "Error:dev_port mac_autoneg_speed_set invalid speed %d asic %d core %d port %d")
 VTLOG_MESSAGES(link_msgs, LINK_MSGS)
 
-constexpr u32 kRead = 0;
-constexpr u32 kWrite = 1;
-constexpr u32 kNif = 0;             // SerDes interface of the tune-status and retune calls
+constexpr u32 kNif = 0;               // SerDes interface of the tune-status and retune calls
 constexpr u32 kDebouncedSpeed = 128;  // speed code whose link-up is debounced (low byte)
 constexpr u32 kDebouncePolls = 10;
 constexpr u32 kPulsedPolls = 2;  // polls (counted from 0) that pulse the receive lanes
@@ -55,7 +55,9 @@ bool retunes(const cmd& c) {
 bool sgmii_resync(const cmd& c) { return c.mode() == kSgmii && c.profile() == kProfileSgmiiResync; }
 bool debounced(const cmd& c) { return (c.m.speed & 0xff) == kDebouncedSpeed; }
 
-u32 tune_status(const cmd& c) { return g_calls->tune_status(c.profile(), c.asic(), c.core(), c.lane(), kNif); }
+u32 tune_status(const cmd& c) {
+  return g_calls->tune_status(c.profile(), c.asic(), c.core(), c.lane(), kNif);
+}
 void restart_serdes(const cmd& c) { dev_port_start(c.m.hdr.partner); }
 
 // The PCS link-up of the MAC port's NUG data lane.
@@ -65,9 +67,6 @@ tev_status lane_up(const cmd& c, u8& up) {
 // The MAC port's 2-bit link-fault status.
 tev_status link_fault(const cmd& c, u32& fault) {
   return tev_nif_mac_get_port_cpe_status(c.asic(), c.core(), c.port(), &fault);
-}
-tev_status sync_status(const cmd& c, u8& sync) {
-  return tev_nif_mac_status_sync(c.asic(), c.core(), 0, c.port(), &sync, kRead, 0);
 }
 
 void clear_debounce(dev_port_mac_rec& m) {
@@ -80,7 +79,7 @@ void clear_debounce(dev_port_mac_rec& m) {
 // profile-14 boards get their SerDes restarted while out of sync.
 u32 ge_link_state(cmd& c) {
   u8 sync = 1;
-  if (sgmii_resync(c)) sync_status(c, sync);
+  if (sgmii_resync(c)) mac_sync(c, sync);
   u8 link = 0;
   *c.out = tev_nif_autonegstatus_link_status(c.asic(), c.core(), 0, c.port(), &link, kRead, 0);
   if (sgmii_resync(c) && sync) {
@@ -194,7 +193,7 @@ u32 fault_indicator(cmd& c) {
     return 0;
   }
   u8 sync = 0;
-  *c.out = sync_status(c, sync);
+  *c.out = mac_sync(c, sync);
   *c.word() = sync;
   if (!sgmii_resync(c)) return 0;
   const u32 tune = tune_status(c);
@@ -274,7 +273,8 @@ u32 set_speed(cmd& c) {
     u32 speed = static_cast<u32>(hw);
     *c.out = dev_port_ret_code(tev_nif_autoneg_speed(c.asic(), c.core(), 0, c.port(), &speed, kWrite, 0));
   }
-  if (sd::in_set(c.profile(), kSpeedRxOnProfiles)) *c.out = tev_nif_mac_rx_en(c.asic(), c.core(), 0, c.port(), 1);
+  if (sd::in_set(c.profile(), kSpeedRxOnProfiles))
+    *c.out = tev_nif_mac_rx_en(c.asic(), c.core(), 0, c.port(), 1);
   return 0;
 }
 

@@ -17,38 +17,43 @@
 namespace nif {
 namespace {
 
-#define MAINT_MSGS(X)                                                                                               \
-  X(MSG_DRAIN_QUERY, "DBG:Drain enable workaround required for asic%d, core%d, asic port%d")                        \
-  X(MSG_XCVR_DEPTH, "Error:TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic%d, core%d, "    \
-                    "asic port%d")                                                                                  \
-  X(MSG_XCVR_FILL, "Error:TEV EPF failed to set fill enable after xcvr insertion! asic%d, core%d, asic port%d")     \
-  X(MSG_DRAIN_MODE, "Error:TEV EPF NIF draining: Port Mode%d is not supported for asic%d, core%d, asic port%d")    \
-  X(MSG_KVRN_DRAIN, "DBG:Executing KVRN drain enable for asic%d, core%d, asic port%d, portmode %d")                 \
-  X(MSG_KVRN_DRAIN_FAILED, "Error:TEV EPF NIF KVRN draining failed for asic%d, core%d, asic port%d")               \
-  X(MSG_GE_DRAIN, "DBG:Executing GE drain enable for asic%d, core%d, asic port%d, portmode %d")                     \
-  X(MSG_GE_DRAIN_FAILED, "Error:TEV EPF NIF GE draining failed for asic%d, core%d, asic port%d")                   \
-  X(MSG_FILL, "Error:TEV EPF failed to set fill enable: asic%d, core%d, context%d, eCode%d")                        \
-  X(MSG_WA_AQM, "Error:VK-drain-wrkarnd: Failed to disable AQM, asic %d core %d port %d rc %d")                     \
-  X(MSG_WA_NOT_NEEDED, "DBG:VK-drain-wrkarnd: Drain workaround Not needed, asic %d core %d port %d mac %d")        \
-  X(MSG_WA_MODE, "Error:VK-drain-wrkarnd: Port Mode%d is not supported for asic %d core %d port %d mac %d")        \
-  X(MSG_WA_KVRN, "DBG:VK-drain-wrkarnd: Executing KVRN drain enable, asic %d core %d port %d mac %d portmode %d")  \
-  X(MSG_WA_KVRN_FAILED, "Error:VK-drain-wrkarnd: TEV EPF NIF KVRN draining failed, asic %d core %d port %d mac %d " \
-                        "rc %d")                                                                                    \
-  X(MSG_WA_GE, "DBG:VK-drain-wrkarnd: Executing GE drain enable, asic %d core %d port %d mac %d portmode %d")      \
-  X(MSG_WA_GE_FAILED, "Error:VK-drain-wrkarnd: TEV EPF NIF GE draining failed, asic %d core %d port %d mac %d rc "  \
-                      "%d")                                                                                         \
-  X(MSG_PAUSE_SPEED, "Error:NIF cfg_pause_timer unsupported speed: asic %d core %d port %d speed %llu")            \
-  X(MSG_LED, "DBG:dev_port led set: led_num: %d subled %dnum_leds %d blink_period: %d led_state: %d\n")            \
-  X(MSG_LED_STATE, "Error:dev_port led set: Invalid LED stateled_state: %d\n")                                      \
-  X(MSG_SCRATCH_OK, "DBG:Dev port Scratch Reg Test Success:test_pattern: %x read_pattern: %x\n")                    \
-  X(MSG_SCRATCH_BAD, "Error:Dev port Scratch Reg Error:test_pattern: %x read_pattern: %x\n")                        \
-  X(MSG_I2C_CLK, "NOTICE:Port %d asic_num %d mac_port %d i2c bus %d set the i2cclk %d ")                           \
+#define MAINT_MSGS(X)                                                                                       \
+  X(MSG_DRAIN_QUERY, "DBG:Drain enable workaround required for asic%d, core%d, asic port%d")                \
+  X(MSG_XCVR_DEPTH,                                                                                         \
+    "Error:TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic%d, core%d, "            \
+    "asic port%d")                                                                                          \
+  X(MSG_XCVR_FILL,                                                                                          \
+    "Error:TEV EPF failed to set fill enable after xcvr insertion! asic%d, core%d, asic port%d")            \
+  X(MSG_DRAIN_MODE,                                                                                         \
+    "Error:TEV EPF NIF draining: Port Mode%d is not supported for asic%d, core%d, asic port%d")             \
+  X(MSG_KVRN_DRAIN, "DBG:Executing KVRN drain enable for asic%d, core%d, asic port%d, portmode %d")         \
+  X(MSG_KVRN_DRAIN_FAILED, "Error:TEV EPF NIF KVRN draining failed for asic%d, core%d, asic port%d")        \
+  X(MSG_GE_DRAIN, "DBG:Executing GE drain enable for asic%d, core%d, asic port%d, portmode %d")             \
+  X(MSG_GE_DRAIN_FAILED, "Error:TEV EPF NIF GE draining failed for asic%d, core%d, asic port%d")            \
+  X(MSG_FILL, "Error:TEV EPF failed to set fill enable: asic%d, core%d, context%d, eCode%d")                \
+  X(MSG_WA_AQM, "Error:VK-drain-wrkarnd: Failed to disable AQM, asic %d core %d port %d rc %d")             \
+  X(MSG_WA_NOT_NEEDED, "DBG:VK-drain-wrkarnd: Drain workaround Not needed, asic %d core %d port %d mac %d") \
+  X(MSG_WA_MODE, "Error:VK-drain-wrkarnd: Port Mode%d is not supported for asic %d core %d port %d mac %d") \
+  X(MSG_WA_KVRN,                                                                                            \
+    "DBG:VK-drain-wrkarnd: Executing KVRN drain enable, asic %d core %d port %d mac %d portmode %d")        \
+  X(MSG_WA_KVRN_FAILED,                                                                                     \
+    "Error:VK-drain-wrkarnd: TEV EPF NIF KVRN draining failed, asic %d core %d port %d mac %d "             \
+    "rc %d")                                                                                                \
+  X(MSG_WA_GE,                                                                                              \
+    "DBG:VK-drain-wrkarnd: Executing GE drain enable, asic %d core %d port %d mac %d portmode %d")          \
+  X(MSG_WA_GE_FAILED,                                                                                       \
+    "Error:VK-drain-wrkarnd: TEV EPF NIF GE draining failed, asic %d core %d port %d mac %d rc "            \
+    "%d")                                                                                                   \
+  X(MSG_PAUSE_SPEED, "Error:NIF cfg_pause_timer unsupported speed: asic %d core %d port %d speed %llu")     \
+  X(MSG_LED, "DBG:dev_port led set: led_num: %d subled %dnum_leds %d blink_period: %d led_state: %d\n")     \
+  X(MSG_LED_STATE, "Error:dev_port led set: Invalid LED stateled_state: %d\n")                              \
+  X(MSG_SCRATCH_OK, "DBG:Dev port Scratch Reg Test Success:test_pattern: %x read_pattern: %x\n")            \
+  X(MSG_SCRATCH_BAD, "Error:Dev port Scratch Reg Error:test_pattern: %x read_pattern: %x\n")                \
+  X(MSG_I2C_CLK, "NOTICE:Port %d asic_num %d mac_port %d i2c bus %d set the i2cclk %d ")                    \
   X(MSG_I2C_RESET, "NOTICE:Port %d asic_num %d mac_port %d i2c bus %d set the i2c controler %d ")
 VTLOG_MESSAGES(maint_msgs, MAINT_MSGS)
 
-constexpr u32 kRead = 0;
-constexpr u32 kWrite = 1;
-constexpr u32 kKvrnDrain = 1;
+constexpr u32 kMultiGig = 1;  // the NUG drain of a KVRN port
 constexpr u32 kDrainRounds = 1000;
 constexpr u32 kScratchPattern = 0xABCD;
 constexpr u32 kScratchWaitUs = 1000;
@@ -91,7 +96,8 @@ u32 drain_query(cmd& c) {
 }
 
 u32 end_kvrn_drain(const cmd& c) {
-  return dev_port_nug_drain_port_fifo(&c.m, c.asic(), c.core(), 0, c.port(), c.context() & 0xffff, kKvrnDrain, 0);
+  return dev_port_nug_drain_port_fifo(&c.m, c.asic(), c.core(), 0, c.port(), c.context() & 0xffff, kMultiGig,
+                                      0);
 }
 
 // Command 70: the port's FIFO back in service after a transceiver insertion.
@@ -102,7 +108,8 @@ u32 xcvr_inserted(cmd& c) {
   }
   const u32 asic = c.asic(), core = c.core(), port = c.port();
   if (c.mode() == kSgmii) *c.out = tev_nif_mackvrn_enadis_txbuffer_drain(asic, core, 0, port, 0);
-  const tev_status depth = tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(asic, core, 0, port, c.context());
+  const tev_status depth =
+      tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(asic, core, 0, port, c.context());
   if (depth != ERR_ASIC_SW_OK) dp::trace(maint_msgs, MSG_XCVR_DEPTH, asic, core, port);
   const tev_status fill = tev_nif_mac_epf_info_set_fill_enable(asic, core, 0, c.context(), 1);
   if (depth == ERR_ASIC_SW_OK && fill == ERR_ASIC_SW_OK) {
@@ -124,7 +131,7 @@ u32 drain_fifo(cmd& c) {
   } else if (c.kvrn()) {
     dp::trace(maint_msgs, MSG_KVRN_DRAIN, asic, core, port, c.mode());
     const u32 st =
-        dev_port_nug_drain_port_fifo(&c.m, asic, core, 0, port, c.context() & 0xffff, kKvrnDrain, kWrite);
+        dev_port_nug_drain_port_fifo(&c.m, asic, core, 0, port, c.context() & 0xffff, kMultiGig, kWrite);
     if (st != DEV_PORT_OK) dp::trace(maint_msgs, MSG_KVRN_DRAIN_FAILED, asic, core, port);
     *c.out = st;
   } else {
@@ -147,8 +154,18 @@ u32 fill_on(cmd& c) {
   return 0;
 }
 
-// One round of the drain workaround: 0 when the port is drained, non-zero
-// to end the rounds with that status, nothing to go on.
+// The forced drain of a KVRN or a GE MAC port, with its traces.
+struct forced_drain {
+  tev_status (*op)(u32 asic, u32 core, u32 tla, u32 mac, u32 context, u32 refill);
+  unsigned executing, failed;
+};
+const forced_drain kKvrnForcedDrain{tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port, MSG_WA_KVRN,
+                                    MSG_WA_KVRN_FAILED};
+const forced_drain kGeForcedDrain{tev_nif_mac_epf_fifo_force_drain_enable_ge_port, MSG_WA_GE,
+                                  MSG_WA_GE_FAILED};
+
+// One round of the drain workaround: whether the rounds end here, and with
+// which status.
 struct round_end {
   bool ended;
   tev_status status;
@@ -157,7 +174,8 @@ round_end drain_round(const cmd& c, const dev_port_mac_drain_req& req) {
   const u32 asic = c.asic(), core = c.core(), port = c.port(), egress = req.egress_port;
   // The driver only ever sets the word: it starts clear each round.
   u32 needed = 0;
-  if (tev_status st = tev_qim_aqm_drain_needed(asic, core, egress, 0, c.context(), &needed)) return {true, st};
+  if (tev_status st = tev_qim_aqm_drain_needed(asic, core, egress, 0, c.context(), &needed))
+    return {true, st};
   if (!needed) {
     dp::trace(maint_msgs, MSG_WA_NOT_NEEDED, asic, core, egress, port);
     return {true, ERR_ASIC_SW_OK};
@@ -166,19 +184,11 @@ round_end drain_round(const cmd& c, const dev_port_mac_drain_req& req) {
     dp::trace(maint_msgs, MSG_WA_MODE, c.mode(), asic, core, egress, port);
     return {true, ERR_ASIC_SW_INVALID_PARAM};
   }
-  const u32 refill = req.fill_after != 0;
-  if (c.kvrn()) {
-    dp::trace(maint_msgs, MSG_WA_KVRN, asic, core, egress, port, c.mode());
-    if (tev_status st = tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(asic, core, 0, port, c.context(), refill)) {
-      dp::trace(maint_msgs, MSG_WA_KVRN_FAILED, asic, core, egress, port, st);
-      return {true, st};
-    }
-  } else {
-    dp::trace(maint_msgs, MSG_WA_GE, asic, core, egress, port, c.mode());
-    if (tev_status st = tev_nif_mac_epf_fifo_force_drain_enable_ge_port(asic, core, 0, port, c.context(), refill)) {
-      dp::trace(maint_msgs, MSG_WA_GE_FAILED, asic, core, egress, port, st);
-      return {true, st};
-    }
+  const forced_drain& d = c.kvrn() ? kKvrnForcedDrain : kGeForcedDrain;
+  dp::trace(maint_msgs, d.executing, asic, core, egress, port, c.mode());
+  if (tev_status st = d.op(asic, core, 0, port, c.context(), req.fill_after != 0)) {
+    dp::trace(maint_msgs, d.failed, asic, core, egress, port, st);
+    return {true, st};
   }
   return {false, ERR_ASIC_SW_OK};
 }
@@ -219,7 +229,7 @@ u32 eee_timers(cmd& c) {
   }
   const nif_eee_timers timers{256, 256, 2048};
   const auto op = (k10gCodes >> c.value) & 1u ? tev_nif_port_eee_speed_10g_set_timers
-                                               : tev_nif_port_eee_speed_1g_set_timers;
+                                              : tev_nif_port_eee_speed_1g_set_timers;
   *c.out = dev_port_ret_code(op(c.asic(), c.core(), c.port(), &timers));
   return 0;
 }
@@ -230,7 +240,7 @@ struct pause_rate {
   u32 mbps;
 };
 constexpr pause_rate kPauseRates[] = {
-    {10000000ull, 10},     {100000000ull, 100},    {1000000000ull, 1000},
+    {10000000ull, 10},     {100000000ull, 100},   {1000000000ull, 1000},
     {2500000000ull, 2500}, {5000000000ull, 5000}, {10000000000ull, 10000},
 };
 
@@ -261,17 +271,23 @@ u32 pause_by_speed(cmd& c) { return pause_timer(c, c.ge() ? kGePauseSpeed : c.va
 // Command 126: every sub-LED off, then those of the state on.
 u32 led_set(cmd& c) {
   const dev_port_mac_led_req req = *c.record<dev_port_mac_led_req>();
-  dp::trace(maint_msgs, MSG_LED, u32{req.led}, u32{req.sub_led}, u32{req.sub_led_count}, req.blink_period, req.state);
+  dp::trace(maint_msgs, MSG_LED, u32{req.led}, u32{req.sub_led}, u32{req.sub_led_count}, req.blink_period,
+            req.state);
   const u32 asic = req.asic_override ? req.asic : c.asic();
   const auto led = [&](u32 sub, u32 on) {
     return dev_port_ret_code(tev_bsp_led_control_common(asic, req.led, sub, req.level, on, req.blink_period));
   };
   for (u32 sub = 0; sub < req.sub_led_count; ++sub) *c.out = led(sub, 0);
   switch (req.state) {
-    case 0: break;
+    case 0:
+      break;
     case 1:
-    case 2: *c.out = led(req.sub_led, 1); break;
-    case 3: *c.out = led(0, 1) | led(1, 1); break;
+    case 2:
+      *c.out = led(req.sub_led, 1);
+      break;
+    case 3:
+      *c.out = led(0, 1) | led(1, 1);
+      break;
     default:
       dp::trace(maint_msgs, MSG_LED_STATE, req.state);
       *c.out = DEV_PORT_BAD_ARGUMENT;
@@ -310,14 +326,15 @@ tev_status olvd_loopback(cmd& c) {
 u32 olvd_frame_loopback(cmd& c) {
   if (c.mode() == kSgmii) {
     u8 sync = 1;
-    tev_nif_mac_status_sync(c.asic(), c.core(), 0, c.port(), &sync, kRead, 0);
+    mac_sync(c, sync);
     if (sync || !c.flag)
       *c.out = tev_nif_pcs_near_end_loopback(c.asic(), c.core(), 0, c.lane(), &c.flag, kWrite, 0);
     *c.out = olvd_loopback(c);
   } else if (c.ge()) {
     *c.out = olvd_loopback(c);
   } else {
-    *c.out = dev_port_ret_code(tev_nug_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite));
+    *c.out =
+        dev_port_ret_code(tev_nug_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite));
   }
   return 0;
 }
@@ -358,7 +375,9 @@ const command_row kMaintenanceRows[] = {
     {160, modes::any, arg::buffer, drain_workaround, answer::own},
     {73, modes::any, arg::word, eee_timers, answer::own},
     {74, modes::any, arg::word,
-     [](cmd& c) -> u32 { return tev_nif_port_eee_set_config(c.asic(), c.core(), c.port() & 0xff, c.value != 0); },
+     [](cmd& c) -> u32 {
+       return tev_nif_port_eee_set_config(c.asic(), c.core(), c.port() & 0xff, c.value != 0);
+     },
      answer::mapped},
     {120, modes::any, arg::buffer, pause_by_rate, answer::own},
     {133, modes::any, arg::word, pause_by_speed, answer::raw},
