@@ -53,7 +53,7 @@ class NifPort : public ::testing::Test {
     cfg.word[1] = mac_port;
     cfg.word[4] = kind;
     cfg.word[8] = mode;
-    cfg.word[11] = 3;  // RX pause reaction mode
+    cfg.word[11] = 3;       // RX pause reaction mode
     cfg.word[19] = 0x1207;  // EPF FIFO context
     void* mac = create(DEV_PORT_TYPE_MAC);
     EXPECT_EQ(dev_port_init(mac, &cfg), DEV_PORT_OK);
@@ -81,7 +81,8 @@ class NifPort : public ::testing::Test {
     fake_tev::script(op, {status, {}});
   }
   // Every call of the operation answers with the outputs the effect writes.
-  static void always(const std::string& op, unsigned times, std::function<void(const fake_tev::call&)> effect) {
+  static void always(const std::string& op, unsigned times,
+                     std::function<void(const fake_tev::call&)> effect) {
     for (unsigned i = 0; i < times; ++i) fake_tev::script(op, {0, effect});
   }
   // Fails each driver call of a run in turn, up to the first call whose

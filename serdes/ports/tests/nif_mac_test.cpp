@@ -7,18 +7,22 @@ namespace {
 
 // Lane i held by start: PMA resets, then the MAC port's reset and MAC off.
 names held(unsigned lanes) {
-  return repeat({"nif_pma_control_tx_reset", "nif_pma_control_rx_reset", "nif_mac_soft_reset", "nif_mac_tx_en",
-                 "nif_mac_rx_en"},
+  return repeat({"nif_pma_control_tx_reset", "nif_pma_control_rx_reset", "nif_mac_soft_reset",
+                 "nif_mac_tx_en", "nif_mac_rx_en"},
                 lanes);
 }
 const names kNugReset = {"nug_kvrn_soft_reset"};
-const names kNugXfi = {"nug_kvrn_soft_reset",     "nug_lane_assert_reset", "nug_set_kvrn_sig_detect",
-                       "nug_mac_ctrl_txen",       "nug_mac_ctrl_rxen",     "nug_serdes_select",
+const names kNugXfi = {"nug_kvrn_soft_reset",      "nug_lane_assert_reset",     "nug_set_kvrn_sig_detect",
+                       "nug_mac_ctrl_txen",        "nug_mac_ctrl_rxen",         "nug_serdes_select",
                        "nug_config_rate_mode_map", "nug_config_for_port_modes", "nug_mac_set_hw_autoneg"};
-const names kBuffers = {"nif_mac_rx_wrr_weight",          "nif_set_extra_mac_buf_slice_ctrl",
-                        "nif_set_mac_buf_ctrl2_hi_alm_thr", "nif_set_mac_buf_ctrl2_lo_alm_thr",
-                        "nif_set_mac_buf_ctrl4_crc_wrr_weight", "nif_set_mac_buf_lo_start_thr",
-                        "nif_set_mac_buf_hi_start_thr",   "nif_set_mac_buf_tx_rd_tdm_mode"};
+const names kBuffers = {"nif_mac_rx_wrr_weight",
+                        "nif_set_extra_mac_buf_slice_ctrl",
+                        "nif_set_mac_buf_ctrl2_hi_alm_thr",
+                        "nif_set_mac_buf_ctrl2_lo_alm_thr",
+                        "nif_set_mac_buf_ctrl4_crc_wrr_weight",
+                        "nif_set_mac_buf_lo_start_thr",
+                        "nif_set_mac_buf_hi_start_thr",
+                        "nif_set_mac_buf_tx_rd_tdm_mode"};
 const names kPause = {"nif_set_tx_pause_generator_mode", "nif_set_rx_pause_reaction_mode"};
 const names kPmaRelease = {"nif_pma_control_tx_reset", "nif_pma_control_rx_reset"};
 const names kGeOn = {"nif_mac_tx_en", "nif_mac_rx_en"};
@@ -40,22 +44,27 @@ TEST_F(MacStart, EachModeHoldsItsLanesSetsItsRateAndStartsTheNug) {
       {nif::kXfi, 33, held(1) + names{"nif_set_pma_rate_XFI"} + kNugXfi + names{"nug_receive_mac_config"}, 0},
       {nif::kXfi11, 33, held(1) + names{"nif_set_pma_rate_XFI"} + kNugXfi, 0},
       {nif::kXlaui, 32,
-       held(4) + repeat({"nif_set_pma_rate_XLAUI"}, 4) + kNugReset +
-           names{"nug_lane_assert_reset"} + repeat({"nug_set_kvrn_sig_detect"}, 4) +
+       held(4) + repeat({"nif_set_pma_rate_XLAUI"}, 4) + kNugReset + names{"nug_lane_assert_reset"} +
+           repeat({"nug_set_kvrn_sig_detect"}, 4) +
            names{"nug_mac_control_rxenable", "nug_mac_control_txenable"} + repeat({"nug_serdes_select"}, 4) +
            names{"nug_40g_100g_4_fec_mode", "nug_config_for_port_modes", "nug_mac_set_hw_autoneg",
                  "nug_receive_pcs_config"},
        0},
       {nif::kUsgmii, 33,
-       held(1) + names{"nif_set_pma_rate_USGMII", "nif_pma_scramble_enable", "nif_set_transmit_ipg",
-                       "epf_nif_fifo_depth_size"} + kNugReset,
+       held(1) +
+           names{"nif_set_pma_rate_USGMII", "nif_pma_scramble_enable", "nif_set_transmit_ipg",
+                 "epf_nif_fifo_depth_size"} +
+           kNugReset,
        0},
       {nif::kXlaui2, 33, held(2) + repeat({"nif_set_pma_rate_XLAUI_2_40G"}, 2) + kNugReset, 2},
       {nif::k25g, 33,
-       held(1) + names{"nif_set_pma_rate_25G"} + kNugXfi + names{"nug_receive_pcs_config", "nug_receive_mac_config"},
+       held(1) + names{"nif_set_pma_rate_25G"} + kNugXfi +
+           names{"nug_receive_pcs_config", "nug_receive_mac_config"},
        0},
-      {nif::kSxi2, 34, held(1) + names{"nif_set_pma_rate_SXI2"} + kNugXfi + names{"nug_receive_mac_config"}, 0},
-      {nif::kSxi4, 33, held(1) + names{"nif_set_pma_rate_SXI4"} + kNugXfi + names{"nug_receive_mac_config"}, 0},
+      {nif::kSxi2, 34, held(1) + names{"nif_set_pma_rate_SXI2"} + kNugXfi + names{"nug_receive_mac_config"},
+       0},
+      {nif::kSxi4, 33, held(1) + names{"nif_set_pma_rate_SXI4"} + kNugXfi + names{"nug_receive_mac_config"},
+       0},
       {nif::kDxi2, 33, held(1) + names{"nif_set_pma_rate_DXI2"} + kNugReset, 2},
       {nif::kDxi4, 33, held(1) + names{"nif_set_pma_rate_DXI4"} + kNugReset, 2},
   };
@@ -141,8 +150,12 @@ TEST_F(MacStart, Profile14CleansUpA40gPortComingBackOnLane3) {
     fail("nif_pma_control_tx_reset");  // a later step fails: the mode is stored all the same
     EXPECT_EQ(dev_port_start(&m), 7u);
     const names got = calls();
-    const names cleanup = {"nug_stop", "nif_set_pma_rate_XFI", "nif_set_pma_rate_XFI", "nif_set_pma_rate_XFI",
-                           "nif_set_pma_rate_XFI", "nif_pma_control_tx_reset"};
+    const names cleanup = {"nug_stop",
+                           "nif_set_pma_rate_XFI",
+                           "nif_set_pma_rate_XFI",
+                           "nif_set_pma_rate_XFI",
+                           "nif_set_pma_rate_XFI",
+                           "nif_pma_control_tx_reset"};
     EXPECT_EQ(got, r.cleaned ? cleanup : names{"nif_pma_control_tx_reset"}) << r.lane;
     if (r.cleaned) {
       EXPECT_EQ(fake_tev::calls("tev_nug_stop")[0].args, (std::vector<u64>{0, 0, 0, 0, 6}));
@@ -176,10 +189,10 @@ TEST_F(NifPort, MacInitFillsTheRecordFromItsWords) {
   ASSERT_EQ(dev_port_init(mac, &cfg), DEV_PORT_OK);
   const dev_port_mac_rec& m = nif::mac_of(mac);
   EXPECT_EQ(m.hdr.ft, &dev_port_mac_ft);
-  const std::vector<u32> got = {m.asic,      m.mac_port,        m.max_mtu,       m.tx_ipg,
-                                m.port_kind, m.word5,           m.duplex,        m.speed,
-                                m.port_mode, m.core,            m.tx_pause_mode, m.rx_pause_mode,
-                                m.autoneg,   m.words13_16[0],   m.words13_16[3], m.link_state,
+  const std::vector<u32> got = {m.asic,        m.mac_port,      m.max_mtu,        m.tx_ipg,
+                                m.port_kind,   m.word5,         m.duplex,         m.speed,
+                                m.port_mode,   m.core,          m.tx_pause_mode,  m.rx_pause_mode,
+                                m.autoneg,     m.words13_16[0], m.words13_16[3],  m.link_state,
                                 m.epf_context, m.nug_instance,  m.nug_config_flag};
   EXPECT_EQ(got, (std::vector<u32>{0x100, 0x101, 0x102, 0x103, 0x104, 0x105, 0x106, 62, 11, 0x09, 0x0a, 0x10b,
                                    0x10c, 0x10d, 0x110, 0x111, 0x113, 0x114, 0x115}));
@@ -206,14 +219,18 @@ TEST_F(NifPort, MacInitReceiveSelectsByMode) {
 class MacStop : public NifPort {
  protected:
   static void sync_reads(u8 value) {
-    fake_tev::script("tev_nif_mac_status_sync", {0, [value](const fake_tev::call& c) { *c.out<u8>(4) = value; }});
+    fake_tev::script("tev_nif_mac_status_sync",
+                     {0, [value](const fake_tev::call& c) { *c.out<u8>(4) = value; }});
   }
 };
 
 TEST_F(MacStop, EachModeBringsItsMacIntoService) {
-  const names kSgmiiWa = {"nif_mac_status_sync", "nif_mac_epf_info_get_fill_enable",
-                          "nif_mac_epf_info_set_fill_enable", "nif_pcs_near_end_loopback",
-                          "nif_autoneg_control_set_autoneg", "nif_pcs_near_end_loopback",
+  const names kSgmiiWa = {"nif_mac_status_sync",
+                          "nif_mac_epf_info_get_fill_enable",
+                          "nif_mac_epf_info_set_fill_enable",
+                          "nif_pcs_near_end_loopback",
+                          "nif_autoneg_control_set_autoneg",
+                          "nif_pcs_near_end_loopback",
                           "nif_mac_epf_info_set_fill_enable"};
   const struct {
     u32 mode;
@@ -221,17 +238,24 @@ TEST_F(MacStop, EachModeBringsItsMacIntoService) {
     names expected;
   } rows[] = {
       {nif::kOsgmii, 0, kPmaRelease + kPause + names{"nif_mac_soft_reset"} + kBuffers + kGeOn},
-      {nif::kQsgmii, 0, names{"nif_autoneg_control_set_autoneg"} + kPause + names{"nif_mac_soft_reset"} + kBuffers + kGeOn},
-      {nif::kSgmii, 0, kPmaRelease + names{"nif_mac_status_sync", "nif_autoneg_control_set_autoneg"} + kPause + kBuffers + kGeOn},
+      {nif::kQsgmii, 0,
+       names{"nif_autoneg_control_set_autoneg"} + kPause + names{"nif_mac_soft_reset"} + kBuffers + kGeOn},
+      {nif::kSgmii, 0,
+       kPmaRelease + names{"nif_mac_status_sync", "nif_autoneg_control_set_autoneg"} + kPause + kBuffers +
+           kGeOn},
       {nif::kSgmii, 1, kPmaRelease + kSgmiiWa + kPause + kBuffers + kGeOn},
-      {nif::kUsgmii, 0, kPmaRelease + names{"nif_autoneg_control_set_autoneg"} + kPause + names{"nif_mac_soft_reset"} + kBuffers + kGeOn},
-      {nif::kDxi2, 0, kPause + kBuffers + names{"nug_set_kvrn_sig_detect", "nug_pma_rx_lane_reset",
-                                                 "nug_pcs_rx_lane_reset", "nug_mac_rx_lane_reset",
-                                                 "nug_mac_ctrl_txen", "nug_mac_ctrl_rxen"}},
-      {nif::kXlaui2, 0, kPause + kBuffers + names{"nug_set_kvrn_sig_detect", "nug_set_kvrn_sig_detect",
-                                                   "nug_pma_rx_lane_reset", "nug_pcs_rx_lane_reset",
-                                                   "nug_mac_rx_lane_reset", "nug_mac_control_rxenable",
-                                                   "nug_mac_control_txenable"}},
+      {nif::kUsgmii, 0,
+       kPmaRelease + names{"nif_autoneg_control_set_autoneg"} + kPause + names{"nif_mac_soft_reset"} +
+           kBuffers + kGeOn},
+      {nif::kDxi2, 0,
+       kPause + kBuffers +
+           names{"nug_set_kvrn_sig_detect", "nug_pma_rx_lane_reset", "nug_pcs_rx_lane_reset",
+                 "nug_mac_rx_lane_reset", "nug_mac_ctrl_txen", "nug_mac_ctrl_rxen"}},
+      {nif::kXlaui2, 0,
+       kPause + kBuffers +
+           names{"nug_set_kvrn_sig_detect", "nug_set_kvrn_sig_detect", "nug_pma_rx_lane_reset",
+                 "nug_pcs_rx_lane_reset", "nug_mac_rx_lane_reset", "nug_mac_control_rxenable",
+                 "nug_mac_control_txenable"}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mode * 10 + r.sync);
@@ -329,7 +353,8 @@ TEST_F(MacStop, SgmiiWorkaroundRestoresTheFillOnEveryFailure) {
     dev_port_mac_rec& m = port(nif::kSgmii, 33, 8, 6);
     const bool saved_read = std::string(r.op) != "nif_mac_epf_info_get_fill_enable";
     if (saved_read)
-      fake_tev::script("tev_nif_mac_epf_info_get_fill_enable", {0, [](const fake_tev::call& c) { *c.out<u8>(4) = 1; }});
+      fake_tev::script("tev_nif_mac_epf_info_get_fill_enable",
+                       {0, [](const fake_tev::call& c) { *c.out<u8>(4) = 1; }});
     fail(r.op, r.skipped);
     EXPECT_EQ(dev_port_stop(&m), 7u);
     EXPECT_TRUE(vtlog_has(VTLOG_ERROR, r.message));
@@ -370,7 +395,8 @@ TEST_F(NifPort, OciControlRecordFromTheRequest) {
   req.core0_port_end = 40;
   req.byte2 = req.byte4 = req.byte6 = req.byte9 = req.byte10 = 0xEE;  // not read
   EXPECT_EQ(dev_port_oci_control_config(1, 0, 56, &req), 0u);
-  EXPECT_EQ(calls(), names({"nif_oci_frame_header_fields", "nif_oci_switchlinks_en", "nif_oci_control_config"}));
+  EXPECT_EQ(calls(),
+            names({"nif_oci_frame_header_fields", "nif_oci_switchlinks_en", "nif_oci_control_config"}));
   EXPECT_EQ(fake_tev::calls()[0].args, (std::vector<u64>{1, 0, 48, 0, 0}));
   EXPECT_EQ(fake_tev::calls()[1].args, (std::vector<u64>{1, 0, 0xFFFFFFFF, 0xFFFF}));
   const fake_tev::call c = fake_tev::calls()[2];
@@ -378,12 +404,24 @@ TEST_F(NifPort, OciControlRecordFromTheRequest) {
   const oci_control_config r = c.record<oci_control_config>(3);
   EXPECT_EQ(r.ociFrameDA, 0x777707777988ull + 1 - 0x100 + 0x100);
   EXPECT_EQ(r.ociFrameSA, 0x9999099999AAull + 0x200 + 1);
-  const std::vector<u32> fields = {r.fwdOciSourceMacNum, r.ociEn, r.ociNifBinding, r.ociOnDemandTransmitEn,
-                                   r.ociSelfNtwrkPortRangeEndCore0, r.ociSelfNtwrkPortRangeEndCore1,
-                                   r.ociSelfNtwrkPortRangeStartCore0, r.ociSelfNtwrkPortRangeStartCore1,
-                                   r.rxOciMergeEn, r.selfNtwrkPortRangeCore0En, r.selfNtwrkPortRangeCore1En,
-                                   r.txOciConfig, r.txOciFrameType, r.txOciPeriodicTimer, r.core0PortNumRangeStart,
-                                   r.core0PortNumRangeEnd, r.core1PortNumRangeStart, r.core1PortNumRangeEnd};
+  const std::vector<u32> fields = {r.fwdOciSourceMacNum,
+                                   r.ociEn,
+                                   r.ociNifBinding,
+                                   r.ociOnDemandTransmitEn,
+                                   r.ociSelfNtwrkPortRangeEndCore0,
+                                   r.ociSelfNtwrkPortRangeEndCore1,
+                                   r.ociSelfNtwrkPortRangeStartCore0,
+                                   r.ociSelfNtwrkPortRangeStartCore1,
+                                   r.rxOciMergeEn,
+                                   r.selfNtwrkPortRangeCore0En,
+                                   r.selfNtwrkPortRangeCore1En,
+                                   r.txOciConfig,
+                                   r.txOciFrameType,
+                                   r.txOciPeriodicTimer,
+                                   r.core0PortNumRangeStart,
+                                   r.core0PortNumRangeEnd,
+                                   r.core1PortNumRangeStart,
+                                   r.core1PortNumRangeEnd};
   EXPECT_EQ(fields, (std::vector<u32>{7, 1, 0, 1, 30, 0, 10, 0, 1, 1, 0, 5, 0, 32, 4, 40, 0, 0}));
   fresh();
   fail("nif_oci_frame_header_fields");
@@ -398,7 +436,8 @@ TEST_F(NifPort, OciPortMapAnswersItsLastEntry) {
   fail("nif_oci_tx_aqm_portmap_set");
   EXPECT_EQ(dev_port_oci_tx_portmap_set(0, 0, &req), 0u);
   EXPECT_EQ(fake_tev::calls()[1].args, (std::vector<u64>{0, 0, 55, 4}));
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "tev_nif_oci_tx_portmap_set: Failed, asic 0 core 0 port 54 value 3 status 16"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_ERROR, "tev_nif_oci_tx_portmap_set: Failed, asic 0 core 0 port 54 value 3 status 16"));
   fail("nif_oci_tx_aqm_portmap_set", 1);
   EXPECT_EQ(dev_port_oci_tx_portmap_set(0, 0, &req), 7u);
   const dev_port_oci_portmap_req empty{0, entries};

@@ -93,7 +93,8 @@ class NifSerdes : public NifPort {
   std::vector<std::string> vendor_inits() const {
     std::vector<std::string> out;
     for (const bring_up& b : g_log)
-      if (b.what == "vendor") out.push_back(std::to_string(b.lane) + (b.intf == DEV_SERDES_SIF ? " SIF" : " NIF"));
+      if (b.what == "vendor")
+        out.push_back(std::to_string(b.lane) + (b.intf == DEV_SERDES_SIF ? " SIF" : " NIF"));
     return out;
   }
   std::vector<bring_up> lanes() const {
@@ -124,7 +125,7 @@ TEST_F(NifSerdes, VendorInitRunsOncePerAsicAndRetriesAfterAFailure) {
   g_vendor_status = 0;
   serdes(nif::kXfi, 1, 8);
   EXPECT_EQ(init_status, 0u);
-  serdes(nif::kSgmii, 2, 8);        // a second port of the ASIC
+  serdes(nif::kSgmii, 2, 8);            // a second port of the ASIC
   serdes(nif::kSgmii, 2, 14, 0, 0, 1);  // another ASIC
   EXPECT_EQ(vendor_inits(), (std::vector<std::string>{"0 NIF", "0 NIF", "1 NIF"}));
   EXPECT_EQ(g_log[0].speed, 8u);
@@ -135,7 +136,9 @@ TEST_F(NifSerdes, StackingAndProfile10AlsoInitialiseTheSif) {
     u32 profile, stack_only;
     std::vector<std::string> inits;
     size_t driver_calls;
-  } rows[] = {{9, 0, {"0 NIF"}, 0}, {9, 1, {"0 SIF", "0 NIF"}, 0}, {15, 1, {"0 SIF", "0 NIF"}, 0},
+  } rows[] = {{9, 0, {"0 NIF"}, 0},
+              {9, 1, {"0 SIF", "0 NIF"}, 0},
+              {15, 1, {"0 SIF", "0 NIF"}, 0},
               {10, 0, {"0 SIF", "0 NIF"}, 8}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.profile);
@@ -176,9 +179,7 @@ TEST_F(NifSerdes, AsicAndCoreOutsideTheFlagTablesAreRefused) {
 }
 
 TEST_F(NifSerdes, StartRefusesLanesOutsideTheInterface) {
-  const struct {
-    u32 lane, kind, result;
-  } rows[] = {{11, 2, 2}, {12, 0, 2}, {12, 2, 0}, {11, 0, 0}};
+  const struct { u32 lane, kind, result; } rows[] = {{11, 2, 2}, {12, 0, 2}, {12, 2, 0}, {11, 0, 0}};
   for (const auto& r : rows) {
     g_log.clear();
     dev_port_serdes_rec& s = serdes(nif::kXfi, r.lane, 6, 0, r.kind);
@@ -245,11 +246,17 @@ TEST_F(NifSerdes, MultiGigStartReleasesTheNugTransmitResetsBetweenDirections) {
     u32 mode, speed;
     names released;
   } rows[] = {
-      {nif::kXfi, 0, {"nug_mac_tx_lane_reset", "nug_mgig_lane_reset", "nug_pcs_tx_lane_reset", "nug_pma_tx_lane_reset"}},
+      {nif::kXfi,
+       0,
+       {"nug_mac_tx_lane_reset", "nug_mgig_lane_reset", "nug_pcs_tx_lane_reset", "nug_pma_tx_lane_reset"}},
       {nif::kXfi11, 0, {"nug_mac_tx_lane_reset", "nug_pcs_tx_lane_reset", "nug_pma_tx_lane_reset"}},
-      {nif::kXfi11, 62, {"nug_mac_tx_lane_reset", "nug_mgig_lane_reset", "nug_pcs_tx_lane_reset", "nug_pma_tx_lane_reset"}},
-      {nif::kCaui, 0, {"nug_mac_tx_lane_reset", "nug_pcs_tx_lane_reset", "nug_fec_tx_lane_reset",
-                       "nug_fc_fec_tx_lane_reset", "nug_pma_tx_lane_reset"}},
+      {nif::kXfi11,
+       62,
+       {"nug_mac_tx_lane_reset", "nug_mgig_lane_reset", "nug_pcs_tx_lane_reset", "nug_pma_tx_lane_reset"}},
+      {nif::kCaui,
+       0,
+       {"nug_mac_tx_lane_reset", "nug_pcs_tx_lane_reset", "nug_fec_tx_lane_reset", "nug_fc_fec_tx_lane_reset",
+        "nug_pma_tx_lane_reset"}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mode * 100 + r.speed);
@@ -281,7 +288,8 @@ TEST_F(NifSerdes, MultiGigFailuresEndTheStart) {
   fail("nug_pcs_tx_lane_reset");
   EXPECT_EQ(dev_port_start(&s), 7u);
   EXPECT_EQ(lanes().size(), 4u);  // transmitters only
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "Failed to deassert nug pcs tx lane reset: portmode 13 asic 0 serdes 0 rc 16"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_ERROR, "Failed to deassert nug pcs tx lane reset: portmode 13 asic 0 serdes 0 rc 16"));
   dev_port_serdes_rec& bad = serdes(nif::kDxi2 + 5, 0, 6);  // a mode without NUG mode and not GE
   EXPECT_EQ(dev_port_start(&bad), 2u);
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "serdes_start: invalid port_mode 24 asic 0 serdes 0 rc 2"));
@@ -294,7 +302,8 @@ TEST_F(NifSerdes, FailedReceiveTuningDoesNotStopTheStart) {
   EXPECT_EQ(ztime_test_sleep_count(), 1u + 1000u);  // the settling wait, then the polls
   EXPECT_EQ(ztime_test_slept_us(), 100u + 1000u * 1000u);
   EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OCI rx tuning failed for asic 0 lane 12 status 2"));
-  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "PROGRAMMING COMPLETED for ASIC 0 serdes_idx 12 mod_type 4 retry_cnt 1000"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_NOTICE, "PROGRAMMING COMPLETED for ASIC 0 serdes_idx 12 mod_type 4 retry_cnt 1000"));
 }
 
 // Board 827 has no table for the port: the lookup gives the board default,
@@ -319,7 +328,8 @@ TEST_F(NifSerdes, BoardTableProfilesTakeTheBoardsSiTable) {
   dev_port_start(&xfi);
   ASSERT_EQ(lanes().size(), 3u);
   for (const bring_up& b : lanes()) EXPECT_TRUE(b.si);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "serdes_init: get port_data for port 0asic 0 serdes 2 port speed 0 port_mode 8"));
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
+                        "serdes_init: get port_data for port 0asic 0 serdes 2 port speed 0 port_mode 8"));
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "serdes_init: XFI get port_data for port 0asic 0 serdes 3"));
   tolv_config_set_my_board_id(826);  // no record: no SI record, and said so
   g_log.clear();

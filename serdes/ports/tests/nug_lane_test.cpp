@@ -4,8 +4,8 @@
 
 namespace {
 
-const names kXfiConfig = {"nug_lane_assert_reset", "nug_set_kvrn_sig_detect", "nug_mac_ctrl_txen",
-                          "nug_mac_ctrl_rxen", "nug_serdes_select", "nug_config_rate_mode_map",
+const names kXfiConfig = {"nug_lane_assert_reset",    "nug_set_kvrn_sig_detect", "nug_mac_ctrl_txen",
+                          "nug_mac_ctrl_rxen",        "nug_serdes_select",       "nug_config_rate_mode_map",
                           "nug_config_for_port_modes"};
 
 struct start_row {
@@ -90,8 +90,8 @@ TEST_F(NugStart, XfiAutonegotiationByProfileSpeedAndKind) {
     std::vector<u64> autoneg;
     bool rx_mac;
   } rows[] = {
-      {6, 0, 0, {2}, false},  {12, 0, 0, {0}, false}, {6, 0, 2, {0}, false},
-      {6, 62, 0, {2}, true},  {8, 0, 0, {}, false},   {14, 62, 0, {1}, true},
+      {6, 0, 0, {2}, false}, {12, 0, 0, {0}, false}, {6, 0, 2, {0}, false},
+      {6, 62, 0, {2}, true}, {8, 0, 0, {}, false},   {14, 62, 0, {1}, true},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.profile * 1000 + r.speed);
@@ -118,13 +118,15 @@ class NugStop : public NifPort {
  protected:
   // The FIFO reads empty on each of the first n reads.
   static void fifo_empty(unsigned n) {
-    always("tev_nif_mac_epf_nif_port_get_fifo_depth_status", n, [](const fake_tev::call& c) { *c.out<u32>(4) = 0; });
+    always("tev_nif_mac_epf_nif_port_get_fifo_depth_status", n,
+           [](const fake_tev::call& c) { *c.out<u32>(4) = 0; });
   }
 };
 
-const names kDrainedAtOnce = {"nif_mac_epf_info_set_fill_enable", "nif_mackvrn_enadis_txbuffer_drain",
-                              "nif_mac_epf_nif_port_get_fifo_depth_status", "nif_mac_epf_nif_port_get_fifo_depth_status",
-                              "nif_mackvrn_enadis_txbuffer_drain", "nif_mac_epf_info_set_fill_enable"};
+const names kDrainedAtOnce = {
+    "nif_mac_epf_info_set_fill_enable",           "nif_mackvrn_enadis_txbuffer_drain",
+    "nif_mac_epf_nif_port_get_fifo_depth_status", "nif_mac_epf_nif_port_get_fifo_depth_status",
+    "nif_mackvrn_enadis_txbuffer_drain",          "nif_mac_epf_info_set_fill_enable"};
 
 TEST_F(NugStop, XfiReleasesReceiveEnablesTheMacAndDrains) {
   dev_port_mac_rec& m = port(nif::kXfi, 33, 8, 6);
@@ -159,7 +161,8 @@ TEST_F(NugStop, XlauiPollsItsLinkUntilUpOrOutOfPolls) {
     dev_port_mac_rec& m = port(nif::kXlaui, 32, 0, 6);
     if (r.up_at) {
       fake_tev::skip("tev_nug_get_mac_lane_linkup", r.up_at - 1);
-      fake_tev::script("tev_nug_get_mac_lane_linkup", {0, [](const fake_tev::call& c) { *c.out<u8>(4) = 1; }});
+      fake_tev::script("tev_nug_get_mac_lane_linkup",
+                       {0, [](const fake_tev::call& c) { *c.out<u8>(4) = 1; }});
     }
     fifo_empty(2);
     EXPECT_EQ(dev_port_nug_stop(&m), 0u);
@@ -222,7 +225,8 @@ TEST_F(NifPort, SkipRuleLeavesOtherSxiPortsToTheFirst) {
 }
 
 TEST_F(NifPort, PortModeMap) {
-  const u32 modes[][2] = {{3, 10}, {10, 0}, {11, 0}, {13, 6}, {15, 7}, {16, 3}, {17, 1}, {18, 2}, {19, 4}, {20, 5}};
+  const u32 modes[][2] = {{3, 10}, {10, 0}, {11, 0}, {13, 6}, {15, 7},
+                          {16, 3}, {17, 1}, {18, 2}, {19, 4}, {20, 5}};
   for (const auto& m : modes) {
     u16 nug = 99;
     EXPECT_EQ(dev_port_nug_port_mode(m[0], &nug), 0u);
@@ -258,10 +262,12 @@ TEST_F(NifPort, SoftwareSpeedOnlyUnderSoftwareAutonegotiation) {
   for (const auto& r : rows) {
     fake_tev::reset();
     const u32 mode = r.mode_read;
-    fake_tev::script("tev_nug_mac_get_mgig_hw_autoneg", {0, [mode](const fake_tev::call& c) { *c.out<u32>(5) = mode; }});
+    fake_tev::script("tev_nug_mac_get_mgig_hw_autoneg",
+                     {0, [mode](const fake_tev::call& c) { *c.out<u32>(5) = mode; }});
     EXPECT_EQ(dev_port_nug_sw_speed_set(0, 0, nif::kXfi, 3, r.speed), 0u);
     std::vector<u64> written;
-    for (const fake_tev::call& c : fake_tev::calls("tev_nug_mac_set_mgig_sw_link_speed")) written.push_back(c.args[4]);
+    for (const fake_tev::call& c : fake_tev::calls("tev_nug_mac_set_mgig_sw_link_speed"))
+      written.push_back(c.args[4]);
     EXPECT_EQ(written, r.written) << r.speed;
   }
 }

@@ -1,11 +1,12 @@
 // The SerDes bridge: libserdes_VK loaded the way the host loads it, over the
 // real driver on the register simulator, with quad models behind the
 // driver's SerDes windows.
+#include "serdes_bridge.h"
+
+#include "bridged_ports.h"
 #include "etp.h"
-#include "loaded_ports.h"
 #include "regdb_ids.h"
 #include "rudiru_serdes.h"
-#include "serdes_bridge.h"
 #include "vtlog_capture.h"
 #include "zemsim_test.h"
 #include "zos_test.h"
@@ -16,34 +17,7 @@ namespace {
 using serdes_bridge::block;
 using serdes_bridge::window;
 
-// Each simulated ASIC gets its own quarter of the simulator's address space.
-u32 sim_address(u32 asic, u32 asic_address) { return asic * 0x40000000u + asic_address; }
-
-class Bridge : public LoadedPorts {
- protected:
-  ZosFakeRoot root;
-  std::unique_ptr<serdes_bridge::bridge> br;
-
-  void SetUp() override {
-    ASSERT_NE(serdes, nullptr);
-    zemsim_test::reset();
-    vtlog_clear();
-    root.make_dirs("/tmp");
-    ztime_test_install(0);
-    etpsim::clear_clock_and_output();
-    br = std::make_unique<serdes_bridge::bridge>([](u32 asic, u16 reg_id) {
-      u32 address = 0;
-      EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(asic, 0, 0, 0, 0, reg_id, &address),
-                ERR_ASIC_SW_OK);
-      return sim_address(asic, address);
-    });
-    br->attach(0);
-  }
-  void TearDown() override {
-    br.reset();
-    ztime_test_uninstall();
-  }
-};
+using Bridge = BridgedPorts;
 
 using window_op = tev_status (*)(u32, u32, u32, u32, u32, u32, u32);
 using window_read = tev_status (*)(u32, u32, u32, u32, u32, u32, u32*);
@@ -68,9 +42,10 @@ const route_row kRoutes[] = {
 TEST_F(Bridge, EachWindowAndFlagReachesItsModel) {
   for (const route_row& r : kRoutes) {
     SCOPED_TRACE(r.write);
-    etpsim::RegSim& m = r.what == block::quad  ? static_cast<etpsim::RegSim&>(br->quad(0, r.w, r.instance, 0, r.sub))
-                        : r.what == block::pll ? static_cast<etpsim::RegSim&>(br->pll(0, r.w, r.instance, 0, r.sub))
-                                               : static_cast<etpsim::RegSim&>(br->bgr(0, r.w, r.instance, 0));
+    etpsim::RegSim& m =
+        r.what == block::quad  ? static_cast<etpsim::RegSim&>(br->quad(0, r.w, r.instance, 0, r.sub))
+        : r.what == block::pll ? static_cast<etpsim::RegSim&>(br->pll(0, r.w, r.instance, 0, r.sub))
+                               : static_cast<etpsim::RegSim&>(br->bgr(0, r.w, r.instance, 0));
     m.clear_log();
     const u32 bandgap = r.what == block::bgr, pll = r.what == block::pll;
     EXPECT_EQ(fn<window_op>(r.write)(0, r.instance, bandgap, pll, r.sub, 0x6000, 0x1234), ERR_ASIC_SW_OK);

@@ -14,45 +14,52 @@
 
 namespace {
 
-#define MAC_MSGS(X)                                                                                                  \
-  X(MSG_START_NULL, "Error:dev port mac nif start dev_port_mac is null")                                             \
-  X(MSG_START_NO_SERDES, "Error:dev port mac nif start dev_port_serdes is null")                                     \
-  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d")          \
-  X(MSG_TX_PMA, "Error:tev_nif_mac_tx_reset: txPmaRst Failed for port %d asic %d core %d")                           \
-  X(MSG_RX_PMA, "Error:tev_nif_mac_rx_reset: rxPmaRst Failed for port %d asic %d core %d")                           \
-  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")                 \
-  X(MSG_SOFT_RESET, "Error:tev_nif_mac_soft_reset: portReset Failed for port %d asic %d core %d")                    \
-  X(MSG_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")                     \
-  X(MSG_RX_EN, "Error:tev_nif_mac_rx_en: receiveEn:Disable Failed for port %d asic %d core %d")                      \
-  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")                     \
-  X(MSG_SELECT, "Error:tev_nug_serdes_select: Failed for port %d asic %d core %d")                                   \
-  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                             \
-  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                                    \
-  X(MSG_IPG, "Error:tev_nif_set_transmit_ipg: transmit_ipg Failed for port %d asic %d core %d")                      \
-  X(MSG_EPF_DEPTH, "Error:Set tev_ nif_set_epf_nif_fifo_depth Failed for port %d asic %d core %d")                   \
-  X(MSG_STOP_NULL, "Error:dev port reenable mac dev_port_mac is null")                                               \
-  X(MSG_STOP_NO_SERDES, "Error:dev port reenable mac dev_port_serdes is null")                                       \
-  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")                     \
-  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")                 \
-  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")             \
-  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")                \
-  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                               \
-  X(MSG_TX_PAUSE, "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n") \
-  X(MSG_RX_PAUSE, "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n") \
-  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")                  \
-  X(MSG_BUF_WRR, "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")    \
-  X(MSG_BUF_SLICE, "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")        \
-  X(MSG_BUF_HI_ALARM, "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")       \
-  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")           \
-  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")             \
-  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")             \
-  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d")         \
-  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d")         \
-  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")               \
-  X(MSG_GE_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")                  \
-  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")                        \
-  X(MSG_OCI_CONTROL, "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")     \
-  X(MSG_OCI_MAP_FAILED, "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")     \
+#define MAC_MSGS(X)                                                                                          \
+  X(MSG_START_NULL, "Error:dev port mac nif start dev_port_mac is null")                                     \
+  X(MSG_START_NO_SERDES, "Error:dev port mac nif start dev_port_serdes is null")                             \
+  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d")  \
+  X(MSG_TX_PMA, "Error:tev_nif_mac_tx_reset: txPmaRst Failed for port %d asic %d core %d")                   \
+  X(MSG_RX_PMA, "Error:tev_nif_mac_rx_reset: rxPmaRst Failed for port %d asic %d core %d")                   \
+  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")         \
+  X(MSG_SOFT_RESET, "Error:tev_nif_mac_soft_reset: portReset Failed for port %d asic %d core %d")            \
+  X(MSG_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")             \
+  X(MSG_RX_EN, "Error:tev_nif_mac_rx_en: receiveEn:Disable Failed for port %d asic %d core %d")              \
+  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")             \
+  X(MSG_SELECT, "Error:tev_nug_serdes_select: Failed for port %d asic %d core %d")                           \
+  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                     \
+  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                            \
+  X(MSG_IPG, "Error:tev_nif_set_transmit_ipg: transmit_ipg Failed for port %d asic %d core %d")              \
+  X(MSG_EPF_DEPTH, "Error:Set tev_ nif_set_epf_nif_fifo_depth Failed for port %d asic %d core %d")           \
+  X(MSG_STOP_NULL, "Error:dev port reenable mac dev_port_mac is null")                                       \
+  X(MSG_STOP_NO_SERDES, "Error:dev port reenable mac dev_port_serdes is null")                               \
+  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")             \
+  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
+  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")      \
+  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")        \
+  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                       \
+  X(MSG_TX_PAUSE,                                                                                            \
+    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")    \
+  X(MSG_RX_PAUSE,                                                                                            \
+    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")     \
+  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")          \
+  X(MSG_BUF_WRR,                                                                                             \
+    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")         \
+  X(MSG_BUF_SLICE,                                                                                           \
+    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")               \
+  X(MSG_BUF_HI_ALARM,                                                                                        \
+    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")                 \
+  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")   \
+  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")     \
+  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")     \
+  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
+  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
+  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
+  X(MSG_GE_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")          \
+  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")                \
+  X(MSG_OCI_CONTROL,                                                                                         \
+    "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")              \
+  X(MSG_OCI_MAP_FAILED,                                                                                      \
+    "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")                  \
   X(MSG_OCI_MAP, "DBG:tev_nif_oci_tx_portmap_set: asic %d core %d port %d value %d")
 VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
 
@@ -79,16 +86,30 @@ struct word_field {
   u16 offset;
   u8 width;
 };
-#define MAC_FIELD(w, f) {w, offsetof(dev_port_mac_rec, f), sizeof(dev_port_mac_rec::f)}
+#define MAC_FIELD(w, f) \
+  { w, offsetof(dev_port_mac_rec, f), sizeof(dev_port_mac_rec::f) }
 const word_field kInitWords[] = {
-    MAC_FIELD(0, asic),          MAC_FIELD(1, mac_port),           MAC_FIELD(9, core),
-    MAC_FIELD(4, port_kind),     MAC_FIELD(5, word5),              MAC_FIELD(6, duplex),
-    MAC_FIELD(7, speed),         MAC_FIELD(8, port_mode),          MAC_FIELD(12, autoneg),
-    MAC_FIELD(10, tx_pause_mode), MAC_FIELD(11, rx_pause_mode),    MAC_FIELD(2, max_mtu),
-    MAC_FIELD(3, tx_ipg),        {13, offsetof(dev_port_mac_rec, words13_16), 4},
-    {14, offsetof(dev_port_mac_rec, words13_16) + 4, 4},           {15, offsetof(dev_port_mac_rec, words13_16) + 8, 4},
-    {16, offsetof(dev_port_mac_rec, words13_16) + 12, 4},          MAC_FIELD(17, link_state),
-    MAC_FIELD(19, epf_context),  MAC_FIELD(21, nug_config_flag),   MAC_FIELD(20, nug_instance),
+    MAC_FIELD(0, asic),
+    MAC_FIELD(1, mac_port),
+    MAC_FIELD(9, core),
+    MAC_FIELD(4, port_kind),
+    MAC_FIELD(5, word5),
+    MAC_FIELD(6, duplex),
+    MAC_FIELD(7, speed),
+    MAC_FIELD(8, port_mode),
+    MAC_FIELD(12, autoneg),
+    MAC_FIELD(10, tx_pause_mode),
+    MAC_FIELD(11, rx_pause_mode),
+    MAC_FIELD(2, max_mtu),
+    MAC_FIELD(3, tx_ipg),
+    {13, offsetof(dev_port_mac_rec, words13_16), 4},
+    {14, offsetof(dev_port_mac_rec, words13_16) + 4, 4},
+    {15, offsetof(dev_port_mac_rec, words13_16) + 8, 4},
+    {16, offsetof(dev_port_mac_rec, words13_16) + 12, 4},
+    MAC_FIELD(17, link_state),
+    MAC_FIELD(19, epf_context),
+    MAC_FIELD(21, nug_config_flag),
+    MAC_FIELD(20, nug_instance),
 };
 #undef MAC_FIELD
 
@@ -143,9 +164,11 @@ u32 step(tev_status st, unsigned failed, const mac_port& p, u32 port) {
 }
 
 u32 pma_resets(const mac_port& p, u32 i, u32 value) {
-  if (u32 st = step(tev_nif_pma_control_tx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_TX_PMA, p, p.lane(i)))
+  if (u32 st = step(tev_nif_pma_control_tx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_TX_PMA, p,
+                    p.lane(i)))
     return st;
-  return step(tev_nif_pma_control_rx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_RX_PMA, p, p.lane(i));
+  return step(tev_nif_pma_control_rx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_RX_PMA, p,
+              p.lane(i));
 }
 
 u32 max_mtu(const mac_port& p, u32 i) {
@@ -157,7 +180,8 @@ u32 max_mtu(const mac_port& p, u32 i) {
 u32 hold_lane(const mac_port& p, u32 i) {
   const u32 asic = p.asic(), core = p.core(), port = p.port(i);
   if (u32 st = pma_resets(p, i, 1)) return st;
-  if (nif::is_oci(p.m)) return step(tev_nif_mac_oci_soft_reset(asic, core, 0, port, 1), MSG_OCI_RESET, p, port);
+  if (nif::is_oci(p.m))
+    return step(tev_nif_mac_oci_soft_reset(asic, core, 0, port, 1), MSG_OCI_RESET, p, port);
   if (u32 st = step(tev_nif_mac_soft_reset(asic, core, 0, port, 1), MSG_SOFT_RESET, p, port)) return st;
   if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 0), MSG_TX_EN, p, port)) return st;
   if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, 0), MSG_RX_EN, p, port)) return st;
@@ -188,7 +212,8 @@ u32 qsgmii_after(const mac_port& p) {
 }
 u32 usgmii_after(const mac_port& p) {
   if (u32 st = scrambler(p, MSG_USGMII_SCRAMBLER)) return st;
-  if (u32 st = step(tev_nif_set_transmit_ipg(p.asic(), p.core(), 0, p.port(), kUsgmiiIpg), MSG_IPG, p, p.port()))
+  if (u32 st =
+          step(tev_nif_set_transmit_ipg(p.asic(), p.core(), 0, p.port(), kUsgmiiIpg), MSG_IPG, p, p.port()))
     return st;
   const u32 context = p.m.epf_context & 0xff;
   u32 depth = kUsgmiiFifoDepth;
@@ -342,8 +367,8 @@ u32 buffer_slice(const mac_port& p, u32 i) {
   const nif::buffer_row& b = p.row.buffer;
   const u32 asic = p.asic(), core = p.core(), lane = p.lane(i), port = p.port(i);
   u32 wrr = b.rx_wrr;
-  u32 st = dp::mapped(tev_nif_mac_rx_wrr_weight(asic, core, 0, port, &wrr, 1), mac_msgs, MSG_BUF_WRR, port, asic,
-                      lane, 0);
+  u32 st = dp::mapped(tev_nif_mac_rx_wrr_weight(asic, core, 0, port, &wrr, 1), mac_msgs, MSG_BUF_WRR, port,
+                      asic, lane, 0);
   for (const slice_step& s : kSliceSteps) {
     if (st != DEV_PORT_OK) break;
     const slice_step& use = s.op ? s : (lane < kNoSlotOfNifPort ? kCrcLow : kCrcHigh);
@@ -391,7 +416,8 @@ u32 mac_stop(void* obj) {
   if (!oci)
     if (u32 st = each(p, n, pause_modes)) return st;
   if (p.row.has(nif::kStopSoftReset))
-    if (u32 st = step(tev_nif_mac_soft_reset(m.asic, m.core, 0, m.mac_port, 1), MSG_SOFT_RESET, p, m.mac_port))
+    if (u32 st =
+            step(tev_nif_mac_soft_reset(m.asic, m.core, 0, m.mac_port, 1), MSG_SOFT_RESET, p, m.mac_port))
       return st;
   if (!oci)
     if (u32 st = each(p, n, buffer_slice)) return st;
@@ -417,8 +443,8 @@ u64 oci_address(u64 base, u32 asic, u32 slot) { return (base + 256ull * slot + a
 
 extern "C" {
 
-const dev_port_ft dev_port_mac_ft = {mac_init,   mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                     nif::mac_command, dp::done,  dp::done,  nullptr};
+const dev_port_ft dev_port_mac_ft = {mac_init,     mac_cleanup, mac_start, mac_stop, dp::done_cb,
+                                     nif::mac_command, dp::done,    dp::done,  nullptr};
 
 u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
 

@@ -9,8 +9,20 @@ namespace nif {
 
 // Port-mode codes the rows name.
 enum port_mode : u32 {
-  kCaui = 3, kOsgmii = 4, kQsgmii = 5, kSgmii = 8, kXfi = 10, kXfi11 = 11, kXlaui = 13, kUsgmii = 14,
-  kXlaui2 = 15, k25g = 16, kSxi2 = 17, kSxi4 = 18, kDxi2 = 19, kDxi4 = 20,
+  kCaui = 3,
+  kOsgmii = 4,
+  kQsgmii = 5,
+  kSgmii = 8,
+  kXfi = 10,
+  kXfi11 = 11,
+  kXlaui = 13,
+  kUsgmii = 14,
+  kXlaui2 = 15,
+  k25g = 16,
+  kSxi2 = 17,
+  kSxi4 = 18,
+  kDxi2 = 19,
+  kDxi4 = 20,
 };
 
 enum mode_flag : u16 {
@@ -21,7 +33,7 @@ enum mode_flag : u16 {
   kStopReleasesPma = 1u << 4,
   kStopAutoneg = 1u << 5,
   kStopSoftReset = 1u << 6,
-  kStopDrains = 1u << 7,  // NUG stop ends with the transmit-buffer drain
+  kStopDrains = 1u << 7,      // NUG stop ends with the transmit-buffer drain
   kRxEnableByMac = 1u << 8,   // NUG receive and transmit enables by MAC lane
   kRxEnableByLane = 1u << 9,  // by SerDes lane
 };

@@ -43,8 +43,8 @@ namespace nif {
 struct serdes_calls {
   u32 (*vendor_init)(u32 profile, u32 asic, u32 intf);
   u32 (*speed_config)(u32 asic);
-  u32 (*lane_init)(u32 profile, u32 asic, u32 core, u16 lane, u32 port_speed, u32 unused, u32 intf, u32 direction,
-                   dev_port_si_params* si);
+  u32 (*lane_init)(u32 profile, u32 asic, u32 core, u16 lane, u32 port_speed, u32 unused, u32 intf,
+                   u32 direction, dev_port_si_params* si);
   u32 (*tune_status)(u32 profile, u32 asic, u32 core, u32 lane, u32 intf);
 };
 void set_serdes_calls_for_tests(const serdes_calls* calls);

@@ -22,72 +22,78 @@ __attribute__((weak)) u32 dev_asic_speed_config_wa(u32 asic);
 
 namespace {
 
-#define SERDES_MSGS(X)                                                                                                \
-  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                               \
-  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                                \
-  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                                  \
-  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                                  \
-  X(MSG_SPEED_WA, "Error:ASIC speed config work around failed for asic %d")                                           \
-  X(MSG_SIF_RESET, "INFO:SIF reset\n")                                                                                \
-  X(MSG_NIF_RESET, "INFO:NIF reset\n")                                                                                \
-  X(MSG_OCI_RESET, "INFO:OCI reset\n")                                                                                \
-  X(MSG_APB_RESET, "INFO:PB NIF reset\n")                                                                             \
-  X(MSG_RESETS_DONE, "Error:SIF NIF OCI reset return success\n")                                                      \
-  X(MSG_SIF_ASSERT, "Error:SIF serdes core assert failed for ASIC %d, ecode %d\n")                                    \
-  X(MSG_SIF_DEASSERT, "Error:SIF serdes core De-assert failed for ASIC %d, ecode %d\n")                               \
-  X(MSG_NIF_ASSERT, "Error:NIF serdes core assert failed for ASIC %d, ecode %d\n")                                    \
-  X(MSG_NIF_DEASSERT, "Error:NIF serdes core De-assert failed for ASIC %d, ecode %d\n")                               \
-  X(MSG_OCI_ASSERT, "Error:OCI serdes core assert failed for ASIC %d, ecode %d\n")                                    \
-  X(MSG_OCI_DEASSERT, "Error:OCI serdes core De-assert failed for ASIC %d, ecode %d\n")                               \
-  X(MSG_APB_ASSERT, "Error:NIF serdes apb assert failed for ASIC %d, ecode %d\n")                                     \
-  X(MSG_APB_DEASSERT, "Error:NIF serdes apb De-assert failed for ASIC %d, ecode %d\n")                                \
-  X(MSG_SIF_VENDOR, "Error:SIF Vendor init failed\n")                                                                 \
-  X(MSG_INIT, "DBG:dev port serdes init status %d asic_num %d core %dserdes_idx %d port_mode %d profile %d")          \
-  X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")                              \
-  X(MSG_SKIPPED, "NOTICE:serdes_start skipped port_mode %d asic %d serdes %d mac %d")                                 \
-  X(MSG_NO_PORT_DATA, "Error:debug temp port_data null so marking si_params null")                                    \
-  X(MSG_GE_PORT_DATA,                                                                                                 \
-    "Error:serdes_init: get port_data for port %dasic %d serdes %d port speed %d port_mode %d si_params %p")          \
-  X(MSG_XFI_PORT_DATA,                                                                                                \
-    "Error:serdes_init: XFI get port_data for port %dasic %d serdes %d port_speed %d port_mode %dsi_params %p")       \
-  X(MSG_GE_TUNED, "NOTICE:NIF rx tuning Success for lane %d\n")                                                       \
-  X(MSG_GE_NOT_TUNED, "NOTICE: NIF rx tuning failed for lane %d status %d\n")                                         \
-  X(MSG_BAD_MODE, "Error:serdes_start: invalid port_mode %d asic %d serdes %d rc %d")                                 \
-  X(MSG_DO_TX, "DBG:serdes_start: asic %d serdes %d do serdes tx")                                                    \
-  X(MSG_TX_FAILED, "Error:serdes_start: NIF Tx serdes vendor lane initfailed asic %d serdes_lane %d status %d")       \
-  X(MSG_DO_RX, "DBG:serdes_start: asic  %d serdes %d remove tx mac/pcs reset and do serdes rx")                       \
-  X(MSG_MAC_TX, "Error:Failed to deassert mac tx lane reset: portmode %d asic %d serdes %d rc %d")                    \
-  X(MSG_MGIG, "Error:Failed to deassert nug mgig lane reset: portmode %d asic %d serdes %d rc %d")                    \
-  X(MSG_PCS_TX, "Error:Failed to deassert nug pcs tx lane reset: portmode %d asic %d serdes %d rc %d")                \
-  X(MSG_FEC_TX, "Error:Failed to deassert fec_tx reset: portmode %d asic %d serdes %d rc %d")                         \
-  X(MSG_FC_FEC_TX, "Error:Failed to deassert fc_fec_tx reset: portmode %d asic %d serdes %d rc %d")                   \
-  X(MSG_PMA_TX, "Error:Failed to deassert pma tx lane reset: portmode %d asic %d serdes %d rc %d")                    \
-  X(MSG_RX_FAILED, "Error:serdes_start: NIF Rx serdes vendor lane initfailed asic %d serdes_lane %d status %d")       \
-  X(MSG_RX_TUNED, "NOTICE:%s rx tuning Success for asic %d lane %d after %d retry")                                   \
-  X(MSG_RX_NOT_TUNED, "NOTICE:%s rx tuning failed for asic %d lane %d status %d\n")                                   \
-  X(MSG_DONE, "NOTICE:NIF SERDES PROGRAMMING COMPLETED for ASIC %d serdes_idx %d mod_type %d retry_cnt %d\n")         \
-  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                                         \
-  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                                         \
-  X(MSG_TUNE_SKIPPED, "DBG:NIF SERDES TUNE STATUS skipped for ASIC %d mac %d portmode %d\n")                          \
-  X(MSG_TUNE_OK, "DBG:NIF rx tuning Success for lane %d retry %d status %d\n")                                        \
-  X(MSG_TUNE_FAILED, "DBG: NIF rx tuning failed for lane %d status %d\n")                                             \
-  X(MSG_TUNE_DONE, "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d serdes_idx %d mod_type %d retry_cnt %d\n")       \
-  X(MSG_NO_SI_UPDATE, "NOTICE:Brenn serdes %d update is not needed")                                                  \
-  X(MSG_NO_CLIENT, "Error:Serdes client_context is NULL for ASIC %d, Core %d, serdes %d")                             \
-  X(MSG_BAD_OCI_CONTROL, "Error:invalid SET_OCI_CONTROL cmd for ASIC %d, Core %d, serdes %d opermode %d")             \
-  X(MSG_BAD_OCI_PORTMAP, "Error:invalid SET_OCI_TX_PORTMAP cmd for ASIC %d, Core %d, serdes %d opermode %d")          \
-  X(MSG_NO_POST_INIT, "Error:VK doesn't support OCI_POST_INIT for ASIC %d, Core %d, serdes %d")                       \
-  X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                                 \
-  X(MSG_SI_VALUES, "Error:DEV_PORT_CMD_GET_SERDES_SI_VALUES: for ASIC %d, Core %d, serdes %d, oper_mode %d, port_type %d") \
+#define SERDES_MSGS(X)                                                                                       \
+  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                      \
+  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                       \
+  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                         \
+  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                         \
+  X(MSG_SPEED_WA, "Error:ASIC speed config work around failed for asic %d")                                  \
+  X(MSG_SIF_RESET, "INFO:SIF reset\n")                                                                       \
+  X(MSG_NIF_RESET, "INFO:NIF reset\n")                                                                       \
+  X(MSG_OCI_RESET, "INFO:OCI reset\n")                                                                       \
+  X(MSG_APB_RESET, "INFO:PB NIF reset\n")                                                                    \
+  X(MSG_RESETS_DONE, "Error:SIF NIF OCI reset return success\n")                                             \
+  X(MSG_SIF_ASSERT, "Error:SIF serdes core assert failed for ASIC %d, ecode %d\n")                           \
+  X(MSG_SIF_DEASSERT, "Error:SIF serdes core De-assert failed for ASIC %d, ecode %d\n")                      \
+  X(MSG_NIF_ASSERT, "Error:NIF serdes core assert failed for ASIC %d, ecode %d\n")                           \
+  X(MSG_NIF_DEASSERT, "Error:NIF serdes core De-assert failed for ASIC %d, ecode %d\n")                      \
+  X(MSG_OCI_ASSERT, "Error:OCI serdes core assert failed for ASIC %d, ecode %d\n")                           \
+  X(MSG_OCI_DEASSERT, "Error:OCI serdes core De-assert failed for ASIC %d, ecode %d\n")                      \
+  X(MSG_APB_ASSERT, "Error:NIF serdes apb assert failed for ASIC %d, ecode %d\n")                            \
+  X(MSG_APB_DEASSERT, "Error:NIF serdes apb De-assert failed for ASIC %d, ecode %d\n")                       \
+  X(MSG_SIF_VENDOR, "Error:SIF Vendor init failed\n")                                                        \
+  X(MSG_INIT, "DBG:dev port serdes init status %d asic_num %d core %dserdes_idx %d port_mode %d profile %d") \
+  X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")                     \
+  X(MSG_SKIPPED, "NOTICE:serdes_start skipped port_mode %d asic %d serdes %d mac %d")                        \
+  X(MSG_NO_PORT_DATA, "Error:debug temp port_data null so marking si_params null")                           \
+  X(MSG_GE_PORT_DATA,                                                                                        \
+    "Error:serdes_init: get port_data for port %dasic %d serdes %d port speed %d port_mode %d si_params %p") \
+  X(MSG_XFI_PORT_DATA,                                                                                       \
+    "Error:serdes_init: XFI get port_data for port %dasic %d serdes %d port_speed %d port_mode %dsi_params " \
+    "%p")                                                                                                    \
+  X(MSG_GE_TUNED, "NOTICE:NIF rx tuning Success for lane %d\n")                                              \
+  X(MSG_GE_NOT_TUNED, "NOTICE: NIF rx tuning failed for lane %d status %d\n")                                \
+  X(MSG_BAD_MODE, "Error:serdes_start: invalid port_mode %d asic %d serdes %d rc %d")                        \
+  X(MSG_DO_TX, "DBG:serdes_start: asic %d serdes %d do serdes tx")                                           \
+  X(MSG_TX_FAILED,                                                                                           \
+    "Error:serdes_start: NIF Tx serdes vendor lane initfailed asic %d serdes_lane %d status %d")             \
+  X(MSG_DO_RX, "DBG:serdes_start: asic  %d serdes %d remove tx mac/pcs reset and do serdes rx")              \
+  X(MSG_MAC_TX, "Error:Failed to deassert mac tx lane reset: portmode %d asic %d serdes %d rc %d")           \
+  X(MSG_MGIG, "Error:Failed to deassert nug mgig lane reset: portmode %d asic %d serdes %d rc %d")           \
+  X(MSG_PCS_TX, "Error:Failed to deassert nug pcs tx lane reset: portmode %d asic %d serdes %d rc %d")       \
+  X(MSG_FEC_TX, "Error:Failed to deassert fec_tx reset: portmode %d asic %d serdes %d rc %d")                \
+  X(MSG_FC_FEC_TX, "Error:Failed to deassert fc_fec_tx reset: portmode %d asic %d serdes %d rc %d")          \
+  X(MSG_PMA_TX, "Error:Failed to deassert pma tx lane reset: portmode %d asic %d serdes %d rc %d")           \
+  X(MSG_RX_FAILED,                                                                                           \
+    "Error:serdes_start: NIF Rx serdes vendor lane initfailed asic %d serdes_lane %d status %d")             \
+  X(MSG_RX_TUNED, "NOTICE:%s rx tuning Success for asic %d lane %d after %d retry")                          \
+  X(MSG_RX_NOT_TUNED, "NOTICE:%s rx tuning failed for asic %d lane %d status %d\n")                          \
+  X(MSG_DONE,                                                                                                \
+    "NOTICE:NIF SERDES PROGRAMMING COMPLETED for ASIC %d serdes_idx %d mod_type %d retry_cnt %d\n")          \
+  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                                \
+  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                                \
+  X(MSG_TUNE_SKIPPED, "DBG:NIF SERDES TUNE STATUS skipped for ASIC %d mac %d portmode %d\n")                 \
+  X(MSG_TUNE_OK, "DBG:NIF rx tuning Success for lane %d retry %d status %d\n")                               \
+  X(MSG_TUNE_FAILED, "DBG: NIF rx tuning failed for lane %d status %d\n")                                    \
+  X(MSG_TUNE_DONE,                                                                                           \
+    "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d serdes_idx %d mod_type %d retry_cnt %d\n")             \
+  X(MSG_NO_SI_UPDATE, "NOTICE:Brenn serdes %d update is not needed")                                         \
+  X(MSG_NO_CLIENT, "Error:Serdes client_context is NULL for ASIC %d, Core %d, serdes %d")                    \
+  X(MSG_BAD_OCI_CONTROL, "Error:invalid SET_OCI_CONTROL cmd for ASIC %d, Core %d, serdes %d opermode %d")    \
+  X(MSG_BAD_OCI_PORTMAP, "Error:invalid SET_OCI_TX_PORTMAP cmd for ASIC %d, Core %d, serdes %d opermode %d") \
+  X(MSG_NO_POST_INIT, "Error:VK doesn't support OCI_POST_INIT for ASIC %d, Core %d, serdes %d")              \
+  X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                        \
+  X(MSG_SI_VALUES,                                                                                           \
+    "Error:DEV_PORT_CMD_GET_SERDES_SI_VALUES: for ASIC %d, Core %d, serdes %d, oper_mode %d, port_type %d")  \
   X(MSG_PROGRAM_AGAIN, "NOTICE:set serdes program asic %d serdes %d ")
 VTLOG_MESSAGES(serdes_msgs, SERDES_MSGS)
 
-constexpr u32 kProfileResets = 10;  // sets the core clock and resets the SerDes cores at init
+constexpr u32 kProfileResets = 10;            // sets the core clock and resets the SerDes cores at init
 constexpr u32 kNugFromLaneProfiles = 0x1440;  // 6, 10, 12: NUG instance from the lane
 constexpr u32 kVendorInitProfiles = 0xc700;   // 8, 9, 10, 14, 15
 constexpr u32 kInitBySifProfiles = 0x8600;    // 9, 10, 15: SIF and core resets first
-constexpr u32 kProfileGeAgain = 14;  // programs OSGMII and USGMII lanes each start
-constexpr u32 kAsicSlots = 6;        // ASIC number + core
+constexpr u32 kProfileGeAgain = 14;           // programs OSGMII and USGMII lanes each start
+constexpr u32 kAsicSlots = 6;                 // ASIC number + core
 constexpr u32 kNifLanes = 12;
 constexpr u32 kFirstOciLane = 12, kLastOciLane = 15;
 constexpr u32 kGeTunePolls = 1000, kSgmiiTunePolls = 2000;
@@ -190,7 +196,8 @@ u32 vendor_init_once(const dev_port_serdes_rec& s) {
   u8* done = vendor_flag(s.asic, s.core);
   if (!done) return DEV_PORT_BAD_ARGUMENT;
   if (*done) return DEV_PORT_OK;
-  return sd::in_set(s.profile, kInitBySifProfiles) ? vendor_init_with_sif(s, *done) : nif_vendor_init(s, *done);
+  return sd::in_set(s.profile, kInitBySifProfiles) ? vendor_init_with_sif(s, *done)
+                                                   : nif_vendor_init(s, *done);
 }
 
 u32 serdes_init(void* obj, void* cfg_ptr) {
@@ -227,7 +234,7 @@ struct lane_port {
   const char* intf_name() const { return intf == DEV_SERDES_OCI ? "OCI" : "NIF"; }
   u32 lane_init(u32 lane, u32 direction, dev_port_si_params* si) const {
     return g_calls->lane_init(s.profile, s.asic, 0, static_cast<u16>(lane), row.speed_code, 0, intf,
-                                           direction, si);
+                              direction, si);
   }
 };
 
@@ -247,13 +254,13 @@ bool wait_tuned(const dev_port_serdes_rec& s, u32 lane, u32 intf, u32 polls, u32
 // traced) when the board has none for it.
 dev_port_si_params* board_si(const lane_port& p, u32 board_mode, unsigned traced, dev_port_si_params& local) {
   u32 port = 0;
-  const void* table = tolv_config_get_mac_port_serdes_reg_tbl(tolv_config_get_my_board_id(), p.s.asic,
-                                                              p.mac.mac_port, p.s.lane, p.s.speed, board_mode, &port);
+  const void* table = tolv_config_get_mac_port_serdes_reg_tbl(
+      tolv_config_get_my_board_id(), p.s.asic, p.mac.mac_port, p.s.lane, p.s.speed, board_mode, &port);
   dev_port_si_params* si = nullptr;
   if (table) {
     dev_port_init_si_params(&local);
-    dev_port_convert_serdes_port_data_to_si_params(p.s.profile, static_cast<const dev_port_serdes_port_data*>(table),
-                                                   &local);
+    dev_port_convert_serdes_port_data_to_si_params(
+        p.s.profile, static_cast<const dev_port_serdes_port_data*>(table), &local);
     si = &local;
   } else {
     dp::trace(serdes_msgs, MSG_NO_PORT_DATA);
@@ -295,8 +302,8 @@ bool mgig(const dev_port_serdes_rec& s) {
 }
 bool caui(const dev_port_serdes_rec& s) { return s.port_mode == nif::kCaui; }
 const tx_release kTxReleases[] = {
-    {tev_nug_mac_tx_lane_reset, always, MSG_MAC_TX},  {tev_nug_mgig_lane_reset, mgig, MSG_MGIG},
-    {tev_nug_pcs_tx_lane_reset, always, MSG_PCS_TX},  {tev_nug_fec_tx_lane_reset, caui, MSG_FEC_TX},
+    {tev_nug_mac_tx_lane_reset, always, MSG_MAC_TX},     {tev_nug_mgig_lane_reset, mgig, MSG_MGIG},
+    {tev_nug_pcs_tx_lane_reset, always, MSG_PCS_TX},     {tev_nug_fec_tx_lane_reset, caui, MSG_FEC_TX},
     {tev_nug_fc_fec_tx_lane_reset, caui, MSG_FC_FEC_TX}, {tev_nug_pma_tx_lane_reset, always, MSG_PMA_TX},
 };
 
@@ -318,7 +325,8 @@ u32 start_multi_gig(const lane_port& p, dev_port_si_params* si, dev_port_si_para
     return st;
   }
   if (sd::in_set(s.profile, nif::kBoardTableProfiles))
-    si = board_si(p, s.port_mode == nif::kXlaui ? kBoardModeXlaui : kBoardModeOther, MSG_XFI_PORT_DATA, local);
+    si =
+        board_si(p, s.port_mode == nif::kXlaui ? kBoardModeXlaui : kBoardModeOther, MSG_XFI_PORT_DATA, local);
   for (u32 i = 0; i < p.row.lanes; ++i) {
     dp::trace(serdes_msgs, MSG_DO_TX, s.asic, s.lane + i);
     if (u32 st = p.lane_init(s.lane + i, kDirTx, si)) {
@@ -357,7 +365,8 @@ u32 serdes_start(void* obj) {
   const dev_port_mac_rec* mac = mac_partner(s);
   if (!mac) return DEV_PORT_BAD_ARGUMENT;
   const bool oci = nif::is_oci(*mac);
-  if (oci ? (s.lane < kFirstOciLane || s.lane > kLastOciLane) : s.lane >= kNifLanes) return DEV_PORT_BAD_ARGUMENT;
+  if (oci ? (s.lane < kFirstOciLane || s.lane > kLastOciLane) : s.lane >= kNifLanes)
+    return DEV_PORT_BAD_ARGUMENT;
   if (dev_port_nug_port_skip_serdes_init(s.port_mode, mac->mac_port)) {
     dp::trace(serdes_msgs, MSG_SKIPPED, s.port_mode, s.asic, s.lane, mac->mac_port);
     return DEV_PORT_OK;
@@ -367,8 +376,8 @@ u32 serdes_start(void* obj) {
   dev_port_si_params* si = nullptr;
   if (!sd::in_set(s.profile, nif::kBoardTableProfiles) && s.board_si && s.profile != kProfileResets) {
     dev_port_init_si_params(&local);
-    dev_port_convert_serdes_port_data_to_si_params(s.profile, static_cast<const dev_port_serdes_port_data*>(s.board_si),
-                                                   &local);
+    dev_port_convert_serdes_port_data_to_si_params(
+        s.profile, static_cast<const dev_port_serdes_port_data*>(s.board_si), &local);
     si = &local;
   }
   return p.row.has(nif::kGe) ? start_ge(p, si, local) : start_multi_gig(p, si, local);
@@ -468,7 +477,8 @@ u32 oci_request(const request& r, unsigned refused, Op op) {
 }
 u32 cmd_oci_control(const request& r) {
   return oci_request(r, MSG_BAD_OCI_CONTROL, [&](const dev_port_mac_rec& mac) {
-    return dev_port_oci_control_config(r.s.asic, r.s.core, mac.mac_port, r.input<const dev_port_oci_ctl_req>());
+    return dev_port_oci_control_config(r.s.asic, r.s.core, mac.mac_port,
+                                       r.input<const dev_port_oci_ctl_req>());
   });
 }
 u32 cmd_oci_portmap(const request& r) {
@@ -495,19 +505,22 @@ u32 cmd_show(const request& r) {
     return DEV_PORT_OK;
   }
   const dev_port_serdes_rec& s = r.s;
-  return dev_serdes_vendor_show_serdes_info(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF, r.input<char>());
+  return dev_serdes_vendor_show_serdes_info(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
+                                            r.input<char>());
 }
 
 template <u32 Start>
 u32 cmd_prbs(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
   const dev_port_serdes_rec& s = r.s;
-  return dev_serdes_vendor_start_prbs(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF, *r.input<const u32>(), Start);
+  return dev_serdes_vendor_start_prbs(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
+                                      *r.input<const u32>(), Start);
 }
 u32 cmd_prbs_counters(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
   const dev_port_serdes_rec& s = r.s;
-  return dev_serdes_vendor_show_prbs_counters(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF, r.input<u32>());
+  return dev_serdes_vendor_show_prbs_counters(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
+                                              r.input<u32>());
 }
 u32 cmd_prbs_clear(const request& r) {
   const dev_port_serdes_rec& s = r.s;
@@ -533,7 +546,8 @@ u32 cmd_training_params(const request& r) {
   dev_serdes_vendor_get_rx_training_params(&entry, 0, speed_of(s));
   static constexpr u8 kFields[] = {5, 8, 6, 3, 7};  // pre1, main, post1, pre2, post2
   u16* taps = r.input<u16>();
-  for (u32 i = 0; i < std::size(kFields); ++i) taps[s.lane + 4 * i] = static_cast<u16>(entry.field[kFields[i]]);
+  for (u32 i = 0; i < std::size(kFields); ++i)
+    taps[s.lane + 4 * i] = static_cast<u16>(entry.field[kFields[i]]);
   return DEV_PORT_OK;
 }
 
@@ -546,13 +560,15 @@ u32 cmd_write_reg(const request& r) {
   const auto* q = r.input<const reg_request>();
   if (!q || !q->value) return DEV_PORT_BAD_ARGUMENT;
   const dev_port_serdes_rec& s = r.s;
-  return rudiru_write_reg(s.profile, DEV_SERDES_NIF, s.asic, s.core, static_cast<u16>(s.lane), q->reg, *q->value);
+  return rudiru_write_reg(s.profile, DEV_SERDES_NIF, s.asic, s.core, static_cast<u16>(s.lane), q->reg,
+                          *q->value);
 }
 u32 cmd_read_reg(const request& r) {
   const auto* q = r.input<const reg_request>();
   if (!q || !q->value) return DEV_PORT_BAD_ARGUMENT;
   const dev_port_serdes_rec& s = r.s;
-  return rudiru_read_reg(s.profile, DEV_SERDES_NIF, s.asic, s.core, static_cast<u16>(s.lane), q->reg, q->value);
+  return rudiru_read_reg(s.profile, DEV_SERDES_NIF, s.asic, s.core, static_cast<u16>(s.lane), q->reg,
+                         q->value);
 }
 
 u32 cmd_program_again(const request& r) {
@@ -578,10 +594,10 @@ struct command {
   u32 (*op)(const request&);
 };
 const command kCommands[] = {
-    {0, cmd_start},           {11, cmd_tune_wait},          {81, cmd_board_si},         {82, cmd_oci_control},
-    {88, cmd_oci_portmap},    {90, cmd_profile},            {99, cmd_oci_post_init},    {176, cmd_show},
-    {185, cmd_prbs<1>},       {186, cmd_prbs<0>},           {187, cmd_prbs_counters},   {188, cmd_prbs_clear},
-    {189, cmd_get_si},        {190, cmd_training_params},   {194, cmd_write_reg},       {195, cmd_read_reg},
+    {0, cmd_start},           {11, cmd_tune_wait},        {81, cmd_board_si},       {82, cmd_oci_control},
+    {88, cmd_oci_portmap},    {90, cmd_profile},          {99, cmd_oci_post_init},  {176, cmd_show},
+    {185, cmd_prbs<1>},       {186, cmd_prbs<0>},         {187, cmd_prbs_counters}, {188, cmd_prbs_clear},
+    {189, cmd_get_si},        {190, cmd_training_params}, {194, cmd_write_reg},     {195, cmd_read_reg},
     {202, cmd_program_again}, {203, cmd_set_si},
 };
 
@@ -607,8 +623,8 @@ void set_serdes_calls_for_tests(const serdes_calls* calls) { g_calls = calls ? c
 
 extern "C" {
 
-const dev_port_ft dev_port_serdes_ft = {serdes_init, serdes_cleanup, serdes_start, dp::done, dp::done_cb,
-                                        serdes_command, dp::done, dp::done, nullptr};
+const dev_port_ft dev_port_serdes_ft = {serdes_init,    serdes_cleanup, serdes_start, dp::done, dp::done_cb,
+                                        serdes_command, dp::done,       dp::done,     nullptr};
 
 u32 dev_port_serdes_create(void** handle, uintptr_t user) { return dp::create<serdes_kind>(handle, user); }
 

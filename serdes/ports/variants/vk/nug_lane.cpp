@@ -13,42 +13,44 @@ u8 mac_linkup_wait_msec = 100;
 
 namespace {
 
-#define NUG_MSGS(X)                                                                                               \
-  X(MSG_BAD_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                                    \
-  X(MSG_SXI4_SKIP, "NOTICE:SXI4 : skip port  mac_id %d port_mode %d")                                             \
-  X(MSG_MAC_DISABLE, "Error:MAC TX/RX CONTROL DISABLE FAILED")                                                    \
-  X(MSG_NUG_RESET, "Error:nug_start: Error on nug reset: %d")                                                     \
-  X(MSG_NOT_HANDLED, "Error:nug_start: port_mode %d not handled: port %d rc %d")                                  \
-  X(MSG_ASSERT_RESET, "Error:assert_pma_reset: tev_nug_lane_assert_reset: %d")                                    \
-  X(MSG_CLEAR_SIG, "Error:Failed to reset NUG sigDetectEn: port_mode %d port %d serdes %d rc %d")                 \
-  X(MSG_SERDES_SELECT, "Error:Failed to disable serdes_select: port_mode %d port %d serdes %d rc %d")             \
-  X(MSG_MODE_CONFIG, "Error:PORT MODE CONFIG FAILED")                                                             \
-  X(MSG_NON_FEC_CONFIG, "Error:NON FEC PORT MODE CONFIG FAILED")                                                  \
-  X(MSG_HW_AN, "Error:Failed to set HW-Autoneg: port_mode %d port %d rc %d")                                      \
-  X(MSG_AN_OFF, "Error:Failed to disable Autoneg: port_mode %d port %d rc %d")                                    \
-  X(MSG_AN_SET, "Error:Failed to set Autoneg: %dport_mode %d port %d rc %d")                                      \
-  X(MSG_AN_62, "Error:nug start set hw autoneg: port_mode %d port %d ")                                           \
-  X(MSG_RX_MAC_CONFIG, "Error:RECEIVE MAC CONFIG FAILED")                                                         \
-  X(MSG_RX_PCS_CONFIG, "Error:RECEIVE PCS CONFIG FAILED")                                                         \
-  X(MSG_STOP_BAD_MODE, "Error:nug_stop: invalid port_mode %d port %d rc %d")                                      \
-  X(MSG_SET_SIG, "Error:Failed to set NUG sigDetectEn: port_mode %d port %d serdes %d rc %d")                     \
-  X(MSG_RX_PMA, "Error:Failed to remove RX pma/pcs reset: port_mode %d port %d serdes %d rc %d")                  \
-  X(MSG_FC_FEC_RX, "Error:Failed to deassert FC FEC RX RESET: port_mode %d port %d serdes %d rc %d")              \
-  X(MSG_FEC_RX, "Error:Failed to deassert FEC RX RESET: port_mode %d port %d serdes %d rc %d")                    \
-  X(MSG_PCS_RX, "Error:PCS RX DEASSERT FAILED")                                                                   \
-  X(MSG_MAC_RX, "Error:MAC RX DEASSERT FAILED")                                                                   \
-  X(MSG_LANE_ENABLE, "Error:MAC RX/TX CONTROL ENABLE FAILED : asic %d core %d nug_idx %d serdes %d rc %d")        \
-  X(MSG_TX_ENABLE, "Error:MAC TX CONTROL ENABLE FAILED: asic %d core %d nug_idx %d mac %d rc %d")                 \
-  X(MSG_RX_ENABLE, "Error:MAC RX CONTROL ENABLE FAILED: asic %d core %d nug_idx %d mac %d rc %d")                 \
-  X(MSG_RX_IPG, "Error:MAC RX CONTROL IPG:%d SETTING FAILED: asic %d core %d nug_idx %d mac %d rc %d")            \
-  X(MSG_FILL_OFF, "Error:Error disabling the fill at port FIFO")                                                  \
-  X(MSG_SKIP_DRAIN, "NOTICE:Skip drain enable for asic %d mac %d port_mode %d")                                   \
-  X(MSG_DRAIN_ON, "Error:Error enabling the drain")                                                               \
-  X(MSG_FIFO_CHECK, "Error:Error checking port FIFO status")                                                      \
-  X(MSG_DRAIN_OFF, "Error:Error disabling the drain")                                                             \
-  X(MSG_FILL_ON, "Error:Error enabling the fill at port FIFO")                                                    \
-  X(MSG_RX_UNSUPPORTED, "Error:Set nug_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")  \
-  X(MSG_TX_UNSUPPORTED, "Error:Set nug_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")  \
+#define NUG_MSGS(X)                                                                                        \
+  X(MSG_BAD_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                             \
+  X(MSG_SXI4_SKIP, "NOTICE:SXI4 : skip port  mac_id %d port_mode %d")                                      \
+  X(MSG_MAC_DISABLE, "Error:MAC TX/RX CONTROL DISABLE FAILED")                                             \
+  X(MSG_NUG_RESET, "Error:nug_start: Error on nug reset: %d")                                              \
+  X(MSG_NOT_HANDLED, "Error:nug_start: port_mode %d not handled: port %d rc %d")                           \
+  X(MSG_ASSERT_RESET, "Error:assert_pma_reset: tev_nug_lane_assert_reset: %d")                             \
+  X(MSG_CLEAR_SIG, "Error:Failed to reset NUG sigDetectEn: port_mode %d port %d serdes %d rc %d")          \
+  X(MSG_SERDES_SELECT, "Error:Failed to disable serdes_select: port_mode %d port %d serdes %d rc %d")      \
+  X(MSG_MODE_CONFIG, "Error:PORT MODE CONFIG FAILED")                                                      \
+  X(MSG_NON_FEC_CONFIG, "Error:NON FEC PORT MODE CONFIG FAILED")                                           \
+  X(MSG_HW_AN, "Error:Failed to set HW-Autoneg: port_mode %d port %d rc %d")                               \
+  X(MSG_AN_OFF, "Error:Failed to disable Autoneg: port_mode %d port %d rc %d")                             \
+  X(MSG_AN_SET, "Error:Failed to set Autoneg: %dport_mode %d port %d rc %d")                               \
+  X(MSG_AN_62, "Error:nug start set hw autoneg: port_mode %d port %d ")                                    \
+  X(MSG_RX_MAC_CONFIG, "Error:RECEIVE MAC CONFIG FAILED")                                                  \
+  X(MSG_RX_PCS_CONFIG, "Error:RECEIVE PCS CONFIG FAILED")                                                  \
+  X(MSG_STOP_BAD_MODE, "Error:nug_stop: invalid port_mode %d port %d rc %d")                               \
+  X(MSG_SET_SIG, "Error:Failed to set NUG sigDetectEn: port_mode %d port %d serdes %d rc %d")              \
+  X(MSG_RX_PMA, "Error:Failed to remove RX pma/pcs reset: port_mode %d port %d serdes %d rc %d")           \
+  X(MSG_FC_FEC_RX, "Error:Failed to deassert FC FEC RX RESET: port_mode %d port %d serdes %d rc %d")       \
+  X(MSG_FEC_RX, "Error:Failed to deassert FEC RX RESET: port_mode %d port %d serdes %d rc %d")             \
+  X(MSG_PCS_RX, "Error:PCS RX DEASSERT FAILED")                                                            \
+  X(MSG_MAC_RX, "Error:MAC RX DEASSERT FAILED")                                                            \
+  X(MSG_LANE_ENABLE, "Error:MAC RX/TX CONTROL ENABLE FAILED : asic %d core %d nug_idx %d serdes %d rc %d") \
+  X(MSG_TX_ENABLE, "Error:MAC TX CONTROL ENABLE FAILED: asic %d core %d nug_idx %d mac %d rc %d")          \
+  X(MSG_RX_ENABLE, "Error:MAC RX CONTROL ENABLE FAILED: asic %d core %d nug_idx %d mac %d rc %d")          \
+  X(MSG_RX_IPG, "Error:MAC RX CONTROL IPG:%d SETTING FAILED: asic %d core %d nug_idx %d mac %d rc %d")     \
+  X(MSG_FILL_OFF, "Error:Error disabling the fill at port FIFO")                                           \
+  X(MSG_SKIP_DRAIN, "NOTICE:Skip drain enable for asic %d mac %d port_mode %d")                            \
+  X(MSG_DRAIN_ON, "Error:Error enabling the drain")                                                        \
+  X(MSG_FIFO_CHECK, "Error:Error checking port FIFO status")                                               \
+  X(MSG_DRAIN_OFF, "Error:Error disabling the drain")                                                      \
+  X(MSG_FILL_ON, "Error:Error enabling the fill at port FIFO")                                             \
+  X(MSG_RX_UNSUPPORTED,                                                                                    \
+    "Error:Set nug_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")               \
+  X(MSG_TX_UNSUPPORTED,                                                                                    \
+    "Error:Set nug_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")               \
   X(MSG_OCI_CPE, "Error:nug_get_oci_cpe_status Failed: asic %d, serdes_id %d mode %d eCode %d")
 VTLOG_MESSAGES(nug_msgs, NUG_MSGS)
 
@@ -71,7 +73,11 @@ struct nug_port {
 nug_port port_of(dev_port_mac_rec& m, const dev_port_serdes_rec& s) {
   m.nug_instance = s.nug_instance;
   const u32 lane = nif::lane_in_nug(s.lane);
-  return {m, s, nif::mode_of(m.port_mode), s.nug_instance, lane,
+  return {m,
+          s,
+          nif::mode_of(m.port_mode),
+          s.nug_instance,
+          lane,
           nif::is_oci(m) ? 4 * lane : nif::mac_lane_of(m.mac_port)};
 }
 
@@ -116,7 +122,8 @@ u32 xfi_autoneg(const nug_port& p) {
     } else {
       const u8 value = p.s.profile == 12 ? 0 : 2;
       const tev_status st = tev_nug_mac_set_hw_autoneg(p.asic(), p.core(), p.inst, p.lane, value, p.mode());
-      if (st != ERR_ASIC_SW_OK) return dp::mapped(st, nug_msgs, MSG_AN_SET, value, p.m.port_mode, p.m.mac_port, st);
+      if (st != ERR_ASIC_SW_OK)
+        return dp::mapped(st, nug_msgs, MSG_AN_SET, value, p.m.port_mode, p.m.mac_port, st);
     }
   }
   return speed62 ? rx_mac_config(p) : u32{DEV_PORT_OK};
@@ -133,8 +140,10 @@ u32 autoneg_and_receive(const nug_port& p) {
       if (u32 st = set_autoneg(p, 0, MSG_AN_OFF)) return st;
       if (u32 st = rx_pcs_config(p)) return st;
       return p.row.an == nif::nug_an::off_pcs_mac ? rx_mac_config(p) : u32{DEV_PORT_OK};
-    case nif::nug_an::xfi: return xfi_autoneg(p);
-    case nif::nug_an::none: break;
+    case nif::nug_an::xfi:
+      return xfi_autoneg(p);
+    case nif::nug_an::none:
+      break;
   }
   return DEV_PORT_OK;
 }
@@ -189,8 +198,8 @@ u32 release_receive(const nug_port& p) {
 void wait_linkup(const nug_port& p) {
   for (u32 i = 0; i < mac_linkup_wait_msec; ++i) {
     u8 up = 0;
-    tev_nug_get_mac_lane_linkup(p.asic(), p.core(), nif::nug_of_port(p.m.mac_port), nif::mac_lane_of(p.m.mac_port),
-                                &up);
+    tev_nug_get_mac_lane_linkup(p.asic(), p.core(), nif::nug_of_port(p.m.mac_port),
+                                nif::mac_lane_of(p.m.mac_port), &up);
     if (up) return;
     zt_msleep(1);
   }
@@ -253,8 +262,8 @@ tev_status set_drain(u32 asic, u32 core, u32 port, bool multi_gig, u32 enable) {
 // Multi-gig ports of the SGMII-workaround boards in XFI 11 or XLAUI below
 // speed 62 keep their drain off.
 bool drain_stays_off(const dev_port_mac_rec& m, const dev_port_serdes_rec& s) {
-  return sd::in_set(s.profile, nif::kSgmiiWaProfiles) && (m.port_mode == nif::kXfi11 || m.port_mode == nif::kXlaui) &&
-         m.speed != nif::kSpeed62;
+  return sd::in_set(s.profile, nif::kSgmiiWaProfiles) &&
+         (m.port_mode == nif::kXfi11 || m.port_mode == nif::kXlaui) && m.speed != nif::kSpeed62;
 }
 
 }  // namespace
@@ -357,7 +366,8 @@ u32 dev_port_nug_drain_port_fifo(void* obj, u32 asic, u32 core, u32 /*instance*/
 u32 dev_port_nug_assert_kvnr3a_reset(u32 asic, u32 core, u32 port_mode, u32 lane) {
   u32 mode = 0;
   if (!nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
-  return dev_port_ret_code(tev_nug_lane_assert_reset(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode));
+  return dev_port_ret_code(
+      tev_nug_lane_assert_reset(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode));
 }
 
 u32 dev_port_nug_mac_ipg_get(u32 asic, u32 core, u32 port_mode, u32 lane, u32* ipg) {
@@ -372,7 +382,8 @@ u32 dev_port_nug_mac_ipg_get(u32 asic, u32 core, u32 port_mode, u32 lane, u32* i
 
 u32 dev_port_nug_mac_ipg_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 ipg) {
   u32 mode = 0;
-  if (ipg < kIpgOffset || ipg - kIpgOffset > 255 || !nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
+  if (ipg < kIpgOffset || ipg - kIpgOffset > 255 || !nug_mode_of(port_mode, mode))
+    return DEV_PORT_BAD_ARGUMENT;
   u32 value = ipg - kIpgOffset;
   return dev_port_ret_code(
       tev_nug_mac_transmit_ipg(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode, &value, 1));
@@ -415,7 +426,8 @@ u32 set_enable(u32 asic, u32 core, u32 port, u32 lane, u32 port_mode, u32 enable
                                      : tev_nug_mac_ctrl_txen(asic, core, inst, mac_lane, on));
   }
   if (row.has(nif::kRxEnableByLane)) {
-    const u32 inst = nif::nug_of_lane(lane), in_nug = nif::lane_in_nug(lane), mode = static_cast<u32>(row.nug_mode);
+    const u32 inst = nif::nug_of_lane(lane), in_nug = nif::lane_in_nug(lane),
+              mode = static_cast<u32>(row.nug_mode);
     return dev_port_ret_code(receive ? tev_nug_mac_control_rxenable(asic, core, inst, in_nug, mode, on)
                                      : tev_nug_mac_control_txenable(asic, core, inst, in_nug, mode, on));
   }
