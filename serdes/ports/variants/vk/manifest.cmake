@@ -30,4 +30,7 @@ serdes_variant(VK
     sif_lanes.cpp
     sif_check_tune.cpp
     sif_rxreinit.cpp
+    nif_mac_cmd.cpp
+    nif_mac_link.cpp
+    nif_mac_maint.cpp
   EXPORTS serdes.exports)
