@@ -124,6 +124,7 @@ R invoke(const char* name, A... a) {
 #define FAKE_P6(f) FAKE_P5(f), FAKE_ARG(f, 5)
 #define FAKE_P7(f) FAKE_P6(f), FAKE_ARG(f, 6)
 #define FAKE_P8(f) FAKE_P7(f), FAKE_ARG(f, 7)
+#define FAKE_P9(f) FAKE_P8(f), FAKE_ARG(f, 8)
 #define FAKE_A0
 #define FAKE_A1 , a0
 #define FAKE_A2 FAKE_A1, a1
@@ -133,6 +134,7 @@ R invoke(const char* name, A... a) {
 #define FAKE_A6 FAKE_A5, a5
 #define FAKE_A7 FAKE_A6, a6
 #define FAKE_A8 FAKE_A7, a7
+#define FAKE_A9 FAKE_A8, a8
 // One imported operation of n arguments.
 #define TEV_FAKE(n, f)                                               \
   extern "C" FAKE_SIG(f)::ret f(FAKE_P##n(f)) {                      \
@@ -331,8 +333,6 @@ TEV_FAKE(8, tev_sif_set_timing_control)
 TEV_FAKE(4, tev_sif_set_enhanced_feature_config)
 // MAC port commands: properties, whole-register reads, statistics, link
 // faults, EEE, pause timers, drains, LEDs, scratch and diagnostic frames.
-#define FAKE_P9(f) FAKE_P8(f), FAKE_ARG(f, 8)
-#define FAKE_A9 FAKE_A8, a8
 TEV_FAKE(6, tev_nif_mac_max_mtu)
 TEV_FAKE(7, tev_nif_mac_transmit_ipg)
 TEV_FAKE(6, tev_nug_get_mac_control_txenable)
