@@ -101,7 +101,7 @@ u64 (*dev_elapsed_time64)(u64) = default_elapsed_time64;
 
 u16 dev_obj_vtlog_mod_id = register_trace_module("DEV_OBJ");
 u16 fed_xcvr_vtlog_mod_id = register_trace_module("FED_XCVR");
-u16 VT_APPID = register_trace_module("VT_APP");
+int VT_APPID = register_trace_module("VT_APP");  // an int, as the host defines it
 
 void dev_base_init(void* obj) {
   if (!obj) return;

@@ -101,7 +101,7 @@ extern u16 dev_obj_vtlog_mod_id;
 // Trace modules the platform provides to the transceiver drivers and to the
 // application.
 extern u16 fed_xcvr_vtlog_mod_id;
-extern u16 VT_APPID;
+extern int VT_APPID;
 
 #ifdef __cplusplus
 }
