@@ -82,7 +82,7 @@ wymlog_appl_param* new_param(const char* process, u8 slot, u32 subslot_of, const
 template <size_t N>
 void copy_bounded(char (&to)[N], const char* text) {
   std::memset(to, 0, N);
-  if (text) std::strncpy(to, text, N - 1);
+  if (text) std::memcpy(to, text, strnlen(text, N - 1));
 }
 
 void read_fw_version(u32 rp) {
