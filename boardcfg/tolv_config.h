@@ -483,18 +483,31 @@ u32 tolv_config_get_frumod_sfp_dom_i2c_bus(TOLV_FRUMOD_SFP_ARGS);
 u32 tolv_config_get_frumod_sfp_dom_i2c_channel(TOLV_FRUMOD_SFP_ARGS);
 u32 tolv_config_get_frumod_sfp_dom_i2c_device_address(TOLV_FRUMOD_SFP_ARGS);
 u32 tolv_config_get_frumod_sfp_dom_is_i2c_device_mux(TOLV_FRUMOD_SFP_ARGS);
-#define TOLV_FRUMOD_SFP_GPIO_DECLS(signal)                                            \
-  u32 tolv_config_get_frumod_sfp_##signal##_device_access_type(TOLV_FRUMOD_SFP_ARGS); \
-  u32 tolv_config_get_frumod_sfp_##signal##_device_address(TOLV_FRUMOD_SFP_ARGS);     \
-  u32 tolv_config_get_frumod_sfp_##signal##_gpio_port(TOLV_FRUMOD_SFP_ARGS);          \
-  u32 tolv_config_get_frumod_sfp_##signal##_gpio_channel(TOLV_FRUMOD_SFP_ARGS);       \
-  u32 tolv_config_get_frumod_sfp_##signal##_gpio_direction(TOLV_FRUMOD_SFP_ARGS);
-TOLV_FRUMOD_SFP_GPIO_DECLS(reset)
-TOLV_FRUMOD_SFP_GPIO_DECLS(power_on)
-TOLV_FRUMOD_SFP_GPIO_DECLS(tx_enable)
-TOLV_FRUMOD_SFP_GPIO_DECLS(rx_los)
-TOLV_FRUMOD_SFP_GPIO_DECLS(tx_fault)
-#undef TOLV_FRUMOD_SFP_GPIO_DECLS
+u32 tolv_config_get_frumod_sfp_reset_device_access_type(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_reset_device_address(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_reset_gpio_port(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_reset_gpio_channel(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_reset_gpio_direction(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_power_on_device_access_type(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_power_on_device_address(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_power_on_gpio_port(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_power_on_gpio_channel(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_power_on_gpio_direction(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_enable_device_access_type(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_enable_device_address(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_enable_gpio_port(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_enable_gpio_channel(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_enable_gpio_direction(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_rx_los_device_access_type(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_rx_los_device_address(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_rx_los_gpio_port(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_rx_los_gpio_channel(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_rx_los_gpio_direction(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_fault_device_access_type(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_fault_device_address(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_fault_gpio_port(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_fault_gpio_channel(TOLV_FRUMOD_SFP_ARGS);
+u32 tolv_config_get_frumod_sfp_tx_fault_gpio_direction(TOLV_FRUMOD_SFP_ARGS);
 // GPIO path of signal 0 detection, 1 power on, 2 TX enable, 3 RX LOS, 4 TX fault.
 u32 tolv_config_get_frumod_ioexp_bus(TOLV_FRUMOD_SFP_ARGS, u32 signal);
 u32 tolv_config_get_frumod_gpio_mux(TOLV_FRUMOD_SFP_ARGS, u32 signal);
@@ -841,39 +854,63 @@ u32 tolv_config_use_internal_sync(void);  // this_board_id
 // ---- Pluggable-module signals of a port ------------------------------------------------
 
 #define TOLV_SFP_ARGS u32 board, u32 port, u32 linked
-#define TOLV_SFP_DECL(signal, field) u32 tolv_config_get_sfp_##signal##_##field(TOLV_SFP_ARGS);
-#define TOLV_SFP_GPIO_DECLS(signal)         \
-  TOLV_SFP_DECL(signal, device_access_type) \
-  TOLV_SFP_DECL(signal, device_id)          \
-  TOLV_SFP_DECL(signal, device_address)     \
-  TOLV_SFP_DECL(signal, gpio_port)          \
-  TOLV_SFP_DECL(signal, ioexp_channel)      \
-  TOLV_SFP_DECL(signal, gpio_direction)
-#define TOLV_SFP_MEMORY_DECLS(signal)       \
-  TOLV_SFP_DECL(signal, device_access_type) \
-  TOLV_SFP_DECL(signal, device_ctrl)        \
-  TOLV_SFP_DECL(signal, device_id)          \
-  TOLV_SFP_DECL(signal, is_i2c_device_mux)  \
-  TOLV_SFP_DECL(signal, i2c_bus)            \
-  TOLV_SFP_DECL(signal, i2c_addr)           \
-  TOLV_SFP_DECL(signal, i2c_channel)        \
-  TOLV_SFP_DECL(signal, phy_addr_offset)
-TOLV_SFP_GPIO_DECLS(detection)
-TOLV_SFP_DECL(detection, device_ctrl)
-TOLV_SFP_DECL(detection, is_i2c_device_mux)
-TOLV_SFP_DECL(detection, ioexp_bus)
-TOLV_SFP_MEMORY_DECLS(eeprom)
-TOLV_SFP_MEMORY_DECLS(dom)
-TOLV_SFP_GPIO_DECLS(power_on)
-TOLV_SFP_DECL(power_on, ioexp_bus)
-TOLV_SFP_GPIO_DECLS(tx_enable)
-TOLV_SFP_GPIO_DECLS(rx_los)
-TOLV_SFP_GPIO_DECLS(tx_fault)
-TOLV_SFP_GPIO_DECLS(reset)
-TOLV_SFP_DECL(reset, ioexp_bus)
-#undef TOLV_SFP_MEMORY_DECLS
-#undef TOLV_SFP_GPIO_DECLS
-#undef TOLV_SFP_DECL
+u32 tolv_config_get_sfp_detection_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_device_address(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_gpio_port(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_ioexp_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_gpio_direction(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_device_ctrl(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_is_i2c_device_mux(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_detection_ioexp_bus(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_device_ctrl(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_is_i2c_device_mux(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_i2c_bus(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_i2c_addr(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_i2c_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_eeprom_phy_addr_offset(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_device_ctrl(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_is_i2c_device_mux(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_i2c_bus(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_i2c_addr(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_i2c_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_dom_phy_addr_offset(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_device_address(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_gpio_port(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_ioexp_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_gpio_direction(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_power_on_ioexp_bus(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_enable_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_enable_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_enable_device_address(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_enable_gpio_port(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_enable_ioexp_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_enable_gpio_direction(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_rx_los_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_rx_los_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_rx_los_device_address(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_rx_los_gpio_port(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_rx_los_ioexp_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_rx_los_gpio_direction(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_fault_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_fault_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_fault_device_address(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_fault_gpio_port(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_fault_ioexp_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_tx_fault_gpio_direction(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_device_access_type(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_device_id(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_device_address(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_gpio_port(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_ioexp_channel(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_gpio_direction(TOLV_SFP_ARGS);
+u32 tolv_config_get_sfp_reset_ioexp_bus(TOLV_SFP_ARGS);
 #undef TOLV_SFP_ARGS
 // 0 detection, 1 power on, 2 TX enable, 3 RX LOS, 4 TX fault, 5 reset.
 const device_access_desc* tolv_config_get_sfp_dev_access(u32 board, u32 port, u32 index);

@@ -179,14 +179,14 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(tolv_config_get_fan_dutycycle_entries, t.num_reference)
 // clang-format on
 
-// Fields of the normal and alternative speed entries: accessor name part
-// (after tolv_config_get_ and the list prefix), value read from the entry e.
+// Fields of the normal and alternative speed entries: accessor of the normal
+// entry, of the alternative entry, value read from the entry e.
 // clang-format off
-#define TOLV_SPEED_ENTRY_FIELDS(X) \
-  X(tamb_lo, e.tamb_lo)            \
-  X(tamb_hi, e.tamb_hi)            \
-  X(duty_cycle, e.duty_cycle)      \
-  X(fan_rpm, e.fan_rpm)
+#define TOLV_SPEED_ENTRY_FIELDS(X)                                            \
+  X(tolv_config_get_tamb_lo, tolv_config_get_alt_tamb_lo, e.tamb_lo)          \
+  X(tolv_config_get_tamb_hi, tolv_config_get_alt_tamb_hi, e.tamb_hi)          \
+  X(tolv_config_get_duty_cycle, tolv_config_get_alt_duty_cycle, e.duty_cycle) \
+  X(tolv_config_get_fan_rpm, tolv_config_get_alt_fan_rpm, e.fan_rpm)
 // clang-format on
 
 // Fields of the speed table's entries: accessor, entry lookup, invalid
@@ -212,27 +212,47 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   X(tolv_config_get_ucsds_y, ucsds, ucsds_y)
 // clang-format on
 
-// The hot-spot curve constants, one getter each.
+// The hot-spot curve constants: getter, field.
 // clang-format off
-#define TOLV_HOTSPOT_CURVE_FIELDS(X)                                                                         \
-  X(delta_hspt_a_cold)                                                                                       \
-  X(delta_hspt_b_cold) X(delta_hspt_d_cold) X(hspt_a_hot) X(hspt_b_hot) X(hspt_d_hot) X(inlet_cold)          \
-      X(inlet_hot) X(m1) X(x1) X(c2) X(c3) X(ms) X(xs) X(ys) X(ma) X(xa) X(ya) X(mb) X(xb) X(yb) X(md) X(xd) \
-          X(yd)
+#define TOLV_HOTSPOT_CURVE_FIELDS(X)                      \
+  X(tolv_config_get_delta_hspt_a_cold, delta_hspt_a_cold) \
+  X(tolv_config_get_delta_hspt_b_cold, delta_hspt_b_cold) \
+  X(tolv_config_get_delta_hspt_d_cold, delta_hspt_d_cold) \
+  X(tolv_config_get_hspt_a_hot, hspt_a_hot)               \
+  X(tolv_config_get_hspt_b_hot, hspt_b_hot)               \
+  X(tolv_config_get_hspt_d_hot, hspt_d_hot)               \
+  X(tolv_config_get_inlet_cold, inlet_cold)               \
+  X(tolv_config_get_inlet_hot, inlet_hot)                 \
+  X(tolv_config_get_m1, m1)                               \
+  X(tolv_config_get_x1, x1)                               \
+  X(tolv_config_get_c2, c2)                               \
+  X(tolv_config_get_c3, c3)                               \
+  X(tolv_config_get_ms, ms)                               \
+  X(tolv_config_get_xs, xs)                               \
+  X(tolv_config_get_ys, ys)                               \
+  X(tolv_config_get_ma, ma)                               \
+  X(tolv_config_get_xa, xa)                               \
+  X(tolv_config_get_ya, ya)                               \
+  X(tolv_config_get_mb, mb)                               \
+  X(tolv_config_get_xb, xb)                               \
+  X(tolv_config_get_yb, yb)                               \
+  X(tolv_config_get_md, md)                               \
+  X(tolv_config_get_xd, xd)                               \
+  X(tolv_config_get_yd, yd)
 // clang-format on
 
-// Voltage-rail values beyond the shared head: accessor name part, invalid
-// value, value read from the entry e.
+// Voltage-rail values beyond the shared head: accessor, invalid value, value
+// read from the entry e.
 // clang-format off
-#define TOLV_VOLT_RAIL_ENTRY_VALUES(X) \
-  X(attrib, 255, e.attrib)             \
-  X(access_type, 255, e.access_type)   \
-  X(adm_monitor, 0, e.adm_monitor)     \
-  X(io_expander, 0, e.io_expander)     \
-  X(chip_info, 0, e.chip_info)         \
-  X(chip_value, 0, e.chip_value)       \
-  X(num_chip, 0, e.num_chip)           \
-  X(set_margin, 0, e.set_margin)
+#define TOLV_VOLT_RAIL_ENTRY_VALUES(X)                         \
+  X(tolv_config_get_volt_rail_attrib, 255, e.attrib)           \
+  X(tolv_config_get_volt_rail_access_type, 255, e.access_type) \
+  X(tolv_config_get_volt_rail_adm_monitor, 0, e.adm_monitor)   \
+  X(tolv_config_get_volt_rail_io_expander, 0, e.io_expander)   \
+  X(tolv_config_get_volt_rail_chip_info, 0, e.chip_info)       \
+  X(tolv_config_get_volt_rail_chip_value, 0, e.chip_value)     \
+  X(tolv_config_get_volt_rail_num_chip, 0, e.num_chip)         \
+  X(tolv_config_get_volt_rail_set_margin, 0, e.set_margin)
 // clang-format on
 
 // Speed-table values: accessor, invalid value, value read from the table t.
@@ -302,11 +322,11 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
   u32 name(u32 board) {                                                                            \
     return read_speed_table(board, 255, [](const bsp_fan_speed_table& t) -> u32 { return expr; }); \
   }
-#define TOLV_DEFINE_SPEED_ENTRY_FIELD(field, expr)                                                          \
-  s32 tolv_config_get_##field(u32 board, u32 entry) {                                                       \
+#define TOLV_DEFINE_SPEED_ENTRY_FIELD(name, alt_name, expr)                                                 \
+  s32 name(u32 board, u32 entry) {                                                                          \
     return read_speed_entry(normal_entry(board, entry), [](const bsp_fan_speed_entry& e) { return expr; }); \
   }                                                                                                         \
-  s32 tolv_config_get_alt_##field(u32 board, u32 entry) {                                                   \
+  s32 alt_name(u32 board, u32 entry) {                                                                      \
     return read_speed_entry(alt_entry(board, entry), [](const bsp_fan_speed_entry& e) { return expr; });    \
   }
 #define TOLV_DEFINE_FAN_CONSTANT(name, block, field)                                                         \
@@ -314,24 +334,24 @@ u32 read_reset_object(u32 board, u32 object, Read read) {
     return read_board<u32>(board, 255,                                                                       \
                            [](const bsp_board_config& b) -> u32 { return b.block ? b.block->field : 255; }); \
   }
-#define TOLV_DEFINE_HOTSPOT_CURVE_FIELD(field)         \
-  float tolv_config_get_##field(u32 board) {           \
+#define TOLV_DEFINE_HOTSPOT_CURVE_FIELD(name, field)   \
+  float name(u32 board) {                              \
     const bsp_hotspot_curve* c = hotspot_curve(board); \
     return c ? c->field : kNoCurveValue;               \
   }
-#define TOLV_DEFINE_VOLT_RAIL_FIELD(suffix, type, invalid, expr) \
-  type tolv_config_get_volt_rail_##suffix(u32 board, u32 rail) { \
-    const bsp_volt_rail_entry* e = volt_rail(board, rail);       \
-    if (!e) return invalid;                                      \
-    const bsp_volt_rail& r = e->rail;                            \
-    return expr;                                                 \
+#define TOLV_DEFINE_VOLT_RAIL_FIELD(name, fru_name, type, invalid, expr) \
+  type name(u32 board, u32 rail) {                                       \
+    const bsp_volt_rail_entry* e = volt_rail(board, rail);               \
+    if (!e) return invalid;                                              \
+    const bsp_volt_rail& r = e->rail;                                    \
+    return expr;                                                         \
   }
-#define TOLV_DEFINE_VOLT_RAIL_ENTRY_VALUE(suffix, invalid, expr) \
-  u32 tolv_config_get_volt_rail_##suffix(u32 board, u32 rail) {  \
-    const bsp_volt_rail_entry* found = volt_rail(board, rail);   \
-    if (!found) return invalid;                                  \
-    const bsp_volt_rail_entry& e = *found;                       \
-    return expr;                                                 \
+#define TOLV_DEFINE_VOLT_RAIL_ENTRY_VALUE(name, invalid, expr) \
+  u32 name(u32 board, u32 rail) {                              \
+    const bsp_volt_rail_entry* found = volt_rail(board, rail); \
+    if (!found) return invalid;                                \
+    const bsp_volt_rail_entry& e = *found;                     \
+    return expr;                                               \
   }
 #define TOLV_DEFINE_SPEED_TABLE_VALUE(name, invalid, expr)                                             \
   u32 name(u32 board) {                                                                                \

@@ -168,12 +168,12 @@ bool starts_with_nocase(const char* text, const char* prefix) {
     return read_common_device(board, slot, linked, number, 255,                         \
                               [](const device_access_desc& d) -> u32 { return expr; }); \
   }
-#define TOLV_DEFINE_FRU_VOLT_RAIL_FIELD(suffix, type, invalid, expr)   \
-  type tolv_config_get_fru_volt_rail_##suffix(u32 board, u32 fru_id) { \
-    const bsp_volt_rail* rail = fru_volt_rail(board, fru_id);          \
-    if (!rail) return invalid;                                         \
-    const bsp_volt_rail& r = *rail;                                    \
-    return expr;                                                       \
+#define TOLV_DEFINE_FRU_VOLT_RAIL_FIELD(name, fru_name, type, invalid, expr) \
+  type fru_name(u32 board, u32 fru_id) {                                     \
+    const bsp_volt_rail* rail = fru_volt_rail(board, fru_id);                \
+    if (!rail) return invalid;                                               \
+    const bsp_volt_rail& r = *rail;                                          \
+    return expr;                                                             \
   }
 
 extern "C" {

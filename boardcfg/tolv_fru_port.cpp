@@ -178,46 +178,58 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
     of_type(s.phy_access, BSP_ACCESS_MDIO, s.phy_access.mdio_offset))
 // clang-format on
 
-// Signal-descriptor fields: accessor name parts (signal, field), descriptor,
-// access type required on the inline descriptor, how the field is read.
+// Signal-descriptor fields: accessor, descriptor, access type required on the
+// inline descriptor, how the field is read.
 // clang-format off
-#define TOLV_FRUMOD_SFP_FIELDS(X)                                                    \
-  X(detection, device_access_type, sfp_detection, kAnyAccessType, kDeviceAccessType) \
-  X(detection, device_ctrl, sfp_detection, kAnyAccessType, kDeviceCtrl)              \
-  X(detection, device_id, sfp_detection, kAnyAccessType, kDeviceId)                  \
-  X(detection, device_address, sfp_detection, kAnyAccessType, kDeviceAddress)        \
-  X(detection, is_i2c_device_mux, sfp_detection, kAnyAccessType, kIsI2cDeviceMux)    \
-  X(detection, gpio_port, sfp_detection, kAnyAccessType, kGpioPort)                  \
-  X(detection, gpio_channel, sfp_detection, kAnyAccessType, kGpioChannel)            \
-  X(detection, gpio_direction, sfp_detection, kAnyAccessType, kGpioDirection)        \
-  X(eeprom, device_access_type, sfp_eeprom, kAnyAccessType, kDeviceAccessType)       \
-  X(eeprom, device_ctrl, sfp_eeprom, kAnyAccessType, kDeviceCtrl)                    \
-  X(eeprom, device_id, sfp_eeprom, kAnyAccessType, kDeviceId)                        \
-  X(eeprom, i2c_bus, sfp_eeprom, BSP_ACCESS_I2C, kI2cBus)                            \
-  X(eeprom, i2c_channel, sfp_eeprom, BSP_ACCESS_I2C, kI2cChannel)                    \
-  X(eeprom, i2c_device_address, sfp_eeprom, BSP_ACCESS_I2C, kI2cDeviceAddress)       \
-  X(eeprom, is_i2c_device_mux, sfp_eeprom, kAnyAccessType, kIsI2cDeviceMux)          \
-  X(dom, device_access_type, sfp_dom, kAnyAccessType, kDeviceAccessType)             \
-  X(dom, device_ctrl, sfp_dom, kAnyAccessType, kDeviceCtrl)                          \
-  X(dom, device_id, sfp_dom, kAnyAccessType, kDeviceId)                              \
-  X(dom, i2c_bus, sfp_dom, kAnyAccessType, kI2cBus)                                  \
-  X(dom, i2c_channel, sfp_dom, kAnyAccessType, kI2cChannel)                          \
-  X(dom, i2c_device_address, sfp_dom, kAnyAccessType, kI2cDeviceAddress)             \
-  X(dom, is_i2c_device_mux, sfp_dom, kAnyAccessType, kIsI2cDeviceMux)                \
-  TOLV_FRUMOD_SFP_GPIO_FIELDS(X, reset, sfp_reset)                                   \
-  TOLV_FRUMOD_SFP_GPIO_FIELDS(X, power_on, sfp_power_on)                             \
-  TOLV_FRUMOD_SFP_GPIO_FIELDS(X, tx_enable, sfp_tx_enable)                           \
-  TOLV_FRUMOD_SFP_GPIO_FIELDS(X, rx_los, sfp_rx_los)                                 \
-  TOLV_FRUMOD_SFP_GPIO_FIELDS(X, tx_fault, sfp_tx_fault)
+#define TOLV_FRUMOD_SFP_FIELDS(X)                                                                              \
+  X(tolv_config_get_frumod_sfp_detection_device_access_type, sfp_detection, kAnyAccessType, kDeviceAccessType) \
+  X(tolv_config_get_frumod_sfp_detection_device_ctrl, sfp_detection, kAnyAccessType, kDeviceCtrl)              \
+  X(tolv_config_get_frumod_sfp_detection_device_id, sfp_detection, kAnyAccessType, kDeviceId)                  \
+  X(tolv_config_get_frumod_sfp_detection_device_address, sfp_detection, kAnyAccessType, kDeviceAddress)        \
+  X(tolv_config_get_frumod_sfp_detection_is_i2c_device_mux, sfp_detection, kAnyAccessType, kIsI2cDeviceMux)    \
+  X(tolv_config_get_frumod_sfp_detection_gpio_port, sfp_detection, kAnyAccessType, kGpioPort)                  \
+  X(tolv_config_get_frumod_sfp_detection_gpio_channel, sfp_detection, kAnyAccessType, kGpioChannel)            \
+  X(tolv_config_get_frumod_sfp_detection_gpio_direction, sfp_detection, kAnyAccessType, kGpioDirection)        \
+  X(tolv_config_get_frumod_sfp_eeprom_device_access_type, sfp_eeprom, kAnyAccessType, kDeviceAccessType)       \
+  X(tolv_config_get_frumod_sfp_eeprom_device_ctrl, sfp_eeprom, kAnyAccessType, kDeviceCtrl)                    \
+  X(tolv_config_get_frumod_sfp_eeprom_device_id, sfp_eeprom, kAnyAccessType, kDeviceId)                        \
+  X(tolv_config_get_frumod_sfp_eeprom_i2c_bus, sfp_eeprom, BSP_ACCESS_I2C, kI2cBus)                            \
+  X(tolv_config_get_frumod_sfp_eeprom_i2c_channel, sfp_eeprom, BSP_ACCESS_I2C, kI2cChannel)                    \
+  X(tolv_config_get_frumod_sfp_eeprom_i2c_device_address, sfp_eeprom, BSP_ACCESS_I2C, kI2cDeviceAddress)       \
+  X(tolv_config_get_frumod_sfp_eeprom_is_i2c_device_mux, sfp_eeprom, kAnyAccessType, kIsI2cDeviceMux)          \
+  X(tolv_config_get_frumod_sfp_dom_device_access_type, sfp_dom, kAnyAccessType, kDeviceAccessType)             \
+  X(tolv_config_get_frumod_sfp_dom_device_ctrl, sfp_dom, kAnyAccessType, kDeviceCtrl)                          \
+  X(tolv_config_get_frumod_sfp_dom_device_id, sfp_dom, kAnyAccessType, kDeviceId)                              \
+  X(tolv_config_get_frumod_sfp_dom_i2c_bus, sfp_dom, kAnyAccessType, kI2cBus)                                  \
+  X(tolv_config_get_frumod_sfp_dom_i2c_channel, sfp_dom, kAnyAccessType, kI2cChannel)                          \
+  X(tolv_config_get_frumod_sfp_dom_i2c_device_address, sfp_dom, kAnyAccessType, kI2cDeviceAddress)             \
+  X(tolv_config_get_frumod_sfp_dom_is_i2c_device_mux, sfp_dom, kAnyAccessType, kIsI2cDeviceMux)                \
+  X(tolv_config_get_frumod_sfp_reset_device_access_type, sfp_reset, kAnyAccessType, kDeviceAccessType)         \
+  X(tolv_config_get_frumod_sfp_reset_device_address, sfp_reset, kAnyAccessType, kDeviceAddress)                \
+  X(tolv_config_get_frumod_sfp_reset_gpio_port, sfp_reset, kAnyAccessType, kGpioPort)                          \
+  X(tolv_config_get_frumod_sfp_reset_gpio_channel, sfp_reset, kAnyAccessType, kGpioChannel)                    \
+  X(tolv_config_get_frumod_sfp_reset_gpio_direction, sfp_reset, kAnyAccessType, kGpioDirection)                \
+  X(tolv_config_get_frumod_sfp_power_on_device_access_type, sfp_power_on, kAnyAccessType, kDeviceAccessType)   \
+  X(tolv_config_get_frumod_sfp_power_on_device_address, sfp_power_on, kAnyAccessType, kDeviceAddress)          \
+  X(tolv_config_get_frumod_sfp_power_on_gpio_port, sfp_power_on, kAnyAccessType, kGpioPort)                    \
+  X(tolv_config_get_frumod_sfp_power_on_gpio_channel, sfp_power_on, kAnyAccessType, kGpioChannel)              \
+  X(tolv_config_get_frumod_sfp_power_on_gpio_direction, sfp_power_on, kAnyAccessType, kGpioDirection)          \
+  X(tolv_config_get_frumod_sfp_tx_enable_device_access_type, sfp_tx_enable, kAnyAccessType, kDeviceAccessType) \
+  X(tolv_config_get_frumod_sfp_tx_enable_device_address, sfp_tx_enable, kAnyAccessType, kDeviceAddress)        \
+  X(tolv_config_get_frumod_sfp_tx_enable_gpio_port, sfp_tx_enable, kAnyAccessType, kGpioPort)                  \
+  X(tolv_config_get_frumod_sfp_tx_enable_gpio_channel, sfp_tx_enable, kAnyAccessType, kGpioChannel)            \
+  X(tolv_config_get_frumod_sfp_tx_enable_gpio_direction, sfp_tx_enable, kAnyAccessType, kGpioDirection)        \
+  X(tolv_config_get_frumod_sfp_rx_los_device_access_type, sfp_rx_los, kAnyAccessType, kDeviceAccessType)       \
+  X(tolv_config_get_frumod_sfp_rx_los_device_address, sfp_rx_los, kAnyAccessType, kDeviceAddress)              \
+  X(tolv_config_get_frumod_sfp_rx_los_gpio_port, sfp_rx_los, kAnyAccessType, kGpioPort)                        \
+  X(tolv_config_get_frumod_sfp_rx_los_gpio_channel, sfp_rx_los, kAnyAccessType, kGpioChannel)                  \
+  X(tolv_config_get_frumod_sfp_rx_los_gpio_direction, sfp_rx_los, kAnyAccessType, kGpioDirection)              \
+  X(tolv_config_get_frumod_sfp_tx_fault_device_access_type, sfp_tx_fault, kAnyAccessType, kDeviceAccessType)   \
+  X(tolv_config_get_frumod_sfp_tx_fault_device_address, sfp_tx_fault, kAnyAccessType, kDeviceAddress)          \
+  X(tolv_config_get_frumod_sfp_tx_fault_gpio_port, sfp_tx_fault, kAnyAccessType, kGpioPort)                    \
+  X(tolv_config_get_frumod_sfp_tx_fault_gpio_channel, sfp_tx_fault, kAnyAccessType, kGpioChannel)              \
+  X(tolv_config_get_frumod_sfp_tx_fault_gpio_direction, sfp_tx_fault, kAnyAccessType, kGpioDirection)
 // clang-format on
-
-// The fields of a GPIO-driven module signal.
-#define TOLV_FRUMOD_SFP_GPIO_FIELDS(X, signal, desc)                     \
-  X(signal, device_access_type, desc, kAnyAccessType, kDeviceAccessType) \
-  X(signal, device_address, desc, kAnyAccessType, kDeviceAddress)        \
-  X(signal, gpio_port, desc, kAnyAccessType, kGpioPort)                  \
-  X(signal, gpio_channel, desc, kAnyAccessType, kGpioChannel)            \
-  X(signal, gpio_direction, desc, kAnyAccessType, kGpioDirection)
 
 // GPIO path fields of the signal chosen by number: accessor, invalid value,
 // value read from the descriptor d.
@@ -239,9 +251,8 @@ const bsp_port_config* fru_led_port(u32 board, u32 port, u32 fru_id) {
     return read_module_phy_slot(board, slot, fru_index, port_index, phy_slot, invalid, bad_slot, \
                                 [](const bsp_phy_slot_config& s) -> u32 { return expr; });       \
   }
-#define TOLV_DEFINE_FRUMOD_SFP_FIELD(signal, field, desc, required, how)                                 \
-  u32 tolv_config_get_frumod_sfp_##signal##_##field(u32 board, u32 slot, u32 fru_index, u32 port_index,  \
-                                                    u32 linked) {                                        \
+#define TOLV_DEFINE_FRUMOD_SFP_FIELD(name, desc, required, how)                                          \
+  u32 name(u32 board, u32 slot, u32 fru_index, u32 port_index, u32 linked) {                             \
     return read_module_sfp(board, slot, fru_index, port_index, linked, &bsp_port_config::desc, required, \
                            how);                                                                         \
   }

@@ -191,16 +191,17 @@ inline const bsp_port_config* fru_type_port(const bsp_fru_type_config* t, u32 in
 }
 
 // Voltage-rail fields shared by the board's rails and a module type's rail:
-// X(name suffix, result type, invalid value, value read from the rail r).
+// X(board rail accessor, module rail accessor, result type, invalid value,
+// value read from the rail r).
 // clang-format off
-#define TOLV_VOLT_RAIL_FIELDS(X)        \
-  X(name, const char*, nullptr, r.name) \
-  X(pm_bus, u32, 255, r.pm_bus)         \
-  X(dev_addr, u32, 255, r.dev_addr)     \
-  X(v_max, u32, 255, r.v_max)           \
-  X(v_min, s32, -1, r.v_min)            \
-  X(page, u32, 255, r.page)             \
-  X(v_scaled, u32, 255, r.v_scaled)
+#define TOLV_VOLT_RAIL_FIELDS(X)                                                                      \
+  X(tolv_config_get_volt_rail_name, tolv_config_get_fru_volt_rail_name, const char*, nullptr, r.name) \
+  X(tolv_config_get_volt_rail_pm_bus, tolv_config_get_fru_volt_rail_pm_bus, u32, 255, r.pm_bus)       \
+  X(tolv_config_get_volt_rail_dev_addr, tolv_config_get_fru_volt_rail_dev_addr, u32, 255, r.dev_addr) \
+  X(tolv_config_get_volt_rail_v_max, tolv_config_get_fru_volt_rail_v_max, u32, 255, r.v_max)          \
+  X(tolv_config_get_volt_rail_v_min, tolv_config_get_fru_volt_rail_v_min, s32, -1, r.v_min)           \
+  X(tolv_config_get_volt_rail_page, tolv_config_get_fru_volt_rail_page, u32, 255, r.page)             \
+  X(tolv_config_get_volt_rail_v_scaled, tolv_config_get_fru_volt_rail_v_scaled, u32, 255, r.v_scaled)
 // clang-format on
 
 // ---- PHY driver groups ----------------------------------------------------------

@@ -100,14 +100,14 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
   X(tolv_config_nif_get_burst_threshold_nru_burst_threshold, burst_threshold, 0, e.burst_threshold)
 // clang-format on
 
-// Static time-wheel clients: accessor name part, client.
+// Static time-wheel clients: slots accessor, data accessor, client.
 // clang-format off
-#define TOLV_STATIC_TW_CLIENTS(X) \
-  X(epf0, epf0)                   \
-  X(epf1, epf1)                   \
-  X(epf_enq, epf_enq)             \
-  X(esm, esm)                     \
-  X(pbc, pbc)
+#define TOLV_STATIC_TW_CLIENTS(X)                                                             \
+  X(tolv_config_get_static_tw_epf0_slots, tolv_config_get_static_tw_epf0_data, epf0)          \
+  X(tolv_config_get_static_tw_epf1_slots, tolv_config_get_static_tw_epf1_data, epf1)          \
+  X(tolv_config_get_static_tw_epf_enq_slots, tolv_config_get_static_tw_epf_enq_data, epf_enq) \
+  X(tolv_config_get_static_tw_esm_slots, tolv_config_get_static_tw_esm_data, esm)             \
+  X(tolv_config_get_static_tw_pbc_slots, tolv_config_get_static_tw_pbc_data, pbc)
 // clang-format on
 
 // Board values: accessor, invalid value, value read from the record b.
@@ -132,14 +132,14 @@ const bsp_static_timewheel* static_tw(u32 board, u32 entry) {
   u32 name(u32 board) {                                                                 \
     return read_macsec(board, [](const bsp_macsec_caps& m) -> u32 { return m.field; }); \
   }
-#define TOLV_DEFINE_STATIC_TW_CLIENT(suffix, client)                     \
-  u32 tolv_config_get_static_tw_##suffix##_slots(u32 board, u32 entry) { \
-    const bsp_static_timewheel* tw = static_tw(board, entry);            \
-    return tw ? tw->client.slots : 0;                                    \
-  }                                                                      \
-  u32 tolv_config_get_static_tw_##suffix##_data(u32 board, u32 entry) {  \
-    const bsp_static_timewheel* tw = static_tw(board, entry);            \
-    return tw ? tw->client.data : 0;                                     \
+#define TOLV_DEFINE_STATIC_TW_CLIENT(slots_name, data_name, client) \
+  u32 slots_name(u32 board, u32 entry) {                            \
+    const bsp_static_timewheel* tw = static_tw(board, entry);       \
+    return tw ? tw->client.slots : 0;                               \
+  }                                                                 \
+  u32 data_name(u32 board, u32 entry) {                             \
+    const bsp_static_timewheel* tw = static_tw(board, entry);       \
+    return tw ? tw->client.data : 0;                                \
   }
 
 extern "C" {

@@ -38,59 +38,69 @@ constexpr const device_access_desc bsp_port_config::*kSignals[] = {
 
 }  // namespace
 
-// Signal fields: accessor name parts (signal, field), descriptor, invalid
-// value, value read from the descriptor d.
+// Signal fields: accessor, descriptor, invalid value, value read from the
+// descriptor d.
 // clang-format off
-#define TOLV_SFP_FIELDS(X)                                                    \
-  TOLV_SFP_COMMON_FIELDS(X, detection, sfp_detection)                         \
-  X(detection, device_ctrl, sfp_detection, 15, d.device_ctrl)                 \
-  X(detection, device_address, sfp_detection, 255, d.device_address)          \
-  X(detection, is_i2c_device_mux, sfp_detection, 0, d.is_i2c_device_mux != 0) \
-  TOLV_SFP_GPIO_FIELDS(X, detection, sfp_detection)                           \
-  X(detection, ioexp_bus, sfp_detection, 255, d.ioexp_bus)                    \
-  TOLV_SFP_MEMORY_FIELDS(X, eeprom, sfp_eeprom)                               \
-  TOLV_SFP_MEMORY_FIELDS(X, dom, sfp_dom)                                     \
-  TOLV_SFP_COMMON_FIELDS(X, power_on, sfp_power_on)                           \
-  X(power_on, device_address, sfp_power_on, 255, d.device_address)            \
-  TOLV_SFP_GPIO_FIELDS(X, power_on, sfp_power_on)                             \
-  X(power_on, ioexp_bus, sfp_power_on, 255, d.ioexp_bus)                      \
-  TOLV_SFP_COMMON_FIELDS(X, tx_enable, sfp_tx_enable)                         \
-  X(tx_enable, device_address, sfp_tx_enable, 255, d.device_address)          \
-  TOLV_SFP_GPIO_FIELDS(X, tx_enable, sfp_tx_enable)                           \
-  TOLV_SFP_COMMON_FIELDS(X, rx_los, sfp_rx_los)                               \
-  X(rx_los, device_address, sfp_rx_los, 255, d.device_address)                \
-  TOLV_SFP_GPIO_FIELDS(X, rx_los, sfp_rx_los)                                 \
-  TOLV_SFP_COMMON_FIELDS(X, tx_fault, sfp_tx_fault)                           \
-  X(tx_fault, device_address, sfp_tx_fault, 255, d.device_address)            \
-  TOLV_SFP_GPIO_FIELDS(X, tx_fault, sfp_tx_fault)                             \
-  TOLV_SFP_COMMON_FIELDS(X, reset, sfp_reset)                                 \
-  X(reset, device_address, sfp_reset, 255, d.device_address)                  \
-  TOLV_SFP_GPIO_FIELDS(X, reset, sfp_reset)                                   \
-  X(reset, ioexp_bus, sfp_reset, 255, d.ioexp_bus)
+#define TOLV_SFP_FIELDS(X)                                                                       \
+  X(tolv_config_get_sfp_detection_device_access_type, sfp_detection, 255, d.access_type)         \
+  X(tolv_config_get_sfp_detection_device_id, sfp_detection, 255, d.device_id)                    \
+  X(tolv_config_get_sfp_detection_device_ctrl, sfp_detection, 15, d.device_ctrl)                 \
+  X(tolv_config_get_sfp_detection_device_address, sfp_detection, 255, d.device_address)          \
+  X(tolv_config_get_sfp_detection_is_i2c_device_mux, sfp_detection, 0, d.is_i2c_device_mux != 0) \
+  X(tolv_config_get_sfp_detection_gpio_port, sfp_detection, 255, d.gpio_port)                    \
+  X(tolv_config_get_sfp_detection_ioexp_channel, sfp_detection, 255, d.ioexp_channel)            \
+  X(tolv_config_get_sfp_detection_gpio_direction, sfp_detection, 0, d.gpio_direction)            \
+  X(tolv_config_get_sfp_detection_ioexp_bus, sfp_detection, 255, d.ioexp_bus)                    \
+  X(tolv_config_get_sfp_eeprom_device_access_type, sfp_eeprom, 255, d.access_type)               \
+  X(tolv_config_get_sfp_eeprom_device_id, sfp_eeprom, 255, d.device_id)                          \
+  X(tolv_config_get_sfp_eeprom_device_ctrl, sfp_eeprom, 15, d.device_ctrl)                       \
+  X(tolv_config_get_sfp_eeprom_is_i2c_device_mux, sfp_eeprom, 0, d.is_i2c_device_mux != 0)       \
+  X(tolv_config_get_sfp_eeprom_i2c_bus, sfp_eeprom, 255, d.i2c_bus)                              \
+  X(tolv_config_get_sfp_eeprom_i2c_addr, sfp_eeprom, 255, d.i2c_addr & 0xFF)                     \
+  X(tolv_config_get_sfp_eeprom_i2c_channel, sfp_eeprom, 255, d.i2c_channel)                      \
+  X(tolv_config_get_sfp_dom_device_access_type, sfp_dom, 255, d.access_type)                     \
+  X(tolv_config_get_sfp_dom_device_id, sfp_dom, 255, d.device_id)                                \
+  X(tolv_config_get_sfp_dom_device_ctrl, sfp_dom, 15, d.device_ctrl)                             \
+  X(tolv_config_get_sfp_dom_is_i2c_device_mux, sfp_dom, 0, d.is_i2c_device_mux != 0)             \
+  X(tolv_config_get_sfp_dom_i2c_bus, sfp_dom, 255, d.i2c_bus)                                    \
+  X(tolv_config_get_sfp_dom_i2c_addr, sfp_dom, 255, d.i2c_addr & 0xFF)                           \
+  X(tolv_config_get_sfp_dom_i2c_channel, sfp_dom, 255, d.i2c_channel)                            \
+  X(tolv_config_get_sfp_power_on_device_access_type, sfp_power_on, 255, d.access_type)           \
+  X(tolv_config_get_sfp_power_on_device_id, sfp_power_on, 255, d.device_id)                      \
+  X(tolv_config_get_sfp_power_on_device_address, sfp_power_on, 255, d.device_address)            \
+  X(tolv_config_get_sfp_power_on_gpio_port, sfp_power_on, 255, d.gpio_port)                      \
+  X(tolv_config_get_sfp_power_on_ioexp_channel, sfp_power_on, 255, d.ioexp_channel)              \
+  X(tolv_config_get_sfp_power_on_gpio_direction, sfp_power_on, 0, d.gpio_direction)              \
+  X(tolv_config_get_sfp_power_on_ioexp_bus, sfp_power_on, 255, d.ioexp_bus)                      \
+  X(tolv_config_get_sfp_tx_enable_device_access_type, sfp_tx_enable, 255, d.access_type)         \
+  X(tolv_config_get_sfp_tx_enable_device_id, sfp_tx_enable, 255, d.device_id)                    \
+  X(tolv_config_get_sfp_tx_enable_device_address, sfp_tx_enable, 255, d.device_address)          \
+  X(tolv_config_get_sfp_tx_enable_gpio_port, sfp_tx_enable, 255, d.gpio_port)                    \
+  X(tolv_config_get_sfp_tx_enable_ioexp_channel, sfp_tx_enable, 255, d.ioexp_channel)            \
+  X(tolv_config_get_sfp_tx_enable_gpio_direction, sfp_tx_enable, 0, d.gpio_direction)            \
+  X(tolv_config_get_sfp_rx_los_device_access_type, sfp_rx_los, 255, d.access_type)               \
+  X(tolv_config_get_sfp_rx_los_device_id, sfp_rx_los, 255, d.device_id)                          \
+  X(tolv_config_get_sfp_rx_los_device_address, sfp_rx_los, 255, d.device_address)                \
+  X(tolv_config_get_sfp_rx_los_gpio_port, sfp_rx_los, 255, d.gpio_port)                          \
+  X(tolv_config_get_sfp_rx_los_ioexp_channel, sfp_rx_los, 255, d.ioexp_channel)                  \
+  X(tolv_config_get_sfp_rx_los_gpio_direction, sfp_rx_los, 0, d.gpio_direction)                  \
+  X(tolv_config_get_sfp_tx_fault_device_access_type, sfp_tx_fault, 255, d.access_type)           \
+  X(tolv_config_get_sfp_tx_fault_device_id, sfp_tx_fault, 255, d.device_id)                      \
+  X(tolv_config_get_sfp_tx_fault_device_address, sfp_tx_fault, 255, d.device_address)            \
+  X(tolv_config_get_sfp_tx_fault_gpio_port, sfp_tx_fault, 255, d.gpio_port)                      \
+  X(tolv_config_get_sfp_tx_fault_ioexp_channel, sfp_tx_fault, 255, d.ioexp_channel)              \
+  X(tolv_config_get_sfp_tx_fault_gpio_direction, sfp_tx_fault, 0, d.gpio_direction)              \
+  X(tolv_config_get_sfp_reset_device_access_type, sfp_reset, 255, d.access_type)                 \
+  X(tolv_config_get_sfp_reset_device_id, sfp_reset, 255, d.device_id)                            \
+  X(tolv_config_get_sfp_reset_device_address, sfp_reset, 255, d.device_address)                  \
+  X(tolv_config_get_sfp_reset_gpio_port, sfp_reset, 255, d.gpio_port)                            \
+  X(tolv_config_get_sfp_reset_ioexp_channel, sfp_reset, 255, d.ioexp_channel)                    \
+  X(tolv_config_get_sfp_reset_gpio_direction, sfp_reset, 0, d.gpio_direction)                    \
+  X(tolv_config_get_sfp_reset_ioexp_bus, sfp_reset, 255, d.ioexp_bus)
 // clang-format on
 
-// Fields every signal has.
-#define TOLV_SFP_COMMON_FIELDS(X, signal, desc)           \
-  X(signal, device_access_type, desc, 255, d.access_type) \
-  X(signal, device_id, desc, 255, d.device_id)
-
-// Fields of a signal that is an expander pin.
-#define TOLV_SFP_GPIO_FIELDS(X, signal, desc)          \
-  X(signal, gpio_port, desc, 255, d.gpio_port)         \
-  X(signal, ioexp_channel, desc, 255, d.ioexp_channel) \
-  X(signal, gpio_direction, desc, 0, d.gpio_direction)
-
-// Fields of a module memory (EEPROM or DOM) on I2C.
-#define TOLV_SFP_MEMORY_FIELDS(X, signal, desc)                   \
-  TOLV_SFP_COMMON_FIELDS(X, signal, desc)                         \
-  X(signal, device_ctrl, desc, 15, d.device_ctrl)                 \
-  X(signal, is_i2c_device_mux, desc, 0, d.is_i2c_device_mux != 0) \
-  X(signal, i2c_bus, desc, 255, d.i2c_bus)                        \
-  X(signal, i2c_addr, desc, 255, d.i2c_addr & 0xFF)               \
-  X(signal, i2c_channel, desc, 255, d.i2c_channel)
-
-#define TOLV_DEFINE_SFP_FIELD(signal, field, desc, invalid, expr)                \
-  u32 tolv_config_get_sfp_##signal##_##field(u32 board, u32 port, u32 linked) {  \
+#define TOLV_DEFINE_SFP_FIELD(name, desc, invalid, expr)                         \
+  u32 name(u32 board, u32 port, u32 linked) {                                    \
     return read_signal(board, port, linked, &bsp_port_config::desc, invalid,     \
                        [](const device_access_desc& d) -> u32 { return expr; }); \
   }

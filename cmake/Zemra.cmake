@@ -6,14 +6,15 @@
 #
 # The common body of a family of variant libraries: an OBJECT library compiled
 # once per build and linked into every variant (zemra_library COMMON) and into
-# the tests of every variant. Nothing in it may depend on the variant at compile
+# the tests of every variant. Like every library target it compiles with
+# ZEMRA_LIBRARY_OPTIONS (no exceptions; -O2 under ZEMRA_OPTIMIZED_LIBS). Nothing in it may depend on the variant at compile
 # time: what differs lives in the variant's own sources.
 function(zemra_common target)
   cmake_parse_arguments(Z "" "" "SOURCES;LIBS;INCLUDES;DEFINES;OPTIONS" ${ARGN})
   add_library(${target} OBJECT ${Z_SOURCES})
   target_include_directories(${target} PUBLIC ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${target} PUBLIC ${Z_DEFINES})
-  target_compile_options(${target} PRIVATE ${Z_OPTIONS})
+  target_compile_options(${target} PRIVATE ${ZEMRA_LIBRARY_OPTIONS} ${Z_OPTIONS})
   target_link_libraries(${target} PUBLIC ${Z_LIBS})
 endfunction()
 
@@ -33,6 +34,7 @@ endfunction()
 #   [INCLUDES <dirs...>] [DEFINES <defs...>] [OPTIONS <compile options...>]
 #   [ALLOW_UNDEFINED])               leave undefined (weak) imports to the loader
 #
+# Compiles with ZEMRA_LIBRARY_OPTIONS before its own OPTIONS (see zemra_common).
 # Makes <target>_obj (the library's own object files), <target>_static (what
 # unit tests link: every internal symbol and seam visible) and <target> (the
 # shared deliverable, which exports exactly the names of its list).
@@ -45,7 +47,7 @@ function(zemra_library target)
   add_library(${target}_obj OBJECT ${Z_SOURCES})
   target_include_directories(${target}_obj PUBLIC ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${target}_obj PUBLIC ${Z_DEFINES})
-  target_compile_options(${target}_obj PRIVATE ${Z_OPTIONS})
+  target_compile_options(${target}_obj PRIVATE ${ZEMRA_LIBRARY_OPTIONS} ${Z_OPTIONS})
   target_link_libraries(${target}_obj PUBLIC ${Z_COMMON} ${Z_LIBS})
 
   # The library's own objects come first: where it replaces a weak operation of
@@ -120,6 +122,7 @@ function(zemra_library target)
     list(JOIN names "\n" names_text)
     set(joined ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
     file(WRITE ${joined} "${names_text}\n")
+    set_property(GLOBAL APPEND PROPERTY ZEMRA_EXPORT_LISTS ${joined})
     target_link_options(${target} PRIVATE "-Wl,--version-script=${script}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script} ${lists})
     if(ZEMRA_TESTS)

@@ -6,7 +6,9 @@
 set -euo pipefail
 # ccache: rebuilds on a machine that built before reuse its compilations (the
 # build uses it where present and never needs it).
-want=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
+# clang-format: one pinned version (scripts/check_format.sh calls it by that
+# version), so that every machine formats alike.
+want=(cmake ninja-build g++ ccache clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
 for set in "$@"; do
   case "$set" in
     arm) want+=(g++-arm-linux-gnueabihf qemu-user libxml2-dev:armhf libgtest-dev:armhf libgmock-dev:armhf) ;;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and tests the project in three legs:
+# Checks the formatting of the changed lines (scripts/check_format.sh), then
+# builds and tests the project in three legs:
 #   1. sanitizers: the debug preset (AddressSanitizer + UBSan), every test, the
 #      fuzz targets' corpus replays included;
 #   2. threads: the tsan preset, the test cases labelled "threads" (those that
@@ -13,6 +14,7 @@ jobs=$(nproc)
 sets=()
 [ "${ZEMRA_SKIP_ARM:-0}" = 1 ] || sets+=(arm)
 scripts/setup.sh "${sets[@]}"
+scripts/check_format.sh
 
 timings=()
 leg_done() { timings+=("$1: $(($SECONDS - leg_start)) s"); }

@@ -242,8 +242,17 @@ TEST_F(CnfTest, TheLastSlotIsTheOneBeforeTheTableSize) {
   EXPECT_EQ(asic_write_raw(0, addr(reg::TstCnfRow33), 1), ERR_ASIC_SW_RESOURCE_ALLOC_FAILED);
   EXPECT_EQ(asic_cnf_resource_malloc(0, reg::TstCnfRow33), ERR_ASIC_SW_RESOURCE_ALLOC_FAILED);
   EXPECT_EQ(pio_slots(), 3u);
+  zemsim_test::clear_log();
   ASSERT_EQ(asic_cnf_start_flush(0), ERR_ASIC_SW_OK);
-  for (const ZemsimAccess& a : zemsim_test::log()) EXPECT_NE(a.address, addr(reg::TstCnfRow33));
+  // The three slots are flushed, the refused register nowhere.
+  std::vector<ZemsimAccess> flushed;
+  for (const auto& [id, words] : {std::pair{reg::TstTable, std::vector<u32>{1, 2}},
+                                  {reg::TstNibbles, {1}},
+                                  {reg::TstWide, {1, 2, 3}}}) {
+    const auto one = entry_writes(id, 0, 0, 0, words);
+    flushed.insert(flushed.end(), one.begin(), one.end());
+  }
+  EXPECT_TRUE(zemsim_test::log_is(flushed)) << zemsim_test::format(zemsim_test::log());
 }
 
 TEST_F(CnfTest, AllocationFailuresAreReportedAndTheWriteRetried) {

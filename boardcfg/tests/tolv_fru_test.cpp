@@ -171,38 +171,37 @@ TEST_F(Fru, PresenceAndEepromDescriptorsWithTheirAccessTypeRules) {
   struct Row {
     const char* name;
     u32 (*read)(u32, u32, u32);
-    u32 inline_value, linked_value;
+    u32 inline_value, linked_value, invalid;
   } rows[] = {
-      {"det type", tolv_config_get_fru_detection_device_access_type, 1, 1},
-      {"det ctrl", tolv_config_get_fru_detection_device_ctrl, 0xF1, 0xF1},
-      {"det id", tolv_config_get_fru_detection_device_id, 3, 3},
-      {"det address", tolv_config_get_fru_detection_device_address, 0x22, 0x31},
-      {"det mux", tolv_config_get_fru_detection_is_i2c_device_mux, 0, 0},
-      {"det port", tolv_config_get_fru_detection_gpio_port, 5, 7},
-      {"det channel", tolv_config_get_fru_detection_gpio_channel, 4, 2},
-      {"det direction", tolv_config_get_fru_detection_gpio_direction, 2, 2},
-      {"det ioexp bus", tolv_config_get_fru_detection_ioexp_bus, 6, 6},
+      {"det type", tolv_config_get_fru_detection_device_access_type, 1, 1, 255},
+      {"det ctrl", tolv_config_get_fru_detection_device_ctrl, 0xF1, 0xF1, 255},
+      {"det id", tolv_config_get_fru_detection_device_id, 3, 3, 255},
+      {"det address", tolv_config_get_fru_detection_device_address, 0x22, 0x31, 255},
+      {"det mux", tolv_config_get_fru_detection_is_i2c_device_mux, 0, 0, 0},
+      {"det port", tolv_config_get_fru_detection_gpio_port, 5, 7, 255},
+      {"det channel", tolv_config_get_fru_detection_gpio_channel, 4, 2, 255},
+      {"det direction", tolv_config_get_fru_detection_gpio_direction, 2, 2, 255},
+      {"det ioexp bus", tolv_config_get_fru_detection_ioexp_bus, 6, 6, 255},
       // Types 2 and 4 are required of these; the inline descriptor is GPIO.
-      {"det fpga reg", tolv_config_get_fru_detection_fpga_register, 255, 255},
-      {"det fpga mask", tolv_config_get_fru_detection_fpga_mask, 255, 255},
-      {"det i2c bus", tolv_config_get_fru_detection_i2c_bus, 255, 255},
-      {"det i2c channel", tolv_config_get_fru_detection_i2c_channel, 255, 255},
-      {"det i2c address", tolv_config_get_fru_detection_i2c_device_address, 255, 255},
+      {"det fpga reg", tolv_config_get_fru_detection_fpga_register, 255, 255, 255},
+      {"det fpga mask", tolv_config_get_fru_detection_fpga_mask, 255, 255, 255},
+      {"det i2c bus", tolv_config_get_fru_detection_i2c_bus, 255, 255, 255},
+      {"det i2c channel", tolv_config_get_fru_detection_i2c_channel, 255, 255, 255},
+      {"det i2c address", tolv_config_get_fru_detection_i2c_device_address, 255, 255, 255},
       // The EEPROM descriptor links nothing.
-      {"eeprom type", tolv_config_get_fru_eeprom_device_access_type, 1, 255},
-      {"eeprom ctrl", tolv_config_get_fru_eeprom_device_ctrl, 2, 255},
-      {"eeprom id", tolv_config_get_fru_eeprom_device_id, 9, 255},
-      {"eeprom bus", tolv_config_get_fru_eeprom_i2c_bus, 4, 255},
-      {"eeprom channel", tolv_config_get_fru_eeprom_i2c_channel, 1, 255},
-      {"eeprom address", tolv_config_get_fru_eeprom_i2c_device_address, 0x54, 255},
-      {"eeprom mux", tolv_config_get_fru_eeprom_is_i2c_device_mux, 1, 0},
+      {"eeprom type", tolv_config_get_fru_eeprom_device_access_type, 1, 255, 255},
+      {"eeprom ctrl", tolv_config_get_fru_eeprom_device_ctrl, 2, 255, 255},
+      {"eeprom id", tolv_config_get_fru_eeprom_device_id, 9, 255, 255},
+      {"eeprom bus", tolv_config_get_fru_eeprom_i2c_bus, 4, 255, 255},
+      {"eeprom channel", tolv_config_get_fru_eeprom_i2c_channel, 1, 255, 255},
+      {"eeprom address", tolv_config_get_fru_eeprom_i2c_device_address, 0x54, 255, 255},
+      {"eeprom mux", tolv_config_get_fru_eeprom_is_i2c_device_mux, 1, 0, 0},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(r.read(kBoard, 0, 0), r.inline_value) << r.name;
     EXPECT_EQ(r.read(kBoard, 0, 7), r.linked_value) << r.name << " linked";
-    u32 invalid = r.read(kBoard, 2, 0);
-    EXPECT_EQ(r.read(kUnknown, 0, 0), invalid) << r.name;
-    EXPECT_TRUE(invalid == 255 || invalid == 0) << r.name;
+    EXPECT_EQ(r.read(kBoard, 2, 0), r.invalid) << r.name << " missing slot";
+    EXPECT_EQ(r.read(kUnknown, 0, 0), r.invalid) << r.name << " unknown board";
   }
 }
 

@@ -46,9 +46,6 @@ tev_status tev_sim_prepopulate(void) {
   return st;
 }
 
-// A simulated ASIC needs nothing after population unless its variant says so.
-TEV_REPLACEABLE tev_status tev_sim_postpopulate(void) { return ERR_ASIC_SW_OK; }
-
 u32 tev_asic_get_mmap_size(void) { return kRegisterWindowBytes; }
 
 u32 tev_asic_get_sram_mmap_size(void) { return kSramWindowBytes; }

@@ -179,6 +179,5 @@ u8 tev_clear_misc_intr_by_app(u8 flag) { return asic_clear_misc_intr_by_app(flag
 tev_status tev_set_gic_gpio_mask(u32 asic, const u32 mask[4]) { return asic_set_gic_gpio_mask(asic, mask); }
 tev_status tev_get_gic_gpio_mask(u32 asic, u32 mask[4]) { return asic_get_gic_gpio_mask(asic, mask); }
 tev_status tev_reset_gic_gpio_mask(u32 asic) { return asic_reset_gic_gpio_mask(asic); }
-tev_status tev_exc_event_poll(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

@@ -355,6 +355,4 @@ u32 macsec_parse_events(u32 asic, void* level) {
   return ERR_ASIC_SW_OK;
 }
 
-u32 dpu_parse_events(u32, void*) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -87,8 +87,6 @@ tev_status tev_intr_sm_m3_init(u32 asic) {
   return st;
 }
 
-tev_status tev_intr_sm_m3_reset(u32) { return ERR_ASIC_SW_OK; }
-
 tev_status tev_reenable_intr_m3(u32) {
   return last_of_every_asic([](u32 asic, bool on_cpu) {
     return !on_cpu && workaround() ? tev_intr_sm_m3_init(asic) : ERR_ASIC_SW_OK;

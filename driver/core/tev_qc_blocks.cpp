@@ -691,9 +691,9 @@ const qc_nif_exception_row nif_exception_list[] = {
 }  // namespace tev::qc
 
 extern "C" {
-#define TEV_QC_DEFINE_CHECK(b)                                                     \
-  tev_status tev_asic_##b##_quiet_check(u32 asic, u32 core, u32 tla, u32* count) { \
-    return run_block(b##_check, asic, core, tla, count);                           \
+#define TEV_QC_DEFINE_CHECK(name, b)                         \
+  tev_status name(u32 asic, u32 core, u32 tla, u32* count) { \
+    return run_block(b##_check, asic, core, tla, count);     \
   }
 TEV_QC_BLOCK_CHECKS(TEV_QC_DEFINE_CHECK)
 #undef TEV_QC_DEFINE_CHECK

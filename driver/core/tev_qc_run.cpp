@@ -86,11 +86,6 @@ tev_status tev_asic_quiet_checks(u32 asic, u32 core, u32* count, u32 skip) {
   return st;
 }
 
-// The host's quiet-check operations. A variant whose host runs the whole
-// check through them gives the first three bodies of its own.
-TEV_REPLACEABLE tev_status tev_quiet_check_get_status(u8*) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_quiet_check_stop_traffic(void) { return ERR_ASIC_SW_UNSUPPORTED_FEATURE; }
-TEV_REPLACEABLE tev_status tev_quiet_check_clear_exceptions(u32) { return ERR_ASIC_SW_OK; }
 tev_status tev_quiet_check_start_traffic(void) { return tev_asic_qc_start_traffic(); }
 
 }  // extern "C"

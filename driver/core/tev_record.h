@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "tev_kit.h"
 
@@ -40,11 +41,19 @@ namespace detail {
 
 inline u64 member_load(const void* rec, const record_field& r) {
   const unsigned char* p = static_cast<const unsigned char*>(rec) + r.offset;
+  auto load = [p](auto v) -> u64 {
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  };
   switch (r.bytes) {
-    case 1: return *reinterpret_cast<const u8*>(p);
-    case 2: return *reinterpret_cast<const u16*>(p);
-    case 8: return *reinterpret_cast<const u64*>(p);
-    default: return *reinterpret_cast<const u32*>(p);
+    case 1:
+      return load(u8{});
+    case 2:
+      return load(u16{});
+    case 8:
+      return load(u64{});
+    default:
+      return load(u32{});
   }
 }
 

@@ -77,8 +77,6 @@ constexpr u32 kSecEgressInitial[2] = {0xFFFFFFFF, 0xFFFFFFFF};
 
 extern "C" {
 
-tev_status _tev_tcam_mem_pre_asic_init(u32) { return ERR_ASIC_SW_OK; }
-
 tev_status _tev_tcam_mem_asic_init(u32 asic) {
   tev_status st = tev::reg_write(asic, reg::SecIngressTcam, tev::kEveryEntry, kSecIngressInitial);
   st |= tev::reg_write(asic, reg::SecEgressTcam, tev::kEveryEntry, kSecEgressInitial);

@@ -316,8 +316,5 @@ tev_status tev_nif_global_control_txFifoRdPrefill4En(u32, u32, u32, u32* value, 
   if (!write && value) *value = 0;
   return ERR_ASIC_SW_OK;
 }
-tev_status tev_nif_kvrn_mac_get_rx_en(u32, u32, u32, u8*) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_kvrn_mac_get_tx_en(u32, u32, u32, u8*) { return ERR_ASIC_SW_OK; }
-tev_status tev_replay_40g_nif_mac_logic_reset(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

@@ -141,10 +141,6 @@ NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_preemption_enable, preemptionModeEn)
 NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_timeBased_enable, timeBasedSchedEn)
 #undef NIF_EXTRAMAC_ACCESSOR
 
-// Without hardware work in this body.
-tev_status tev_nif_kvrn_mac_static_ipg(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_mac_txbuffer_drain(void) { return ERR_ASIC_SW_OK; }
 NIF_NO_HARDWARE_OP(tev_nif_mac_set_nif_nru_cfg_ctrl)
-tev_status tev_nif_mac_set_local_lpbk(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

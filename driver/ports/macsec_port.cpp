@@ -140,9 +140,6 @@ tev_status tev_macsec_supervisor_mode(u32* mode) {
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_macsec_get_dev_enable(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_macsec_platform_sup(u32, u32, u32, u32) { return ERR_ASIC_SW_UNSUPPORTED_FEATURE; }
-
 // Ingress takes every frame check of the record; egress only the descriptor
 // fields and the three validation fields, the rest keep their values. A field
 // too wide for its place writes nothing. The replay window is written in the

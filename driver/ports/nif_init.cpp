@@ -122,6 +122,4 @@ tev_status tev_nif_clock_locks_status_check(u32 asic) {
   });
 }
 
-tev_status tev_nif_nug_scratch_reg_test(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

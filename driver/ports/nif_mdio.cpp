@@ -91,7 +91,4 @@ tev_status tev_nif_mdio_access(u32 asic, u32, const nif_mdio_request* request, u
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_get_cci_reg_scratch_value(u32, u32*) { return ERR_ASIC_SW_OK; }
-tev_status tev_set_cci_reg_scratch_value(u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -171,7 +171,4 @@ tev_status tev_qim_is_collpased_cpuq_support_required(u32 asic, u8* required) {
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_nif_pause_quanta_speed_XLG(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_nif_mdio_status_control_init(u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -180,27 +180,25 @@ tev_status tev_nif_mac_hard_reset_XFI(u32 asic, u32, u32 pma_port, u32 value) {
                        {fld::NifPmaControl_rxPmaRst, value}});
 }
 
-#define NIF_PMA_RATE_SETTER(name, setter)                                    \
-  tev_status tev_nif_set_pma_rate_##name(u32 asic, u32 core, u32, u32 pma_port) { \
-    return set_rate(asic, core, pma_port, setter);                           \
-  }
-NIF_PMA_RATE_SETTER(OSMII, OSMII)
-NIF_PMA_RATE_SETTER(SMII, SMII)
-NIF_PMA_RATE_SETTER(SGMII, SGMII)
-NIF_PMA_RATE_SETTER(QSGMII, QSGMII)
-NIF_PMA_RATE_SETTER(USGMII, USGMII)
-NIF_PMA_RATE_SETTER(OSGMII, OSGMII)
-NIF_PMA_RATE_SETTER(XFI, XFI)
-NIF_PMA_RATE_SETTER(XLAUI, XLAUI)
-NIF_PMA_RATE_SETTER(CAUI, CAUI)
-NIF_PMA_RATE_SETTER(DXI2, DXI2)
-NIF_PMA_RATE_SETTER(DXI4, DXI4)
-NIF_PMA_RATE_SETTER(SXI2, SXI2)
-NIF_PMA_RATE_SETTER(SXI4, SXI4)
-NIF_PMA_RATE_SETTER(25G, R25G)
-NIF_PMA_RATE_SETTER(XLAUI_2_40G, XLAUI_2_40G)
-NIF_PMA_RATE_SETTER(20G, R20G)
-NIF_PMA_RATE_SETTER(XLAUI_2_50G, XLAUI_2_50G)
+#define NIF_PMA_RATE_SETTER(name, setter) \
+  tev_status name(u32 asic, u32 core, u32, u32 pma_port) { return set_rate(asic, core, pma_port, setter); }
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_OSMII, OSMII)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_SMII, SMII)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_SGMII, SGMII)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_QSGMII, QSGMII)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_USGMII, USGMII)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_OSGMII, OSGMII)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XFI, XFI)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XLAUI, XLAUI)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_CAUI, CAUI)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_DXI2, DXI2)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_DXI4, DXI4)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_SXI2, SXI2)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_SXI4, SXI4)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_25G, R25G)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XLAUI_2_40G, XLAUI_2_40G)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_20G, R20G)
+NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XLAUI_2_50G, XLAUI_2_50G)
 #undef NIF_PMA_RATE_SETTER
 
 // ---------------------------------------------------------------------------

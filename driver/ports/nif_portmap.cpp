@@ -135,8 +135,4 @@ tev_status tev_nif_clear_tx_contextmap(u32 asic, u32, u32 asic_port, u32 entry) 
   return write_word(asic, reg::NifTxContextMap, entry, 0);
 }
 
-tev_status tev_nif_serdes_control_mux_cfg(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_clear_tx_portmap_v2(u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nif_clear_tx_contextmap_v2(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

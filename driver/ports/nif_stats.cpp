@@ -204,6 +204,5 @@ tev_status tev_nif_mac_tx_stats0(u32 asic, u32, u32, u32 port, nif_mac_tx_stats*
 
 NIF_NO_HARDWARE_OP(tev_nif_mac_rx_stats1)
 NIF_NO_HARDWARE_OP(tev_nif_mac_tx_stats1)
-tev_status tev_nif_get_olvd_stats(u32, u32, u32, nif_olvd_stats*) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

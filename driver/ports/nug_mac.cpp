@@ -144,9 +144,6 @@ tev_status tev_nug_mac_olvdframe_loopback(u32 asic, u32, u32, u32 nif_port, u8* 
   return st;
 }
 
-tev_status tev_nug_handle_mac_tx_merge(u32, u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nug_mac_remote_fault_enable(u32, u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 // ---------------------------------------------------------------------------
 // Link state
 

@@ -253,8 +253,6 @@ tev_status tev_nug_40g_100g_4_fec_mode(u32 asic, u32, u32 inst, u32 serdes, u32 
   return last;
 }
 
-tev_status tev_nug_lane_set_fec(u32, u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 // ---------------------------------------------------------------------------
 // Stop
 

@@ -107,9 +107,4 @@ tev_status tev_cm_asic_sec_tunnel_auth_out(u32 asic, u32, u32* auth, u32 write) 
   return transfer(asic, reg::SecFipsAuthOut, kAuthOut, auth, write);
 }
 
-tev_status tev_cm_asic_sec_tunnel_enc_opcode(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_cm_get_sec_stats_bob_addr(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_cm_asic_get_secframes_count_inbound(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_cm_asic_get_secframes_count_outbound(void) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -94,6 +94,4 @@ tev_status tev_cm_asic_rng_fifo_read(u32 asic, u32, cm_rng_fifo_data* rec) {
   return st;
 }
 
-tev_status tev_get_fifo(void) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

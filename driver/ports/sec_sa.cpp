@@ -193,7 +193,4 @@ tev_status tev_cm_asic_set_service_transition_table(void) {
                           {.entry = kSecTransitionService}, u8{0});
 }
 
-tev_status tev_cm_asic_sa_entry_one_word(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_cm_write_sec_ib_rmu_buf_threshold(void) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

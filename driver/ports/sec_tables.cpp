@@ -86,18 +86,16 @@ tev_status _tev_sec_ingress_tcam_write(u32 asic, u32 entry, u32 subport, u64 sci
   return tev::write_from_zero(asic, reg::SecIngressTcam, {.entry = entry}, fields, on_fail::or_all);
 }
 
-#define SEC_COUNTER_WIDTH(n)                                               \
-  tev_status tev_SecStatisticsTable_getcount##n##_size(u32 asic, u8* bits) { \
-    return counter_width(asic, fld::SecStatisticsTable_count##n, bits);    \
-  }
-SEC_COUNTER_WIDTH(0)
-SEC_COUNTER_WIDTH(1)
-SEC_COUNTER_WIDTH(2)
-SEC_COUNTER_WIDTH(3)
-SEC_COUNTER_WIDTH(4)
-SEC_COUNTER_WIDTH(5)
-SEC_COUNTER_WIDTH(6)
-SEC_COUNTER_WIDTH(7)
+#define SEC_COUNTER_WIDTH(name, field) \
+  tev_status name(u32 asic, u8* bits) { return counter_width(asic, field, bits); }
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount0_size, fld::SecStatisticsTable_count0)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount1_size, fld::SecStatisticsTable_count1)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount2_size, fld::SecStatisticsTable_count2)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount3_size, fld::SecStatisticsTable_count3)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount4_size, fld::SecStatisticsTable_count4)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount5_size, fld::SecStatisticsTable_count5)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount6_size, fld::SecStatisticsTable_count6)
+SEC_COUNTER_WIDTH(tev_SecStatisticsTable_getcount7_size, fld::SecStatisticsTable_count7)
 #undef SEC_COUNTER_WIDTH
 
 // The word of EpfDisableICVInsertion is stored first, then ANDed with the
@@ -112,7 +110,5 @@ tev_status tev_macsec_get_epf_disable_icv_insertion(u32 asic, u32, u32* on) {
   *on &= adjust;
   return ERR_ASIC_SW_OK;
 }
-
-tev_status tev_macsec_set_msc_bypass_enable(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

@@ -191,9 +191,4 @@ tev_status tev_qim_get_flat_afd_stats_drop_offset(u32 asic, u32* out) {
   return drop_offset(asic, out);
 }
 
-tev_status tev_qim_aqm_queue_flat_afd_enable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_aqm_queue_flat_afd_disable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_aqm_queue_get_flat_afd_disable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_queue_get_offload_flat_afd_stats_info(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -136,6 +136,4 @@ tev_status tev_aqm_lc_set_busy_qmap_profile(u32 asic, u32, u32 mode) {
   return tev::write_from_zero(asic, reg::AqmBusyQueueMapProfile, tev::kEveryEntry, maps, n, on_fail::or_all);
 }
 
-tev_status tev_dp_aqm_rep_span_enqueue_ind_init(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

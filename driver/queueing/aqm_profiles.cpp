@@ -433,11 +433,4 @@ tev_status tev_qim_aqm_get_physical_queue_range(u32 port, u32* first, u32* last,
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_qim_enable_controller_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_aqm_controller_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_portsoftmin_profile(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_globalqmin_profile(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_buffer_sharing_control(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_buffer_sharing_control(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -150,9 +150,4 @@ tev_status tev_get_num_aqm_qoslabel(u32 asic, u32* out) {
   return tev::entry_count(asic, reg::AqmRepQosTable, out);
 }
 
-tev_status tev_qim_show_aqm_repqos_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_zemra_show_aqmrepqos_entry(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_zemra_print_qos_map_sel(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_get_num_entries_aqm_qos_lookup_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

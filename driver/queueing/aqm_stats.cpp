@@ -261,8 +261,4 @@ TEV_REPLACEABLE tev_status tev_qim_get_aqm_capability_info(aqm_capability_info* 
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_qim_get_aqm_stat_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_aqm_stat_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_queue_get_offload_red_stats_info(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -195,31 +195,4 @@ tev_status tev_qim_epf_startup_config(u32 asic) {
   });
 }
 
-// ---- Operations this ASIC answers without hardware work ----
-
-tev_status tev_qim_epf_config_port_fifo_mapping(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_UNSUPPORTED_FEATURE;
-}
-tev_status tev_dp_epf_set_deq_port_slot_table_entry_after_copy(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-tev_status tev_dp_epf_set_enq_port_slot_table_entry(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_set_enq_port_slot_table_entry_after_copy(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-tev_status tev_dp_epf_set_enq_port_slot_table_entry_per_cntxt(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-tev_status tev_dp_epf_set_enq_port_slot_table_size(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_set_context_fifo_map(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_deq_slot_tbl_swo_en(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_set_deq_slot_tbl_copy(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_enq_slot_tbl_swo_en(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_enq_slot_tbl_dyn_access_en(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_set_enq_slot_tbl_dyn_access_add(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_epf_set_port_map(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_rwe_set_port_map(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_reg_get_dpp_tx_bytes_max_val(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dpp_get_utilization(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

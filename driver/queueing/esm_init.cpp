@@ -167,15 +167,4 @@ tev_status _tev_dp_esm_get_pbc_fifos(u32* count) {
   return tev::entry_count(0, reg::EsmPbcFlowControlRMap, count);
 }
 
-// ---- Operations this ASIC answers without hardware work ----
-
-tev_status tev_dp_esm_init_portbyteadjtable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_porttimestamp(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_netportwaittime(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_esmtimewheel(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_esmportprofile(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_esmportgroupprofile(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_esmrcppgpeakrate(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_init_esmnewfeatureenable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

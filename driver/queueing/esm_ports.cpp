@@ -266,26 +266,4 @@ tev_status _tev_qim_esm_is_high_speed_nw_port(u32, u8* is_high_speed) {
   return ERR_ASIC_SW_OK;
 }
 
-// ---- Operations this ASIC answers without hardware work ----
-
-tev_status tev_qim_esm_schedule_net_port(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_get_net_port_scheduling_params(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_schedule_iap_port(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_get_iap_port_sched(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_schedule_iap_queue(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_get_iap_queue_sched(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_rcp_rate_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_enable_qav(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_enable_port_qav(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_esm_enable_wireless_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_enable_collapsed_cpuq_support(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_schedule_net_port(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_set_esm_port_adjusted_frame_length(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_set_esmspecqueuerate(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_esm_set_omit_fcpbc_laterstages(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status _tev_qim_esm_is_stub_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status _tev_qim_e_get_esm_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status _tev_qim_esm_get_slice_info(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status _tev_qim_is_esm_high_speed_port(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

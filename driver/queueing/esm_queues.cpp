@@ -291,7 +291,6 @@ tev_status tev_qim_esm_get_port_weight_default(u32 asic, u32* weight) {
   *weight = kPortWeightDefault;
   return width_of(asic, fld::EsmPortProfile_step);
 }
-u32 tev_is_sharped_weight_present(void) { return 1; }
 
 // ---- Data-path layer ----
 

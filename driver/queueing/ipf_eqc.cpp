@@ -1,6 +1,6 @@
 // Ingress port FIFOs (IPF): context FIFOs with their speed groups, the
 // network/RCP weighted round robin, static values, descriptor-present bits,
-// capability record and stubs; egress queue contexts (EQC): the linked
+// capability record; egress queue contexts (EQC): the linked
 // queue-entry-buffer table, the rewrite-index tables and the module enable.
 #include <algorithm>
 #include <iterator>
@@ -196,35 +196,5 @@ tev_status tev_dp_init_eqc_rewrite_index_list_table(u32 asic) {
 tev_status tev_dp_start_stop_eqc(u32 asic, u32, u8 on) {
   return tev::field_write(asic, fld::EqcQueueConfig_moduleEn, {}, on);
 }
-
-// ---- Operations this ASIC answers without hardware work ----
-
-tev_status tev_dp_ipf_wka_throttle_enable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_parsing_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_enable_ipf_slowdown(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_mpls_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_ip_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_dot1q_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_fd_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_cos_priority(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_network_arb_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_drop_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_rcp_arb_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_drop_thresh_drop_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_parsing_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_ip_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_mpls_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_dot1q_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_fd_cos_mapping_table(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_cos_priority(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_baf_info(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_fifo_config_global_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_fifo_config_isolation_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_config_global_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_ipf_config_isolation_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_ipf_config_mode(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_clear_ipf_global_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_clear_ipf_rcp_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_clear_ipf_network_arb_stats(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

@@ -1,7 +1,7 @@
 // Ingress queue system queues: queue and scheduler programming, enables and
 // empty checks, configuration reads, pool counts, BCN parameters, congestion
-// maps, queue statistics and their clears, the capability record, the stubs
-// and the entry-count getters of the queue systems and their neighbours.
+// maps, queue statistics and their clears, the capability record and the
+// entry-count getters of the queue systems and their neighbours.
 #include <algorithm>
 #include <iterator>
 
@@ -297,11 +297,6 @@ tev_status tev_qim_get_iqs_capability_info(u32* out) {
   return ERR_ASIC_SW_OK;
 }
 
-// The ingress queue system runs in its normal mode and has no statistics
-// configuration or enqueue maxima of its own.
-tev_status _tev_qim_e_get_iqs_mode(void) { return 0; }
-tev_status _tev_qim_iqs_is_stub_mode(void) { return 1; }
-tev_status tev_qim_iqs_stat_config(void) { return ERR_ASIC_SW_OK; }
 tev_status tev_qim_reg_get_iqs_enq_bytes_max_val(u32, u16* out) {
   if (out) *out = 0;
   return ERR_ASIC_SW_OK;

@@ -318,11 +318,4 @@ tev_status tev_qim_get_port_ism_fctrl_state(u32 asic, u32, u32 port, u16* state)
   return tev::read_or_zero(asic, fld::IsmPqbFlowControl_PqbFlowControl, {.entry = port}, state);
 }
 
-// ---- Operations this ASIC answers without hardware work ----
-
-tev_status tev_qim_print_port_scheduler(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_get_num_entries_egress_sched_module_netprofile_table(u32, u32, u32, u32, u32) {
-  return ERR_ASIC_SW_OK;
-}
-
 }  // extern "C"

@@ -180,13 +180,4 @@ tev_status tev_qim_get_pbc_temp(u32* out) { return figure(out, 3072); }
 tev_status tev_qim_get_pbc_egress_hard(u32* out) { return figure(out, 0); }
 tev_status tev_qim_get_pbc_egress_soft(u32, u32* out) { return figure(out, 13312); }
 
-// ---- Operations this ASIC answers without hardware work ----
-
-tev_status tev_qim_pbc_pelor_init(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_pbc_wka_throttle_enable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_pbc_init_PbcPesPortThresh(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_pbc_init_PbcConfig(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_dp_pbc_init_PbcRepSpanIndex(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_pbc_pes_port_map_config(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

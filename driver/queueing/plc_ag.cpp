@@ -323,7 +323,4 @@ tev_status tev_qim_policer_get_stats_src_base_and_bob_addr(u32 asic, u32 core, u
 
 u32 tev_qim_burst_byte_step_increment(void) { return kBurstStep; }
 
-// The aggregate TAT table is the hardware's own.
-tev_status tev_qim_program_ag_tat_table(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -224,14 +224,4 @@ tev_status tev_qim_get_plc_capability_info(plc_capability* out) {
 // ---------------------------------------------------------------------------
 // Operations the VN library gives hardware work (REPLACE in its manifest).
 
-TEV_REPLACEABLE tev_status tev_qim_afd_rt_policer_set_rate(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_rt_policer_get_rate(u32, u32, u32, u32, u32*) {
-  return ERR_ASIC_SW_OK;
-}
-TEV_REPLACEABLE tev_status tev_qim_afd_rt_policer_set_map(u32, u32, u32, u32, u32*) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_rt_policer_get_map(u32, u32, u32, u32, u32*) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_rt_policer_enable(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_qim_afd_rt_policer_disable(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_queue_get_offload_qpolicer_stats_info(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

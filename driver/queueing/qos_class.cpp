@@ -265,32 +265,46 @@ const char* const tev_qos_except_registers[TEV_QOS_EXCEPT_REGISTERS + 1] = {
 
 // ---- QoS mode entries of the logical entities ----
 
-// One single-field pair: tev_qim_{set,get}_<side>_<kind>_le_<what>.
-#define LE_FIELD_OPS(side, k, what, K, F)                                                  \
-  tev_status tev_qim_set_##side##_##k##_le_##what(u32 asic, u32, u32 entity, u32 value) {  \
-    return set_field(asic, K, F, entity, value);                                           \
-  }                                                                                        \
-  tev_status tev_qim_get_##side##_##k##_le_##what(u32 asic, u32, u32 entity, u32* value) { \
-    return get_field(asic, K, F, entity, value);                                           \
-  }
-// The ten operations of one kind.
-#define LE_OPS(k, K)                                                                                      \
-  tev_status tev_qim_set_ipp_##k##_le_trust_params(u32 asic, u32, u32 entity, const le_trust_params* p) { \
-    return set_trust(asic, K, entity, p);                                                                 \
-  }                                                                                                       \
-  tev_status tev_qim_get_ipp_##k##_le_trust_params(u32 asic, u32, u32 entity, le_trust_params* p) {       \
-    return get_trust(asic, K, entity, p);                                                                 \
-  }                                                                                                       \
-  LE_FIELD_OPS(ipp, k, mutation_table_index, K, kIppMutation)                                             \
-  LE_FIELD_OPS(ipp, k, qos_priority, K, kIppPriority)                                                     \
-  LE_FIELD_OPS(epp, k, qos_priority, K, kEppPriority)                                                     \
-  LE_FIELD_OPS(epp, k, mutation_table_index, K, kEppMutation)
-LE_OPS(port, kPort)
-LE_OPS(portvlan, kPortVlan)
-LE_OPS(vlanl3if, kVlanL3if)
-LE_OPS(client, kClient)
-#undef LE_OPS
-#undef LE_FIELD_OPS
+// Trust parameters of each kind: setter, getter, kind.
+// clang-format off
+#define QOS_LE_TRUST_OPS(X)                                                                        \
+  X(tev_qim_set_ipp_port_le_trust_params, tev_qim_get_ipp_port_le_trust_params, kPort)             \
+  X(tev_qim_set_ipp_portvlan_le_trust_params, tev_qim_get_ipp_portvlan_le_trust_params, kPortVlan) \
+  X(tev_qim_set_ipp_vlanl3if_le_trust_params, tev_qim_get_ipp_vlanl3if_le_trust_params, kVlanL3if) \
+  X(tev_qim_set_ipp_client_le_trust_params, tev_qim_get_ipp_client_le_trust_params, kClient)
+// clang-format on
+// Single-field pairs: setter, getter, kind, field.
+// clang-format off
+#define QOS_LE_FIELD_OPS(X)                                                                                                      \
+  X(tev_qim_set_ipp_port_le_mutation_table_index, tev_qim_get_ipp_port_le_mutation_table_index, kPort, kIppMutation)             \
+  X(tev_qim_set_ipp_port_le_qos_priority, tev_qim_get_ipp_port_le_qos_priority, kPort, kIppPriority)                             \
+  X(tev_qim_set_epp_port_le_qos_priority, tev_qim_get_epp_port_le_qos_priority, kPort, kEppPriority)                             \
+  X(tev_qim_set_epp_port_le_mutation_table_index, tev_qim_get_epp_port_le_mutation_table_index, kPort, kEppMutation)             \
+  X(tev_qim_set_ipp_portvlan_le_mutation_table_index, tev_qim_get_ipp_portvlan_le_mutation_table_index, kPortVlan, kIppMutation) \
+  X(tev_qim_set_ipp_portvlan_le_qos_priority, tev_qim_get_ipp_portvlan_le_qos_priority, kPortVlan, kIppPriority)                 \
+  X(tev_qim_set_epp_portvlan_le_qos_priority, tev_qim_get_epp_portvlan_le_qos_priority, kPortVlan, kEppPriority)                 \
+  X(tev_qim_set_epp_portvlan_le_mutation_table_index, tev_qim_get_epp_portvlan_le_mutation_table_index, kPortVlan, kEppMutation) \
+  X(tev_qim_set_ipp_vlanl3if_le_mutation_table_index, tev_qim_get_ipp_vlanl3if_le_mutation_table_index, kVlanL3if, kIppMutation) \
+  X(tev_qim_set_ipp_vlanl3if_le_qos_priority, tev_qim_get_ipp_vlanl3if_le_qos_priority, kVlanL3if, kIppPriority)                 \
+  X(tev_qim_set_epp_vlanl3if_le_qos_priority, tev_qim_get_epp_vlanl3if_le_qos_priority, kVlanL3if, kEppPriority)                 \
+  X(tev_qim_set_epp_vlanl3if_le_mutation_table_index, tev_qim_get_epp_vlanl3if_le_mutation_table_index, kVlanL3if, kEppMutation) \
+  X(tev_qim_set_ipp_client_le_mutation_table_index, tev_qim_get_ipp_client_le_mutation_table_index, kClient, kIppMutation)       \
+  X(tev_qim_set_ipp_client_le_qos_priority, tev_qim_get_ipp_client_le_qos_priority, kClient, kIppPriority)                       \
+  X(tev_qim_set_epp_client_le_qos_priority, tev_qim_get_epp_client_le_qos_priority, kClient, kEppPriority)                       \
+  X(tev_qim_set_epp_client_le_mutation_table_index, tev_qim_get_epp_client_le_mutation_table_index, kClient, kEppMutation)
+// clang-format on
+#define QOS_DEFINE_LE_TRUST_OPS(set, get, K)                            \
+  tev_status set(u32 asic, u32, u32 entity, const le_trust_params* p) { \
+    return set_trust(asic, K, entity, p);                               \
+  }                                                                     \
+  tev_status get(u32 asic, u32, u32 entity, le_trust_params* p) { return get_trust(asic, K, entity, p); }
+#define QOS_DEFINE_LE_FIELD_OPS(set, get, K, F)                                                         \
+  tev_status set(u32 asic, u32, u32 entity, u32 value) { return set_field(asic, K, F, entity, value); } \
+  tev_status get(u32 asic, u32, u32 entity, u32* value) { return get_field(asic, K, F, entity, value); }
+QOS_LE_TRUST_OPS(QOS_DEFINE_LE_TRUST_OPS)
+QOS_LE_FIELD_OPS(QOS_DEFINE_LE_FIELD_OPS)
+#undef QOS_DEFINE_LE_FIELD_OPS
+#undef QOS_DEFINE_LE_TRUST_OPS
 
 tev_status tev_qim_le_set_ipp_default_priority(u32 asic, u32, const le_default_priorities* prio) {
   return set_Ipp_default_priorities(asic, prio);

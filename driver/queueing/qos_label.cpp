@@ -1,6 +1,6 @@
 // QoS-label tables of the ingress and stack queue systems: per-label queue and
 // threshold class for stack and CPU traffic, their setters, readers, console
-// dump and entry counts, and the stubs of the core-queue labels.
+// dump and entry counts.
 #include <cstdio>
 
 #include "qim_records.h"
@@ -114,10 +114,5 @@ tev_status tev_get_num_entries_iqs_qos_lookup_table(u32 asic, u32* count) {
 tev_status tev_get_num_entries_sqs_qos_lookup_table(u32 asic, u32* count) {
   return qim::entry_count(asic, kSqs.reg, count, false);
 }
-
-// The core-queue labels exist in none of the variants' stack queue systems.
-tev_status tev_qim_set_sqs_core_data_qoslabel_table(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_set_sqs_core_cpu_qoslabel_table(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_get_num_qos_labels(void) { return 8; }
 
 }  // extern "C"

@@ -134,9 +134,6 @@ tev_status tev_dp_init_rmu_agent_free_list_table(u32 asic) {
   });
 }
 
-// The reorder list is the agent list.
-tev_status tev_dp_init_rmu_reorder_free_list_table(u32) { return ERR_ASIC_SW_OK; }
-
 // All four agents, and all four pools, at once; written whatever a set returned.
 tev_status tev_dp_init_rmu_agent_config(u32 asic) {
   return tev::write_from_zero(asic, reg::RmuAgentConfig, tev::kEveryEntry, kAgentDefaults, on_fail::or_all);
@@ -256,7 +253,7 @@ tev_status tev_rcpm_asic_stl_config(u32 asic, u32, rmu_service_transition* t, u3
   return st;
 }
 
-// ---- Counts and stubs ----
+// ---- Counts ----
 
 tev_status tev_get_num_entries_reassembly_engine(u32 asic, u32* count) {
   return tev::entry_count(asic, reg::RmuRreWrrInfo, count);
@@ -270,8 +267,6 @@ tev_status tev_get_num_entries_egress_data_engine(u32 asic, u32* count) {
 tev_status tev_get_num_entries_service_transition_table(u32 asic, u32* count) {
   return tev::entry_count(asic, reg::RmuServiceTransitionTable, count);
 }
-
-tev_status tev_rcpm_asic_rmu_sec_deq_fifo_threshold(u32, u32, u32*, u32) { return ERR_ASIC_SW_OK; }
 
 // ---- AQM settings of the RCP path ----
 

@@ -2,7 +2,7 @@
 // queue configurations, the four scheduler configurations, enables and empty
 // checks, the DPU start-up, the one-shot start-up settings, pool counts,
 // configuration reads, the replication engine's SQS input FIFO, the capability
-// record, the stubs of the core-queue family and the entry-count getters.
+// record and the entry-count getters.
 #include <algorithm>
 #include <iterator>
 
@@ -399,13 +399,6 @@ tev_status tev_qim_get_sqs_capability_info(u32* out) {
   return ERR_ASIC_SW_OK;
 }
 
-// The core-queue family exists in none of the variants' stack queue systems.
-tev_status tev_qim_sqs_core_queue_config(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_sqs_core_queue_enable(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_sqs_core_queue_empty_check(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_sqs_clear_core_queue_stats(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_sqs_clear_all_core_queue_stats(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_qim_sqs_stat_config(void) { return ERR_ASIC_SW_OK; }
 tev_status tev_get_sqs_core_queue_table_info_num_entries(u32, u32* count) { return zero_count(count); }
 tev_status tev_get_sqs_core_queue_table_num_entries(u32, u32* count) { return zero_count(count); }
 tev_status tev_qim_reg_get_sqs_enq_bytes_max_val(u32, u16* out) {

@@ -185,12 +185,4 @@ tev_status tev_sif_serdes_prbs_rx_or_tx_bar(u32 asic, u32, u32, u8* value, u32 w
   return st;
 }
 
-// Operations without hardware work in the common body.
-tev_status tev_write_SifSerdesTxEnCtrl(u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_sif_scratch_access(u32, u32, u32, u32*, u32) { return ERR_ASIC_SW_OK; }
-// The stack SerDes indirect window: the ORVEN driver defines its own.
-TEV_REPLACEABLE tev_status tev_write_SifSerdesAccAddrReg(u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_write_SifSerdesAccCtlReg(u32, u32, u32) { return ERR_ASIC_SW_OK; }
-TEV_REPLACEABLE tev_status tev_read_SifSerdesAccCtlReg(u32, u32, u32*) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -73,9 +73,6 @@ tev_status tev_slg_mac_ctrl_rxen(u32 asic, u32, u32 inst, u32 data_lane, u32 fla
   return lane_field(asic, inst, data_lane, slg::macrx::en, flag);
 }
 
-// Remote faults need no enable on a stack port.
-tev_status tev_slg_mac_remote_fault_enable(u32, u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 tev_status tev_slg_receive_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 prem_sel, u32 crc_sel, u32 mode) {
   if (prem_sel > kMaxReceivePremSel || crc_sel > kMaxReceiveCrcSel) return ERR_ASIC_SW_INVALID_PARAM;
   return each_data_lane(mode, lane, false, [&](u16 d) {

@@ -399,9 +399,6 @@ tev_status tev_sli_set_sligroupen(u32 asic, u32, u32 flag) {
   return tev::field_write(asic, fld::SliSwitchlinkControl2_switchlinkGroupEn, {}, u32{flag != 0});
 }
 
-// Kept for callers; the switch-link control needs nothing here.
-tev_status tev_sli_set_switchlink_control(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 tev_status tev_sli_get_sligroupofswitchlinks_num_entries(u32 asic, u32, u32* count) {
   if (!count) return ERR_ASIC_SW_NULL_PARAM;
   return asic_get_reg_num_entries(asic, reg::SliGroupOfSwitchlinksControl, count);

@@ -1,7 +1,8 @@
 // A variant manifest that drops, stubs and replaces (manifest_fixture/): the
 // library built from it exports what the manifest says, its stubs return their
-// rows' statuses, and its replaced operation runs the variant's body, both in
-// the shared library a host loads and in the archive the unit tests link.
+// rows' statuses (in place of the blocks' rows of the same names), and its
+// replaced operation runs the variant's body, both in the shared library a
+// host loads and in the archive the unit tests link.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -52,6 +53,19 @@ TEST_F(ManifestFixture, StubsReturnTheirRowsStatus) {
   EXPECT_EQ(call("tev_asic_forward_ready", 2), ERR_ASIC_DRIVER_UNINITIALIZED);
 }
 
+// The blocks' stub rows reach the variant where its manifest names none of
+// them, with their rows' answers.
+TEST_F(ManifestFixture, BlockStubRowsAnswerWhereTheManifestNamesNone) {
+  auto stop = reinterpret_cast<tev_status (*)(void)>(symbol("tev_quiet_check_stop_traffic"));
+  ASSERT_NE(stop, nullptr);
+  EXPECT_EQ(stop(), ERR_ASIC_SW_UNSUPPORTED_FEATURE);
+  u32 value = 7;
+  auto scratch = reinterpret_cast<tev_status (*)(u32, u32, u32, u32*, u32)>(symbol("tev_sif_scratch_access"));
+  ASSERT_NE(scratch, nullptr);
+  EXPECT_EQ(scratch(0, 0, 0, &value, 0), ERR_ASIC_SW_OK);
+  EXPECT_EQ(value, 7u) << "a stub leaves what it is given";
+}
+
 constexpr tev_status kFixtureBody = ERR_ASIC_SW_TEST_SUCCESS | ERR_ASIC_SW_TEST_FAILED;
 
 TEST_F(ManifestFixture, ReplacedOperationRunsTheVariantsBody) {
@@ -63,6 +77,9 @@ TEST_F(ManifestFixture, ReplacedOperationRunsTheVariantsBody) {
 TEST(ManifestFixtureArchive, ReplacedOperationRunsTheVariantsBody) {
   EXPECT_EQ(tev_sim_postpopulate(), kFixtureBody);
   EXPECT_EQ(tev_asic_workarounds(0), ERR_ASIC_SW_TEST_SUCCESS);
+  EXPECT_EQ(tev_asic_set_stub_mode(0), ERR_ASIC_SW_UNSUPPORTED_FEATURE)
+      << "the manifest's row, not the block's";
+  EXPECT_EQ(tev_quiet_check_stop_traffic(), ERR_ASIC_SW_UNSUPPORTED_FEATURE) << "the block's row";
 }
 
 }  // namespace

@@ -287,51 +287,51 @@ TEV_API tev_status tev_qc_pbc_buffer_list(const u32* asic, u32 core, u32 unused,
                                           const qc_field_row* rows);
 
 // Block checks: the block's probes and its exception list; the OR of the
-// statuses, *count the sum of the mismatches.
+// statuses, *count the sum of the mismatches. Rows: operation, block.
 // clang-format off
-#define TEV_QC_BLOCK_CHECKS(X) \
-  X(nif) \
-  X(msc) \
-  X(aqm) \
-  X(esm) \
-  X(sec) \
-  X(sup) \
-  X(ase) \
-  X(epp) \
-  X(frw) \
-  X(fse) \
-  X(ipp) \
-  X(nfl) \
-  X(plc) \
-  X(taq) \
-  X(tlq) \
-  X(xba) \
-  X(xbf) \
-  X(ile) \
-  X(egr) \
-  X(ele) \
-  X(rwe) \
-  X(hsh) \
-  X(ism) \
-  X(oft) \
-  X(tfq) \
-  X(tsq) \
-  X(fpe) \
-  X(epf) \
-  X(eqc) \
-  X(fps) \
-  X(igr) \
-  X(ipf) \
-  X(iqm) \
-  X(pbc) \
-  X(rmu) \
-  X(rre) \
-  X(sqs) \
-  X(cmm) \
-  X(sif) \
-  X(sli)
+#define TEV_QC_BLOCK_CHECKS(X)     \
+  X(tev_asic_nif_quiet_check, nif) \
+  X(tev_asic_msc_quiet_check, msc) \
+  X(tev_asic_aqm_quiet_check, aqm) \
+  X(tev_asic_esm_quiet_check, esm) \
+  X(tev_asic_sec_quiet_check, sec) \
+  X(tev_asic_sup_quiet_check, sup) \
+  X(tev_asic_ase_quiet_check, ase) \
+  X(tev_asic_epp_quiet_check, epp) \
+  X(tev_asic_frw_quiet_check, frw) \
+  X(tev_asic_fse_quiet_check, fse) \
+  X(tev_asic_ipp_quiet_check, ipp) \
+  X(tev_asic_nfl_quiet_check, nfl) \
+  X(tev_asic_plc_quiet_check, plc) \
+  X(tev_asic_taq_quiet_check, taq) \
+  X(tev_asic_tlq_quiet_check, tlq) \
+  X(tev_asic_xba_quiet_check, xba) \
+  X(tev_asic_xbf_quiet_check, xbf) \
+  X(tev_asic_ile_quiet_check, ile) \
+  X(tev_asic_egr_quiet_check, egr) \
+  X(tev_asic_ele_quiet_check, ele) \
+  X(tev_asic_rwe_quiet_check, rwe) \
+  X(tev_asic_hsh_quiet_check, hsh) \
+  X(tev_asic_ism_quiet_check, ism) \
+  X(tev_asic_oft_quiet_check, oft) \
+  X(tev_asic_tfq_quiet_check, tfq) \
+  X(tev_asic_tsq_quiet_check, tsq) \
+  X(tev_asic_fpe_quiet_check, fpe) \
+  X(tev_asic_epf_quiet_check, epf) \
+  X(tev_asic_eqc_quiet_check, eqc) \
+  X(tev_asic_fps_quiet_check, fps) \
+  X(tev_asic_igr_quiet_check, igr) \
+  X(tev_asic_ipf_quiet_check, ipf) \
+  X(tev_asic_iqm_quiet_check, iqm) \
+  X(tev_asic_pbc_quiet_check, pbc) \
+  X(tev_asic_rmu_quiet_check, rmu) \
+  X(tev_asic_rre_quiet_check, rre) \
+  X(tev_asic_sqs_quiet_check, sqs) \
+  X(tev_asic_cmm_quiet_check, cmm) \
+  X(tev_asic_sif_quiet_check, sif) \
+  X(tev_asic_sli_quiet_check, sli)
 // clang-format on
-#define TEV_QC_DECLARE_CHECK(b) TEV_API tev_status tev_asic_##b##_quiet_check(u32 asic, u32 core, u32 tla, u32* count);
+#define TEV_QC_DECLARE_CHECK(name, b) TEV_API tev_status name(u32 asic, u32 core, u32 tla, u32* count);
 TEV_QC_BLOCK_CHECKS(TEV_QC_DECLARE_CHECK)
 #undef TEV_QC_DECLARE_CHECK
 

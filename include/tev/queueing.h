@@ -1683,24 +1683,62 @@ extern "C" {
 #endif
 
 // QoS mode entries of the logical entities, one family per kind.
-#define TEV_QOS_LE_OPS(K)                                                                                      \
-  TEV_API tev_status tev_qim_set_ipp_##K##_le_trust_params(u32 asic, u32 core, u32 entity,                     \
-                                                           const le_trust_params* params);                     \
-  TEV_API tev_status tev_qim_get_ipp_##K##_le_trust_params(u32 asic, u32 core, u32 entity,                     \
-                                                           le_trust_params* params);                           \
-  TEV_API tev_status tev_qim_set_ipp_##K##_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32 index); \
-  TEV_API tev_status tev_qim_get_ipp_##K##_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32* index); \
-  TEV_API tev_status tev_qim_set_ipp_##K##_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);      \
-  TEV_API tev_status tev_qim_get_ipp_##K##_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);     \
-  TEV_API tev_status tev_qim_set_epp_##K##_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);      \
-  TEV_API tev_status tev_qim_get_epp_##K##_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);     \
-  TEV_API tev_status tev_qim_set_epp_##K##_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32 index); \
-  TEV_API tev_status tev_qim_get_epp_##K##_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32* index);
-TEV_QOS_LE_OPS(port)
-TEV_QOS_LE_OPS(portvlan)
-TEV_QOS_LE_OPS(vlanl3if)
-TEV_QOS_LE_OPS(client)
-#undef TEV_QOS_LE_OPS
+TEV_API tev_status tev_qim_set_ipp_port_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                        const le_trust_params* params);
+TEV_API tev_status tev_qim_get_ipp_port_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                        le_trust_params* params);
+TEV_API tev_status tev_qim_set_ipp_port_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32 index);
+TEV_API tev_status tev_qim_get_ipp_port_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32* index);
+TEV_API tev_status tev_qim_set_ipp_port_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_ipp_port_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_port_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_epp_port_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_port_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32 index);
+TEV_API tev_status tev_qim_get_epp_port_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32* index);
+TEV_API tev_status tev_qim_set_ipp_portvlan_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                            const le_trust_params* params);
+TEV_API tev_status tev_qim_get_ipp_portvlan_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                            le_trust_params* params);
+TEV_API tev_status tev_qim_set_ipp_portvlan_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32 index);
+TEV_API tev_status tev_qim_get_ipp_portvlan_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32* index);
+TEV_API tev_status tev_qim_set_ipp_portvlan_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_ipp_portvlan_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_portvlan_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_epp_portvlan_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_portvlan_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32 index);
+TEV_API tev_status tev_qim_get_epp_portvlan_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32* index);
+TEV_API tev_status tev_qim_set_ipp_vlanl3if_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                            const le_trust_params* params);
+TEV_API tev_status tev_qim_get_ipp_vlanl3if_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                            le_trust_params* params);
+TEV_API tev_status tev_qim_set_ipp_vlanl3if_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32 index);
+TEV_API tev_status tev_qim_get_ipp_vlanl3if_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32* index);
+TEV_API tev_status tev_qim_set_ipp_vlanl3if_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_ipp_vlanl3if_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_vlanl3if_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_epp_vlanl3if_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_vlanl3if_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32 index);
+TEV_API tev_status tev_qim_get_epp_vlanl3if_le_mutation_table_index(u32 asic, u32 core, u32 entity,
+                                                                    u32* index);
+TEV_API tev_status tev_qim_set_ipp_client_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                          const le_trust_params* params);
+TEV_API tev_status tev_qim_get_ipp_client_le_trust_params(u32 asic, u32 core, u32 entity,
+                                                          le_trust_params* params);
+TEV_API tev_status tev_qim_set_ipp_client_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32 index);
+TEV_API tev_status tev_qim_get_ipp_client_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32* index);
+TEV_API tev_status tev_qim_set_ipp_client_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_ipp_client_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_client_le_qos_priority(u32 asic, u32 core, u32 entity, u32 priority);
+TEV_API tev_status tev_qim_get_epp_client_le_qos_priority(u32 asic, u32 core, u32 entity, u32* priority);
+TEV_API tev_status tev_qim_set_epp_client_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32 index);
+TEV_API tev_status tev_qim_get_epp_client_le_mutation_table_index(u32 asic, u32 core, u32 entity, u32* index);
 
 TEV_API tev_status tev_qim_le_set_ipp_default_priority(u32 asic, u32 core, const le_default_priorities* prio);
 TEV_API tev_status tev_qim_le_set_epp_default_priority(u32 asic, u32 core, const le_default_priorities* prio);

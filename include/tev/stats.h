@@ -666,12 +666,12 @@ TEV_API tev_status tev_sm_set_fse_control_stats_en(u32 asic, u32 core, u32 fse, 
 // Readers add the counter of count entries (ports, or ring access
 // controllers) into the caller's slots; width getters answer the counter
 // field's width in bits (0 when the database cannot say).
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field)                                          \
-  TEV_API tev_status tev_sm_get_##name(u32 asic, u32 a1, u32 a2, u32 a3, u32 count, u32 entry, u64* out); \
-  TEV_API u32 tev_sm_get_size_##name(u32 asic);
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)                                        \
-  TEV_API tev_status tev_sm_get_##name(u32 asic, u32 a1, u32 a2, u32 count, u64* out); \
-  TEV_API u32 tev_sm_get_size_##name(u32 asic);
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field)                       \
+  TEV_API tev_status reader(u32 asic, u32 a1, u32 a2, u32 a3, u32 count, u32 entry, u64* out); \
+  TEV_API u32 width(u32 asic);
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)                 \
+  TEV_API tev_status reader(u32 asic, u32 a1, u32 a2, u32 count, u64* out); \
+  TEV_API u32 width(u32 asic);
 #include "tev/sm_counters.def"
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER

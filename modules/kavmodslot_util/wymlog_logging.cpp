@@ -131,33 +131,35 @@ void reset_wymlog() {
 
 using namespace kavmodslot;
 
-// The platform's message definitions, one chain ended by an all-zero record.
-#define VERDOS_DEFS(X)                                                                                \
-  X(PS_FAULT, PS_REMOVED, 2506, 0x04000002, -1, "PS%s")                                               \
-  X(PS_REMOVED, PS_INSERTED, 2505, 0x04000002, -1, "PS%s")                                            \
-  X(PS_INSERTED, SPA_REMOVED, 2504, 0x04000002, -1, "PS%s")                                           \
-  X(SPA_REMOVED, SPA_INSERTED, 2503, 0x04000002, -1, "SPA removed from subslot %s")                   \
-  X(SPA_INSERTED, TRANSCEIVER_REMOVED, 2502, 0x04000002, -1, "SPA inserted in subslot %s")            \
-  X(TRANSCEIVER_REMOVED, TRANSCEIVER_INSERTED, 2501, 0x04000002, -1, "Transceiver module removed from %s") \
-  X(TRANSCEIVER_INSERTED, DIAGNOSTICS_FAILED, 2500, 0x04000002, -1, "Transceiver module inserted in %s")   \
-  X(DIAGNOSTICS_FAILED, DIAGNOSTICS_PASSED, 2333, 0x04000002, 0, "Diagnostics %s failed")             \
-  X(DIAGNOSTICS_PASSED, PLATFORM_FAN_NOT_CONF, 2332, 0x04000002, 0, "Diagnostics %s passed")          \
-  X(PLATFORM_FAN_NOT_CONF, PLATFORM_FAN_NOT_FUNC, 2325, 0x04000003, 0, "MWYMLOG FAN NOT CONFIGURED : %s") \
-  X(PLATFORM_FAN_NOT_FUNC, PLATFORM_FAN_PRESENT, 2324, 0x04000002, 0, "MWYMLOG FAN NOT FUNCTIONING: %s")  \
-  X(PLATFORM_FAN_PRESENT, PLATFORM_FAN_NOT_PRESENT, 2326, 0x04000002, -1, "MWYMLOG FAN PRESENT : %s")     \
-  X(PLATFORM_FAN_NOT_PRESENT, PLATFORM_FAN_SHUT, 2323, 0x04000002, -1, "MWYMLOG FAN NOT PRESENT : %s")    \
-  X(PLATFORM_FAN_SHUT, PLATFORM_FAN_CRITICAL, 2322, 0x04000001, 0, "MWYMLOG FAN SHUTDOWN : %s")           \
-  X(PLATFORM_FAN_CRITICAL, PLATFORM_FAN_WARNING, 2321, 0x04000002, 0, "MWYMLOG FAN CRITICAL: %s")         \
-  X(PLATFORM_FAN_WARNING, PLATFORM_COLD_ERROR, 2320, 0x04000003, 0, "MWYMLOG FAN WARNING : %s")           \
-  X(PLATFORM_COLD_ERROR, PLATFORM_HOT_ERROR, 2311, 0x05000001, 30, "MWYMLOG TEMP COLD ERROR : %s")        \
-  X(PLATFORM_HOT_ERROR, PLATFORM_DEBUG, 2310, 0x05000001, 30, "MWYMLOG TEMP HOT ERROR : %s")              \
-  X(PLATFORM_DEBUG, PLATFORM_CRITICAL, 2302, 0x04000002, 0, "MWYMLOG DEBUG: %s")                          \
-  X(PLATFORM_CRITICAL, PLATFORM_START, 2301, 0x04000001, 0, "MWYMLOG CRITICAL: %s")
+// The platform's message definitions, one chain ended by an all-zero record:
+// definition, next definition, name, number, class, value, format.
+// clang-format off
+#define VERDOS_DEFS(X)                                                                                                                                                       \
+  X(wymlogmsg_VERDOS_PS_FAULT_def, wymlogmsg_VERDOS_PS_REMOVED_def, "PS_FAULT", 2506, 0x04000002, -1, "PS%s")                                                                \
+  X(wymlogmsg_VERDOS_PS_REMOVED_def, wymlogmsg_VERDOS_PS_INSERTED_def, "PS_REMOVED", 2505, 0x04000002, -1, "PS%s")                                                           \
+  X(wymlogmsg_VERDOS_PS_INSERTED_def, wymlogmsg_VERDOS_SPA_REMOVED_def, "PS_INSERTED", 2504, 0x04000002, -1, "PS%s")                                                         \
+  X(wymlogmsg_VERDOS_SPA_REMOVED_def, wymlogmsg_VERDOS_SPA_INSERTED_def, "SPA_REMOVED", 2503, 0x04000002, -1, "SPA removed from subslot %s")                                 \
+  X(wymlogmsg_VERDOS_SPA_INSERTED_def, wymlogmsg_VERDOS_TRANSCEIVER_REMOVED_def, "SPA_INSERTED", 2502, 0x04000002, -1, "SPA inserted in subslot %s")                         \
+  X(wymlogmsg_VERDOS_TRANSCEIVER_REMOVED_def, wymlogmsg_VERDOS_TRANSCEIVER_INSERTED_def, "TRANSCEIVER_REMOVED", 2501, 0x04000002, -1, "Transceiver module removed from %s")  \
+  X(wymlogmsg_VERDOS_TRANSCEIVER_INSERTED_def, wymlogmsg_VERDOS_DIAGNOSTICS_FAILED_def, "TRANSCEIVER_INSERTED", 2500, 0x04000002, -1, "Transceiver module inserted in %s")   \
+  X(wymlogmsg_VERDOS_DIAGNOSTICS_FAILED_def, wymlogmsg_VERDOS_DIAGNOSTICS_PASSED_def, "DIAGNOSTICS_FAILED", 2333, 0x04000002, 0, "Diagnostics %s failed")                    \
+  X(wymlogmsg_VERDOS_DIAGNOSTICS_PASSED_def, wymlogmsg_VERDOS_PLATFORM_FAN_NOT_CONF_def, "DIAGNOSTICS_PASSED", 2332, 0x04000002, 0, "Diagnostics %s passed")                 \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_NOT_CONF_def, wymlogmsg_VERDOS_PLATFORM_FAN_NOT_FUNC_def, "PLATFORM_FAN_NOT_CONF", 2325, 0x04000003, 0, "MWYMLOG FAN NOT CONFIGURED : %s") \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_NOT_FUNC_def, wymlogmsg_VERDOS_PLATFORM_FAN_PRESENT_def, "PLATFORM_FAN_NOT_FUNC", 2324, 0x04000002, 0, "MWYMLOG FAN NOT FUNCTIONING: %s")  \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_PRESENT_def, wymlogmsg_VERDOS_PLATFORM_FAN_NOT_PRESENT_def, "PLATFORM_FAN_PRESENT", 2326, 0x04000002, -1, "MWYMLOG FAN PRESENT : %s")      \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_NOT_PRESENT_def, wymlogmsg_VERDOS_PLATFORM_FAN_SHUT_def, "PLATFORM_FAN_NOT_PRESENT", 2323, 0x04000002, -1, "MWYMLOG FAN NOT PRESENT : %s") \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_SHUT_def, wymlogmsg_VERDOS_PLATFORM_FAN_CRITICAL_def, "PLATFORM_FAN_SHUT", 2322, 0x04000001, 0, "MWYMLOG FAN SHUTDOWN : %s")               \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_CRITICAL_def, wymlogmsg_VERDOS_PLATFORM_FAN_WARNING_def, "PLATFORM_FAN_CRITICAL", 2321, 0x04000002, 0, "MWYMLOG FAN CRITICAL: %s")         \
+  X(wymlogmsg_VERDOS_PLATFORM_FAN_WARNING_def, wymlogmsg_VERDOS_PLATFORM_COLD_ERROR_def, "PLATFORM_FAN_WARNING", 2320, 0x04000003, 0, "MWYMLOG FAN WARNING : %s")            \
+  X(wymlogmsg_VERDOS_PLATFORM_COLD_ERROR_def, wymlogmsg_VERDOS_PLATFORM_HOT_ERROR_def, "PLATFORM_COLD_ERROR", 2311, 0x05000001, 30, "MWYMLOG TEMP COLD ERROR : %s")          \
+  X(wymlogmsg_VERDOS_PLATFORM_HOT_ERROR_def, wymlogmsg_VERDOS_PLATFORM_DEBUG_def, "PLATFORM_HOT_ERROR", 2310, 0x05000001, 30, "MWYMLOG TEMP HOT ERROR : %s")                 \
+  X(wymlogmsg_VERDOS_PLATFORM_DEBUG_def, wymlogmsg_VERDOS_PLATFORM_CRITICAL_def, "PLATFORM_DEBUG", 2302, 0x04000002, 0, "MWYMLOG DEBUG: %s")                                 \
+  X(wymlogmsg_VERDOS_PLATFORM_CRITICAL_def, wymlogmsg_VERDOS_PLATFORM_START_def, "PLATFORM_CRITICAL", 2301, 0x04000001, 0, "MWYMLOG CRITICAL: %s")
+// clang-format on
 
-#define VERDOS_DECLARE(name, next, number, cls, value, format) extern const wymlog_msg_def wymlogmsg_VERDOS_##name##_def;
-#define VERDOS_DEFINE(name, next, number, cls, value, format)                                                 \
-  const wymlog_msg_def wymlogmsg_VERDOS_##name##_def = {&wymlogmsg_VERDOS_##next##_def, wymlogfac_VERDOS, #name, \
-                                                        number, cls, value, format, 0};
+#define VERDOS_DECLARE(def, next, name, number, cls, value, format) extern const wymlog_msg_def def;
+#define VERDOS_DEFINE(def, next, name, number, cls, value, format) \
+  const wymlog_msg_def def = {&next, wymlogfac_VERDOS, name, number, cls, value, format, 0};
 
 extern "C" {
 

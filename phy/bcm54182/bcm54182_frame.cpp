@@ -31,7 +31,8 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3);
 
 // The library's own table, reached by a hidden name so that another plug-in's
 // export of the same name never stands in for it.
-const ephy::driver_spec kSpec{2, sizeof(bcm54182_context), &bcm54182_local_callins, true, attach, nullptr, nullptr};
+const ephy::driver_lifecycle kLifecycle{
+    2, sizeof(bcm54182_context), &bcm54182_local_callins, true, attach, nullptr, nullptr};
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
   if (!handle) {
@@ -39,7 +40,7 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
     trace(bcm54182_frame_msgs, MSG_ATTACH_NULL, kError);
     return EPHY_BAD_ARG;
   }
-  return ephy::attach(handle, a1, a2, a3, kSpec);
+  return ephy::attach(handle, a1, a2, a3, kLifecycle);
 }
 
 constexpr char kChipText[] = "BCM 54182";
@@ -198,7 +199,7 @@ dev_ephy_obj* bcm54182_dev_ephy_create(const dev_ephy_create_args* args) {
   c->qsgmii_phy_addr = 8;
   c->lpn = static_cast<u16>(rec->lpn);
   c->asic = static_cast<u8>(rec->asic_num);
-  ephy::init_object(obj, kSpec, args, c);
+  ephy::init_object(obj, kLifecycle, args, c);
   trace(bcm54182_frame_msgs, MSG_PORT_LPN, kDebug, u32{c->lpn}, u32{c->phy_port});
   trace(bcm54182_frame_msgs, MSG_PORT_MDIO, kDebug, u32{c->mdio_port}, u32{c->asic});
   return obj;

@@ -46,8 +46,8 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3);
 
 // The framework of this system stores no default destroy entry, so the
 // driver stores the common one: dev_destroy frees the context and the object.
-const ephy::driver_spec kSpec{3, sizeof(bcm82758_context), &ephy_active_callins, false, attach, nullptr,
-                              ephy::destroy};
+const ephy::driver_lifecycle kLifecycle{
+    3, sizeof(bcm82758_context), &ephy_active_callins, false, attach, nullptr, ephy::destroy};
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
   auto* obj = static_cast<dev_ephy_obj*>(handle);
@@ -66,7 +66,7 @@ using namespace bcm82758;
 extern "C" {
 
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   bcm82758_context* c = ctx(obj);
   ephy::port_fields f = ephy::read_port_fields(args->port_desc);

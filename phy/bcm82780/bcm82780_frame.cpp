@@ -25,13 +25,13 @@ constexpr Reg kPowerCtrl{1, 0xC8DA, "c8d8"};
 constexpr Reg kTwoWireMaster{1, 0x8000, "TWO_WIRE_CNTL_REG"};
 constexpr u16 kReset = 0x8000;
 
-const ephy::driver_spec kSpec{2,
-                              sizeof(bcm82780_context),
-                              &bcm82780_ephy_active_callins,
-                              true,
-                              bcm82780_dev_ephy_attach,
-                              nullptr,
-                              ephy::destroy};
+const ephy::driver_lifecycle kLifecycle{2,
+                                        sizeof(bcm82780_context),
+                                        &bcm82780_ephy_active_callins,
+                                        true,
+                                        bcm82780_dev_ephy_attach,
+                                        nullptr,
+                                        ephy::destroy};
 
 }  // namespace
 
@@ -73,7 +73,7 @@ extern "C" {
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) { return bcm82780_dev_ephy_create(args); }
 
 dev_ephy_obj* bcm82780_dev_ephy_create(const dev_ephy_create_args* args) {
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   bcm82780_context* c = ctx(obj);
   const ephy_port_desc* desc = args->port_desc;
@@ -89,7 +89,9 @@ dev_ephy_obj* bcm82780_dev_ephy_create(const dev_ephy_create_args* args) {
   return obj;
 }
 
-u32 bcm82780_dev_ephy_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kSpec); }
+u32 bcm82780_dev_ephy_attach(void* obj, u32 a1, u32 a2, u32 a3) {
+  return ephy::attach(obj, a1, a2, a3, kLifecycle);
+}
 
 dev_ephy_status bcm82780_dev_ephy_init(dev_ephy_obj* obj) {
   if (!ctx(obj)) return EPHY_BAD_ARG;

@@ -33,8 +33,8 @@ dev_ephy_status write_reg(dev_ephy_obj* obj, u32 mode, u32 devad, u32 page, u32 
 
 namespace {
 
-const ephy::driver_spec kSpec{kTypeCode,         sizeof(bcm84324_context), &ephy_active_callins, true,
-                              dev_ephy_attach,   nullptr,                  ephy::destroy};
+const ephy::driver_lifecycle kLifecycle{
+    kTypeCode, sizeof(bcm84324_context), &ephy_active_callins, true, dev_ephy_attach, nullptr, ephy::destroy};
 
 // The one attribute object every I/O lock is initialised from; its type is
 // set to recursive again at each creation.
@@ -64,7 +64,7 @@ u32 bcm84324_log_flag = kLogFlagAtLoad;
 void dev_ephy_set_bcm84324_log_flag(u32 flag) { bcm84324_log_flag = flag; }
 
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   init_lock(obj);
   bcm84324_context* c = ctx(obj);
@@ -82,7 +82,7 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   return obj;
 }
 
-u32 dev_ephy_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kSpec); }
+u32 dev_ephy_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kLifecycle); }
 
 dev_ephy_status dev_ephy_read_reg(dev_ephy_obj* obj, u32 mode, u32 devad, u32 page, u32 reg, u16* value) {
   return read_reg(obj, mode, devad, page, reg, value);

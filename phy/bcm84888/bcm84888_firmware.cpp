@@ -190,12 +190,12 @@ dev_ephy_status dwld_ucode(dev_ephy_obj* obj) {
   switch (id2 & 0xF) {
     case 0:
       t(MSG_FOR_A0, kDebug, name(obj).text);
-      image = BCM8488_A0;
+      image = _binary_BCM8488_A0_start;
       length = BCM8488_A0_len;
       break;
     case 1:
       t(MSG_FOR_B0, kDebug, name(obj).text);
-      image = BCM8488_B0;
+      image = _binary_BCM8488_B0_start;
       length = BCM8488_B0_len;
       break;
     default:

@@ -71,8 +71,8 @@ void destroy(void** handle);
 
 extern const ephy_callin_table bcm84888_ephy_active_callins;
 
-const ephy::driver_spec kSpec{2, sizeof(bcm84888_context), &bcm84888_ephy_active_callins, true, attach, detach,
-                              destroy};
+const ephy::driver_lifecycle kLifecycle{
+    2, sizeof(bcm84888_context), &bcm84888_ephy_active_callins, true, attach, detach, destroy};
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
   auto* obj = static_cast<dev_ephy_obj*>(handle);
@@ -85,7 +85,7 @@ u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
     return EPHY_BAD_ARG;
   }
   trace_xcvr(bcm84888_frame_msgs, MSG_ATTACH, kDebug, name(obj).text);
-  ephy::attach(obj, a1, a2, a3, kSpec);
+  ephy::attach(obj, a1, a2, a3, kLifecycle);
   u32 lpn = ctx(obj)->lpn;
   if (in_registry(lpn)) {
     bcm84888_ephy[lpn] = obj;
@@ -258,7 +258,7 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
     dev_free(c);
     return nullptr;
   }
-  ephy::init_object(obj, kSpec, args, c);
+  ephy::init_object(obj, kLifecycle, args, c);
   trace_xcvr(bcm84888_frame_msgs, MSG_CREATE, kDebug, name(obj).text, static_cast<void*>(obj));
   return obj;
 }

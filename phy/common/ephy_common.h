@@ -32,7 +32,7 @@ void trace_xcvr(const vtlog_msg_table& table, unsigned msg, int level, A... args
 }
 
 // What differs between drivers in the object's life.
-struct driver_spec {
+struct driver_lifecycle {
   u32 type_code;
   size_t context_size;
   // Attach installs the guard with this table behind it, or this table itself.
@@ -51,13 +51,14 @@ const ephy_callin_table* do_nothing_callins();
 // id, type, descriptor and 16-byte name stored, the zero-filled context of
 // context_size hung on it, the do-nothing table and the host's access
 // operations installed. The driver fills its context afterwards.
-dev_ephy_obj* create(const driver_spec& spec, const dev_ephy_create_args* args);
+dev_ephy_obj* create(const driver_lifecycle& life, const dev_ephy_create_args* args);
 // The same steps on an object and context the driver allocated itself: the
 // object is zero-filled and framework-initialised, then filled as above; the
 // context is hung on it as it is.
-void init_object(dev_ephy_obj* obj, const driver_spec& spec, const dev_ephy_create_args* args, void* ctx);
+void init_object(dev_ephy_obj* obj, const driver_lifecycle& life, const dev_ephy_create_args* args,
+                 void* ctx);
 // Attach: 2 for a null object; else the framework's attach, then the tables.
-u32 attach(void* obj, u32 a1, u32 a2, u32 a3, const driver_spec& spec);
+u32 attach(void* obj, u32 a1, u32 a2, u32 a3, const driver_lifecycle& life);
 // Detach: the do-nothing table back in force, then the framework's detach.
 u32 detach(dev_ephy_obj* obj, u32 a1, u32 a2, u32 a3);
 // Destroy: nothing for a null handle address or an empty handle; else deinit,

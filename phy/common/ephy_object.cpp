@@ -1,5 +1,5 @@
 // The PHY device object's life: create, attach and destroy as every driver
-// runs them, with what differs between drivers in a driver_spec.
+// runs them, with what differs between drivers in a driver_lifecycle.
 #include "ephy_common.h"
 #include "vtlog.h"
 
@@ -10,29 +10,30 @@ VTLOG_MESSAGES(ephy_object_msgs, EPHY_OBJECT_MSGS)
 
 namespace ephy {
 
-dev_ephy_obj* create(const driver_spec& spec, const dev_ephy_create_args* args) {
+dev_ephy_obj* create(const driver_lifecycle& life, const dev_ephy_create_args* args) {
   if (!args) return nullptr;
   auto* obj = static_cast<dev_ephy_obj*>(dev_malloc(sizeof(dev_ephy_obj)));
   if (!obj) return nullptr;
-  void* ctx = dev_malloc(spec.context_size);
+  void* ctx = dev_malloc(life.context_size);
   if (!ctx) {
     dev_free(obj);
     return nullptr;
   }
-  dev_memset(ctx, 0, spec.context_size);
-  init_object(obj, spec, args, ctx);
+  dev_memset(ctx, 0, life.context_size);
+  init_object(obj, life, args, ctx);
   return obj;
 }
 
-void init_object(dev_ephy_obj* obj, const driver_spec& spec, const dev_ephy_create_args* args, void* ctx) {
+void init_object(dev_ephy_obj* obj, const driver_lifecycle& life, const dev_ephy_create_args* args,
+                 void* ctx) {
   dev_memset(obj, 0, sizeof(*obj));
   dev_base_init(obj);
   dev_base_obj& base = obj->base;
-  base.own_ops.attach = base.class_ops.attach = spec.attach;
-  if (spec.detach) base.own_ops.detach = base.class_ops.detach = spec.detach;
-  if (spec.destroy) base.own_ops.destroy = base.class_ops.destroy = spec.destroy;
+  base.own_ops.attach = base.class_ops.attach = life.attach;
+  if (life.detach) base.own_ops.detach = base.class_ops.detach = life.detach;
+  if (life.destroy) base.own_ops.destroy = base.class_ops.destroy = life.destroy;
   base.id = args->id;
-  base.type = spec.type_code;
+  base.type = life.type_code;
   base.port_desc = args->port_desc;
   base.name_ptr = base.name;
   // A record without a name leaves the name empty instead of reading through null.
@@ -42,15 +43,15 @@ void init_object(dev_ephy_obj* obj, const driver_spec& spec, const dev_ephy_crea
   obj->access_ops = args->access_ops;
 }
 
-u32 attach(void* handle, u32 a1, u32 a2, u32 a3, const driver_spec& spec) {
+u32 attach(void* handle, u32 a1, u32 a2, u32 a3, const driver_lifecycle& life) {
   auto* obj = static_cast<dev_ephy_obj*>(handle);
   if (!obj) return EPHY_BAD_ARG;
   dev_base_attach(obj, a1, a2, a3);
-  if (spec.guarded) {
+  if (life.guarded) {
     obj->callins = &ephy_local_guard_callins;
-    obj->chip_callins = spec.chip_callins;
+    obj->chip_callins = life.chip_callins;
   } else {
-    obj->callins = spec.chip_callins;
+    obj->callins = life.chip_callins;
   }
   return EPHY_OK;
 }

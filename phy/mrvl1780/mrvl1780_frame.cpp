@@ -8,9 +8,10 @@ namespace {
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3);
 
-const ephy::driver_spec kSpec{2, sizeof(mrvl1780_ctx), &ephy_active_callins, true, attach, nullptr, nullptr};
+const ephy::driver_lifecycle kLifecycle{
+    2, sizeof(mrvl1780_ctx), &ephy_active_callins, true, attach, nullptr, nullptr};
 
-u32 attach(void* handle, u32 a1, u32 a2, u32 a3) { return ephy::attach(handle, a1, a2, a3, kSpec); }
+u32 attach(void* handle, u32 a1, u32 a2, u32 a3) { return ephy::attach(handle, a1, a2, a3, kLifecycle); }
 
 // Stub rows: no hardware; outputs, where the slot has one, set to 0 (a null
 // output answers 4).
@@ -99,7 +100,7 @@ const ephy_callin_table ephy_active_callins = {
 };
 
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   const ephy_port_desc* desc = ephy::port_desc(obj);
   const ephy_port_rec* rec = desc ? desc->port_rec : nullptr;

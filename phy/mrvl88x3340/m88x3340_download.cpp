@@ -142,8 +142,9 @@ dev_ephy_status dev_ephy_dwld_uCode(dev_ephy_obj* obj) {
   if (load_for(obj) != EPHY_OK) return EPHY_FAIL;
   const bool is_3540 = c->phy_type == MRVL_PHY_88x3540;
   ImageBuffer image;
-  switch (copy_image(obj, is_3540 ? mrvl88x3540_ucode_v0A0D0000 : mrvl88x3340_ucode_v0310,
-                     is_3540 ? mrvl88x3540_ucode_v0A0D0000_len : mrvl88x3340_ucode_v0310_len, &image)) {
+  switch (copy_image(
+      obj, is_3540 ? _binary_mrvl88x3540_ucode_v0A0D0000_start : _binary_mrvl88x3340_ucode_v0310_start,
+      is_3540 ? mrvl88x3540_ucode_v0A0D0000_len : mrvl88x3340_ucode_v0310_len, &image)) {
     case image_copy::ok: break;
     case image_copy::no_memory: t(MSG_MALLOC_FAILED, kError, name(obj).text); return EPHY_FAIL;
     case image_copy::empty_host_image: return EPHY_FAIL;

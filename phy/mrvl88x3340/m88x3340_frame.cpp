@@ -62,12 +62,12 @@ ephy::Name caller_name(const mtd_dev* dev) {
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3);
 
-const ephy::driver_spec kSpec{2, sizeof(m88x3340_context), &m88x3340_ephy_active_callins, true, attach, nullptr,
-                              nullptr};
+const ephy::driver_lifecycle kLifecycle{
+    2, sizeof(m88x3340_context), &m88x3340_ephy_active_callins, true, attach, nullptr, nullptr};
 
 u32 attach(void* handle, u32 a1, u32 a2, u32 a3) {
   auto* obj = static_cast<dev_ephy_obj*>(handle);
-  const u32 status = ephy::attach(obj, a1, a2, a3, kSpec);
+  const u32 status = ephy::attach(obj, a1, a2, a3, kLifecycle);
   if (status != EPHY_OK) return status;
   m88x3340_context* c = ctx(obj);
   if (c && c->lpn < MRVL3340_PORTS) mrvl3340_ephy[c->lpn] = obj;
@@ -354,7 +354,7 @@ const ephy_callin_table m88x3340_ephy_active_callins = {
 
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   if (!args || !args->port_desc || !args->port_desc->port_rec) return nullptr;
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   const ephy_port_rec* rec = args->port_desc->port_rec;
   m88x3340_context* c = ctx(obj);

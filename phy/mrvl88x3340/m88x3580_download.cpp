@@ -145,7 +145,8 @@ dev_ephy_status m88x3580_quad_download(dev_ephy_obj* obj, u32 quad, u8* lpns_out
   m88x3340_context* c = ctx(obj);
   if (!c) return EPHY_FAIL;
   ImageBuffer image;
-  switch (copy_image(obj, mrvl88x3580_ucode_v0A0E0300, mrvl88x3580_ucode_v0A0E0300_len, &image)) {
+  switch (
+      copy_image(obj, _binary_mrvl88x3580_ucode_v0A0E0300_start, mrvl88x3580_ucode_v0A0E0300_len, &image)) {
     case image_copy::ok: break;
     case image_copy::no_memory: t(MSG_MALLOC_FAILED, kError, name(obj).text); return EPHY_FAIL;
     case image_copy::empty_host_image: return EPHY_FAIL;

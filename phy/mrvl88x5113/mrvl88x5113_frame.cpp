@@ -51,8 +51,9 @@ constexpr u32 kClause45 = 1;
 // The lane status words the API library reads after a start or a mode change.
 bool warm_answered(u16 reg) { return reg == 0xF200 || reg == 0xF280 || reg == 0xF300 || reg == 0xF380; }
 
-const ephy::driver_spec kSpec{kTypeCode,       sizeof(m88x5113_context), &ephy_active_callins, true,
-                              m88x5113_attach, nullptr,                  m88x5113_destroy};
+const ephy::driver_lifecycle kLifecycle{
+    kTypeCode, sizeof(m88x5113_context), &ephy_active_callins, true, m88x5113_attach,
+    nullptr,   m88x5113_destroy};
 
 dev_ephy_status read_traced(dev_ephy_obj* obj, u32 mode, u16 mmd, u32 page, u16 reg, const char* label,
                             u16* value) {
@@ -233,7 +234,7 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   if (args && args->name) memcpy(label, args->name, 16);
   note(MSG_CREATE, kNotice, label);
   if (!args || !args->port_desc) return nullptr;
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   m88x5113_context* c = ctx(obj);
   c->phy_num = args->phy_num;
@@ -249,7 +250,7 @@ dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   return obj;
 }
 
-u32 m88x5113_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kSpec); }
+u32 m88x5113_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kLifecycle); }
 
 void m88x5113_destroy(void** handle) {
   if (!handle || !*handle) return;

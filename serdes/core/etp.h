@@ -46,9 +46,9 @@ enum {
 /* ---- Module handle and its register callbacks ---- */
 typedef struct etp_module_handle etp_module_handle;
 
-typedef int (*etp_reg_read_fn)(etp_module_handle *handle, u32 offset, u32 *value);
-typedef u32 (*etp_reg_write_fn)(etp_module_handle *handle, u32 offset, u32 value);
-typedef u32 (*etp_mbox_intr_fn)(etp_module_handle *handle, u32 uplink_len);
+typedef int (*etp_reg_read_fn)(etp_module_handle* handle, u32 offset, u32* value);
+typedef u32 (*etp_reg_write_fn)(etp_module_handle* handle, u32 offset, u32 value);
+typedef u32 (*etp_mbox_intr_fn)(etp_module_handle* handle, u32 uplink_len);
 
 /* Caller-owned, only read by the library; may be shared by many handles. */
 typedef struct etp_module_callbacks {
@@ -68,8 +68,8 @@ typedef struct etp_module_callbacks {
 struct etp_module_handle {
   u32 module_type;
   u32 id;
-  etp_module_callbacks *callbacks;
-  void *user_info;
+  etp_module_callbacks* callbacks;
+  void* user_info;
 };
 
 /* ---- Mailbox message: request out, response back in the same buffer ---- */
@@ -240,155 +240,155 @@ typedef struct etp_rx_info {
 extern int etp_dbg_level; /* 2 error, 3 information, 4 register debug */
 
 int etp_usleep(u32 usec);
-void etp_wait(etp_module_handle *handle);
-int etp_printf(const char *fmt, ...) __attribute__((format(printf, 1, 2)));
+void etp_wait(etp_module_handle* handle);
+int etp_printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void etp_host_intr_enable(u32 intr_id);
-u32 etp_wait_aneg_complete(etp_module_handle *handle, u32 channel);
-u32 etp_wait_trng_complete_failure(etp_module_handle *handle, u32 channel);
-u32 etp_get_chip_info(void *arg0, void *arg1);
+u32 etp_wait_aneg_complete(etp_module_handle* handle, u32 channel);
+u32 etp_wait_trng_complete_failure(etp_module_handle* handle, u32 channel);
+u32 etp_get_chip_info(void* arg0, void* arg1);
 
-u32 etp_reg_read(etp_module_handle *handle, u32 offset);
-void etp_reg_write(etp_module_handle *handle, u32 offset, u32 value);
+u32 etp_reg_read(etp_module_handle* handle, u32 offset);
+void etp_reg_write(etp_module_handle* handle, u32 offset, u32 value);
 
 /* ---- Mailbox ---- */
-extern const char *const etp_err_msg[21];
-extern const char *const etp_err_msg_sdk[12];
-extern const char *const etp_err_msg_unknown;
-const char *etp_get_err_msg(u32 code);
+extern const char* const etp_err_msg[21];
+extern const char* const etp_err_msg_sdk[12];
+extern const char* const etp_err_msg_unknown;
+const char* etp_get_err_msg(u32 code);
 
-u32 etp_mbmain_init(etp_module_handle *handle);
-u32 etp_mbmain_send_data(etp_module_handle *handle, etp_mbox_msg *msg, u32 length);
-u32 etp_mbmain_wait_for_response(etp_module_handle *handle, etp_mbox_msg *msg, u32 *capacity);
-u32 etp_mbmain_receive_data(etp_module_handle *handle, etp_mbox_msg *msg, u32 length);
-u32 etp_mbmain_irq_handler(etp_module_handle *handle);
-u32 etp_mbmain_get_serdes_mcu_status(etp_module_handle *handle);
-u32 etp_mbmain_get_mcu_timestamp(etp_module_handle *handle, u32 *timestamp);
-u32 etp_mbmain_print_status(etp_module_handle *handle);
+u32 etp_mbmain_init(etp_module_handle* handle);
+u32 etp_mbmain_send_data(etp_module_handle* handle, etp_mbox_msg* msg, u32 length);
+u32 etp_mbmain_wait_for_response(etp_module_handle* handle, etp_mbox_msg* msg, u32* capacity);
+u32 etp_mbmain_receive_data(etp_module_handle* handle, etp_mbox_msg* msg, u32 length);
+u32 etp_mbmain_irq_handler(etp_module_handle* handle);
+u32 etp_mbmain_get_serdes_mcu_status(etp_module_handle* handle);
+u32 etp_mbmain_get_mcu_timestamp(etp_module_handle* handle, u32* timestamp);
+u32 etp_mbmain_print_status(etp_module_handle* handle);
 
 /* ---- MCU control and firmware ---- */
-u32 etp_sys_download_binary_fw(etp_module_handle *handle, const u8 *image, u32 size);
-u32 etp_sys_enable_serdes_mcu(etp_module_handle *handle, u32 enable);
-u32 etp_sys_get_serdes_mcu_status(etp_module_handle *handle);
-u32 etp_sys_get_firmware_version(etp_module_handle *handle, u32 *version /* major, minor, patch */);
-u32 etp_sys_get_los_status(etp_module_handle *handle, u32 lane, u32 *flag);
-u32 etp_sys_get_aneg_complete_status(etp_module_handle *handle, u32 lane, u32 *flag);
-u32 etp_sys_get_trng_complete_status(etp_module_handle *handle, u32 lane, u32 *complete, u32 *failed);
-u32 etp_sys_get_cdr_lol_status(etp_module_handle *handle, u32 lane, u32 *flag);
+u32 etp_sys_download_binary_fw(etp_module_handle* handle, const u8* image, u32 size);
+u32 etp_sys_enable_serdes_mcu(etp_module_handle* handle, u32 enable);
+u32 etp_sys_get_serdes_mcu_status(etp_module_handle* handle);
+u32 etp_sys_get_firmware_version(etp_module_handle* handle, u32* version /* major, minor, patch */);
+u32 etp_sys_get_los_status(etp_module_handle* handle, u32 lane, u32* flag);
+u32 etp_sys_get_aneg_complete_status(etp_module_handle* handle, u32 lane, u32* flag);
+u32 etp_sys_get_trng_complete_status(etp_module_handle* handle, u32 lane, u32* complete, u32* failed);
+u32 etp_sys_get_cdr_lol_status(etp_module_handle* handle, u32 lane, u32* flag);
 
 /* ---- Band-gap reference and PLL ---- */
-u32 etp_bgr_init_adv(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32 right_en, u32 *bias_code,
+u32 etp_bgr_init_adv(etp_module_handle* handle, u32 refclk_dir, u32 left_en, u32 right_en, u32* bias_code,
                      u32 refclk_drv);
-u32 etp_bgr_init(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32 right_en, u32 *bias_code);
-u32 etp_bgr_read_bias_code(etp_module_handle *handle, u32 *bias_code);
-u32 etp_bgr_read_reg(etp_module_handle *handle, u32 offset, u32 *value);
-u32 etp_bgr_write_reg(etp_module_handle *handle, u32 offset, u32 value);
-u32 etp_bgr_read_group_reg(etp_module_handle *handle, u32 group, u32 *buf, u32 *count);
-u32 etp_pll_init_icp(etp_module_handle *handle, u32 bias_code, u32 icp);
-u32 etp_pll_init(etp_module_handle *handle, u32 bias_code);
-u32 etp_pll_power_down(etp_module_handle *handle, u32 channel);
-u32 etp_pll_power_up(etp_module_handle *handle, u32 channel, u32 rate_khz, u32 refclk_divset, u32 pll_divset,
+u32 etp_bgr_init(etp_module_handle* handle, u32 refclk_dir, u32 left_en, u32 right_en, u32* bias_code);
+u32 etp_bgr_read_bias_code(etp_module_handle* handle, u32* bias_code);
+u32 etp_bgr_read_reg(etp_module_handle* handle, u32 offset, u32* value);
+u32 etp_bgr_write_reg(etp_module_handle* handle, u32 offset, u32 value);
+u32 etp_bgr_read_group_reg(etp_module_handle* handle, u32 group, u32* buf, u32* count);
+u32 etp_pll_init_icp(etp_module_handle* handle, u32 bias_code, u32 icp);
+u32 etp_pll_init(etp_module_handle* handle, u32 bias_code);
+u32 etp_pll_power_down(etp_module_handle* handle, u32 channel);
+u32 etp_pll_power_up(etp_module_handle* handle, u32 channel, u32 rate_khz, u32 refclk_divset, u32 pll_divset,
                      u32 pll_div345set, u32 left_en, u32 right_en);
-u32 etp_pll_power_up_rate(etp_module_handle *handle, u32 channel, u32 rate, u32 left_en, u32 right_en);
-u32 etp_pll_power_up_speed(etp_module_handle *handle, u32 channel, u32 speed, u32 left_en, u32 right_en);
-u32 etp_pll_read_reg(etp_module_handle *handle, u32 offset, u32 *value);
-u32 etp_pll_write_reg(etp_module_handle *handle, u32 offset, u32 value);
-u32 etp_pll_read_group_reg(etp_module_handle *handle, u32 channel, u32 group, u32 *buf, u32 *count);
+u32 etp_pll_power_up_rate(etp_module_handle* handle, u32 channel, u32 rate, u32 left_en, u32 right_en);
+u32 etp_pll_power_up_speed(etp_module_handle* handle, u32 channel, u32 speed, u32 left_en, u32 right_en);
+u32 etp_pll_read_reg(etp_module_handle* handle, u32 offset, u32* value);
+u32 etp_pll_write_reg(etp_module_handle* handle, u32 offset, u32 value);
+u32 etp_pll_read_group_reg(etp_module_handle* handle, u32 channel, u32 group, u32* buf, u32* count);
 
 /* ---- Quad commands (mailbox module 5) ---- */
-u32 etp_quad_enable_loopback(etp_module_handle *handle, u32 lane, u32 tx2rx_en, u32 rx2tx_en);
-u32 etp_quad_read_serdes_reg(etp_module_handle *handle, u32 offset, u32 *value);
-u32 etp_quad_write_serdes_reg(etp_module_handle *handle, u32 offset, u32 value);
-u32 etp_quad_read_serdes_reg_2(etp_module_handle *handle, u32 offset);
-u32 etp_quad_read_group_serdes_reg(etp_module_handle *handle, u32 lane, u32 group, u32 *buf, u32 *count);
-u32 etp_quad_read_dbuff(etp_module_handle *handle, u32 addr, u32 *buf, u32 *count);
-u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, u32 dump_rate,
-                           u32 data_in_sel, u32 trig_sel, u32 wtime_ms, u32 *result);
-u32 etp_quad_prsfec_setup(etp_module_handle *handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
+u32 etp_quad_enable_loopback(etp_module_handle* handle, u32 lane, u32 tx2rx_en, u32 rx2tx_en);
+u32 etp_quad_read_serdes_reg(etp_module_handle* handle, u32 offset, u32* value);
+u32 etp_quad_write_serdes_reg(etp_module_handle* handle, u32 offset, u32 value);
+u32 etp_quad_read_serdes_reg_2(etp_module_handle* handle, u32 offset);
+u32 etp_quad_read_group_serdes_reg(etp_module_handle* handle, u32 lane, u32 group, u32* buf, u32* count);
+u32 etp_quad_read_dbuff(etp_module_handle* handle, u32 addr, u32* buf, u32* count);
+u32 etp_quad_dbuff_trigger(etp_module_handle* handle, u32 lane, u32 wraparound, u32 dump_rate,
+                           u32 data_in_sel, u32 trig_sel, u32 wtime_ms, u32* result);
+u32 etp_quad_prsfec_setup(etp_module_handle* handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
                           u32 rs_t);
-u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapshot_en, u32 cnt_sel,
-                                 u32 *counter);
-u32 etp_quad_prsfec_reset_counter(etp_module_handle *handle, u32 lane);
-u32 etp_quad_read_fw_rx_sts(etp_module_handle *handle, u32 lane, u32 word, u32 *value);
+u32 etp_quad_prsfec_read_counter(etp_module_handle* handle, u32 lane, u32 snapshot_en, u32 cnt_sel,
+                                 u32* counter);
+u32 etp_quad_prsfec_reset_counter(etp_module_handle* handle, u32 lane);
+u32 etp_quad_read_fw_rx_sts(etp_module_handle* handle, u32 lane, u32 word, u32* value);
 
 /* ---- Transmit lane (set-up in module 5, lane commands in module 4) ---- */
-u32 etp_tx_setup(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params, u32 prbs_en,
+u32 etp_tx_setup(etp_module_handle* handle, u32 lane, const etp_tx_setup_params* params, u32 prbs_en,
                  u32 prbs_mode);
-u32 etp_tx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params,
+u32 etp_tx_setup_all_ch(etp_module_handle* handle, u32 lane, const etp_tx_setup_params* params,
                         u32 prbs_mode);
-u32 etp_tx_reset(etp_module_handle *handle, u32 lane);
-u32 etp_tx_set_fir_map(etp_module_handle *handle, u32 lane, const s8 *fir /* five taps */);
-u32 etp_tx_get_fir_map(etp_module_handle *handle, u32 lane, s8 *fir /* five taps */);
-u32 etp_tx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en);
-u32 etp_tx_send_prbs_pattern(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial,
+u32 etp_tx_reset(etp_module_handle* handle, u32 lane);
+u32 etp_tx_set_fir_map(etp_module_handle* handle, u32 lane, const s8* fir /* five taps */);
+u32 etp_tx_get_fir_map(etp_module_handle* handle, u32 lane, s8* fir /* five taps */);
+u32 etp_tx_set_graycode_precoding(etp_module_handle* handle, u32 lane, u32 graycode_en, u32 precoding_en);
+u32 etp_tx_send_prbs_pattern(etp_module_handle* handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial,
                              u32 prbs_seed);
-u32 etp_tx_send_test_pattern(etp_module_handle *handle, u32 lane, u32 enable,
-                             const u32 *pattern /* four words */, u32 len, u32 repeat);
-u32 etp_tx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip);
-u32 etp_tx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en);
-u32 etp_tx_get_status(etp_module_handle *handle, u32 lane);
-u32 etp_tx_enable(etp_module_handle *handle, u32 lane, u32 enable);
-u32 etp_tx_get_info(etp_module_handle *handle, u32 lane, etp_tx_info *info);
+u32 etp_tx_send_test_pattern(etp_module_handle* handle, u32 lane, u32 enable,
+                             const u32* pattern /* four words */, u32 len, u32 repeat);
+u32 etp_tx_set_parallel_if(etp_module_handle* handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip);
+u32 etp_tx_enable_pn_swap(etp_module_handle* handle, u32 lane, u32 swap_en);
+u32 etp_tx_get_status(etp_module_handle* handle, u32 lane);
+u32 etp_tx_enable(etp_module_handle* handle, u32 lane, u32 enable);
+u32 etp_tx_get_info(etp_module_handle* handle, u32 lane, etp_tx_info* info);
 
 /* ---- Receive lane (set-up in module 5, lane commands in module 3) ---- */
-u32 etp_rx_setup(etp_module_handle *handle, u32 lane, const etp_rx_setup_params *params);
-u32 etp_rx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_rx_setup_params *params, u32 mode);
-u32 etp_rx_reset(etp_module_handle *handle, u32 lane);
-u32 etp_rx_restart_easylink(etp_module_handle *handle, u32 lane);
-u32 etp_rx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en);
-u32 etp_rx_enable_prbs_checker(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode,
+u32 etp_rx_setup(etp_module_handle* handle, u32 lane, const etp_rx_setup_params* params);
+u32 etp_rx_setup_all_ch(etp_module_handle* handle, u32 lane, const etp_rx_setup_params* params, u32 mode);
+u32 etp_rx_reset(etp_module_handle* handle, u32 lane);
+u32 etp_rx_restart_easylink(etp_module_handle* handle, u32 lane);
+u32 etp_rx_set_graycode_precoding(etp_module_handle* handle, u32 lane, u32 graycode_en, u32 precoding_en);
+u32 etp_rx_enable_prbs_checker(etp_module_handle* handle, u32 lane, u32 enable, u32 prbs_mode,
                                u32 prbs_serial);
-u32 etp_rx_reset_ber_counter(etp_module_handle *handle, u32 lane);
-u32 etp_rx_read_ber_counter(etp_module_handle *handle, u32 lane, u32 *err_cnt /* two words */,
-                            u32 *bit_cnt /* two words */);
-u32 etp_rx_enable_receiver_tuning(etp_module_handle *handle, u32 lane);
-u32 etp_rx_read_mse(etp_module_handle *handle, u32 lane, u32 *mse);
-u32 etp_rx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip);
-u32 etp_rx_get_status(etp_module_handle *handle, u32 lane);
-u32 etp_rx_read_mse_correlated_ber(etp_module_handle *handle, u32 lane, double *ber);
-u32 etp_rx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en);
-u32 etp_rx_set_parameter_sweep_range(etp_module_handle *handle, u32 lane, const etp_sweep_range *ranges,
+u32 etp_rx_reset_ber_counter(etp_module_handle* handle, u32 lane);
+u32 etp_rx_read_ber_counter(etp_module_handle* handle, u32 lane, u32* err_cnt /* two words */,
+                            u32* bit_cnt /* two words */);
+u32 etp_rx_enable_receiver_tuning(etp_module_handle* handle, u32 lane);
+u32 etp_rx_read_mse(etp_module_handle* handle, u32 lane, u32* mse);
+u32 etp_rx_set_parallel_if(etp_module_handle* handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip);
+u32 etp_rx_get_status(etp_module_handle* handle, u32 lane);
+u32 etp_rx_read_mse_correlated_ber(etp_module_handle* handle, u32 lane, double* ber);
+u32 etp_rx_enable_pn_swap(etp_module_handle* handle, u32 lane, u32 swap_en);
+u32 etp_rx_set_parameter_sweep_range(etp_module_handle* handle, u32 lane, const etp_sweep_range* ranges,
                                      u32 count);
-u32 etp_rx_set_lot_threshold(etp_module_handle *handle, u32 lane, u32 lot_upper_th, u32 lot_lower_th);
-u32 etp_rx_set_sd_threshold(etp_module_handle *handle, u32 lane, u32 sd_th);
-u32 etp_rx_set_term(etp_module_handle *handle, u32 lane, u32 term_op);
-u32 etp_rx_set_tuning_process_ctrl_param(etp_module_handle *handle, u32 lane, const etp_tuning_ctrl *ctrl);
-u32 etp_rx_set_veye_measure(etp_module_handle *handle, u32 lane, u32 sample_lo, u32 sample_hi, u32 low_th,
+u32 etp_rx_set_lot_threshold(etp_module_handle* handle, u32 lane, u32 lot_upper_th, u32 lot_lower_th);
+u32 etp_rx_set_sd_threshold(etp_module_handle* handle, u32 lane, u32 sd_th);
+u32 etp_rx_set_term(etp_module_handle* handle, u32 lane, u32 term_op);
+u32 etp_rx_set_tuning_process_ctrl_param(etp_module_handle* handle, u32 lane, const etp_tuning_ctrl* ctrl);
+u32 etp_rx_set_veye_measure(etp_module_handle* handle, u32 lane, u32 sample_lo, u32 sample_hi, u32 low_th,
                             u32 high_th);
-u32 etp_rx_read_veye_bin_counter(etp_module_handle *handle, u32 lane, u32 *bin_cnt);
-u32 etp_rx_set_cdr_lol_threshold(etp_module_handle *handle, u32 lane, u32 lol_upper_th, u32 lol_lower_th);
-u32 etp_rx_set_lot_detect_ctrl_param(etp_module_handle *handle, u32 lane, const etp_lot_detect_ctrl *ctrl);
-u32 etp_rx_set_adc(etp_module_handle *handle, u32 lane, u32 adc_bits, u32 sar_clk);
-u32 etp_rx_read_fir(etp_module_handle *handle, u32 lane, u32 *taps, u32 *count);
-u32 etp_rx_get_fir_check_status(etp_module_handle *handle, u32 lane, u32 *check);
-u32 etp_rx_set_sd_cfg(etp_module_handle *handle, u32 lane, const u8 *init_sd_en);
-u32 etp_rx_get_info(etp_module_handle *handle, u32 lane, etp_rx_info *info);
-u32 etp_rx_set_cfg_var(etp_module_handle *handle, u32 lane, const etp_rx_cfg_var *cfg);
-u32 etp_rx_set_parameter_group_sweep_data(etp_module_handle *handle, u32 lane, const etp_sweep_group *groups,
+u32 etp_rx_read_veye_bin_counter(etp_module_handle* handle, u32 lane, u32* bin_cnt);
+u32 etp_rx_set_cdr_lol_threshold(etp_module_handle* handle, u32 lane, u32 lol_upper_th, u32 lol_lower_th);
+u32 etp_rx_set_lot_detect_ctrl_param(etp_module_handle* handle, u32 lane, const etp_lot_detect_ctrl* ctrl);
+u32 etp_rx_set_adc(etp_module_handle* handle, u32 lane, u32 adc_bits, u32 sar_clk);
+u32 etp_rx_read_fir(etp_module_handle* handle, u32 lane, u32* taps, u32* count);
+u32 etp_rx_get_fir_check_status(etp_module_handle* handle, u32 lane, u32* check);
+u32 etp_rx_set_sd_cfg(etp_module_handle* handle, u32 lane, const u8* init_sd_en);
+u32 etp_rx_get_info(etp_module_handle* handle, u32 lane, etp_rx_info* info);
+u32 etp_rx_set_cfg_var(etp_module_handle* handle, u32 lane, const etp_rx_cfg_var* cfg);
+u32 etp_rx_set_parameter_group_sweep_data(etp_module_handle* handle, u32 lane, const etp_sweep_group* groups,
                                           u32 count);
 
 /* ---- Auto-negotiation (module 1) and link training (module 2) ---- */
-u32 etp_an_reset_restart(etp_module_handle *handle, u32 lane);
-u32 etp_an_enable(etp_module_handle *handle, u32 lane, u32 input_baudrate, u32 pll_ch);
-u32 etp_an_set_basepage(etp_module_handle *handle, u32 lane, const u32 *page /* two words */);
-u32 etp_an_set_nextpage(etp_module_handle *handle, u32 lane, u32 index, const u32 *page /* two words */);
-u32 etp_an_get_lp_basepage(etp_module_handle *handle, u32 lane, u32 *page /* two words */);
-u32 etp_an_get_lp_nextpage(etp_module_handle *handle, u32 lane, u32 index, u32 *page /* two words */);
-u32 etp_an_get_negotiated_info(etp_module_handle *handle, u32 lane, u32 *pmd_type, u32 *fec_mode);
-u32 etp_lt_restart(etp_module_handle *handle, u32 lane);
-u32 etp_lt_enable(etp_module_handle *handle, u32 lane, u32 pmd_type, u32 link_id, u32 pam4_type, u32 pll_ch);
-u32 etp_lt_get_status(etp_module_handle *handle, u32 lane, u32 *status);
-u32 etp_lt_set_core_speed_ready(etp_module_handle *handle, u32 lane);
+u32 etp_an_reset_restart(etp_module_handle* handle, u32 lane);
+u32 etp_an_enable(etp_module_handle* handle, u32 lane, u32 input_baudrate, u32 pll_ch);
+u32 etp_an_set_basepage(etp_module_handle* handle, u32 lane, const u32* page /* two words */);
+u32 etp_an_set_nextpage(etp_module_handle* handle, u32 lane, u32 index, const u32* page /* two words */);
+u32 etp_an_get_lp_basepage(etp_module_handle* handle, u32 lane, u32* page /* two words */);
+u32 etp_an_get_lp_nextpage(etp_module_handle* handle, u32 lane, u32 index, u32* page /* two words */);
+u32 etp_an_get_negotiated_info(etp_module_handle* handle, u32 lane, u32* pmd_type, u32* fec_mode);
+u32 etp_lt_restart(etp_module_handle* handle, u32 lane);
+u32 etp_lt_enable(etp_module_handle* handle, u32 lane, u32 pmd_type, u32 link_id, u32 pam4_type, u32 pll_ch);
+u32 etp_lt_get_status(etp_module_handle* handle, u32 lane, u32* status);
+u32 etp_lt_set_core_speed_ready(etp_module_handle* handle, u32 lane);
 
 /* ---- Direct-register lane sequences (through the quad's MCU) ---- */
-void print_dbg_message(etp_module_handle *handle, u32 lane);
-u32 etp_restart_easylink(etp_module_handle *handle, u32 lane);
-u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode);
-u32 etp_tx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode);
-u32 etp_tx2rx_parallel_loopback(etp_module_handle *handle, u32 lane);
-u32 etp_rx2tx_parallel_loopback(etp_module_handle *handle, u32 lane);
-u32 etp_send_prbs_pattern(etp_module_handle *handle, u32 lane);
-u32 etp_enable_prbs_checker(etp_module_handle *handle, u32 lane);
-u32 etp_check_rx_status(etp_module_handle *handle, u32 lane);
+void print_dbg_message(etp_module_handle* handle, u32 lane);
+u32 etp_restart_easylink(etp_module_handle* handle, u32 lane);
+u32 etp_rx_fast_setup(etp_module_handle* handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode);
+u32 etp_tx_fast_setup(etp_module_handle* handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode);
+u32 etp_tx2rx_parallel_loopback(etp_module_handle* handle, u32 lane);
+u32 etp_rx2tx_parallel_loopback(etp_module_handle* handle, u32 lane);
+u32 etp_send_prbs_pattern(etp_module_handle* handle, u32 lane);
+u32 etp_enable_prbs_checker(etp_module_handle* handle, u32 lane);
+u32 etp_check_rx_status(etp_module_handle* handle, u32 lane);
 
 #ifdef __cplusplus
 }

@@ -24,23 +24,23 @@ constexpr u32 kPageWords = 2;
 
 extern "C" {
 
-u32 etp_an_reset_restart(etp_module_handle *handle, u32 lane) {
+u32 etp_an_reset_restart(etp_module_handle* handle, u32 lane) {
   return etp::lane_cmd(__func__, handle, kAnResetRestart, lane);
 }
 
-u32 etp_an_enable(etp_module_handle *handle, u32 lane, u32 input_baudrate, u32 pll_ch) {
+u32 etp_an_enable(etp_module_handle* handle, u32 lane, u32 input_baudrate, u32 pll_ch) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, input_baudrate %d, pll_ch %d\n", lane, input_baudrate, pll_ch);
   return etp::Request(kAnEnable, lane).u8_at(4, input_baudrate).u8_at(5, pll_ch).run(handle);
 }
 
-u32 etp_an_set_basepage(etp_module_handle *handle, u32 lane, const u32 *page) {
+u32 etp_an_set_basepage(etp_module_handle* handle, u32 lane, const u32* page) {
   if (!etp::handle_ok(handle) || page == nullptr) return ETP_STS_FAILURE;
   ETP_INFO("CH%d basepage 0x%08X 0x%08X\n", lane, page[0], page[1]);
   return etp::Request(kAnSetBasepage, lane).u32_at(4, page[0]).u32_at(8, page[1]).run(handle);
 }
 
-u32 etp_an_set_nextpage(etp_module_handle *handle, u32 lane, u32 index, const u32 *page) {
+u32 etp_an_set_nextpage(etp_module_handle* handle, u32 lane, u32 index, const u32* page) {
   if (!etp::handle_ok(handle) || page == nullptr) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, idx %d, nextpage 0x%08X 0x%08X\n", lane, index, page[0], page[1]);
   // Only the low 16 bits of word 0 travel; the index takes the byte after them.
@@ -52,14 +52,14 @@ u32 etp_an_set_nextpage(etp_module_handle *handle, u32 lane, u32 index, const u3
       .run(handle);
 }
 
-u32 etp_an_get_lp_basepage(etp_module_handle *handle, u32 lane, u32 *page) {
+u32 etp_an_get_lp_basepage(etp_module_handle* handle, u32 lane, u32* page) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   const u32 rc = etp::Request(kAnGetLpBasepage, lane).run(handle, etp::store_words(page, kPageWords));
   ETP_DBG("LP basepage 0x%08X 0x%08X\n", page[0], page[1]);
   return rc;
 }
 
-u32 etp_an_get_lp_nextpage(etp_module_handle *handle, u32 lane, u32 index, u32 *page) {
+u32 etp_an_get_lp_nextpage(etp_module_handle* handle, u32 lane, u32 index, u32* page) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   const u32 rc =
       etp::Request(kAnGetLpNextpage, lane).u8_at(4, index).run(handle, etp::store_words(page, kPageWords));
@@ -67,9 +67,9 @@ u32 etp_an_get_lp_nextpage(etp_module_handle *handle, u32 lane, u32 index, u32 *
   return rc;
 }
 
-u32 etp_an_get_negotiated_info(etp_module_handle *handle, u32 lane, u32 *pmd_type, u32 *fec_mode) {
+u32 etp_an_get_negotiated_info(etp_module_handle* handle, u32 lane, u32* pmd_type, u32* fec_mode) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
-  const u32 rc = etp::Request(kAnNegotiatedInfo, lane).run(handle, [&](const etp::Request &r) {
+  const u32 rc = etp::Request(kAnNegotiatedInfo, lane).run(handle, [&](const etp::Request& r) {
     *pmd_type = r.rsp_u8(8);
     *fec_mode = r.rsp_u8(9);
   });
@@ -77,11 +77,11 @@ u32 etp_an_get_negotiated_info(etp_module_handle *handle, u32 lane, u32 *pmd_typ
   return rc;
 }
 
-u32 etp_lt_restart(etp_module_handle *handle, u32 lane) {
+u32 etp_lt_restart(etp_module_handle* handle, u32 lane) {
   return etp::lane_cmd(__func__, handle, kLtRestart, lane);
 }
 
-u32 etp_lt_enable(etp_module_handle *handle, u32 lane, u32 pmd_type, u32 link_id, u32 pam4_type, u32 pll_ch) {
+u32 etp_lt_enable(etp_module_handle* handle, u32 lane, u32 pmd_type, u32 link_id, u32 pam4_type, u32 pll_ch) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, pmd_type %d, link_id %d, pam4_type %d, pll_ch %d\n", lane, pmd_type, link_id, pam4_type,
            pll_ch);
@@ -93,12 +93,12 @@ u32 etp_lt_enable(etp_module_handle *handle, u32 lane, u32 pmd_type, u32 link_id
       .run(handle);
 }
 
-u32 etp_lt_get_status(etp_module_handle *handle, u32 lane, u32 *status) {
+u32 etp_lt_get_status(etp_module_handle* handle, u32 lane, u32* status) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   return etp::Request(kLtGetStatus, lane).run(handle, etp::store_u8(status));
 }
 
-u32 etp_lt_set_core_speed_ready(etp_module_handle *handle, u32 lane) {
+u32 etp_lt_set_core_speed_ready(etp_module_handle* handle, u32 lane) {
   return etp::lane_cmd(__func__, handle, kLtCoreSpeedReady, lane);
 }
 

@@ -24,11 +24,11 @@
 
 namespace etp {
 
-inline bool handle_ok(const etp_module_handle *h) { return h != nullptr && h->callbacks != nullptr; }
+inline bool handle_ok(const etp_module_handle* h) { return h != nullptr && h->callbacks != nullptr; }
 
 // Entry of a lane operation whose entry line names only its lane: the handle
 // guard, then "CH%d". False when the operation must refuse with 1.
-inline bool lane_entry(const char *op, const etp_module_handle *h, u32 lane) {
+inline bool lane_entry(const char* op, const etp_module_handle* h, u32 lane) {
   if (!handle_ok(h)) return false;
   ETP_INFO_AS(op, "CH%d\n", lane);
   return true;
@@ -39,13 +39,13 @@ inline bool lane_entry(const char *op, const etp_module_handle *h, u32 lane) {
 constexpr u32 kLanes = 4;
 inline bool lane_ok(u32 lane) { return lane < kLanes; }
 
-inline void set_bits(etp_module_handle *h, u32 off, u32 mask) {
+inline void set_bits(etp_module_handle* h, u32 off, u32 mask) {
   etp_reg_write(h, off, etp_reg_read(h, off) | mask);
 }
-inline void clear_bits(etp_module_handle *h, u32 off, u32 mask) {
+inline void clear_bits(etp_module_handle* h, u32 off, u32 mask) {
   etp_reg_write(h, off, etp_reg_read(h, off) & ~mask);
 }
-inline void toggle_bits(etp_module_handle *h, u32 off, u32 mask) {
+inline void toggle_bits(etp_module_handle* h, u32 off, u32 mask) {
   etp_reg_write(h, off, etp_reg_read(h, off) ^ mask);
 }
 
@@ -62,11 +62,11 @@ bool poll(u32 checks, Cond cond, Pause pause) {
 
 // Looks up row `speed` of the SerDes speed table. Outside the table: logs the
 // refusal on behalf of `op` and gives null.
-const etp_serdes_speed_row *speed_row(const char *op, u32 speed);
+const etp_serdes_speed_row* speed_row(const char* op, u32 speed);
 
 // Register groups are looked up by the caller's index: one outside the table
 // (`groups` rows) is logged on behalf of `op` and refused.
-inline bool group_ok(const char *op, u32 group, u32 groups) {
+inline bool group_ok(const char* op, u32 group, u32 groups) {
   if (group < groups) return true;
   ETP_ERR_AS(op, "Invalid group_id %d\n", group);
   return false;
@@ -88,19 +88,19 @@ constexpr u32 kRspData = 8;
 // One request being built and, after run(), its response.
 class Request {
  public:
-  Request(const Cmd &cmd, u32 channel);
-  Request &u8_at(u32 off, u32 v) {
+  Request(const Cmd& cmd, u32 channel);
+  Request& u8_at(u32 off, u32 v) {
     msg_.bytes[off] = static_cast<u8>(v);
     return *this;
   }
-  Request &u32_at(u32 off, u32 v);
+  Request& u32_at(u32 off, u32 v);
   // Sends the request and waits for the answer. Result: the transport failure
   // (131, 132, 137, 138), else the status byte of the response.
-  u32 run(etp_module_handle *h);
+  u32 run(etp_module_handle* h);
   // run(), then store(response) whenever the answer arrived, whatever its
   // status byte: the outputs of most commands.
   template <typename Store>
-  u32 run(etp_module_handle *h, Store store) {
+  u32 run(etp_module_handle* h, Store store) {
     const u32 rc = run(h);
     if (arrived_) store(*this);
     return rc;
@@ -108,7 +108,7 @@ class Request {
   // run(), then store(response) only for an answer with status byte 0: the
   // outputs of the reads that count what they received.
   template <typename Store>
-  u32 run_ok(etp_module_handle *h, Store store) {
+  u32 run_ok(etp_module_handle* h, Store store) {
     const u32 rc = run(h);
     if (rc == ETP_STS_OK) store(*this);
     return rc;
@@ -126,26 +126,26 @@ class Request {
 
 // Response stores for Request::run and run_ok: the first data word, the first
 // data byte (widened), or n data words.
-inline auto store_u32(u32 *out) {
-  return [out](const Request &r) { *out = r.rsp_u32(kRspData); };
+inline auto store_u32(u32* out) {
+  return [out](const Request& r) { *out = r.rsp_u32(kRspData); };
 }
-inline auto store_u8(u32 *out) {
-  return [out](const Request &r) { *out = r.rsp_u8(kRspData); };
+inline auto store_u8(u32* out) {
+  return [out](const Request& r) { *out = r.rsp_u8(kRspData); };
 }
-inline auto store_words(u32 *out, u32 n) {
-  return [out, n](const Request &r) {
+inline auto store_words(u32* out, u32 n) {
+  return [out, n](const Request& r) {
     for (u32 k = 0; k < n; ++k) out[k] = r.rsp_u32(kRspData + 4 * k);
   };
 }
 
 // Sends a command whose answer carries nothing but its status byte.
-inline u32 simple_cmd(etp_module_handle *h, const Cmd &cmd, u32 channel) {
+inline u32 simple_cmd(etp_module_handle* h, const Cmd& cmd, u32 channel) {
   return Request(cmd, channel).run(h);
 }
 
 // A whole lane operation without parameters or answer data: entry, then the
 // command with the lane as its channel.
-inline u32 lane_cmd(const char *op, etp_module_handle *h, const Cmd &cmd, u32 lane) {
+inline u32 lane_cmd(const char* op, etp_module_handle* h, const Cmd& cmd, u32 lane) {
   if (!lane_entry(op, h, lane)) return ETP_STS_FAILURE;
   return simple_cmd(h, cmd, lane);
 }
@@ -154,7 +154,7 @@ inline u32 lane_cmd(const char *op, etp_module_handle *h, const Cmd &cmd, u32 la
 // PLL rate and the sub-rate and PAM mode that the speed row gives, the PLL
 // select, gray coding and precoding of the set-up record (either direction's).
 template <typename Params>
-Request &put_setup_head(Request &r, const etp_serdes_speed_row &row, const Params &p) {
+Request& put_setup_head(Request& r, const etp_serdes_speed_row& row, const Params& p) {
   return r.u32_at(4, etp_pll_rate[row.pll_rate].rate_khz)
       .u8_at(8, p.pll_sel)
       .u8_at(9, row.sub_rate)
@@ -183,7 +183,7 @@ Request &put_setup_head(Request &r, const etp_serdes_speed_row &row, const Param
 // counted are always the leading, contiguous ones. Result: the status of the last
 // exchange made.
 template <typename Fetch>
-u32 chunked_read(u32 total, u32 chunk, u32 *buf, u32 *count, Fetch fetch) {
+u32 chunked_read(u32 total, u32 chunk, u32* buf, u32* count, Fetch fetch) {
   *count = 0;
   u32 rc = ETP_STS_OK;
   for (u32 i = 0; i < total; i += chunk) {

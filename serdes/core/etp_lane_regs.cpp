@@ -73,7 +73,7 @@ u32 mode_code(u32 mode) {
 // One lane's registers, reached through the quad MCU.
 class Lane {
  public:
-  Lane(etp_module_handle *h, u32 n) : h_(h), n_(n), base_(kLaneBase + kLaneStride * n) {}
+  Lane(etp_module_handle* h, u32 n) : h_(h), n_(n), base_(kLaneBase + kLaneStride * n) {}
 
   u32 n() const { return n_; }
   u32 rd(u32 off) const { return etp_quad_read_serdes_reg_2(h_, base_ + off); }
@@ -112,15 +112,15 @@ class Lane {
     qrmw(kClkCtl1C, 0x1F800000, 0);
   }
 
-  etp_module_handle *handle() const { return h_; }
+  etp_module_handle* handle() const { return h_; }
 
  private:
-  etp_module_handle *h_;
+  etp_module_handle* h_;
   u32 n_;
   u32 base_;
 };
 
-bool lane_args_ok(etp_module_handle *h, u32 lane) { return etp::handle_ok(h) && etp::lane_ok(lane); }
+bool lane_args_ok(etp_module_handle* h, u32 lane) { return etp::handle_ok(h) && etp::lane_ok(lane); }
 
 struct RegValue {
   u32 off;
@@ -152,10 +152,10 @@ class Lowest {
 // restart that times out ends the search with its failure.
 class RxSearch {
  public:
-  explicit RxSearch(const Lane &l) : l_(l) {}
+  explicit RxSearch(const Lane& l) : l_(l) {}
 
   // Restart and measure; false when link-up did not finish.
-  bool trial(u32 *mse) {
+  bool trial(u32* mse) {
     if (etp_restart_easylink(l_.handle(), l_.n()) != ETP_STS_OK) return false;
     *mse = l_.mse();
     ETP_INFO_AS("etp_rx_fast_setup", "MSEAVG = %10d\n", *mse);
@@ -163,7 +163,7 @@ class RxSearch {
     return true;
   }
 
-  bool coarse(int *best_t1, u32 *best_afe) {
+  bool coarse(int* best_t1, u32* best_afe) {
     Lowest best;
     *best_t1 = kT1Candidates[0];
     *best_afe = kAfeCandidates[0];
@@ -183,7 +183,7 @@ class RxSearch {
 
   // Windows of three neighbouring T1 trials; the middle of the window with the
   // lowest summed MSE wins.
-  bool fine(int best_t1, int *offset) {
+  bool fine(int best_t1, int* offset) {
     Lowest best;
     u32 samples[3] = {};
     *offset = 0;
@@ -196,7 +196,7 @@ class RxSearch {
     return true;
   }
 
-  bool afe(u32 *best_afe) {
+  bool afe(u32* best_afe) {
     Lowest best;
     for (u32 a = 0; a <= kAfeMax; ++a) {
       l_.set_afe(a);
@@ -208,7 +208,7 @@ class RxSearch {
   }
 
  private:
-  const Lane &l_;
+  const Lane& l_;
 };
 
 u32 rx_search_failed() {
@@ -220,7 +220,7 @@ u32 rx_search_failed() {
 // just set up. Of the lane's three path-select bits of that side (`side` 0
 // receive, 1 transmit) only the first stays set; then the lane's byte of the
 // path register rises in three steps, carrying the mode.
-void start_path(const Lane &l, u32 path, u32 side, u32 mode) {
+void start_path(const Lane& l, u32 path, u32 side, u32 mode) {
   const u32 first = 2 * l.n() + side;
   l.qrmw(kPathSel, 0x10101u << first, 1u << first);
   const u32 v = l.qrd(path) | l.byte_field(mode << 2);
@@ -231,7 +231,7 @@ void start_path(const Lane &l, u32 path, u32 side, u32 mode) {
 
 // Parallel loopback of one lane: path register `ctrl` (receive or transmit side)
 // and the two path-select bits of the direction.
-void parallel_loopback(const Lane &l, u32 ctrl, u32 path_bits) {
+void parallel_loopback(const Lane& l, u32 ctrl, u32 path_bits) {
   const u32 n = l.n();
   l.qrmw(ctrl, 1u << (8 * n + 7), 0);
   l.qrmw(ctrl, l.byte_field(0x72), 0);
@@ -245,7 +245,7 @@ void parallel_loopback(const Lane &l, u32 ctrl, u32 path_bits) {
 
 extern "C" {
 
-void print_dbg_message(etp_module_handle *handle, u32 lane) {
+void print_dbg_message(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return;
   const Lane l(handle, lane);
   ETP_INFO("GAIN_DAC = %d\n", (l.rd(kGainDac) >> 8) & 0x3F);
@@ -257,7 +257,7 @@ void print_dbg_message(etp_module_handle *handle, u32 lane) {
   ETP_INFO("FIR tap3 = %d\n", l.rd(kFirTap3) & 0x1FF);
 }
 
-u32 etp_restart_easylink(etp_module_handle *handle, u32 lane) {
+u32 etp_restart_easylink(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   const Lane l(handle, lane);
   l.rmw(kLinkupCtl, 0, 1);
@@ -276,7 +276,7 @@ u32 etp_restart_easylink(etp_module_handle *handle, u32 lane) {
   return ETP_STS_OK;
 }
 
-u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode) {
+u32 etp_rx_fast_setup(etp_module_handle* handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   const Lane l(handle, lane);
   const u32 n = lane;
@@ -284,7 +284,7 @@ u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   l.wr_pulse(kRxReset, 1, 0);
   l.qrmw(kRxPath, l.byte_field(0xFF), 0);
 
-  for (const RegValue &r : kRxFixed) l.wr(r.off, r.value);
+  for (const RegValue& r : kRxFixed) l.wr(r.off, r.value);
 
   l.rmw(0x88, 0, 0x200);
   l.rmw(0xC4, ~0x3FF0FFFu, 0x1000);
@@ -334,7 +334,7 @@ u32 etp_rx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   return ETP_STS_OK;
 }
 
-u32 etp_tx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode) {
+u32 etp_tx_fast_setup(etp_module_handle* handle, u32 lane, u32 clk_a, u32 clk_b, u32 mode) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   const Lane l(handle, lane);
   const u32 n = lane;
@@ -381,19 +381,19 @@ u32 etp_tx_fast_setup(etp_module_handle *handle, u32 lane, u32 clk_a, u32 clk_b,
   return ETP_STS_OK;
 }
 
-u32 etp_tx2rx_parallel_loopback(etp_module_handle *handle, u32 lane) {
+u32 etp_tx2rx_parallel_loopback(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   parallel_loopback(Lane(handle, lane), kRxPath, 3u << (9 + 2 * lane));
   return ETP_STS_OK;
 }
 
-u32 etp_rx2tx_parallel_loopback(etp_module_handle *handle, u32 lane) {
+u32 etp_rx2tx_parallel_loopback(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   parallel_loopback(Lane(handle, lane), kTxPath, 3u << (8 + 2 * lane));
   return ETP_STS_OK;
 }
 
-u32 etp_send_prbs_pattern(etp_module_handle *handle, u32 lane) {
+u32 etp_send_prbs_pattern(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   const Lane l(handle, lane);
   l.rmw(kTxPrbsCtl, 0x800, 0);
@@ -406,7 +406,7 @@ u32 etp_send_prbs_pattern(etp_module_handle *handle, u32 lane) {
   return ETP_STS_OK;
 }
 
-u32 etp_enable_prbs_checker(etp_module_handle *handle, u32 lane) {
+u32 etp_enable_prbs_checker(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   const Lane l(handle, lane);
   l.rmw(kPrbsChk, 0x100, 0);
@@ -419,7 +419,7 @@ u32 etp_enable_prbs_checker(etp_module_handle *handle, u32 lane) {
   return ETP_STS_OK;
 }
 
-u32 etp_check_rx_status(etp_module_handle *handle, u32 lane) {
+u32 etp_check_rx_status(etp_module_handle* handle, u32 lane) {
   if (!lane_args_ok(handle, lane)) return ETP_STS_FAILURE;
   const Lane l(handle, lane);
   if (l.rd(kPrbsChk) & (1u << 16))

@@ -40,36 +40,36 @@ constexpr u32 kDumpSettleUs = 2000;
 // The response must at least reach its command echo (byte 5).
 constexpr u32 kMinResponseLen = 6;
 
-u32 channel_of(const etp_module_handle *h) { return h->callbacks->mailbox_id & 1u; }
-u32 host_ctrl(const etp_module_handle *h) { return kHostCtrl0 + 4 * channel_of(h); }
-u32 mcu_ctrl(const etp_module_handle *h) { return kMcuCtrl0 + 4 * channel_of(h); }
+u32 channel_of(const etp_module_handle* h) { return h->callbacks->mailbox_id & 1u; }
+u32 host_ctrl(const etp_module_handle* h) { return kHostCtrl0 + 4 * channel_of(h); }
+u32 mcu_ctrl(const etp_module_handle* h) { return kMcuCtrl0 + 4 * channel_of(h); }
 
-bool bits_equal(etp_module_handle *h, u32 off_a, u32 off_b, u32 mask) {
+bool bits_equal(etp_module_handle* h, u32 off_a, u32 off_b, u32 mask) {
   return ((etp_reg_read(h, off_a) ^ etp_reg_read(h, off_b)) & mask) == 0;
 }
 
 u32 words_of(u32 len) { return (len + 3) / 4; }
 
-u32 pack_word(const etp_mbox_msg *m, u32 i) {
-  const u8 *b = &m->bytes[4 * i];
+u32 pack_word(const etp_mbox_msg* m, u32 i) {
+  const u8* b = &m->bytes[4 * i];
   return b[0] | (u32{b[1]} << 8) | (u32{b[2]} << 16) | (u32{b[3]} << 24);
 }
 
-void unpack_word(etp_mbox_msg *m, u32 i, u32 w) {
+void unpack_word(etp_mbox_msg* m, u32 i, u32 w) {
   for (u32 k = 0; k < 4; ++k) m->bytes[4 * i + k] = static_cast<u8>(w >> (8 * k));
 }
 
-void copy_uplink(etp_module_handle *h, etp_mbox_msg *m, u32 len) {
+void copy_uplink(etp_module_handle* h, etp_mbox_msg* m, u32 len) {
   for (u32 i = 0; i < words_of(len); ++i) unpack_word(m, i, etp_reg_read(h, kUplinkPayload + 4 * i));
 }
 
 // Logs a failure, dumps the mailbox state and hands the status back.
-u32 fail_with_dump(etp_module_handle *h, u32 status) {
+u32 fail_with_dump(etp_module_handle* h, u32 status) {
   etp_mbmain_print_status(h);
   return status;
 }
 
-bool poll_send(etp_module_handle *h, u32 checks, u32 off_a, u32 off_b, u32 mask) {
+bool poll_send(etp_module_handle* h, u32 checks, u32 off_a, u32 off_b, u32 mask) {
   return etp::poll(
       checks, [&] { return bits_equal(h, off_a, off_b, mask); }, [] { etp_usleep(kSendPollUs); });
 }
@@ -78,7 +78,7 @@ bool poll_send(etp_module_handle *h, u32 checks, u32 off_a, u32 off_b, u32 mask)
 
 extern "C" {
 
-const char *const etp_err_msg[21] = {
+const char* const etp_err_msg[21] = {
     "Successful",
     "Failure",
     "Invalid Command",
@@ -102,7 +102,7 @@ const char *const etp_err_msg[21] = {
     "Invalid module ID",
 };
 
-const char *const etp_err_msg_sdk[12] = {
+const char* const etp_err_msg_sdk[12] = {
     "PLL start up sequence not completed",
     "PLL not locked",
     "BGR start up sequence not completed",
@@ -117,9 +117,9 @@ const char *const etp_err_msg_sdk[12] = {
     "BGR failure on overflow and/or timeout",
 };
 
-const char *const etp_err_msg_unknown = "Unknown error";
+const char* const etp_err_msg_unknown = "Unknown error";
 
-const char *etp_get_err_msg(u32 code) {
+const char* etp_get_err_msg(u32 code) {
   constexpr u32 kMcuCodes = sizeof(etp_err_msg) / sizeof(etp_err_msg[0]);
   constexpr u32 kSdkCodes = sizeof(etp_err_msg_sdk) / sizeof(etp_err_msg_sdk[0]);
   if (code < kMcuCodes) return etp_err_msg[code];
@@ -128,7 +128,7 @@ const char *etp_get_err_msg(u32 code) {
   return etp_err_msg_unknown;
 }
 
-u32 etp_mbmain_init(etp_module_handle *handle) {
+u32 etp_mbmain_init(etp_module_handle* handle) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   etp::set_bits(handle, kDnlinkStatus, kDnReset);
   etp_usleep(1);
@@ -138,7 +138,7 @@ u32 etp_mbmain_init(etp_module_handle *handle) {
   return ETP_STS_OK;
 }
 
-u32 etp_mbmain_send_data(etp_module_handle *handle, etp_mbox_msg *msg, u32 length) {
+u32 etp_mbmain_send_data(etp_module_handle* handle, etp_mbox_msg* msg, u32 length) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   if (msg == nullptr || length == 0 || length > ETP_MBOX_MAX_LEN) {
     ETP_ERR("MB transmit buffer invalid, payload size %d\n", length);
@@ -167,7 +167,7 @@ u32 etp_mbmain_send_data(etp_module_handle *handle, etp_mbox_msg *msg, u32 lengt
   return ETP_STS_OK;
 }
 
-u32 etp_mbmain_wait_for_response(etp_module_handle *handle, etp_mbox_msg *msg, u32 *capacity) {
+u32 etp_mbmain_wait_for_response(etp_module_handle* handle, etp_mbox_msg* msg, u32* capacity) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   const bool ready = etp::poll(
       kResponseChecks, [&] { return !bits_equal(handle, kUplinkStatus, kDnlinkStatus, kResponseToggle); },
@@ -203,35 +203,35 @@ u32 etp_mbmain_wait_for_response(etp_module_handle *handle, etp_mbox_msg *msg, u
   return ETP_STS_OK;
 }
 
-u32 etp_mbmain_receive_data(etp_module_handle *handle, etp_mbox_msg *msg, u32 length) {
+u32 etp_mbmain_receive_data(etp_module_handle* handle, etp_mbox_msg* msg, u32 length) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   if (msg == nullptr || length > ETP_MBOX_BUF_LEN) return ETP_STS_MB_BUF_INVALID;
   copy_uplink(handle, msg, length);
   return ETP_STS_OK;
 }
 
-u32 etp_mbmain_irq_handler(etp_module_handle *handle) {
+u32 etp_mbmain_irq_handler(etp_module_handle* handle) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   const u32 length = etp_reg_read(handle, kUplinkHdr);
   etp_mbox_intr_fn cb = handle->callbacks->mbox_intr;
   return cb != nullptr ? cb(handle, length) : 0;
 }
 
-u32 etp_mbmain_get_serdes_mcu_status(etp_module_handle *handle) {
+u32 etp_mbmain_get_serdes_mcu_status(etp_module_handle* handle) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   return (etp_reg_read(handle, kUplinkStatus) & kUpMcuReady) ? ETP_STS_OK : ETP_STS_MCU_NOT_READY;
 }
 
-u32 etp_mbmain_get_mcu_timestamp(etp_module_handle *handle, u32 *timestamp) {
+u32 etp_mbmain_get_mcu_timestamp(etp_module_handle* handle, u32* timestamp) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   *timestamp = etp_reg_read(handle, kMcuTimestamp);
   ETP_INFO("0x%08X\n", *timestamp);
   return ETP_STS_OK;
 }
 
-u32 etp_mbmain_print_status(etp_module_handle *handle) {
+u32 etp_mbmain_print_status(etp_module_handle* handle) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  etp_module_handle *h = handle;
+  etp_module_handle* h = handle;
   ETP_ERR("MB ID %d\n", h->callbacks->mailbox_id);
   ETP_ERR("MB HOST 0 CTRL 0x%x\n", etp_reg_read(h, kHostCtrl0));
   ETP_ERR("MB HOST 1 CTRL 0x%x\n", etp_reg_read(h, kHostCtrl0 + 4));
@@ -253,13 +253,13 @@ u32 etp_mbmain_print_status(etp_module_handle *handle) {
 
 namespace etp {
 
-Request::Request(const Cmd &cmd, u32 channel) : cmd_(cmd) {
+Request::Request(const Cmd& cmd, u32 channel) : cmd_(cmd) {
   msg_.req.module = cmd.module;
   msg_.req.command = cmd.command;
   msg_.req.channel = static_cast<u8>(channel);
 }
 
-Request &Request::u32_at(u32 off, u32 v) {
+Request& Request::u32_at(u32 off, u32 v) {
   for (u32 k = 0; k < 4; ++k) msg_.bytes[off + k] = static_cast<u8>(v >> (8 * k));
   return *this;
 }
@@ -269,7 +269,7 @@ u32 Request::rsp_u32(u32 off) const {
          (u32{msg_.bytes[off + 3]} << 24);
 }
 
-u32 Request::run(etp_module_handle *h) {
+u32 Request::run(etp_module_handle* h) {
   arrived_ = false;
   u32 rc = etp_mbmain_send_data(h, &msg_, cmd_.req_len);
   if (rc != ETP_STS_OK) return rc;

@@ -44,8 +44,8 @@ struct RegValue {
 };
 
 template <size_t N>
-void write_all(etp_module_handle *h, const RegValue (&regs)[N]) {
-  for (const RegValue &r : regs) etp_reg_write(h, r.off, r.value);
+void write_all(etp_module_handle* h, const RegValue (&regs)[N]) {
+  for (const RegValue& r : regs) etp_reg_write(h, r.off, r.value);
 }
 
 constexpr RegValue kBgrSeqSetup[] = {
@@ -93,23 +93,23 @@ constexpr RegValue kPllSeqProgram[] = {
 constexpr u32 kPllIcpRegs[] = {0x40088, 0x4008C, 0x40090, 0x40094, 0x40098, 0x4009C};
 constexpr u32 kPllIcpSmall = 0x4001C;
 
-u32 kind_of(const etp_module_handle *h) { return h->callbacks->interface_kind; }
+u32 kind_of(const etp_module_handle* h) { return h->callbacks->interface_kind; }
 bool is_dpp_or_rmt(u32 kind) { return kind == ETP_ID_DPP || kind == ETP_ID_RMT; }
 u32 chan_ctrl(u32 channel) { return kChanCtrl0 + 8 * channel; }
 
-void seq_stop(etp_module_handle *h) {
+void seq_stop(etp_module_handle* h) {
   etp_reg_write(h, kSeqCmd, 0);
   etp_reg_write(h, kSeqEnable, 0);
 }
 
 // Starts sequence `cmd` (on the channels selected) with a cleared done flag.
-void seq_start(etp_module_handle *h, u32 cmd) {
+void seq_start(etp_module_handle* h, u32 cmd) {
   etp_reg_write(h, kSeqDone, 0);
   etp_reg_write(h, kSeqEnable, 1);
   etp_reg_write(h, kSeqCmd, cmd);
 }
 
-bool seq_wait_done(etp_module_handle *h, u32 checks) {
+bool seq_wait_done(etp_module_handle* h, u32 checks) {
   return etp::poll(
       checks, [&] { return etp_reg_read(h, kSeqDone) == 1; }, [] { etp_usleep(1); });
 }
@@ -123,7 +123,7 @@ u32 bgr_refclk_word(u32 kind, u32 refclk_dir, u32 left_en, u32 right_en, u32 ref
 
 // Only PLL channels 0 to 2 exist; another one is logged on behalf of `op` and
 // refused.
-bool pll_channel_ok(const char *op, u32 channel) {
+bool pll_channel_ok(const char* op, u32 channel) {
   if (channel < kPllChannels) return true;
   ETP_ERR_AS(op, "Invalid PLL channel selection\n");
   return false;
@@ -131,8 +131,8 @@ bool pll_channel_ok(const char *op, u32 channel) {
 
 // Reads a block register group word by word, with the sequencer stopped and,
 // when select_mask is non-zero, the PLL channels it names selected first.
-u32 read_block_group(const char *op, etp_module_handle *h, const etp_blk_reg_group &g, u32 select_mask,
-                     u32 *buf, u32 *count) {
+u32 read_block_group(const char* op, etp_module_handle* h, const etp_blk_reg_group& g, u32 select_mask,
+                     u32* buf, u32* count) {
   const u32 words = g.size / 4;
   ETP_REQUIRE_BUFFER_AS(op, buf, count, words);
   seq_stop(h);
@@ -144,7 +144,7 @@ u32 read_block_group(const char *op, etp_module_handle *h, const etp_blk_reg_gro
 
 // The diagnostic register access of both block kinds: one register through the
 // callbacks, offset and value at debug level.
-u32 debug_read(const char *op, etp_module_handle *h, u32 offset, u32 *value) {
+u32 debug_read(const char* op, etp_module_handle* h, u32 offset, u32* value) {
   if (!etp::handle_ok(h)) return ETP_STS_FAILURE;
   ETP_DBG_AS(op, "0x%08X = ", offset);
   *value = etp_reg_read(h, offset);
@@ -152,7 +152,7 @@ u32 debug_read(const char *op, etp_module_handle *h, u32 offset, u32 *value) {
   return ETP_STS_OK;
 }
 
-u32 debug_write(const char *op, etp_module_handle *h, u32 offset, u32 value) {
+u32 debug_write(const char* op, etp_module_handle* h, u32 offset, u32 value) {
   if (!etp::handle_ok(h)) return ETP_STS_FAILURE;
   ETP_DBG_AS(op, "0x%08X = 0x%08X\n", offset, value);
   etp_reg_write(h, offset, value);
@@ -162,7 +162,7 @@ u32 debug_write(const char *op, etp_module_handle *h, u32 offset, u32 value) {
 }  // namespace
 
 namespace etp {
-const etp_serdes_speed_row *speed_row(const char *op, u32 speed) {
+const etp_serdes_speed_row* speed_row(const char* op, u32 speed) {
   if (speed < ETP_SERDES_SPEED_ROWS) return &etp_serdes_speed[speed];
   ETP_ERR_AS(op, "Invalid SERDES speed %d\n", speed);
   return nullptr;
@@ -191,7 +191,7 @@ const etp_blk_reg_group etp_bgr_reg_group[ETP_BLK_REG_GROUPS] = {
 const etp_blk_reg_group etp_pll_reg_group[ETP_BLK_REG_GROUPS] = {
     {0x0, 0x200}, {0x4000, 0x500}, {0x6000, 0x100}, {0x40000, 0x800}};
 
-u32 etp_bgr_init_adv(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32 right_en, u32 *bias_code,
+u32 etp_bgr_init_adv(etp_module_handle* handle, u32 refclk_dir, u32 left_en, u32 right_en, u32* bias_code,
                      u32 refclk_drv) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("refclk_dir %d, left_en %d, right_en %d, refclk_drv %d\n", refclk_dir, left_en, right_en,
@@ -226,13 +226,13 @@ u32 etp_bgr_init_adv(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32
   return rc;
 }
 
-u32 etp_bgr_init(etp_module_handle *handle, u32 refclk_dir, u32 left_en, u32 right_en, u32 *bias_code) {
+u32 etp_bgr_init(etp_module_handle* handle, u32 refclk_dir, u32 left_en, u32 right_en, u32* bias_code) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("refclk_dir %d, left_en %d, right_en %d\n", refclk_dir, left_en, right_en);
   return etp_bgr_init_adv(handle, refclk_dir, left_en, right_en, bias_code, 1);
 }
 
-u32 etp_bgr_read_bias_code(etp_module_handle *handle, u32 *bias_code) {
+u32 etp_bgr_read_bias_code(etp_module_handle* handle, u32* bias_code) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("\n");
   seq_stop(handle);
@@ -240,22 +240,22 @@ u32 etp_bgr_read_bias_code(etp_module_handle *handle, u32 *bias_code) {
   return ETP_STS_OK;
 }
 
-u32 etp_bgr_read_reg(etp_module_handle *handle, u32 offset, u32 *value) {
+u32 etp_bgr_read_reg(etp_module_handle* handle, u32 offset, u32* value) {
   return debug_read(__func__, handle, offset, value);
 }
 
-u32 etp_bgr_write_reg(etp_module_handle *handle, u32 offset, u32 value) {
+u32 etp_bgr_write_reg(etp_module_handle* handle, u32 offset, u32 value) {
   return debug_write(__func__, handle, offset, value);
 }
 
-u32 etp_bgr_read_group_reg(etp_module_handle *handle, u32 group, u32 *buf, u32 *count) {
+u32 etp_bgr_read_group_reg(etp_module_handle* handle, u32 group, u32* buf, u32* count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("group_id %d\n", group);
   if (!etp::group_ok(__func__, group, ETP_BLK_REG_GROUPS)) return ETP_STS_FAILURE;
   return read_block_group(__func__, handle, etp_bgr_reg_group[group], 0, buf, count);
 }
 
-u32 etp_pll_init_icp(etp_module_handle *handle, u32 bias_code, u32 icp) {
+u32 etp_pll_init_icp(etp_module_handle* handle, u32 bias_code, u32 icp) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("bias_code=0x%X, ICP=0x%X\n", bias_code, icp);
   write_all(handle, kPllSeqSetup);
@@ -271,13 +271,13 @@ u32 etp_pll_init_icp(etp_module_handle *handle, u32 bias_code, u32 icp) {
   return ETP_STS_OK;
 }
 
-u32 etp_pll_init(etp_module_handle *handle, u32 bias_code) {
+u32 etp_pll_init(etp_module_handle* handle, u32 bias_code) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("bias_code=0x%X, ICP=0x%X\n", bias_code, kIcpDefault);
   return etp_pll_init_icp(handle, bias_code, kIcpDefault);
 }
 
-u32 etp_pll_power_down(etp_module_handle *handle, u32 channel) {
+u32 etp_pll_power_down(etp_module_handle* handle, u32 channel) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH %d\n", channel);
   if (!pll_channel_ok(__func__, channel)) return ETP_STS_PLL_SEQ_NOT_DONE;
@@ -292,7 +292,7 @@ u32 etp_pll_power_down(etp_module_handle *handle, u32 channel) {
   return done ? ETP_STS_OK : ETP_STS_PLL_SEQ_NOT_DONE;
 }
 
-u32 etp_pll_power_up(etp_module_handle *handle, u32 channel, u32 rate_khz, u32 refclk_divset, u32 pll_divset,
+u32 etp_pll_power_up(etp_module_handle* handle, u32 channel, u32 rate_khz, u32 refclk_divset, u32 pll_divset,
                      u32 pll_div345set, u32 left_en, u32 right_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH %d, refclk_divset %d, pll_divset %d, pll_div345set %d, left_en %d, right_en %d\n", channel,
@@ -353,37 +353,37 @@ u32 etp_pll_power_up(etp_module_handle *handle, u32 channel, u32 rate_khz, u32 r
   return ETP_STS_OK;
 }
 
-u32 etp_pll_power_up_rate(etp_module_handle *handle, u32 channel, u32 rate, u32 left_en, u32 right_en) {
+u32 etp_pll_power_up_rate(etp_module_handle* handle, u32 channel, u32 rate, u32 left_en, u32 right_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   if (rate >= ETP_PLL_RATE_ROWS) {
     ETP_ERR("Invalid PLL rate %d\n", rate);
     return ETP_STS_PLL_SEQ_NOT_DONE;
   }
-  const etp_pll_rate_row &r = etp_pll_rate[rate];
+  const etp_pll_rate_row& r = etp_pll_rate[rate];
   ETP_INFO("CH %d, PLL_rate(%d) %d(khz), left_en %d, right_en %d\n", channel, rate, r.rate_khz, left_en,
            right_en);
   return etp_pll_power_up(handle, channel, r.rate_khz, r.refclk_divset, r.pll_divset, r.pll_div345set,
                           left_en, right_en);
 }
 
-u32 etp_pll_power_up_speed(etp_module_handle *handle, u32 channel, u32 speed, u32 left_en, u32 right_en) {
+u32 etp_pll_power_up_speed(etp_module_handle* handle, u32 channel, u32 speed, u32 left_en, u32 right_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  const etp_serdes_speed_row *s = etp::speed_row(__func__, speed);
+  const etp_serdes_speed_row* s = etp::speed_row(__func__, speed);
   if (s == nullptr) return ETP_STS_PLL_SEQ_NOT_DONE;
   ETP_INFO("CH %d, SERDES speed %d, PLL rate(%d) %d(khz), left_en %d, right_en %d\n", channel, speed,
            s->pll_rate, etp_pll_rate[s->pll_rate].rate_khz, left_en, right_en);
   return etp_pll_power_up_rate(handle, channel, s->pll_rate, left_en, right_en);
 }
 
-u32 etp_pll_read_reg(etp_module_handle *handle, u32 offset, u32 *value) {
+u32 etp_pll_read_reg(etp_module_handle* handle, u32 offset, u32* value) {
   return debug_read(__func__, handle, offset, value);
 }
 
-u32 etp_pll_write_reg(etp_module_handle *handle, u32 offset, u32 value) {
+u32 etp_pll_write_reg(etp_module_handle* handle, u32 offset, u32 value) {
   return debug_write(__func__, handle, offset, value);
 }
 
-u32 etp_pll_read_group_reg(etp_module_handle *handle, u32 channel, u32 group, u32 *buf, u32 *count) {
+u32 etp_pll_read_group_reg(etp_module_handle* handle, u32 channel, u32 group, u32* buf, u32* count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH %d, group_id %d\n", channel, group);
   if (!etp::group_ok(__func__, group, ETP_BLK_REG_GROUPS)) return ETP_STS_FAILURE;

@@ -28,13 +28,13 @@ const etp_quad_reg_group etp_reg_group[ETP_QUAD_REG_GROUPS] = {
     {0x16000, 0, 0x80},      {0x17400, 0, 0x18},      {0x17000, 0, 0x30},     {0xA000, 0x50, 0x50},
 };
 
-u32 etp_quad_enable_loopback(etp_module_handle *handle, u32 lane, u32 tx2rx_en, u32 rx2tx_en) {
+u32 etp_quad_enable_loopback(etp_module_handle* handle, u32 lane, u32 tx2rx_en, u32 rx2tx_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, tx2rx_en %d, rx2tx_en %d\n", lane, tx2rx_en, rx2tx_en);
   return etp::Request(kLoopback, lane).u8_at(4, tx2rx_en).u8_at(5, rx2tx_en).run(handle);
 }
 
-u32 etp_quad_read_serdes_reg(etp_module_handle *handle, u32 offset, u32 *value) {
+u32 etp_quad_read_serdes_reg(etp_module_handle* handle, u32 offset, u32* value) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_DBG("0x%08X = ", offset);
   const u32 rc = etp::Request(kRegRead, 0).u32_at(4, offset).run(handle, etp::store_u32(value));
@@ -42,26 +42,26 @@ u32 etp_quad_read_serdes_reg(etp_module_handle *handle, u32 offset, u32 *value) 
   return rc;
 }
 
-u32 etp_quad_write_serdes_reg(etp_module_handle *handle, u32 offset, u32 value) {
+u32 etp_quad_write_serdes_reg(etp_module_handle* handle, u32 offset, u32 value) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_DBG("0x%08X = 0x%08X\n", offset, value);
   return etp::Request(kRegWrite, 0).u32_at(4, offset).u32_at(8, value).run(handle);
 }
 
-u32 etp_quad_read_serdes_reg_2(etp_module_handle *handle, u32 offset) {
+u32 etp_quad_read_serdes_reg_2(etp_module_handle* handle, u32 offset) {
   u32 value = 0;
   etp_quad_read_serdes_reg(handle, offset, &value);
   return value;
 }
 
-u32 etp_quad_read_group_serdes_reg(etp_module_handle *handle, u32 lane, u32 group, u32 *buf, u32 *count) {
+u32 etp_quad_read_group_serdes_reg(etp_module_handle* handle, u32 lane, u32 group, u32* buf, u32* count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, group_id %d\n", lane, group);
   if (!etp::group_ok(__func__, group, ETP_QUAD_REG_GROUPS)) return ETP_STS_FAILURE;
-  const etp_quad_reg_group &g = etp_reg_group[group];
+  const etp_quad_reg_group& g = etp_reg_group[group];
   ETP_REQUIRE_BUFFER(buf, count, g.size / 4);
   const u32 start = g.base + g.stride * lane;
-  return etp::chunked_read(g.size / 4, kGroupChunkWords, buf, count, [&](u32 first, u32 n, u32 *dst) {
+  return etp::chunked_read(g.size / 4, kGroupChunkWords, buf, count, [&](u32 first, u32 n, u32* dst) {
     return etp::Request(kGroupRead, 0)
         .u32_at(4, start + 4 * first)
         .u8_at(8, n)
@@ -69,17 +69,17 @@ u32 etp_quad_read_group_serdes_reg(etp_module_handle *handle, u32 lane, u32 grou
   });
 }
 
-u32 etp_quad_read_dbuff(etp_module_handle *handle, u32 addr, u32 *buf, u32 *count) {
+u32 etp_quad_read_dbuff(etp_module_handle* handle, u32 addr, u32* buf, u32* count) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("DBUFF addr %d\n", addr);
   ETP_REQUIRE_BUFFER(buf, count, kDbuffWords);
-  return etp::chunked_read(kDbuffWords, kDbuffWords, buf, count, [&](u32, u32 n, u32 *dst) {
+  return etp::chunked_read(kDbuffWords, kDbuffWords, buf, count, [&](u32, u32 n, u32* dst) {
     return etp::Request(kDbuffRead, 0).u32_at(4, addr).run_ok(handle, etp::store_words(dst, n));
   });
 }
 
-u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, u32 dump_rate,
-                           u32 data_in_sel, u32 trig_sel, u32 wtime_ms, u32 *result) {
+u32 etp_quad_dbuff_trigger(etp_module_handle* handle, u32 lane, u32 wraparound, u32 dump_rate,
+                           u32 data_in_sel, u32 trig_sel, u32 wtime_ms, u32* result) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("Trigger CH%d, wraparound %d, dump_rate %d, data_in_sel %d, trig_sel %d, wtime_ms %d\n", lane,
            wraparound, dump_rate, data_in_sel, trig_sel, wtime_ms);
@@ -92,7 +92,7 @@ u32 etp_quad_dbuff_trigger(etp_module_handle *handle, u32 lane, u32 wraparound, 
       .run_ok(handle, etp::store_u32(result));
 }
 
-u32 etp_quad_prsfec_setup(etp_module_handle *handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
+u32 etp_quad_prsfec_setup(etp_module_handle* handle, u32 lane, u32 enable, u32 rs_m, u32 rs_n, u32 rs_mode,
                           u32 rs_t) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, enable %d, rs_m %d, rs_n %d, rs_mode %d, rs_t %d\n", lane, enable, rs_m, rs_n, rs_mode,
@@ -106,8 +106,8 @@ u32 etp_quad_prsfec_setup(etp_module_handle *handle, u32 lane, u32 enable, u32 r
       .run(handle);
 }
 
-u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapshot_en, u32 cnt_sel,
-                                 u32 *counter) {
+u32 etp_quad_prsfec_read_counter(etp_module_handle* handle, u32 lane, u32 snapshot_en, u32 cnt_sel,
+                                 u32* counter) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, snapshot_en %d, cnt_sel %d\n", lane, snapshot_en, cnt_sel);
   return etp::Request(kPrsfecRead, lane)
@@ -116,14 +116,14 @@ u32 etp_quad_prsfec_read_counter(etp_module_handle *handle, u32 lane, u32 snapsh
       .run(handle, etp::store_words(counter, kCounterWords));
 }
 
-u32 etp_quad_prsfec_reset_counter(etp_module_handle *handle, u32 lane) {
+u32 etp_quad_prsfec_reset_counter(etp_module_handle* handle, u32 lane) {
   return etp::lane_cmd(__func__, handle, kPrsfecReset, lane);
 }
 
-u32 etp_quad_read_fw_rx_sts(etp_module_handle *handle, u32 lane, u32 word, u32 *value) {
+u32 etp_quad_read_fw_rx_sts(etp_module_handle* handle, u32 lane, u32 word, u32* value) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, FW RX status offset = %d\n", lane, word);
-  const etp_quad_reg_group &g = etp_reg_group[kFwRxStsGroup];
+  const etp_quad_reg_group& g = etp_reg_group[kFwRxStsGroup];
   return etp_quad_read_serdes_reg(handle, g.base + g.stride * lane + 4 * word, value);
 }
 

@@ -20,17 +20,17 @@ constexpr u32 kTrngFailShift = 16;
 constexpr etp::Cmd kFwVersion{5, 9, 4, 12};
 constexpr etp::Cmd kCdrLol{3, 24, 4, 8};
 
-bool variant(const etp_module_handle *h) { return h->callbacks->variant != 0; }
-u32 run_ctrl(const etp_module_handle *h) { return variant(h) ? kRunCtrlVariant : kRunCtrl; }
-u32 mcu_status(const etp_module_handle *h) { return variant(h) ? kMcuStatusVariant : kMcuStatus; }
+bool variant(const etp_module_handle* h) { return h->callbacks->variant != 0; }
+u32 run_ctrl(const etp_module_handle* h) { return variant(h) ? kRunCtrlVariant : kRunCtrl; }
+u32 mcu_status(const etp_module_handle* h) { return variant(h) ? kMcuStatusVariant : kMcuStatus; }
 
-u32 status_bit(etp_module_handle *h, u32 shift, u32 lane) {
+u32 status_bit(etp_module_handle* h, u32 shift, u32 lane) {
   return (etp_reg_read(h, mcu_status(h)) >> (shift + lane)) & 1u;
 }
 
 // Entry of the register-based status readers: a lane outside the quad would
 // read another field's bit, so it is refused like a missing handle.
-bool status_reader_entry(const char *op, etp_module_handle *h, u32 lane) {
+bool status_reader_entry(const char* op, etp_module_handle* h, u32 lane) {
   return etp::lane_ok(lane) && etp::lane_entry(op, h, lane);
 }
 
@@ -38,7 +38,7 @@ bool status_reader_entry(const char *op, etp_module_handle *h, u32 lane) {
 
 extern "C" {
 
-u32 etp_sys_download_binary_fw(etp_module_handle *handle, const u8 *image, u32 size) {
+u32 etp_sys_download_binary_fw(etp_module_handle* handle, const u8* image, u32 size) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("size %d\n", size);
   if (image == nullptr) return ETP_STS_FAILURE;
@@ -52,7 +52,7 @@ u32 etp_sys_download_binary_fw(etp_module_handle *handle, const u8 *image, u32 s
   return ETP_STS_OK;
 }
 
-u32 etp_sys_enable_serdes_mcu(etp_module_handle *handle, u32 enable) {
+u32 etp_sys_enable_serdes_mcu(etp_module_handle* handle, u32 enable) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("enable %d\n", enable);
   const u32 reg = run_ctrl(handle);
@@ -66,33 +66,33 @@ u32 etp_sys_enable_serdes_mcu(etp_module_handle *handle, u32 enable) {
   return ETP_STS_OK;
 }
 
-u32 etp_sys_get_serdes_mcu_status(etp_module_handle *handle) {
+u32 etp_sys_get_serdes_mcu_status(etp_module_handle* handle) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   return etp_mbmain_get_serdes_mcu_status(handle);
 }
 
-u32 etp_sys_get_firmware_version(etp_module_handle *handle, u32 *version) {
+u32 etp_sys_get_firmware_version(etp_module_handle* handle, u32* version) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
-  return etp::Request(kFwVersion, 0).run(handle, [&](const etp::Request &r) {
+  return etp::Request(kFwVersion, 0).run(handle, [&](const etp::Request& r) {
     version[0] = r.rsp_u8(8);
     version[1] = r.rsp_u8(9);
     version[2] = r.rsp_u8(10) | (u32{r.rsp_u8(11)} << 8);
   });
 }
 
-u32 etp_sys_get_los_status(etp_module_handle *handle, u32 lane, u32 *flag) {
+u32 etp_sys_get_los_status(etp_module_handle* handle, u32 lane, u32* flag) {
   if (!status_reader_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   *flag = status_bit(handle, kLosShift, lane);
   return ETP_STS_OK;
 }
 
-u32 etp_sys_get_aneg_complete_status(etp_module_handle *handle, u32 lane, u32 *flag) {
+u32 etp_sys_get_aneg_complete_status(etp_module_handle* handle, u32 lane, u32* flag) {
   if (!status_reader_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   *flag = status_bit(handle, kAnegDoneShift, lane);
   return ETP_STS_OK;
 }
 
-u32 etp_sys_get_trng_complete_status(etp_module_handle *handle, u32 lane, u32 *complete, u32 *failed) {
+u32 etp_sys_get_trng_complete_status(etp_module_handle* handle, u32 lane, u32* complete, u32* failed) {
   if (!status_reader_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   *complete = status_bit(handle, kTrngDoneShift, lane);
   *failed = status_bit(handle, kTrngFailShift, lane);
@@ -100,7 +100,7 @@ u32 etp_sys_get_trng_complete_status(etp_module_handle *handle, u32 lane, u32 *c
 }
 
 // The MCU's status byte is the loss-of-lock indication itself, not an error.
-u32 etp_sys_get_cdr_lol_status(etp_module_handle *handle, u32 lane, u32 *flag) {
+u32 etp_sys_get_cdr_lol_status(etp_module_handle* handle, u32 lane, u32* flag) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   etp::Request r(kCdrLol, lane);
   const u32 rc = r.run(handle);

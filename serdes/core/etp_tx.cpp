@@ -22,7 +22,7 @@ constexpr int kFirLimit = 100;
 constexpr u32 kSetupPrbsSeed = 0xA5A5;
 
 // The taps' absolute values may add up to at most the limit.
-bool fir_ok(const s8 *fir) {
+bool fir_ok(const s8* fir) {
   int sum = 0;
   for (u32 i = 0; i < kFirTaps; ++i) sum += fir[i] < 0 ? -fir[i] : fir[i];
   return sum <= kFirLimit;
@@ -30,8 +30,8 @@ bool fir_ok(const s8 *fir) {
 
 // Checks and logs the set-up record and builds the set-up message shared by both
 // set-up forms. Result 0 with the request filled, else the refusal.
-u32 prepare_setup(const char *op, etp::Request &r, const etp_tx_setup_params &p) {
-  const etp_serdes_speed_row *row = etp::speed_row(op, p.speed);
+u32 prepare_setup(const char* op, etp::Request& r, const etp_tx_setup_params& p) {
+  const etp_serdes_speed_row* row = etp::speed_row(op, p.speed);
   if (row == nullptr) return ETP_STS_FAILURE;
   ETP_INFO_AS(
       op,
@@ -50,7 +50,7 @@ u32 prepare_setup(const char *op, etp::Request &r, const etp_tx_setup_params &p)
 
 extern "C" {
 
-u32 etp_tx_setup(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params, u32 prbs_en,
+u32 etp_tx_setup(etp_module_handle* handle, u32 lane, const etp_tx_setup_params* params, u32 prbs_en,
                  u32 prbs_mode) {
   if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, prbs_en %d, prbs_mode %d\n", lane, prbs_en, prbs_mode);
@@ -62,7 +62,7 @@ u32 etp_tx_setup(etp_module_handle *handle, u32 lane, const etp_tx_setup_params 
   return etp_tx_send_prbs_pattern(handle, lane, prbs_en, prbs_mode, 0, kSetupPrbsSeed);
 }
 
-u32 etp_tx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_tx_setup_params *params,
+u32 etp_tx_setup_all_ch(etp_module_handle* handle, u32 lane, const etp_tx_setup_params* params,
                         u32 prbs_mode) {
   if (!etp::handle_ok(handle) || params == nullptr) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, prbs_mode %d\n", lane, prbs_mode);
@@ -72,11 +72,11 @@ u32 etp_tx_setup_all_ch(etp_module_handle *handle, u32 lane, const etp_tx_setup_
   return r.u8_at(21, prbs_mode).run(handle);
 }
 
-u32 etp_tx_reset(etp_module_handle *handle, u32 lane) {
+u32 etp_tx_reset(etp_module_handle* handle, u32 lane) {
   return etp::lane_cmd(__func__, handle, kReset, lane);
 }
 
-u32 etp_tx_set_fir_map(etp_module_handle *handle, u32 lane, const s8 *fir) {
+u32 etp_tx_set_fir_map(etp_module_handle* handle, u32 lane, const s8* fir) {
   if (!etp::handle_ok(handle) || fir == nullptr) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, TXFIR %d %d %d %d %d\n", lane, fir[0], fir[1], fir[2], fir[3], fir[4]);
   if (!fir_ok(fir)) return ETP_STS_INVALID_TXFIR;
@@ -85,20 +85,20 @@ u32 etp_tx_set_fir_map(etp_module_handle *handle, u32 lane, const s8 *fir) {
   return r.run(handle);
 }
 
-u32 etp_tx_get_fir_map(etp_module_handle *handle, u32 lane, s8 *fir) {
+u32 etp_tx_get_fir_map(etp_module_handle* handle, u32 lane, s8* fir) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
-  return etp::Request(kGetFir, lane).run(handle, [&](const etp::Request &r) {
+  return etp::Request(kGetFir, lane).run(handle, [&](const etp::Request& r) {
     for (u32 i = 0; i < kFirTaps; ++i) fir[i] = static_cast<s8>(r.rsp_u8(etp::kRspData + i));
   });
 }
 
-u32 etp_tx_set_graycode_precoding(etp_module_handle *handle, u32 lane, u32 graycode_en, u32 precoding_en) {
+u32 etp_tx_set_graycode_precoding(etp_module_handle* handle, u32 lane, u32 graycode_en, u32 precoding_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, graycode_en %d, precoding_en %d\n", lane, graycode_en, precoding_en);
   return etp::Request(kGrayPrecoding, lane).u8_at(4, graycode_en).u8_at(5, precoding_en).run(handle);
 }
 
-u32 etp_tx_send_prbs_pattern(etp_module_handle *handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial,
+u32 etp_tx_send_prbs_pattern(etp_module_handle* handle, u32 lane, u32 enable, u32 prbs_mode, u32 prbs_serial,
                              u32 prbs_seed) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, enable %d, prbs_mode %d, prb_serial %d, prbs_seed %d\n", lane, enable, prbs_mode,
@@ -111,7 +111,7 @@ u32 etp_tx_send_prbs_pattern(etp_module_handle *handle, u32 lane, u32 enable, u3
       .run(handle);
 }
 
-u32 etp_tx_send_test_pattern(etp_module_handle *handle, u32 lane, u32 enable, const u32 *pattern, u32 len,
+u32 etp_tx_send_test_pattern(etp_module_handle* handle, u32 lane, u32 enable, const u32* pattern, u32 len,
                              u32 repeat) {
   if (!etp::handle_ok(handle) || pattern == nullptr) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, enable %d, pattern 0x%08X 0x%08X 0x%08X 0x%08X, len %d, repeat %d\n", lane, enable,
@@ -122,7 +122,7 @@ u32 etp_tx_send_test_pattern(etp_module_handle *handle, u32 lane, u32 enable, co
   return r.u32_at(24, len).run(handle);
 }
 
-u32 etp_tx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip) {
+u32 etp_tx_set_parallel_if(etp_module_handle* handle, u32 lane, u32 enable, u32 parallel_if, u32 data_flip) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, enable %d, parallel_if %d, data_flip %d\n", lane, enable, parallel_if, data_flip);
   return etp::Request(kParallelIf, lane)
@@ -132,27 +132,27 @@ u32 etp_tx_set_parallel_if(etp_module_handle *handle, u32 lane, u32 enable, u32 
       .run(handle);
 }
 
-u32 etp_tx_enable_pn_swap(etp_module_handle *handle, u32 lane, u32 swap_en) {
+u32 etp_tx_enable_pn_swap(etp_module_handle* handle, u32 lane, u32 swap_en) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, swap_en %d\n", lane, swap_en);
   return etp::Request(kPnSwap, lane).u8_at(4, swap_en).run(handle);
 }
 
 // The status byte is the answer: a lane-state code of the MCU is an ordinary result.
-u32 etp_tx_get_status(etp_module_handle *handle, u32 lane) {
+u32 etp_tx_get_status(etp_module_handle* handle, u32 lane) {
   return etp::lane_cmd(__func__, handle, kGetStatus, lane);
 }
 
-u32 etp_tx_enable(etp_module_handle *handle, u32 lane, u32 enable) {
+u32 etp_tx_enable(etp_module_handle* handle, u32 lane, u32 enable) {
   if (!etp::handle_ok(handle)) return ETP_STS_FAILURE;
   ETP_INFO("CH%d, enable %d\n", lane, enable);
   return etp::Request(kEnable, lane).u8_at(4, enable).run(handle);
 }
 
-u32 etp_tx_get_info(etp_module_handle *handle, u32 lane, etp_tx_info *info) {
+u32 etp_tx_get_info(etp_module_handle* handle, u32 lane, etp_tx_info* info) {
   if (!etp::lane_entry(__func__, handle, lane)) return ETP_STS_FAILURE;
   // The MCU's reporting layout, field by field.
-  return etp::Request(kGetInfo, lane).run(handle, [&](const etp::Request &r) {
+  return etp::Request(kGetInfo, lane).run(handle, [&](const etp::Request& r) {
     info->info1 = r.rsp_u32(8);
     info->info2 = r.rsp_u8(13);
     info->info3 = r.rsp_u8(14);

@@ -161,9 +161,6 @@ tev_status tev_fem_asic_rw_ase_control_searchportsel(u32 asic, u32, u32 tla, u32
   return tev::access(asic, fld::AseControl_searchPortSel, {.tla = tev::tla_of(tla), .entry = entry}, value, write);
 }
 
-tev_status tev_fem_asic_set_ase_rs_ctrl_portsel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fem_asic_rw_ase_control_remotesearchportsel(void) { return ERR_ASIC_SW_OK; }
-
 // ---- FPS key selection ----
 
 tev_status tev_write_fps_kstcam(u32 asic, u32, u32 tla, u32 entry, const void* image) {
@@ -256,8 +253,6 @@ tev_status tev_fem_fps_read_learning_cache_bcam(u32 asic, u32, u32 entry, u8* ou
 
 // ---- Sizes and capabilities ----
 
-u32 tev_fem_get_fps_ad_size(void) { return 9; }
-
 tev_status tev_get_mini_rewriter_max_fields(u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 256;
@@ -284,7 +279,6 @@ tev_status tev_get_num_of_data_index_modes(u32 asic, u32* out) {
 
 u32 tev_fem_is_ingress_fps(u32 fps) { return fps < kIngressFpsLookups; }
 u32 tev_fem_is_bidir_ase(u32 ase) { return ase < kBidirAses; }
-u32 tev_fem_is_tmq_ase(void) { return 0; }
 
 tev_status tev_get_fem_cap_attr_list(fem_cap_attr* cap) {
   if (!cap) return ERR_ASIC_SW_NULL_PARAM;
@@ -311,8 +305,5 @@ tev_status tev_get_fem_cap_ad_attr_list(fem_cap_attr* cap) {
   std::copy(std::begin(tev_ad_taqtfq_sixteen), std::end(tev_ad_taqtfq_sixteen), cap->ad_sixteen);
   return ERR_ASIC_SW_OK;
 }
-
-tev_status tev_fem_asic_ile_group_hash_config(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fem_post_fc_init(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

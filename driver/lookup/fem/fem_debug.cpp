@@ -48,9 +48,6 @@ tev_status tev_fpe_set_dtcam_mode_pkt_msb(u32 asic, u32, u32 tla, u8 one_shot) {
                           one_shot);
 }
 
-u32 tev_get_fpe_supported(void) { return 1; }
-tev_status tev_debug_tcam_control_reset_debug_tag_id(void) { return ERR_ASIC_SW_OK; }
-
 tev_status tev_debug_tcam_update(u32, u32, u32, const void* rec) { return record_check(rec); }
 tev_status tev_debug_tcam_ad_update(u32, u32, u32, const void* rec) { return record_check(rec); }
 
@@ -70,7 +67,6 @@ tev_status tev_read_egr_psv_capture_data(u32, u32, void* rec) { return record_ch
 tev_status tev_read_egr_frw_rewrite_fc_desc_capture_data(u32, u32, void* rec) { return record_check(rec); }
 tev_status tev_read_egr_rwe_rewrite_desc_capture_data(u32, u32, void* rec) { return record_check(rec); }
 tev_status tev_read_egr_rwe_frame_desc_capture_data(u32, u32, void* rec) { return record_check(rec); }
-tev_status tev_fpx_get_descr_error_count(void) { return ERR_ASIC_SW_OK; }
 
 // ---- Timestamps ----
 
@@ -112,8 +108,5 @@ tev_status tev_tsm_get_frw_timestamp(u32 asic, u32, tsm_frw_timestamp* out) {
   return tev::field_read(asic, fld::FrwTimeStamp_startStop, {}, &out->state) |
          tev::field_read(asic, fld::FrwTimeStamp_timeStamp, {}, &out->timestamp);
 }
-
-tev_status tev_write_igr_rpf_fne(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_igr_rpf_fne(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

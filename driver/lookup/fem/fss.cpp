@@ -110,12 +110,4 @@ tev_status tev_get_fss_cap_attr_list(fss_cap_attr* cap) {
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_fss_stackport_show(void) { return ERR_ASIC_SW_UNSUPPORTED_FEATURE; }
-tev_status tev_fss_global(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fss_set_bypassEcMatch(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fss_set_gpnDi_ec_mask(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fss_set_cpu_replication_bitmap(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fss_set_global_to_local_index(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_fss_set_fdCrcChkEn(void) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -251,9 +251,4 @@ tev_status tev_read_tlq_ad(u32 asic, u32, u32 tlq, u32 entry, htm_ad_entry* out)
   return st;
 }
 
-// Hit bits are not kept by this layer.
-tev_status tev_read_hit_bits_taq(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_hit_bits_tfq(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_hit_bits_tlq(void) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

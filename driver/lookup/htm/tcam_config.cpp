@@ -270,21 +270,4 @@ tev_status _tev_get_tqd_resource_mab_size(u32 asic, u32 cam_reg_id, u32* out) {
   return asic_get_tqd_resource_mab_size(asic, static_cast<u16>(cam_reg_id), out);
 }
 
-// Controls, blocks and skips these blocks do not have, and the TLQ index base.
-tev_status tev_write_oft_control(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_oft_control(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_write_tfq_control_accByteSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_tfq_control_accByteSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_write_tfq_control_xfrSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_tfq_control_xfrSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_taq_control_accByteSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_write_tlq_control_accByteSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_tlq_control_accByteSel(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_write_tfq_block(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_tfq_block(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_write_tfq_skip(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_tfq_skip(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_write_tlq_mab_indexBase(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_read_tlq_mab_indexBase(void) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

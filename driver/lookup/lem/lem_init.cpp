@@ -330,7 +330,4 @@ tev_status tev_lem_egr_mtu_init(u32 asic) {
   return run_preset(asic, words(reg::EgrMtuFragmentSizeTable, kMtuDefault));
 }
 
-// Flexible client indexes are not configured on this ASIC.
-tev_status tev_flexclientindexcfg_init(u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -1,7 +1,7 @@
 // Smaller tables of the packet processors: the ingress zone hash and its AD,
 // the port-LE translation TCAM and its AD, the QoS mode of a port-VLAN pair on
-// both sides, the field map modes, the MVID table read side and the MACsec
-// port LE stubs. The caller names every bucket, slot and index.
+// both sides, the field map modes and the MVID table read side. The caller
+// names every bucket, slot and index.
 #include <iterator>
 
 #include "pp_hash.h"
@@ -251,9 +251,5 @@ tev_status tev_ipp_get_mvid(u32 asic, u32, u32 index, mvid_entry* mvid) {
   return tev::field_read_in_table(asic, fld::IppMvidTable_mvid, {.entry = index}, &mvid->mvid);
 }
 tev_status tev_ipp_get_num_mvid(u32 asic, u32* count) { return tev::entry_count(asic, reg::IppMvidTable, count); }
-
-// MACsec port LEs are not kept by this ASIC's packet processor.
-tev_status tev_ipp_set_macsec_portle(void) { return ERR_ASIC_SW_OK; }
-tev_status tev_ipp_get_macsec_portle(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

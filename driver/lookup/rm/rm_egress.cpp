@@ -142,8 +142,6 @@ tev_status tev_rm_read_aqm_rep_cpumap_table(u32 asic, u32, u32 index, rm_aqm_cpu
 tev_status tev_rm_write_aqm_rep_cpumap_table(u32 asic, u32, u32 index, const rm_aqm_cpumap_entry* e) {
   return rm::write_rows(asic, reg::AqmRepCpuMapTable, index, e, kCpuMap);
 }
-tev_status tev_rm_set_aqm_rep_npumap_table(void) { return ERR_ASIC_SW_UNSUPPORTED_FEATURE; }
-tev_status tev_rm_clear_aqm_rep_npumap_table(void) { return ERR_ASIC_SW_UNSUPPORTED_FEATURE; }
 tev_status tev_rm_set_aqm_rep_npumap_table_cpu(u32 asic, u32, u32 enable, u32 npu_index, u16 rcp_port_map) {
   if (!enable) return ERR_ASIC_SW_OK;
   return write_in_table(asic, fld::AqmRepNpuMapTable_rcpPortMap, npu_index, rcp_port_map);

@@ -129,7 +129,6 @@ tev_status tev_rm_write_igr_station_table_raw(u32 asic, u32, u32 index, const u3
   if (st != ERR_ASIC_SW_OK) return st;
   return tev::reg_write(asic, reg::IgrStationTable, {.entry = index}, img.w);
 }
-tev_status tev_rm_write_ste_station_table(void) { return ERR_ASIC_SW_OK; }
 
 tev_status tev_rm_read_si_ind_table(u32 asic, u32, u32 index, u32* station_index) {
   return tev::access_in_table(asic, fld::IgrStationIndirectionTable_stationIndex, {.entry = index}, station_index, 0);
@@ -281,6 +280,5 @@ tev_status tev_rm_write_igr_lc_general_copy_to_cpu(u32 asic, u32, const u8* sele
   if (!select) return ERR_ASIC_SW_NULL_PARAM;
   return tev::field_write(asic, fld::IgrLearningCacheGeneralCopyToCpu_generalLearnDestModIndexSelect, {}, *select);
 }
-tev_status tev_rm_core_switching_enable(void) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

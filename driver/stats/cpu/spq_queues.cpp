@@ -226,46 +226,57 @@ tev_status field_to(u32 asic, const kel_field_ref& f, u32 value) { return field_
 
 }  // namespace
 
-// The operations both families have, under each family's names.
-#define TEV_SPQ_FAMILY_OPS(F)                                                                                                                  \
-  tev_status tev_spq_##F##_queue_desc_rdptr(u32 asic, u32, u32 q, u32 dir, u32 internal, u32* value, u32 write) {                              \
-    return desc_rdptr(F, asic, q, dir, internal, value, write);                                                                                \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_desc_wrptr(u32 asic, u32, u32 q, u32 dir, u32 internal, u32* value, u32 write) {                              \
-    return desc_wrptr(F, asic, q, dir, internal, value, write);                                                                                \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_num_entries(u32 asic, u32, u32 q, u32 dir, u32 internal, u32* value, u32 write) {                             \
-    return num_entries(F, asic, q, dir, internal, value, write);                                                                               \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_start_addr(u32 asic, u32, u32 q, u32 dir, u32 internal, u32 addr[2], u32 write) {                             \
-    return start_addr(F, asic, q, dir, internal, addr, write);                                                                                 \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_int_desc_upd_rdptr(u32 asic, u32, u32 q, u32 dir, u32* value, u32 write) {                                    \
-    return upd_rdptr(F, asic, q, dir, value, write);                                                                                           \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_pre_rdptr(u32 asic, u32, u32 q, u32 dir, u32, u32* value, u32 write) {                                              \
-    return pre_rdptr(F, asic, q, dir, value, write);                                                                                           \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_enable(u32 asic, u32, u32 q, u32 dir, u32 enable) {                                                           \
-    return queue_enable(F, asic, q, dir, enable);                                                                                              \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_local(u32 asic, u32, u32 q, u32 dir, u32 set) {                                                               \
-    return queue_local(F, asic, q, dir, set);                                                                                                  \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_queue_desc_type(u32 asic, u32, u32 q, u32 dir, u32* value, u32 write) {                                             \
-    return desc_type(F, asic, q, dir, value, write);                                                                                           \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_get_num_free_entries(u32 asic, u32, u32 q, u32 dir, u32 short_desc, u32 entries, u32 internal, u32* free_entries) { \
-    return ::free_entries(F, asic, q, dir, short_desc, entries, internal, free_entries);                                                       \
-  }                                                                                                                                            \
-  tev_status tev_spq_##F##_desc_entry_rw(u32 asic, u32, u32 slot, u32 dir, u32 image[4], u32 write) {                                          \
-    return desc_entry_rw(F, asic, slot, dir, image, write);                                                                                    \
+// The operations both families have: the family, then its names of them.
+#define TEV_SPQ_FAMILY_OPS(F, queue_desc_rdptr_op, queue_desc_wrptr_op, queue_num_entries_op,               \
+                           queue_start_addr_op, queue_int_desc_upd_rdptr_op, pre_rdptr_op, queue_enable_op, \
+                           queue_local_op, queue_desc_type_op, get_num_free_entries_op, desc_entry_rw_op)   \
+  tev_status queue_desc_rdptr_op(u32 asic, u32, u32 q, u32 dir, u32 internal, u32* value, u32 write) {      \
+    return desc_rdptr(F, asic, q, dir, internal, value, write);                                             \
+  }                                                                                                         \
+  tev_status queue_desc_wrptr_op(u32 asic, u32, u32 q, u32 dir, u32 internal, u32* value, u32 write) {      \
+    return desc_wrptr(F, asic, q, dir, internal, value, write);                                             \
+  }                                                                                                         \
+  tev_status queue_num_entries_op(u32 asic, u32, u32 q, u32 dir, u32 internal, u32* value, u32 write) {     \
+    return num_entries(F, asic, q, dir, internal, value, write);                                            \
+  }                                                                                                         \
+  tev_status queue_start_addr_op(u32 asic, u32, u32 q, u32 dir, u32 internal, u32 addr[2], u32 write) {     \
+    return start_addr(F, asic, q, dir, internal, addr, write);                                              \
+  }                                                                                                         \
+  tev_status queue_int_desc_upd_rdptr_op(u32 asic, u32, u32 q, u32 dir, u32* value, u32 write) {            \
+    return upd_rdptr(F, asic, q, dir, value, write);                                                        \
+  }                                                                                                         \
+  tev_status pre_rdptr_op(u32 asic, u32, u32 q, u32 dir, u32, u32* value, u32 write) {                      \
+    return pre_rdptr(F, asic, q, dir, value, write);                                                        \
+  }                                                                                                         \
+  tev_status queue_enable_op(u32 asic, u32, u32 q, u32 dir, u32 enable) {                                   \
+    return queue_enable(F, asic, q, dir, enable);                                                           \
+  }                                                                                                         \
+  tev_status queue_local_op(u32 asic, u32, u32 q, u32 dir, u32 set) {                                       \
+    return queue_local(F, asic, q, dir, set);                                                               \
+  }                                                                                                         \
+  tev_status queue_desc_type_op(u32 asic, u32, u32 q, u32 dir, u32* value, u32 write) {                     \
+    return desc_type(F, asic, q, dir, value, write);                                                        \
+  }                                                                                                         \
+  tev_status get_num_free_entries_op(u32 asic, u32, u32 q, u32 dir, u32 short_desc, u32 entries,            \
+                                     u32 internal, u32* free_entries) {                                     \
+    return ::free_entries(F, asic, q, dir, short_desc, entries, internal, free_entries);                    \
+  }                                                                                                         \
+  tev_status desc_entry_rw_op(u32 asic, u32, u32 slot, u32 dir, u32 image[4], u32 write) {                  \
+    return desc_entry_rw(F, asic, slot, dir, image, write);                                                 \
   }
 
 extern "C" {
 
-TEV_SPQ_FAMILY_OPS(cpu)
-TEV_SPQ_FAMILY_OPS(oob)
+TEV_SPQ_FAMILY_OPS(cpu, tev_spq_cpu_queue_desc_rdptr, tev_spq_cpu_queue_desc_wrptr,
+                   tev_spq_cpu_queue_num_entries, tev_spq_cpu_queue_start_addr,
+                   tev_spq_cpu_queue_int_desc_upd_rdptr, tev_spq_cpu_pre_rdptr, tev_spq_cpu_queue_enable,
+                   tev_spq_cpu_queue_local, tev_spq_cpu_queue_desc_type, tev_spq_cpu_get_num_free_entries,
+                   tev_spq_cpu_desc_entry_rw)
+TEV_SPQ_FAMILY_OPS(oob, tev_spq_oob_queue_desc_rdptr, tev_spq_oob_queue_desc_wrptr,
+                   tev_spq_oob_queue_num_entries, tev_spq_oob_queue_start_addr,
+                   tev_spq_oob_queue_int_desc_upd_rdptr, tev_spq_oob_pre_rdptr, tev_spq_oob_queue_enable,
+                   tev_spq_oob_queue_local, tev_spq_oob_queue_desc_type, tev_spq_oob_get_num_free_entries,
+                   tev_spq_oob_desc_entry_rw)
 
 // ---- CPU queues ----
 
@@ -283,7 +294,6 @@ tev_status tev_spq_cpu_dump_exception_reg(u32 asic, u32 core, const char* reg_na
 }
 u32 tev_spq_int_get_num_entries(void) { return kFifoEntries; }
 u64 tev_spq_int_get_base_addr(u32 q) { return u64{q} << kFifoSlotShift; }
-u32 tev_spq_get_desc_type(void) { return 0; }
 tev_status tev_spq_int_fifo_config(u32 asic, u32, u32 q, u32 dir) { return int_fifo_config(cpu, asic, q, dir); }
 tev_status tev_spq_ext_fifo_config(u32 asic, u32, u32 q, u32 dir, u32 entries, u64 start) {
   return ext_fifo_config(cpu, asic, q, dir, entries, start);
@@ -301,7 +311,6 @@ tev_status tev_spq_cpu_fifos_reset(u32 asic, u32, u32 internal) {
   return ERR_ASIC_SW_OK;
 }
 tev_status tev_spq_cpu_clear_intr_reg(u32 asic) { return clear_interrupts(asic, kCpuInterrupts); }
-tev_status tev_spq_cpu_clear_desc_mem(u32, u32) { return ERR_ASIC_SW_OK; }
 
 tev_status tev_esm_cpu_buffer_size_wr(u32 asic, u32 core, u32 q, u32 size) {
   tev_dp_esm_set_cpu_buffer_size(asic, core, q, size);
@@ -327,7 +336,6 @@ tev_status tev_spq_oob_eop_sop_enable(u32 asic, u32, u32 value) {
 }
 u32 tev_spq_oob_int_get_num_entries(void) { return kFifoEntries; }
 u64 tev_spq_oob_int_get_base_addr(u32 q) { return u64{q} << kFifoSlotShift; }
-u32 tev_spq_oob_get_desc_type(void) { return 0; }
 tev_status tev_spq_oob_int_fifo_config(u32 asic, u32, u32 q, u32 dir) { return int_fifo_config(oob, asic, q, dir); }
 tev_status tev_spq_oob_ext_fifo_config(u32 asic, u32, u32 q, u32 dir, u32 entries, u64 start) {
   return ext_fifo_config(oob, asic, q, dir, entries, start);

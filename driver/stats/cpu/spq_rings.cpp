@@ -115,6 +115,4 @@ tev_status tev_packet_ring_drv_ext_desc_config(u32 asic, u32 q) {
   return st;
 }
 
-tev_status tev_oob_ring_drv_ext_desc_config(u32, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -117,8 +117,6 @@ tev_status tev_offload_m3_init(u32 asic) {
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_offload_m3_reset(void) { return ERR_ASIC_SW_OK; }
-
 tev_status m3_ptp_system_time_reset(u32 asic) {
   const field_value run[] = {{fld::TrePtpNcpTimerControlStatus_runSystemTimeOffNativeClock, u16{1}},
                              {fld::TrePtpNcpTimerControlStatus_executeWithoutSync, u16{1}}};

@@ -222,15 +222,4 @@ tev_status tev_nfl_init(u32 asic, u32 core) {
   return st | fill_geometry(asic);
 }
 
-// Operations without hardware work.
-tev_status tev_nfl_rw_nfl_flow_table_content_ad(u32, u32, u32, u32, void*) { return ERR_ASIC_SW_OK; }
-tev_status tev_app_id_ingress_write_tcam_ad(u32, u32, u32, const void*) { return ERR_ASIC_SW_OK; }
-tev_status tev_app_id_egress_write_tcam_ad(u32, u32, u32, const void*) { return ERR_ASIC_SW_OK; }
-tev_status tev_app_id_ingress_read_tcam_ad(u32, u32, u32, void*) { return ERR_ASIC_SW_OK; }
-tev_status tev_app_id_egress_read_tcam_ad(u32, u32, u32, void*) { return ERR_ASIC_SW_OK; }
-tev_status tev_app_id_read_priority(u32, u32, u32, u32*) { return ERR_ASIC_SW_OK; }
-tev_status tev_app_id_write_priority(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_nfl_global_bank_map_enable_reg(u32, u32, u32, u32*) { return ERR_ASIC_SW_OK; }
-tev_status tev_nfl_lvx_field_supported(u32, u32) { return 1; }
-
 }  // extern "C"

@@ -265,9 +265,4 @@ tev_status tev_get_learning_intr_mask(u32* mask) {
 
 tev_status tev_reset_offload_m3(void) { return tev_offload_m3_reset(); }
 
-tev_status tev_offload_infra_init(u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_asic_alloc_dma_mem(u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_ofld_access_intstatus_offload(u32, const u32*, u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_ofld_access_int_status(u32, u32*, u32) { return ERR_ASIC_SW_OK; }
-
 }  // extern "C"

@@ -214,7 +214,6 @@ tev_status tev_sm_get_bank_and_in_bank_offset(u64 value, u32 divisor, u32* bank,
 }
 
 u64 tev_sm_get_total_stats_bank_entry_size(void) { return u64{kCounters} * kOffloadBytesPerEntry; }
-u32 tev_sm_get_counter_size(void) { return 8; }
 u32 tev_sm_get_max_stats_handle(void) { return 2 * kCounters; }
 
 tev_status tev_sm_get_byte_counter_size(u8* width) {
@@ -348,8 +347,6 @@ tev_status tev_sm_stats_alignment_fifo_enable_policer(u32 asic, u32, const u8* f
   return tev::field_writes(asic, {}, enables, on_fail::or_all);
 }
 
-tev_status tev_sm_stats_alignment_fifo_enable_ase(u32, u32, const u8*) { return ERR_ASIC_SW_OK; }
-
 // The exception tables have 32 entries; a read past them is refused like a write.
 tev_status tev_sm_igr_ec_access(u32 asic, u32, u32 entry, u64* count, u32 write) {
   return tev::access_in_table(asic, fld::IgrStatisticsBankExceptionCounter_exceptionCount, {.entry = entry}, count,
@@ -375,8 +372,6 @@ u32 tev_sm_get_fse_cp_src(u32 fse, u32 port_mask) {
   if (fse >= kFseEngines || port == kPortsPerEngine) return kNoSource;
   return kFirstFseSource + fse * kPortsPerEngine + port;
 }
-
-tev_status tev_sm_get_cp_src_for_bank(u32*) { return ERR_ASIC_SW_OK; }
 
 tev_status tev_get_cp_src_for_bank(u32 sources[23]) {
   if (!sources) return ERR_ASIC_SW_NULL_PARAM;

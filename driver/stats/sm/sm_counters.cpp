@@ -24,8 +24,8 @@ struct nif_counter {
 };
 
 enum nif_counter_row : u32 {
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field) row_##name,
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) row_##reader,
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)
 #include "tev/sm_counters.def"
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER
@@ -33,9 +33,9 @@ enum nif_counter_row : u32 {
 };
 
 constexpr nif_counter kNifCounters[] = {
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field) \
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) \
   {fld::memory##_##field, fld::unsplit_memory##_##field},
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)
 #include "tev/sm_counters.def"
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER
@@ -92,16 +92,16 @@ u32 counter_width(u32 asic, const kel_field_ref& f) {
 
 extern "C" {
 
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field)                                             \
-  tev_status tev_sm_get_##name(u32 asic, u32, u32, u32, u32 count, u32 entry, u64* out) {                   \
-    return add_counters(asic, nif_field(row_##name), count, entry, sm_walk::each_entry, out);               \
-  }                                                                                                         \
-  u32 tev_sm_get_size_##name(u32 asic) { return counter_width(asic, nif_field(row_##name)); }
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)                                                          \
-  tev_status tev_sm_get_##name(u32 asic, u32, u32, u32 count, u64* out) {                                   \
-    return add_counters(asic, fld::reg##_##field, count, 0, sm_walk::walk, out);                            \
-  }                                                                                                         \
-  u32 tev_sm_get_size_##name(u32 asic) { return counter_width(asic, fld::reg##_##field); }
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field)                        \
+  tev_status reader(u32 asic, u32, u32, u32, u32 count, u32 entry, u64* out) {                  \
+    return add_counters(asic, nif_field(row_##reader), count, entry, sm_walk::each_entry, out); \
+  }                                                                                             \
+  u32 width(u32 asic) { return counter_width(asic, nif_field(row_##reader)); }
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)                      \
+  tev_status reader(u32 asic, u32, u32, u32 count, u64* out) {                   \
+    return add_counters(asic, fld::reg##_##field, count, 0, sm_walk::walk, out); \
+  }                                                                              \
+  u32 width(u32 asic) { return counter_width(asic, fld::reg##_##field); }
 #include "tev/sm_counters.def"
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER

@@ -76,16 +76,11 @@ tev_status tev_ofld_get_offload_status(u32 asic, u32, u32 skip, u32* busy) {
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_sm_stats_ofld_access_pcie_sch(u32) { return ERR_ASIC_SW_OK; }
-tev_status tev_sm_stats_ofld_word_swap(u32) { return ERR_ASIC_SW_OK; }
-
 tev_status tev_get_stats_ofld_visit_table_size(u32* size) { return tev::answer(size, kStatsVisitTableSize); }
 
 u32 tev_sm_valid_stats_ofld_vte_index(u32 index, u32 size) { return index < size / 2 ? 1 : 0; }
 
 u32 tev_sm_get_stats_ofld_vte_index(u32 a, u32 b, u32 c) { return c + (a * b) / 2; }
-
-u32 tev_sm_get_vte_num_stats_per_entry(void) { return 1; }
 
 tev_status tev_sm_get_vte_word_align_mode(u8* mode) { return tev::answer(mode, u8{1}); }
 

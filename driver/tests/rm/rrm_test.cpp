@@ -174,7 +174,10 @@ TEST_F(Rrm, RewriteIndexListFourAtATime) {
   e.base_index = 0xFFFC;
   watch();
   EXPECT_EQ(tev_rrm_asic_set_ril_entry(0, 0, &e), ERR_ASIC_SW_PARAM_OUT_OF_BOUND | ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
-  for (const kelfault::entry_write& w : kelfault::writes()) EXPECT_NE(w.entry, 0xFFFFu);
+  // Of 0xFFFC..0xFFFF: sub-record 0 is not valid, 1 does not fit, 2 is written,
+  // 3 would be the every-entry number.
+  ASSERT_EQ(kelfault::writes().size(), 1u);
+  EXPECT_EQ(kelfault::writes()[0].entry, 0xFFFEu);
 }
 
 TEST_F(Rrm, MappingSingleAndDouble) {

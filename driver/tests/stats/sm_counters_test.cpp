@@ -29,11 +29,17 @@ struct counter {
   bool each_entry;
 };
 
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field)                                  \
-  {#name, tev_sm_get_##name, nullptr, tev_sm_get_size_##name, fld::memory##_##field, \
-   fld::unsplit_memory##_##field, true},
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)                                                         \
-  {#name, nullptr, tev_sm_get_##name, tev_sm_get_size_##name, fld::reg##_##field, fld::reg##_##field, \
+// A counter's name is its reader's without the common prefix.
+constexpr const char* counter_name(const char* reader) { return reader + sizeof "tev_sm_get_" - 1; }
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) \
+  {counter_name(#reader), reader, nullptr, width, fld::memory##_##field, fld::unsplit_memory##_##field, true},
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk) \
+  {counter_name(#reader),                                   \
+   nullptr,                                                 \
+   reader,                                                  \
+   width,                                                   \
+   fld::reg##_##field,                                      \
+   fld::reg##_##field,                                      \
    std::string_view(#walk) == "each_entry"},
 const counter kCounters[] = {
 #include "tev/sm_counters.def"

@@ -2,8 +2,9 @@
 # driver/CMakeLists.txt, whose tev_variant() documents each part:
 #   BLOCKS   driver blocks whose export lists (driver/<block>/<block>.exports) it exports
 #   DROP     names of those lists it leaves out
-#   STUB     rows "<name>(<parameter types>) <status>": exported operations that touch
-#            no hardware and return the status (generated)
+#   STUB     rows "<name>(<parameter types>) <answer>": exported operations that touch
+#            no hardware and only this variant answers so (generated); the rows every
+#            variant shares are the blocks' own (driver/<block>/<block>.stubs)
 #   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
@@ -13,9 +14,5 @@ tev_block_names(orven_stacking_drops stacking "^_?tev_sl[gi]_" EXCEPT "^tev_sli_
 tev_variant(ORVEN
   BLOCKS core ports queueing lookup stacking stats
   DROP ${orven_stacking_drops}
-  STUB
-    "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
-    "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
-    "tev_asic_forward_ready(u32) ERR_ASIC_SW_OK"
   REPLACE tev_write_SifSerdesAccAddrReg tev_write_SifSerdesAccCtlReg tev_read_SifSerdesAccCtlReg
   SOURCES variant.cpp sif_window.cpp)

@@ -3,8 +3,9 @@
 #   BLOCKS   driver blocks whose export lists (driver/<block>/<block>.exports) it exports
 #   EXPORTS  further export lists of common-body operations only it exports
 #   DROP     names of those lists it leaves out
-#   STUB     rows "<name>(<parameter types>) <status>": exported operations that touch
-#            no hardware and return the status (generated)
+#   STUB     rows "<name>(<parameter types>) <answer>": exported operations that touch
+#            no hardware and only this variant answers so (generated); the rows every
+#            variant shares are the blocks' own (driver/<block>/<block>.stubs)
 #   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
@@ -12,8 +13,4 @@ tev_variant(VK
   BLOCKS core ports queueing lookup stacking stats
   # The M3 packet offload (the other variants keep only the transmit core's restart).
   EXPORTS ../../stats/m3/pkt_offload.exports
-  STUB
-    "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
-    "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
-    "tev_asic_forward_ready(u32) ERR_ASIC_SW_OK"
   SOURCES variant.cpp)

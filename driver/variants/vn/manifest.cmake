@@ -2,8 +2,9 @@
 # driver/CMakeLists.txt, whose tev_variant() documents each part:
 #   BLOCKS   driver blocks whose export lists (driver/<block>/<block>.exports) it exports
 #   DROP     names of those lists it leaves out
-#   STUB     rows "<name>(<parameter types>) <status>": exported operations that touch
-#            no hardware and return the status (generated)
+#   STUB     rows "<name>(<parameter types>) <answer>": exported operations that touch
+#            no hardware and only this variant answers so (generated); the rows every
+#            variant shares are the blocks' own (driver/<block>/<block>.stubs)
 #   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
@@ -20,8 +21,4 @@ tev_block_names(vn_sif_writer_drops stacking "^tev_sif_(set_|fec_set_)" EXCEPT "
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking stats
   DROP ${vn_stacking_drops} ${vn_sif_serdes_drops} ${vn_sif_writer_drops} tev_nif_get_olvd_stats
-  STUB
-    "tev_asic_set_stub_mode(u32) ERR_ASIC_SW_OK"
-    "tev_asic_workarounds(u32) ERR_ASIC_SW_OK"
-    "tev_asic_forward_ready(u32) ERR_ASIC_SW_OK"
   SOURCES variant.cpp)

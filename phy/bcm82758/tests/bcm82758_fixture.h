@@ -15,9 +15,9 @@ constexpr u8 kBus = 1;
 
 class Bcm82758 : public ::testing::Test {
  protected:
-  dev_ephy_obj* port(phykit::PortSpec spec = {}) {
-    if (spec.bus == 0) spec.bus = kBus;
-    dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* port(phykit::PortFacts facts = {}) {
+    if (facts.bus == 0) facts.bus = kBus;
+    dev_ephy_obj* obj = kit.attach(facts);
     EXPECT_NE(obj, nullptr);
     return obj;
   }

@@ -9,8 +9,8 @@ using bcm82780::ctx;
 class Bcm82780Callins : public Bcm82780 {
  protected:
   // A port brought up earlier, in 40G mode, with the four lanes' status words.
-  dev_ephy_obj* linked_port(phykit::PortSpec spec, std::vector<u16> lane_status) {
-    dev_ephy_obj* obj = port(spec);
+  dev_ephy_obj* linked_port(phykit::PortFacts facts, std::vector<u16> lane_status) {
+    dev_ephy_obj* obj = port(facts);
     ctx(obj)->bringup_done = 1;
     mode(obj, 0x2048);
     for (u16 lane = 0; lane < 4; ++lane) kit.bus.set(phy(obj), 1, 0xC804, lane_status[lane], Bank{0, lane});

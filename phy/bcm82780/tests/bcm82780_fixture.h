@@ -18,15 +18,15 @@ constexpr Bank kSystem{1, 0};
 
 class Bcm82780 : public ::testing::Test {
  protected:
-  dev_ephy_obj* port(phykit::PortSpec spec = {}) {
-    if (spec.bus == 0) spec.bus = kBus;
-    dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* port(phykit::PortFacts facts = {}) {
+    if (facts.bus == 0) facts.bus = kBus;
+    dev_ephy_obj* obj = kit.attach(facts);
     EXPECT_NE(obj, nullptr);
     return obj;
   }
   // A port whose microcontroller echoes every mode word at once into 1.C843.
-  dev_ephy_obj* acking_port(phykit::PortSpec spec = {}) {
-    dev_ephy_obj* obj = port(spec);
+  dev_ephy_obj* acking_port(phykit::PortFacts facts = {}) {
+    dev_ephy_obj* obj = port(facts);
     Phy p = phy(obj);
     kit.bus.on_write(p, 1, 0xC8D8, [this, p](const phykit::MdioAccess& a) { kit.bus.set(p, 1, 0xC843, a.value, a.bank); });
     return obj;

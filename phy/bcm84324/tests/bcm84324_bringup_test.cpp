@@ -9,8 +9,8 @@ using bcm84324::ctx;
 
 class Bcm84324Bringup : public Bcm84324 {
  protected:
-  dev_ephy_obj* ready_port(phykit::PortSpec spec = {}) {
-    dev_ephy_obj* obj = port(spec);
+  dev_ephy_obj* ready_port(phykit::PortFacts facts = {}) {
+    dev_ephy_obj* obj = port(facts);
     echoing_microcontroller(obj);
     kit.host.module_eeprom().assign(256, 0);
     return obj;

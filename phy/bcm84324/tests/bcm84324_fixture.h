@@ -32,9 +32,9 @@ class Bcm84324 : public ::testing::Test {
   Bcm84324() { bcm84324::test_reset(); }
   ~Bcm84324() override { bcm84324::test_reset(); }
 
-  dev_ephy_obj* port(phykit::PortSpec spec = {}) {
-    if (spec.bus == 0) spec.bus = kBus;
-    dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* port(phykit::PortFacts facts = {}) {
+    if (facts.bus == 0) facts.bus = kBus;
+    dev_ephy_obj* obj = kit.attach(facts);
     EXPECT_NE(obj, nullptr);
     return obj;
   }

@@ -50,44 +50,44 @@ PhyKit::~PhyKit() {
   }
 }
 
-HostPort& PhyKit::port(const PortSpec& spec) {
+HostPort& PhyKit::port(const PortFacts& facts) {
   HostPort& p = ports_.emplace_back();
-  p.desc.phy_port = spec.addr;
-  p.desc.mdio_port = spec.bus;
-  p.desc.mdio_asic = spec.mdio_asic;
-  p.desc.bcast_base_addr = spec.bcast_base_addr;
-  p.desc.port_index = spec.port_index;
-  p.desc.mdio_bus = spec.mdio_bus;
-  p.desc.port_flags = spec.port_flags;
-  p.desc.pd_serdes_idx = spec.pd_serdes_idx;
-  p.desc.port_rec = spec.with_rec ? &p.rec : nullptr;
-  p.rec.lpn = spec.lpn;
-  p.rec.asic_num = spec.asic;
+  p.desc.phy_port = facts.addr;
+  p.desc.mdio_port = facts.bus;
+  p.desc.mdio_asic = facts.mdio_asic;
+  p.desc.bcast_base_addr = facts.bcast_base_addr;
+  p.desc.port_index = facts.port_index;
+  p.desc.mdio_bus = facts.mdio_bus;
+  p.desc.port_flags = facts.port_flags;
+  p.desc.pd_serdes_idx = facts.pd_serdes_idx;
+  p.desc.port_rec = facts.with_rec ? &p.rec : nullptr;
+  p.rec.lpn = facts.lpn;
+  p.rec.asic_num = facts.asic;
   p.rec.port_objs = &p.objs;
-  p.rec.intf_kind = spec.intf_kind;
-  p.rec.port_attr = spec.port_attr;
-  p.rec.intf_mode = spec.intf_mode;
-  p.rec.module_type = spec.module_type;
-  p.objs.mac_port_obj = spec.mac_port_obj;
-  std::memcpy(p.name, spec.name.data(), std::min(spec.name.size(), sizeof(p.name)));
-  p.args.id = spec.id;
-  p.args.port_desc = spec.with_desc ? &p.desc : nullptr;
+  p.rec.intf_kind = facts.intf_kind;
+  p.rec.port_attr = facts.port_attr;
+  p.rec.intf_mode = facts.intf_mode;
+  p.rec.module_type = facts.module_type;
+  p.objs.mac_port_obj = facts.mac_port_obj;
+  std::memcpy(p.name, facts.name.data(), std::min(facts.name.size(), sizeof(p.name)));
+  p.args.id = facts.id;
+  p.args.port_desc = facts.with_desc ? &p.desc : nullptr;
   p.args.access_ops = host.ops();
   p.args.name = p.name;
-  p.args.phy_num = spec.phy_num;
-  host.bind(&p.desc, Target{spec.mdio_asic, Phy{spec.bus, spec.addr}});
+  p.args.phy_num = facts.phy_num;
+  host.bind(&p.desc, Target{facts.mdio_asic, Phy{facts.bus, facts.addr}});
   return p;
 }
 
-dev_ephy_obj* PhyKit::create(const PortSpec& spec) {
-  HostPort& p = port(spec);
+dev_ephy_obj* PhyKit::create(const PortFacts& facts) {
+  HostPort& p = port(facts);
   dev_ephy_obj* obj = create_ ? create_(&p.args) : nullptr;
   if (obj) objects_.push_back(obj);
   return obj;
 }
 
-dev_ephy_obj* PhyKit::attach(const PortSpec& spec) {
-  dev_ephy_obj* obj = create(spec);
+dev_ephy_obj* PhyKit::attach(const PortFacts& facts) {
+  dev_ephy_obj* obj = create(facts);
   if (!obj) return nullptr;
   return attach(obj) == EPHY_OK ? obj : nullptr;
 }

@@ -22,7 +22,7 @@
 namespace phykit {
 
 // What the host knows of one port.
-struct PortSpec {
+struct PortFacts {
   u32 lpn = 1;
   u32 asic = 0;
   u8 bus = 0;   // descriptor byte 40 and the bus the object's accesses reach
@@ -95,11 +95,11 @@ class PhyKit {
   PhyPlugin plugin;
 
   // Lays out the records of a port and binds its accesses to (bus, addr).
-  HostPort& port(const PortSpec& spec);
+  HostPort& port(const PortFacts& facts);
   // The records' creation record, then dev_ephy_create.
-  dev_ephy_obj* create(const PortSpec& spec);
+  dev_ephy_obj* create(const PortFacts& facts);
   // Create, then attach through the framework; null when either fails.
-  dev_ephy_obj* attach(const PortSpec& spec);
+  dev_ephy_obj* attach(const PortFacts& facts);
   // The framework's attach of an existing object.
   u32 attach(dev_ephy_obj* obj) { return dev_attach(obj, 0, 0, 0); }
   // Destroys through the object's destroy entry (or frees it when it has none).
@@ -114,7 +114,7 @@ class PhyKit {
     return (obj->callins->*slot)(obj, std::forward<A>(args)...);
   }
 
-  Phy phy_of(const PortSpec& spec) const { return Phy{spec.bus, spec.addr}; }
+  Phy phy_of(const PortFacts& facts) const { return Phy{facts.bus, facts.addr}; }
 
  private:
   void reset_process_state();

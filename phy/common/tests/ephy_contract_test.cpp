@@ -36,7 +36,7 @@ extern "C" u32 tiny_phy_record(const char* chip, u32 slot, const uintptr_t* word
 namespace {
 
 using phykit::PhyKit;
-using phykit::PortSpec;
+using phykit::PortFacts;
 
 // Calls slot N with six argument words; each slot takes what it needs of them.
 using AnySlot = dev_ephy_status (*)(dev_ephy_obj*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
@@ -69,7 +69,8 @@ class Contract : public ::testing::Test {
   }
 
   PhyKit kit{"libxphy_tiny_a.so"};
-  PortSpec spec{.lpn = 0x105, .asic = 1, .bus = 2, .addr = 0x1F, .id = 77, .name = "Te1/0/5-and-more-than-16"};
+  PortFacts facts{
+      .lpn = 0x105, .asic = 1, .bus = 2, .addr = 0x1F, .id = 77, .name = "Te1/0/5-and-more-than-16"};
 };
 
 TEST_F(Contract, CreateRefusesANullRecordAndLeavesNothingWhenAllocationFails) {
@@ -79,7 +80,7 @@ TEST_F(Contract, CreateRefusesANullRecordAndLeavesNothingWhenAllocationFails) {
   EXPECT_EQ(create(nullptr), nullptr);
   EXPECT_EQ(selva_test_alloc_count(), 0u);
 
-  phykit::HostPort& port = kit.port(spec);
+  phykit::HostPort& port = kit.port(facts);
   for (unsigned nth : {1u, 2u}) {  // the object, then the context
     SCOPED_TRACE(nth);
     selva_test_reset();
@@ -91,7 +92,7 @@ TEST_F(Contract, CreateRefusesANullRecordAndLeavesNothingWhenAllocationFails) {
 
 TEST_F(Contract, CreateFillsTheObjectFromTheRecords) {
   phykit::fake_board().qsfp_masters.insert(5);
-  dev_ephy_obj* obj = kit.create(spec);
+  dev_ephy_obj* obj = kit.create(facts);
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(obj->base.id, 77u);
   EXPECT_EQ(obj->base.type, 18u);
@@ -125,7 +126,7 @@ TEST_F(Contract, CreateTakesTheHostFieldsOnlyWhenTheRecordsArePresent) {
   } rows[] = {{false, false}, {true, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.with_desc);
-    PortSpec s = spec;
+    PortFacts s = facts;
     s.with_desc = r.with_desc;
     s.with_rec = r.with_rec;
     dev_ephy_obj* obj = kit.create(s);
@@ -138,7 +139,7 @@ TEST_F(Contract, CreateTakesTheHostFieldsOnlyWhenTheRecordsArePresent) {
 }
 
 TEST_F(Contract, BeforeAttachEverySlotTo44AnswersFiveAndTheRestAreEmpty) {
-  dev_ephy_obj* obj = kit.create(spec);
+  dev_ephy_obj* obj = kit.create(facts);
   ASSERT_NE(obj, nullptr);
   const auto* slots = reinterpret_cast<const AnySlot*>(obj->callins);
   for (u32 slot = 0; slot < EPHY_CALLIN_COUNT; ++slot) {
@@ -159,10 +160,10 @@ TEST_F(Contract, BeforeAttachEverySlotTo44AnswersFiveAndTheRestAreEmpty) {
 }
 
 TEST_F(Contract, AttachInstallsTheGuardBeforeTheChipTable) {
-  auto attach = reinterpret_cast<dev_attach_fn>(kit.create(spec)->base.own_ops.attach);
+  auto attach = reinterpret_cast<dev_attach_fn>(kit.create(facts)->base.own_ops.attach);
   EXPECT_EQ(attach(nullptr, 0, 0, 0), EPHY_BAD_ARG);
 
-  dev_ephy_obj* obj = kit.create(spec);
+  dev_ephy_obj* obj = kit.create(facts);
   ASSERT_EQ(dev_attach(obj, 1, 2, 3), EPHY_OK);
   EXPECT_EQ(obj->base.attach_count, 1u);
   EXPECT_NE(obj->callins, kit.plugin.do_nothing());
@@ -176,7 +177,7 @@ TEST_F(Contract, AttachInstallsTheGuardBeforeTheChipTable) {
 
 // Every slot, cold: the chip gets exactly the arguments and its answer comes back.
 TEST_F(Contract, ColdEverySlotPassesItsArgumentsUnchanged) {
-  dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* obj = kit.attach(facts);
   ASSERT_NE(obj, nullptr);
   for (u32 slot = 0; slot < EPHY_CALLIN_COUNT; ++slot) {
     SCOPED_TRACE(slot);
@@ -196,7 +197,7 @@ TEST_F(Contract, ColdEverySlotPassesItsArgumentsUnchanged) {
 
 // Every slot, warm: the suppressed ones answer 0 without reaching the chip.
 TEST_F(Contract, WarmTheConfiguringSlotsAnswerZeroWithoutTheChip) {
-  dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* obj = kit.attach(facts);
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(kit.call(obj, &ephy_callin_table::warm_init), answer_for(51));
   ASSERT_EQ(obj->warm_init_done, 1u);
@@ -241,7 +242,7 @@ TEST_F(Contract, WarmTheConfiguringSlotsAnswerZeroWithoutTheChip) {
 }
 
 TEST_F(Contract, TheFlagFollowsInitAndWarmInitWhateverTheChipAnswers) {
-  dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* obj = kit.attach(facts);
   ASSERT_NE(obj, nullptr);
   struct Row {
     dev_ephy_status (*ephy_callin_table::*slot)(dev_ephy_obj*);
@@ -261,7 +262,7 @@ TEST_F(Contract, TheFlagFollowsInitAndWarmInitWhateverTheChipAnswers) {
 }
 
 TEST_F(Contract, DestroyFreesObjectAndContextAndClearsTheHandle) {
-  dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* obj = kit.attach(facts);
   ASSERT_NE(obj, nullptr);
   kit.forget(obj);
   dev_destroy_fn destroy = obj->base.own_ops.destroy;

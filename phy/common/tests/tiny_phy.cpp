@@ -37,15 +37,20 @@ const ephy_callin_table tiny_chip_callins = {EPHY_CALLIN_SLOTS(TINY_ENTRY_)};
 
 u32 tiny_attach(void* obj, u32 a1, u32 a2, u32 a3);
 
-const ephy::driver_spec kSpec{TINY_TYPE,         sizeof(tiny_context), &tiny_chip_callins, TINY_GUARDED != 0,
-                              tiny_attach,       nullptr,              TINY_DESTROY ? ephy::destroy : nullptr};
+const ephy::driver_lifecycle kLifecycle{TINY_TYPE,
+                                        sizeof(tiny_context),
+                                        &tiny_chip_callins,
+                                        TINY_GUARDED != 0,
+                                        tiny_attach,
+                                        nullptr,
+                                        TINY_DESTROY ? ephy::destroy : nullptr};
 
-u32 tiny_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kSpec); }
+u32 tiny_attach(void* obj, u32 a1, u32 a2, u32 a3) { return ephy::attach(obj, a1, a2, a3, kLifecycle); }
 
 }  // namespace
 
 extern "C" dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
-  dev_ephy_obj* obj = ephy::create(kSpec, args);
+  dev_ephy_obj* obj = ephy::create(kLifecycle, args);
   if (!obj) return nullptr;
   auto* ctx = ephy::context<tiny_context>(obj);
   ephy::port_fields f = ephy::read_port_fields(ephy::port_desc(obj));

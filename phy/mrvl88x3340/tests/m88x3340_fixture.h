@@ -46,20 +46,20 @@ class M88x3340 : public ::testing::Test {
 
   // An attached port of a group at MDIO address lpn % 32 of the group's bus,
   // its PHY reporting the identifier value id.
-  dev_ephy_obj* port(u32 lpn, u16 id = kId3340, u8 group = kBus, phykit::PortSpec spec = {}) {
-    spec.lpn = lpn;
-    spec.bus = group;
-    spec.addr = static_cast<u8>(lpn % 32);
-    spec.mdio_bus = group;
-    if (spec.name == "Te1/0/1") spec.name = "Te1/0/" + std::to_string(lpn);
-    kit.bus.set(Phy{spec.bus, spec.addr}, 1, 0x0003, id);
-    dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* port(u32 lpn, u16 id = kId3340, u8 group = kBus, phykit::PortFacts facts = {}) {
+    facts.lpn = lpn;
+    facts.bus = group;
+    facts.addr = static_cast<u8>(lpn % 32);
+    facts.mdio_bus = group;
+    if (facts.name == "Te1/0/1") facts.name = "Te1/0/" + std::to_string(lpn);
+    kit.bus.set(Phy{facts.bus, facts.addr}, 1, 0x0003, id);
+    dev_ephy_obj* obj = kit.attach(facts);
     EXPECT_NE(obj, nullptr);
     return obj;
   }
   // port(), with the API library loaded for it.
-  dev_ephy_obj* loaded_port(u32 lpn, u16 id = kId3340, u8 group = kBus, phykit::PortSpec spec = {}) {
-    dev_ephy_obj* obj = port(lpn, id, group, spec);
+  dev_ephy_obj* loaded_port(u32 lpn, u16 id = kId3340, u8 group = kBus, phykit::PortFacts facts = {}) {
+    dev_ephy_obj* obj = port(lpn, id, group, facts);
     EXPECT_EQ(mtd_init_drv(obj), 0u);
     return obj;
   }

@@ -33,8 +33,8 @@ TEST_F(M88x3340, DetectsThePhyTypeFromModelAndRevision) {
 }
 
 TEST_F(M88x3340, CreateTakesThePortRecordAndAttachEntersTheTable) {
-  phykit::PortSpec spec{.intf_kind = 7, .intf_mode = 2, .name = "Te2/0/9"};
-  dev_ephy_obj* obj = port(0x10009, kId3340, kBus, spec);
+  phykit::PortFacts facts{.intf_kind = 7, .intf_mode = 2, .name = "Te2/0/9"};
+  dev_ephy_obj* obj = port(0x10009, kId3340, kBus, facts);
   ASSERT_NE(obj, nullptr);
   EXPECT_EQ(ctx(obj)->lpn, 9) << "low 16 bits of the record's lpn";
   EXPECT_EQ(ctx(obj)->intf_kind, 7u);

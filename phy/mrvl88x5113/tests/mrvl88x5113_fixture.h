@@ -28,10 +28,10 @@ class Mrvl88x5113 : public ::testing::Test {
   ~Mrvl88x5113() override { mxd_test_reset(); }
 
   // An attached port whose retimer driver has been started.
-  dev_ephy_obj* port(phykit::PortSpec spec = {}) {
-    spec.bus = kBus;
-    spec.addr = kAddr;
-    dev_ephy_obj* obj = kit.attach(spec);
+  dev_ephy_obj* port(phykit::PortFacts facts = {}) {
+    facts.bus = kBus;
+    facts.addr = kAddr;
+    dev_ephy_obj* obj = kit.attach(facts);
     EXPECT_NE(obj, nullptr);
     EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, 24u, static_cast<void*>(nullptr)), EPHY_OK);
     kit.bus.clear_log();

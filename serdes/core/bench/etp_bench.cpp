@@ -8,7 +8,7 @@
 
 namespace {
 
-void BM_LaneBringUp(benchmark::State &state) {
+void BM_LaneBringUp(benchmark::State& state) {
   etpsim::QuadSim quad;
   etpsim::BlockSim bgr, pll;
   quad.record = bgr.record = pll.record = false;
@@ -20,7 +20,7 @@ void BM_LaneBringUp(benchmark::State &state) {
 }
 BENCHMARK(BM_LaneBringUp)->Unit(benchmark::kMicrosecond);
 
-void BM_MailboxRegisterRead(benchmark::State &state) {
+void BM_MailboxRegisterRead(benchmark::State& state) {
   etpsim::QuadSim quad;
   quad.record = false;
   quad.poke(0x15000, 0x1234);

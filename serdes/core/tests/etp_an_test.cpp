@@ -13,24 +13,24 @@ TEST_F(AnTest, CommandCatalogue) {
   const u32 base[2] = {0x11223344, 0xAABBCCDD};
   const u32 next[2] = {0x12345678, 0x0000BEEF};
   expect_commands({
-      {"an restart", [](etp_module_handle *h) { return etp_an_reset_restart(h, 1); }, {1, 0, 1, 0}},
-      {"an enable", [](etp_module_handle *h) { return etp_an_enable(h, 2, 7, 1); }, {1, 1, 2, 0, 7, 1, 0, 0}},
+      {"an restart", [](etp_module_handle* h) { return etp_an_reset_restart(h, 1); }, {1, 0, 1, 0}},
+      {"an enable", [](etp_module_handle* h) { return etp_an_enable(h, 2, 7, 1); }, {1, 1, 2, 0, 7, 1, 0, 0}},
       {"basepage",
-       [&](etp_module_handle *h) { return etp_an_set_basepage(h, 0, base); },
+       [&](etp_module_handle* h) { return etp_an_set_basepage(h, 0, base); },
        {1, 2, 0, 0, 0x44, 0x33, 0x22, 0x11, 0xDD, 0xCC, 0xBB, 0xAA}},
       {"nextpage",
-       [&](etp_module_handle *h) { return etp_an_set_nextpage(h, 3, 2, next); },
+       [&](etp_module_handle* h) { return etp_an_set_nextpage(h, 3, 2, next); },
        {1, 3, 3, 0, 0x78, 0x56, 2, 0, 0xEF, 0xBE, 0, 0}},
       {"nextpage busy",
-       [&](etp_module_handle *h) { return etp_an_set_nextpage(h, 3, 1, next); },
+       [&](etp_module_handle* h) { return etp_an_set_nextpage(h, 3, 1, next); },
        {1, 3, 3, 0, 0x78, 0x56, 1, 0, 0xEF, 0xBE, 0, 0},
        Answer::with_status(9),
        9},
-      {"lt restart", [](etp_module_handle *h) { return etp_lt_restart(h, 1); }, {2, 0, 1, 0}},
+      {"lt restart", [](etp_module_handle* h) { return etp_lt_restart(h, 1); }, {2, 0, 1, 0}},
       {"lt enable",
-       [](etp_module_handle *h) { return etp_lt_enable(h, 0, 3, 4, 1, 2); },
+       [](etp_module_handle* h) { return etp_lt_enable(h, 0, 3, 4, 1, 2); },
        {2, 1, 0, 0, 3, 4, 1, 2}},
-      {"lt core speed", [](etp_module_handle *h) { return etp_lt_set_core_speed_ready(h, 2); }, {2, 4, 2, 0}},
+      {"lt core speed", [](etp_module_handle* h) { return etp_lt_set_core_speed_ready(h, 2); }, {2, 4, 2, 0}},
   });
 }
 

@@ -15,7 +15,7 @@ struct BringUpTest : ::testing::Test {
 TEST_F(BringUpTest, QuadMcuLoadAndStart) {
   std::vector<u8> image(4096);
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<u8>(i);
-  etp_module_handle *h = quad.handle();
+  etp_module_handle* h = quad.handle();
   // The MCU shows ready only once it runs.
   quad.poke(0x1403C, 0);
   quad.on_write[0x14F00] = [this](u32 v) { quad.poke(0x1403C, (v & 0x403) == 0x403 ? 0x8 : 0); };
@@ -39,14 +39,14 @@ TEST_F(BringUpTest, LaneComesUpOverBandGapAndPll) {
   EXPECT_EQ(pll.peek(0x400A4), bgr.bias_code);
   // Transmitter reset, set-up, PRBS off, enable; receiver reset and set-up.
   std::vector<std::pair<u8, u8>> commands;
-  for (const auto &r : quad.requests) commands.emplace_back(r[0], r[1]);
+  for (const auto& r : quad.requests) commands.emplace_back(r[0], r[1]);
   EXPECT_EQ(commands, (std::vector<std::pair<u8, u8>>{{4, 1}, {5, 1}, {4, 4}, {4, 9}, {3, 1}, {5, 2}}));
   EXPECT_TRUE(quad.violations.empty());
 }
 
 TEST_F(BringUpTest, LockOutcomesReachTheCaller) {
   struct Row {
-    const char *what;
+    const char* what;
     bool bgr_stuck;
     u32 lock_capable;
     u32 result;
@@ -57,7 +57,7 @@ TEST_F(BringUpTest, LockOutcomesReachTheCaller) {
       {"other channel locks only", false, 0x2, ETP_STS_PLL_NOT_LOCKED},
       {"locks", false, 0x1, 0},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
     etpsim::BlockSim b, p;
     b.never_done = row.bgr_stuck;

@@ -7,20 +7,20 @@
 
 namespace {
 
-int read_reg(etp_module_handle *, u32, u32 *value) {
+int read_reg(etp_module_handle*, u32, u32* value) {
   *value = 0x1234;
   return 0;
 }
 
 TEST(DefaultHooks, LibraryPrintsNothingEvenAtTheHighestLevel) {
-  void *lib = dlopen("libetp-0.9.43.so", RTLD_NOW | RTLD_GLOBAL);
+  void* lib = dlopen("libetp-0.9.43.so", RTLD_NOW | RTLD_GLOBAL);
   ASSERT_NE(lib, nullptr) << dlerror();
-  auto level = reinterpret_cast<int *>(dlsym(lib, "etp_dbg_level"));
-  auto reg_read = reinterpret_cast<u32 (*)(etp_module_handle *, u32)>(dlsym(lib, "etp_reg_read"));
+  auto level = reinterpret_cast<int*>(dlsym(lib, "etp_dbg_level"));
+  auto reg_read = reinterpret_cast<u32 (*)(etp_module_handle*, u32)>(dlsym(lib, "etp_reg_read"));
   auto intr = reinterpret_cast<void (*)(u32)>(dlsym(lib, "etp_host_intr_enable"));
-  auto chip = reinterpret_cast<u32 (*)(void *, void *)>(dlsym(lib, "etp_get_chip_info"));
-  auto aneg = reinterpret_cast<u32 (*)(etp_module_handle *, u32)>(dlsym(lib, "etp_wait_aneg_complete"));
-  auto msg = reinterpret_cast<const char *(*)(u32)>(dlsym(lib, "etp_get_err_msg"));
+  auto chip = reinterpret_cast<u32 (*)(void*, void*)>(dlsym(lib, "etp_get_chip_info"));
+  auto aneg = reinterpret_cast<u32 (*)(etp_module_handle*, u32)>(dlsym(lib, "etp_wait_aneg_complete"));
+  auto msg = reinterpret_cast<const char* (*)(u32)>(dlsym(lib, "etp_get_err_msg"));
   ASSERT_TRUE(level && reg_read && intr && chip && aneg && msg);
   EXPECT_EQ(*level, 2);  // initial level
 

@@ -14,7 +14,7 @@
 
 struct QuadTest : ::testing::Test {
   etpsim::QuadSim sim;
-  etp_module_handle *h = sim.handle();
+  etp_module_handle* h = sim.handle();
   void SetUp() override { etpsim::reset_hooks(); }
 
   // The last request the MCU consumed.
@@ -25,7 +25,7 @@ struct QuadTest : ::testing::Test {
 
 struct BlockTest : ::testing::Test {
   etpsim::BlockSim sim;
-  etp_module_handle *h = sim.handle();
+  etp_module_handle* h = sim.handle();
   void SetUp() override { etpsim::reset_hooks(); }
 };
 
@@ -39,8 +39,8 @@ constexpr u32 kUntouched = 0xEEEEEEEE;
 // the answer it gives (by default a plain success), the result and, where the
 // walk watches an output, the first output word expected.
 struct CommandRow {
-  const char *name;
-  std::function<u32(etp_module_handle *)> call;
+  const char* name;
+  std::function<u32(etp_module_handle*)> call;
   Bytes request;
   etpsim::Answer answer = {};
   u32 result = 0;
@@ -51,11 +51,11 @@ struct CommandRow {
 // result, exactly the one request expected, and a sound exchange. With `out`
 // (the words the calls write their outputs to), every word is set to kUntouched
 // before each row and the first one compared with the row's afterwards.
-inline void expect_commands(const std::vector<CommandRow> &rows, std::span<u32> out = {}) {
-  for (const CommandRow &row : rows) {
+inline void expect_commands(const std::vector<CommandRow>& rows, std::span<u32> out = {}) {
+  for (const CommandRow& row : rows) {
     etpsim::QuadSim q;
     q.script_next(row.answer);
-    for (u32 &w : out) w = kUntouched;
+    for (u32& w : out) w = kUntouched;
     EXPECT_EQ(row.call(q.handle()), row.result) << row.name;
     ASSERT_EQ(q.requests.size(), 1u) << row.name;
     EXPECT_EQ(q.requests[0], row.request) << row.name;
@@ -69,8 +69,8 @@ inline void expect_commands(const std::vector<CommandRow> &rows, std::span<u32> 
 // A buffer-filling read called with a count of `count_in` words where it needs
 // `need`: refused with 133 before any register access, the count raised to
 // `need` and that number printed. read(count) makes the call.
-inline void expect_short_buffer_refused(const etpsim::RegSim &sim, u32 count_in, u32 need,
-                                        const std::function<u32(u32 *count)> &read) {
+inline void expect_short_buffer_refused(const etpsim::RegSim& sim, u32 count_in, u32 need,
+                                        const std::function<u32(u32* count)>& read) {
   const size_t printed_before = etpsim::printed().size();
   const size_t accesses_before = sim.log.size();
   u32 count = count_in;

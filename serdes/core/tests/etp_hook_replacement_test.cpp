@@ -19,17 +19,17 @@ namespace {
 
 std::map<u32, u32> g_regs;
 
-int read_reg(etp_module_handle *, u32 off, u32 *value) {
+int read_reg(etp_module_handle*, u32 off, u32* value) {
   *value = g_regs[off];
   return 0;
 }
-u32 write_reg(etp_module_handle *, u32 off, u32 value) {
+u32 write_reg(etp_module_handle*, u32 off, u32 value) {
   g_regs[off] = value;
   return 0;
 }
 
 struct LoadedKit : ::testing::Test {
-  void *lib = nullptr;
+  void* lib = nullptr;
   etp_module_callbacks cb{};
   etp_module_handle h{};
 
@@ -41,21 +41,21 @@ struct LoadedKit : ::testing::Test {
     cb.reg_read = &read_reg;
     cb.reg_write = &write_reg;
     h.callbacks = &cb;
-    *sym<int *>("etp_dbg_level") = 2;
+    *sym<int*>("etp_dbg_level") = 2;
   }
   void TearDown() override {
     if (lib) dlclose(lib);
   }
   template <typename T>
-  T sym(const char *name) {
-    void *p = dlsym(lib, name);
+  T sym(const char* name) {
+    void* p = dlsym(lib, name);
     EXPECT_NE(p, nullptr) << name;
     return reinterpret_cast<T>(p);
   }
 };
 
 TEST_F(LoadedKit, LibraryCallsTheHostsSleepAndPrint) {
-  auto init = sym<u32 (*)(etp_module_handle *)>("etp_mbmain_init");
+  auto init = sym<u32 (*)(etp_module_handle*)>("etp_mbmain_init");
   EXPECT_EQ(init(&h), 0u);
   // The reset pulse slept through this process's etp_usleep...
   EXPECT_EQ(usleep_calls(), 1u);
@@ -68,7 +68,7 @@ TEST_F(LoadedKit, LibraryCallsTheHostsSleepAndPrint) {
 TEST_F(LoadedKit, DefaultWaitSleepsThroughTheReplacedHook) {
   // No MCU behind the registers: the response wait runs out after 10,000 waits of
   // 1 us each, then the state dump waits 2 ms, all on this process's clock.
-  auto wait = sym<u32 (*)(etp_module_handle *, etp_mbox_msg *, u32 *)>("etp_mbmain_wait_for_response");
+  auto wait = sym<u32 (*)(etp_module_handle*, etp_mbox_msg*, u32*)>("etp_mbmain_wait_for_response");
   etp_mbox_msg m{};
   u32 cap = 8;
   EXPECT_EQ(wait(&h, &m, &cap), u32{ETP_STS_MB_RECV_TIMEOUT});
@@ -80,7 +80,7 @@ TEST_F(LoadedKit, DefaultWaitSleepsThroughTheReplacedHook) {
 TEST_F(LoadedKit, SequencerPollSleepsThroughTheReplacedHook) {
   // No sequencer behind the registers: the power-down wait runs out after
   // 1,000 checks, 1 us apart on this process's clock.
-  auto power_down = sym<u32 (*)(etp_module_handle *, u32)>("etp_pll_power_down");
+  auto power_down = sym<u32 (*)(etp_module_handle*, u32)>("etp_pll_power_down");
   EXPECT_EQ(power_down(&h, 0), u32{ETP_STS_PLL_SEQ_NOT_DONE});
   EXPECT_EQ(usleep_calls(), 1000u);
   EXPECT_EQ(now_us(), 1000u);

@@ -17,7 +17,7 @@ namespace {
 constexpr u32 lane_base(u32 lane) { return 0x15000 + 0x400 * lane; }
 
 struct LaneModel {
-  QuadSim &sim;
+  QuadSim& sim;
   u32 b;
   std::function<u32(int t1, u32 afe)> mse = [](int, u32) { return 100u; };
   u32 linkup_polls = 2;  // state reads before link-up shows finished
@@ -27,7 +27,7 @@ struct LaneModel {
   bool tx_never_ready = false;
   std::vector<std::pair<int, u32>> restarts;  // (T1, AFE_RCODE) at every link-up restart
 
-  LaneModel(QuadSim &s, u32 lane) : sim(s), b(lane_base(lane)) {
+  LaneModel(QuadSim& s, u32 lane) : sim(s), b(lane_base(lane)) {
     // A restart is the readout select 0x309 followed by the request bit 1.
     sim.on_write[b + 0x34] = [this](u32 v) { armed_ = v == 0x309; };
     sim.on_write[b + 0x70] = [this](u32 v) {
@@ -106,7 +106,7 @@ TEST_F(LaneRegsTest, FlatMseKeepsTheFirstCandidatesAndTheFirstWindow) {
   EXPECT_EQ(lane.restarts, expected_restarts({16, 10}, -15, 0, -21, 0));
   // The fine search writes T1 as a signed byte: -15 - 8 = -23 is 0xE9.
   bool wrote_e9 = false;
-  for (const Access &a : sim.mcu_writes())
+  for (const Access& a : sim.mcu_writes())
     if (a.off == 0x15064 && (a.value >> 24) == 0xE9) wrote_e9 = true;
   EXPECT_TRUE(wrote_e9);
   EXPECT_EQ(sim.peek(0x15064) >> 24, 0xEBu);  // -21
@@ -127,7 +127,7 @@ TEST_F(LaneRegsTest, FineSearchSettlesOnTheMiddleOfTheBestWindow) {
       {-7, -7, -7},     // on the coarse best: offset 0
       {-8, -7, -9},     // windows centred on -9 and -7 tie: the first wins
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     QuadSim q;
     LaneModel lane(q, 0);
     lane.mse = [&](int t1, u32) { return static_cast<u32>(100 * std::abs(t1 - row.mse_minimum_at) + 7); };
@@ -259,13 +259,13 @@ TEST_F(LaneRegsTest, TransmitReadyThatNeverComesIsATimeout) {
 
 TEST_F(LaneRegsTest, ParallelLoopbacks) {
   struct Row {
-    u32 (*op)(etp_module_handle *, u32);
+    u32 (*op)(etp_module_handle*, u32);
     u32 ctrl;
     u32 path_cleared;
   };
   const Row rows[] = {{etp_tx2rx_parallel_loopback, 0x17020, 3u << 11},
                       {etp_rx2tx_parallel_loopback, 0x17024, 3u << 10}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     QuadSim q;
     q.poke(0x17028, 0xFFFFFFFF);
     EXPECT_EQ(row.op(q.handle(), 1), 0u);

@@ -24,7 +24,7 @@ struct MboxTest : QuadTest {
     m.req.param[0] = 1;
     return m;
   }
-  u32 exchange(etp_mbox_msg &m, u32 len = 8, u32 cap = 12) {
+  u32 exchange(etp_mbox_msg& m, u32 len = 8, u32 cap = 12) {
     const u32 rc = etp_mbmain_send_data(h, &m, len);
     if (rc != 0) return rc;
     return etp_mbmain_wait_for_response(h, &m, &cap);
@@ -38,7 +38,7 @@ struct MboxTest : QuadTest {
     return exchange(m, 8, cap);
   }
   bool wrote_payload() const {
-    for (const Access &a : sim.log)
+    for (const Access& a : sim.log)
       if (a.write && a.off >= kDnlinkHdr && a.off < 0x14070) return true;
     return false;
   }
@@ -108,7 +108,7 @@ TEST_F(MboxTest, MessageLengthsMapToPayloadWords) {
     size_t payload_words;
   };
   const Row rows[] = {{44, 0, 11}, {5, 0, 2}, {1, 0, 1}, {45, 137, 0}, {0, 137, 0}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
     etp_mbox_msg m{};
     m.req.module = 5;
@@ -116,7 +116,7 @@ TEST_F(MboxTest, MessageLengthsMapToPayloadWords) {
     for (u32 i = 4; i < ETP_MBOX_BUF_LEN; ++i) m.bytes[i] = static_cast<u8>(i);
     EXPECT_EQ(etp_mbmain_send_data(q.handle(), &m, row.len), row.status) << row.len;
     size_t words = 0;
-    for (const Access &a : q.writes())
+    for (const Access& a : q.writes())
       if (a.off >= 0x14044 && a.off <= 0x1406C) ++words;
     EXPECT_EQ(words, row.payload_words) << row.len;
     if (row.status == 0) {
@@ -144,21 +144,21 @@ TEST_F(MboxTest, NullMessageIsRefusedAndNullHandleIsFailure) {
 // 10 us apart, then the state dump waits 2 ms; nothing of the message is written.
 TEST_F(MboxTest, SendTimeoutsAreBoundedAndSendNothing) {
   struct Row {
-    const char *what;
-    void (*arrange)(etpsim::QuadSim &);
-    const char *message;
+    const char* what;
+    void (*arrange)(etpsim::QuadSim&);
+    const char* message;
     u64 virtual_us;
     size_t request_toggles;
   };
   const Row rows[] = {
-      {"channel busy", [](etpsim::QuadSim &q) { q.poke(kMcuCtrl0, 1); }, "MB make request (init) timeout\n",
+      {"channel busy", [](etpsim::QuadSim& q) { q.poke(kMcuCtrl0, 1); }, "MB make request (init) timeout\n",
        110000 * 10 + 2000, 0},
-      {"no grant", [](etpsim::QuadSim &q) { q.never_grant = true; }, "MB make request timeout\n",
+      {"no grant", [](etpsim::QuadSim& q) { q.never_grant = true; }, "MB make request timeout\n",
        110000 * 10 + 2000, 1},
-      {"previous message not consumed", [](etpsim::QuadSim &q) { q.poke(kUplinkStatus, 0x8 | 0x4); },
+      {"previous message not consumed", [](etpsim::QuadSim& q) { q.poke(kUplinkStatus, 0x8 | 0x4); },
        "MB send timeout\n", 1000 * 10 + 2000, 1},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etpsim::QuadSim q;
     row.arrange(q);
@@ -211,7 +211,7 @@ TEST_F(MboxTest, EchoCheckNeedsAllThreeFields) {
       {4, 4, -1, -1, 138},                        // right channel only
       {4, 4, 1, -1, 138},   {-1, -1, -1, 6, 0},   {-1, -1, -1, 4, 138},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etpsim::QuadSim q;
     Answer a;
@@ -252,7 +252,7 @@ TEST_F(MboxTest, McuTimeoutFlagCountsOnlyOnTheHandlesChannel) {
     u32 status;
   };
   const Row rows[] = {{0, 0, 132}, {1, 1, 132}, {0, 1, 0}, {1, 0, 0}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etpsim::QuadSim q(ETP_ID_NIF, row.mailbox_id);
     etp_mbox_msg m = loopback_request();
@@ -304,7 +304,7 @@ TEST_F(MboxTest, ReceiveDataCopiesWholeWords) {
 }
 
 u32 g_intr_len;
-u32 record_intr(etp_module_handle *, u32 len) {
+u32 record_intr(etp_module_handle*, u32 len) {
   g_intr_len = len;
   return 77;
 }
@@ -336,7 +336,7 @@ TEST_F(MboxTest, StatusDumpPrintsEveryRegisterAndWaitsTwoMilliseconds) {
                                       {0x14048, 0x9}, {0x14000, 0xa}, {0x14004, 0xb}, {0x14008, 0xc}};
   for (auto [off, v] : regs) sim.poke(off, v);
   EXPECT_EQ(etp_mbmain_print_status(h), 0u);
-  for (const char *line :
+  for (const char* line :
        {"MB ID 3\n", "MB HOST 0 CTRL 0x1\n", "MB HOST 1 CTRL 0x2\n", "MB MCU 0 CTRL 0x3\n",
         "MB MCU 1 CTRL 0x4\n", "MB DNLINK status 0x5\n", "MB UPLINK status 0x6\n",
         "MB DNLINK header 0x7, payload 0x8 0x9\n", "MB UPLINK hedaer 0xa, payload 0xb 0xc\n",
@@ -354,7 +354,7 @@ TEST_F(MboxTest, StatusDumpBelowErrorLevelReadsNothingButStillWaits) {
 }
 
 TEST(EtpErrMsg, TextsOfEveryRange) {
-  const std::pair<u32, const char *> rows[] = {
+  const std::pair<u32, const char*> rows[] = {
       {0, "Successful"},
       {1, "Failure"},
       {4, "Error code: CDR Loss of Lock"},

@@ -60,7 +60,7 @@ TEST_F(PllTest, BgrReferenceClockWordPerKind) {
       {ETP_ID_OCI, 1, 7, 0, 9, 0x3F1, false}, {ETP_ID_DPP, 1, 1, 1, 1, 0x3F9, false},
       {ETP_ID_RMT, 0, 0, 1, 1, 0x3A, true},   {ETP_ID_DPP, 0, 1, 0, 1, 0x1C2, true},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     BlockSim b(row.kind);
     u32 bias;
     EXPECT_EQ(etp_bgr_init_adv(b.handle(), row.dir, row.left, row.right, &bias, row.drv), 0u) << row.kind;
@@ -89,7 +89,7 @@ TEST_F(PllTest, BgrOverflowCountsForNifDppAndRmtOnly) {
   };
   const Row rows[] = {{ETP_ID_NIF, 139}, {ETP_ID_OCI, 0},   {ETP_ID_SIF, 0},
                       {ETP_ID_SLI, 0},   {ETP_ID_DPP, 139}, {ETP_ID_RMT, 139}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etp_dbg_level = 3;
     BlockSim b(row.kind);
@@ -198,7 +198,7 @@ TEST_F(PllTest, OutputPowerDownsFollowRateAndSide) {
       {1, 21250000, 1, 0, 0x2F},  // the limit itself is not low
       {1, 21249999, 1, 0, 0x2B}, {0, 10000000, 0, 1, 0x17}, {2, 28125000, 0, 0, 0x3F},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     BlockSim b;
     EXPECT_EQ(etp_pll_power_up(b.handle(), row.channel, row.rate_khz, 1, 2, 3, row.left, row.right), 0u);
     EXPECT_EQ(b.peek(0x4400 + 8 * row.channel), row.final_ctrl) << row.channel << " " << row.rate_khz;
@@ -207,18 +207,18 @@ TEST_F(PllTest, OutputPowerDownsFollowRateAndSide) {
 
 TEST_F(PllTest, LockOutcomes) {
   struct Row {
-    const char *what;
+    const char* what;
     bool never_done;
     u32 lock_capable;
     u32 result;
-    const char *message;
+    const char* message;
   };
   const Row rows[] = {
       {"locks", false, 0x7, 0, "PLL locked\n"},
       {"sequence completes without lock", false, 0x0, 129, "PLL *** NOT *** locked\n"},
       {"sequence never completes", true, 0x7, 128, nullptr},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etp_dbg_level = 3;
     BlockSim b;
@@ -249,7 +249,7 @@ TEST_F(PllTest, OutputEnablesOfDppAndRmt) {
       {ETP_ID_DPP, 1, 0, {0x02}}, {ETP_ID_RMT, 0, 1, {0x20}}, {ETP_ID_RMT, 1, 1, {0x00}},
       {ETP_ID_DPP, 0, 0, {0x22}}, {ETP_ID_NIF, 1, 1, {}},     {ETP_ID_SLI, 1, 1, {}},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     BlockSim b(row.kind);
     b.poke(0x4418, 0x22);
     EXPECT_EQ(etp_pll_power_up_rate(b.handle(), 1, 0, row.left, row.right), 0u);
@@ -301,7 +301,7 @@ TEST_F(PllTest, PowerUpPrintsRateAndSpeed) {
 TEST_F(PllTest, BgrGroupShortBufferNamesTheWordsNeeded) {
   u32 buf[512];
   expect_short_buffer_refused(sim, 100, 320,
-                              [&](u32 *count) { return etp_bgr_read_group_reg(h, 1, buf, count); });
+                              [&](u32* count) { return etp_bgr_read_group_reg(h, 1, buf, count); });
   EXPECT_TRUE(sim.log.empty());
 }
 

@@ -22,60 +22,60 @@ TEST_F(QuadCmdTest, CommandCatalogue) {
   expect_commands(
       {
           {"loopback",
-           [](etp_module_handle *h) { return etp_quad_enable_loopback(h, 2, 1, 0); },
+           [](etp_module_handle* h) { return etp_quad_enable_loopback(h, 2, 1, 0); },
            {5, 3, 2, 0, 1, 0, 0, 0}},
           {"loopback status",
-           [](etp_module_handle *h) { return etp_quad_enable_loopback(h, 1, 0, 1); },
+           [](etp_module_handle* h) { return etp_quad_enable_loopback(h, 1, 0, 1); },
            {5, 3, 1, 0, 0, 1, 0, 0},
            Answer::with_status(15),
            15},
           {"read reg",
-           [&](etp_module_handle *h) { return etp_quad_read_serdes_reg(h, 0x15004, out); },
+           [&](etp_module_handle* h) { return etp_quad_read_serdes_reg(h, 0x15004, out); },
            {5, 4, 0, 0, 0x04, 0x50, 0x01, 0},
            Answer::with_words({0xDEADBEEF}),
            0,
            0xDEADBEEF},
           {"read reg status",
-           [&](etp_module_handle *h) { return etp_quad_read_serdes_reg(h, 0x15004, out); },
+           [&](etp_module_handle* h) { return etp_quad_read_serdes_reg(h, 0x15004, out); },
            {5, 4, 0, 0, 0x04, 0x50, 0x01, 0},
            Answer::with_words({0x1234}, 1),
            1,
            0x1234},
           {"write reg",
-           [](etp_module_handle *h) { return etp_quad_write_serdes_reg(h, 0x15008, 0x11223344); },
+           [](etp_module_handle* h) { return etp_quad_write_serdes_reg(h, 0x15008, 0x11223344); },
            {5, 5, 0, 0, 0x08, 0x50, 0x01, 0, 0x44, 0x33, 0x22, 0x11}},
           {"dbuff trigger",
-           [&](etp_module_handle *h) { return etp_quad_dbuff_trigger(h, 1, 1, 2, 3, 4, 1000, out); },
+           [&](etp_module_handle* h) { return etp_quad_dbuff_trigger(h, 1, 1, 2, 3, 4, 1000, out); },
            {5, 11, 1, 0, 1, 2, 3, 4, 0xE8, 0x03, 0, 0},
            Answer::with_words({0xABC}),
            0,
            0xABC},
           {"dbuff trigger status",
-           [&](etp_module_handle *h) { return etp_quad_dbuff_trigger(h, 1, 0, 0, 0, 0, 5, out); },
+           [&](etp_module_handle* h) { return etp_quad_dbuff_trigger(h, 1, 0, 0, 0, 0, 5, out); },
            {5, 11, 1, 0, 0, 0, 0, 0, 5, 0, 0, 0},
            Answer::with_words({0xABC}, 11),
            11,
            kUntouched},
           {"prsfec setup",
-           [](etp_module_handle *h) { return etp_quad_prsfec_setup(h, 3, 1, 10, 528, 2, 7); },
+           [](etp_module_handle* h) { return etp_quad_prsfec_setup(h, 3, 1, 10, 528, 2, 7); },
            {5, 14, 3, 0, 1, 10, 2, 7, 0x10, 0x02, 0, 0}},
           {"prsfec counter",
-           [&](etp_module_handle *h) { return etp_quad_prsfec_read_counter(h, 0, 1, 2, out); },
+           [&](etp_module_handle* h) { return etp_quad_prsfec_read_counter(h, 0, 1, 2, out); },
            {5, 15, 0, 0, 1, 2, 0, 0},
            Answer::with_words({5, 6}),
            0,
            5},
           {"prsfec counter status",
-           [&](etp_module_handle *h) { return etp_quad_prsfec_read_counter(h, 0, 0, 1, out); },
+           [&](etp_module_handle* h) { return etp_quad_prsfec_read_counter(h, 0, 0, 1, out); },
            {5, 15, 0, 0, 0, 1, 0, 0},
            Answer::with_words({8, 9}, 12),
            12,
            8},
           {"prsfec reset",
-           [](etp_module_handle *h) { return etp_quad_prsfec_reset_counter(h, 1); },
+           [](etp_module_handle* h) { return etp_quad_prsfec_reset_counter(h, 1); },
            {5, 16, 1, 0}},
           {"fw rx status",
-           [&](etp_module_handle *h) { return etp_quad_read_fw_rx_sts(h, 2, 5, out); },
+           [&](etp_module_handle* h) { return etp_quad_read_fw_rx_sts(h, 2, 5, out); },
            {5, 4, 0, 0, 0xB4, 0xA0, 0, 0},
            Answer::with_words({0x77}),
            0,
@@ -198,9 +198,9 @@ TEST_F(QuadCmdTest, ShortBufferIsRefusedBeforeAnythingIsSent) {
     u32 group, count_in, count_out;
   };
   const Row rows[] = {{0, 100, 192}, {1, 63, 64}, {5, 0, 6}, {7, 19, 20}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     u32 buf[200];
-    expect_short_buffer_refused(sim, row.count_in, row.count_out, [&](u32 *count) {
+    expect_short_buffer_refused(sim, row.count_in, row.count_out, [&](u32* count) {
       return etp_quad_read_group_serdes_reg(h, 0, row.group, buf, count);
     });
   }
@@ -234,7 +234,7 @@ TEST_F(QuadCmdTest, DebugBufferFailuresLeaveNoWordsCounted) {
     u32 result;
   };
   const Row rows[] = {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8, 9}, 11), 11}, {Answer::none(), 132}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
     q.script_next(row.answer);
     u32 buf[9] = {};
@@ -253,7 +253,7 @@ TEST_F(QuadCmdTest, DebugBufferFailuresLeaveNoWordsCounted) {
 
 TEST_F(QuadCmdTest, DebugBufferShortCountSendsNothing) {
   u32 buf[9];
-  expect_short_buffer_refused(sim, 8, 9, [&](u32 *count) { return etp_quad_read_dbuff(h, 0, buf, count); });
+  expect_short_buffer_refused(sim, 8, 9, [&](u32* count) { return etp_quad_read_dbuff(h, 0, buf, count); });
   EXPECT_TRUE(sim.log.empty());
 }
 

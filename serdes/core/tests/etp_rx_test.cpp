@@ -75,63 +75,63 @@ TEST_F(RxTest, LaneCommandCatalogue) {
   const u8 sd_en = 1;
   const etp_rx_cfg_var cfg = {-3, 5, 0x77};
   expect_commands({
-      {"reset", [](etp_module_handle *h) { return etp_rx_reset(h, 1); }, {3, 1, 1, 0}},
-      {"restart", [](etp_module_handle *h) { return etp_rx_restart_easylink(h, 2); }, {3, 2, 2, 0}},
+      {"reset", [](etp_module_handle* h) { return etp_rx_reset(h, 1); }, {3, 1, 1, 0}},
+      {"restart", [](etp_module_handle* h) { return etp_rx_restart_easylink(h, 2); }, {3, 2, 2, 0}},
       {"graycode",
-       [](etp_module_handle *h) { return etp_rx_set_graycode_precoding(h, 0, 0, 1); },
+       [](etp_module_handle* h) { return etp_rx_set_graycode_precoding(h, 0, 0, 1); },
        {3, 3, 0, 0, 0, 1, 0, 0}},
       {"prbs checker",
-       [](etp_module_handle *h) { return etp_rx_enable_prbs_checker(h, 3, 1, 4, 1); },
+       [](etp_module_handle* h) { return etp_rx_enable_prbs_checker(h, 3, 1, 4, 1); },
        {3, 4, 3, 0, 1, 4, 1, 0}},
-      {"reset ber", [](etp_module_handle *h) { return etp_rx_reset_ber_counter(h, 0); }, {3, 5, 0, 0}},
+      {"reset ber", [](etp_module_handle* h) { return etp_rx_reset_ber_counter(h, 0); }, {3, 5, 0, 0}},
       {"tuning",
-       [](etp_module_handle *h) { return etp_rx_enable_receiver_tuning(h, 1); },
+       [](etp_module_handle* h) { return etp_rx_enable_receiver_tuning(h, 1); },
        {3, 7, 1, 0},
        Answer::with_status(3),
        3},
       {"parallel if",
-       [](etp_module_handle *h) { return etp_rx_set_parallel_if(h, 1, 1, 2, 1); },
+       [](etp_module_handle* h) { return etp_rx_set_parallel_if(h, 1, 1, 2, 1); },
        {3, 9, 1, 0, 1, 2, 1, 0}},
       {"status tuning",
-       [](etp_module_handle *h) { return etp_rx_get_status(h, 2); },
+       [](etp_module_handle* h) { return etp_rx_get_status(h, 2); },
        {3, 10, 2, 0},
        Answer::with_status(8),
        8},
       {"status detecting",
-       [](etp_module_handle *h) { return etp_rx_get_status(h, 2); },
+       [](etp_module_handle* h) { return etp_rx_get_status(h, 2); },
        {3, 10, 2, 0},
        Answer::with_status(18),
        18},
       {"pn swap",
-       [](etp_module_handle *h) { return etp_rx_enable_pn_swap(h, 0, 1); },
+       [](etp_module_handle* h) { return etp_rx_enable_pn_swap(h, 0, 1); },
        {3, 12, 0, 0, 1, 0, 0, 0}},
       {"lot threshold",
-       [](etp_module_handle *h) { return etp_rx_set_lot_threshold(h, 1, 0x1000, 0x20); },
+       [](etp_module_handle* h) { return etp_rx_set_lot_threshold(h, 1, 0x1000, 0x20); },
        {3, 14, 1, 0, 0x00, 0x10, 0, 0, 0x20, 0, 0, 0}},
       {"sd threshold",
-       [](etp_module_handle *h) { return etp_rx_set_sd_threshold(h, 1, 0x1234); },
+       [](etp_module_handle* h) { return etp_rx_set_sd_threshold(h, 1, 0x1234); },
        {3, 15, 1, 0, 0x34, 0x12, 0, 0}},
-      {"term", [](etp_module_handle *h) { return etp_rx_set_term(h, 3, 2); }, {3, 16, 3, 0, 2, 0, 0, 0}},
+      {"term", [](etp_module_handle* h) { return etp_rx_set_term(h, 3, 2); }, {3, 16, 3, 0, 2, 0, 0, 0}},
       {"tuning ctrl",
-       [&](etp_module_handle *h) { return etp_rx_set_tuning_process_ctrl_param(h, 0, &tuning); },
+       [&](etp_module_handle* h) { return etp_rx_set_tuning_process_ctrl_param(h, 0, &tuning); },
        {3,    17, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 200,  0, 0,   0, 0xC0, 0xEA, 0x21,
         0x01, 0,  0, 0, 0,    0xFC, 0xFF, 0xFF, 0xFF, 4, 0,   0, 0,    0,    0,
         0,    0,  1, 0, 0,    0,    2,    0,    0,    0, 100, 0, 0,    0}},
       {"veye measure",
-       [](etp_module_handle *h) { return etp_rx_set_veye_measure(h, 2, 0x01020304, 5, 6, 7); },
+       [](etp_module_handle* h) { return etp_rx_set_veye_measure(h, 2, 0x01020304, 5, 6, 7); },
        {3, 18, 2, 0, 4, 3, 2, 1, 5, 0, 0, 0, 6, 0, 0, 0, 7, 0, 0, 0}},
       {"lol threshold",
-       [](etp_module_handle *h) { return etp_rx_set_cdr_lol_threshold(h, 0, 0x300, 0x100); },
+       [](etp_module_handle* h) { return etp_rx_set_cdr_lol_threshold(h, 0, 0x300, 0x100); },
        {3, 20, 0, 0, 0x00, 0x03, 0, 0, 0x00, 0x01, 0, 0}},
       {"lot detect",
-       [&](etp_module_handle *h) { return etp_rx_set_lot_detect_ctrl_param(h, 1, &lot); },
+       [&](etp_module_handle* h) { return etp_rx_set_lot_detect_ctrl_param(h, 1, &lot); },
        {3, 21, 1, 0, 0xE8, 0x03, 0, 0, 10, 0, 0, 0, 1, 0, 0, 0}},
-      {"adc", [](etp_module_handle *h) { return etp_rx_set_adc(h, 1, 6, 2); }, {3, 22, 1, 0, 6, 2, 0, 0}},
+      {"adc", [](etp_module_handle* h) { return etp_rx_set_adc(h, 1, 6, 2); }, {3, 22, 1, 0, 6, 2, 0, 0}},
       {"sd cfg",
-       [&](etp_module_handle *h) { return etp_rx_set_sd_cfg(h, 0, &sd_en); },
+       [&](etp_module_handle* h) { return etp_rx_set_sd_cfg(h, 0, &sd_en); },
        {3, 26, 0, 0, 1, 0, 0, 0}},
       {"cfg var",
-       [&](etp_module_handle *h) { return etp_rx_set_cfg_var(h, 3, &cfg); },
+       [&](etp_module_handle* h) { return etp_rx_set_cfg_var(h, 3, &cfg); },
        {3, 28, 3, 0, 0xFD, 5, 0x77, 0}},
   });
 }
@@ -158,7 +158,7 @@ TEST_F(RxTest, MseCorrelatedBerIsSignedHundredths) {
     double ber;
   };
   const Row rows[] = {{static_cast<u32>(-100), -1.0}, {1234, 12.34}, {0, 0.0}, {0x80000000u, -21474836.48}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
     q.script_next(Answer::with_words({row.raw}));
     double ber = 99;
@@ -191,9 +191,9 @@ TEST_F(RxTest, SweepListReportsItsFirstFailure) {
       {{Answer{}, Answer{}, Answer{}}, 0},
   };
   const etp_sweep_range ranges[3] = {{0, 0, 13, 1, 3, 63}, {1, 0, 7, 1, 0, 0}, {2, 0, 6, 1, 0, 0}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
-    for (const Answer &a : row.answers) q.script(3, 13, a);
+    for (const Answer& a : row.answers) q.script(3, 13, a);
     EXPECT_EQ(etp_rx_set_parameter_sweep_range(q.handle(), 0, ranges, 3), row.result);
     EXPECT_EQ(q.requests.size(), 3u);
   }
@@ -270,9 +270,9 @@ TEST_F(RxTest, FirReadFailures) {
       {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8}), Answer::with_status(10)}, 10, 8, 2},
       {{Answer::with_words({1, 2, 3, 4, 5, 6, 7, 8}), Answer::none()}, 132, 8, 2},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
-    for (const Answer &a : row.answers) q.script(3, 23, a);
+    for (const Answer& a : row.answers) q.script(3, 23, a);
     u32 taps[16] = {};
     u32 count = 16;
     EXPECT_EQ(etp_rx_read_fir(q.handle(), 0, taps, &count), row.result);
@@ -283,7 +283,7 @@ TEST_F(RxTest, FirReadFailures) {
 
 TEST_F(RxTest, FirReadShortBufferSendsNothing) {
   u32 taps[16];
-  expect_short_buffer_refused(sim, 15, 16, [&](u32 *count) { return etp_rx_read_fir(h, 0, taps, count); });
+  expect_short_buffer_refused(sim, 15, 16, [&](u32* count) { return etp_rx_read_fir(h, 0, taps, count); });
   EXPECT_TRUE(sim.log.empty());
 }
 

@@ -48,7 +48,7 @@ TEST_F(SysTest, DownloadEntryLineFollowsTheHandleCheck) {
   const Row rows[] = {{false, true, 1, false}, {true, false, 1, true}, {true, true, 0, true}};
   const u8 image[4] = {1, 2, 3, 4};
   etp_module_handle bare{};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etp_dbg_level = 3;
     EXPECT_EQ(etp_sys_download_binary_fw(row.with_handle ? h : &bare, row.with_image ? image : nullptr, 4),
@@ -95,7 +95,7 @@ TEST_F(SysTest, VariantFlagMovesRunControlAndStatusRegisters) {
   EXPECT_EQ(done, 1u);
   EXPECT_EQ(failed, 1u);
   EXPECT_EQ(v.peek(0x14D00), 0x403u);
-  for (const Access &a : v.log) {
+  for (const Access& a : v.log) {
     EXPECT_NE(a.off, 0x14F00u);
     EXPECT_NE(a.off, 0x14F08u);
   }
@@ -112,7 +112,7 @@ TEST_F(SysTest, StatusReadersPickTheirLaneBit) {
       {0x00002000, 1, 0, 0, 1, 0}, {0x00080000, 3, 0, 0, 0, 1}, {0x000FFF0F, 1, 1, 1, 1, 1},
       {0x000FFF0F, 0, 1, 1, 1, 1}, {0x000EEE0E, 0, 0, 0, 0, 0},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     sim.poke(0x14F08, row.status_reg);
     u32 los = 9, aneg = 9, done = 9, failed = 9;
     EXPECT_EQ(etp_sys_get_los_status(h, row.lane, &los), 0u);
@@ -177,7 +177,7 @@ TEST_F(SysTest, CdrLossOfLockIsTheStatusByteItself) {
                       {Answer::with_status(1), 0, 1},
                       {Answer::with_status(4), 0, 1},
                       {Answer::none(), ETP_STS_MB_RECV_TIMEOUT, 7}};
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::QuadSim q;
     q.script_next(row.answer);
     u32 flag = 7;

@@ -76,7 +76,7 @@ TEST_F(TxTest, EverySpeedIndexCarriesItsRateSubRateAndModulation) {
     etpsim::QuadSim q;
     const etp_tx_setup_params p = params(speed);
     ASSERT_EQ(etp_tx_setup_all_ch(q.handle(), 0, &p, 0), 0u) << speed;
-    const Bytes &req = q.requests.at(0);
+    const Bytes& req = q.requests.at(0);
     EXPECT_EQ(le32(req, 4), kSpeeds[speed].rate_khz) << speed;
     EXPECT_EQ(req[9], kSpeeds[speed].sub_rate) << speed;
     EXPECT_EQ(req[10], kSpeeds[speed].pam) << speed;
@@ -115,7 +115,7 @@ TEST_F(TxTest, FirRuleAllowsAbsoluteSumUpToOneHundred) {
       {{-100, 0, 0, 0, 0}, true},    {{-128, 0, 0, 0, 0}, false},    {{0, 0, 127, 0, 0}, false},
       {{-1, -1, 97, -1, 0}, true},   {{20, 20, 20, 20, 21}, false},
   };
-  for (const Row &row : rows) {
+  for (const Row& row : rows) {
     etpsim::reset_hooks();
     etpsim::QuadSim q;
     etp_tx_setup_params p = params(4);
@@ -156,34 +156,34 @@ TEST_F(TxTest, LaneCommandCatalogue) {
   const s8 fir[5] = {1, -2, 40, -3, 4};
   const u32 pattern[4] = {0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00};
   expect_commands({
-      {"reset", [](etp_module_handle *h) { return etp_tx_reset(h, 2); }, {4, 1, 2, 0}},
+      {"reset", [](etp_module_handle* h) { return etp_tx_reset(h, 2); }, {4, 1, 2, 0}},
       {"set fir",
-       [&](etp_module_handle *h) { return etp_tx_set_fir_map(h, 1, fir); },
+       [&](etp_module_handle* h) { return etp_tx_set_fir_map(h, 1, fir); },
        {4, 2, 1, 0, 1, 0xFE, 40, 0xFD, 4, 0, 0, 0}},
       {"graycode",
-       [](etp_module_handle *h) { return etp_tx_set_graycode_precoding(h, 0, 1, 0x101); },
+       [](etp_module_handle* h) { return etp_tx_set_graycode_precoding(h, 0, 1, 0x101); },
        {4, 3, 0, 0, 1, 1, 0, 0}},
       {"prbs",
-       [](etp_module_handle *h) { return etp_tx_send_prbs_pattern(h, 3, 1, 2, 1, 0x12345678); },
+       [](etp_module_handle* h) { return etp_tx_send_prbs_pattern(h, 3, 1, 2, 1, 0x12345678); },
        {4, 4, 3, 0, 1, 2, 1, 0, 0x78, 0x56, 0x34, 0x12}},
       {"test pattern",
-       [&](etp_module_handle *h) { return etp_tx_send_test_pattern(h, 1, 1, pattern, 40, 3); },
+       [&](etp_module_handle* h) { return etp_tx_send_test_pattern(h, 1, 1, pattern, 40, 3); },
        {4,    5,    1,    0,    1,    3,    0,    0,    0x44, 0x33, 0x22, 0x11, 0x88, 0x77,
         0x66, 0x55, 0xCC, 0xBB, 0xAA, 0x99, 0x00, 0xFF, 0xEE, 0xDD, 40,   0,    0,    0}},
       {"parallel if",
-       [](etp_module_handle *h) { return etp_tx_set_parallel_if(h, 2, 1, 3, 1); },
+       [](etp_module_handle* h) { return etp_tx_set_parallel_if(h, 2, 1, 3, 1); },
        {4, 6, 2, 0, 1, 3, 1, 0}},
       {"pn swap",
-       [](etp_module_handle *h) { return etp_tx_enable_pn_swap(h, 0, 1); },
+       [](etp_module_handle* h) { return etp_tx_enable_pn_swap(h, 0, 1); },
        {4, 7, 0, 0, 1, 0, 0, 0}},
       {"status",
-       [](etp_module_handle *h) { return etp_tx_get_status(h, 1); },
+       [](etp_module_handle* h) { return etp_tx_get_status(h, 1); },
        {4, 8, 1, 0},
        Answer::with_status(12),
        12},
-      {"enable", [](etp_module_handle *h) { return etp_tx_enable(h, 3, 1); }, {4, 9, 3, 0, 1, 0, 0, 0}},
+      {"enable", [](etp_module_handle* h) { return etp_tx_enable(h, 3, 1); }, {4, 9, 3, 0, 1, 0, 0, 0}},
       {"enable status",
-       [](etp_module_handle *h) { return etp_tx_enable(h, 3, 0); },
+       [](etp_module_handle* h) { return etp_tx_enable(h, 3, 0); },
        {4, 9, 3, 0, 0, 0, 0, 0},
        Answer::with_status(19),
        19},

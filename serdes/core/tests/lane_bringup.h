@@ -7,7 +7,7 @@
 
 namespace etpbench {
 
-inline u32 bring_up_lane(etp_module_handle *bgr, etp_module_handle *pll, etp_module_handle *quad, u32 lane,
+inline u32 bring_up_lane(etp_module_handle* bgr, etp_module_handle* pll, etp_module_handle* quad, u32 lane,
                          u32 speed) {
   u32 bias = 0;
   u32 rc = etp_bgr_init(bgr, 1, 1, 1, &bias);

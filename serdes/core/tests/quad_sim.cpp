@@ -36,21 +36,21 @@ u32 known_commands(u8 module) {
 
 }  // namespace
 
-std::vector<Access> writes_in(const std::vector<Access> &log) {
+std::vector<Access> writes_in(const std::vector<Access>& log) {
   std::vector<Access> out;
-  for (const Access &a : log)
+  for (const Access& a : log)
     if (a.write) out.push_back(a);
   return out;
 }
 
-std::vector<u32> writes_to(const std::vector<Access> &log, u32 off) {
+std::vector<u32> writes_to(const std::vector<Access>& log, u32 off) {
   std::vector<u32> out;
-  for (const Access &a : log)
+  for (const Access& a : log)
     if (a.write && a.off == off) out.push_back(a.value);
   return out;
 }
 
-u32 le32(const std::vector<u8> &b, size_t off) {
+u32 le32(const std::vector<u8>& b, size_t off) {
   u32 v = 0;
   for (size_t k = 0; k < 4; ++k)
     if (off + k < b.size()) v |= u32{b[off + k]} << (8 * k);
@@ -75,14 +75,14 @@ u32 RegSim::peek(u32 off) const {
 }
 
 size_t RegSim::reads_of(u32 off) const {
-  return std::count_if(log.begin(), log.end(), [&](const Access &a) { return !a.write && a.off == off; });
+  return std::count_if(log.begin(), log.end(), [&](const Access& a) { return !a.write && a.off == off; });
 }
 
 void RegSim::at(u64 when, std::function<void()> fn) { events_.emplace_back(when, std::move(fn)); }
 
 void RegSim::run_due_events() {
   for (;;) {
-    auto it = std::find_if(events_.begin(), events_.end(), [](const auto &e) { return e.first <= now_us(); });
+    auto it = std::find_if(events_.begin(), events_.end(), [](const auto& e) { return e.first <= now_us(); });
     if (it == events_.end()) return;
     auto fn = std::move(it->second);
     events_.erase(it);
@@ -102,8 +102,8 @@ void RegSim::store(u32 off, u32 v) {
   if (hook != on_write.end()) hook->second(v);
 }
 
-int RegSim::cb_read(etp_module_handle *h, u32 off, u32 *value) {
-  auto *sim = static_cast<RegSim *>(h->user_info);
+int RegSim::cb_read(etp_module_handle* h, u32 off, u32* value) {
+  auto* sim = static_cast<RegSim*>(h->user_info);
   sim->run_due_events();
   const u32 v = sim->load(off);
   if (sim->record) sim->log.push_back(R(off, v));
@@ -112,8 +112,8 @@ int RegSim::cb_read(etp_module_handle *h, u32 off, u32 *value) {
   return 0;
 }
 
-u32 RegSim::cb_write(etp_module_handle *h, u32 off, u32 value) {
-  auto *sim = static_cast<RegSim *>(h->user_info);
+u32 RegSim::cb_write(etp_module_handle* h, u32 off, u32 value) {
+  auto* sim = static_cast<RegSim*>(h->user_info);
   sim->run_due_events();
   const u32 old = sim->peek(off);
   sim->store(off, value);
@@ -150,7 +150,7 @@ void QuadSim::script_next(Answer a) { next_.push_back(std::move(a)); }
 
 std::vector<std::vector<u8>> QuadSim::requests_for(u8 module, u8 command) const {
   std::vector<std::vector<u8>> out;
-  for (const auto &r : requests)
+  for (const auto& r : requests)
     if (r.size() >= 2 && r[0] == module && r[1] == command) out.push_back(r);
   return out;
 }
@@ -232,7 +232,7 @@ void QuadSim::consume() {
   at(now_us() + response_delay_us, [this, a, req, ch] { answer(a, req, ch); });
 }
 
-void QuadSim::answer(const Answer &a, const std::vector<u8> &req, u32 ch) {
+void QuadSim::answer(const Answer& a, const std::vector<u8>& req, u32 ch) {
   std::vector<u8> rsp(8 + a.data.size(), 0);
   auto req_byte = [&](size_t i) { return i < req.size() ? req[i] : u8{0}; };
   rsp[0] = a.module >= 0 ? static_cast<u8>(a.module) : req_byte(0);
@@ -251,7 +251,7 @@ void QuadSim::answer(const Answer &a, const std::vector<u8> &req, u32 ch) {
   poke(kUplinkStatus, peek(kUplinkStatus) ^ kUpResponse);
 }
 
-Answer QuadSim::firmware(const std::vector<u8> &req) {
+Answer QuadSim::firmware(const std::vector<u8>& req) {
   Answer a;
   if (req.size() < 2 || known_commands(req[0]) == 0) {
     a.status = 20;  // invalid module

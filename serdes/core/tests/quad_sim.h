@@ -22,7 +22,7 @@ namespace etpsim {
 // ---- Hook capture (the test program's own hook definitions) ----
 // Clock to 0, captured output and host-interrupt calls cleared, log level back to 2.
 void reset_hooks();
-const std::vector<u32> &host_intr_calls();
+const std::vector<u32>& host_intr_calls();
 
 // ---- The quad's mailbox registers, as both sides of an exchange see them ----
 namespace mbox {
@@ -44,24 +44,24 @@ struct Access {
   bool write;
   u32 off;
   u32 value;
-  bool operator==(const Access &) const = default;
+  bool operator==(const Access&) const = default;
 };
 inline Access R(u32 off, u32 value) { return {false, off, value}; }
 inline Access W(u32 off, u32 value) { return {true, off, value}; }
 
 // The writes of an access log, and the values written to one register, in order.
-std::vector<Access> writes_in(const std::vector<Access> &log);
-std::vector<u32> writes_to(const std::vector<Access> &log, u32 off);
+std::vector<Access> writes_in(const std::vector<Access>& log);
+std::vector<u32> writes_to(const std::vector<Access>& log, u32 off);
 
 class RegSim {
  public:
   explicit RegSim(u32 kind = ETP_ID_NIF, u32 mailbox_id = 0, u32 variant = 0);
   virtual ~RegSim() = default;
-  RegSim(const RegSim &) = delete;
-  RegSim &operator=(const RegSim &) = delete;
+  RegSim(const RegSim&) = delete;
+  RegSim& operator=(const RegSim&) = delete;
 
-  etp_module_handle *handle() { return &handle_; }
-  etp_module_callbacks &callbacks() { return cb_; }
+  etp_module_handle* handle() { return &handle_; }
+  etp_module_callbacks& callbacks() { return cb_; }
 
   u32 peek(u32 off) const;
   void poke(u32 off, u32 v) { store_[off] = v; }
@@ -91,8 +91,8 @@ class RegSim {
   void run_due_events();
 
  private:
-  static int cb_read(etp_module_handle *h, u32 off, u32 *value);
-  static u32 cb_write(etp_module_handle *h, u32 off, u32 value);
+  static int cb_read(etp_module_handle* h, u32 off, u32* value);
+  static u32 cb_write(etp_module_handle* h, u32 off, u32 value);
 
   etp_module_callbacks cb_{};
   etp_module_handle handle_{};
@@ -159,8 +159,8 @@ class QuadSim : public RegSim {
   void request_toggled(u32 ch);
   void grant(u32 ch);
   void consume();
-  void answer(const Answer &a, const std::vector<u8> &req, u32 ch);
-  Answer firmware(const std::vector<u8> &req);
+  void answer(const Answer& a, const std::vector<u8>& req, u32 ch);
+  Answer firmware(const std::vector<u8>& req);
   u32 mcu_read(u32 off);
   void mcu_write(u32 off, u32 v);
 
@@ -189,6 +189,6 @@ class BlockSim : public RegSim {
 };
 
 // Byte view helpers for request assertions.
-u32 le32(const std::vector<u8> &b, size_t off);
+u32 le32(const std::vector<u8>& b, size_t off);
 
 }  // namespace etpsim

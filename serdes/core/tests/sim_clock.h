@@ -13,8 +13,8 @@ namespace etpsim {
 u64 now_us();
 u64 usleep_calls();
 // Everything printed through etp_printf since the last clear.
-const std::string &printed();
-bool printed_contains(const std::string &text);
+const std::string& printed();
+bool printed_contains(const std::string& text);
 // Captured output cleared.
 void clear_output();
 // Clock and sleep count to 0, captured output cleared.

@@ -18,6 +18,6 @@ void reset_hooks() {
   etp_dbg_level = 2;
 }
 
-const std::vector<u32> &host_intr_calls() { return g_host_intr; }
+const std::vector<u32>& host_intr_calls() { return g_host_intr; }
 
 }  // namespace etpsim

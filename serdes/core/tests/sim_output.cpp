@@ -9,7 +9,7 @@ namespace {
 std::string g_printed;
 }  // namespace
 
-extern "C" int etp_printf(const char *fmt, ...) {
+extern "C" int etp_printf(const char* fmt, ...) {
   char buf[512];
   va_list ap;
   va_start(ap, fmt);
@@ -21,8 +21,8 @@ extern "C" int etp_printf(const char *fmt, ...) {
 
 namespace etpsim {
 
-const std::string &printed() { return g_printed; }
-bool printed_contains(const std::string &text) { return g_printed.find(text) != std::string::npos; }
+const std::string& printed() { return g_printed; }
+bool printed_contains(const std::string& text) { return g_printed.find(text) != std::string::npos; }
 void clear_output() { g_printed.clear(); }
 
 }  // namespace etpsim
