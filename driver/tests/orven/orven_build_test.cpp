@@ -6,8 +6,7 @@
 #include <set>
 #include <string>
 
-#include "kel_fault.h"
-#include "tev_bringup_fixture.h"
+#include "tev_shim_fixture.h"
 
 namespace {
 
@@ -51,17 +50,7 @@ TEST(OrvenLibrary, ExportsNoStackLaneEngineStackLinkMacOrPacketOffload) {
     EXPECT_TRUE(exported.count(n)) << n;
 }
 
-class OrvenZeroFill : public BringUp {
- protected:
-  void SetUp() override {
-    BringUp::SetUp();
-    kelfault::reset();
-  }
-  void TearDown() override {
-    kelfault::reset();
-    BringUp::TearDown();
-  }
-};
+using OrvenZeroFill = ShimmedBringUp;
 
 TEST_F(OrvenZeroFill, TheCommonListWithoutTheMissingBlocks) {
   ASSERT_EQ(tev_mem_init(0), ERR_ASIC_SW_OK);
