@@ -509,3 +509,89 @@ TEST_F(Kit, AWalkOverAsicsStopsOrGoesOnByPolicy) {
   EXPECT_EQ(seen, (std::vector<u32>{0, 1, 2, 3}));
   EXPECT_EQ(tev::for_asics(0, on_fail::stop, op), ERR_ASIC_SW_OK);
 }
+
+// ---- Read-first rules, first words of an entry ---------
+
+struct first_read_row {
+  const char* name;
+  u32 write;
+  tev::first_read rules;
+  tev_status expected;
+  unsigned expected_writes;
+  u8 expected_value;  // *value after the call (it starts at 3)
+  u32 expected_word;  // the register word after the call
+};
+
+class KitFirstRead : public Kit, public ::testing::WithParamInterface<first_read_row> {};
+
+TEST_P(KitFirstRead, ChecksAfterTheReadAndReadsFlags) {
+  const first_read_row& r = GetParam();
+  // spanStrip (bits 18 to 25) holds 4; bit 0 is another field that must survive.
+  const u32 start = 0x1 | 4u << 18;
+  poke(kReg, 0, 0, start);
+  const unsigned reads_before = kelfault::calls("asic_reg_read", kReg);
+  u8 value = 3;
+  EXPECT_EQ(tev::read_first(0, kReg, fld::SifCopyStripControl_spanStrip, {}, &value, r.write, r.rules),
+            r.expected)
+      << r.name;
+  EXPECT_EQ(kelfault::calls("asic_reg_read", kReg) - reads_before, 1u) << r.name;
+  EXPECT_EQ(writes(kReg), r.expected_writes) << r.name;
+  EXPECT_EQ(value, r.expected_value) << r.name;
+  EXPECT_EQ(word(kReg), r.expected_word) << r.name;
+}
+
+constexpr tev::guard kRefused{false, ERR_ASIC_SW_INVALID_PARAM};
+INSTANTIATE_TEST_SUITE_P(
+    Kit, KitFirstRead,
+    ::testing::Values(
+        first_read_row{"refused after the read, get",
+                       0,
+                       {.after_read = kRefused},
+                       ERR_ASIC_SW_INVALID_PARAM,
+                       0,
+                       3,
+                       0x1 | 4u << 18},
+        first_read_row{"refused after the read, set",
+                       1,
+                       {.after_read = kRefused},
+                       ERR_ASIC_SW_INVALID_PARAM,
+                       0,
+                       3,
+                       0x1 | 4u << 18},
+        first_read_row{"refusal folded",
+                       1,
+                       {.fold = tev::any_failure_is_2, .after_read = kRefused},
+                       ERR_ASIC_SW_PARAM,
+                       0,
+                       3,
+                       0x1 | 4u << 18},
+        first_read_row{"field as it is", 0, {}, ERR_ASIC_SW_OK, 0, 4, 0x1 | 4u << 18},
+        first_read_row{"field as a flag", 0, {.as_flag = true}, ERR_ASIC_SW_OK, 0, 1, 0x1 | 4u << 18},
+        first_read_row{
+            "a flag writes the value itself", 1, {.as_flag = true}, ERR_ASIC_SW_OK, 1, 3, 0x1 | 3u << 18}));
+
+TEST_F(Kit, AZeroFieldReadsAsAClearFlag) {
+  poke(kReg, 0, 0, 0x1);
+  u8 value = 7;
+  EXPECT_EQ(tev::read_first(0, kReg, fld::SifCopyStripControl_spanStrip, {}, &value, 0, {.as_flag = true}),
+            ERR_ASIC_SW_OK);
+  EXPECT_EQ(value, 0u);
+}
+
+TEST_F(Kit, TheFirstWordOfAnEntryIsReadAndWrittenAlone) {
+  // A two-word register: a write leaves word 1 at 0, a read hands back word 0 only.
+  constexpr u16 kWide = reg::NifAutoNegControl;
+  static_assert(tev::entry_words(kWide) >= 2);
+  poke(kWide, 2, 1, 0xAAAA);
+  ASSERT_EQ(tev::first_word_write(0, kWide, {.entry = 2}, 0x1234u), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(kWide, 2), 0x1234u);
+  EXPECT_EQ(word(kWide, 2, 1), 0u);
+  poke(kWide, 2, 0, 0x5678);
+  u32 v = 0;
+  ASSERT_EQ(tev::first_word_read(0, kWide, {.entry = 2}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x5678u);
+  kelfault::fail_nth("asic_reg_read", kWide, 1, 0x1000);
+  v = 9;
+  EXPECT_EQ(tev::first_word_read(0, kWide, {.entry = 2}, &v), 0x1000u);
+  EXPECT_EQ(v, 9u);
+}
