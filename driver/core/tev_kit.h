@@ -343,10 +343,11 @@ tev_status read_first(u32 asic, const kel_field_ref& f, const at& c, T* value, u
 // Read-first accessor rules, first words of an entry
 
 // The rules of a read-first accessor over a register named apart from its
-// field: the write policy and the folding of read_first, a check the operation
-// makes only once the entry is read (a failed check returns its status, folded,
-// with nothing got or written), and whether a read hands back the field or 1
-// for any non-zero field (a status bit of a wider field, got as 4 bytes).
+// field: the write policy and the folding of read_first (of the accesses'
+// statuses), a check the operation makes only once the entry is read (a failed
+// check returns its own status, not folded, with nothing got or written), and
+// whether a read hands back the field or 1 for any non-zero field (a status bit
+// of a wider field, got as 4 bytes).
 struct first_read {
   on_fail policy = on_fail::stop;
   folding fold = pass_status;
@@ -360,7 +361,7 @@ tev_status read_first(u32 asic, u16 reg_id, const kel_field_ref& f, const at& c,
   entry_image img(reg_id);
   if (tev_status st = img.status()) return fold(st);
   if (tev_status st = reg_read(asic, reg_id, c, img.w)) return fold(st);
-  if (!rules.after_read.ok) return fold(rules.after_read.status);
+  if (!rules.after_read.ok) return rules.after_read.status;
   if (write) {
     const field_value v(f, *value);
     return fold(detail::set_and_write(asic, reg_id, c, &v, 1, img.w, rules.policy));

@@ -540,33 +540,18 @@ TEST_P(KitFirstRead, ChecksAfterTheReadAndReadsFlags) {
   EXPECT_EQ(word(kReg), r.expected_word) << r.name;
 }
 
-constexpr tev::guard kRefused{false, ERR_ASIC_SW_INVALID_PARAM};
+constexpr tev_status kInvalid = ERR_ASIC_SW_INVALID_PARAM;
+constexpr tev::guard kRefused{false, kInvalid};
+constexpr tev::first_read kRefusedFolded{.fold = tev::any_failure_is_2, .after_read = kRefused};
+constexpr u32 kAsRead = 0x1 | 4u << 18;
 INSTANTIATE_TEST_SUITE_P(
     Kit, KitFirstRead,
     ::testing::Values(
-        first_read_row{"refused after the read, get",
-                       0,
-                       {.after_read = kRefused},
-                       ERR_ASIC_SW_INVALID_PARAM,
-                       0,
-                       3,
-                       0x1 | 4u << 18},
-        first_read_row{"refused after the read, set",
-                       1,
-                       {.after_read = kRefused},
-                       ERR_ASIC_SW_INVALID_PARAM,
-                       0,
-                       3,
-                       0x1 | 4u << 18},
-        first_read_row{"refusal folded",
-                       1,
-                       {.fold = tev::any_failure_is_2, .after_read = kRefused},
-                       ERR_ASIC_SW_PARAM,
-                       0,
-                       3,
-                       0x1 | 4u << 18},
-        first_read_row{"field as it is", 0, {}, ERR_ASIC_SW_OK, 0, 4, 0x1 | 4u << 18},
-        first_read_row{"field as a flag", 0, {.as_flag = true}, ERR_ASIC_SW_OK, 0, 1, 0x1 | 4u << 18},
+        first_read_row{"refused after the read, get", 0, {.after_read = kRefused}, kInvalid, 0, 3, kAsRead},
+        first_read_row{"refused after the read, set", 1, {.after_read = kRefused}, kInvalid, 0, 3, kAsRead},
+        first_read_row{"a refusal is not folded", 1, kRefusedFolded, kInvalid, 0, 3, kAsRead},
+        first_read_row{"field as it is", 0, {}, ERR_ASIC_SW_OK, 0, 4, kAsRead},
+        first_read_row{"field as a flag", 0, {.as_flag = true}, ERR_ASIC_SW_OK, 0, 1, kAsRead},
         first_read_row{
             "a flag writes the value itself", 1, {.as_flag = true}, ERR_ASIC_SW_OK, 1, 3, 0x1 | 3u << 18}));
 
