@@ -387,6 +387,31 @@ inline tev_status first_word_write(u32 asic, u16 reg_id, const at& c, u32 word) 
   return reg_write(asic, reg_id, c, img.w);
 }
 
+// A run of entries of one memory written with zeroes, one access each: step k
+// of first to end - 1 writes at the coordinates where(k, &c) gives, or fails
+// with where's status and writes nothing; the steps go on or stop by policy.
+template <typename Where>
+tev_status zero_entries(u32 asic, u16 reg_id, u32 first, u32 end, on_fail policy, Where&& where) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 k = first; k < end; ++k) {
+    at c;
+    tev_status one = where(k, &c);
+    if (one == ERR_ASIC_SW_OK) one = reg_write(asic, reg_id, c, zero_image.w);
+    st |= one;
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
+  return st;
+}
+
+// Calls show(asic) for every ASIC of the process, for the dumps that report no
+// status; the number of ASICs shown.
+template <typename Show>
+u32 show_every_asic(Show&& show) {
+  const u32 n = asic_get_num_asics();
+  for (u32 asic = 0; asic < n; ++asic) show(asic);
+  return n;
+}
+
 // ---------------------------------------------------------------------------
 
 // Field writes one after another, each a single access.

@@ -580,3 +580,37 @@ TEST_F(Kit, TheFirstWordOfAnEntryIsReadAndWrittenAlone) {
   EXPECT_EQ(tev::first_word_read(0, kWide, {.entry = 2}, &v), 0x1000u);
   EXPECT_EQ(v, 9u);
 }
+
+TEST_F(Kit, ARunOfEntriesIsZeroedOneEntryAtATimeByPolicy) {
+  constexpr u16 kTable = reg::IqmPCngstnMap;
+  for (u32 e = 0; e < 4; ++e) poke(kTable, e, 0, 0xEE);
+  // Entry 1 cannot be placed: nothing is written there, and stop ends the run.
+  auto where = [](u32 k, tev::at* c) {
+    c->entry = k;
+    return k == 1 ? tev_status{ERR_ASIC_SW_PARAM_OUT_OF_BOUND} : tev_status{ERR_ASIC_SW_OK};
+  };
+  EXPECT_EQ(tev::zero_entries(0, kTable, 0, 3, on_fail::stop, where), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(writes(kTable), 1u);
+  EXPECT_EQ(word(kTable, 0), 0u);
+  EXPECT_EQ(word(kTable, 2), 0xEEu);
+  EXPECT_EQ(tev::zero_entries(0, kTable, 0, 3, on_fail::or_all, where), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(word(kTable, 1), 0xEEu);
+  EXPECT_EQ(word(kTable, 2), 0u);
+  EXPECT_EQ(word(kTable, 3), 0xEEu) << "the run ends before its end";
+}
+
+TEST_F(Kit, APollWithAnIntervalOfZeroNeverSleeps) {
+  u32 tries = 0;
+  auto never = [&](bool* done) {
+    ++tries;
+    *done = false;
+    return tev_status{ERR_ASIC_SW_OK};
+  };
+  u64 before = clock.sleeps();
+  EXPECT_FALSE(tev::poll(3, 0, never, tev::sleep_at::before_try_if_set).done);
+  EXPECT_EQ(clock.sleeps() - before, 0u);
+  EXPECT_EQ(tries, 3u);
+  before = clock.sleeps();
+  EXPECT_FALSE(tev::poll(3, 10, never, tev::sleep_at::before_try_if_set).done);
+  EXPECT_EQ(clock.sleeps() - before, 3u);
+}
