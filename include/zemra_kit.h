@@ -68,13 +68,17 @@ struct poll_result {
 // Where a poll sleeps: after each try that found the condition false, or
 // before every try (the first included), for the blocks that must not be read
 // before they had time to start.
-enum class sleep_at : u8 { after_try, before_try };
+// A wait whose interval a caller tunes, where 0 means no sleep at all, sleeps
+// before every try only for an interval that is set.
+enum class sleep_at : u8 { after_try, before_try, before_try_if_set };
 // Asks ready(&done) up to tries times, sleeping sleep_us between the tries as
 // `when` says; a failed read ends the poll.
 template <typename Ready>
 poll_result poll(u32 tries, u32 sleep_us, Ready&& ready, sleep_at when = sleep_at::after_try) {
+  const bool sleep_first =
+      when == sleep_at::before_try || (when == sleep_at::before_try_if_set && sleep_us != 0);
   for (u32 i = 0; i < tries; ++i) {
-    if (when == sleep_at::before_try) zt_usleep(sleep_us);
+    if (sleep_first) zt_usleep(sleep_us);
     bool done = false;
     if (tev_status st = ready(&done)) return {false, st};
     if (done) return {true, ERR_ASIC_SW_OK};

@@ -69,22 +69,21 @@ extern "C" {
 // with room left.
 void tev_show_cnf_counters(u32 mode, tev_printf_str* buf) {
   if (!tev::print_sink_open(mode, buf)) return;
-  const u32 n = asic_get_num_asics();
   tev_printf(mode, buf, "\nCache and Flush Stats:");
   tev_printf(mode, buf, "\nCnF Memory Stats:");
-  for (u32 asic = 0; asic < n; ++asic) {
+  tev::show_every_asic([&](u32 asic) {
     u32 cmem = 0, ncmem = 0;
     asic_cnf_get_mem_usage_stats(asic, &cmem, &ncmem);
     tev_printf(mode, buf, "\nASIC%d:", static_cast<int>(asic));
     tev_printf(mode, buf, "\ncnf_cmem_alloc_sz   %u\ncnf_ncmem_alloc_sz  %u", cmem, ncmem);
-  }
+  });
   tev_printf(mode, buf, "\nCnF Resource Stats:");
-  for (u32 asic = 0; asic < n; ++asic) {
+  tev::show_every_asic([&](u32 asic) {
     u16 pio = 0, dma = 0;
     asic_cnf_get_res_usage_stats(asic, &pio, &dma);
     tev_printf(mode, buf, "\nASIC%d:", static_cast<int>(asic));
     tev_printf(mode, buf, "\nnum_pio_res_stats   %u\nnum_dma_res_stats   %u", unsigned{pio}, unsigned{dma});
-  }
+  });
 }
 
 tev_status tev_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 to_text,

@@ -6,19 +6,6 @@
 
 namespace tev::intr {
 
-tev_status read_word(u32 asic, u16 reg_id, const at& c, u32* value) {
-  tev::entry_image img(reg_id);
-  const tev_status st = reg_read(asic, reg_id, c, img.w);
-  if (st == ERR_ASIC_SW_OK) *value = img.w[0];
-  return st;
-}
-
-tev_status write_word(u32 asic, u16 reg_id, const at& c, u32 value) {
-  tev::entry_image img(reg_id);
-  img.w[0] = value;
-  return reg_write(asic, reg_id, c, img.w);
-}
-
 void append_bits(tev_port_list* list, u32 word, u32 base) {
   for (u32 b = 0; b < 32; ++b)
     if (word & (u32{1} << b)) append(list, static_cast<u16>(base + b));

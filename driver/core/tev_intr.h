@@ -34,10 +34,6 @@ using gpio_image = u32[kGpioWords];
 constexpr u32 gpio_word(u32 pin) { return kGpioWords - 1 - pin / 32; }
 constexpr u32 gpio_bit(u32 pin) { return u32{1} << (pin % 32); }
 
-// The first word of an entry, read whole (the queue bit registers are one word).
-tev_status read_word(u32 asic, u16 reg_id, const at& c, u32* value);
-tev_status write_word(u32 asic, u16 reg_id, const at& c, u32 value);
-
 // Appends base + b for every set bit b of word, lowest first, while the list
 // has room.
 void append_bits(tev_port_list* list, u32 word, u32 base = 0);

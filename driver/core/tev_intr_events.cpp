@@ -57,8 +57,8 @@ tev_status nif_ports(u32 asic, u16 cause_reg, u16 enable_reg, tev_port_list* lis
   if (!list) return ERR_ASIC_SW_NULL_PARAM;
   list->count = 0;
   u32 cause = 0, enable = 0;
-  if (tev_status st = read_word(asic, cause_reg, {}, &cause)) return st;
-  if (tev_status st = read_word(asic, enable_reg, {}, &enable)) return st;
+  if (tev_status st = tev::first_word_read(asic, cause_reg, {}, &cause)) return st;
+  if (tev_status st = tev::first_word_read(asic, enable_reg, {}, &enable)) return st;
   append_bits(list, cause & enable);
   return ERR_ASIC_SW_OK;
 }
@@ -240,7 +240,7 @@ tev_status tev_get_nif_intr_summary(u32 asic, u32, u8 summary[4]) {
   if (!summary) return ERR_ASIC_SW_NULL_PARAM;
   std::fill(summary, summary + std::size(kNifCauses), u8{0});
   u32 word = 0;
-  if (tev_status st = read_word(asic, reg::NifExceptionInterruptA, {}, &word)) return st;
+  if (tev_status st = tev::first_word_read(asic, reg::NifExceptionInterruptA, {}, &word)) return st;
   for (size_t i = 0; i < std::size(kNifCauses); ++i) summary[i] = (word >> kNifCauses[i].summary_bit) & 1;
   return ERR_ASIC_SW_OK;
 }

@@ -18,9 +18,9 @@ constexpr u32 kLearningBankType = 7;
 // (and the workaround's where it applies).
 tev_status copy_enables(u32 asic, u16 enable_reg, u16 mask_reg, u32 entry, bool with_workaround) {
   u32 enabled = 0;
-  if (tev_status st = read_word(asic, enable_reg, {}, &enabled)) return st;
-  tev_status st = write_word(asic, mask_reg, {.entry = entry}, enabled);
-  if (with_workaround) st |= write_word(asic, mask_reg, {.entry = kQueueMaskWorkaround}, enabled);
+  if (tev_status st = tev::first_word_read(asic, enable_reg, {}, &enabled)) return st;
+  tev_status st = tev::first_word_write(asic, mask_reg, {.entry = entry}, enabled);
+  if (with_workaround) st |= tev::first_word_write(asic, mask_reg, {.entry = kQueueMaskWorkaround}, enabled);
   return st;
 }
 
@@ -39,7 +39,7 @@ u32 learning_queue_bit(u32 asic) {
 
 tev_status offload_enables(u32 asic, u32* mask) {
   u32 enabled = 0;
-  const tev_status st = read_word(asic, reg::CdeOffloadTxA2PDescQueueEnable, {}, &enabled);
+  const tev_status st = tev::first_word_read(asic, reg::CdeOffloadTxA2PDescQueueEnable, {}, &enabled);
   if (st == ERR_ASIC_SW_OK) *mask = enabled & learning_queue_bit(asic);
   return st;
 }
@@ -123,12 +123,12 @@ extern "C" {
 
 tev_status tev_intr_get_mask_packet_tx(u32 asic, u32* mask) {
   if (!mask) return ERR_ASIC_SW_NULL_PARAM;
-  return read_word(asic, reg::SpqCpuA2PDescQueueEnable, {}, mask);
+  return tev::first_word_read(asic, reg::SpqCpuA2PDescQueueEnable, {}, mask);
 }
 
 tev_status tev_intr_get_mask_oob_tx(u32 asic, u32* mask) {
   if (!mask) return ERR_ASIC_SW_NULL_PARAM;
-  return read_word(asic, reg::SpqOobA2PDescQueueEnable, {}, mask);
+  return tev::first_word_read(asic, reg::SpqOobA2PDescQueueEnable, {}, mask);
 }
 
 tev_status tev_intr_get_mask_offload(u32 asic, u32* mask) {
@@ -159,8 +159,11 @@ tev_status tev_intr_enable_mask_offload(u32 asic) {
   if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
   u32 mask = 0;
   if (tev_status st = offload_enables(asic, &mask)) return st;
-  tev_status st = write_word(asic, reg::CdeOffloadTxA2PDescQueueIntMask, {.entry = queue_mask_entry(on_cpu)}, mask);
-  if (workaround()) st |= write_word(asic, reg::CdeOffloadTxA2PDescQueueIntMask, {.entry = kQueueMaskWorkaround}, mask);
+  tev_status st = tev::first_word_write(asic, reg::CdeOffloadTxA2PDescQueueIntMask,
+                                        {.entry = queue_mask_entry(on_cpu)}, mask);
+  if (workaround())
+    st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PDescQueueIntMask, {.entry = kQueueMaskWorkaround},
+                                mask);
   return st;
 }
 

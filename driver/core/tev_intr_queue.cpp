@@ -28,7 +28,7 @@ tev_status ack_field(u32 asic, bool on_cpu, const tev::field_value& v) {
 // The embedded CPU acknowledges by rewriting its interrupt mask entry; a mask
 // whose enables could not be read is left as it is rather than cleared.
 tev_status rewrite_mask(u32 asic, u16 mask_reg, u32 entry, bool enabled_read, u32 enabled) {
-  return enabled_read ? write_word(asic, mask_reg, {.entry = entry}, enabled) : ERR_ASIC_SW_OK;
+  return enabled_read ? tev::first_word_write(asic, mask_reg, {.entry = entry}, enabled) : ERR_ASIC_SW_OK;
 }
 
 const queue_source kCpuTx{
@@ -42,7 +42,8 @@ const queue_source kCpuTx{
 const queue_source kCpuRx{
     reg::SpqCpuP2ADescQueueInt,
     [](u32 asic, bool on_cpu, u32* bits) {
-      return read_word(asic, reg::SpqCpuP2ADescQueueIntMask, {.entry = queue_mask_entry(on_cpu)}, bits);
+      return tev::first_word_read(asic, reg::SpqCpuP2ADescQueueIntMask, {.entry = queue_mask_entry(on_cpu)},
+                                  bits);
     },
     [](u32 asic, bool on_cpu, bool, u32) {
       return ack_field(asic, on_cpu, {fld::TrePxc0SpqCpuIntAStatusReg_spqp2ac0status, u32{1}});
@@ -66,7 +67,9 @@ const queue_source kOobTx{
 
 const queue_source kOobRx{
     reg::SpqOobP2ADescQueueInt,
-    [](u32 asic, bool, u32* bits) { return read_word(asic, reg::SpqOobP2ADescQueueIntMask, {}, bits); },
+    [](u32 asic, bool, u32* bits) {
+      return tev::first_word_read(asic, reg::SpqOobP2ADescQueueIntMask, {}, bits);
+    },
     [](u32 asic, bool on_cpu, bool, u32) {
       return ack_field(asic, on_cpu, {fld::TrePxc0SpqOobIntAStatusReg_spqp2ac0status, u8{1}});
     }};
@@ -78,14 +81,14 @@ tev_status complete_status(const queue_source& q, u32 asic, tev_port_list* list)
   if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
   list->count = 0;
   u32 pending = 0, enabled = 0;
-  const tev_status pending_st = read_word(asic, q.pending_reg, {}, &pending);
+  const tev_status pending_st = tev::first_word_read(asic, q.pending_reg, {}, &pending);
   const tev_status enabled_st = q.enabled(asic, on_cpu, &enabled);
   u32 listed = 0;
   if (pending_st == ERR_ASIC_SW_OK && enabled_st == ERR_ASIC_SW_OK) {
     listed = pending & enabled;
     append_bits(list, listed);
   }
-  tev_status st = pending_st | enabled_st | write_word(asic, q.pending_reg, {}, listed);
+  tev_status st = pending_st | enabled_st | tev::first_word_write(asic, q.pending_reg, {}, listed);
   return st | q.ack_summary(asic, on_cpu, enabled_st == ERR_ASIC_SW_OK, enabled);
 }
 
@@ -106,7 +109,7 @@ const summary_source kOobSummary{reg::SpqOobA2PDescQueueInt, reg::SpqOobP2ADescQ
 
 tev_status any_pending(u32 asic, u16 reg_id, u8* pending) {
   u32 bits = 0;
-  const tev_status st = read_word(asic, reg_id, {}, &bits);
+  const tev_status st = tev::first_word_read(asic, reg_id, {}, &bits);
   if (st == ERR_ASIC_SW_OK) *pending = bits != 0;
   return st;
 }

@@ -104,19 +104,16 @@ u32 tev_get_intr_pkt_cnt(u32 asic) {
 void tev_show_intr_uCode_counters(u32 mode, void* sink) {
   if (!tev::print_sink_open(mode, sink)) return;
   tev_printf(mode, sink, "\nInterrupt dispatch count at M3 uCode:");
-  const u32 n = tev_get_num_asics(0);
-  for (u32 asic = 0; asic < n; ++asic) {
+  tev::show_every_asic([&](u32 asic) {
     tev_printf(mode, sink, "\nASIC%d:", static_cast<int>(asic));
     show_counters(mode, sink, asic);
-  }
+  });
 }
 
 u32 tev_show_gpio_intr_info(u32 mode, void* sink) {
   tev_printf(mode, sink, "\n\nGPIO interrupt data");
   tev_printf(mode, sink, "\n===================");
-  const u32 n = tev_get_num_asics(0);
-  for (u32 asic = 0; asic < n; ++asic) show_gpio(mode, sink, asic);
-  return n;
+  return tev::show_every_asic([&](u32 asic) { show_gpio(mode, sink, asic); });
 }
 
 }  // extern "C"

@@ -339,6 +339,81 @@ tev_status read_first(u32 asic, const kel_field_ref& f, const at& c, T* value, u
   return fold(detail::set_and_write(asic, f.reg, c, &v, 1, img.w, policy));
 }
 
+// ---------------------------------------------------------------------------
+// Read-first accessor rules, first words of an entry
+
+// The rules of a read-first accessor over a register named apart from its
+// field: the write policy and the folding of read_first (of the accesses'
+// statuses), a check the operation makes only once the entry is read (a failed
+// check returns its own status, not folded, with nothing got or written), and
+// whether a read hands back the field or 1 for any non-zero field (a status bit
+// of a wider field, got as 4 bytes).
+struct first_read {
+  on_fail policy = on_fail::stop;
+  folding fold = pass_status;
+  guard after_read = {true, ERR_ASIC_SW_OK};
+  bool as_flag = false;
+};
+template <field_width T>
+tev_status read_first(u32 asic, u16 reg_id, const kel_field_ref& f, const at& c, T* value, u32 write,
+                      const first_read& rules) {
+  const folding fold = rules.fold;
+  entry_image img(reg_id);
+  if (tev_status st = img.status()) return fold(st);
+  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return fold(st);
+  if (!rules.after_read.ok) return rules.after_read.status;
+  if (write) {
+    const field_value v(f, *value);
+    return fold(detail::set_and_write(asic, reg_id, c, &v, 1, img.w, rules.policy));
+  }
+  if (!rules.as_flag) return fold(field_get(asic, f, img.w, value));
+  u32 got = 0;
+  if (tev_status st = field_get(asic, f, img.w, &got)) return fold(st);
+  *value = got != 0;
+  return ERR_ASIC_SW_OK;
+}
+
+// Word 0 of an entry of a register known at run time: read (stored only when
+// the read worked), or written with the entry's other words 0.
+inline tev_status first_word_read(u32 asic, u16 reg_id, const at& c, u32* word) {
+  entry_image img(reg_id);
+  const tev_status st = reg_read(asic, reg_id, c, img.w);
+  if (st == ERR_ASIC_SW_OK) *word = img.w[0];
+  return st;
+}
+inline tev_status first_word_write(u32 asic, u16 reg_id, const at& c, u32 word) {
+  entry_image img(reg_id);
+  if (img.w) img.w[0] = word;
+  return reg_write(asic, reg_id, c, img.w);
+}
+
+// A run of entries of one memory written with zeroes, one access each: step k
+// of first to end - 1 writes at the coordinates where(k, &c) gives, or fails
+// with where's status and writes nothing; the steps go on or stop by policy.
+template <typename Where>
+tev_status zero_entries(u32 asic, u16 reg_id, u32 first, u32 end, on_fail policy, Where&& where) {
+  tev_status st = ERR_ASIC_SW_OK;
+  for (u32 k = first; k < end; ++k) {
+    at c;
+    tev_status one = where(k, &c);
+    if (one == ERR_ASIC_SW_OK) one = reg_write(asic, reg_id, c, zero_image.w);
+    st |= one;
+    if (st != ERR_ASIC_SW_OK && policy == on_fail::stop) return st;
+  }
+  return st;
+}
+
+// Calls show(asic) for every ASIC of the process, for the dumps that report no
+// status; the number of ASICs shown.
+template <typename Show>
+u32 show_every_asic(Show&& show) {
+  const u32 n = asic_get_num_asics();
+  for (u32 asic = 0; asic < n; ++asic) show(asic);
+  return n;
+}
+
+// ---------------------------------------------------------------------------
+
 // Field writes one after another, each a single access.
 template <size_t N>
 tev_status field_writes(u32 asic, const at& c, const field_value (&fields)[N], on_fail policy) {

@@ -62,10 +62,9 @@ tev_status dff_path_init(u32 asic, const dff_path& path) {
 
 // The global-to-local port table starts with every local port unassigned.
 tev_status unassign_local_ports(u32 asic, const tev::at& c) {
-  tev::image_of<reg::SifGlobalToLocalPortTable> image;
-  const tev_status st =
-      tev::field_set(asic, fld::SifGlobalToLocalPortTable_localPortNumber, kLocalPortUnassigned, image.w);
-  return st | tev::reg_write(asic, reg::SifGlobalToLocalPortTable, c, image.w);
+  const tev::field_value unassigned[] = {
+      {fld::SifGlobalToLocalPortTable_localPortNumber, kLocalPortUnassigned}};
+  return tev::write_from_zero(asic, reg::SifGlobalToLocalPortTable, c, unassigned, tev::on_fail::or_all);
 }
 
 }  // namespace

@@ -161,6 +161,23 @@ tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const rec
   return access_record(asic, reg_id, c, rec, rows, N, write);
 }
 
+// The read-first record accessor: a null record gives ERR_ASIC_SW_NULL_PARAM
+// before any access; the entry is read both ways (a failed read returns its
+// status with nothing stored or written); a read gets the rows into the
+// record, a write sets them into the entry read (nothing written after a
+// refused value) and writes it back, the fields the rows do not name as read.
+inline tev_status read_first_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows,
+                                    size_t n, u32 write) {
+  if (!rec) return ERR_ASIC_SW_NULL_PARAM;
+  return write ? modify_record(asic, reg_id, c, rec, rows, n, on_fail::stop)
+               : read_record(asic, reg_id, c, rec, rows, n, on_fail::stop);
+}
+template <size_t N>
+tev_status read_first_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N],
+                             u32 write) {
+  return read_first_record(asic, reg_id, c, rec, rows, N, write);
+}
+
 // Rows of a record that is a run of u32 words, word k to fields[k]: the rows
 // of a key or mask image whose fields are one per word. Row k takes the field
 // member of fields[k] (a generated family row).

@@ -20,15 +20,12 @@ tev_status entry_of(u32 index, u32 stride, u32 k, u32* out) {
 }
 
 tev_status zero_entries(u32 asic, u16 reg_id, u32 instance, u32 index, u32 stride, u32 count, tev::on_fail policy) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u32 k = 0; k < count; ++k) {
+  return tev::zero_entries(asic, reg_id, 0, count, policy, [&](u32 k, tev::at* c) {
     u32 entry = 0;
-    tev_status one = entry_of(index, stride, k, &entry);
-    if (one == ERR_ASIC_SW_OK) one = tev::reg_write(asic, reg_id, at(instance, entry), tev::zero_image.w);
-    st |= one;
-    if (st != ERR_ASIC_SW_OK && policy == tev::on_fail::stop) return st;
-  }
-  return st;
+    const tev_status st = entry_of(index, stride, k, &entry);
+    *c = at(instance, entry);
+    return st;
+  });
 }
 
 void tcam_split(const u32* img, u32* value, u32* mask) {

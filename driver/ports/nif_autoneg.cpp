@@ -141,10 +141,7 @@ tev_status tev_nif_mac_autoneg_control_set_duplex(u32 asic, u32, u32 mac_port, u
 
 tev_status tev_nif_get_autoneg_status(u32 asic, u32, u32, u32 mac_port, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image_of<reg::NifAutoNegStatus> img;
-  if (tev_status st = tev::reg_read(asic, reg::NifAutoNegStatus, {.entry = mac_port}, img.w)) return st;
-  *out = img.w[0];
-  return ERR_ASIC_SW_OK;
+  return tev::first_word_read(asic, reg::NifAutoNegStatus, {.entry = mac_port}, out);
 }
 
 // One word is handed back, the first of the image: the callers' buffers are
@@ -190,8 +187,7 @@ tev_status tev_nif_exception_fault4(u32 asic, u32, u32, u32 port, const u8* valu
     return ERR_ASIC_SW_PARAM;
   if (!write) return ERR_ASIC_SW_OK;
   (void)tev::field_set(asic, fld::NifExceptionFault4_linkStatusChangeN[port], v, img.w);
-  return tev::reg_write(asic, reg::NifExceptionFault4, {}, img.w) == ERR_ASIC_SW_OK ? ERR_ASIC_SW_OK
-                                                                                       : ERR_ASIC_SW_PARAM;
+  return tev::any_failure_is_2(tev::reg_write(asic, reg::NifExceptionFault4, {}, img.w));
 }
 
 // No PCS link status is kept: the read form reports 0.

@@ -93,13 +93,14 @@ tev_status tev_nru_standby_nif_mac_nru_mac(u32 asic, u32 core, u32 tla, u32 nif_
 // wait out.
 tev_status tev_nif_pre_init_workarounds(u32 asic_count) {
   tev_status r = ERR_ASIC_SW_OK;
-  for (u32 asic = 0; asic < asic_count; ++asic) {
+  const tev_status timed_out = tev::for_asics(asic_count, tev::on_fail::stop, [&r](u32 asic) {
     r |= tev_nif_serdes_toggle_macro_control(asic);
     zt_usleep(kPllLockSleepUs);
     if (!wait_for_pll_lock(asic, r)) return kPllLockTimedOut;
     r = island_reset_pulse(asic);
-  }
-  return r;
+    return tev_status{ERR_ASIC_SW_OK};
+  });
+  return timed_out ? timed_out : r;
 }
 
 tev_status tev_nif_serdes_macro_control_assert_reset(u32 asic, u32, u32 macro) {

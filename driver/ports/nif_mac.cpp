@@ -149,22 +149,16 @@ u32 position_in(const position_table& t, const kel_field_ref& f) {
 // Reads the port's entry first, then refuses an unserved position; a write
 // sets the field in the entry read and writes the entry back.
 tev_status position_access(u32 asic, const position_table& t, u32 port, u32 position, u32* value, u32 write) {
-  tev::entry_image img(t.reg);
-  const tev::at at{.entry = port};
-  if (tev_status st = tev::reg_read(asic, t.reg, at, img.w)) return st;
-  if (position >= t.count || !t.slots[position]) return ERR_ASIC_SW_INVALID_PARAM;
-  const kel_field_ref& f = *t.slots[position];
-  if (!write) return tev::field_get(asic, f, img.w, value);
-  const tev_status st = tev::field_set(asic, f, *value, img.w);
-  return st | tev::reg_write(asic, t.reg, at, img.w);
+  const slot f = position < t.count ? t.slots[position] : kUnserved;
+  const tev::first_read rules{.policy = tev::on_fail::or_all,
+                              .after_read = {f.has_value(), ERR_ASIC_SW_INVALID_PARAM}};
+  return tev::read_first(asic, t.reg, f.value_or(kel_field_ref{}), {.entry = port}, value, write, rules);
 }
 
 // ---------------------------------------------------------------------------
 // Property operations: every failure, a refused position included, is one status.
 
 using accessor = tev_status (*)(u32 asic, u32 port, u32 position, u32* value, u32 write);
-
-tev_status fold(tev_status st, tev_status failure) { return st == ERR_ASIC_SW_OK ? ERR_ASIC_SW_OK : failure; }
 
 // Properties the manual numbers by position; the port is cut to 16 bits.
 constexpr u32 kMaxMtuPosition = 4;
@@ -174,7 +168,7 @@ constexpr u32 kTransmitEnPosition = 15;
 constexpr u32 kOlvdFrameLoopbackPosition = 6;
 
 tev_status property(accessor a, u32 port, u32 position, u32 asic, u32* value, u32 write, tev_status failure) {
-  return fold(a(asic, static_cast<u16>(port), position, value, write), failure);
+  return tev::folding{failure}(a(asic, static_cast<u16>(port), position, value, write));
 }
 
 // ---------------------------------------------------------------------------

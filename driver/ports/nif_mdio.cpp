@@ -28,16 +28,21 @@ constexpr u8 kWriteOp = 1;
 constexpr u8 kReadOp = 2;
 
 // Waits until the controller clears startTransaction: each poll first sleeps
-// (not at all for an interval of 0), then reads. The globals are read at each
-// use. With no poll at all the transaction counts as not finished.
+// (not at all for an interval of 0), then reads. The globals are read at the
+// start of each wait. With no poll at all the transaction counts as not
+// finished.
 tev_status wait_done(u32 asic, const tev::at& c) {
-  for (u32 i = 0; i < mdio_delay_loop; ++i) {
-    if (const u32 us = mdio_delay_usec_time) zt_usleep(us);
-    u32 busy = 1;
-    if (tev_status st = tev::field_read(asic, fld::BspMdioControlStatus_startTransaction, c, &busy)) return st;
-    if (busy == 0) return ERR_ASIC_SW_OK;
-  }
-  return ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
+  const tev::poll_result r = tev::poll(
+      mdio_delay_loop, mdio_delay_usec_time,
+      [&](bool* done) {
+        u32 busy = 1;
+        const tev_status st = tev::field_read(asic, fld::BspMdioControlStatus_startTransaction, c, &busy);
+        *done = st == ERR_ASIC_SW_OK && busy == 0;
+        return st;
+      },
+      tev::sleep_at::before_try_if_set);
+  if (r.status) return r.status;
+  return r.done ? ERR_ASIC_SW_OK : ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
 }
 
 // One phase: the image written (which starts it), then the wait.

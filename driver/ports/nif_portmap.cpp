@@ -21,13 +21,6 @@ tev_status lookup(u32 asic_port) {
   return tev_get_tla_id_from_asic_port(asic_port, &tla);
 }
 
-// One-word image write of a cleared value.
-tev_status write_word(u32 asic, u16 reg_id, u32 entry, u32 word) {
-  tev::entry_image img(reg_id);
-  img.w[0] = word;
-  return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
-}
-
 template <typename T>
 tev_status get_into(u32 asic, const kel_field_ref& f, const u32* img, T* out) {
   u32 v = 0;
@@ -67,7 +60,7 @@ tev_status tev_nif_get_rx_portmap(u32 asic, u32, u32 asic_port, u32 entry, nif_r
 
 tev_status tev_nif_clear_rx_portmap(u32 asic, u32, u32 asic_port, u32 entry) {
   if (tev_status st = lookup(asic_port)) return st;
-  return write_word(asic, reg::NifRxPortMap, entry, kRxCleared);
+  return tev::first_word_write(asic, reg::NifRxPortMap, {.entry = entry}, kRxCleared);
 }
 
 tev_status tev_nif_set_orbis_cpu_rx_portmap(u32 asic, u32 core, u32 port, const nif_rx_portmap* map) {
@@ -112,7 +105,7 @@ tev_status tev_nif_get_tx_portmap(u32 asic, u32, u32 port, nif_tx_portmap* map) 
 
 tev_status tev_nif_clear_tx_portmap(u32 asic, u32, u32 port) {
   if (tev_status st = lookup(port)) return st;
-  return write_word(asic, reg::NifTxPortMap, port, kTxPortCleared);
+  return tev::first_word_write(asic, reg::NifTxPortMap, {.entry = port}, kTxPortCleared);
 }
 
 tev_status tev_nif_set_tx_contextmap(u32 asic, u32, u32 asic_port, u32 entry, const u8* context) {
@@ -132,7 +125,7 @@ tev_status tev_nif_get_tx_contextmap(u32 asic, u32, u32 asic_port, u32 entry, u8
 
 tev_status tev_nif_clear_tx_contextmap(u32 asic, u32, u32 asic_port, u32 entry) {
   if (tev_status st = lookup(asic_port)) return st;
-  return write_word(asic, reg::NifTxContextMap, entry, 0);
+  return tev::first_word_write(asic, reg::NifTxContextMap, {.entry = entry}, 0);
 }
 
 }  // extern "C"

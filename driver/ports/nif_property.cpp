@@ -36,7 +36,8 @@ tev_status property(const member& m, u32 asic, u32 port, T* value, u32 write) {
   u32 v = 0;
   if (write) v = m.write_as == written::flag ? (*value != 0) : *value;
   const u32 position = nif::position_of(m.routine, m.field);
-  if (m.routine(asic, static_cast<u16>(port), position, &v, write) != ERR_ASIC_SW_OK) return m.failure;
+  if (tev_status st = tev::folding{m.failure}(m.routine(asic, static_cast<u16>(port), position, &v, write)))
+    return st;
   if (!write) {
     switch (m.shown) {
       case read_as::field: *value = static_cast<T>(v); break;
@@ -128,25 +129,15 @@ constexpr member kRxConf{_tev_nif_autoneg_status_access, fld::NifAutoNegStatus_r
 // must not carry: cleared when TBI mode is turned on, set when it is turned off.
 tev_status follow_tbi_mode(u32 asic, u32 port, u8 tbi) {
   const tev::field_value page[] = {{fld::NifAutoNegControl_advertiseReserved3, u32{tbi} ^ 1u}};
-  const tev_status st = tev::modify(asic, reg::NifAutoNegControl, {.entry = static_cast<u16>(port)}, page, 1,
-                                    tev::on_fail::or_all);
-  return st == ERR_ASIC_SW_OK ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM;
+  return tev::any_failure_is_2(tev::modify(asic, reg::NifAutoNegControl, {.entry = static_cast<u16>(port)},
+                                           page, tev::on_fail::or_all));
 }
 
 // Own accesses of NifMacStatus and NifOamControlStatus.
 tev_status status_sync(u32 asic, u32 port, u8* value, u32 write) {
   const kel_field_ref f = fld::NifMacStatus_syncStatus;
-  const tev::at at{.entry = port};
-  tev::entry_image img(f.reg);
-  if (tev::reg_read(asic, f.reg, at, img.w) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-  if (write) {
-    const tev_status st = tev::field_set(asic, f, *value, img.w) | tev::reg_write(asic, f.reg, at, img.w);
-    return st == ERR_ASIC_SW_OK ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM;
-  }
-  u32 sync = 0;
-  if (tev::field_get(asic, f, img.w, &sync) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
-  *value = sync != 0;
-  return ERR_ASIC_SW_OK;
+  const tev::first_read rules{.policy = tev::on_fail::or_all, .fold = tev::any_failure_is_2, .as_flag = true};
+  return tev::read_first(asic, f.reg, f, {.entry = port}, value, write, rules);
 }
 
 // The OAM enables report no failure; a failed read hands back 0.
@@ -181,9 +172,8 @@ tev_status tev_nif_autoneg_tbi_mode(u32 asic, u32, u32, u32 port, u8* value, u32
   if (tev_status st = property(kTbiMode, asic, port, value, write)) return st;
   if (write) return follow_tbi_mode(asic, port, *value);
   tev::image_of<reg::NifAutoNegControl> img;
-  return tev::reg_read(asic, reg::NifAutoNegControl, {.entry = static_cast<u16>(port)}, img.w) == ERR_ASIC_SW_OK
-             ? ERR_ASIC_SW_OK
-             : ERR_ASIC_SW_PARAM;
+  return tev::any_failure_is_2(
+      tev::reg_read(asic, reg::NifAutoNegControl, {.entry = static_cast<u16>(port)}, img.w));
 }
 
 tev_status tev_nif_autonegstatus_rx_conf(u32 asic, u32, u32, u32 port, u8* value, u32 write, u32) {

@@ -37,8 +37,7 @@ u8 flag(u32 v) { return v ? 1 : 0; }
 // The bring-up's stages: I/O control (the PTP clock inputs and output), then
 // four staged commands on the timer, each applied by its own pulse.
 tev_status io_control(u32 asic, const ptp_clock_config& cfg) {
-  u32 img[regwords::TreIoCtrlReg] = {};
-  tev_status st = tev::reg_write(asic, reg::TreIoCtrlReg, {}, img);
+  tev_status st = tev::reg_write(asic, reg::TreIoCtrlReg, {}, tev::zero_image.w);
   const field_value io[] = {{fld::TreIoCtrlReg_ptpIgnorePtpClkInputs, flag(cfg.clock_source == 0)},
                             {fld::TreIoCtrlReg_ptpClk_outEn, u8{1}}};
   return st | tev::modify(asic, reg::TreIoCtrlReg, {}, io, on_fail::or_all);

@@ -10,6 +10,7 @@
 
 #include "regdb_families.h"
 #include "sec_internal.h"
+#include "tev_record.h"
 
 namespace {
 
@@ -148,6 +149,13 @@ tev_status frame_count(u32 asic, const kel_field_ref& f, u64* count) {
   return tev::read_or_zero(asic, f, {}, count);
 }
 
+// A statistics entry: six 32-bit counters, then two of 64 bits.
+#define SEC_STAT_ROW(n) TEV_RECORD_FIELD(sec_statistics_entry, count##n, fld::SecStatisticsTable_count##n)
+constexpr tev::record_field kStatisticsRows[] = {SEC_STAT_ROW(0), SEC_STAT_ROW(1), SEC_STAT_ROW(2),
+                                                 SEC_STAT_ROW(3), SEC_STAT_ROW(4), SEC_STAT_ROW(5),
+                                                 SEC_STAT_ROW(6), SEC_STAT_ROW(7)};
+#undef SEC_STAT_ROW
+
 }  // namespace
 
 extern "C" {
@@ -189,10 +197,11 @@ tev_status tev_sec_fabricsec_set(u32 asic, u32, const sec_service_config* c) {
 // otherwise. Without the write flag only the read's status is returned.
 tev_status tev_asic_set_capwap_flow_bit(u32 asic, u32, u32 index, u32 value, u32 write) {
   const tev::at at{.entry = index / kFlagsPerEntry};
-  tev::image_of<reg::SecCapwapDtlsTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::SecCapwapDtlsTable, at, img.w); st || !write) return st;
-  img.w[0] |= value << (index % kFlagsPerEntry);
-  return tev::reg_write(asic, reg::SecCapwapDtlsTable, at, img.w);
+  if (!write) {
+    u32 flags = 0;
+    return tev::first_word_read(asic, reg::SecCapwapDtlsTable, at, &flags);
+  }
+  return tev::switch_word_bits(asic, reg::SecCapwapDtlsTable, at, value << (index % kFlagsPerEntry), true);
 }
 
 // Services 2 and 3 also stop the matching set-ups' lookup programming, on
@@ -221,13 +230,8 @@ tev_status tev_sec_egress_tcam_reset(u32 asic, u32, u32 entry) {
 
 tev_status tev_SecStatisticsTable_get(u32 asic, u32, u32 entry, sec_statistics_entry* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image_of<reg::SecStatisticsTable> img;
-  tev_status st = tev::reg_read(asic, reg::SecStatisticsTable, {.entry = entry}, img.w);
-  u32* const narrow[] = {&out->count0, &out->count1, &out->count2, &out->count3, &out->count4, &out->count5};
-  for (size_t i = 0; i < std::size(narrow); ++i)
-    st |= tev::field_get(asic, fld::SecStatisticsTable_countN[i], img.w, narrow[i]);
-  st |= tev::field_get(asic, fld::SecStatisticsTable_count6, img.w, &out->count6);
-  return st | tev::field_get(asic, fld::SecStatisticsTable_count7, img.w, &out->count7);
+  return tev::read_record(asic, reg::SecStatisticsTable, {.entry = entry}, out, kStatisticsRows,
+                          on_fail::or_all);
 }
 
 tev_status tev_SecStatisticsTable_clear(u32 asic, u32, u32 entry) {

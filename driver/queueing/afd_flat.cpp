@@ -153,9 +153,7 @@ tev_status tev_get_num_aqm_flat_afd_qref_profile(u32 asic, u32* out) {
 
 // Every class maximum at its highest rate.
 tev_status tev_qim_aqm_init_flat_afd_max(u32 asic) {
-  tev::image_of<reg::AqmAfdFlatClassMmaxProfileTable> img;
-  img.w[0] = 0xFFFFFF;
-  return tev::reg_write(asic, reg::AqmAfdFlatClassMmaxProfileTable, tev::kEveryEntry, img.w);
+  return tev::first_word_write(asic, reg::AqmAfdFlatClassMmaxProfileTable, tev::kEveryEntry, 0xFFFFFF);
 }
 
 tev_status tev_qim_get_flat_afd_queue_stats(u32 asic, u32, u32 flat_class_entry, flat_afd_queue_stats* out) {

@@ -155,11 +155,7 @@ tev_status tev_qim_clear_all_egress_queue_stats(u32 asic) {
 // The output keeps its value when the read fails.
 tev_status tev_qim_get_egress_port_stats(u32 asic, u32, u32 aqm_port, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image_of<reg::AqmDtsPortSoftBufCounters> img;
-  if (tev_status st = tev::reg_read(asic, reg::AqmDtsPortSoftBufCounters, {.entry = aqm_port}, img.w))
-    return st;
-  *out = img.w[0];
-  return ERR_ASIC_SW_OK;
+  return tev::first_word_read(asic, reg::AqmDtsPortSoftBufCounters, {.entry = aqm_port}, out);
 }
 tev_status tev_qim_clear_egress_port_stats(u32 asic, u32, u32 aqm_port) {
   return zero_entry(asic, reg::AqmDtsPortSoftBufCounters, aqm_port);

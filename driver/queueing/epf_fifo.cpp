@@ -65,12 +65,6 @@ constexpr u32 kDefaultNifDequeueThreshold = 9;
 constexpr u32 kPbcDescFifoContexts[] = {57, 58, 59, 60};
 constexpr u32 kPbcDescFifoDepth = 251;
 
-tev_status write_word(u32 asic, u16 reg_id, u32 entry, u32 value) {
-  tev::entry_image img(reg_id);
-  img.w[0] = value;
-  return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
-}
-
 // ---------------------------------------------------------------------------
 // Capability record: a value, or the entry count of a table of ASIC 0, per word.
 
@@ -209,7 +203,7 @@ tev_status tev_qim_get_epf_queue_stats(u32 asic, u32, u32 context, u32, u64* cou
 }
 
 tev_status tev_dp_pbc_set_pes_epf_fifo_depth(u32 asic, u32, u32, u32 context, u32 depth) {
-  return write_word(asic, reg::PbcPesEpfFifoDepth, context, depth);
+  return tev::first_word_write(asic, reg::PbcPesEpfFifoDepth, {.entry = context}, depth);
 }
 
 // Stops at the first context whose state cannot be read or copied; earlier
@@ -228,7 +222,7 @@ tev_status tev_dp_pbc_init_PbcPesEpfFifoDepth(u32 asic, u32 core, u32, u32) {
 
 tev_status tev_dp_pbc_init_PbcPesEpfDescFifoDepth(u32 asic) {
   return tev::each(kPbcDescFifoContexts, on_fail::or_all, [asic](u32 context) {
-    return write_word(asic, reg::PbcPesEpfDescFifoDepth, context, kPbcDescFifoDepth);
+    return tev::first_word_write(asic, reg::PbcPesEpfDescFifoDepth, {.entry = context}, kPbcDescFifoDepth);
   });
 }
 

@@ -67,9 +67,6 @@ constexpr u32 kShaperMaxNegValue = 0xFFFF8000;  // -32768
 // Every entry of a whole-table write takes the image's first word.
 constexpr u32 kPrpExtractFieldInsert[] = {0x1D82, 0x30BF7};
 
-// Failures of the slot-table accessors are folded into one status.
-tev_status as_param_error(tev_status st) { return st ? ERR_ASIC_SW_PARAM : ERR_ASIC_SW_OK; }
-
 }  // namespace
 
 extern "C" {
@@ -125,12 +122,8 @@ tev_status tev_dp_set_epf_module_config(u32 asic) {
 
 tev_status tev_epf_module_config_slot_table_depth(u32 asic, u32, u32, u32* depth, u32 write) {
   if (!depth) return ERR_ASIC_SW_NULL_PARAM;
-  const kel_field_ref& f = fld::EpfModuleConfig_epfSlotTableDepth;
-  tev::image_of<reg::EpfModuleConfig> img;
-  if (tev::reg_read(asic, reg::EpfModuleConfig, {}, img.w)) return ERR_ASIC_SW_PARAM;
-  if (!write) return as_param_error(tev::field_get(asic, f, img.w, depth));
-  if (tev::field_set(asic, f, *depth, img.w)) return ERR_ASIC_SW_PARAM;
-  return as_param_error(tev::reg_write(asic, reg::EpfModuleConfig, {}, img.w));
+  return tev::read_first(asic, fld::EpfModuleConfig_epfSlotTableDepth, {}, depth, write, on_fail::stop,
+                         tev::any_failure_is_2);
 }
 tev_status tev_dp_epf_get_deq_port_slot_table_size(u32 asic, u32, u32, u32, u32* depth) {
   if (!depth) return ERR_ASIC_SW_NULL_PARAM;
@@ -158,7 +151,7 @@ tev_status tev_dp_epf_set_deq_port_slot_table_entry_per_cntxt(u32 asic, u32 core
 tev_status tev_dp_epf_set_port_slot_table(u32 asic, u32 core, u32, u32, u32 nif_port, const u32* slot,
                                           u32 use_slot) {
   if (use_slot && !slot) return ERR_ASIC_SW_NULL_PARAM;
-  return as_param_error(
+  return tev::any_failure_is_2(
       tev_dp_epf_set_deq_port_slot_table_entry(asic, core, 0, 0, use_slot ? *slot : 0, nif_port));
 }
 tev_status tev_dp_epf_deq_slot_tbl_dyn_access_en(u32 asic, u32, u32, u32, u8 on) {
@@ -189,9 +182,7 @@ tev_status tev_dp_epf_get_newfeature_enable(u32 asic, u32, u32, u32* value) {
 
 tev_status tev_qim_epf_startup_config(u32 asic) {
   return tev::each(kPrpExtractFieldInsert, on_fail::or_all, [asic](u32 first_word) {
-    tev::image_of<reg::EpfPrpExtractFieldInsert> img;
-    img.w[0] = first_word;
-    return tev::reg_write(asic, reg::EpfPrpExtractFieldInsert, tev::kEveryEntry, img.w);
+    return tev::first_word_write(asic, reg::EpfPrpExtractFieldInsert, tev::kEveryEntry, first_word);
   });
 }
 

@@ -84,9 +84,9 @@ tev_status tev_qim_pbc_retrieval_counter_table_init(u32 asic) { return start_seg
 // Ready once the hardware has cleared every init bit; *ready is not cleared otherwise.
 tev_status tev_qim_get_pbc_free_list_ready_status(u32 asic, u32, u8* ready) {
   if (!ready) return ERR_ASIC_SW_NULL_PARAM;
-  tev::image_of<reg::PbcFreeListInit> img;
-  const tev_status st = tev::reg_read(asic, reg::PbcFreeListInit, {}, img.w);
-  if (st == ERR_ASIC_SW_OK && img.w[0] == 0) *ready = 1;
+  u32 init_bits = 0;
+  const tev_status st = tev::first_word_read(asic, reg::PbcFreeListInit, {}, &init_bits);
+  if (st == ERR_ASIC_SW_OK && init_bits == 0) *ready = 1;
   return st;
 }
 tev_status tev_qim_pbc_free_list_enable(u32 asic, u32, u32 enable) {

@@ -68,18 +68,6 @@ tev_status fill_free_queue(u32 asic, const kel_field_ref& f) {
   return st;
 }
 
-// A register read first both ways: a write changes the record's fields only,
-// and nothing after a refused value; a read gets them into the record.
-template <size_t N>
-tev_status modify_record(u32 asic, u16 reg_id, void* rec, const tev::record_field (&rows)[N], u32 write) {
-  if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  tev::entry_image img(reg_id);
-  if (tev_status st = tev::reg_read(asic, reg_id, {}, img.w)) return st;
-  if (!write) return tev::decode(asic, img.w, rows, N, rec);
-  if (tev_status st = tev::encode(asic, rec, rows, N, img.w)) return st;
-  return tev::reg_write(asic, reg_id, {}, img.w);
-}
-
 }  // namespace
 
 extern "C" {
@@ -147,7 +135,7 @@ tev_status tev_rcpm_asic_rre_rcid_threshold_config(u32 asic, u32, rre_rcid_thres
 
 // The time unit keeps its value.
 tev_status tev_rcpm_asic_rre_timeout(u32 asic, u32, rre_timeouts* t, u32 write) {
-  return modify_record(asic, reg::RreTimeOutConfig, t, kTimeOutRows, write);
+  return tev::read_first_record(asic, reg::RreTimeOutConfig, {}, t, kTimeOutRows, write);
 }
 
 tev_status tev_rcpm_asic_rre_watch_list_timeout(u32 asic, u32, rre_timeouts* t, u32 write) {
@@ -156,10 +144,10 @@ tev_status tev_rcpm_asic_rre_watch_list_timeout(u32 asic, u32, rre_timeouts* t, 
 
 // The empty flag and the read and write pointers keep their values.
 tev_status tev_rcpm_asic_rre_free_rcid_queue_status(u32 asic, u32, rre_queue_status* s, u32 write) {
-  return modify_record(asic, reg::RreFreeRcidQueueStatus, s, kRcidStatusRows, write);
+  return tev::read_first_record(asic, reg::RreFreeRcidQueueStatus, {}, s, kRcidStatusRows, write);
 }
 tev_status tev_rcpm_asic_rre_free_frag_buf_queue_status(u32 asic, u32, rre_queue_status* s, u32 write) {
-  return modify_record(asic, reg::RreFreeFragBufQueueStatus, s, kFragBufStatusRows, write);
+  return tev::read_first_record(asic, reg::RreFreeFragBufQueueStatus, {}, s, kFragBufStatusRows, write);
 }
 
 tev_status tev_rcpm_asic_rre_free_rcid_queue_init_done_status(u32 asic, u32, u32* value, u32 write) {

@@ -101,9 +101,8 @@ const queue_family kDpu = {
 };
 
 tev_status write_thresholds(u32 asic, const queue_family& q, u32 entry, const qim_queue_cfg& cfg) {
-  tev::entry_image img(q.thresholds);
-  if (tev_status st = tev::encode(asic, &cfg, q.threshold_rows, kThresholdRows, img.w)) return st;
-  return tev::reg_write(asic, q.thresholds, {.entry = entry}, img.w);
+  return tev::write_record(asic, q.thresholds, {.entry = entry}, &cfg, q.threshold_rows, kThresholdRows,
+                           on_fail::stop);
 }
 
 tev_status configure_queue(u32 asic, const queue_family& q, u32 queue, const qim_queue_cfg* cfg, u32 drain) {

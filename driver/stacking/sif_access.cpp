@@ -22,17 +22,15 @@ tev_status table_access(field_table table, u32 asic, u32 entry, u32 index, u32* 
   if (!write) {
     const table_field* t = find(table, index, false);
     if (!t) return ERR_ASIC_SW_INVALID_PARAM;
-    return tev::field_read(asic, t->f, c, value) ? kFailed : ERR_ASIC_SW_OK;
+    return tev::any_failure_is_2(tev::field_read(asic, t->f, c, value));
   }
   if (table.empty()) return ERR_ASIC_SW_INVALID_PARAM;
-  tev::entry_image img(table.front().f.reg);
-  if (tev::reg_read(asic, table.front().f.reg, c, img.w)) return kFailed;
-  const table_field* t = find(table, index, true);
-  if (!t) return ERR_ASIC_SW_INVALID_PARAM;
   // The image goes back even when the store was refused: the register keeps its content.
-  const tev_status set = tev::field_set(asic, t->f, *value, img.w);
-  const tev_status wr = tev::reg_write(asic, t->f.reg, c, img.w);
-  return set | wr ? kFailed : ERR_ASIC_SW_OK;
+  const table_field* t = find(table, index, true);
+  const tev::first_read rules{.policy = tev::on_fail::or_all,
+                              .fold = tev::any_failure_is_2,
+                              .after_read = {t != nullptr, ERR_ASIC_SW_INVALID_PARAM}};
+  return tev::read_first(asic, table.front().f.reg, t ? t->f : kel_field_ref{}, c, value, write, rules);
 }
 
 tev_status register_access(u32 asic, u16 reg_id, u32 entry, u32* value, u32 write) {
@@ -40,13 +38,9 @@ tev_status register_access(u32 asic, u16 reg_id, u32 entry, u32* value, u32 writ
   const tev::at c{.entry = entry};
   if (write) {
     if (entry >= tev::kAllEntries) return kFailed;
-    u32 img[1] = {*value};
-    return tev::reg_write(asic, reg_id, c, img) ? kFailed : ERR_ASIC_SW_OK;
+    return tev::any_failure_is_2(tev::first_word_write(asic, reg_id, c, *value));
   }
-  u32 img[1] = {};
-  if (tev::reg_read(asic, reg_id, c, img)) return kFailed;
-  *value = img[0];
-  return ERR_ASIC_SW_OK;
+  return tev::any_failure_is_2(tev::first_word_read(asic, reg_id, c, value));
 }
 
 tev_status two_word_field(u32 asic, const kel_field_ref& f, const tev::at& c, u32 value[2], u32 write) {

@@ -23,9 +23,7 @@ tev_status pin_field(u32 asic, u32 pin, const kel_field_ref& f, u32* value, u32 
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c{.entry = pin};
   if (!write) return tev::field_read(asic, f, c, value);
-  u32 img[regwords::BspGpioReg] = {};
-  if (tev_status st = tev::reg_read(asic, reg::BspGpioReg, c, img)) return st;
-  return tev::field_set(asic, f, *value, img) | tev::reg_write(asic, reg::BspGpioReg, c, img);
+  return tev::read_first(asic, f, c, value, write, tev::on_fail::or_all);
 }
 
 }  // namespace
@@ -48,10 +46,8 @@ tev_status tev_sif_serdes_bsp_gpio_reg(u32 asic, u32, u32 pin, sif_serdes_gpio_p
   if (!record) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c{.entry = pin};
   if (!write) return tev::read_record(asic, reg::BspGpioReg, c, record, kPinFields, tev::on_fail::stop);
-  u32 img[regwords::BspGpioReg] = {};
-  if (tev_status st = tev::reg_read(asic, reg::BspGpioReg, c, img)) return st;
-  const tev_status set = tev::encode(asic, record, kPinFields + 1, std::size(kPinFields) - 1, img);
-  return set | tev::reg_write(asic, reg::BspGpioReg, c, img);
+  return tev::modify_record(asic, reg::BspGpioReg, c, record, kPinFields + 1, std::size(kPinFields) - 1,
+                            tev::on_fail::or_all);
 }
 
 }  // extern "C"

@@ -64,7 +64,7 @@ tev_status status_field(tev::sif::field_table table, u32 asic, u32 entry, const 
 // read-modify-write.
 tev_status direct_field(u32 asic, const kel_field_ref& f, u32* value, u32 write) {
   if (!value) return tev::sif::kFailed;
-  return tev::access(asic, f, {}, value, write) ? tev::sif::kFailed : ERR_ASIC_SW_OK;
+  return tev::any_failure_is_2(tev::access(asic, f, {}, value, write));
 }
 
 bool valid_request(const serdes_channel_reg_request* req) { return req && req->number < kChannelRegisterCount; }

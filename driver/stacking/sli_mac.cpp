@@ -439,8 +439,8 @@ tev_status tev_sli_set_sligroupofswitchlinks_en(u32 asic, u32, u32 group, u32 li
 
 // Every SLG MAC lane held in reset, then the switch-link groups off.
 tev_status tev_sli_disable_sliswitchlinkcontrol(u32 asic) {
-  const u32 zero[regwords::SliSwitchlinkControl2] = {};
-  return tev_slg_mac_txrx_reset(asic, 0, 1, 1) | tev::reg_write(asic, reg::SliSwitchlinkControl2, {}, zero);
+  return tev_slg_mac_txrx_reset(asic, 0, 1, 1) |
+         tev::reg_write(asic, reg::SliSwitchlinkControl2, {}, tev::zero_image.w);
 }
 
 }  // extern "C"

@@ -509,3 +509,108 @@ TEST_F(Kit, AWalkOverAsicsStopsOrGoesOnByPolicy) {
   EXPECT_EQ(seen, (std::vector<u32>{0, 1, 2, 3}));
   EXPECT_EQ(tev::for_asics(0, on_fail::stop, op), ERR_ASIC_SW_OK);
 }
+
+// ---- Read-first rules, first words of an entry ---------
+
+struct first_read_row {
+  const char* name;
+  u32 write;
+  tev::first_read rules;
+  tev_status expected;
+  unsigned expected_writes;
+  u8 expected_value;  // *value after the call (it starts at 3)
+  u32 expected_word;  // the register word after the call
+};
+
+class KitFirstRead : public Kit, public ::testing::WithParamInterface<first_read_row> {};
+
+TEST_P(KitFirstRead, ChecksAfterTheReadAndReadsFlags) {
+  const first_read_row& r = GetParam();
+  // spanStrip (bits 18 to 25) holds 4; bit 0 is another field that must survive.
+  const u32 start = 0x1 | 4u << 18;
+  poke(kReg, 0, 0, start);
+  const unsigned reads_before = kelfault::calls("asic_reg_read", kReg);
+  u8 value = 3;
+  EXPECT_EQ(tev::read_first(0, kReg, fld::SifCopyStripControl_spanStrip, {}, &value, r.write, r.rules),
+            r.expected)
+      << r.name;
+  EXPECT_EQ(kelfault::calls("asic_reg_read", kReg) - reads_before, 1u) << r.name;
+  EXPECT_EQ(writes(kReg), r.expected_writes) << r.name;
+  EXPECT_EQ(value, r.expected_value) << r.name;
+  EXPECT_EQ(word(kReg), r.expected_word) << r.name;
+}
+
+constexpr tev_status kInvalid = ERR_ASIC_SW_INVALID_PARAM;
+constexpr tev::guard kRefused{false, kInvalid};
+constexpr tev::first_read kRefusedFolded{.fold = tev::any_failure_is_2, .after_read = kRefused};
+constexpr u32 kAsRead = 0x1 | 4u << 18;
+INSTANTIATE_TEST_SUITE_P(
+    Kit, KitFirstRead,
+    ::testing::Values(
+        first_read_row{"refused after the read, get", 0, {.after_read = kRefused}, kInvalid, 0, 3, kAsRead},
+        first_read_row{"refused after the read, set", 1, {.after_read = kRefused}, kInvalid, 0, 3, kAsRead},
+        first_read_row{"a refusal is not folded", 1, kRefusedFolded, kInvalid, 0, 3, kAsRead},
+        first_read_row{"field as it is", 0, {}, ERR_ASIC_SW_OK, 0, 4, kAsRead},
+        first_read_row{"field as a flag", 0, {.as_flag = true}, ERR_ASIC_SW_OK, 0, 1, kAsRead},
+        first_read_row{
+            "a flag writes the value itself", 1, {.as_flag = true}, ERR_ASIC_SW_OK, 1, 3, 0x1 | 3u << 18}));
+
+TEST_F(Kit, AZeroFieldReadsAsAClearFlag) {
+  poke(kReg, 0, 0, 0x1);
+  u8 value = 7;
+  EXPECT_EQ(tev::read_first(0, kReg, fld::SifCopyStripControl_spanStrip, {}, &value, 0, {.as_flag = true}),
+            ERR_ASIC_SW_OK);
+  EXPECT_EQ(value, 0u);
+}
+
+TEST_F(Kit, TheFirstWordOfAnEntryIsReadAndWrittenAlone) {
+  // A two-word register: a write leaves word 1 at 0, a read hands back word 0 only.
+  constexpr u16 kWide = reg::NifAutoNegControl;
+  static_assert(tev::entry_words(kWide) >= 2);
+  poke(kWide, 2, 1, 0xAAAA);
+  ASSERT_EQ(tev::first_word_write(0, kWide, {.entry = 2}, 0x1234u), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(kWide, 2), 0x1234u);
+  EXPECT_EQ(word(kWide, 2, 1), 0u);
+  poke(kWide, 2, 0, 0x5678);
+  u32 v = 0;
+  ASSERT_EQ(tev::first_word_read(0, kWide, {.entry = 2}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x5678u);
+  kelfault::fail_nth("asic_reg_read", kWide, 1, 0x1000);
+  v = 9;
+  EXPECT_EQ(tev::first_word_read(0, kWide, {.entry = 2}, &v), 0x1000u);
+  EXPECT_EQ(v, 9u);
+}
+
+TEST_F(Kit, ARunOfEntriesIsZeroedOneEntryAtATimeByPolicy) {
+  constexpr u16 kTable = reg::IqmPCngstnMap;
+  for (u32 e = 0; e < 4; ++e) poke(kTable, e, 0, 0xEE);
+  // Entry 1 cannot be placed: nothing is written there, and stop ends the run.
+  auto where = [](u32 k, tev::at* c) {
+    c->entry = k;
+    return k == 1 ? tev_status{ERR_ASIC_SW_PARAM_OUT_OF_BOUND} : tev_status{ERR_ASIC_SW_OK};
+  };
+  EXPECT_EQ(tev::zero_entries(0, kTable, 0, 3, on_fail::stop, where), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(writes(kTable), 1u);
+  EXPECT_EQ(word(kTable, 0), 0u);
+  EXPECT_EQ(word(kTable, 2), 0xEEu);
+  EXPECT_EQ(tev::zero_entries(0, kTable, 0, 3, on_fail::or_all, where), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(word(kTable, 1), 0xEEu);
+  EXPECT_EQ(word(kTable, 2), 0u);
+  EXPECT_EQ(word(kTable, 3), 0xEEu) << "the run ends before its end";
+}
+
+TEST_F(Kit, APollWithAnIntervalOfZeroNeverSleeps) {
+  u32 tries = 0;
+  auto never = [&](bool* done) {
+    ++tries;
+    *done = false;
+    return tev_status{ERR_ASIC_SW_OK};
+  };
+  u64 before = clock.sleeps();
+  EXPECT_FALSE(tev::poll(3, 0, never, tev::sleep_at::before_try_if_set).done);
+  EXPECT_EQ(clock.sleeps() - before, 0u);
+  EXPECT_EQ(tries, 3u);
+  before = clock.sleeps();
+  EXPECT_FALSE(tev::poll(3, 10, never, tev::sleep_at::before_try_if_set).done);
+  EXPECT_EQ(clock.sleeps() - before, 3u);
+}

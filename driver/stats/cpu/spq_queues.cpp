@@ -395,16 +395,14 @@ tev_status tev_get_oob_a2p_queue_enable(u32 asic, u32, u32* mask) {
 }
 
 tev_status tev_all_spq_oob_queues_enable(u32 enable) {
-  tev_status st = ERR_ASIC_SW_OK;
-  const u32 asics = tev_get_num_asics(0);
-  for (u32 asic = 0; asic < asics; ++asic) {
+  return tev::for_every_asic([enable](u32 asic) {
     u8 cores = 0;
-    st |= tev_get_asic_num_cores(asic, &cores);
+    tev_status st = tev_get_asic_num_cores(asic, &cores);
     for (u32 core = 0; core < cores; ++core)
       st |= tev_spq_oob_queue_enable(asic, core, kEveryQueue, a2p, enable) |
             tev_spq_oob_queue_enable(asic, core, kEveryQueue, p2a, enable);
-  }
-  return st;
+    return st;
+  });
 }
 
 // Host threads change the count concurrently: an atomic read-modify-write

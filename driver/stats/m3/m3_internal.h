@@ -33,9 +33,6 @@ static_assert(sizeof(tx_ring_desc) == sizeof(rx_ring_desc) && offsetof(tx_ring_d
 // failed read left) gives ERR_ASIC_SW_PARAM_OUT_OF_BOUND and writes nothing.
 tev_status carve_ring_buffers(u32 asic, const pool_window& pool, u32 size, const ring_desc_words& ring);
 
-// One whole entry of a one-word register.
-tev_status write_entry_word(u32 asic, u16 reg_id, u32 entry, u32 value);
-
 // The registers of a family of CPU descriptor queues, and its queue count.
 struct queue_regs {
   u16 enable, type, local, num_entries, start, upd_rd_ptr, rd_ptr, wr_ptr;

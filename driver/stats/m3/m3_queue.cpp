@@ -18,12 +18,6 @@ tev_status queue_bit(u32 asic, u16 reg_id, u32 q, bool on) {
 
 namespace m3 {
 
-tev_status write_entry_word(u32 asic, u16 reg_id, u32 entry, u32 value) {
-  tev::entry_image img(reg_id);
-  img.w[0] = value;
-  return tev::reg_write(asic, reg_id, {.entry = entry}, img.w);
-}
-
 const queue_regs kP2AQueues = {reg::SpqCpuP2ADescQueueEnable,    reg::SpqCpuP2ADescQueueType,
                                reg::SpqCpuP2ADescQueueLocal,     reg::SpqCpuP2AIntDescNumEntries,
                                reg::SpqCpuP2AIntDescStartPtr,    reg::SpqCpuP2AIntDescUpdRdPtr,
@@ -40,11 +34,11 @@ tev_status setup_local_queue(u32 asic, const queue_regs& regs, u32 q, u32 handed
   st |= queue_bit(asic, regs.type, q, true);  // eight-byte descriptors
   st |= queue_bit(asic, regs.local, q, true);
   const u32 first = q * kSlots;
-  st |= write_entry_word(asic, regs.num_entries, q, kSlots);
-  st |= write_entry_word(asic, regs.start, q, first);
-  st |= write_entry_word(asic, regs.upd_rd_ptr, q, first);
-  st |= write_entry_word(asic, regs.rd_ptr, q, first);
-  st |= write_entry_word(asic, regs.wr_ptr, q, first + handed_over);
+  st |= tev::first_word_write(asic, regs.num_entries, {.entry = q}, kSlots);
+  st |= tev::first_word_write(asic, regs.start, {.entry = q}, first);
+  st |= tev::first_word_write(asic, regs.upd_rd_ptr, {.entry = q}, first);
+  st |= tev::first_word_write(asic, regs.rd_ptr, {.entry = q}, first);
+  st |= tev::first_word_write(asic, regs.wr_ptr, {.entry = q}, first + handed_over);
   if (before_enable) st |= before_enable(asic, q);
   return st | queue_bit(asic, regs.enable, q, true);
 }

@@ -85,9 +85,9 @@ bool feature_bound(u32 asic, u32 r, u32 feature) {
 }
 
 tev_status esm_cpu_queue(u32 asic, u32 q) {
-  tev_status st = write_entry_word(asic, reg::EsmCpuBufferSize, q, kEsmBufferSize);
-  st |= write_entry_word(asic, reg::EsmCpuMtuSize, q, kEsmMtu);
-  return st | write_entry_word(asic, reg::EsmCpuCredits, q, kEsmCredits);
+  tev_status st = tev::first_word_write(asic, reg::EsmCpuBufferSize, {.entry = q}, kEsmBufferSize);
+  st |= tev::first_word_write(asic, reg::EsmCpuMtuSize, {.entry = q}, kEsmMtu);
+  return st | tev::first_word_write(asic, reg::EsmCpuCredits, {.entry = q}, kEsmCredits);
 }
 
 bool rx_running(u32 asic) { return core_running(asic, fld::TreResetControl_islandM3Core1Reset, rx::kMarker); }

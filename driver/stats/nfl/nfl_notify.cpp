@@ -63,9 +63,16 @@ tev_status clear_step(u32 asic, u32 core, u32 address, u32 bits) {
   if (tev_status st = tev_nfl_rw_nfl_new_flow_clear_ctl_reg(asic, core, 1, &ctl)) return st;
   u32 go = 0;
   if (tev_status st = tev_nfl_new_flow_clear_execute_reg(asic, core, 0, &go)) return st;
-  for (u32 waits = 0; go != 0 && waits < kClearWaits; ++waits) {
-    zt_usleep(kClearWaitUs);
-    if (tev_status st = tev_nfl_new_flow_clear_execute_reg(asic, core, 0, &go)) return st;
+  if (go != 0) {
+    const tev::poll_result idle = tev::poll(
+        kClearWaits, kClearWaitUs,
+        [&](bool* done) {
+          const tev_status st = tev_nfl_new_flow_clear_execute_reg(asic, core, 0, &go);
+          *done = go == 0;
+          return st;
+        },
+        tev::sleep_at::before_try);
+    if (idle.status) return idle.status;
   }
   go = 1;
   return tev_nfl_new_flow_clear_execute_reg(asic, core, 1, &go);

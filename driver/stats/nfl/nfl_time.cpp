@@ -41,11 +41,12 @@ tev_status clear_time_ad(u32 asic, u16 reg_id, u32 first, u32 count, tev::on_fai
   if (end <= first) return ERR_ASIC_SW_OK;
   u32 entries = 0;
   if (tev_status st = asic_get_reg_num_entries(asic, reg_id, &entries)) return st;
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u32 e = first; e < end && e < entries; ++e) {
-    st |= tev::reg_write(asic, reg_id, nfl::entry(e), tev::zero_image.w);
-    if (st != ERR_ASIC_SW_OK && policy == tev::on_fail::stop) return st;
-  }
+  const tev_status st =
+      tev::zero_entries(asic, reg_id, first, std::min(end, entries), policy, [](u32 e, tev::at* c) {
+        *c = nfl::entry(e);
+        return tev_status{ERR_ASIC_SW_OK};
+      });
+  if (st != ERR_ASIC_SW_OK && policy == tev::on_fail::stop) return st;
   return end > entries ? st | ERR_ASIC_SW_PARAM_OUT_OF_BOUND : st;
 }
 

@@ -95,12 +95,6 @@ tev_status fill_source(u32 asic, const offload_entry_desc_t& desc, offload_vte_e
   return ERR_ASIC_SW_OK;
 }
 
-// A whole-register write of one word.
-tev_status write_word(u32 asic, u16 reg_id, u32 entry, u32 value) {
-  const u32 img[1] = {value};
-  return tev::reg_write(asic, reg_id, {.entry = entry}, img);
-}
-
 constexpr u32 kAxiMasterControl = 0x3A00;
 constexpr u32 kAllBanksLocal = 0x1F1F;
 constexpr u32 kXfrDescOpMode3Bypass = 0xB;
@@ -112,16 +106,17 @@ constexpr u32 kNumEntriesMask = 0xFFF;
 bool program_internal_ring(u32 asic, u32 core, u32 v, u32 num_entries) {
   const u32 axi[1] = {kAxiMasterControl};
   (void)tev::reg_write(asic, reg::CdeAxiMstControl, tev::kEveryEntry, axi);
-  tev_status st = write_word(asic, reg::CdeOffloadTxA2PDescQueueType, 0, 0);
+  tev_status st = tev::first_word_write(asic, reg::CdeOffloadTxA2PDescQueueType, {}, 0);
   OFLD_PRINT("CdeOffloadTxA2PIntDescStartPtr: asic %d core %d idx: %d start_idx: %d\n", static_cast<int>(asic),
              static_cast<int>(core), static_cast<int>(v), static_cast<int>(v * ofld::kBankDescs));
-  st |= write_word(asic, reg::CdeOffloadTxA2PIntDescStartPtr, v, ofld::window_ptr(v));
-  st |= write_word(asic, reg::CdeOffloadTxA2PIntDescNumEntries, v, ofld::kBankDescs);
-  st |= write_word(asic, reg::CdeOffloadTxA2PIntDescRdPtr, v, ofld::window_ptr(v));
-  st |= write_word(asic, reg::CdeOffloadTxA2PIntDescWrPtr, v,
-                   ((num_entries & kNumEntriesMask) + v * ofld::kBankDescs) * ofld::kPtrUnitsPerDesc - 2);
-  st |= write_word(asic, reg::CdeOffloadTxA2PDescQueueLocal, 0, kAllBanksLocal);
-  st |= write_word(asic, reg::CdeOffloadTxA2PIntDescUpdRdPtr, v, ofld::window_ptr(v));
+  st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescStartPtr, {.entry = v}, ofld::window_ptr(v));
+  st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescNumEntries, {.entry = v}, ofld::kBankDescs);
+  st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescRdPtr, {.entry = v}, ofld::window_ptr(v));
+  st |= tev::first_word_write(
+      asic, reg::CdeOffloadTxA2PIntDescWrPtr, {.entry = v},
+      ((num_entries & kNumEntriesMask) + v * ofld::kBankDescs) * ofld::kPtrUnitsPerDesc - 2);
+  st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PDescQueueLocal, {}, kAllBanksLocal);
+  st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescUpdRdPtr, {.entry = v}, ofld::window_ptr(v));
   return st == ERR_ASIC_SW_OK;
 }
 
@@ -140,7 +135,7 @@ void program_external_ring(u32 asic, u32 v, const offload_vte_entry& e) {
   (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescRdPtr_rdPtrLo, c, e.rd_ptr_lo & kExtPtrMask);
   (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescPrefetchRdPtr_rdPtrLo, c, e.rd_ptr_lo & kExtPtrMask);
   (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescWrPtr_wrPtrLo, c, e.wr_ptr_lo & kExtPtrMask);
-  (void)write_word(asic, reg::CdeOffloadTxA2PXfrControl, 0, kXfrDescOpMode3Bypass);
+  (void)tev::first_word_write(asic, reg::CdeOffloadTxA2PXfrControl, {}, kXfrDescOpMode3Bypass);
 }
 
 u32 hi(u64 v) { return static_cast<u32>(v >> 32); }
