@@ -71,7 +71,7 @@ struct client_entry {
 template <typename Label>
 tev_status igr_client_tables(u32 asics, Label&& label) {
   tev_status last = ERR_ASIC_SW_OK;
-  for (u32 asic = 0; asic < asics; ++asic) {
+  const tev_status refused = tev::for_asics(asics, on_fail::stop, [&](u32 asic) -> tev_status {
     u32 entries = 0;
     if (tev_status st = asic_get_reg_num_entries(asic, reg::IgrPgClientTable, &entries)) return st;
     for (u32 e = 0; e < std::min(entries, kClientTableEntries); ++e) {
@@ -80,8 +80,9 @@ tev_status igr_client_tables(u32 asics, Label&& label) {
       if (tev_status st = tev::field_writes(asic, {.entry = e}, c.fields, on_fail::stop)) return st;
       last = tev::field_write(asic, fld::IgrRcpFlowIdTable_afdLabel, {.entry = v}, label(e, v));
     }
-  }
-  return last;
+    return ERR_ASIC_SW_OK;
+  });
+  return refused != ERR_ASIC_SW_OK ? refused : last;
 }
 
 

@@ -70,7 +70,7 @@ tev_status tev_fss_stackport(u32 asic, u32, u32 port, u32 enable) {
 // A failed read writes nothing: the descriptor would be rebuilt from zero.
 tev_status tev_fss_set_lc_fss_stackport(u32 asic, u32, u32 port, u32 value) {
   u16 tlas = 0;
-  if (descriptor_tlas(asic, &tlas) != ERR_ASIC_SW_OK) return ERR_ASIC_SW_PARAM;
+  if (tev_status st = descriptor_tlas(asic, &tlas)) return tev::any_failure_is_2(st);
   const tev::field_value v[] = {{fld::FpePortDescriptorTable_portDescriptor, value << 1}};
   return tev::modify(asic, reg::FpePortDescriptorTable, {.entry = port}, v, on_fail::or_all);
 }
