@@ -4,6 +4,7 @@
 // An uplink's MAC port is 32 plus its NUG data lane (four per lane), so the
 // uplinks sit on MAC ports 32, 36, 40 and 44.
 #include "bsp_build.h"
+#include "rudiru_serdes.h"
 
 namespace bsp {
 namespace {
@@ -22,9 +23,20 @@ constexpr u8 kMacPorts = kFirstUplinkMac + kUplinkMacStride * kUplinks;
 
 bsp_port_config g_ports[kPorts];
 
-// SerDes tuning (layout belongs to the port-object libraries).
-const SerdesBlock g_default_serdes = {{0xD8}};
-const SerdesBlock g_uplink_serdes[kUplinks] = {{{0xA8}}, {{0xA9}}, {{0xAA}}, {{0xAB}}};
+// SerDes tuning as the VK port-object library walks it on this board's
+// profile: (parameter code, value) rows ending in code 255; transmit taps in
+// sign-magnitude (bit 15 the sign).
+constexpr u32 kPre1 = 18, kMain = 19, kPost1 = 31, kEnd = 255;
+constexpr u32 kNegative = 0x8000;
+constexpr dev_port_serdes_port_data tap(u32 code, u32 value) { return {0, value, 0, code}; }
+const dev_port_serdes_port_data g_default_serdes[] = {
+    tap(kPre1, kNegative | 2), tap(kMain, 40), tap(kPost1, kNegative | 4), tap(kEnd, 0)};
+const dev_port_serdes_port_data g_uplink_serdes[kUplinks][4] = {
+    {tap(kPre1, kNegative | 3), tap(kMain, 44), tap(kPost1, kNegative | 6), tap(kEnd, 0)},
+    {tap(kPre1, kNegative | 3), tap(kMain, 45), tap(kPost1, kNegative | 6), tap(kEnd, 0)},
+    {tap(kPre1, kNegative | 3), tap(kMain, 46), tap(kPost1, kNegative | 7), tap(kEnd, 0)},
+    {tap(kPre1, kNegative | 3), tap(kMain, 47), tap(kPost1, kNegative | 7), tap(kEnd, 0)},
+};
 const SerdesBlock g_uplink_asic_tx = {{0xB8}};
 
 u8 uplink_mac(u8 k) { return static_cast<u8>(kFirstUplinkMac + kUplinkMacStride * k); }
@@ -41,7 +53,7 @@ bool fill_ports() {
     bsp_port_config& p = g_ports[kCopperPorts + k];
     p = sfp_port(at, static_cast<u8>(2 + k), static_cast<u8>(k + 1), 0);
     p.mode = kModeXfiNug;
-    p.serdes_reg_tbl = &g_uplink_serdes[k];
+    p.serdes_reg_tbl = g_uplink_serdes[k];
     p.serdes_asic_tx_params_tbl = &g_uplink_asic_tx;
     p.static_ipg = 12;
   }
@@ -69,7 +81,7 @@ bsp_board_config vk24_board() {
   PhyGroups groups = octal_copper_phy_groups();
   b.num_phy_driver_groups = groups.count;
   b.phy_driver_groups = groups.table;
-  b.default_serdes_reg_tbl = &g_default_serdes;
+  b.default_serdes_reg_tbl = g_default_serdes;
   b.serdes_lane_tbl[0] = g_lanes;
   set_text(b.help_string, "24 x 10/100/1000 copper, 4 x 10G SFP+ uplinks, stacking");
   b.asic_config = &g_asic;
