@@ -18,14 +18,17 @@
 #include "bsp_gpio.h"
 #include "etp.h"
 #include "fake_mdio.h"
+#include "host_loader.h"
 #include "kel_api.h"
 #include "port_creators.h"
 #include "rudiru_serdes.h"
 #include "serdes_bridge.h"
+#include "sim_answers.h"
 #include "tev/ports.h"
 #include "vk_switch.h"
 #include "vtlog_capture.h"
 #include "zemravk_ip.h"
+#include "zemsim_test.h"
 
 namespace {
 
@@ -220,6 +223,45 @@ TEST_F(E2e, DeviceWithoutPortObjectLibraryStops) {
   sw_ = std::make_unique<vk_switch::bring_up>(o);
   EXPECT_NE(sw_->load(), 0);
   EXPECT_NE(printed().find("no port-object library for device id 962"), std::string::npos) << printed();
+}
+
+}  // namespace
+
+namespace {
+
+// Device id 1135 names the VK port-object library; the VK driver initialises
+// it as it initialises 962: the same statuses and the same number of words
+// for each step, on two ASICs of one process.
+TEST(E2eDeviceId, Id1135InitialisesAsId962) {
+  host::variant_libs libs;
+  ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, "VK")) << libs.error;
+  ASSERT_EQ(libs.fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")(), ERR_ASIC_SW_OK);
+  auto create = libs.fn<decltype(&asic_device_create)>("asic_device_create");
+  auto pre_init = libs.fn<decltype(&tev_pre_init)>("tev_pre_init");
+  auto clock = libs.fn<decltype(&tev_asic_clock_freq_adjust)>("tev_asic_clock_freq_adjust");
+  auto post_init = libs.fn<decltype(&tev_post_init)>("tev_post_init");
+  struct step {
+    tev_status status;
+    uint64_t words;
+    bool operator==(const step&) const = default;
+  };
+  auto bring_up = [&](u32 asic, u32 device_id) {
+    EXPECT_EQ(create(asic, 0, asic, 0, host::sim_window(asic), device_id, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+    host::seed_device_id(asic, device_id);
+    host::answer_dff_handshakes(asic);
+    std::vector<step> steps;
+    auto measure = [&](tev_status st, uint64_t before) { steps.push_back({st, zemsim_test::write_count() - before}); };
+    uint64_t before = zemsim_test::write_count();
+    measure(pre_init(asic, 1, 1), before);
+    before = zemsim_test::write_count();
+    measure(clock(asic, 375000000), before);
+    before = zemsim_test::write_count();
+    measure(post_init(asic), before);
+    return steps;
+  };
+  const std::vector<step> vk = bring_up(0, vk_switch::kDeviceId);
+  EXPECT_EQ(vk, bring_up(1, host::device_id_of("VK")));
+  for (const step& s : vk) EXPECT_EQ(s.status, ERR_ASIC_SW_OK);
 }
 
 }  // namespace
