@@ -24,6 +24,7 @@
 #include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "sim_clock.h"
+#include "switch_ports.h"
 #include "tev_api.h"
 #include "tolv_config.h"
 #include "vtlog_capture.h"
@@ -43,8 +44,6 @@ constexpr u32 kCore = 0;
 constexpr u32 kCoreClockHz = 375000000;
 constexpr u32 kInitNru = 1;
 constexpr u32 kAppInterface = 1;  // the forwarding-engine process
-constexpr u32 kFullDuplex = 1;
-constexpr u32 kMaxFrame = 1522;
 constexpr u32 kGetLinkState = 28;
 // A port whose link needs a SerDes retune reports it on a later query.
 constexpr int kLinkPolls = 3;
@@ -180,9 +179,8 @@ struct bring_up::state {
   int run();
   void make_models();
   void bring_up_port(u32 port);
-  u32 mac_object(const port_row& row, u32 nug, u32 speed, u32 ipg, void** mac);
-  u32 serdes_object(const port_row& row, u32 nug, u32 speed, void** sd);
-  void answer_link(const port_row& row, u32 nug);
+  u32 port_object(u32 type, void* cfg, void** obj);
+  void answer_link(const board_port& p);
   int query_link(void* mac);
   void bring_up_phys();
   void print_table() const;
@@ -296,43 +294,17 @@ int bring_up::state::run() {
   return 0;
 }
 
-u32 bring_up::state::mac_object(const port_row& row, u32 nug, u32 speed, u32 ipg, void** mac) {
-  const dev_port_create_req req{DEV_PORT_TYPE_MAC, 0};
-  if (u32 st = fn<decltype(&dev_port_create)>("dev_port_create")(mac, &req)) return st;
-  port_objects.push_back(*mac);
-  dev_port_mac_cfg cfg{};
-  cfg.word[0] = kAsic;
-  cfg.word[1] = row.mac_port;
-  cfg.word[2] = kMaxFrame;
-  cfg.word[3] = ipg;
-  cfg.word[6] = kFullDuplex;
-  cfg.word[7] = speed;
-  cfg.word[8] = row.mode;
-  cfg.word[9] = kCore;
-  cfg.word[20] = nug;
-  return fn<decltype(&dev_port_init)>("dev_port_init")(*mac, &cfg);
-}
-
-u32 bring_up::state::serdes_object(const port_row& row, u32 nug, u32 speed, void** sd) {
-  const dev_port_create_req req{DEV_PORT_TYPE_SERDES, 0};
-  if (u32 st = fn<decltype(&dev_port_create)>("dev_port_create")(sd, &req)) return st;
-  port_objects.push_back(*sd);
-  dev_port_serdes_cfg cfg{};
-  cfg.port_type = DEV_PORT_TYPE_SERDES;
-  cfg.asic = kAsic;
-  cfg.core = kCore;
-  cfg.lane = &row.lane;
-  cfg.speed = speed;
-  cfg.port_mode = row.mode;
-  cfg.nug_instance = nug;
-  cfg.profile = &profile;
-  return fn<decltype(&dev_port_init)>("dev_port_init")(*sd, &cfg);
+u32 bring_up::state::port_object(u32 type, void* cfg, void** obj) {
+  const dev_port_create_req req{type, 0};
+  if (u32 st = fn<decltype(&dev_port_create)>("dev_port_create")(obj, &req)) return st;
+  port_objects.push_back(*obj);
+  return fn<decltype(&dev_port_init)>("dev_port_init")(*obj, cfg);
 }
 
 // The simulator answers what the link-state query reads as the silicon does
 // for a port whose partner is up: the GE MAC's auto-negotiated link status
 // and the NUG's receive PCS lane.
-void bring_up::state::answer_link(const port_row& row, u32 nug) {
+void bring_up::state::answer_link(const board_port& row) {
   auto field_write = LOADED(nullptr, asic_reg_field_write);
   const u32 up = 1;
   const kel_field_ref& ge = fld::NifAutoNegStatus_linkStatus;
@@ -341,7 +313,7 @@ void bring_up::state::answer_link(const port_row& row, u32 nug) {
   constexpr auto& lane_up = fld::Nug_kvrn3_pcsrx_csr32_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
   if (data_lane < std::size(lane_up)) {
     const kel_field_ref& f = lane_up[data_lane];
-    field_write(kAsic, kCore, 0, static_cast<u16>(nug), 0, f.reg, f.index, f.id, sizeof up, &up);
+    field_write(kAsic, kCore, 0, static_cast<u16>(row.nug), 0, f.reg, f.index, f.id, sizeof up, &up);
   }
 }
 
@@ -361,21 +333,21 @@ int bring_up::state::query_link(void* mac) {
 }
 
 void bring_up::state::bring_up_port(u32 port) {
+  const board_port b = board_port_of(opt.board, port);
   port_row row;
   row.lpn = port;
-  row.mac_port = tolv_config_get_port_nif_mac_idx(opt.board, port);
-  row.lane = tolv_config_get_port_serdes_idx(opt.board, port);
-  row.mode = tolv_config_get_port_mode(opt.board, port);
-  const u32 nug = tolv_config_get_port_nug_idx(opt.board, port);
-  const u32 speed = tolv_config_get_port_speed(opt.board, port);
-  const u32 ipg = tolv_config_get_port_static_ipg(opt.board, port);
+  row.mac_port = b.mac_port;
+  row.lane = b.lane;
+  row.mode = b.mode;
+  dev_port_mac_cfg mcfg = mac_cfg_of(b);
+  dev_port_serdes_cfg scfg = serdes_cfg_of(b, &profile);
 
   void *mac = nullptr, *sd = nullptr;
   auto start = fn<decltype(&dev_port_start)>("dev_port_start");
   auto stop = fn<decltype(&dev_port_stop)>("dev_port_stop");
   const u32 statuses[] = {
-      mac_object(row, nug, speed, ipg, &mac),
-      serdes_object(row, nug, speed, &sd),
+      port_object(DEV_PORT_TYPE_MAC, &mcfg, &mac),
+      port_object(DEV_PORT_TYPE_SERDES, &scfg, &sd),
   };
   for (u32 st : statuses)
     if (st && !row.status) row.status = st;
@@ -384,7 +356,7 @@ void bring_up::state::bring_up_port(u32 port) {
     const u32 steps_of_port[] = {start(mac), start(sd), stop(mac)};
     for (u32 st : steps_of_port)
       if (st && !row.status) row.status = st;
-    answer_link(row, nug);
+    answer_link(b);
     row.link = query_link(mac);
     char name[96];
     snprintf(name, sizeof name, "port %u (MAC %u, lane %u, %s): MAC start %u, SerDes start %u, MAC stop %u:", port,
