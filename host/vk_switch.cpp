@@ -24,6 +24,7 @@
 #include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "sim_clock.h"
+#include "switch_models.h"
 #include "switch_ports.h"
 #include "tev_api.h"
 #include "tolv_config.h"
@@ -36,8 +37,6 @@
 
 namespace vk_switch {
 namespace {
-
-using serdes_bridge::window;
 
 constexpr u32 kAsic = 0;
 constexpr u32 kCore = 0;
@@ -52,10 +51,6 @@ constexpr u16 kPhyId1 = 0x0141, kPhyId2 = 0x0EE1;
 constexpr u8 kPhysPerPackage = 8;
 // Error traces a step shows before it counts the rest.
 constexpr size_t kTracesShown = 4;
-
-// The quads and PLLs of profile 8's interfaces (an access reaches only a
-// model made before it).
-constexpr u32 kNifQuads = 3, kSifQuads = 3, kSifPlls = 2;
 
 // A function of the loaded libraries (access layer, driver, port objects), by
 // its exported name.
@@ -244,16 +239,7 @@ void bring_up::state::make_models() {
     return host::sim_address(asic, address);
   });
   br->attach(kAsic);
-  br->bgr(kAsic, window::nif, 0, ETP_ID_NIF);
-  br->bgr(kAsic, window::sif, 0, ETP_ID_SIF);
-  for (u32 i = 0; i < kNifQuads; ++i) {
-    br->pll(kAsic, window::nif, i, ETP_ID_NIF);
-    br->quad(kAsic, window::nif, i, ETP_ID_NIF);
-  }
-  for (u32 i = 0; i < kSifPlls; ++i) br->pll(kAsic, window::sif, i, ETP_ID_SIF);
-  for (u32 i = 0; i < kSifQuads; ++i) br->quad(kAsic, window::sif, i, ETP_ID_SIF);
-  br->pll(kAsic, window::oci, 0, ETP_ID_OCI);
-  br->quad(kAsic, window::oci, 0, ETP_ID_OCI);
+  make_profile8_models(*br, kAsic);
 }
 
 int bring_up::state::run() {
