@@ -25,6 +25,7 @@
 #include "sim_answers.h"
 #include "sim_clock.h"
 #include "switch_models.h"
+#include "switch_phys.h"
 #include "switch_ports.h"
 #include "tev_api.h"
 #include "tolv_config.h"
@@ -46,8 +47,6 @@ constexpr u32 kAppInterface = 1;  // the forwarding-engine process
 constexpr u32 kGetLinkState = 28;
 // A port whose link needs a SerDes retune reports it on a later query.
 constexpr int kLinkPolls = 3;
-// The 88E1780's identity (page 0, registers 2 and 3).
-constexpr u16 kPhyId1 = 0x0141, kPhyId2 = 0x0EE1;
 constexpr u8 kPhysPerPackage = 8;
 // Error traces a step shows before it counts the rest.
 constexpr size_t kTracesShown = 4;
@@ -73,39 +72,6 @@ const char* name_of_mode(u32 code) {
     if (m.code == code) return m.name;
   return "?";
 }
-
-// What the host keeps of one copper PHY: its records and objects.
-struct phy_port {
-  ephy_port_desc desc{};
-  ephy_port_rec rec{};
-  ephy_port_objs objs{};
-  char name[16]{};
-  dev_ephy_create_args args{};
-  dev_ephy_obj* obj = nullptr;
-};
-
-phykit::FakeMdioBus* g_bus = nullptr;
-
-// The host's register accesses of the PHYs: onto the fake MDIO bus, at the
-// bus and address of the object's port descriptor.
-u32 phy_access(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req, bool write) {
-  const auto* desc = obj ? static_cast<const ephy_port_desc*>(obj->base.port_desc) : nullptr;
-  if (!desc || !req || !g_bus) return 1;
-  const phykit::Phy phy{desc->mdio_port, desc->phy_port};
-  if (write) return g_bus->write(phykit::Via::AccessOps, desc->mdio_asic, phy, clause45 != 0, req->devad, req->reg,
-                                 req->value);
-  return g_bus->read(phykit::Via::AccessOps, desc->mdio_asic, phy, clause45 != 0, req->devad, req->reg, &req->value);
-}
-u32 phy_read(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req) { return phy_access(obj, clause45, req, false); }
-u32 phy_write(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req) { return phy_access(obj, clause45, req, true); }
-
-ephy_access_ops make_access_ops() {
-  ephy_access_ops ops{};
-  ops.ephy_hw_reg_read = phy_read;
-  ops.ephy_hw_reg_write = phy_write;
-  return ops;
-}
-const ephy_access_ops g_access_ops = make_access_ops();
 
 }  // namespace
 
@@ -192,7 +158,7 @@ int bring_up::state::load() {
   etpsim::clear_clock_and_output();
 
   bus = std::make_unique<phykit::FakeMdioBus>();
-  g_bus = bus.get();
+  route_phys_to(bus.get());
   bus->page_by_register();
   fprintf(opt.out, "VK switch bring-up: board %u, device id %u, register simulator\n", opt.board, opt.device_id);
   if (!libs.load(opt.lib_dir, "VK")) {
@@ -388,30 +354,10 @@ void bring_up::state::bring_up_phys() {
         gpios.push_back(gpio);
       }
       phy_port& p = phys.emplace_back();
-      p.desc.phy_port = static_cast<u8>(tolv_config_get_phy_mdio_address(opt.board, row.lpn, 0));
-      p.desc.mdio_port = static_cast<u8>(tolv_config_get_phy_mdio_port(opt.board, row.lpn, 0));
-      p.desc.mdio_asic = kAsic;
-      p.desc.port_index = static_cast<u8>(tolv_config_get_phy_port_num(opt.board, row.lpn, 0));
-      p.desc.port_rec = &p.rec;
-      p.rec.lpn = row.lpn;
-      p.rec.asic_num = kAsic;
-      p.rec.port_objs = &p.objs;
-      snprintf(p.name, sizeof p.name, "Gi1/0/%u", row.lpn);
-      p.args.port_desc = &p.desc;
-      p.args.access_ops = &g_access_ops;
-      p.args.name = p.name;
-      p.args.phy_num = static_cast<u8>(package);
-      const phykit::Phy phy{p.desc.mdio_port, p.desc.phy_port};
-      bus->set(phy, phykit::c22_page(0), 2, kPhyId1);
-      bus->set(phy, phykit::c22_page(0), 3, kPhyId2);
+      layout_phy(p, opt.board, row.lpn, static_cast<u8>(package), *bus);
       row.phy = path;
-      p.obj = create(&p.args);
-      if (!p.obj) {
-        row.phy_status = EPHY_FAIL;
-        continue;
-      }
-      row.phy_status = dev_attach(p.obj, 0, 0, 0);
-      if (row.phy_status == EPHY_OK) row.phy_status = p.obj->callins->init(p.obj);
+      row.phy_status = bring_up_phy(p, create);
+      if (!p.obj) continue;
       dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package]};
       fn<decltype(&dev_port_gpio_attach_phy_obj)>("dev_port_gpio_attach_phy_obj")(p.obj, &attach);
       char name[64];
@@ -441,23 +387,13 @@ void bring_up::state::print_table() const {
 }
 
 void bring_up::state::release() {
-  for (phy_port& p : phys) {
-    if (!p.obj) continue;
-    void* handle = p.obj;
-    if (p.obj->base.ops && p.obj->base.ops->destroy) {
-      p.obj->base.ops->destroy(&handle);
-    } else {
-      dev_free(p.obj->drv_context);
-      dev_free(p.obj);
-    }
-    p.obj = nullptr;
-  }
+  for (phy_port& p : phys) release_phy(p);
   if (serdes) {
     auto cleanup = fn<decltype(&dev_port_cleanup)>("dev_port_cleanup");
     for (void* obj : port_objects) cleanup(&obj);
   }
   port_objects.clear();
-  g_bus = nullptr;
+  route_phys_to(nullptr);
   bus.reset();
   br.reset();
 }
