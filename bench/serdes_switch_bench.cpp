@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -18,8 +19,10 @@
 #include "dev_asic_entry.h"
 #include "dev_port.h"
 #include "dp_kit.h"
+#include "fake_mdio.h"
 #include "serdes_bridge.h"
 #include "switch_models.h"
+#include "switch_phys.h"
 #include "switch_ports.h"
 #include "tev/serdes_apb_word.h"
 #include "tev_mapped_asic.h"
@@ -220,7 +223,34 @@ void BM_baseline_word_stores(benchmark::State& s) {
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The board's copper PHYs: created, attached and initialised by the 88E1780
+// driver over the fake MDIO bus, then destroyed.
+void BM_copper_phys(benchmark::State& s) {
+  ztime_test_install(0);
+  tolv_config_set_my_board_id(kBoard);
+  phykit::FakeMdioBus bus;
+  bus.page_by_register();
+  vk_switch::route_phys_to(&bus);
+  u32 failed = 0, phys = 0;
+  for (auto _ : s) {
+    std::deque<vk_switch::phy_port> ports;
+    for (u32 lpn = 1; lpn <= tolv_config_get_num_ports(kBoard); ++lpn) {
+      if (!tolv_config_is_port_phy_supported(kBoard, lpn, 0)) continue;
+      vk_switch::phy_port& p = ports.emplace_back();
+      vk_switch::layout_phy(p, kBoard, lpn, static_cast<u8>(tolv_config_get_phy_group(kBoard, lpn, 0)), bus);
+      failed += vk_switch::bring_up_phy(p, dev_ephy_create) != 0;
+    }
+    for (vk_switch::phy_port& p : ports) vk_switch::release_phy(p);
+    phys = static_cast<u32>(ports.size());
+    bus.clear_log();
+  }
+  vk_switch::route_phys_to(nullptr);
+  if (failed) s.SkipWithError("a PHY failed its init");
+  s.counters["phys"] = phys;
+}
+
 BENCHMARK(BM_switch_bring_up)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_copper_phys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_baseline_word_stores)->Unit(benchmark::kMillisecond);
 
 }  // namespace
