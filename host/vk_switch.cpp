@@ -13,7 +13,6 @@
 #include "dev_port_cmd.h"
 #include "dev_port_gpio.h"
 #include "dev_port_nif.h"
-#include "devobj.h"
 #include "ephy_api.h"
 #include "etp.h"
 #include "fake_mdio.h"
