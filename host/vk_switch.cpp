@@ -240,6 +240,7 @@ int bring_up::state::run() {
   }
 
   for (u32 port = 1; port <= num_ports; ++port) bring_up_port(port);
+  if (!ports.empty() && ports.front().link < 0) note("MAC link-state command: not in this library, link not shown");
   bring_up_phys();
   print_table();
   return 0;
