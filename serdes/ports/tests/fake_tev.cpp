@@ -146,8 +146,8 @@ TEV_FAKE(0, tev_is_macsec_supported_asic_variant)
 TEV_FAKE(3, tev_i2c_remap_clk_override)
 // NIF statistics memories and counter widths.
 TEV_FAKE(1, tev_nif_nru_init)
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field) TEV_FAKE(1, tev_sm_get_size_##name)
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) TEV_FAKE(1, width)
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)
 #include "tev/sm_counters.def"
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER

@@ -53,8 +53,8 @@ const i2c_clock_row kI2cClockBoards[] = {
 // counter-id order.
 using width_getter = u32 (*)(u32 asic);
 const width_getter kWidthGetters[] = {
-#define TEV_SM_NIF_COUNTER(name, memory, unsplit_memory, field) tev_sm_get_size_##name,
-#define TEV_SM_SIF_COUNTER(name, reg, field, walk)
+#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) width,
+#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)
 #include "tev/sm_counters.def"
 #undef TEV_SM_NIF_COUNTER
 #undef TEV_SM_SIF_COUNTER
