@@ -4,6 +4,7 @@
 #include "tev_mem_zero_fill.h"
 #include "tev_kit.h"
 #include "tev_trace.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -21,10 +22,11 @@ struct dff_path {
   kel_field_ref enable;
   kel_field_ref done;
   u32 entries;  // 0: as many as the database gives the Enable register
+  bool stack_link;  // the stack-link MAC's, which some ASICs lack
 };
 constexpr dff_path kDffPaths[] = {
-    {"SliCfgRxDffInit", fld::SliCfgRxDffInit_Enable, fld::SliStaRxDffInitDone_initDone, 0},
-    {"NifCfgRxDffInit", fld::NifCfgRxDffInit_Enable, fld::NifStaRxDffInitDone_initDone, 12},
+    {"SliCfgRxDffInit", fld::SliCfgRxDffInit_Enable, fld::SliStaRxDffInitDone_initDone, 0, true},
+    {"NifCfgRxDffInit", fld::NifCfgRxDffInit_Enable, fld::NifStaRxDffInitDone_initDone, 12, false},
 };
 constexpr u32 kDffPolls = 10;
 constexpr u32 kDffPollSleepUs = 1;
@@ -47,6 +49,7 @@ tev_status dff_handshake(u32 asic, const dff_path& path, u32 entry) {
 }
 
 tev_status dff_path_init(u32 asic, const dff_path& path) {
+  if (path.stack_link && tev_variant_no_sli_block) return ERR_ASIC_SW_OK;
   u32 entries = path.entries;
   if (entries == 0) {
     if (tev_status st = asic_get_reg_num_entries(asic, path.enable.reg, &entries)) return st;

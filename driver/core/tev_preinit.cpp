@@ -1,8 +1,9 @@
 // Pre-initialisation: the first register work on an ASIC after its device
 // object exists. Brings every memory to a known state and the ingress queue
-// system and stack-link statistics up; the first failing step ends it.
+// system and (where the ASIC has them) stack-link statistics up; the first failing step ends it.
 #include "tev_api.h"
 #include "tev_trace.h"
+#include "tev_variant.h"
 
 extern "C" {
 
@@ -17,7 +18,7 @@ tev_status tev_pre_init(u32 asic, u32 skip_memory, u32 init_nru) {
   }
   if (tev_status st = _tev_tcam_mem_asic_init(asic)) return st;
   if (tev_status st = tev_qim_iqs_asic_init(asic)) return st;
-  return tev_qim_sli_stats_init(asic);
+  return tev_variant_no_sli_block ? ERR_ASIC_SW_OK : tev_qim_sli_stats_init(asic);
 }
 
 }  // extern "C"

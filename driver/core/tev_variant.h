@@ -18,6 +18,12 @@ extern const u32 tev_variant_unsplit_nif_stats;
 // egress timestamp FIFO, named differently in each register database).
 extern const u16 tev_variant_nif_ts_fifo_mem;
 
+// Non-zero where the ASIC has no stack-link MAC (SLI) block: the
+// pre-initialisation has no stack-link statistics step, the receive DFF
+// initialisation no stack-link path, and the port link-fault words no
+// stack-link word.
+extern const u32 tev_variant_no_sli_block;
+
 // Marks an operation of the common body that a variant may define again
 // (REPLACE in its manifest): the common definition is weak, so the variant's
 // own strong one is what the library exports and what the common body calls.

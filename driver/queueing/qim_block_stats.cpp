@@ -148,10 +148,12 @@ tev_status tev_qim_get_egr_stats(u32 asic, u32, u64* out) { return block_stats(a
 tev_status tev_qim_get_pbc_stats(u32 asic, u32, u64* out) { return block_stats(asic, out, kPbc); }
 tev_status tev_qim_get_rwe_stats(u32 asic, u32, u64* out) { return block_stats(asic, out, kRwe); }
 
-// The NIF word's status is not reported: the SLI word's is.
+// The NIF word's status is not reported: the SLI word's is. Without the SLI
+// block only the NIF word is filled, and its status is the answer.
 TEV_REPLACEABLE tev_status tev_qim_get_port_reg_info(u32 asic, u32, u64* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  tev::field_read(asic, fld::NifKvrnCpeStatusPart0_linkFaultStatus, {}, &out[0]);
+  const tev_status nif = tev::field_read(asic, fld::NifKvrnCpeStatusPart0_linkFaultStatus, {}, &out[0]);
+  if (tev_variant_no_sli_block) return nif;
   return tev::field_read(asic, fld::SliKvrnCpeStatus_linkFaultStatus, {}, &out[1]);
 }
 

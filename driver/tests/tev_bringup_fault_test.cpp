@@ -38,10 +38,15 @@ TEST_F(BringUpFault, PreInitStepsEachEndTheSequence) {
     EXPECT_EQ(tev_pre_init(0, 0, 1), row.status) << row.reg;
     EXPECT_EQ(writes(row.not_after), 0u) << row.reg;
   }
-  // The last step's status is the result.
+  // The last step's status is the result: the stack-link statistics' where
+  // the ASIC has the stack-link MAC, else the ingress queue system's.
   start(ASIC_ACCESS_SIM);
   kelfault::reset();
-  kelfault::fail_nth("asic_reg_write", reg::SliTxSizeGroupStats0, 1, 0x80);
+  if (tev_variant_no_sli_block) {
+    kelfault::fail_always("asic_reg_field_write", reg::IqmQMaxNegDeptTime, 0x80);
+  } else {
+    kelfault::fail_nth("asic_reg_write", reg::SliTxSizeGroupStats0, 1, 0x80);
+  }
   EXPECT_EQ(tev_pre_init(0, 1, 0), 0x80u);
 }
 
@@ -76,15 +81,16 @@ TEST_F(BringUpFault, ZeroFillOrsEveryFailure) {
 
 TEST_F(BringUpFault, DffHandshakeStopsAtTheFirstFailingAccess) {
   VirtualClock clock;
+  kelfault::fail_nth("asic_reg_field_read", reg::NifStaRxDffInitDone, 4, 0x20);
+  EXPECT_EQ(_tev_mem_asic_init(0), 0x20u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::NifCfgRxDffInit), 1u) << "entry 0 stays enabled";
+  if (tev_variant_no_sli_block) return;
+
+  kelfault::reset();
   kelfault::fail_nth("asic_reg_field_write", reg::SliCfgRxDffInit, 3, 0x80);  // entry 1's enable
   EXPECT_EQ(_tev_mem_asic_init(0), 0x80u);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::SliCfgRxDffInit), 3u);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::NifCfgRxDffInit), 0u) << "before the network side";
-
-  kelfault::reset();
-  kelfault::fail_nth("asic_reg_field_read", reg::NifStaRxDffInitDone, 4, 0x20);
-  EXPECT_EQ(_tev_mem_asic_init(0), 0x20u);
-  EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::NifCfgRxDffInit), 1u) << "entry 0 stays enabled";
 
   kelfault::reset();
   kelfault::fail_always("asic_get_reg_num_entries", reg::SliCfgRxDffInit, 0x10);
@@ -215,6 +221,7 @@ TEST_F(BringUpFault, StatisticsClearsWriteEveryMemoryAndOrTheFailures) {
        reg::SliTxSizeGroupStats0},
   };
   for (const auto& row : rows) {
+    if (!reg_list[row.last]) continue;  // no stack-link MAC
     kelfault::reset();
     kelfault::fail_nth("asic_reg_write", row.second, 1, 0x80);
     kelfault::fail_nth("asic_reg_write", row.fifth, 1, 0x8);

@@ -191,10 +191,11 @@ TEST_F(Step, StatisticsClearsCoverEveryEntry) {
   const u16 sli[] = {reg::SliRxByteDestinationGroupStats0, reg::SliTxIdleByteGroupStats0,
                      reg::SliTxSizeGroupStats0};
   for (u16 r : nif) poison(r);
-  for (u16 r : sli) poison(r);
   ASSERT_EQ(tev_nif_nru_init(0), ERR_ASIC_SW_OK);
-  ASSERT_EQ(tev_qim_sli_stats_init(0), ERR_ASIC_SW_OK);
   for (u16 r : nif) EXPECT_TRUE(corners_hold(r, 0));
+  if (tev_variant_no_sli_block) return;
+  for (u16 r : sli) poison(r);
+  ASSERT_EQ(tev_qim_sli_stats_init(0), ERR_ASIC_SW_OK);
   for (u16 r : sli) EXPECT_TRUE(corners_hold(r, 0));
   const std::vector<kelfault::entry_write> w = kelfault::writes();
   ASSERT_EQ(w.size(), 22u);

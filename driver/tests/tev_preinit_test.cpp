@@ -27,10 +27,13 @@ class PreInit : public BringUp {
     const auto regs = kelfault::written_regs();
     return static_cast<size_t>(std::count(regs.begin(), regs.end(), reg));
   }
-  static size_t first_index_of(u16 reg) {
+  static size_t first_index_of(u16 reg, size_t from = 0) {
     const auto regs = kelfault::written_regs();
-    return static_cast<size_t>(std::find(regs.begin(), regs.end(), reg) - regs.begin());
+    return static_cast<size_t>(std::find(regs.begin() + static_cast<std::ptrdiff_t>(from), regs.end(), reg) -
+                               regs.begin());
   }
+  // Whether the linked ASIC has the stack-link MAC (SLI) block.
+  static bool has_sli() { return !tev_variant_no_sli_block; }
   // The coordinates a table-wide write of the register must use.
   static entry_write table_wide(u16 reg, bool every_entry_always = false) {
     const reg_desc& g = geometry(reg);
@@ -250,10 +253,15 @@ TEST_F(PreInit, ZeroFillWritesInTheFixedOrderAtTheGeometrysCoordinates) {
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(w[i], (entry_write{pre[i], 0, 0, 0, 0xFFFF})) << i;
   EXPECT_EQ(regs[3], reg::AqmAfdAcceptBobFifo);
 
-  // The plain register ahead of the IQM group, then the group in its order.
-  const size_t sli = first_index_of(reg::SliSwitchlinkControl2);
+  // The plain register ahead of the IQM group (where the ASIC has the
+  // stack-link MAC), then the group in its order.
+  const size_t sli = has_sli() ? first_index_of(reg::SliSwitchlinkControl2) : first_index_of(kIqmGroup[0], 3) - 1;
   ASSERT_LT(sli, w.size());
-  EXPECT_EQ(w[sli], (entry_write{reg::SliSwitchlinkControl2, 0, 0, 0, 0}));
+  if (has_sli()) {
+    EXPECT_EQ(w[sli], (entry_write{reg::SliSwitchlinkControl2, 0, 0, 0, 0}));
+  } else {
+    EXPECT_EQ(regs[sli], reg::IppZoneHashRight) << "the IQM group follows the first range";
+  }
   ASSERT_GE(w.size(), sli + 1 + std::size(kIqmGroup));
   for (size_t i = 0; i < std::size(kIqmGroup); ++i)
     EXPECT_EQ(regs[sli + 1 + i], kIqmGroup[i]) << "IQM group position " << i << ": " << w[sli + 1 + i];
@@ -286,12 +294,20 @@ TEST_F(PreInit, ZeroFillWritesInTheFixedOrderAtTheGeometrysCoordinates) {
   auto ascending = [&](size_t from, size_t to) {
     for (size_t i = from + 1; i < to; ++i) EXPECT_LT(regs[i - 1], regs[i]) << w[i];
   };
-  ascending(3, sli);
+  ascending(3, has_sli() ? sli : sli + 1);
   ascending(sli + 1 + std::size(kIqmGroup), sqs);
   ascending(sqs + 4, n - 4);
 
-  // Every write covers every entry, instance and TLA instance the memory has.
-  for (size_t i = 0; i < n; ++i) EXPECT_EQ(w[i], table_wide(w[i].reg)) << i;
+  // Every write covers every entry, instance and TLA instance the memory has
+  // (the list's coordinates: the ORVEN NUG scratch memory keeps VK's TLA 255).
+  for (size_t i = 0; i < n; ++i) {
+    if (w[i].reg != reg::NugMemScratch) {
+      EXPECT_EQ(w[i], table_wide(w[i].reg)) << i;
+    }
+  }
+  if (geometry(reg::NugMemScratch).numEntries) {
+    EXPECT_EQ(w[first_index_of(reg::NugMemScratch)], (entry_write{reg::NugMemScratch, 0, 255, 0, 0}));
+  }
   EXPECT_EQ(w[first_index_of(reg::SupMemScratch)], (entry_write{reg::SupMemScratch, 0, 0, 0, 0}));
   EXPECT_EQ(w[first_index_of(reg::XfcMemScratch)], (entry_write{reg::XfcMemScratch, 0, 255, 0, 0}));
 }
@@ -374,6 +390,15 @@ const dff_regs kNif{reg::NifCfgRxDffInit, reg::NifStaRxDffInitDone, 12};
 
 class Dff : public PreInit {
  protected:
+  // The receive paths of the linked ASIC, the stack-link MAC's first where it has one.
+  static std::vector<const dff_regs*> sides() {
+    return has_sli() ? std::vector<const dff_regs*>{&kSli, &kNif} : std::vector<const dff_regs*>{&kNif};
+  }
+  static u32 entries() {
+    u32 n = 0;
+    for (const dff_regs* side : sides()) n += side->entries;
+    return n;
+  }
   // Reads of every done word of a side, in log order.
   static std::vector<u32> done_reads(const dff_regs& side) {
     std::vector<u32> out;
@@ -386,12 +411,12 @@ class Dff : public PreInit {
 };
 
 TEST_F(Dff, EachEntryIsEnabledPolledAndDisabledInOrder) {
-  for (const dff_regs* side : {&kSli, &kNif})
+  for (const dff_regs* side : sides())
     for (u32 e = 0; e < side->entries; ++e) poke(side->done, e, 0, 1);
   zemsim_test::enable_log();
   ASSERT_EQ(_tev_mem_asic_init(0), ERR_ASIC_SW_OK);
   std::vector<ZemsimAccess> expected;
-  for (const dff_regs* side : {&kSli, &kNif}) {
+  for (const dff_regs* side : sides()) {
     for (u32 e = 0; e < side->entries; ++e) {
       expected.push_back(zemsim_test::write(addr(side->enable, 0, 0, e), 1));
       expected.push_back(zemsim_test::read(addr(side->done, 0, 0, e), 1));
@@ -399,40 +424,45 @@ TEST_F(Dff, EachEntryIsEnabledPolledAndDisabledInOrder) {
     }
   }
   EXPECT_TRUE(zemsim_test::log_has_in_order(expected));
+  std::set<u32> handshake;
+  for (const ZemsimAccess& a : expected) handshake.insert(a.address);
+  for (const ZemsimAccess& a : zemsim_test::log()) EXPECT_TRUE(handshake.count(a.address)) << "not a handshake's: " << a;
   EXPECT_EQ(clock.sleeps(), 0u) << "a done bit already up needs no wait";
-  EXPECT_EQ(word(kSli.enable, 5), 0u);
+  EXPECT_EQ(word(sides().front()->enable, 5), 0u);
 }
 
 TEST_F(Dff, ADoneBitThatNeverRisesCostsTenPollsAndIsNotAnError) {
   zemsim_test::enable_log();
   EXPECT_EQ(_tev_mem_asic_init(0), ERR_ASIC_SW_OK);
-  for (const dff_regs* side : {&kSli, &kNif}) {
+  for (const dff_regs* side : sides()) {
     const std::vector<u32> reads = done_reads(*side);
     ASSERT_EQ(reads.size(), 10u * side->entries);
     for (u32 e = 0; e < side->entries; ++e) EXPECT_EQ(std::count(reads.begin(), reads.end(), e), 10) << e;
   }
-  EXPECT_EQ(clock.sleeps(), 10u * (24 + 12));
-  EXPECT_EQ(clock.slept_us(), 10u * (24 + 12)) << "one microsecond after every read of 0";
-  EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "initDone still 0"), 24u + 12u) << vtlog_dump();
+  EXPECT_EQ(clock.sleeps(), 10u * entries());
+  EXPECT_EQ(clock.slept_us(), 10u * entries()) << "one microsecond after every read of 0";
+  EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "initDone still 0"), entries()) << vtlog_dump();
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "_tev_mem_asic_init: NifCfgRxDffInit entry 11"));
   EXPECT_EQ(vtlog_records().front().module, VT_APPID);
 }
 
 TEST_F(Dff, PollingStopsAtTheFirstDoneRead) {
-  const u32 done3 = addr(kSli.done, 0, 0, 3);
+  const dff_regs& first = *sides().front();
+  const u32 done3 = addr(first.done, 0, 0, 3);
   zemsim_test::script_reads(done3, {0, 0, 1});
-  for (u32 e = 0; e < kSli.entries; ++e)
-    if (e != 3) poke(kSli.done, e, 0, 1);
-  for (u32 e = 0; e < kNif.entries; ++e) poke(kNif.done, e, 0, 1);
+  for (const dff_regs* side : sides())
+    for (u32 e = 0; e < side->entries; ++e)
+      if (side != &first || e != 3) poke(side->done, e, 0, 1);
   zemsim_test::enable_log();
   EXPECT_EQ(_tev_mem_asic_init(0), ERR_ASIC_SW_OK);
-  const std::vector<u32> reads = done_reads(kSli);
+  const std::vector<u32> reads = done_reads(first);
   EXPECT_EQ(std::count(reads.begin(), reads.end(), 3u), 3);
   EXPECT_EQ(clock.sleeps(), 2u);
   EXPECT_FALSE(vtlog_has(VTLOG_ANY, "initDone still 0"));
 }
 
 TEST_F(Dff, TheStackLinkEntryCountComesFromTheDatabase) {
+  if (!has_sli()) GTEST_SKIP() << "no stack-link MAC";
   kelfault::set_entries(reg::SliCfgRxDffInit, 2);
   zemsim_test::enable_log();
   EXPECT_EQ(_tev_mem_asic_init(0), ERR_ASIC_SW_OK);
@@ -491,10 +521,17 @@ TEST_F(PreInit, SkippingMemorySetUpStillBringsUpSecurityQueuesAndStackStatistics
   ASSERT_EQ(tev_pre_init(0, 1, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_print_enabled, 0);
   const std::vector<u16> regs = kelfault::written_regs();
-  ASSERT_GE(regs.size(), 3u + std::size(kSliStats));
-  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(regs[i], kSecurityTcams[i]);
-  for (size_t i = 0; i < std::size(kSliStats); ++i)
-    EXPECT_EQ(regs[regs.size() - std::size(kSliStats) + i], kSliStats[i]);
+  // The security TCAMs, the ingress queue system and the stack-link statistics
+  // (where the ASIC has the stack-link MAC), and nothing else.
+  kelfault::reset();
+  ASSERT_EQ(tev_qim_iqs_asic_init(0), ERR_ASIC_SW_OK);
+  std::vector<u16> expected(std::begin(kSecurityTcams), std::end(kSecurityTcams));
+  const std::vector<u16> iqs = kelfault::written_regs();
+  expected.insert(expected.end(), iqs.begin(), iqs.end());
+  if (has_sli()) expected.insert(expected.end(), std::begin(kSliStats), std::end(kSliStats));
+  EXPECT_EQ(regs, expected);
+  kelfault::reset();
+  ASSERT_EQ(tev_pre_init(0, 1, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(count_of(reg::FpeDebugTcam), 0u);
   EXPECT_EQ(count_of(reg::AqmAfdAcceptBobFifo), 0u);
   for (u16 r : kNifStats) EXPECT_EQ(count_of(r), 0u);
@@ -509,7 +546,6 @@ TEST_F(PreInit, FullPreInitRunsEveryStepInOrder) {
   const size_t copystrip = first_index_of(reg::SifCopyStripControl);
   const size_t nif = first_index_of(kNifStats[0]);
   const size_t iqs = first_index_of(reg::IqmAggregateShaperRegister);
-  const size_t sli = first_index_of(kSliStats[0]);
   EXPECT_EQ(tcam, 0u);
   EXPECT_LT(tcam, mem);
   EXPECT_LT(mem, copystrip);
@@ -519,7 +555,8 @@ TEST_F(PreInit, FullPreInitRunsEveryStepInOrder) {
   EXPECT_EQ(count_of(reg::SecIngressTcam), 2u);
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(regs[nif + std::size(kNifStats) + i], kSecurityTcams[i]);
   EXPECT_LT(nif, iqs);
-  EXPECT_LT(iqs, sli);
+  if (!has_sli()) return;
+  EXPECT_LT(iqs, first_index_of(kSliStats[0]));
   EXPECT_EQ(regs.back(), kSliStats[std::size(kSliStats) - 1]);
 }
 

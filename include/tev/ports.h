@@ -334,6 +334,39 @@ TEV_API tev_status tev_mac_txbuffer_drain(void);
 TEV_API tev_status tev_nif_mac_set_nif_nru_cfg_ctrl(u32 asic, u32 core, u32 ignored, u32 port, u32 value);
 TEV_API tev_status tev_nif_mac_set_local_lpbk(u32 asic, u32 core, u32 port, u32 enable);
 
+// ORVEN SerDes control (libtev_ORVEN only): one field per operation at core 0,
+// TLA 0 (core and tla are not used); a lane is 0-11, a quad 0-2. The window:
+// the address word, then the data word.
+TEV_API tev_status tev_write_NifSerdesAccAddrReg(u32 asic, u32 core, u32 word);
+TEV_API tev_status tev_write_NifSerdesAccCtlReg(u32 asic, u32 core, u32 word);
+TEV_API tev_status tev_read_NifSerdesAccCtlReg(u32 asic, u32 core, u32* out);
+TEV_API tev_status tev_nif_serdes_register_reset(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_nif_serdes_phy_core_reset(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_nif_serdes_set_rxclk_fix_en(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_nif_serdes_common_apb_reset(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_nif_serdes_set_pmld_mode(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_nif_serdes_set_pmld_data(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_nif_serdes_set_phy_ctrl_rate1_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
+TEV_API tev_status tev_nif_serdes_set_phy_ctrl_rate2_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
+TEV_API tev_status tev_nif_serdes_set_cpu_reset_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
+TEV_API tev_status tev_nif_serdes_set_apb_reset_n_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
+TEV_API tev_status tev_nif_serdes_set_cmu_rst_n_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_ctrl_rate_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_ctrl_width_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_txclk_sel_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_ctrl_tx_en_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_rate_chng_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_rst_n_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
+TEV_API tev_status tev_nif_serdes_get_cm0_rst_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_state_chng_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_state_chng_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_rx_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_rx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_tx_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_tx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_stat_rxvalid_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(nif_cpe_status_record) == 16);
 static_assert(sizeof(nif_mac_control_settings) == 5 && offsetof(nif_mac_control_settings, receiveEn) == 4);

@@ -240,6 +240,30 @@ TEV_API tev_status tev_sif_scratch_access(u32 asic, u32 core, u32 inst, u32* val
 TEV_API tev_status tev_write_SifSerdesAccAddrReg(u32 asic, u32 core, u32 address);
 TEV_API tev_status tev_write_SifSerdesAccCtlReg(u32 asic, u32 core, u32 data);
 TEV_API tev_status tev_read_SifSerdesAccCtlReg(u32 asic, u32 core, u32* data);
+// ORVEN stack SerDes control (libtev_ORVEN only): one field per operation at
+// core 0, TLA 0; a SIF lane (0-7) or quad (0-1) is a bit of a vector field.
+TEV_API tev_status tev_sif_serdes_register_reset(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_phy_core_reset_all_quad(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_cpu_reset_i_all_quad(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_apb_reset_n_i_all_quad(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_cm0_rst_n_i_all_quad(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_rxclk_fix_en(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_common_apb_reset(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_pmld_mode(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_pmld_data(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_ln_ctrl_tx_en_all_lane(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_set_ln_rst_n_all_lane(u32 asic, u32 core, u32 tla, u32 value);
+TEV_API tev_status tev_sif_serdes_get_cm0_state_chng_rdy_all_quad(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_sif_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
+TEV_API tev_status tev_sif_serdes_get_cm0_ok_all_quad(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_sif_serdes_get_cm0_ok_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_state_chng_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_state_chng_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_rx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_rx_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_tx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_tx_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_stat_rxvalid_all_lane(u32 asic, u32 core, u32 tla, u32* out);
 
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(sif_rac_status) == 64);

@@ -133,6 +133,9 @@ const Geometry kGeometry[] = {
     {reg::IleMstStateTable, ALL, 512, 1, 1, 32},
     {reg::EleMstStateTable, ALL, 512, 1, 1, 8},
     {reg::EgrMtuFragmentSizeTable, ALL, 256, 1, 1, 16},
+    // The NUG scratch memory: one entry, at each NUG instance of VK, one in ORVEN.
+    {reg::NugMemScratch, VK, 1, 2, 1, 4},
+    {reg::NugMemScratch, ORVEN, 1, 1, 1, 4},
 };
 
 TEST(RegdbFacts, Geometry) {
@@ -189,9 +192,19 @@ struct FieldFact {
   u8 width;
 };
 
+static_assert(fld::TreExternalAhbRegsVendorTopPorts1_nifSerdesControlGRSTBn.index == 108 &&
+              fld::TreExternalAhbRegsVendorTopPorts1_nifSerdesExtRegRSTn.index == 109 &&
+              fld::TreExternalAhbRegsVendorTopPorts1_sifSerdesControlGRSTBn.index == 166 &&
+              fld::TreExternalAhbRegsVendorTopPorts1_sifSerdesExtRegRSTn.index == 167);
+
 const FieldFact kFields[] = {
     {fld::SupDeviceId_deviceType, ALL, 0, 0, 16},
     {fld::SupDeviceId_deviceVersion, ALL, 0, 16, 4},
+    // The ORVEN SerDes reset lines, all in word 21.
+    {fld::TreExternalAhbRegsVendorTopPorts1_nifSerdesControlGRSTBn, ORVEN, 21, 0, 3},
+    {fld::TreExternalAhbRegsVendorTopPorts1_nifSerdesExtRegRSTn, ORVEN, 21, 5, 1},
+    {fld::TreExternalAhbRegsVendorTopPorts1_sifSerdesControlGRSTBn, ORVEN, 21, 3, 2},
+    {fld::TreExternalAhbRegsVendorTopPorts1_sifSerdesExtRegRSTn, ORVEN, 21, 6, 1},
     {fld::AqmAfdDropStats_dropByteCnt, ALL, 1, 0, 36},
     {fld::AqmAfdDropStats_dropFrameCnt, ALL, 3, 0, 36},
     // The VN RCP accept counter entry has its two words the other way round.

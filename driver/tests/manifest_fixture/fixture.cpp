@@ -6,6 +6,7 @@
 const u32 tev_variant_device_id = 962;
 const u32 tev_variant_intr_workaround = 0;
 const u32 tev_variant_unsplit_nif_stats = 0;
+const u32 tev_variant_no_sli_block = 0;
 
 const u16 tev_variant_nif_ts_fifo_mem = reg::NifEgressTimestampFifo0;
 

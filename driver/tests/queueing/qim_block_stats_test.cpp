@@ -85,13 +85,15 @@ TEST_F(QimBlockStats, LinkFaultWordsByVariant) {
   if (nif) plant(fld::NifKvrnCpeStatusPart0_linkFaultStatus, 0x8000000000000001ull);
   if (sli) plant(fld::SliKvrnCpeStatus_linkFaultStatus, 0xABCDEF);
   u64 rec[3] = {kMarker, kMarker, kMarker};
-  EXPECT_EQ(tev_qim_get_port_reg_info(0, 0, rec), sli ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID);
+  // Without the SLI block the NIF word alone is read, and its status answers.
+  const tev_status answered = sli ? ERR_ASIC_SW_OK : nif ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID;
+  EXPECT_EQ(tev_qim_get_port_reg_info(0, 0, rec), answered);
   EXPECT_EQ(rec[0], nif ? 0x8000000000000001ull : kMarker);
-  EXPECT_EQ(rec[1], sli ? 0xABCDEFull : kMarker);
+  EXPECT_EQ(rec[1], sli ? 0xABCDEFull : kMarker) << "untouched without the SLI block";
   EXPECT_EQ(rec[2], kMarker);
-  // The NIF word's failure is not reported.
+  // The NIF word's failure is reported only where it is the only word.
   kelfault::fail_nth("asic_reg_field_read", reg::NifKvrnCpeStatusPart0, 1, kHw);
-  EXPECT_EQ(tev_qim_get_port_reg_info(0, 0, rec), sli ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID);
+  EXPECT_EQ(tev_qim_get_port_reg_info(0, 0, rec), sli ? ERR_ASIC_SW_OK : nif ? kHw : ERR_ASIC_SW_REG_INVALID);
   EXPECT_EQ(tev_qim_get_port_reg_info(0, 0, nullptr), ERR_ASIC_SW_NULL_PARAM);
 }
 
