@@ -50,8 +50,8 @@ TEST_F(Pellan, MissingFirmwareIsTriedAgain) {
   u32 size = 0;
   u8* stream = nullptr;
   EXPECT_EQ(pellan_serdes_read_firmware(&size, &stream), -1);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
-                           "Error:Serdes fw file not found at /base/usr/lykos/conf/Pellans_X11c_fw_orven.verilog"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR, "Error:Serdes fw file not found at /base/usr/lykos/conf/Pellans_X11c_fw_orven.verilog"));
   EXPECT_EQ(pellan_serdes_fw_read, 0u);
   root.write_file(std::string("/base") + kFirmware, "ab\n");
   EXPECT_EQ(pellan_serdes_read_firmware(&size, &stream), 0);
@@ -91,8 +91,10 @@ TEST_F(Pellan, FailedAddressStepReachesNoData) {
   u32 v = 7;
   EXPECT_EQ(pellans_reg_read(PELLAN_NIF, 0, 0, 0, 0x10, &v), 2u);
   EXPECT_EQ(v, 7u);
-  EXPECT_EQ(fake_tev::names(), (std::vector<std::string>{"tev_write_NifSerdesAccAddrReg", "tev_write_NifSerdesAccAddrReg"}));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Pellans nif_reg_write: failed loading address, asic 0 core 0, quad 0, reg 10"));
+  EXPECT_EQ(fake_tev::names(),
+            (std::vector<std::string>{"tev_write_NifSerdesAccAddrReg", "tev_write_NifSerdesAccAddrReg"}));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR, "Error:Pellans nif_reg_write: failed loading address, asic 0 core 0, quad 0, reg 10"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error: Pellan nif_reg_read: failed loading address"));
 }
 
@@ -122,8 +124,11 @@ TEST_F(Pellan, QuadAndLaneOfAnIndex) {
   struct Row {
     u32 module, index, quad, lane;
   };
-  const Row rows[] = {{PELLAN_NIF, 9, 2, 1}, {PELLAN_NIF, 10, 0xFFFF, 255}, {PELLAN_SIF, 7, 1, 3},
-                      {PELLAN_SIF, 8, 0xFFFF, 255}, {2, 0, 0xFFFF, 255}};
+  const Row rows[] = {{PELLAN_NIF, 9, 2, 1},
+                      {PELLAN_NIF, 10, 0xFFFF, 255},
+                      {PELLAN_SIF, 7, 1, 3},
+                      {PELLAN_SIF, 8, 0xFFFF, 255},
+                      {2, 0, 0xFFFF, 255}};
   for (const Row& r : rows) {
     u32 lane = 0;
     EXPECT_EQ(pellan_orven_get_quad_id(r.module, r.index, &lane), r.quad) << r.module << " " << r.index;
@@ -136,7 +141,8 @@ TEST_F(Pellan, QuadAndLaneOfAnIndex) {
 
 Calls nif_lanes(const char* name, u32 value) {
   Calls out;
-  for (u32 g = 0; g < 10; ++g) out.push_back(std::string(name) + " " + std::to_string(g) + " " + std::to_string(value));
+  for (u32 g = 0; g < 10; ++g)
+    out.push_back(std::string(name) + " " + std::to_string(g) + " " + std::to_string(value));
   return out;
 }
 
@@ -149,30 +155,60 @@ TEST_F(Pellan, ResetsHandTheDriverTheirRulesValue) {
     Calls calls;
   };
   const Row rows[] = {
-      {"cpu nif", pellan_orven_cpu_reset, PELLAN_NIF, 1,
+      {"cpu nif",
+       pellan_orven_cpu_reset,
+       PELLAN_NIF,
+       1,
        {"tev_nif_serdes_set_cpu_reset_per_quad 0 1", "tev_nif_serdes_set_cpu_reset_per_quad 1 1",
         "tev_nif_serdes_set_cpu_reset_per_quad 2 1"}},
       {"cpu sif", pellan_orven_cpu_reset, PELLAN_SIF, 2, {"tev_sif_serdes_set_cpu_reset_i_all_quad 0"}},
-      {"registers nif", pellan_orven_serdes_register_reset, PELLAN_NIF, 2, {"tev_nif_serdes_register_reset 1"}},
-      {"core sif", pellan_orven_serdes_core_assert, PELLAN_SIF, 0, {"tev_sif_serdes_phy_core_reset_all_quad 0"}},
+      {"registers nif",
+       pellan_orven_serdes_register_reset,
+       PELLAN_NIF,
+       2,
+       {"tev_nif_serdes_register_reset 1"}},
+      {"core sif",
+       pellan_orven_serdes_core_assert,
+       PELLAN_SIF,
+       0,
+       {"tev_sif_serdes_phy_core_reset_all_quad 0"}},
       {"rxclk nif", pellan_orven_serdes_rxclk_enable, PELLAN_NIF, 2, {"tev_nif_serdes_set_rxclk_fix_en 0"}},
-      {"apb cpu nif", pellan_orven_serdes_apb_cpu_reset, PELLAN_NIF, 0,
+      {"apb cpu nif",
+       pellan_orven_serdes_apb_cpu_reset,
+       PELLAN_NIF,
+       0,
        {"tev_nif_serdes_set_cpu_reset_per_quad 0 0", "tev_nif_serdes_set_apb_reset_n_per_quad 0 1",
         "tev_nif_serdes_set_cpu_reset_per_quad 1 0", "tev_nif_serdes_set_apb_reset_n_per_quad 1 1",
         "tev_nif_serdes_set_cpu_reset_per_quad 2 0", "tev_nif_serdes_set_apb_reset_n_per_quad 2 1",
         "tev_nif_serdes_common_apb_reset 0"}},
-      {"apb cpu sif", pellan_orven_serdes_apb_cpu_reset, PELLAN_SIF, 1,
+      {"apb cpu sif",
+       pellan_orven_serdes_apb_cpu_reset,
+       PELLAN_SIF,
+       1,
        {"tev_sif_serdes_set_cpu_reset_i_all_quad 1", "tev_sif_serdes_set_apb_reset_n_i_all_quad 1",
         "tev_sif_serdes_common_apb_reset 1"}},
-      {"cmu nif", pellan_orven_serdes_cmu_rst_n_assert, PELLAN_NIF, 1,
+      {"cmu nif",
+       pellan_orven_serdes_cmu_rst_n_assert,
+       PELLAN_NIF,
+       1,
        {"tev_nif_serdes_set_cmu_rst_n_per_quad 0 0", "tev_nif_serdes_set_cmu_rst_n_per_quad 1 0",
         "tev_nif_serdes_set_cmu_rst_n_per_quad 2 0"}},
-      {"cmu sif", pellan_orven_serdes_cmu_rst_n_assert, PELLAN_SIF, 0, {"tev_sif_serdes_set_cm0_rst_n_i_all_quad 1"}},
+      {"cmu sif",
+       pellan_orven_serdes_cmu_rst_n_assert,
+       PELLAN_SIF,
+       0,
+       {"tev_sif_serdes_set_cm0_rst_n_i_all_quad 1"}},
       {"lanes nif", pellan_orven_serdes_lane_reset_assert, PELLAN_NIF, 0,
        nif_lanes("tev_nif_serdes_set_ln_rst_n_per_lane", 1)},
-      {"lanes sif released", pellan_orven_serdes_lane_reset_assert, PELLAN_SIF, 0,
+      {"lanes sif released",
+       pellan_orven_serdes_lane_reset_assert,
+       PELLAN_SIF,
+       0,
        {"tev_sif_serdes_set_ln_rst_n_all_lane 255"}},
-      {"lanes sif held", pellan_orven_serdes_lane_reset_assert, PELLAN_SIF, 1,
+      {"lanes sif held",
+       pellan_orven_serdes_lane_reset_assert,
+       PELLAN_SIF,
+       1,
        {"tev_sif_serdes_set_ln_rst_n_all_lane 0"}},
   };
   for (const Row& r : rows) {
@@ -192,7 +228,8 @@ TEST_F(Pellan, NifCpuResetStopsAtTheFailingQuadOthersMakeEveryCall) {
   answer("tev_nif_serdes_set_cpu_reset_per_quad", 2);
   EXPECT_EQ(pellan_orven_cpu_reset(0, PELLAN_NIF, 1), 2u);
   EXPECT_EQ(fake_tev::calls().size(), 2u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Pellans nif failed to set cpu_reset for asic 0 quad 1 value 1"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:Pellans nif failed to set cpu_reset for asic 0 quad 1 value 1"));
   fresh();
   fake_tev::skip("tev_nif_serdes_set_cmu_rst_n_per_quad", 1);
   answer("tev_nif_serdes_set_cmu_rst_n_per_quad", 2);
@@ -202,7 +239,8 @@ TEST_F(Pellan, NifCpuResetStopsAtTheFailingQuadOthersMakeEveryCall) {
   fresh();
   answer("tev_nif_serdes_register_reset", 2);
   EXPECT_EQ(pellan_orven_serdes_register_reset(0, PELLAN_NIF, 0), 2u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Pellans nif failed to remove reset  serdes regisers for asic 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:Pellans nif failed to remove reset  serdes regisers for asic 0"));
 }
 
 TEST_F(Pellan, PollsSleepBeforeEveryReadUntilReady) {
@@ -243,7 +281,8 @@ TEST_F(Pellan, NoRetriesMakeNoReads) {
   EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "ln_state_chng_rdy is not set for quad"), 12u);
   EXPECT_EQ(pellan_orven_serdes_get_quad_cm0_state_chng_rdy_status(0, PELLAN_NIF, nullptr), 0u);
   EXPECT_EQ(pellan_orven_serdes_get_cm0_state_chng_rdy_per_quad(0, PELLAN_NIF), 0u);
-  EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "cm0_state_chng_rdy is not set"), 3u) << "the status poll traces nothing";
+  EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "cm0_state_chng_rdy is not set"), 3u)
+      << "the status poll traces nothing";
   EXPECT_EQ(pellan_orven_serdes_ln_stat_rxvalid_per_lane(0, 4), u32{ERR_ASIC_SW_RETRY_CNT_EXCEEDED});
   EXPECT_TRUE(fake_tev::calls().empty());
   EXPECT_EQ(clock.sleeps(), 0u);

@@ -56,7 +56,8 @@ class Pellan : public ::testing::Test {
     }
     return out;
   }
-  static void answer(const std::string& op, u32 status, std::function<void(const fake_tev::call&)> effect = {}) {
+  static void answer(const std::string& op, u32 status,
+                     std::function<void(const fake_tev::call&)> effect = {}) {
     fake_tev::script(op, {status, std::move(effect)});
   }
   // The next read of a getter stores value through its last argument.

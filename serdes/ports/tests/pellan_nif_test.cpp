@@ -58,7 +58,9 @@ class PellanNif : public Pellan {
     board({});
     tolv_config_set_my_board_id(kBoard + 1);
   }
-  static u32 speed(u32 asic, u32 serdes) { return pellan_speed_si_tbl[asic].quad[serdes >> 2].speed[serdes & 3]; }
+  static u32 speed(u32 asic, u32 serdes) {
+    return pellan_speed_si_tbl[asic].quad[serdes >> 2].speed[serdes & 3];
+  }
   static const pellan_si_entry* si(u32 asic, u32 serdes) {
     return pellan_speed_si_tbl[asic].quad[serdes >> 2].si[serdes & 3];
   }
@@ -69,7 +71,9 @@ class PellanNif : public Pellan {
 };
 
 TEST_F(PellanNif, PopulationSkipsBadLanesAndLetsTheLaterPortWin) {
-  board({{0, 0, 0, 2}, {10, 1, 0, 2}, {1, 255, 0, 2}, {5, 2, 1, 11}, {6, 3, 1, 7}, {6, 4, 1, 2}, {7, 5, 0, 9}}, 2);
+  board(
+      {{0, 0, 0, 2}, {10, 1, 0, 2}, {1, 255, 0, 2}, {5, 2, 1, 11}, {6, 3, 1, 7}, {6, 4, 1, 2}, {7, 5, 0, 9}},
+      2);
   EXPECT_EQ(pellan_populate_serdes_speed_and_si_tbl(), 0);
   EXPECT_EQ(max_asic_num, 2u);
   EXPECT_EQ(speed(0, 0), 1u);
@@ -125,12 +129,15 @@ TEST_F(PellanNif, BringUpRunsOnceInOrder) {
   EXPECT_EQ(dev_serdes_vendor_init(6, 0, 0, 0), 0u) << vtlog_dump();
   const Calls calls = calls_after_tla("tev_nif_serdes_set_");
   // CPUs held before the firmware and released after it.
-  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+  const auto at = [&](const std::string& c) {
+    return std::find(calls.begin(), calls.end(), c) - calls.begin();
+  };
   EXPECT_LT(at("tev_nif_serdes_set_cpu_reset_per_quad 2 1"), at("tev_nif_serdes_set_pmld_mode"));
   EXPECT_LT(at("tev_nif_serdes_set_pmld_data 52"), at("tev_nif_serdes_set_cpu_reset_per_quad 0 0"));
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "tev_nif_serdes_set_ln_ctrl_tx_en_per_lane 2 1"), 1);
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "tev_nif_serdes_set_ln_ctrl_tx_en_per_lane 5 1"), 1);
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "tev_nif_serdes_set_ln_ctrl_rate_per_lane 5 1"), 1) << "code 4";
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "tev_nif_serdes_set_ln_ctrl_rate_per_lane 5 1"), 1)
+      << "code 4";
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "tev_nif_serdes_set_ln_rst_n_per_lane 9 1"), 1);
   // Bit 7 of 0x26D0 on all twelve lanes, then the SI table of the code-1 lane.
   std::vector<std::pair<u32, u32>> expected;
@@ -143,7 +150,8 @@ TEST_F(PellanNif, BringUpRunsOnceInOrder) {
     }
   EXPECT_EQ(nif_window_writes(), expected);
   EXPECT_EQ(asic_ready[0], 1u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
   // Fixed sleeps of 2.201 s and a poll delay before every status read.
   u64 reads = 0;
   for (const fake_tev::call& c : fake_tev::calls())
@@ -209,8 +217,8 @@ TEST_F(PellanNif, SpeedChangeDecidesByOldCodeAndSpeed) {
     bool reprogram;
     u32 port_speed;
   };
-  const Row rows[] = {{4, 1, 1, true, 4},    {3, 1, 1, false, 4},  {1, 1, 1, false, 4}, {1, 11, 4, true, 8},
-                      {4, 11, 4, false, 8},  {3, 11, 3, false, 8}, {1, 10, 1, false, 7}, {4, 2, 4, false, 8}};
+  const Row rows[] = {{4, 1, 1, true, 4},   {3, 1, 1, false, 4},  {1, 1, 1, false, 4},  {1, 11, 4, true, 8},
+                      {4, 11, 4, false, 8}, {3, 11, 3, false, 8}, {1, 10, 1, false, 7}, {4, 2, 4, false, 8}};
   for (const Row& r : rows) {
     fresh();
     board({}, 2);
@@ -220,7 +228,8 @@ TEST_F(PellanNif, SpeedChangeDecidesByOldCodeAndSpeed) {
     EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(1, 0, r.speed, 6, 2, 0), 0u) << what;
     EXPECT_EQ(speed(1, 6), r.code) << what;
     EXPECT_EQ(fake_tev::calls("tev_nif_serdes_set_ln_rst_n_per_lane").size(), r.reprogram ? 2u : 0u) << what;
-    EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "port_speed " + std::to_string(r.port_speed) + " port_mode 2")) << what;
+    EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "port_speed " + std::to_string(r.port_speed) + " port_mode 2"))
+        << what;
     if (!r.reprogram) {
       EXPECT_TRUE(fake_tev::calls().empty()) << what;
     }
@@ -234,13 +243,14 @@ TEST_F(PellanNif, SpeedChangeReprogramsTheLaneAndAppliesItsSiTable) {
   answer("tev_nif_serdes_set_ln_ctrl_width_per_lane", 2);
   EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(0, 0, 1, 6, 9, 3), 0u) << "failures are only traced";
   EXPECT_EQ(si(0, 6), kPortSi);
-  EXPECT_EQ(calls_after_tla("tev_nif_serdes_set_ln_r"),
-            (Calls{"tev_nif_serdes_set_ln_rst_n_per_lane 6 0", "tev_nif_serdes_set_ln_rate_chng_per_lane 6 1",
-                   "tev_nif_serdes_set_ln_rate_chng_per_lane 6 0", "tev_nif_serdes_set_ln_rst_n_per_lane 6 1"}));
+  EXPECT_EQ(
+      calls_after_tla("tev_nif_serdes_set_ln_r"),
+      (Calls{"tev_nif_serdes_set_ln_rst_n_per_lane 6 0", "tev_nif_serdes_set_ln_rate_chng_per_lane 6 1",
+             "tev_nif_serdes_set_ln_rate_chng_per_lane 6 0", "tev_nif_serdes_set_ln_rst_n_per_lane 6 1"}));
   EXPECT_EQ(nif_window_writes(), (std::vector<std::pair<u32, u32>>{{1u << 15 | 0x1100, 0x0F},
-                                                                    {1u << 15 | 0x1200, 0x30},
-                                                                    {1u << 15 | 0x17FF, 1},
-                                                                    {1u << 15 | (0x26D0 + 0x1000), 0x80}}));
+                                                                   {1u << 15 | 0x1200, 0x30},
+                                                                   {1u << 15 | 0x17FF, 1},
+                                                                   {1u << 15 | (0x26D0 + 0x1000), 0x80}}));
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "update speed fail ln_state_chng_rdy not set step 4"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Err Dyn_Speed Quad:1, lane_num:2 eCode:2"));
 }
@@ -262,7 +272,8 @@ TEST_F(PellanNif, SiTablesWriteValueAndMaskPerRecord) {
   EXPECT_TRUE(fake_tev::calls().empty());
   answer("tev_write_NifSerdesAccAddrReg", 2);  // a failed write does not stop the table
   EXPECT_EQ(pellan_orven_update_si_settings(PELLAN_NIF, kPortSi, 0, 2, 1), 2u);
-  EXPECT_EQ(nif_window_writes(), (std::vector<std::pair<u32, u32>>{{2u << 15 | 0xA00, 0x30}, {2u << 15 | 0xFFF, 1}}));
+  EXPECT_EQ(nif_window_writes(),
+            (std::vector<std::pair<u32, u32>>{{2u << 15 | 0xA00, 0x30}, {2u << 15 | 0xFFF, 1}}));
   EXPECT_EQ(fake_tev::calls("tev_write_NifSerdesAccAddrReg").size(), 3u);
 }
 

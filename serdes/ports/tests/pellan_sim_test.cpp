@@ -3,18 +3,13 @@
 // pellan quads behind the NIF window and the SerDes status registers, on the
 // virtual clock. The board is this program's: one ASIC, no front-panel port.
 // Each case runs in a process of its own (the bring-up keeps process-wide state).
-#include <dlfcn.h>
-#include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 #include <vector>
 
-#include "host_loader.h"
-#include "kel_api.h"
+#include "loaded_ports.h"
 #include "regdb_families.h"
 #include "regdb_ids.h"
-#include "tev_api.h"
 #include "tolv_config.h"
 #include "vtlog_capture.h"
 #include "zemsim_test.h"
@@ -31,7 +26,9 @@ u32 tolv_config_get_port_serdes_idx(u32, u32) { return 255; }
 u32 tolv_config_get_port_nif_mac_idx(u32, u32) { return 255; }
 u32 tolv_config_get_port_asic_num(u32, u32) { return 255; }
 u32 tolv_config_get_port_mode(u32, u32) { return 255; }
-const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, u32, u32, u32*) { return nullptr; }
+const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, u32, u32, u32*) {
+  return nullptr;
+}
 }
 
 namespace {
@@ -48,7 +45,8 @@ class PellanQuads {
   using resolve = std::function<u32(u16 reg)>;
   explicit PellanQuads(resolve at) : at_(std::move(at)) {
     zemsim_test::on_write(at_(reg::NifSerdesAccAddrReg), [this](u32, u32 v, u32) { return latched_ = v; });
-    zemsim_test::on_write(at_(reg::NifSerdesAccCtlReg), [this](u32, u32 v, u32) { return space[slot()] = v; });
+    zemsim_test::on_write(at_(reg::NifSerdesAccCtlReg),
+                          [this](u32, u32 v, u32) { return space[slot()] = v; });
     zemsim_test::on_read(at_(reg::NifSerdesAccCtlReg), [this](u32, u32) { return space[slot()]; });
     zemsim_test::on_write(at_(reg::NifOrvenPmldData), [this](u32, u32 v, u32) {
       pmld.push_back(v);
@@ -59,7 +57,9 @@ class PellanQuads {
     zemsim_test::on_read(at_(reg::NifOrvenSerdesStatus1) + 4, [this](u32, u32) { return status1(1); });
   }
   bool cpu_held(u32 quad) const { return quad_cfg(quad) & 1; }
-  bool lane_released(u32 lane) const { return zemsim_test::peek(at_(reg::NifOrvenSerdesPerLaneCfgN[lane])) & 1; }
+  bool lane_released(u32 lane) const {
+    return zemsim_test::peek(at_(reg::NifOrvenSerdesPerLaneCfgN[lane])) & 1;
+  }
 
   std::map<std::pair<u32, u32>, u32> space;  // (quad, offset)
   std::vector<u32> pmld;
@@ -93,29 +93,13 @@ class PellanQuads {
   u32 latched_ = 0;
 };
 
-class PellanOnSim : public ::testing::Test {
+class PellanOnSim : public LoadedPorts {
  protected:
-  static inline host::variant_libs libs;
-  static inline void* serdes = nullptr;
-  static void SetUpTestSuite() {
-    ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, "ORVEN")) << libs.error;
-    serdes = dlopen(ZEMRA_LIB_DIR "/libserdes_ORVEN.so", RTLD_NOW | RTLD_GLOBAL);
-    ASSERT_NE(serdes, nullptr) << dlerror();
-    ASSERT_EQ(fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")(), ERR_ASIC_SW_OK);
-    ASSERT_EQ(fn<decltype(&asic_device_create)>("asic_device_create")(0, 0, 0, 0, 0, host::device_id_of("ORVEN"),
-                                                                      ASIC_ACCESS_SIM),
-              ERR_ASIC_SW_OK);
-  }
-  template <typename F>
-  static F fn(const char* name) {
-    F f = reinterpret_cast<F>(dlsym(serdes, name));
-    if (!f) f = libs.fn<F>(name);
-    EXPECT_NE(f, nullptr) << name;
-    return f;
-  }
+  static void SetUpTestSuite() { load("ORVEN"); }
   static u32 address(u16 reg_id) {
     u32 a = 0;
-    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a), ERR_ASIC_SW_OK);
+    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a),
+              ERR_ASIC_SW_OK);
     return a;
   }
   void SetUp() override {
@@ -143,7 +127,8 @@ TEST_F(PellanOnSim, PortlessBoardBringsTheNifUp) {
     for (u32 l = 0; l < 4; ++l) EXPECT_EQ((quads->space[{q, 0x26D0 + l * 0x800}]), 0x80u) << q << " " << l;
   }
   for (u32 g = 0; g < kUsedLanes; ++g) EXPECT_TRUE(quads->lane_released(g)) << g;
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes Init: asic_num 0 ln_rx_rdy is set retry 5"));
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes Init: asic_num 0 quad 2 cm0_ok is set retry 5"));
   EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "not set"), 0u) << vtlog_dump();

@@ -9,6 +9,7 @@
 #include "tev_status.h"
 #include "vtlog.h"
 #include "zemra_types.h"
+#include "ztime.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -57,7 +58,8 @@ extern u32 pellans_orven_sif_slave[2];
 // Register window.
 tev_status pellans_reg_write(u32 module_type, u32 asic, u32 core, u32 quad, u32 reg, u32 value);
 tev_status pellans_reg_read(u32 module_type, u32 asic, u32 core, u32 quad, u32 reg, u32* value);
-tev_status pellan_serdes_reg_modify(u32 module_type, u32 asic, u32 core, u32 quad, u32 reg, u32 value, u32 mask);
+tev_status pellan_serdes_reg_modify(u32 module_type, u32 asic, u32 core, u32 quad, u32 reg, u32 value,
+                                    u32 mask);
 u32 pellan_orven_lane_reg(u32 reg, u32 lane);
 u32 pellan_orven_get_quad_id(u32 module_type, u32 index, u32* lane);
 u32 serdes_orven_get_globallane(u32 quad, u32 lane);
@@ -93,16 +95,44 @@ extern u32 asic_ready[6];
 extern pellan_asic_speed_si* pellan_speed_si_tbl;
 
 u32 dev_serdes_vendor_init(u32 serdes_profile, u32 asic, u32 a2, u32 a3);
-u32 dev_serdes_vendor_update_speed_and_si_params(u32 asic, u32 core, u32 speed, u32 serdes, u32 port_mode, u32 mac);
+u32 dev_serdes_vendor_update_speed_and_si_params(u32 asic, u32 core, u32 speed, u32 serdes, u32 port_mode,
+                                                 u32 mac);
 int pellan_populate_serdes_speed_and_si_tbl(void);
 tev_status pellan_orven_serdes_set_nif_rate(u32 asic);
 tev_status serdes_orven_set_nif_lane_speed(u32 asic, u32 quad, u32 lane, u32 speed);
-tev_status pellan_orven_update_si_settings(u32 module_type, const pellan_si_entry* table, u32 asic, u32 quad, u32 lane);
+tev_status pellan_orven_update_si_settings(u32 module_type, const pellan_si_entry* table, u32 asic, u32 quad,
+                                           u32 lane);
 
 #ifdef __cplusplus
 }
 
 namespace pellan {
+// A readiness poll: up to pellanRetry reads, each after a sleep of
+// pellanDelay (both read anew by every poll), until done(value).
+struct poll_outcome {
+  tev_status status;  // the OR of the reads
+  bool ready;
+  u32 left;  // reads left when ready, the ready one counted
+  u32 last;  // the last value read (0 when none was made)
+};
+template <typename Read, typename Done>
+poll_outcome poll(Read&& read, Done&& done) {
+  poll_outcome out{ERR_ASIC_SW_OK, false, 0, 0};
+  const u32 retries = pellanRetry;
+  for (u32 i = 0; i < retries; ++i) {
+    zt_usleep(pellanDelay);
+    u32 v = 0;
+    out.status |= read(&v);
+    out.last = v;
+    if (done(v)) {
+      out.ready = true;
+      out.left = retries - i;
+      return out;
+    }
+  }
+  return out;
+}
+
 // The firmware download of a bring-up, with its interface's texts; the status
 // of the download (4 when the file could not be read).
 struct download_texts {

@@ -28,71 +28,82 @@ u32 pellans_orven_sif_slave[2] = {0, 1};
 
 namespace {
 
-#define PELLAN_CORE_MSGS(X)                                                                                         \
-  X(MSG_WRITE_ADDR_FAILED, "Error:Pellans nif_reg_write: failed loading address, asic %d core %d, quad %x, reg %x")   \
-  X(MSG_WRITE_DATA_FAILED, "Error:Pellans nif_reg_write: failed cmd set, asic %d core %d, quad %x, reg %x, val %x")   \
-  X(MSG_NIF_READ_ADDR_FAILED, "Error: Pellan nif_reg_read: failed loading address, asic %d core %d, quad %x, reg %x") \
-  X(MSG_NIF_READ_DATA_FAILED, "Error:Pellans nif_reg_read: failed ctl read asic %d core %d, quad %x, reg %x, val %x") \
-  X(MSG_SIF_READ_ADDR_FAILED, "Error: Pellan sif_reg_read: failed loading address, asic %d core %d, quad %x, reg %x") \
-  X(MSG_SIF_READ_DATA_FAILED, "Error:Pellans sif_reg_read: failed ctl read asic %d core %d, quad %x, reg %x, val %x") \
-  X(MSG_NO_SUCH_QUAD, "Error:Pellans reg access: no quad %x on module_type %d asic %d, reg %x")                      \
-  X(MSG_MODIFY_READ, "Register reg  %x read value %x received data %x")                                             \
-  X(MSG_MODIFY_WRITE, "Pellan Serdes Reg Modify addess is %x and value is %x")                                      \
-  X(MSG_QUAD_ID_FAILED, "Error:Pellans get quad_id failed serdes %d ")                                              \
-  X(MSG_FW_ALREADY_READ, "NOTICE:Pellan fw file already read ")                                                     \
-  X(MSG_FW_NOT_FOUND, "Error:Serdes fw file not found at %s")                                                       \
-  X(MSG_FW_PATH, "NOTICE:Pellans serdes read fw: file_path %s")                                                     \
-  X(MSG_FW_OPEN_FAILED, "Error:File doesnt exist :%s")                                                              \
-  X(MSG_FW_NO_MEMORY, "Error:Malloc failure for firmware")                                                          \
-  X(MSG_FW_READ, "NOTICE:Pellans serdes read fw: file read sucessfully pellan_orven_firmware %p size %d "            \
-                 "pellan_serdes_fw_read %d")                                                                        \
-  X(MSG_NIF_CPU_RESET_FAILED, "Error:Pellans nif failed to set cpu_reset for asic %d quad %d value %d ")            \
-  X(MSG_SIF_CPU_RESET_FAILED, "Error:Pellans sif failed to set cpu_reset for asic %d quad %d value %d ")            \
-  X(MSG_NIF_REG_RESET_FAILED, "Error:Pellans nif failed to %s serdes regisers for asic %d")                         \
-  X(MSG_SIF_REG_RESET_FAILED, "Error:Pellans sif failed to %s serdes regisers for asic %d")                         \
-  X(MSG_NIF_CORE_FAILED, "Error:Pellans nif failed to assert serdes core for asic %d assert %d")                    \
-  X(MSG_SIF_CORE_FAILED, "Error:Pellans sif failed to assert serdes core for asic %d assert %d")                    \
-  X(MSG_NIF_RXCLK_FAILED, "Error:Pellans nif failed to rxclk_enable for asic %d assert %d")                         \
-  X(MSG_SIF_RXCLK_FAILED, "Error:Pellans sif failed to rxclk_enable for asic %d assert %d")                         \
-  X(MSG_BAD_CPU_RESET, "Error:Pellans failed to set cpu_reset for asic %d module_type %d ")                        \
-  X(MSG_BAD_REG_RESET, "Error:Pellans failed to reset serdes regisers for asic %d module_type %d ")                \
-  X(MSG_BAD_CORE, "Error:Pellans failed to assert serdes core for asic %d module_type %d ")                        \
-  X(MSG_BAD_RXCLK, "Error:Pellans failed to rxclk_enable for asic %d module_type %d ")                             \
-  X(MSG_BAD_APB_CPU, "Error:Pellans failed to do serdes_apb_cpu_reset for asic %d module_type %d ")                \
-  X(MSG_BAD_CMU, "Error:Pellans failed to get cmu_rst_n for asic %d module_type %d ")                              \
-  X(MSG_BAD_LANE_RESET, "Error:Pellans failed to reset serdes_lane for asic %d module_type %d ")                   \
-  X(MSG_NIF_CM0_CHNG_SET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_state_chng_rdy set retry %d")               \
-  X(MSG_SIF_CM0_CHNG_SET, "NOTICE:Serdes sif init: asic_num %d cm0_state_chng_rdy set for all quad retry %d")     \
-  X(MSG_SIF_CM0_CHNG_UNSET, "NOTICE:Serdes sif init: asic_num %d quad %d cm0_state_chng_rdy not set ")            \
-  X(MSG_NIF_LN_CHNG_SET, "NOTICE:Serdes Init: asic_num %d ln_state_chng_rdy is set retry %d")                      \
-  X(MSG_SIF_LN_CHNG_SET, "NOTICE:Serdes sif init: asic_num %d ln_state_chng_rdy set for all lane retry %d")       \
-  X(MSG_NIF_LN_CHNG_UNSET, "NOTICE:Serdes Init: asic_num %d ln_state_chng_rdy is not set for quad %d lane %d ")    \
-  X(MSG_SIF_LN_CHNG_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_state_chng_rdy not set ")              \
-  X(MSG_NIF_CM0_OK_SET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_ok is set retry %d")                          \
-  X(MSG_SIF_CM0_OK_SET, "NOTICE:Serdes sif init: asic_num %d cm0_ok set for all quad retry %d")                    \
-  X(MSG_NIF_CM0_OK_UNSET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_ok is not set ")                            \
-  X(MSG_SIF_CM0_OK_UNSET, "NOTICE:Serdes sif init: asic_num %d quad %d cm0_ok not set ")                           \
-  X(MSG_NIF_CM0_QUAD_SET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_state_chng_rdy is set retry %d")            \
-  X(MSG_NIF_CM0_QUAD_UNSET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_state_chng_rdy is not set ")              \
-  X(MSG_NIF_RX_SET, "NOTICE:Serdes Init: asic_num %d ln_rx_rdy is set retry %d")                                   \
-  X(MSG_SIF_RX_SET, "NOTICE:Serdes sif init: asic_num %d ln_rx_rdy set for all lane retry %d")                     \
-  X(MSG_NIF_RX_UNSET, "NOTICE:Serdes Init: asic_num %d ln_rx_rdy is not set for quad %d lane %d ")                 \
-  X(MSG_SIF_RX_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_rx_rdy not set ")                            \
-  X(MSG_NIF_TX_SET, "NOTICE:Serdes Init: asic_num %d ln_tx_rdy is set retry %d")                                   \
-  X(MSG_SIF_TX_SET, "NOTICE:Serdes sif init: asic_num %d ln_tx_rdy set for all lane retry %d")                     \
-  X(MSG_NIF_TX_UNSET, "NOTICE:Serdes Init: asic_num %d ln_tx_rdy is not set for quad %d lane %d ")                 \
-  X(MSG_SIF_TX_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_tx_rdy not set ")                            \
-  X(MSG_NIF_RXVALID_SET, "NOTICE:Serdes Init: asic_num %d ln_stat_rxvalid is set retry %d")                        \
-  X(MSG_SIF_RXVALID_SET, "NOTICE:Serdes sif init: asic_num %d ln_stat_rxvalid set for all lane retry %d")          \
-  X(MSG_NIF_RXVALID_UNSET, "NOTICE:Serdes Init: asic_num %d ln_stat_rxvalid is not set for quad %d lane %d ")      \
-  X(MSG_SIF_RXVALID_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_stat_rxvalid not set ")                 \
-  X(MSG_BAD_CM0_CHNG, "Error:Pellans failed to get cm0_state_chng_rdy for asic %d module_type %d ")                \
-  X(MSG_BAD_LN_CHNG, "Error:Pellans failed to get ln_state_chng_rdy for asic %d module_type %d ")                  \
-  X(MSG_BAD_CM0_OK, "Error:Pellans failed to get cm0_ok for asic %d module_type %d ")                              \
-  X(MSG_BAD_RX, "Error:Pellans failed to get ln_rx_rdy for asic %d module_type %d ")                               \
-  X(MSG_BAD_RXVALID, "Error:Pellans failed to get ln_stat_rxvalid for asic %d module_type %d ")                    \
-  X(MSG_LANE_RXVALID_SET, "NOTICE:Serdes Init: asic_num %d ln_stat_rxvalid_per_lane is succeed retry %dlane num %d") \
-  X(MSG_LANE_RXVALID_UNSET, "NOTICE:Serdes Init asic_num %dln_state_rxvalid_per_lane failedfor lane %d")           \
+#define PELLAN_CORE_MSGS(X)                                                                                 \
+  X(MSG_WRITE_ADDR_FAILED,                                                                                  \
+    "Error:Pellans nif_reg_write: failed loading address, asic %d core %d, quad %x, reg %x")                \
+  X(MSG_WRITE_DATA_FAILED,                                                                                  \
+    "Error:Pellans nif_reg_write: failed cmd set, asic %d core %d, quad %x, reg %x, val %x")                \
+  X(MSG_NIF_READ_ADDR_FAILED,                                                                               \
+    "Error: Pellan nif_reg_read: failed loading address, asic %d core %d, quad %x, reg %x")                 \
+  X(MSG_NIF_READ_DATA_FAILED,                                                                               \
+    "Error:Pellans nif_reg_read: failed ctl read asic %d core %d, quad %x, reg %x, val %x")                 \
+  X(MSG_SIF_READ_ADDR_FAILED,                                                                               \
+    "Error: Pellan sif_reg_read: failed loading address, asic %d core %d, quad %x, reg %x")                 \
+  X(MSG_SIF_READ_DATA_FAILED,                                                                               \
+    "Error:Pellans sif_reg_read: failed ctl read asic %d core %d, quad %x, reg %x, val %x")                 \
+  X(MSG_NO_SUCH_QUAD, "Error:Pellans reg access: no quad %x on module_type %d asic %d, reg %x")             \
+  X(MSG_MODIFY_READ, "Register reg  %x read value %x received data %x")                                     \
+  X(MSG_MODIFY_WRITE, "Pellan Serdes Reg Modify addess is %x and value is %x")                              \
+  X(MSG_QUAD_ID_FAILED, "Error:Pellans get quad_id failed serdes %d ")                                      \
+  X(MSG_FW_ALREADY_READ, "NOTICE:Pellan fw file already read ")                                             \
+  X(MSG_FW_NOT_FOUND, "Error:Serdes fw file not found at %s")                                               \
+  X(MSG_FW_PATH, "NOTICE:Pellans serdes read fw: file_path %s")                                             \
+  X(MSG_FW_OPEN_FAILED, "Error:File doesnt exist :%s")                                                      \
+  X(MSG_FW_NO_MEMORY, "Error:Malloc failure for firmware")                                                  \
+  X(MSG_FW_READ,                                                                                            \
+    "NOTICE:Pellans serdes read fw: file read sucessfully pellan_orven_firmware %p size %d "                \
+    "pellan_serdes_fw_read %d")                                                                             \
+  X(MSG_NIF_CPU_RESET_FAILED, "Error:Pellans nif failed to set cpu_reset for asic %d quad %d value %d ")    \
+  X(MSG_SIF_CPU_RESET_FAILED, "Error:Pellans sif failed to set cpu_reset for asic %d quad %d value %d ")    \
+  X(MSG_NIF_REG_RESET_FAILED, "Error:Pellans nif failed to %s serdes regisers for asic %d")                 \
+  X(MSG_SIF_REG_RESET_FAILED, "Error:Pellans sif failed to %s serdes regisers for asic %d")                 \
+  X(MSG_NIF_CORE_FAILED, "Error:Pellans nif failed to assert serdes core for asic %d assert %d")            \
+  X(MSG_SIF_CORE_FAILED, "Error:Pellans sif failed to assert serdes core for asic %d assert %d")            \
+  X(MSG_NIF_RXCLK_FAILED, "Error:Pellans nif failed to rxclk_enable for asic %d assert %d")                 \
+  X(MSG_SIF_RXCLK_FAILED, "Error:Pellans sif failed to rxclk_enable for asic %d assert %d")                 \
+  X(MSG_BAD_CPU_RESET, "Error:Pellans failed to set cpu_reset for asic %d module_type %d ")                 \
+  X(MSG_BAD_REG_RESET, "Error:Pellans failed to reset serdes regisers for asic %d module_type %d ")         \
+  X(MSG_BAD_CORE, "Error:Pellans failed to assert serdes core for asic %d module_type %d ")                 \
+  X(MSG_BAD_RXCLK, "Error:Pellans failed to rxclk_enable for asic %d module_type %d ")                      \
+  X(MSG_BAD_APB_CPU, "Error:Pellans failed to do serdes_apb_cpu_reset for asic %d module_type %d ")         \
+  X(MSG_BAD_CMU, "Error:Pellans failed to get cmu_rst_n for asic %d module_type %d ")                       \
+  X(MSG_BAD_LANE_RESET, "Error:Pellans failed to reset serdes_lane for asic %d module_type %d ")            \
+  X(MSG_NIF_CM0_CHNG_SET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_state_chng_rdy set retry %d")        \
+  X(MSG_SIF_CM0_CHNG_SET,                                                                                   \
+    "NOTICE:Serdes sif init: asic_num %d cm0_state_chng_rdy set for all quad retry %d")                     \
+  X(MSG_SIF_CM0_CHNG_UNSET, "NOTICE:Serdes sif init: asic_num %d quad %d cm0_state_chng_rdy not set ")      \
+  X(MSG_NIF_LN_CHNG_SET, "NOTICE:Serdes Init: asic_num %d ln_state_chng_rdy is set retry %d")               \
+  X(MSG_SIF_LN_CHNG_SET, "NOTICE:Serdes sif init: asic_num %d ln_state_chng_rdy set for all lane retry %d") \
+  X(MSG_NIF_LN_CHNG_UNSET,                                                                                  \
+    "NOTICE:Serdes Init: asic_num %d ln_state_chng_rdy is not set for quad %d lane %d ")                    \
+  X(MSG_SIF_LN_CHNG_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_state_chng_rdy not set ")        \
+  X(MSG_NIF_CM0_OK_SET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_ok is set retry %d")                   \
+  X(MSG_SIF_CM0_OK_SET, "NOTICE:Serdes sif init: asic_num %d cm0_ok set for all quad retry %d")             \
+  X(MSG_NIF_CM0_OK_UNSET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_ok is not set ")                     \
+  X(MSG_SIF_CM0_OK_UNSET, "NOTICE:Serdes sif init: asic_num %d quad %d cm0_ok not set ")                    \
+  X(MSG_NIF_CM0_QUAD_SET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_state_chng_rdy is set retry %d")     \
+  X(MSG_NIF_CM0_QUAD_UNSET, "NOTICE:Serdes Init: asic_num %d quad %d cm0_state_chng_rdy is not set ")       \
+  X(MSG_NIF_RX_SET, "NOTICE:Serdes Init: asic_num %d ln_rx_rdy is set retry %d")                            \
+  X(MSG_SIF_RX_SET, "NOTICE:Serdes sif init: asic_num %d ln_rx_rdy set for all lane retry %d")              \
+  X(MSG_NIF_RX_UNSET, "NOTICE:Serdes Init: asic_num %d ln_rx_rdy is not set for quad %d lane %d ")          \
+  X(MSG_SIF_RX_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_rx_rdy not set ")                     \
+  X(MSG_NIF_TX_SET, "NOTICE:Serdes Init: asic_num %d ln_tx_rdy is set retry %d")                            \
+  X(MSG_SIF_TX_SET, "NOTICE:Serdes sif init: asic_num %d ln_tx_rdy set for all lane retry %d")              \
+  X(MSG_NIF_TX_UNSET, "NOTICE:Serdes Init: asic_num %d ln_tx_rdy is not set for quad %d lane %d ")          \
+  X(MSG_SIF_TX_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_tx_rdy not set ")                     \
+  X(MSG_NIF_RXVALID_SET, "NOTICE:Serdes Init: asic_num %d ln_stat_rxvalid is set retry %d")                 \
+  X(MSG_SIF_RXVALID_SET, "NOTICE:Serdes sif init: asic_num %d ln_stat_rxvalid set for all lane retry %d")   \
+  X(MSG_NIF_RXVALID_UNSET,                                                                                  \
+    "NOTICE:Serdes Init: asic_num %d ln_stat_rxvalid is not set for quad %d lane %d ")                      \
+  X(MSG_SIF_RXVALID_UNSET, "NOTICE:Serdes sif init: asic_num %d lane %d ln_stat_rxvalid not set ")          \
+  X(MSG_BAD_CM0_CHNG, "Error:Pellans failed to get cm0_state_chng_rdy for asic %d module_type %d ")         \
+  X(MSG_BAD_LN_CHNG, "Error:Pellans failed to get ln_state_chng_rdy for asic %d module_type %d ")           \
+  X(MSG_BAD_CM0_OK, "Error:Pellans failed to get cm0_ok for asic %d module_type %d ")                       \
+  X(MSG_BAD_RX, "Error:Pellans failed to get ln_rx_rdy for asic %d module_type %d ")                        \
+  X(MSG_BAD_RXVALID, "Error:Pellans failed to get ln_stat_rxvalid for asic %d module_type %d ")             \
+  X(MSG_LANE_RXVALID_SET,                                                                                   \
+    "NOTICE:Serdes Init: asic_num %d ln_stat_rxvalid_per_lane is succeed retry %dlane num %d")              \
+  X(MSG_LANE_RXVALID_UNSET, "NOTICE:Serdes Init asic_num %dln_state_rxvalid_per_lane failedfor lane %d")    \
   X(MSG_LANE_RXVALID_BAD, "Error:Pellans ln_stat_rxvalid_per_lane: no lane %d on asic %d")
 VTLOG_MESSAGES(pellan_core_msgs, PELLAN_CORE_MSGS)
 
@@ -153,10 +164,14 @@ tev_status load_address(const window& w, u32 module_type, u32 asic, u32 quad, u3
 enum class rule : u8 { is_one, non_zero, is_zero, lanes_released };
 u32 apply(rule r, u32 v) {
   switch (r) {
-    case rule::is_one: return v == 1;
-    case rule::non_zero: return v != 0;
-    case rule::is_zero: return v == 0;
-    case rule::lanes_released: return v == 0 ? 0xFF : 0;
+    case rule::is_one:
+      return v == 1;
+    case rule::non_zero:
+      return v != 0;
+    case rule::is_zero:
+      return v == 0;
+    case rule::lanes_released:
+      return v == 0 ? 0xFF : 0;
   }
   return 0;
 }
@@ -193,37 +208,63 @@ enum reset_id : u8 { CPU, REGISTERS, CORE, RXCLK, APB_CPU, CMU, LANES };
 const reset_row kResets[] = {
     /* CPU */ {{{per_quad(tev_nif_serdes_set_cpu_reset_per_quad, rule::is_one)}, MSG_NIF_CPU_RESET_FAILED},
                {{whole(tev_sif_serdes_set_cpu_reset_i_all_quad, rule::is_one)}, MSG_SIF_CPU_RESET_FAILED},
-               failure_shape::asic_quad_value, true, MSG_BAD_CPU_RESET},
-    /* REGISTERS */ {{{whole(tev_nif_serdes_register_reset, rule::non_zero)}, MSG_NIF_REG_RESET_FAILED},
-                     {{whole(tev_sif_serdes_register_reset, rule::non_zero)}, MSG_SIF_REG_RESET_FAILED},
-                     failure_shape::action_asic, false, MSG_BAD_REG_RESET},
-    /* CORE */ {{{whole(tev_nif_serdes_phy_core_reset, rule::non_zero)}, MSG_NIF_CORE_FAILED},
-                {{whole(tev_sif_serdes_phy_core_reset_all_quad, rule::non_zero)}, MSG_SIF_CORE_FAILED},
-                failure_shape::asic_value, false, MSG_BAD_CORE},
-    /* RXCLK */ {{{whole(tev_nif_serdes_set_rxclk_fix_en, rule::is_one)}, MSG_NIF_RXCLK_FAILED},
-                 {{whole(tev_sif_serdes_set_rxclk_fix_en, rule::is_one)}, MSG_SIF_RXCLK_FAILED},
-                 failure_shape::asic_value, false, MSG_BAD_RXCLK},
+               failure_shape::asic_quad_value,
+               true,
+               MSG_BAD_CPU_RESET},
+    /* REGISTERS */
+    {{{whole(tev_nif_serdes_register_reset, rule::non_zero)}, MSG_NIF_REG_RESET_FAILED},
+     {{whole(tev_sif_serdes_register_reset, rule::non_zero)}, MSG_SIF_REG_RESET_FAILED},
+     failure_shape::action_asic,
+     false,
+     MSG_BAD_REG_RESET},
+    /* CORE */
+    {{{whole(tev_nif_serdes_phy_core_reset, rule::non_zero)}, MSG_NIF_CORE_FAILED},
+     {{whole(tev_sif_serdes_phy_core_reset_all_quad, rule::non_zero)}, MSG_SIF_CORE_FAILED},
+     failure_shape::asic_value,
+     false,
+     MSG_BAD_CORE},
+    /* RXCLK */
+    {{{whole(tev_nif_serdes_set_rxclk_fix_en, rule::is_one)}, MSG_NIF_RXCLK_FAILED},
+     {{whole(tev_sif_serdes_set_rxclk_fix_en, rule::is_one)}, MSG_SIF_RXCLK_FAILED},
+     failure_shape::asic_value,
+     false,
+     MSG_BAD_RXCLK},
     /* APB_CPU: the NIF quads are taken in turn inside apb_cpu_reset() */
     {{{whole(tev_nif_serdes_common_apb_reset, rule::non_zero)}, 0},
      {{whole(tev_sif_serdes_set_cpu_reset_i_all_quad, rule::non_zero),
        whole(tev_sif_serdes_set_apb_reset_n_i_all_quad, rule::non_zero),
        whole(tev_sif_serdes_common_apb_reset, rule::non_zero)},
       0},
-     failure_shape::none, false, MSG_BAD_APB_CPU},
-    /* CMU */ {{{per_quad(tev_nif_serdes_set_cmu_rst_n_per_quad, rule::is_zero)}, 0},
-               {{whole(tev_sif_serdes_set_cm0_rst_n_i_all_quad, rule::is_zero)}, 0},
-               failure_shape::none, false, MSG_BAD_CMU},
-    /* LANES */ {{{per_lane(tev_nif_serdes_set_ln_rst_n_per_lane, rule::is_zero)}, 0},
-                 {{whole(tev_sif_serdes_set_ln_rst_n_all_lane, rule::lanes_released)}, 0},
-                 failure_shape::none, false, MSG_BAD_LANE_RESET},
+     failure_shape::none,
+     false,
+     MSG_BAD_APB_CPU},
+    /* CMU */
+    {{{per_quad(tev_nif_serdes_set_cmu_rst_n_per_quad, rule::is_zero)}, 0},
+     {{whole(tev_sif_serdes_set_cm0_rst_n_i_all_quad, rule::is_zero)}, 0},
+     failure_shape::none,
+     false,
+     MSG_BAD_CMU},
+    /* LANES */
+    {{{per_lane(tev_nif_serdes_set_ln_rst_n_per_lane, rule::is_zero)}, 0},
+     {{whole(tev_sif_serdes_set_ln_rst_n_all_lane, rule::lanes_released)}, 0},
+     failure_shape::none,
+     false,
+     MSG_BAD_LANE_RESET},
 };
 
 void trace_failure(const reset_row& row, unsigned id, u32 asic, u32 quad, u32 value) {
   switch (row.shape) {
-    case failure_shape::asic_quad_value: trace(id, asic, quad, value); break;
-    case failure_shape::action_asic: trace(id, value ? "reset" : "remove reset ", asic); break;
-    case failure_shape::asic_value: trace(id, asic, value); break;
-    case failure_shape::none: break;
+    case failure_shape::asic_quad_value:
+      trace(id, asic, quad, value);
+      break;
+    case failure_shape::action_asic:
+      trace(id, value ? "reset" : "remove reset ", asic);
+      break;
+    case failure_shape::asic_value:
+      trace(id, asic, value);
+      break;
+    case failure_shape::none:
+      break;
   }
 }
 
@@ -248,9 +289,13 @@ tev_status run_side(const reset_row& row, const reset_side& side, bool stops, u3
 tev_status reset(reset_id id, u32 asic, u32 module_type, u32 value) {
   const reset_row& row = kResets[id];
   switch (module_type) {
-    case PELLAN_NIF: return run_side(row, row.nif, row.stop_at_failure, asic, value);
-    case PELLAN_SIF: return run_side(row, row.sif, false, asic, value);
-    default: trace(row.bad_module, asic, module_type); return ERR_ASIC_SW_OK;
+    case PELLAN_NIF:
+      return run_side(row, row.nif, row.stop_at_failure, asic, value);
+    case PELLAN_SIF:
+      return run_side(row, row.sif, false, asic, value);
+    default:
+      trace(row.bad_module, asic, module_type);
+      return ERR_ASIC_SW_OK;
   }
 }
 
@@ -302,37 +347,12 @@ constexpr u32 kSifLanesReady = 0xFF;
 constexpr u32 kSifQuadsReady = 3;
 constexpr u32 kNifLanePositions = 12;
 
-struct poll_outcome {
-  tev_status status;  // the OR of the reads
-  bool ready;
-  u32 left;  // reads left when ready, the ready one counted
-  u32 last;  // the last value read (0 when none was made)
-};
-// Up to pellanRetry reads, each after a sleep of pellanDelay, until done(value).
-template <typename Read, typename Done>
-poll_outcome poll(Read&& read, Done&& done) {
-  poll_outcome out{ERR_ASIC_SW_OK, false, 0, 0};
-  const u32 retries = pellanRetry;
-  for (u32 i = 0; i < retries; ++i) {
-    zt_usleep(pellanDelay);
-    u32 v = 0;
-    out.status |= read(&v);
-    out.last = v;
-    if (done(v)) {
-      out.ready = true;
-      out.left = retries - i;
-      return out;
-    }
-  }
-  return out;
-}
-
 tev_status poll_nif(const poll_row& row, u32 asic) {
   if (row.nif_quad) {
     tev_status st = ERR_ASIC_SW_OK;
     for (u32 q = 0; q < kNifQuads; ++q) {
-      const poll_outcome o =
-          poll([&](u32* v) { return row.nif_quad(asic, 0, 0, q, v); }, [](u32 v) { return v == 1; });
+      const pellan::poll_outcome o =
+          pellan::poll([&](u32* v) { return row.nif_quad(asic, 0, 0, q, v); }, [](u32 v) { return v == 1; });
       st |= o.status;
       if (o.ready)
         trace(row.nif_set, asic, q, o.left);
@@ -341,8 +361,8 @@ tev_status poll_nif(const poll_row& row, u32 asic) {
     }
     return st;
   }
-  const poll_outcome o =
-      poll([&](u32* v) { return row.nif_vector(asic, 0, 0, v); }, [](u32 v) { return v == kNifLanesReady; });
+  const pellan::poll_outcome o = pellan::poll([&](u32* v) { return row.nif_vector(asic, 0, 0, v); },
+                                              [](u32 v) { return v == kNifLanesReady; });
   if (o.ready) {
     trace(row.nif_set, asic, o.left);
     return o.status;
@@ -354,7 +374,8 @@ tev_status poll_nif(const poll_row& row, u32 asic) {
 
 tev_status poll_sif(const poll_row& row, u32 asic) {
   const u32 ready = row.sif_quads ? kSifQuadsReady : kSifLanesReady;
-  const poll_outcome o = poll([&](u32* v) { return row.sif(asic, 0, 0, v); }, [&](u32 v) { return v == ready; });
+  const pellan::poll_outcome o =
+      pellan::poll([&](u32* v) { return row.sif(asic, 0, 0, v); }, [&](u32 v) { return v == ready; });
   if (o.ready) {
     trace(row.sif_set, asic, o.left);
     return o.status;
@@ -368,9 +389,13 @@ tev_status poll_sif(const poll_row& row, u32 asic) {
 tev_status poll(poll_id id, u32 asic, u32 module_type) {
   const poll_row& row = kPolls[id];
   switch (module_type) {
-    case PELLAN_NIF: return poll_nif(row, asic);
-    case PELLAN_SIF: return poll_sif(row, asic);
-    default: trace(row.bad_module, asic, module_type); return row.bad_module_status;
+    case PELLAN_NIF:
+      return poll_nif(row, asic);
+    case PELLAN_SIF:
+      return poll_sif(row, asic);
+    default:
+      trace(row.bad_module, asic, module_type);
+      return row.bad_module_status;
   }
 }
 
@@ -489,7 +514,8 @@ tev_status pellans_reg_read(u32 module_type, u32 asic, u32 core, u32 quad, u32 r
   return ERR_ASIC_SW_OK;
 }
 
-tev_status pellan_serdes_reg_modify(u32 module_type, u32 asic, u32 core, u32 quad, u32 reg, u32 value, u32 mask) {
+tev_status pellan_serdes_reg_modify(u32 module_type, u32 asic, u32 core, u32 quad, u32 reg, u32 value,
+                                    u32 mask) {
   u32 old = 0;
   const tev_status st = pellans_reg_read(module_type, asic, core, quad, reg, &old);
   notice(MSG_MODIFY_READ, reg, old, value);
@@ -550,7 +576,9 @@ int pellan_serdes_read_firmware(u32* size, u8** stream) {
   fseek(f, 0, SEEK_END);
   const long length = ftell(f);
   fseek(f, 0, SEEK_SET);
-  u8* buffer = length < 0 ? nullptr : static_cast<u8*>(__selva_malloc(static_cast<size_t>(length) + 1, "BYTE", "Pellans"));
+  u8* buffer = length < 0
+                   ? nullptr
+                   : static_cast<u8*>(__selva_malloc(static_cast<size_t>(length) + 1, "BYTE", "Pellans"));
   if (!buffer) {
     trace(MSG_FW_NO_MEMORY);
     fclose(f);
@@ -572,7 +600,9 @@ int pellan_serdes_read_firmware(u32* size, u8** stream) {
   return 0;
 }
 
-tev_status pellan_orven_cpu_reset(u32 asic, u32 module_type, u32 value) { return reset(CPU, asic, module_type, value); }
+tev_status pellan_orven_cpu_reset(u32 asic, u32 module_type, u32 value) {
+  return reset(CPU, asic, module_type, value);
+}
 tev_status pellan_orven_serdes_register_reset(u32 asic, u32 module_type, u32 value) {
   return reset(REGISTERS, asic, module_type, value);
 }
@@ -613,8 +643,12 @@ tev_status pellan_orven_serdes_get_quad_cm0_ok_status(u32 asic, u32 module_type)
 tev_status pellan_orven_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 module_type) {
   return poll(CM0_CHNG_PER_QUAD, asic, module_type);
 }
-tev_status pellan_orven_serdes_wait_for_ln_rx_rdy(u32 asic, u32 module_type) { return poll(LN_RX, asic, module_type); }
-tev_status pellan_orven_serdes_wait_for_ln_tx_rdy(u32 asic, u32 module_type) { return poll(LN_TX, asic, module_type); }
+tev_status pellan_orven_serdes_wait_for_ln_rx_rdy(u32 asic, u32 module_type) {
+  return poll(LN_RX, asic, module_type);
+}
+tev_status pellan_orven_serdes_wait_for_ln_tx_rdy(u32 asic, u32 module_type) {
+  return poll(LN_TX, asic, module_type);
+}
 tev_status pellan_orven_serdes_wait_for_ln_stat_rxvalid(u32 asic, u32 module_type) {
   return poll(LN_RXVALID, asic, module_type);
 }
@@ -627,8 +661,9 @@ tev_status pellan_orven_serdes_ln_stat_rxvalid_per_lane(u32 asic, u32 serdes_ind
     return ERR_ASIC_SW_INVALID_PARAM;
   }
   const u32 g = serdes_orven_get_globallane(quad, lane);
-  const poll_outcome o = poll([&](u32* v) { return tev_nif_serdes_get_ln_stat_rxvalid_all_lane(asic, 0, 0, v); },
-                              [&](u32 v) { return (v >> g & 1) != 0; });
+  const pellan::poll_outcome o =
+      pellan::poll([&](u32* v) { return tev_nif_serdes_get_ln_stat_rxvalid_all_lane(asic, 0, 0, v); },
+                   [&](u32 v) { return (v >> g & 1) != 0; });
   if (!o.ready) {
     trace(MSG_LANE_RXVALID_UNSET, asic, g);
     return ERR_ASIC_SW_RETRY_CNT_EXCEEDED;

@@ -22,55 +22,66 @@ pellan_asic_speed_si* pellan_speed_si_tbl = nullptr;
 
 namespace {
 
-#define PELLAN_NIF_MSGS(X)                                                                                          \
-  X(MSG_POP_NUM_ASIC, "Error:Spellan_populate_serdes_speed_tbl failed num_asic %x")                                 \
-  X(MSG_POP_NO_MEMORY, "Error:Spellan_populate_serdes_speed_tbl failed to allocate the table for %d asics")        \
-  X(MSG_POP_NUM_PORTS, "Error:Spellan_populate_serdes_speed_tbl failed num_ports invalid: %x")                      \
-  X(MSG_POP_SERDES, "Error:Spellan_populate_serdes_speed_tbl failed lpn %d,  serdes %d")                            \
-  X(MSG_POP_MAC, "Error:Pellan_populate_serdes_speed_tbl failed lpn %d,  mac %d")                                   \
-  X(MSG_POP_ASIC, "Error:Spellan_populate_serdes_speed_tbl failed asic_num %x")                                     \
-  X(MSG_POP_MODE, "Error:Spellan_populate_serdes_speed_tbl failed port_mode %x")                                    \
-  X(MSG_POP_LANE, "DBG:Pellan populate: lpn %d asic %d core 0 serdes %d lane %d quad %d speed %d port_speed %d "  \
-                  "port_mode %d")                                                                                   \
-  X(MSG_POP_SI, "DBG:Pellan populate: lpn %d asic %d serdes %d si_tbl %p")                                          \
-  X(MSG_TBL_FAILED, "Error:Pellans serdes tbl init nif failed %d")                                                  \
-  X(MSG_BAD_ASIC, "Error:Pellans serdes init nif: no asic_num %d on this board")                                    \
-  X(MSG_INIT_START, "NOTICE:Serdes Init start nif asic_num:%d")                                                     \
-  X(MSG_EXT_REG, "NIF: serdes set nifSerdesExtRegRSTn = 1 asic_num:%d ")                                            \
-  X(MSG_FW_START, "NIF: serdes starting firmware download: asic_num:%d ")                                           \
-  X(MSG_FW_READ_FAILED, "Error:Pellans nif fw dwld: fw file read failed")                                           \
-  X(MSG_FW_READ, "NOTICE:Pellans nif fw dwld: file read sucessfully s pellan_orven_firmware %p size %d")            \
-  X(MSG_FW_MODE, "NOTICE:Pellans nif fw dwld: asic %d pmld_mode %s")                                                \
-  X(MSG_FW_MODE_FAILED, "Error:Pellans nif fw dwld: set pmld_mode failed")                                          \
-  X(MSG_FW_DATA_FAILED, "Error:Pellans nif fw dwld: failed to set data asic %d data %x")                            \
-  X(MSG_FW_DONE, "NOTICE:Success Pellans nif fw downloaded asic:%d")                                                \
-  X(MSG_FW_FAILED, "Error:NIF: Pellan FW download FAILED for asic %d")                                              \
-  X(MSG_SI_NULL, "NOTICE:Pellan SI settings PARAM is NULL.asic_num %d quad_id %d lane %d ")                         \
-  X(MSG_INIT_DONE, "Error:NIF: Pellans serdes init for asic %d core 0 %s, status %d")                               \
-  X(MSG_LANE_SPEED, "NOTICE:Pellans nif set lane speed nif: asic_num %d quad %d lane %d set speed serdes_speed %d " \
-                    "globallane %d ln_ctrl_rate %d ln_ctrl_width %d phy_ctrl_rate1 %d phy_ctrl_rate2 %d "            \
-                    "txclk_sel %d")                                                                                 \
-  X(MSG_SI_WRITE, "NOTICE:Pellan SI settings updated : asic_num %d, quad %d lane %d reg_addr %d, reg_val %d")       \
-  X(MSG_UPD_BAD_ASIC, "Error:NIF: Pellnas update speed invalid param asic_num %d")                                  \
-  X(MSG_UPD_BAD_LANE, "Error:NIF: Pellnas update speed invalid param quad_id %dlane_num %d")                        \
-  X(MSG_UPD_XFI, "NOTICE:NIF: Pellans DYN_UPD XFI asic_num:%dcore %d quad_id %d lane_num %d old_speed %d "          \
-                 "new_speed %d ")                                                                                   \
-  X(MSG_UPD_NO_NEED, "NOTICE:NIF: Pellans NO_DYN_UPD_NEED asic_num: %dcore %d quad_id %d lane_num %d old_speed %d " \
-                     "new_speed %d ")                                                                               \
-  X(MSG_UPD_NEED, "NOTICE:NIF: Pellans DYN_UPD_NEED asic_num: %dcore %d quad_id %d lane_num %d old_speed %d "       \
-                  "new_speed %d ")                                                                                  \
-  X(MSG_UPD_OSGMII, "NOTICE:NIF: Pellans NO_DYN_UPD OSGMII asic_num:%dcore %d quad_id %d lane_num %d old_speed %d " \
-                    "new_speed %d ")                                                                                \
-  X(MSG_UPD_CHANGE, "NOTICE:NIF: Pellans DYN Speed change asic %d core %d serdes %d quad_id %d lane_num %d new "    \
-                    "speed %d ")                                                                                    \
-  X(MSG_UPD_LOOKUP, "DBG:NIF: Pellans SI lookup asic %d mac %d serdes %d port_speed %d port_mode %d port %d si %p")  \
-  X(MSG_UPD_SI_NULL, "NOTICE:NIF: new SI param is NULL asic_num %d, quad_id %dlane_num %d ")                        \
-  X(MSG_UPD_BYPASS, "NOTICE:NIF: Pellans bypass speed chnage as speed programmed matches the incoming speed %d "   \
-                    "quad_id %d")                                                                                   \
-  X(MSG_UPD_NOT_READY, "NOTICE:NIF: Pellan update speed asic_num %d ln_state_chng_rdy is not set for quad %d lane %d ") \
-  X(MSG_UPD_STEP4, "NOTICE:NIF: Pellans update speed fail ln_state_chng_rdy not set step 4")                        \
-  X(MSG_UPD_STEP6, "NOTICE:NIF: Pellans update speed fail ln_state_chng_rdy not set step 6")                        \
-  X(MSG_UPD_NEW_SI_NULL, "NOTICE:NIF: Pellans new SI_PARAM is NULL.asic_num %d, quad_id %d, lane_num %d ")          \
+#define PELLAN_NIF_MSGS(X)                                                                                  \
+  X(MSG_POP_NUM_ASIC, "Error:Spellan_populate_serdes_speed_tbl failed num_asic %x")                         \
+  X(MSG_POP_NO_MEMORY, "Error:Spellan_populate_serdes_speed_tbl failed to allocate the table for %d asics") \
+  X(MSG_POP_NUM_PORTS, "Error:Spellan_populate_serdes_speed_tbl failed num_ports invalid: %x")              \
+  X(MSG_POP_SERDES, "Error:Spellan_populate_serdes_speed_tbl failed lpn %d,  serdes %d")                    \
+  X(MSG_POP_MAC, "Error:Pellan_populate_serdes_speed_tbl failed lpn %d,  mac %d")                           \
+  X(MSG_POP_ASIC, "Error:Spellan_populate_serdes_speed_tbl failed asic_num %x")                             \
+  X(MSG_POP_MODE, "Error:Spellan_populate_serdes_speed_tbl failed port_mode %x")                            \
+  X(MSG_POP_LANE,                                                                                           \
+    "DBG:Pellan populate: lpn %d asic %d core 0 serdes %d lane %d quad %d speed %d port_speed %d "          \
+    "port_mode %d")                                                                                         \
+  X(MSG_POP_SI, "DBG:Pellan populate: lpn %d asic %d serdes %d si_tbl %p")                                  \
+  X(MSG_TBL_FAILED, "Error:Pellans serdes tbl init nif failed %d")                                          \
+  X(MSG_BAD_ASIC, "Error:Pellans serdes init nif: no asic_num %d on this board")                            \
+  X(MSG_INIT_START, "NOTICE:Serdes Init start nif asic_num:%d")                                             \
+  X(MSG_EXT_REG, "NIF: serdes set nifSerdesExtRegRSTn = 1 asic_num:%d ")                                    \
+  X(MSG_FW_START, "NIF: serdes starting firmware download: asic_num:%d ")                                   \
+  X(MSG_FW_READ_FAILED, "Error:Pellans nif fw dwld: fw file read failed")                                   \
+  X(MSG_FW_READ, "NOTICE:Pellans nif fw dwld: file read sucessfully s pellan_orven_firmware %p size %d")    \
+  X(MSG_FW_MODE, "NOTICE:Pellans nif fw dwld: asic %d pmld_mode %s")                                        \
+  X(MSG_FW_MODE_FAILED, "Error:Pellans nif fw dwld: set pmld_mode failed")                                  \
+  X(MSG_FW_DATA_FAILED, "Error:Pellans nif fw dwld: failed to set data asic %d data %x")                    \
+  X(MSG_FW_DONE, "NOTICE:Success Pellans nif fw downloaded asic:%d")                                        \
+  X(MSG_FW_FAILED, "Error:NIF: Pellan FW download FAILED for asic %d")                                      \
+  X(MSG_SI_NULL, "NOTICE:Pellan SI settings PARAM is NULL.asic_num %d quad_id %d lane %d ")                 \
+  X(MSG_INIT_DONE, "Error:NIF: Pellans serdes init for asic %d core 0 %s, status %d")                       \
+  X(MSG_LANE_SPEED,                                                                                         \
+    "NOTICE:Pellans nif set lane speed nif: asic_num %d quad %d lane %d set speed serdes_speed %d "         \
+    "globallane %d ln_ctrl_rate %d ln_ctrl_width %d phy_ctrl_rate1 %d phy_ctrl_rate2 %d "                   \
+    "txclk_sel %d")                                                                                         \
+  X(MSG_SI_WRITE,                                                                                           \
+    "NOTICE:Pellan SI settings updated : asic_num %d, quad %d lane %d reg_addr %d, reg_val %d")             \
+  X(MSG_UPD_BAD_ASIC, "Error:NIF: Pellnas update speed invalid param asic_num %d")                          \
+  X(MSG_UPD_BAD_LANE, "Error:NIF: Pellnas update speed invalid param quad_id %dlane_num %d")                \
+  X(MSG_UPD_XFI,                                                                                            \
+    "NOTICE:NIF: Pellans DYN_UPD XFI asic_num:%dcore %d quad_id %d lane_num %d old_speed %d "               \
+    "new_speed %d ")                                                                                        \
+  X(MSG_UPD_NO_NEED,                                                                                        \
+    "NOTICE:NIF: Pellans NO_DYN_UPD_NEED asic_num: %dcore %d quad_id %d lane_num %d old_speed %d "          \
+    "new_speed %d ")                                                                                        \
+  X(MSG_UPD_NEED,                                                                                           \
+    "NOTICE:NIF: Pellans DYN_UPD_NEED asic_num: %dcore %d quad_id %d lane_num %d old_speed %d "             \
+    "new_speed %d ")                                                                                        \
+  X(MSG_UPD_OSGMII,                                                                                         \
+    "NOTICE:NIF: Pellans NO_DYN_UPD OSGMII asic_num:%dcore %d quad_id %d lane_num %d old_speed %d "         \
+    "new_speed %d ")                                                                                        \
+  X(MSG_UPD_CHANGE,                                                                                         \
+    "NOTICE:NIF: Pellans DYN Speed change asic %d core %d serdes %d quad_id %d lane_num %d new "            \
+    "speed %d ")                                                                                            \
+  X(MSG_UPD_LOOKUP,                                                                                         \
+    "DBG:NIF: Pellans SI lookup asic %d mac %d serdes %d port_speed %d port_mode %d port %d si %p")         \
+  X(MSG_UPD_SI_NULL, "NOTICE:NIF: new SI param is NULL asic_num %d, quad_id %dlane_num %d ")                \
+  X(MSG_UPD_BYPASS,                                                                                         \
+    "NOTICE:NIF: Pellans bypass speed chnage as speed programmed matches the incoming speed %d "            \
+    "quad_id %d")                                                                                           \
+  X(MSG_UPD_NOT_READY,                                                                                      \
+    "NOTICE:NIF: Pellan update speed asic_num %d ln_state_chng_rdy is not set for quad %d lane %d ")        \
+  X(MSG_UPD_STEP4, "NOTICE:NIF: Pellans update speed fail ln_state_chng_rdy not set step 4")                \
+  X(MSG_UPD_STEP6, "NOTICE:NIF: Pellans update speed fail ln_state_chng_rdy not set step 6")                \
+  X(MSG_UPD_NEW_SI_NULL, "NOTICE:NIF: Pellans new SI_PARAM is NULL.asic_num %d, quad_id %d, lane_num %d ")  \
   X(MSG_UPD_FAILED, "Error:Err Dyn_Speed Quad:%d, lane_num:%d eCode:%d")
 VTLOG_MESSAGES(pellan_nif_msgs, PELLAN_NIF_MSGS)
 
@@ -128,18 +139,13 @@ const pellan_si_entry* si_lookup(u32 asic, u32 mac, u32 serdes, u32 port_speed, 
       tolv_config_get_my_board_id(), asic, mac, serdes, port_speed, mode, port));
 }
 
-// Up to pellanRetry reads of the lane's state-change ready flag, each after a sleep.
+// The lane's state-change ready flag, polled.
 tev_status wait_lane_state_change(u32 asic, u32 serdes, u32 quad, u32 lane) {
-  tev_status st = ERR_ASIC_SW_OK;
-  const u32 retries = pellanRetry;
-  for (u32 i = 0; i < retries; ++i) {
-    zt_usleep(pellanDelay);
-    u32 ready = 0;
-    st |= tev_nif_serdes_get_ln_state_chng_rdy_per_lane(asic, 0, 0, serdes, &ready);
-    if (ready == 1) return st;
-  }
-  trace(MSG_UPD_NOT_READY, asic, quad, lane);
-  return st;
+  const pellan::poll_outcome o = pellan::poll(
+      [&](u32* v) { return tev_nif_serdes_get_ln_state_chng_rdy_per_lane(asic, 0, 0, serdes, v); },
+      [](u32 v) { return v == 1; });
+  if (!o.ready) trace(MSG_UPD_NOT_READY, asic, quad, lane);
+  return o.status;
 }
 
 // The decision of a speed change for a lane at code `old`.
@@ -151,12 +157,16 @@ struct speed_decision {
 };
 speed_decision decide(u32 speed, u32 old) {
   switch (speed) {
-    case 1: return {SPEED_SGMII, old == SPEED_OTHER, PORT_SPEED_1, old == SPEED_OTHER ? MSG_UPD_XFI : MSG_UPD_NO_NEED};
+    case 1:
+      return {SPEED_SGMII, old == SPEED_OTHER, PORT_SPEED_1,
+              old == SPEED_OTHER ? MSG_UPD_XFI : MSG_UPD_NO_NEED};
     case 11:
       return old == SPEED_SGMII ? speed_decision{SPEED_OTHER, true, PORT_SPEED_OTHER, MSG_UPD_NEED}
                                 : speed_decision{old, false, PORT_SPEED_OTHER, MSG_UPD_OSGMII};
-    case 10: return {old, false, PORT_SPEED_10, 0};
-    default: return {old, false, PORT_SPEED_OTHER, 0};
+    case 10:
+      return {old, false, PORT_SPEED_10, 0};
+    default:
+      return {old, false, PORT_SPEED_OTHER, 0};
   }
 }
 
@@ -172,8 +182,8 @@ tev_status start_lanes(u32 asic) {
   st |= pellan_orven_serdes_get_cm0_state_chng_rdy_per_quad(asic, PELLAN_NIF);
   for (u32 q = 0; q < kQuads; ++q) {
     for (u32 l = 0; l < kLanesPerQuad; ++l) {
-      st |= pellan_serdes_reg_modify(PELLAN_NIF, asic, 0, q, pellan_orven_lane_reg(kLaneCfgReg, l), kLaneCfgBit,
-                                     kLaneCfgBit);
+      st |= pellan_serdes_reg_modify(PELLAN_NIF, asic, 0, q, pellan_orven_lane_reg(kLaneCfgReg, l),
+                                     kLaneCfgBit, kLaneCfgBit);
       const pellan_quad_speed_si& entry = quad_of(asic, q);
       if (entry.speed[l] != SPEED_SGMII) continue;
       if (entry.si[l])
@@ -203,8 +213,8 @@ int pellan_populate_serdes_speed_and_si_tbl(void) {
   }
   max_asic_num = asics;
   if (asics > 0) {
-    pellan_speed_si_tbl =
-        static_cast<pellan_asic_speed_si*>(__selva_calloc(asics, sizeof(pellan_asic_speed_si), "BYTE", "Pellans"));
+    pellan_speed_si_tbl = static_cast<pellan_asic_speed_si*>(
+        __selva_calloc(asics, sizeof(pellan_asic_speed_si), "BYTE", "Pellans"));
     if (!pellan_speed_si_tbl) {
       trace(MSG_POP_NO_MEMORY, asics);
       max_asic_num = 0;
