@@ -264,6 +264,9 @@ TEST_F(PellanNif, SpeedChangeTakesOnlyLanesOfTheBoard) {
   EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(1, 0, 1, 10, 2, 0), 2u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "invalid param quad_id 65535lane_num 255"));
   EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(1, 0, 1, 9, 2, 0), 0u);
+  fake_tev::reset();
+  EXPECT_EQ(serdes_orven_set_nif_lane_speed(0, 0, 0, 5), u32{ERR_ASIC_SW_INVALID_PARAM}) << "no such row";
+  EXPECT_TRUE(fake_tev::calls().empty());
 }
 
 TEST_F(PellanNif, SiTablesWriteValueAndMaskPerRecord) {

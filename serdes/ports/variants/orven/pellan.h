@@ -6,6 +6,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "devobj.h"
 #include "tev_status.h"
 #include "vtlog.h"
 #include "zemra_types.h"
@@ -38,10 +39,10 @@ typedef struct pellan_asic_speed_si {
   pellan_quad_speed_si quad[3];
 } pellan_asic_speed_si;
 
-#if defined(__SIZEOF_POINTER__) && __SIZEOF_POINTER__ == 4
-static_assert(sizeof(pellan_si_entry) == 16, "SI record");
-static_assert(sizeof(pellan_asic_speed_si) == 96, "per-ASIC speed and SI record");
-static_assert(offsetof(pellan_asic_speed_si, quad[1]) == 32, "quad 1");
+DEVOBJ_LAYOUT_ASSERT(sizeof(pellan_si_entry) == 16, "SI record");
+#if UINTPTR_MAX == 0xFFFFFFFFu
+DEVOBJ_LAYOUT_ASSERT(sizeof(pellan_asic_speed_si) == 96, "per-ASIC speed and SI record");
+DEVOBJ_LAYOUT_ASSERT(offsetof(pellan_asic_speed_si, quad[1]) == 32, "quad 1 after four codes and four tables");
 #endif
 
 // ---------------------------------------------------------------------------
