@@ -8,11 +8,16 @@
 #include "dp_kit.h"
 #include "platformapi.h"
 
-// The network-port objects' creators live with each variant's own objects;
-// a variant without them refuses those types.
+// The network-port and stack-port objects' creators live with each variant's
+// own objects; a library that does not define one imports it, and refuses the
+// type when the process holds none.
 extern "C" {
 __attribute__((weak)) u32 dev_port_mac_create(void** handle, uintptr_t user);
 __attribute__((weak)) u32 dev_port_serdes_create(void** handle, uintptr_t user);
+__attribute__((weak)) u32 dev_port_sli_serdes_create(void** handle, uintptr_t user);
+__attribute__((weak)) u32 dev_port_sif_create(void** handle, uintptr_t user);
+__attribute__((weak)) u32 dev_port_sli_mac_create(void** handle, uintptr_t user);
+__attribute__((weak)) u32 dev_port_rac_group_create(void** handle, uintptr_t user);
 }
 
 namespace {

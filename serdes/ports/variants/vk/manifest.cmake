@@ -33,4 +33,5 @@ serdes_variant(VK
     nif_mac_cmd.cpp
     nif_mac_link.cpp
     nif_mac_maint.cpp
+  LIBS tolv_config etp
   EXPORTS serdes.exports)

@@ -1,0 +1,160 @@
+// The NIF SerDes bring-up of libserdes_ORVEN loaded the way the host does,
+// over the ORVEN driver on the register simulator, with a small model of the
+// pellan quads behind the NIF window and the SerDes status registers, on the
+// virtual clock. The board is this program's: one ASIC, no front-panel port.
+// Each case runs in a process of its own (the bring-up keeps process-wide state).
+#include <map>
+#include <string>
+#include <vector>
+
+#include "loaded_ports.h"
+#include "regdb_families.h"
+#include "regdb_ids.h"
+#include "tolv_config.h"
+#include "vtlog_capture.h"
+#include "zemsim_test.h"
+#include "zos_test.h"
+#include "ztime_test.h"
+
+// The board configuration's answers for a board of one ASIC without ports
+// (the libraries bind them in this program).
+extern "C" {
+u16 tolv_config_get_my_board_id(void) { return 1; }
+u32 tolv_config_get_num_asics(u32) { return 1; }
+u32 tolv_config_get_num_ports(u32) { return 0; }
+u32 tolv_config_get_port_serdes_idx(u32, u32) { return 255; }
+u32 tolv_config_get_port_nif_mac_idx(u32, u32) { return 255; }
+u32 tolv_config_get_port_asic_num(u32, u32) { return 255; }
+u32 tolv_config_get_port_mode(u32, u32) { return 255; }
+const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, u32, u32, u32*) {
+  return nullptr;
+}
+}
+
+namespace {
+
+constexpr const char* kFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.verilog";
+constexpr u32 kUsedLanes = 10;  // of twelve lane positions
+
+// Three pellan quads: a 15-bit register space each behind the NIF window,
+// the program-load bytes, and status bits that follow the reset lines: a
+// quad whose CPU runs is ready for state changes, a quad out of CMU reset is
+// ok, and a lane in use out of reset is ready and valid.
+class PellanQuads {
+ public:
+  using resolve = std::function<u32(u16 reg)>;
+  explicit PellanQuads(resolve at) : at_(std::move(at)) {
+    zemsim_test::on_write(at_(reg::NifSerdesAccAddrReg), [this](u32, u32 v, u32) { return latched_ = v; });
+    zemsim_test::on_write(at_(reg::NifSerdesAccCtlReg),
+                          [this](u32, u32 v, u32) { return space[slot()] = v; });
+    zemsim_test::on_read(at_(reg::NifSerdesAccCtlReg), [this](u32, u32) { return space[slot()]; });
+    zemsim_test::on_write(at_(reg::NifOrvenPmldData), [this](u32, u32 v, u32) {
+      pmld.push_back(v);
+      return v;
+    });
+    zemsim_test::on_read(at_(reg::NifOrvenSerdesStatus0), [this](u32, u32) { return status0(); });
+    zemsim_test::on_read(at_(reg::NifOrvenSerdesStatus1), [this](u32, u32) { return status1(0); });
+    zemsim_test::on_read(at_(reg::NifOrvenSerdesStatus1) + 4, [this](u32, u32) { return status1(1); });
+  }
+  bool cpu_held(u32 quad) const { return quad_cfg(quad) & 1; }
+  bool lane_released(u32 lane) const {
+    return zemsim_test::peek(at_(reg::NifOrvenSerdesPerLaneCfgN[lane])) & 1;
+  }
+
+  std::map<std::pair<u32, u32>, u32> space;  // (quad, offset)
+  std::vector<u32> pmld;
+
+ private:
+  std::pair<u32, u32> slot() const { return {(latched_ >> 15) & 3, latched_ & 0x7FFF}; }
+  u32 quad_cfg(u32 quad) const { return zemsim_test::peek(at_(reg::NifOrvenSerdesPerQuadCfgN[quad])); }
+  bool cpu_runs(u32 quad) const { return !cpu_held(quad) && (quad_cfg(quad) >> 17 & 1); }
+  bool cmu_out_of_reset(u32 quad) const { return quad_cfg(quad) >> 13 & 1; }
+  template <typename Pred>
+  u32 lanes(Pred p) const {
+    u32 v = 0;
+    for (u32 g = 0; g < kUsedLanes; ++g)
+      if (p(g)) v |= 1u << g;
+    return v;
+  }
+  u32 status0() const {
+    u32 v = 0;
+    for (u32 q = 0; q < 3; ++q) v |= u32{cmu_out_of_reset(q)} << (18 + q) | u32{cpu_runs(q)} << (21 + q);
+    return v;
+  }
+  // ln_rx_rdy at word 0 bits 4-15, ln_stat_rxvalid at bits 16-27; ln_state_chng_rdy
+  // at word 1 bits 12-23; ln_tx_rdy at word 1 bits 24-31, then word 0 bits 0-3.
+  u32 status1(u32 word) const {
+    const u32 ready = lanes([this](u32 g) { return lane_released(g); });
+    if (word == 0) return ready << 4 | ready << 16 | ready >> 8;
+    const u32 changing = lanes([this](u32 g) { return cpu_runs(g >> 2); });
+    return changing << 12 | (ready & 0xFF) << 24;
+  }
+  resolve at_;
+  u32 latched_ = 0;
+};
+
+class PellanOnSim : public LoadedPorts {
+ protected:
+  static void SetUpTestSuite() { load("ORVEN"); }
+  static u32 address(u16 reg_id) {
+    u32 a = 0;
+    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a),
+              ERR_ASIC_SW_OK);
+    return a;
+  }
+  void SetUp() override {
+    ASSERT_NE(serdes, nullptr);
+    zemsim_test::reset();
+    vtlog_clear();
+    unsetenv("SW_TARVO_BASE");
+    quads = std::make_unique<PellanQuads>(address);
+  }
+  u32 vendor_init() {
+    using init = u32 (*)(u32, u32, u32, u32);
+    return fn<init>("dev_serdes_vendor_init")(0, 0, 0, 0);
+  }
+  ZosFakeRoot root;
+  VirtualClock clock;
+  std::unique_ptr<PellanQuads> quads;
+};
+
+TEST_F(PellanOnSim, PortlessBoardBringsTheNifUp) {
+  root.write_file(kFirmware, "@0000\n12 34 56\nab\n");
+  EXPECT_EQ(vendor_init(), 0u) << vtlog_dump();
+  EXPECT_EQ(quads->pmld, (std::vector<u32>{0x12, 0x34, 0x56, 0xAB}));
+  for (u32 q = 0; q < 3; ++q) {
+    EXPECT_FALSE(quads->cpu_held(q)) << q;
+    for (u32 l = 0; l < 4; ++l) EXPECT_EQ((quads->space[{q, 0x26D0 + l * 0x800}]), 0x80u) << q << " " << l;
+  }
+  for (u32 g = 0; g < kUsedLanes; ++g) EXPECT_TRUE(quads->lane_released(g)) << g;
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes Init: asic_num 0 ln_rx_rdy is set retry 5"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes Init: asic_num 0 quad 2 cm0_ok is set retry 5"));
+  EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "not set"), 0u) << vtlog_dump();
+  EXPECT_GE(clock.slept_us(), 2201000u);
+  EXPECT_LT(clock.slept_us(), 2300000u);
+  EXPECT_EQ(fn<u32*>("asic_ready")[0], 1u);
+  // Once per ASIC; the window reads back what it wrote.
+  EXPECT_EQ(vendor_init(), 0u);
+  EXPECT_EQ(quads->pmld.size(), 4u);
+  using write = tev_status (*)(u32, u32, u32, u32, u32, u32);
+  using read = tev_status (*)(u32, u32, u32, u32, u32, u32*);
+  EXPECT_EQ(fn<write>("pellans_reg_write")(0, 0, 0, 1, 0x7123, 0xBEEF), ERR_ASIC_SW_OK);
+  u32 v = 0;
+  EXPECT_EQ(fn<read>("pellans_reg_read")(0, 0, 0, 1, 0x7123, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0xBEEFu);
+  EXPECT_EQ((quads->space[{1, 0x7123}]), 0xBEEFu);
+}
+
+TEST_F(PellanOnSim, FailedDownloadHoldsTheCpusAndIsNotRepeated) {
+  EXPECT_EQ(vendor_init(), 2u) << "the firmware file is missing";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellan FW download FAILED for asic 0"));
+  for (u32 q = 0; q < 3; ++q) EXPECT_TRUE(quads->cpu_held(q)) << q;
+  root.write_file(kFirmware, "12 34\n");
+  EXPECT_EQ(vendor_init(), 0u);
+  EXPECT_TRUE(quads->pmld.empty());
+  for (u32 q = 0; q < 3; ++q) EXPECT_TRUE(quads->cpu_held(q)) << q;
+}
+
+}  // namespace

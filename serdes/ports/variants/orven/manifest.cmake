@@ -1,0 +1,10 @@
+# libserdes_ORVEN: the common body and the variant's own sources (the pellan
+# SerDes core and the NIF SerDes bring-up over the ORVEN driver's SerDes
+# control). No SerDes-kit layer: it links the board configuration only.
+serdes_variant(ORVEN
+  SOURCES
+    variant.cpp
+    pellan_core.cpp
+    pellan_nif.cpp
+  LIBS tolv_config
+  EXPORTS serdes.exports)
