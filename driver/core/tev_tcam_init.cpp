@@ -3,6 +3,7 @@
 // entries.
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ extern "C" {
 
 tev_status _tev_tcam_mem_pre_asic_init(u32) { return ERR_ASIC_SW_OK; }
 
-tev_status _tev_tcam_mem_asic_init(u32 asic) {
+TEV_REPLACEABLE tev_status _tev_tcam_mem_asic_init(u32 asic) {
   tev_status st = tev::reg_write(asic, reg::SecIngressTcam, tev::kEveryEntry, kSecIngressInitial);
   st |= tev::reg_write(asic, reg::SecEgressTcam, tev::kEveryEntry, kSecEgressInitial);
   st |= tev::reg_write(asic, reg::MscIngSakTcam, {.tla = tev::kAllTlas, .entry = tev::kAllEntries},
