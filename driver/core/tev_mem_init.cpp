@@ -3,6 +3,7 @@
 #include "tev_api.h"
 #include "tev_mem_zero_fill.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 #include "tev_trace.h"
 #include "tev_variant.h"
 
@@ -75,7 +76,7 @@ tev_status _tev_mem_pre_asic_init(u32 asic) {
   return tev::zero_fill(asic, kPreListMemories, tev::on_fail::or_all);
 }
 
-tev_status _tev_mem_asic_init(u32 asic) {
+TEV_REPLACEABLE tev_status _tev_mem_asic_init(u32 asic) {
   return tev::each(kDffPaths, tev::on_fail::stop, [asic](const dff_path& path) { return dff_path_init(asic, path); });
 }
 

@@ -4,6 +4,7 @@
 // core 0, TLA 0, instance 0.
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_stats_memories.h"
 
 namespace {
 
@@ -11,9 +12,9 @@ using tev::field_value;
 
 // A counter of a port's entry read straight into its slot: kept where the
 // read failed. A port past the counter memory is refused (0x8) rather than
-// read from past the table.
+// read from past the table. The fields are named in the split memories.
 tev_status read_counter(u32 asic, const kel_field_ref& f, u32 port, u64* slot) {
-  return tev::field_read_in_table(asic, f, {.entry = port}, slot);
+  return tev::field_read_in_table(asic, tev::stats_field(f), {.entry = port}, slot);
 }
 
 struct counter_slot {

@@ -2,6 +2,7 @@
 // and the bubble-insert periods of the CMM and FPE blocks.
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -82,6 +83,9 @@ tev_status sqs_dpu_buffer_size(u32 asic) {
 }
 
 tev_status esm_port_zero_queues(u32 asic) {
+  if (tev_variant_esm_group_prelude) {
+    if (tev_status st = tev_variant_esm_group_prelude(asic)) return st;
+  }
   for (u32 e = 0; e < 8; ++e) {
     if (tev_status st =
             tev::reg_write(asic, reg::EsmPortZeroQueueProfile, {.entry = e}, esm_port_zero_queue_profiles[e]))

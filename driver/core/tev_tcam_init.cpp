@@ -3,6 +3,7 @@
 // entries.
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ constexpr u32 kSecEgressInitial[2] = {0xFFFFFFFF, 0xFFFFFFFF};
 
 extern "C" {
 
-tev_status _tev_tcam_mem_asic_init(u32 asic) {
+TEV_REPLACEABLE tev_status _tev_tcam_mem_asic_init(u32 asic) {
   tev_status st = tev::reg_write(asic, reg::SecIngressTcam, tev::kEveryEntry, kSecIngressInitial);
   st |= tev::reg_write(asic, reg::SecEgressTcam, tev::kEveryEntry, kSecEgressInitial);
   st |= tev::reg_write(asic, reg::MscIngSakTcam, {.tla = tev::kAllTlas, .entry = tev::kAllEntries},

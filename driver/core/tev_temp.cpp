@@ -7,6 +7,7 @@
 
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_temp_walk.h"
 #include "tev_trace.h"
 #include "tev_variant.h"
 
@@ -16,16 +17,6 @@ namespace {
   X(MSG_RAW, "TEV ASIC TEMP: Temperature sensor raw data = 0x%llx for sensor id = %d\n") \
   X(MSG_INVALID, "TEV ASIC TEMP: Invalid temperature data\n")
 VTLOG_MESSAGES(tev_temp_msgs, TEV_TEMP_MSGS)
-
-// Operations of the command table.
-enum temp_op : u32 {
-  kClearData = 0,
-  kSleep = 1,
-  kInstruction = 2,
-  kShiftData = 3,
-  kEnd = 4,
-  kTdrSize = 5,
-};
 
 // Commands of the controller, written as a whole register: idle (both reset
 // bars high), in reset (everything low), and one data shift with capture and
@@ -76,42 +67,12 @@ tev_status shift_data(u32 asic, u64 data, u64* reading) {
   return tev::field_read(asic, fld::SupDftC2JdrReadData_dataOut, {}, reading);
 }
 
-// Runs the command table for one sensor; *reading is the last answer captured.
-tev_status run_sequence(u32 asic, u32 sensor, u64* reading) {
-  if (tev_status st = settled(asic, kIdle)) return st;
-  if (tev_status st = settled(asic, kInReset)) return st;
-  if (tev_status st = command(asic, kIdle)) return st;
-  // The table is walked to its end marker, and never past its last row.
-  for (const temp_seq_step& step : zemvk_temp_seq) {
-    tev_status st = ERR_ASIC_SW_OK;
-    switch (step.op) {
-      case kClearData:
-        st = tev::field_write(asic, fld::SupDftC2JdrWriteData_dataIn, {}, u32{0});
-        break;
-      case kSleep:
-        zt_usleep(step.a);
-        break;
-      // The instruction is the selected sensor's, whatever the row carries.
-      case kInstruction:
-        st = whole(asic, reg::SupDftC2JdrCmdInstruction, fld::SupDftC2JdrCmdInstruction_jtagInstruction,
-                   zemvk_temp_sensor_ir[sensor].instruction);
-        break;
-      case kShiftData:
-        st = shift_data(asic, u64{step.b} << 32 | step.a, reading);
-        break;
-      case kEnd:
-        tev::trace_debug(tev_temp_msgs, MSG_RAW, static_cast<unsigned long long>(*reading),
-                         static_cast<int>(sensor));
-        return command(asic, kInReset);
-      case kTdrSize:
-        st = whole(asic, reg::SupDftC2JdrCmdTdrSize, fld::SupDftC2JdrCmdTdrSize_tdrSize, step.a);
-        break;
-      default:
-        break;
-    }
-    if (st != ERR_ASIC_SW_OK) return st;
-  }
-  return ERR_ASIC_SW_OK;
+// The VK table's rows: operands a and b; an instruction is the selected
+// sensor's, whatever the row carries.
+tev::temp::step decode(const temp_seq_step& row, u32 sensor) {
+  if (row.op == tev::temp::kInstruction) return {row.op, zemvk_temp_sensor_ir[sensor].instruction};
+  if (row.op == tev::temp::kShiftData) return {row.op, u64{row.b} << 32 | row.a};
+  return {row.op, row.a};
 }
 
 // Every term fits in 64 bits for a 10-bit code; one truncating division.
@@ -122,7 +83,43 @@ s64 degrees(u64 reading) {
 
 }  // namespace
 
+namespace tev::temp {
+
+tev_status start(u32 asic) {
+  if (tev_status st = settled(asic, kIdle)) return st;
+  if (tev_status st = settled(asic, kInReset)) return st;
+  return command(asic, kIdle);
+}
+
+tev_status run_step(u32 asic, const step& s, u64* reading) {
+  switch (s.kind) {
+    case kClearData:
+      return tev::field_write(asic, fld::SupDftC2JdrWriteData_dataIn, {}, u32{0});
+    case kSleep:
+      zt_usleep(static_cast<u32>(s.value));
+      return ERR_ASIC_SW_OK;
+    case kInstruction:
+      return whole(asic, reg::SupDftC2JdrCmdInstruction, fld::SupDftC2JdrCmdInstruction_jtagInstruction,
+                   static_cast<u32>(s.value));
+    case kShiftData:
+      return shift_data(asic, s.value, reading);
+    case kTdrSize:
+      return whole(asic, reg::SupDftC2JdrCmdTdrSize, fld::SupDftC2JdrCmdTdrSize_tdrSize, static_cast<u32>(s.value));
+    default:
+      return ERR_ASIC_SW_OK;
+  }
+}
+
+tev_status finish(u32 asic, u32 sensor, u64 reading) {
+  tev::trace_debug(tev_temp_msgs, MSG_RAW, static_cast<unsigned long long>(reading), static_cast<int>(sensor));
+  return command(asic, kInReset);
+}
+
+}  // namespace tev::temp
+
 extern "C" {
+
+using namespace tev::temp;
 
 const temp_seq_step zemvk_temp_seq[TEV_TEMP_SEQ_STEPS] = {
     {kClearData, 0, 0, 0},      {kSleep, 0, 2, 0},          {kTdrSize, 0, 16, 0},
@@ -149,7 +146,8 @@ TEV_REPLACEABLE tev_status tev_asic_temp_get(u32 asic, u32 sensor, u32* temperat
     return ERR_ASIC_SW_INVALID_PARAM;
   }
   u64 reading = 0;
-  if (run_sequence(asic, sensor, &reading) != ERR_ASIC_SW_OK) {
+  const auto of_sensor = [sensor](const temp_seq_step& row) { return decode(row, sensor); };
+  if (tev::temp::walk(asic, sensor, zemvk_temp_seq, of_sensor, &reading) != ERR_ASIC_SW_OK) {
     *temperature = 0;
     return ERR_ASIC_SW_UNSUPPORTED_FEATURE;
   }

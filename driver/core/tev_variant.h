@@ -1,5 +1,6 @@
 // Facts that differ per ASIC variant, defined in driver/variants/<variant>/.
 #pragma once
+#include "tev_status.h"
 #include "zemra_types.h"
 
 // Device id handed to the access layer when the driver creates a device.
@@ -23,6 +24,11 @@ extern const u16 tev_variant_nif_ts_fifo_mem;
 // initialisation no stack-link path, and the port link-fault words no
 // stack-link word.
 extern const u32 tev_variant_no_sli_block;
+
+// A step the variant adds to post-initialisation just before the ESM queue
+// and port-group profiles, or null. Its failure stands for that group's: the
+// profiles are then not written and its status is the group's.
+extern tev_status (*const tev_variant_esm_group_prelude)(u32 asic);
 
 // Marks an operation of the common body that a variant may define again
 // (REPLACE in its manifest): the common definition is weak, so the variant's

@@ -5,6 +5,7 @@
 #include "nif_internal.h"
 #include "regdb_families.h"
 #include "tev_kit.h"
+#include "tev_stats_memories.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ tev_status tev_nif_asic_init(u32 asic, u32, u32 mac12) {
 }
 
 tev_status tev_nif_nru_init(u32 asic) {
-  return tev::zero_fill(asic, nif::kStatsMemories, tev::on_fail::or_all);
+  return tev::zero_fill(asic, tev::stats_memories(nif::kStatsMemories), tev::on_fail::or_all);
 }
 
 // A limit that cannot be read counts as off.

@@ -57,7 +57,8 @@ constexpr u32 kStatsCounterCount = 95;
 extern const stats_counter kStatsCounters[kStatsCounterCount];
 // Null for an id that names no counter.
 const stats_counter* stats_counter_of(u32 id);
-// The statistics memories, in zero-fill order.
+// The statistics memories, in zero-fill order (split; tev::stats_memories
+// gives the variant's).
 constexpr u32 kStatsMemoryCount = 11;
 extern const u16 kStatsMemories[kStatsMemoryCount];
 

@@ -8,6 +8,8 @@
 
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_stats_memories.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -68,7 +70,7 @@ tev_status tev_nif_set_tx_pause_generator_mode(u32 asic, u32, u32, u32 port, u32
   return tev::field_write(asic, fld::NifPauseControl_txPauseGeneratorMode, {.entry = port}, mode);
 }
 
-tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32, u32, u32 port, u64 speed, u32 write) {
+TEV_REPLACEABLE tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32, u32, u32 port, u64 speed, u32 write) {
   u32 mhz = 0;
   if (tev_status st = tev_get_asic_core_freq_in_mhz(asic, &mhz)) return st;
   timer_row row{};
@@ -147,13 +149,14 @@ tev_status tev_qim_get_bcn_nif_stats(u32 asic, u32, u32, u32 port, u32* counts) 
       fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
       fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
   };
-  tev::image_of<reg::NifTxFrameDestinationGroupStats0> img;
-  if (tev_status st = tev::reg_read(asic, reg::NifTxFrameDestinationGroupStats0, {.entry = port}, img.w)) return st;
+  tev::image_of<reg::NifTxFrameDestinationGroupStats0, reg::NifTxFrameDestinationGroupStats> img;
+  const u16 memory = tev::stats_memory(reg::NifTxFrameDestinationGroupStats0);
+  if (tev_status st = tev::reg_read(asic, memory, {.entry = port}, img.w)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   for (size_t i = 0; i < std::size(kCos); ++i) {
     u64 v = 0;
-    st |= tev::field_get(asic, kCos[i], img.w, &v);
-    counts[i] = static_cast<u32>(v);  // the low 32 bits of the 36-bit counter
+    st |= tev::field_get(asic, tev::stats_field(kCos[i]), img.w, &v);
+    counts[i] = static_cast<u32>(v);  // the low 32 bits of a 36-bit counter
   }
   return st;
 }

@@ -7,10 +7,12 @@
 
 #include "nif_internal.h"
 #include "tev_kit.h"
+#include "tev_stats_memories.h"
 
 namespace nif {
 
-// Counter id k is row k - 1.
+// Counter id k is row k - 1; the fields are named in the split memories
+// (tev::stats_field gives the variant's).
 const stats_counter kStatsCounters[kStatsCounterCount] = {
     {fld::NifRxByteDestinationGroupStats0_rxUnicastBytes, 64},  // 1
     {fld::NifRxByteDestinationGroupStats0_rxMulticastBytes, 64},  // 2
@@ -137,7 +139,8 @@ static_assert(sizeof(nif_rx_stats_record) == kRxCounters * sizeof(u64) &&
 void read_counters(u32 asic, u32 port, u32 first, u32 count, u64* slots) {
   for (u32 k = 0; k < count; ++k) {
     u64 value = 0;
-    if (tev::field_read(asic, kStatsCounters[first + k].field, {.entry = port}, &value) == ERR_ASIC_SW_OK)
+    if (tev::field_read(asic, tev::stats_field(kStatsCounters[first + k].field), {.entry = port}, &value) ==
+        ERR_ASIC_SW_OK)
       slots[k] = value;
   }
 }

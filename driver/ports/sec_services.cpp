@@ -11,6 +11,7 @@
 #include "regdb_families.h"
 #include "sec_internal.h"
 #include "tev_record.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -206,7 +207,7 @@ tev_status tev_asic_set_capwap_flow_bit(u32 asic, u32, u32 index, u32 value, u32
 
 // Services 2 and 3 also stop the matching set-ups' lookup programming, on
 // every ASIC, whatever the write returned.
-tev_status tev_sec_control_set(u32 asic, u32, u32 service) {
+TEV_REPLACEABLE tev_status tev_sec_control_set(u32 asic, u32, u32 service) {
   if (service >= std::size(kControls)) return ERR_ASIC_SW_OK;
   const tev_status st = tev::field_write(asic, kControls[service], {}, u8{1});
   if (service == kInssecBypassService) g_bypass.inssec_sa_index_gen_bypassed = 1;
@@ -214,17 +215,17 @@ tev_status tev_sec_control_set(u32 asic, u32, u32 service) {
   return st;
 }
 
-tev_status tev_sec_macsec_tag_check_control(u32 asic) {
+TEV_REPLACEABLE tev_status tev_sec_macsec_tag_check_control(u32 asic) {
   return tev::write_from_zero(asic, reg::SecMacSecTagChkControl, {}, kTagChecksOff, on_fail::or_all);
 }
 
 tev_status tev_sec_invalidate_sa(u32 asic, u32, u32 sa) {
   return entry_write(asic, reg::SecSAEntryTable, sa, tev::zero_image);
 }
-tev_status tev_sec_ingress_tcam_reset(u32 asic, u32, u32 entry) {
+TEV_REPLACEABLE tev_status tev_sec_ingress_tcam_reset(u32 asic, u32, u32 entry) {
   return entry_write(asic, reg::SecIngressTcam, entry, ones());
 }
-tev_status tev_sec_egress_tcam_reset(u32 asic, u32, u32 entry) {
+TEV_REPLACEABLE tev_status tev_sec_egress_tcam_reset(u32 asic, u32, u32 entry) {
   return entry_write(asic, reg::SecEgressTcam, entry, ones());
 }
 

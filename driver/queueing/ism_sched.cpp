@@ -7,6 +7,7 @@
 #include "sched_maps.h"
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ tev_status tev_qim_ism_spg_config(u32 asic, u32 core, const ism_spg_layout* cfg,
   return st | tev::field_write(asic, fld::IsmControl_superPGShaperEnable, {}, 1);
 }
 
-tev_status tev_qim_ism_spg_adj_frame_len(u32 asic, u32, u32 mhz) {
+TEV_REPLACEABLE tev_status tev_qim_ism_spg_adj_frame_len(u32 asic, u32, u32 mhz) {
   const frame_len* row = std::find_if(std::begin(kAdjFrameLen), std::end(kAdjFrameLen),
                                       [mhz](const frame_len& r) { return mhz <= r.up_to_mhz; });
   const tev::at c{.entry = kAdjFrameLenEntry};

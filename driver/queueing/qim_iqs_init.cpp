@@ -3,6 +3,7 @@
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_stats_memories.h"
 
 #include <iterator>
 
@@ -155,7 +156,7 @@ tev_status tev_qim_iqs_asic_init(u32 asic) {
 }
 
 tev_status tev_qim_sli_stats_init(u32 asic) {
-  return tev::zero_fill(asic, kSliStatsMemories, on_fail::or_all);
+  return tev::zero_fill(asic, tev::stats_memories(kSliStatsMemories), on_fail::or_all);
 }
 
 }  // extern "C"

@@ -61,6 +61,13 @@ tev_status run(u32 asic, void* record, const visit (&visits)[N]) {
   return run(asic, record, visits, N);
 }
 
+// What the drop FIFO's flag byte of an entry tells: that the entry counts
+// frames (VK's field) or bytes (VN's).
+enum class drop_flag : u8 { frame_count, byte_count };
+// The AQM and drop snapshots with the drop FIFO flag of the variant.
+tev_status aqm_stats(u32 asic, qim_aqm_stats* out, drop_flag flag);
+tev_status drop_stats(u32 asic, qim_drop_stats* out, drop_flag flag);
+
 }  // namespace qim::snap
 
 // A counter of a record: the member (a counter or an array of them) and the field it comes from.

@@ -119,12 +119,15 @@ constexpr u32 kEqcPorts = 85;
 constexpr u32 kEgressQueues = 544;
 constexpr u32 kEsmPorts = 52;
 
+// The drop FIFO's flag byte per entry is the field DropFlag (the databases
+// name the entry's bit 0 by what it tells: frame or byte count).
 #define AQM(member, f) QIM_SNAP_COL(qim_aqm_stats, member, f)
+template <const kel_field_ref& DropFlag>
 const visit kAqm[] = {
     {{{reg::AqmRedBcnSent, {AQM(bcnSent, fld::AqmRedBcnSent_bcnSntCnt)}}}, 1, rule::ignored},
     {{{reg::AqmAfdDropBobFifo,
        {AQM(afdDropFifoData, fld::AqmAfdDropBobFifo_fifoReadData),
-        AQM(afdDropFifoIsFrameCount, fld::AqmAfdDropBobFifo_isFrameCount)}}},
+        AQM(afdDropFifoIsFrameCount, DropFlag)}}},
      kAfdDropFifoEntries,
      rule::ignored},
     {{{reg::AqmAfdDropStats,
@@ -172,10 +175,11 @@ const visit kIqs[] = {
 #undef IQS
 
 #define DROP(member, f) QIM_SNAP_COL(qim_drop_stats, member, f)
+template <const kel_field_ref& DropFlag>
 const visit kDrop[] = {
     {{{reg::AqmAfdDropBobFifo,
        {DROP(afdDropFifoData, fld::AqmAfdDropBobFifo_fifoReadData),
-        DROP(afdDropFifoIsFrameCount, fld::AqmAfdDropBobFifo_isFrameCount)}}},
+        DROP(afdDropFifoIsFrameCount, DropFlag)}}},
      kAfdDropFifoEntries,
      rule::ignored},
     {{{reg::AqmAfdDropStats,
@@ -263,15 +267,28 @@ tev_status snapshot(u32 asic, Record* out, const visit (&visits)[N]) {
 
 }  // namespace
 
+namespace qim::snap {
+
+tev_status aqm_stats(u32 asic, qim_aqm_stats* out, drop_flag flag) {
+  return flag == drop_flag::byte_count ? snapshot(asic, out, kAqm<fld::AqmAfdDropBobFifo_isByteCount>)
+                                       : snapshot(asic, out, kAqm<fld::AqmAfdDropBobFifo_isFrameCount>);
+}
+tev_status drop_stats(u32 asic, qim_drop_stats* out, drop_flag flag) {
+  return flag == drop_flag::byte_count ? snapshot(asic, out, kDrop<fld::AqmAfdDropBobFifo_isByteCount>)
+                                       : snapshot(asic, out, kDrop<fld::AqmAfdDropBobFifo_isFrameCount>);
+}
+
+}  // namespace qim::snap
+
 extern "C" {
 
 // The AQM and drop snapshots are replaced by the VN build (its drop FIFO flag).
 TEV_REPLACEABLE tev_status tev_qim_get_aqm_stats(u32 asic, u32, qim_aqm_stats* out) {
-  return snapshot(asic, out, kAqm);
+  return qim::snap::aqm_stats(asic, out, qim::snap::drop_flag::frame_count);
 }
 tev_status tev_qim_get_iqs_stats(u32 asic, u32, qim_iqs_stats* out) { return snapshot(asic, out, kIqs); }
 TEV_REPLACEABLE tev_status tev_qim_get_drop_stats(u32 asic, u32, qim_drop_stats* out) {
-  return snapshot(asic, out, kDrop);
+  return qim::snap::drop_stats(asic, out, qim::snap::drop_flag::frame_count);
 }
 tev_status tev_qim_get_sqs_stats(u32 asic, u32, qim_sqs_stats* out) { return snapshot(asic, out, kSqs); }
 tev_status tev_qim_get_eqc_stats(u32 asic, u32, qim_eqc_stats* out) { return snapshot(asic, out, kEqc); }

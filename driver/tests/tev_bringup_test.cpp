@@ -3,6 +3,7 @@
 // the neighbouring blocks, the copy-strip control and the ASIC identity.
 #include "kel_fault.h"
 #include "tev_bringup_fixture.h"
+#include "tev_stats_memories.h"
 
 namespace {
 
@@ -186,10 +187,12 @@ TEST_F(Step, MoreDepartureSelectorsThanTheBlockHasStopTheBringUp) {
 }
 
 TEST_F(Step, StatisticsClearsCoverEveryEntry) {
-  const u16 nif[] = {reg::NifRxByteDestinationGroupStats0, reg::NifRxPortStatusGroupStats0,
-                     reg::NifTxSizeGroupStats0};
-  const u16 sli[] = {reg::SliRxByteDestinationGroupStats0, reg::SliTxIdleByteGroupStats0,
-                     reg::SliTxSizeGroupStats0};
+  // Named by the split memories; a variant with the unsplit ones clears those.
+  const auto own = [](u16 split) { return tev::stats_memory(split); };
+  const u16 nif[] = {own(reg::NifRxByteDestinationGroupStats0), own(reg::NifRxPortStatusGroupStats0),
+                     own(reg::NifTxSizeGroupStats0)};
+  const u16 sli[] = {own(reg::SliRxByteDestinationGroupStats0), own(reg::SliTxIdleByteGroupStats0),
+                     own(reg::SliTxSizeGroupStats0)};
   for (u16 r : nif) poison(r);
   ASSERT_EQ(tev_nif_nru_init(0), ERR_ASIC_SW_OK);
   for (u16 r : nif) EXPECT_TRUE(corners_hold(r, 0));
@@ -199,10 +202,10 @@ TEST_F(Step, StatisticsClearsCoverEveryEntry) {
   for (u16 r : sli) EXPECT_TRUE(corners_hold(r, 0));
   const std::vector<kelfault::entry_write> w = kelfault::writes();
   ASSERT_EQ(w.size(), 22u);
-  EXPECT_EQ(w[0], (kelfault::entry_write{reg::NifRxByteDestinationGroupStats0, 0, 0, 0, 0xFFFF}));
-  EXPECT_EQ(w[10].reg, reg::NifTxSizeGroupStats0);
-  EXPECT_EQ(w[17], (kelfault::entry_write{reg::SliTxCollisionGroupStatsCore0, 0, 0, 0, 0xFFFF}));
-  EXPECT_EQ(w[18].reg, reg::SliTxFrameDestinationGroupStats0) << "the collision statistics are cleared once";
+  EXPECT_EQ(w[0], (kelfault::entry_write{own(reg::NifRxByteDestinationGroupStats0), 0, 0, 0, 0xFFFF}));
+  EXPECT_EQ(w[10].reg, own(reg::NifTxSizeGroupStats0));
+  EXPECT_EQ(w[17], (kelfault::entry_write{own(reg::SliTxCollisionGroupStatsCore0), 0, 0, 0, 0xFFFF}));
+  EXPECT_EQ(w[18].reg, own(reg::SliTxFrameDestinationGroupStats0)) << "the collision statistics are cleared once";
 }
 
 TEST_F(Step, CopyStripControlKeepsTheOtherFields) {

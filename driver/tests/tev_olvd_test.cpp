@@ -1,6 +1,7 @@
 // Online-diagnostics hooks: the frame matcher, the frame and unicast counters
 // of a port, and the scratch-register test.
 #include "tev_field_fixture.h"
+#include "tev_stats_memories.h"
 
 namespace {
 
@@ -9,20 +10,22 @@ constexpr u64 kMarker = 0x5A5A5A5A5A5A5A5Aull;
 
 class Olvd : public FieldBringUp {
  protected:
-  // The counters as they arrive: widths 32, 36 and 64 bits, above 2^32 where they can be.
+  // The counters as they arrive: widths 32, 36 and 64 bits, above 2^32 where
+  // they can be (the unsplit memories count frames in 32 bits).
+  static u64 frames(u64 v) { return kVariant == variant::VN ? v & 0xFFFFFFFF : v; }
   static void plant_counters() {
-    plant(fld::NifTxPortStatusGroupStatsCore0_olvdFramesDropped, 0xFFFFFFFF, kPort);
-    plant(fld::NifTxPortStatusGroupStatsCore0_olvdFramesTruncated, 7, kPort);
-    plant(fld::NifTxPortStatusGroupStatsCore0_olvdFramesSuccessful, 0x80000001, kPort);
-    plant(fld::NifRxPortStatusGroupStats0_rxUnicastFrames, 0x900000001ull, kPort);
-    plant(fld::NifRxByteDestinationGroupStats0_rxUnicastBytes, 0x0123456789ABCDEFull, kPort);
-    plant(fld::NifTxFrameDestinationGroupStats0_txUnicastFrames, 0xF00000002ull, kPort);
-    plant(fld::NifTxByteDestinationGroupStats0_txUnicastBytes, 0xFEDCBA9876543210ull, kPort);
+    const auto at = [](const kel_field_ref& f, u64 v) { plant(tev::stats_field(f), v, kPort); };
+    at(fld::NifTxPortStatusGroupStatsCore0_olvdFramesDropped, 0xFFFFFFFF);
+    at(fld::NifTxPortStatusGroupStatsCore0_olvdFramesTruncated, 7);
+    at(fld::NifTxPortStatusGroupStatsCore0_olvdFramesSuccessful, 0x80000001);
+    at(fld::NifRxPortStatusGroupStats0_rxUnicastFrames, frames(0x900000001ull));
+    at(fld::NifRxByteDestinationGroupStats0_rxUnicastBytes, 0x0123456789ABCDEFull);
+    at(fld::NifTxFrameDestinationGroupStats0_txUnicastFrames, frames(0xF00000002ull));
+    at(fld::NifTxByteDestinationGroupStats0_txUnicastBytes, 0xFEDCBA9876543210ull);
   }
   static olvd_mac_stats marked() {
     return {{kMarker, kMarker, kMarker}, kMarker, kMarker, kMarker, kMarker};
   }
-  static bool split_memories() { return has(reg::NifTxPortStatusGroupStatsCore0); }
 };
 
 TEST_F(Olvd, MatcherWritesAllThreeFields) {
@@ -54,15 +57,9 @@ TEST_F(Olvd, MatcherWritesAllThreeFields) {
 }
 
 TEST_F(Olvd, PortCounters) {
-  if (!split_memories()) {
-    olvd_mac_stats s = marked();
-    EXPECT_EQ(tev_olvd_nif_get_mac_stats(0, 0, 0, kPort, &s), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_EQ(s.frames.framesDropped, kMarker);
-    GTEST_SKIP() << "the split counter memories are absent";
-  }
   plant_counters();
-  const olvd_mac_stats all{{0xFFFFFFFF, 7, 0x80000001}, 0x900000001ull, 0x0123456789ABCDEFull, 0xF00000002ull,
-                           0xFEDCBA9876543210ull};
+  const olvd_mac_stats all{{0xFFFFFFFF, 7, 0x80000001}, frames(0x900000001ull), 0x0123456789ABCDEFull,
+                           frames(0xF00000002ull), 0xFEDCBA9876543210ull};
   olvd_mac_stats six = all;
   six.rxUnicastBytes = kMarker;
   const struct {
@@ -73,9 +70,9 @@ TEST_F(Olvd, PortCounters) {
     olvd_mac_stats after;
   } rows[] = {
       {"every counter", kPort, 0, ERR_ASIC_SW_OK, all},
-      {"a failed bytes read leaves six filled", kPort, reg::NifRxByteDestinationGroupStats0,
+      {"a failed bytes read leaves six filled", kPort, tev::stats_memory(reg::NifRxByteDestinationGroupStats0),
        ERR_ASIC_HW_DEVICE_ACCESS, six},
-      {"a failed frame count reads nothing more", kPort, reg::NifTxPortStatusGroupStatsCore0,
+      {"a failed frame count reads nothing more", kPort, tev::stats_memory(reg::NifTxPortStatusGroupStatsCore0),
        ERR_ASIC_HW_DEVICE_ACCESS, [&] {
          olvd_mac_stats s = marked();
          s.frames.framesTruncated = 7;

@@ -141,6 +141,19 @@ TEV_API_DATA const temp_sensor_ir zemvk_temp_sensor_ir[TEV_TEMP_SENSORS];
 #ifdef __cplusplus
 }
 #endif
+// One step of the VN die-temperature command table: kind and its 64-bit value.
+typedef struct temp_seq_step64 {
+  u32 kind;
+  u64 value;
+} temp_seq_step64;
+#define TEV_TEMP_SEQ64_STEPS 74
+#ifdef __cplusplus
+extern "C" {
+#endif
+TEV_API_DATA const temp_seq_step64 zemv_temp_seq[TEV_TEMP_SEQ64_STEPS];
+#ifdef __cplusplus
+}
+#endif
 // Degrees Celsius of sensor 0..4 (two's complement when negative).
 TEV_API tev_status tev_asic_temp_get(u32 asic, u32 sensor, u32* temperature);
 
@@ -228,6 +241,7 @@ static_assert(sizeof(qc_field_row) == 16 && offsetof(qc_field_row, field_index) 
 static_assert(sizeof(qc_field_row_long) == 24 && offsetof(qc_field_row_long, field_index) == 8 &&
               offsetof(qc_field_row_long, expected) == 16);
 static_assert(sizeof(qc_nif_exception_row) == 16 && offsetof(qc_nif_exception_row, mask) == 8);
+static_assert(sizeof(temp_seq_step64) == 16 && offsetof(temp_seq_step64, value) == 8);
 #endif
 
 #ifdef __cplusplus

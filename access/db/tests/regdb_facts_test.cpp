@@ -449,8 +449,8 @@ TEST(RegdbFacts, FieldPositions) {
   }
 }
 
-// Fields a variant lacks: the super-port-group bits and the shaped-frame
-// adjustment are not in the VN database.
+// Fields a variant lacks: the super-port-group bits, the shaped-frame
+// adjustment and the drop FIFO's frame-count flag are not in the VN database.
 TEST(RegdbFacts, FieldsOnlySomeVariantsHave) {
   const struct {
     kel_field_ref f;
@@ -464,6 +464,8 @@ TEST(RegdbFacts, FieldsOnlySomeVariantsHave) {
       {fld::SecSAEntryTable_spi, VK | ORVEN},
       {fld::SecSAEntryTable_capwapDtlsHdrTemplate, VN},
       {fld::SecSAEntryTable_checkVersion, VN},
+      {fld::AqmAfdDropBobFifo_isFrameCount, VK | ORVEN},
+      {fld::AqmAfdDropBobFifo_isByteCount, ALL},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.f.reg * 1000 + r.f.index);

@@ -100,6 +100,7 @@ TEST_F(FemVarnLink, SelectsIdsRangesAndBases) {
 }
 
 TEST_F(FemVarnLink, DestinationTables) {
+  if (kVariant == variant::VN) GTEST_SKIP() << "a stub on VN (tev_vn_test)";
   put(fld::IgrDestIndexExpansionTable_rietBaseOffset, 0xABC, 7);
   put(fld::IgrLocalAggregateDiBcam_destIndex, 0x1234, 63);
   EXPECT_EQ(tev_stub_igr_init(0), ERR_ASIC_SW_OK);

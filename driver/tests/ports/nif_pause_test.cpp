@@ -1,6 +1,7 @@
 // NIF pause control: the pause-quantum timer table, the timer and pause
 // initialisations, the enables, the per-CoS pause counts and the device query.
 #include <cmath>
+#include "tev_stats_memories.h"
 
 #include "ports_fixture.h"
 
@@ -58,6 +59,7 @@ TEST_F(NifPause, TimerUpdateCoversEveryPairOfTheTable) {
 }
 
 TEST_F(NifPause, TimerUpdateRefusalsAndTheWriteFlag) {
+  if (kVariant == variant::VN) GTEST_SKIP() << "a stub on VN (its own tests)";
   const struct {
     u32 mhz;
     u64 speed;
@@ -163,20 +165,19 @@ TEST_F(NifPause, EnablesWriteOneOrTwoAndDisablesZero) {
 TEST_F(NifPause, PauseCountsAreTheLow32BitsPerCos) {
   u32 counts[8] = {};
   EXPECT_EQ(tev_qim_get_bcn_nif_stats(0, 0, 0, 3, nullptr), ERR_ASIC_SW_NULL_PARAM);
-  if (!has(reg::NifTxFrameDestinationGroupStats0)) {
-    EXPECT_NE(tev_qim_get_bcn_nif_stats(0, 0, 0, 3, counts), ERR_ASIC_SW_OK);
-    return;
-  }
   const kel_field_ref cos[] = {
       fld::NifTxFrameDestinationGroupStats0_txCos0PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos1PauseFrames,
       fld::NifTxFrameDestinationGroupStats0_txCos2PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos3PauseFrames,
       fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
       fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
   };
-  for (u32 i = 0; i < 8; ++i) put(cos[i], (u64{i + 1} << 32) | (100 + i), 3);
+  // Above 2^32 where the memory counts in 36 bits.
+  const u64 high = kVariant == variant::VN ? 0 : 1;
+  for (u32 i = 0; i < 8; ++i) put(tev::stats_field(cos[i]), (high * (i + 1) << 32) | (100 + i), 3);
   ASSERT_EQ(tev_qim_get_bcn_nif_stats(0, 0, 0, 3, counts), ERR_ASIC_SW_OK);
   for (u32 i = 0; i < 8; ++i) EXPECT_EQ(counts[i], 100 + i) << "CoS " << i;
-  kelfault::fail_nth("asic_reg_read", reg::NifTxFrameDestinationGroupStats0, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  kelfault::fail_nth("asic_reg_read", tev::stats_memory(reg::NifTxFrameDestinationGroupStats0), 1,
+                     ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_qim_get_bcn_nif_stats(0, 0, 0, 3, counts), ERR_ASIC_HW_DEVICE_ACCESS);
 }
 

@@ -1,6 +1,7 @@
 // NIF MAC statistics: the counter-id table, the per-counter readers and the
 // whole-memory snapshot readers.
 #include <cstring>
+#include "tev_stats_memories.h"
 
 #include "ports_fixture.h"
 
@@ -9,14 +10,16 @@ namespace {
 class NifStats : public Ports {
  protected:
   static constexpr u32 kPort = 9;
-  // A value that fills the counter's width: above 2^32 for 36 and 64 bits.
+  // A value that fills the counter's width in the variant's memory: above
+  // 2^32 for 36 and 64 bits.
   static u64 planted(u32 id) {
-    const nif::stats_counter* c = nif::stats_counter_of(id);
-    return (u64{1} << (c->width - 1)) | id;
+    const kel_field_ref f = tev::stats_field(nif::stats_counter_of(id)->field);
+    return (u64{1} << (geometry(f.reg).fields[f.index].width - 1)) | id;
   }
   static bool split_memories() { return kVariant != variant::VN; }
   static void plant_all() {
-    for (u32 id = 1; id <= nif::kStatsCounterCount; ++id) put(nif::stats_counter_of(id)->field, planted(id), kPort);
+    for (u32 id = 1; id <= nif::kStatsCounterCount; ++id)
+      put(tev::stats_field(nif::stats_counter_of(id)->field), planted(id), kPort);
   }
 };
 
@@ -55,16 +58,18 @@ TEST_F(NifStats, CounterIdTable) {
   }
 }
 
+// The record readers read the variant's memories; the whole-memory readers
+// only the split ones.
 TEST_F(NifStats, EveryCounterReachesItsSlot) {
-  if (split_memories()) plant_all();
+  plant_all();
   nif_rx_stats_record rx;
   nif_tx_stats_record tx;
   std::fill(std::begin(rx.counter), std::end(rx.counter), kMarker);
   std::fill(std::begin(tx.counter), std::end(tx.counter), kMarker);
   EXPECT_EQ(tev_nif_mac_rx_stats(0, 1, 2, kPort, &rx), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_nif_mac_tx_stats(0, 1, 2, kPort, &tx), ERR_ASIC_SW_OK);
-  for (u32 k = 0; k < 38; ++k) EXPECT_EQ(rx.counter[k], split_memories() ? planted(k + 1) : kMarker) << k + 1;
-  for (u32 k = 0; k < 57; ++k) EXPECT_EQ(tx.counter[k], split_memories() ? planted(k + 39) : kMarker) << k + 39;
+  for (u32 k = 0; k < 38; ++k) EXPECT_EQ(rx.counter[k], planted(k + 1)) << k + 1;
+  for (u32 k = 0; k < 57; ++k) EXPECT_EQ(tx.counter[k], planted(k + 39)) << k + 39;
 
   nif_mac_rx_stats rx0;
   nif_mac_tx_stats tx0;

@@ -202,9 +202,11 @@ TEST_F(SecServices, BypassedLookupsAreNotProgrammed) {
 
 TEST_F(SecServices, GlobalControlsAndTagChecks) {
   if (!has_services()) {
-    EXPECT_EQ(tev_sec_control_set(0, 0, 0), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_EQ(tev_sec_macsec_tag_check_control(0), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_EQ(tev_sec_ingress_tcam_reset(0, 0, 1), ERR_ASIC_SW_REG_INVALID);
+    // VN exports these three as stubs.
+    const tev_status stub = kVariant == variant::VN ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID;
+    EXPECT_EQ(tev_sec_control_set(0, 0, 0), stub);
+    EXPECT_EQ(tev_sec_macsec_tag_check_control(0), stub);
+    EXPECT_EQ(tev_sec_ingress_tcam_reset(0, 0, 1), stub);
     sec_service_config c = config(kEgress);
     EXPECT_TRUE(tev_sec_ipsec_set(0, 0, &c) & ERR_ASIC_SW_REG_INVALID);
     GTEST_SKIP() << "no security services in this variant";
@@ -270,7 +272,9 @@ TEST_F(SecServices, EntryResets) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
     if (!has(r.reg)) {
-      EXPECT_EQ(r.op(0, 0, 1), ERR_ASIC_SW_REG_INVALID);
+      // VN exports the TCAM resets as stubs.
+      const bool stub = kVariant == variant::VN && (r.reg == reg::SecIngressTcam || r.reg == reg::SecEgressTcam);
+      EXPECT_EQ(r.op(0, 0, 1), stub ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID);
       continue;
     }
     ASSERT_EQ(words(r.reg), r.words);

@@ -97,6 +97,7 @@ TEST_F(QcRun, WithoutALogTheChecksStillRun) {
 // What the host calls in this library: a status stub, a stop stub, the
 // forwarding start and a clear stub.
 TEST_F(QcRun, HostOperations) {
+  if (kVariant == variant::VN) GTEST_SKIP() << "VN runs the real operations (its own tests)";
   watch();
   u8 pass = 7;
   EXPECT_EQ(tev_quiet_check_get_status(&pass), ERR_ASIC_SW_OK);

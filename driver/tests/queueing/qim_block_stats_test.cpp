@@ -79,6 +79,7 @@ TEST_F(QimBlockStats, CountersInTheirWords) {
 }
 
 TEST_F(QimBlockStats, LinkFaultWordsByVariant) {
+  if (kVariant == variant::VN) GTEST_SKIP() << "VN's own words (its own tests)";
   const bool nif = has(reg::NifKvrnCpeStatusPart0), sli = has(reg::SliKvrnCpeStatus);
   EXPECT_EQ(nif, kVariant != variant::VN);
   EXPECT_EQ(sli, kVariant != variant::ORVEN);
@@ -123,6 +124,7 @@ TEST_F(QimBlockStats, StackLinkPortCounters) {
   constexpr u32 kSliPort = 47;
   sli_port_stats rec;
   for (u64& w : rec.counters) w = kMarker;
+  if (kVariant == variant::VN) GTEST_SKIP() << "VN's own record (its own tests)";
   if (kVariant != variant::VK) {
     // No SLI statistics memories: nothing read, nothing written.
     watch();

@@ -129,7 +129,8 @@ TEST_F(QimSnapshots, ArraysHoldTheirSourcesEntriesAndKeepTheirTails) {
 TEST_F(QimSnapshots, TheScalarsFlagsAndInstancesLandInTheirPlaces) {
   plant_at(fld::AqmRedBcnSent_bcnSntCnt, 0x1234567, 0);
   plant_at(fld::AqmAfdDropBobFifo_fifoReadData, 0xBEEF, 127);
-  plant_at(fld::AqmAfdDropBobFifo_isFrameCount, 1, 127);
+  // The flag byte is the entry's bit 0, named by what it tells in each database.
+  plant_at(kVariant == variant::VN ? fld::AqmAfdDropBobFifo_isByteCount : fld::AqmAfdDropBobFifo_isFrameCount, 1, 127);
   plant_at(fld::AqmAfdRcpDropStats_dropFrameCnt, 0xF00000001ull, 127, 3);
   plant_at(fld::AqmAfdRcpDropStats_dropByteCnt, 0x7, 5, 2);
   auto aqm = marked<qim_aqm_stats>();

@@ -10,3 +10,5 @@ const u32 tev_variant_unsplit_nif_stats = 0;
 const u16 tev_variant_nif_ts_fifo_mem = reg::NifEgressTimestampFifo0;
 
 const u32 tev_variant_no_sli_block = 0;
+
+tev_status (*const tev_variant_esm_group_prelude)(u32) = nullptr;

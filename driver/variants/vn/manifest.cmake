@@ -1,6 +1,7 @@
 # What libtev_VN is made of beside the driver's common body; read by
 # driver/CMakeLists.txt, whose tev_variant() documents each part:
 #   BLOCKS   driver blocks whose export lists (driver/<block>/<block>.exports) it exports
+#   EXPORTS  further export lists of its own (vn.exports: data it defines)
 #   DROP     names of those lists it leaves out
 #   STUB     rows "<name>(<parameter types>) <answer>": exported operations that touch
 #            no hardware and only this variant answers so (generated); the rows every
@@ -17,8 +18,74 @@ tev_block_names(vn_sif_serdes_drops stacking "^tev_sif_serdes_(reset|control_|st
 # None of the ring writers of the extended control, thresholds, stack FEC,
 # spare and mode configuration and fixed delays.
 tev_block_names(vn_sif_writer_drops stacking "^tev_sif_(set_|fec_set_)" EXCEPT "^tev_sif_set_num_racs_enabled$")
-# No diagnostic-frame counter stub (the host finds none).
+# No NUG lane engines and no APB SerDes windows.
+tev_block_names(vn_nug_drops ports "^_?tev_nug_")
+tev_block_names(vn_apb_drops ports "^tev_apb_")
+# Single operations of blocks VN lacks or builds otherwise: the TRE speed
+# set-up, the duplex routine, the OCI and its SerDes, the NIF SerDes window
+# operations, the MAC-buffer slice writers, the split MAC statistics, the
+# multi-gig PMA and pause timer, and the ISM super port groups. No
+# diagnostic-frame counter stub (the host finds none).
+set(vn_single_drops
+    tev_asic_tre_device_control_set_speed_config
+    tev_nif_autoneg_duplex_change_routine
+    tev_nif_cfg_pause_timer
+    tev_nif_mac_oci_soft_reset
+    tev_nif_mac_rx_stats0
+    tev_nif_mac_rx_stats1
+    tev_nif_mac_rx_wrr_weight
+    tev_nif_mac_tx_stats0
+    tev_nif_mac_tx_stats1
+    tev_nif_oci_control_config
+    tev_nif_oci_frame_header_fields
+    tev_nif_oci_switchlinks_en
+    tev_nif_oci_tx_aqm_portmap_set
+    tev_nif_oci_tx_portmap_set
+    tev_nif_rx_kvrn_buffer_threshold_config
+    tev_nif_serdes_apb_int_reset
+    tev_nif_serdes_channel_reset
+    tev_nif_serdes_interrupts
+    tev_nif_serdes_lane_autoneg_complete
+    tev_nif_serdes_lane_training_complete
+    tev_nif_serdes_mailbox_interrupt_complete
+    tev_nif_serdes_reset
+    tev_nif_serdes_status_autoneg_complete
+    tev_nif_serdes_status_los
+    tev_nif_serdes_status_signal_detect
+    tev_nif_serdes_status_training_complete
+    tev_nif_serdes_status_training_failure
+    tev_nif_set_extra_mac_buf_slice_ctrl
+    tev_nif_set_mac_buf_ctrl2_hi_alm_thr
+    tev_nif_set_mac_buf_ctrl2_lo_alm_thr
+    tev_nif_set_mac_buf_ctrl4_crc_wrr_weight
+    tev_nif_set_mac_buf_ctrl5_crc_wrr_weight
+    tev_nif_set_mac_buf_hi_start_thr
+    tev_nif_set_mac_buf_lo_start_thr
+    tev_nif_set_mac_buf_rx_rd_tdm_mode
+    tev_nif_set_mac_buf_tx_rd_tdm_mode
+    tev_nif_set_pma_mgig
+    tev_oci_serdes_reset
+    tev_qim_ism_get_spg_size
+    tev_qim_ism_set_port_speed
+    tev_qim_ism_spg_config
+    tev_qim_ism_spg_get_portgroup_size
+    tev_nif_get_olvd_stats)
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking stats
-  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops} ${vn_sif_writer_drops} tev_nif_get_olvd_stats
-  SOURCES variant.cpp)
+  EXPORTS vn.exports
+  DROP ${vn_stacking_drops} ${vn_sif_serdes_drops} ${vn_sif_writer_drops} ${vn_nug_drops} ${vn_apb_drops}
+       ${vn_single_drops}
+  STUB
+    "_tev_mem_asic_init(u32) ERR_ASIC_SW_OK"
+    "_tev_tcam_mem_asic_init(u32) ERR_ASIC_SW_OK"
+    "tev_stub_igr_init(u32) ERR_ASIC_SW_OK"
+    "tev_qim_ism_spg_adj_frame_len(u32, u32, u32) ERR_ASIC_SW_OK"
+    "tev_nif_nru_update_pause_timer_control(u32, u32, u32, u32, u64, u32) ERR_ASIC_SW_OK"
+    "tev_sec_control_set(u32, u32, u32) ERR_ASIC_SW_OK"
+    "tev_sec_egress_tcam_reset(u32, u32, u32) ERR_ASIC_SW_OK"
+    "tev_sec_ingress_tcam_reset(u32, u32, u32) ERR_ASIC_SW_OK"
+    "tev_sec_macsec_tag_check_control(u32) ERR_ASIC_SW_OK"
+  REPLACE tev_asic_temp_get
+    tev_quiet_check_get_status tev_quiet_check_stop_traffic tev_quiet_check_clear_exceptions
+    tev_qim_get_port_reg_info tev_qim_get_sli_port_stats tev_qim_get_aqm_stats tev_qim_get_drop_stats
+  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp)

@@ -3,7 +3,7 @@
 
 const u32 tev_variant_device_id = 1069;
 
-const u32 tev_variant_intr_workaround = 0;
+const u32 tev_variant_intr_workaround = 1;
 
 const u32 tev_variant_unsplit_nif_stats = 1;
 
