@@ -20,17 +20,6 @@ class MacCommand : public NifPort {
     NifPort::SetUp();
     use_boards(nullptr);
   }
-  // The board configuration holds the one board given (or none); no
-  // board-support library is loaded.
-  void use_boards(const bsp_board_config* board) {
-    std::memset(boards_, 0, sizeof boards_);
-    if (board) boards_[0] = *board;
-    boards_[board ? 1 : 0].board_id = BSP_BOARD_ID_END;
-    end_.board_id = BSP_BOARD_ID_END;
-    card_.card_type = BSP_PTP_CARD_TYPE_END;
-    const tolv_test_tables tables = {boards_, board ? 2u : 1u, &end_, 1, &end_, 1, &card_, 1};
-    tolv_config_test_use_tables(&tables);
-  }
   // A linked port (see NifPort::port) with the fake's log and the traces
   // of its creation cleared.
   dev_port_mac_rec& linked(u32 mode, u32 mac_port, u32 lane, u32 profile, u32 kind = 0) {
@@ -103,9 +92,6 @@ class MacCommand : public NifPort {
     tolv_config_test_reset();
     NifPort::TearDown();
   }
-  bsp_board_config boards_[2];
-  bsp_board_config end_{};
-  ptp_lc_desc card_{};
   u32 out = kUntouched;
   u32 word = 0;
   u32 tune = 0;

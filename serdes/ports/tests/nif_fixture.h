@@ -5,15 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bsp_board_config.h"
 #include "dev_port_nif.h"
 #include "devobj_test.h"
 #include "dp_kit.h"
 #include "fake_tev.h"
 #include "nif_port.h"
 #include "platformapi_test.h"
+#include "tolv_config_test.h"
 #include "vtlog_capture.h"
 #include "ztime_test.h"
 
@@ -102,6 +105,21 @@ class NifPort : public ::testing::Test {
     }
   }
   std::vector<void*> objects_;
+
+  // The board configuration holds the one board given (or none); no
+  // board-support library is loaded.
+  void use_boards(const bsp_board_config* board) {
+    std::memset(boards_, 0, sizeof boards_);
+    if (board) boards_[0] = *board;
+    boards_[board ? 1 : 0].board_id = BSP_BOARD_ID_END;
+    end_.board_id = BSP_BOARD_ID_END;
+    card_.card_type = BSP_PTP_CARD_TYPE_END;
+    const tolv_test_tables tables = {boards_, board ? 2u : 1u, &end_, 1, &end_, 1, &card_, 1};
+    tolv_config_test_use_tables(&tables);
+  }
+  bsp_board_config boards_[2];
+  bsp_board_config end_{};
+  ptp_lc_desc card_{};
 };
 
 // Lists joined, for golden call logs built from pieces.

@@ -50,17 +50,6 @@ class NifSerdes : public NifPort {
     nif::set_serdes_calls_for_tests(&kRecorded);
     use_boards(nullptr);
   }
-  // The board configuration holds the one board given (or none); no
-  // board-support library is loaded.
-  void use_boards(const bsp_board_config* board) {
-    std::memset(boards_, 0, sizeof boards_);
-    if (board) boards_[0] = *board;
-    boards_[board ? 1 : 0].board_id = BSP_BOARD_ID_END;
-    end_.board_id = BSP_BOARD_ID_END;
-    card_.card_type = BSP_PTP_CARD_TYPE_END;
-    const tolv_test_tables tables = {boards_, board ? 2u : 1u, &end_, 1, &end_, 1, &card_, 1};
-    tolv_config_test_use_tables(&tables);
-  }
   void TearDown() override {
     tolv_config_test_reset();
     NifPort::TearDown();
@@ -103,9 +92,6 @@ class NifSerdes : public NifPort {
       if (b.what == "lane") out.push_back(b);
     return out;
   }
-  bsp_board_config boards_[2];
-  bsp_board_config end_{};
-  ptp_lc_desc card_{};
   u32 lane_ = 0, profile_ = 0;
   u32 init_status = 0;
 };
