@@ -4,6 +4,7 @@
 // lock; with the ASIC's LED, temperature and debug-tool entry points.
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include "dev_asic.h"
 #include "platformapi.h"
@@ -173,9 +174,12 @@ paths g_paths;
 // another file). The file has no header to check: its bytes go to the quads'
 // MCU memory as they are.
 s32 read_firmware(const char* name, u8** image, u32* size) {
-  const int n =
-      snprintf(g_paths.firmware, sizeof g_paths.firmware, "%s/%s", g_paths.conf_dir, name ? name : "");
-  if (!name || n < 0 || static_cast<size_t>(n) >= sizeof g_paths.firmware) return -1;
+  if (!name) return -1;
+  const size_t dir = strlen(g_paths.conf_dir), file = strlen(name);
+  if (dir + 1 + file >= sizeof g_paths.firmware) return -1;
+  memcpy(g_paths.firmware, g_paths.conf_dir, dir);
+  g_paths.firmware[dir] = '/';
+  memcpy(g_paths.firmware + dir + 1, name, file + 1);
   return norvane_rudiru_serdes_read_firmware(g_paths.firmware, size, image);
 }
 
