@@ -1,6 +1,7 @@
 // The host's quiet-check operations on VN: the health check of every core of
 // every ASIC, the traffic stop, and the clear of the recorded exceptions.
 #include "tev_api.h"
+#include "tev_kit.h"
 
 namespace {
 
@@ -8,13 +9,12 @@ namespace {
 // read ends the walk with its status.
 template <typename Op>
 tev_status for_every_asic(Op&& op) {
-  const u32 asics = tev_get_num_asics(0);
-  for (u32 asic = 0; asic < asics; ++asic) {
+  return tev::for_asics(tev_get_num_asics(0), tev::on_fail::stop, [&](u32 asic) -> tev_status {
     u8 cores = 0;
     if (tev_status st = tev_get_asic_num_cores(asic, &cores)) return st;
     op(asic, u32{cores});
-  }
-  return ERR_ASIC_SW_OK;
+    return ERR_ASIC_SW_OK;
+  });
 }
 
 }  // namespace
