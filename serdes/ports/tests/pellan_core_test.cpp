@@ -59,6 +59,18 @@ TEST_F(Pellan, MissingFirmwareIsTriedAgain) {
   EXPECT_EQ(stream[0], 0xAB);
 }
 
+// A tools base too long for the path buffer is not cut to another file's
+// name: the firmware counts as missing.
+TEST_F(Pellan, FirmwareUnderAnOverLongBaseIsMissing) {
+  const std::string base = "/" + std::string(240, 'b');
+  root.write_file(base + "/usr/lykos/con", "ab\n");  // the path cut to its buffer
+  setenv("SW_TARVO_BASE", base.c_str(), 1);
+  u32 size = 0;
+  u8* stream = nullptr;
+  EXPECT_EQ(pellan_serdes_read_firmware(&size, &stream), -1);
+  EXPECT_EQ(pellan_serdes_fw_read, 0u);
+}
+
 TEST_F(Pellan, FirmwareAllocationFailureIsTriedAgain) {
   root.write_file(kFirmware, "12\n");
   selva_test_fail_tag("BYTE", 1);

@@ -555,15 +555,14 @@ int pellan_serdes_read_firmware(u32* size, u8** stream) {
     return 0;
   }
   const char* base = getenv("SW_TARVO_BASE");
-  char dir[256];
   char path[256];
-  // Each cut to fit its buffer.
-  const int dir_length = snprintf(dir, sizeof dir, "%s/usr/lykos/conf", base ? base : "");
-  const int path_length = snprintf(path, sizeof path, "%s/%s", dir, pellans_firmware_local_file);
-  (void)dir_length;
-  (void)path_length;
+  // A path too long for the buffer is not cut (a cut path names another
+  // file): it is a file that is not there.
+  const int path_length = snprintf(path, sizeof path, "%s/usr/lykos/conf/%s", base ? base : "",
+                              pellans_firmware_local_file ? pellans_firmware_local_file : "");
+  const bool fits = path_length >= 0 && static_cast<size_t>(path_length) < sizeof path;
   struct stat st;
-  if (zos_stat(path, &st) != 0) {
+  if (!fits || zos_stat(path, &st) != 0) {
     trace(MSG_FW_NOT_FOUND, static_cast<const char*>(path));
     return -1;
   }
