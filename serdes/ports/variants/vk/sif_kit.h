@@ -43,6 +43,7 @@ constexpr u32 kWest = 2;
 
 }  // namespace sif
 
+extern "C" {
 // Lane windows, link measures and tuning of a stack-port side.
 bool zmra_serdes_sif_need_retune(u32 asic, u32 port, u32* retune_mask, u32* aligned_map);
 bool zmra_serdes_sif_fec_chan_ready(u32 asic, u32 port, u32* not_ready_mask);
@@ -50,8 +51,9 @@ u32 zmra_serdes_sif_tune_lanes(u32 asic, u32 port, u32 mask, const u8* syncok, u
 u32 zmra_serdes_sif_wait_dfe(u32 asic, u32 port, u32 mask);
 void zmra_serdes_sif_fec_rx_reset_mask(u32 asic, u32 mask, u32 west);
 // The FEC receive soft reset by FEC status map.
-extern "C" s32 zmra_serdes_sif_fec_rx_soft_reset(u32 asic, u32 fecstatus_map, u32 enable);
-extern "C" u32 zmra_serdes_sif_fec_status_2sides(u8* passed, u32* status, u32 fast);
+s32 zmra_serdes_sif_fec_rx_soft_reset(u32 asic, u32 fecstatus_map, u32 enable);
+u32 zmra_serdes_sif_fec_status_2sides(u8* passed, u32* status, u32 fast);
+}
 
 // Names of the sequencing codes; "" for a value outside its table.
 const char* sif_appl_if_name(u32 value);
