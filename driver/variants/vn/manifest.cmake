@@ -88,4 +88,6 @@ tev_variant(VN
   REPLACE tev_asic_temp_get
     tev_quiet_check_get_status tev_quiet_check_stop_traffic tev_quiet_check_clear_exceptions
     tev_qim_get_port_reg_info tev_qim_get_sli_port_stats tev_qim_get_aqm_stats tev_qim_get_drop_stats
-  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp)
+    tev_asic_workarounds
+  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp
+    dcm_workaround.cpp)
