@@ -3,6 +3,7 @@
 // bins and their counters) and the AQM capability record.
 #include <iterator>
 
+#include "qim_capability.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"
@@ -100,14 +101,14 @@ struct capability_word {
   u16 table = 0;                         // its entry count
   const kel_field_ref* field = nullptr;  // 2 to the power of its width
 };
-// Words 21 to 31, in the order they are filled.
-constexpr capability_word kCapabilitySizes[] = {
+// Words 21 to 31, in the order they are filled: two words, the four wireless
+// table sizes, then the rest.
+constexpr capability_word kCapabilitySizesBefore[] = {
     {21, 0, reg::AqmAfdApPortParaMapTable},
     {22, 4},
-    {23, 0},
-    {24, 0},
-    {25, 0},
-    {26, 0},
+};
+constexpr u8 kCapabilityWirelessWord = 23;
+constexpr capability_word kCapabilitySizesAfter[] = {
     {27, 8},
     {28, 0, reg::AqmAfdWiredStage1ParaMapTable},
     {29, 0, reg::AqmAfdWiredStage2ParaMapTable},
@@ -134,6 +135,29 @@ tev_status capability_size(const capability_word& w, u32* out) {
 }
 
 }  // namespace
+
+// Filled in stages: the constants, the table sizes, the flat AFD answers, the
+// flags; a failing query ends it with the later fields unwritten.
+tev_status qim::caps::fill_aqm(aqm_capability_info* out, const wireless_tables& wireless) {
+  if (!out) return ERR_ASIC_SW_NULL_PARAM;
+  for (const capability_word& c : kCapabilityConstants) out->word[c.word] = c.value;
+  const auto size_into = [out](const capability_word& w) { return capability_size(w, &out->word[w.word]); };
+  for (const capability_word& w : kCapabilitySizesBefore)
+    if (tev_status st = size_into(w)) return st;
+  for (u8 i = 0; i < std::size(wireless.reg); ++i)
+    if (tev_status st = size_into({static_cast<u8>(kCapabilityWirelessWord + i), 0, wireless.reg[i]}))
+      return st;
+  for (const capability_word& w : kCapabilitySizesAfter)
+    if (tev_status st = size_into(w)) return st;
+  if (tev_status st = tev_qim_get_flat_afd_stats_byte_width(0, &out->word37)) return st;
+  if (tev_status st = tev_qim_get_flat_afd_stats_frame_width(0, &out->word38)) return st;
+  if (tev_status st = tev_qim_get_flat_afd_stats_drop_offset(0, &out->word[20])) return st;
+  for (u8 i = 0; i < kCapabilityFlagsSet; ++i) out->flag[i] = 1;
+  out->word[32] = 32;
+  out->word[33] = 48;
+  out->last = 0;
+  return ERR_ASIC_SW_OK;
+}
 
 extern "C" {
 
@@ -240,21 +264,9 @@ tev_status tev_qim_get_cpp_hw_refresh_ms(u32* out) {
 
 // ---- Capability record (ASIC 0's database; no register access) ----
 
-// Filled in stages: the constants, the table sizes, the flat AFD answers, the
-// flags; a failing query ends it with the later fields unwritten.
+// This ASIC has no wireless fair-drop tables to report.
 TEV_REPLACEABLE tev_status tev_qim_get_aqm_capability_info(aqm_capability_info* out, u32, u32, u32) {
-  if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  for (const capability_word& c : kCapabilityConstants) out->word[c.word] = c.value;
-  for (const capability_word& w : kCapabilitySizes)
-    if (tev_status st = capability_size(w, &out->word[w.word])) return st;
-  if (tev_status st = tev_qim_get_flat_afd_stats_byte_width(0, &out->word37)) return st;
-  if (tev_status st = tev_qim_get_flat_afd_stats_frame_width(0, &out->word38)) return st;
-  if (tev_status st = tev_qim_get_flat_afd_stats_drop_offset(0, &out->word[20])) return st;
-  for (u8 i = 0; i < kCapabilityFlagsSet; ++i) out->flag[i] = 1;
-  out->word[32] = 32;
-  out->word[33] = 48;
-  out->last = 0;
-  return ERR_ASIC_SW_OK;
+  return qim::caps::fill_aqm(out, qim::caps::kNoWireless);
 }
 
 }  // extern "C"

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <iterator>
 
+#include "qim_capability.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -87,6 +89,40 @@ constexpr u32 kCapFlagWord = 34;
 constexpr u32 kCapFlagByte = 2;
 
 }  // namespace
+
+// Filled in stages, each ended by a query of ASIC 0 (the getters are the
+// library's own); a failed query returns with the later words unwritten.
+tev_status qim::caps::fill_esm(esm_capability_info* info, bool flag_byte) {
+  if (!info) return ERR_ASIC_SW_NULL_PARAM;
+  u32* w = info->word;
+  w[0] = 58;
+  if (tev_status st = asic_get_reg_num_entries(0, reg::EsmTimeWheel, &w[1])) return st;
+  w[2] = 0;
+  w[3] = 72;
+  w[4] = 8;
+  if (tev_status st = asic_get_reg_num_entries(0, reg::EsmPbcFlowControlRMap, &w[5])) return st;
+  put_words(info, kCapStage3);
+  if (tev_status st = asic_get_reg_num_entries(0, reg::EsmRcpPortProfile, &w[15])) return st;
+  put_words(info, kCapStage4);
+  u32 queue_step = 0, queue_weight = 0, queue_sharped = 0;
+  if (tev_status st = tev_qim_esm_get_queue_shaper_max_params(0, &queue_step, &queue_weight, &queue_sharped))
+    return st;
+  w[31] = queue_step;
+  w[32] = queue_weight;
+  w[33] = queue_sharped;
+  u32 port_step = 0, port_weight = 0, weight_default = 0, step_default = 0;
+  if (tev_status st = tev_qim_esm_get_port_shaper_max_params(0, &port_step, &port_weight)) return st;
+  if (tev_status st = tev_qim_esm_get_port_weight_default(0, &weight_default)) return st;
+  if (tev_status st = tev_qim_esm_get_port_step_default(0, &step_default)) return st;
+  w[25] = port_step;
+  w[26] = port_weight;
+  w[27] = weight_default;
+  w[28] = step_default;
+  w[29] = port_step + 1;
+  w[30] = port_step;
+  if (flag_byte) reinterpret_cast<u8*>(&w[kCapFlagWord])[kCapFlagByte] = 1;
+  return ERR_ASIC_SW_OK;
+}
 
 extern "C" {
 
@@ -227,38 +263,9 @@ tev_status tev_dp_esm_set_cpu_mtu_size(u32 asic, u32, u32 queue, u32 mtu) {
 
 // ---- Capability and presence ----
 
-// Filled in stages, each ended by a query of ASIC 0; a failed query returns
-// with the later words unwritten.
-tev_status tev_qim_get_esm_capability_info(esm_capability_info* info, u32, u32) {
-  if (!info) return ERR_ASIC_SW_NULL_PARAM;
-  u32* w = info->word;
-  w[0] = 58;
-  if (tev_status st = asic_get_reg_num_entries(0, reg::EsmTimeWheel, &w[1])) return st;
-  w[2] = 0;
-  w[3] = 72;
-  w[4] = 8;
-  if (tev_status st = asic_get_reg_num_entries(0, reg::EsmPbcFlowControlRMap, &w[5])) return st;
-  put_words(info, kCapStage3);
-  if (tev_status st = asic_get_reg_num_entries(0, reg::EsmRcpPortProfile, &w[15])) return st;
-  put_words(info, kCapStage4);
-  u32 queue_step = 0, queue_weight = 0, queue_sharped = 0;
-  if (tev_status st = tev_qim_esm_get_queue_shaper_max_params(0, &queue_step, &queue_weight, &queue_sharped))
-    return st;
-  w[31] = queue_step;
-  w[32] = queue_weight;
-  w[33] = queue_sharped;
-  u32 port_step = 0, port_weight = 0, weight_default = 0, step_default = 0;
-  if (tev_status st = tev_qim_esm_get_port_shaper_max_params(0, &port_step, &port_weight)) return st;
-  if (tev_status st = tev_qim_esm_get_port_weight_default(0, &weight_default)) return st;
-  if (tev_status st = tev_qim_esm_get_port_step_default(0, &step_default)) return st;
-  w[25] = port_step;
-  w[26] = port_weight;
-  w[27] = weight_default;
-  w[28] = step_default;
-  w[29] = port_step + 1;
-  w[30] = port_step;
-  reinterpret_cast<u8*>(&w[kCapFlagWord])[kCapFlagByte] = 1;
-  return ERR_ASIC_SW_OK;
+// This ASIC sets the record's flag byte.
+TEV_REPLACEABLE tev_status tev_qim_get_esm_capability_info(esm_capability_info* info, u32, u32) {
+  return qim::caps::fill_esm(info, true);
 }
 tev_status _tev_qim_esm_is_high_speed_nw_port(u32, u8* is_high_speed) {
   if (!is_high_speed) return ERR_ASIC_SW_NULL_PARAM;

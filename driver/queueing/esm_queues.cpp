@@ -7,6 +7,7 @@
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -273,7 +274,7 @@ tev_status tev_qim_esm_get_queue_shaper_max_params(u32 asic, u32* max_step, u32*
   return tev::field_max(asic, fld::EsmNetQueueProfile0_sharpedWeight0, max_sharped_weight);
 }
 // The port limits are narrower than the port-profile fields.
-tev_status tev_qim_esm_get_port_shaper_max_params(u32 asic, u32* max_step, u32* max_weight) {
+TEV_REPLACEABLE tev_status tev_qim_esm_get_port_shaper_max_params(u32 asic, u32* max_step, u32* max_weight) {
   if (!max_step || !max_weight) return ERR_ASIC_SW_NULL_PARAM;
   width_of(asic, fld::EsmPortProfile_step);
   const tev_status st = width_of(asic, fld::EsmPortProfile_weight);
@@ -281,12 +282,12 @@ tev_status tev_qim_esm_get_port_shaper_max_params(u32 asic, u32* max_step, u32* 
   *max_weight = kPortMaxWeight;
   return st;
 }
-tev_status tev_qim_esm_get_port_step_default(u32 asic, u32* step) {
+TEV_REPLACEABLE tev_status tev_qim_esm_get_port_step_default(u32 asic, u32* step) {
   if (!step) return ERR_ASIC_SW_NULL_PARAM;
   *step = kPortStepDefault;
   return width_of(asic, fld::EsmPortProfile_step);
 }
-tev_status tev_qim_esm_get_port_weight_default(u32 asic, u32* weight) {
+TEV_REPLACEABLE tev_status tev_qim_esm_get_port_weight_default(u32 asic, u32* weight) {
   if (!weight) return ERR_ASIC_SW_NULL_PARAM;
   *weight = kPortWeightDefault;
   return width_of(asic, fld::EsmPortProfile_step);

@@ -1,5 +1,7 @@
 // AQM statistics, CPU-port policer bins and the AQM capability record.
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "egress_fixture.h"
 
@@ -175,8 +177,11 @@ TEST_F(AqmStats, CapabilityRecord) {
   EXPECT_EQ(tev_qim_get_aqm_capability_info(&cap, 0, 0, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(accesses_logged(), 0u);
   const u32 mark = 0xEEEEEEEE;
-  const u32 want[34] = {97,  64,  0, 51,   mark, mark, mark, mark, 88, 91, 60, 63,  64,   8,   mark, 0,  416,
-                        480, 512, 4, 1920, 60,   4,    0,    0,    0,  0,  8,  512, 4096, 256, 32,   32, 48};
+  u32 want[34] = {97,  64,  0, 51,   mark, mark, mark, mark, 88, 91, 60, 63,  64,   8,   mark, 0,  416,
+                  480, 512, 4, 1920, 60,   4,    0,    0,    0,  0,  8,  512, 4096, 256, 32,   32, 48};
+  // VN reports the sizes of its wireless tables: access points, radios, SSIDs, clients.
+  const u32 wireless[] = {100, 400, 2048, 2048};
+  if (kVariant == variant::VN) std::copy(std::begin(wireless), std::end(wireless), want + 23);
   for (u32 w = 0; w < 34; ++w) EXPECT_EQ(cap.word[w], want[w]) << "word " << w;
   for (u32 i = 0; i < 7; ++i) EXPECT_EQ(cap.flag[i], 1) << i;
   EXPECT_EQ(cap.flag[7], 0xEE);

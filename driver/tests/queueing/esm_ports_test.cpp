@@ -219,9 +219,14 @@ TEST_F(EsmPorts, CapabilityRecord) {
   esm_capability_info info;
   std::memset(&info, 0xEE, sizeof info);
   EXPECT_EQ(tev_qim_get_esm_capability_info(&info, 0, 0), ERR_ASIC_SW_OK);
-  const u32 want[39] = {58,   192, 0,   72,  8,   64,  84,    87,    80,         83, 57, 80,  83,
-                        0,    71,  4,   0,   4,   80,  8,     84,    10,         25, 40, 100, 255,
-                        8191, 254, 255, 256, 255, 255, 65535, 65535, 0xEE01EEEE, 30, 60, 120, 50};
+  u32 want[39] = {58,   192, 0,   72,  8,   64,  84,    87,    80,         83, 57, 80,  83,
+                  0,    71,  4,   0,   4,   80,  8,     84,    10,         25, 40, 100, 255,
+                  8191, 254, 255, 256, 255, 255, 65535, 65535, 0xEE01EEEE, 30, 60, 120, 50};
+  // VN's port weight limit is its 16-bit field's, and its record has no flag byte.
+  if (kVariant == variant::VN) {
+    want[26] = 65535;
+    want[34] = 0xEEEEEEEE;
+  }
   for (u32 i = 0; i < 39; ++i) EXPECT_EQ(info.word[i], want[i]) << i;
 
   // A failing query ends the fill.

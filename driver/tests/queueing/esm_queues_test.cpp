@@ -211,7 +211,7 @@ TEST_F(EsmQueues, Limits) {
   EXPECT_EQ(tev_qim_esm_get_queue_shaper_max_params(0, &a, &b, nullptr), ERR_ASIC_SW_NULL_PARAM);
   EXPECT_EQ(tev_qim_esm_get_port_shaper_max_params(0, &a, &b), ERR_ASIC_SW_OK);
   EXPECT_EQ(a, 255u);
-  EXPECT_EQ(b, 8191u);
+  EXPECT_EQ(b, kVariant == variant::VN ? 65535u : 8191u) << "VN: all ones in its 16-bit weight field";
   EXPECT_EQ(tev_qim_esm_get_port_step_default(0, &a), ERR_ASIC_SW_OK);
   EXPECT_EQ(a, 255u);
   EXPECT_EQ(tev_qim_esm_get_port_weight_default(0, &a), ERR_ASIC_SW_OK);

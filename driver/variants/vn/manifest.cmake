@@ -89,5 +89,7 @@ tev_variant(VN
     tev_quiet_check_get_status tev_quiet_check_stop_traffic tev_quiet_check_clear_exceptions
     tev_qim_get_port_reg_info tev_qim_get_sli_port_stats tev_qim_get_aqm_stats tev_qim_get_drop_stats
     tev_asic_workarounds
+    tev_qim_get_aqm_capability_info tev_qim_get_esm_capability_info tev_qim_esm_get_port_shaper_max_params
+    tev_qim_esm_get_port_step_default tev_qim_esm_get_port_weight_default
   SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp
-    dcm_workaround.cpp)
+    dcm_workaround.cpp qim_capability.cpp)
