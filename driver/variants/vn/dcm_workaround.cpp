@@ -103,15 +103,13 @@ constexpr u32 kMatchData = 160;
 constexpr u32 kLutEnable = 216;       // lutMmEnable 0-7, ceMmEnable 8-11
 constexpr u32 kTriggerInit = 0x400F;  // trigger state 15 with init
 constexpr u32 kTriggerRun = 0xF;      // init released
-// Trigger state 15, the look-up table enabled, the mask memory loaded with a
-// single bit in its fifth word, the match memory cleared.
-constexpr elam_word kElamProgram[] = {
-    {kTrigger, kTriggerInit}, {kTrigger, kTriggerRun}, {kLutEnable, 1}, {kMmAddr, 0},     {kMaskData, 0},
-    {kMaskData, 0},           {kMaskData, 0},          {kMaskData, 0},  {kMaskData, 128}, {kMaskData, 0},
-    {kMaskData, 0},           {kMaskData, 0},          {kMaskData, 0},  {kMaskData, 0},   {kMmAddr, 0},
-    {kMatchData, 0},          {kMatchData, 0},         {kMatchData, 0}, {kMatchData, 0},  {kMatchData, 0},
-    {kMatchData, 0},          {kMatchData, 0},         {kMatchData, 0}, {kMatchData, 0},  {kMatchData, 0},
-};
+// Programming: trigger state 15, the look-up table enabled, then the mask
+// memory from address 0 (a single bit in its fifth word) and the match memory
+// cleared from address 0.
+constexpr elam_word kElamStart[] = {
+    {kTrigger, kTriggerInit}, {kTrigger, kTriggerRun}, {kLutEnable, 1}, {kMmAddr, 0}};
+constexpr u32 kMaskWords[] = {0, 0, 0, 0, 128, 0, 0, 0, 0, 0};
+constexpr u32 kMatchWords = 10;
 // Armed with every counter cleared, then the trigger re-initialised.
 constexpr elam_word kElamArm[] = {{kArm, 0x781}, {kTrigger, kTriggerInit}, {kTrigger, kTriggerRun}};
 
@@ -124,10 +122,20 @@ u32 raw_at(u32 asic, u16 reg_id, u32 offset, u32 value, u32 entry = 0) {
   return tev_write_raw(asic, address + offset, value);
 }
 
+u32 elam_write(u32 asic, u32 engine, u32 offset, u32 value) {
+  return raw_at(asic, reg::DcmElamControl, offset, value, engine);
+}
 template <size_t N>
 tev_status elam_words(u32 asic, u32 engine, const elam_word (&words)[N]) {
   tev_status st = ERR_ASIC_SW_OK;
-  for (const elam_word& w : words) st |= raw_at(asic, reg::DcmElamControl, w.offset, w.value, engine);
+  for (const elam_word& w : words) st |= elam_write(asic, engine, w.offset, w.value);
+  return st;
+}
+tev_status elam_program(u32 asic, u32 engine) {
+  tev_status st = elam_words(asic, engine, kElamStart);
+  for (u32 mask : kMaskWords) st |= elam_write(asic, engine, kMaskData, mask);
+  st |= elam_write(asic, engine, kMmAddr, 0);
+  for (u32 i = 0; i < kMatchWords; ++i) st |= elam_write(asic, engine, kMatchData, 0);
   return st;
 }
 
@@ -139,9 +147,9 @@ tev_status dcm_setup(u32 asic) {
     st |= tev::first_word_write(asic, b.pass_thru, {.tla = b.tla}, kPassThruBothHalves);
   }
   for (const reg_image& r : kDcmSetup) st |= tev::reg_write(asic, r.reg, r.c, r.w);
-  st |= elam_words(asic, 0, kElamProgram);
+  st |= elam_program(asic, 0);
   st |= tev::first_word_write(asic, reg::DcmInitializationReg1, {}, 1);
-  st |= elam_words(asic, 1, kElamProgram);
+  st |= elam_program(asic, 1);
   st |= elam_words(asic, 0, kElamArm);
   st |= elam_words(asic, 1, kElamArm);
   return st;
