@@ -183,6 +183,8 @@ u32 dev_port_sli_serdes_create(void** handle, uintptr_t user);
 u32 dev_port_sif_create(void** handle, uintptr_t user);
 u32 dev_port_sli_mac_create(void** handle, uintptr_t user);
 u32 dev_port_rac_group_create(void** handle, uintptr_t user);
+// The SIF object's command slot: each variant's own.
+u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req);
 
 // ---------------------------------------------------------------------------
 // Stack SerDes bring-up and the SLG lane group

@@ -47,4 +47,12 @@ tev_status each_sif_channel(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 a
   return st;
 }
 
+// The checks that open every SIF command slot: a null object or request, or
+// a request without input, is traced and refused (true).
+bool sif_command_refused(void* obj, const dev_port_cmd_req* req);
+// The trace of a code the SIF command slot does not serve; its answer, 2.
+u32 sif_command_unsupported();
+// The trace of a register display without a file name; its answer, 0.
+u32 sif_command_no_file_name();
+
 }  // namespace stack

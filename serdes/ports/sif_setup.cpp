@@ -312,7 +312,7 @@ s32 zmra_sif_serdes_seq_update(const u8* asic, u32 mode) {
   return 0;
 }
 
-u32 dev_asic_sif_mac_hard_reset(u32 handle, u32 reset_value) {
+DEV_PORT_REPLACEABLE u32 dev_asic_sif_mac_hard_reset(u32 handle, u32 reset_value) {
   u32 asic = 0;
   if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
   dp::trace(setup_msgs, MSG_HARD_RESET_STARTED, asic);
