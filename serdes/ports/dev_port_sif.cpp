@@ -144,15 +144,9 @@ u32 sif_command_no_file_name() {
 
 extern "C" {
 
-const dev_port_ft dev_port_sif_ft = {sif_init,
-                                     sif_cleanup,
-                                     dp::done,
-                                     dp::done,
-                                     dp::done_cb,
-                                     dev_port_sif_command,
-                                     dp::done,
-                                     dp::done,
-                                     nullptr};
+const dev_port_ft dev_port_sif_ft = {sif_init, sif_cleanup, dp::done,
+                                     dp::done, dp::done_cb, dev_port_sif_command,
+                                     dp::done, dp::done,    nullptr};
 const dev_port_ft dev_port_rac_group_ft = {rac_group_init, dp::done, dp::done, dp::done,      dp::done_cb,
                                            dp::done_cmd,   dp::done, dp::done, rac_group_show};
 

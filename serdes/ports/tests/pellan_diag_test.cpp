@@ -36,7 +36,8 @@ class PellanDiag : public Pellan {
   }
   static bool touched(u32 offset) {
     const auto& log = pellanwin::accesses();
-    return std::any_of(log.begin(), log.end(), [offset](const pellanwin::access& a) { return a.offset == offset; });
+    return std::any_of(log.begin(), log.end(),
+                       [offset](const pellanwin::access& a) { return a.offset == offset; });
   }
 };
 
@@ -105,8 +106,9 @@ TEST_F(PellanDiag, FailedReadEndsTheSideAndWritesNothingOverTheRegister) {
   pellanwin::poke(kNif, kQuad, lane_reg(0x2580), 0x100);
   pellanwin::fail_reads(kNif, kQuad, lane_reg(0x2580), 0x40);
   EXPECT_EQ(start(0), u32{DEV_PORT_ACCESS_FLAG});
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Pellan PRBS: Failed to enable the PRBS generatorquad lane 6 PRBS mode "
-                                        "2031618"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Error:Pellan PRBS: Failed to enable the PRBS generatorquad lane 6 PRBS mode "
+                           "2031618"));
   EXPECT_EQ(nif(0x2580), 0x101u) << "only the enable step, after the failed pattern step";
   EXPECT_FALSE(touched(lane_reg(0x203B))) << "no checker side";
 }
@@ -184,8 +186,9 @@ TEST_F(PellanDiag, SifRegisterAccessTakesStackPortsOneAndTwo) {
   EXPECT_EQ(v, 0x99u);
   pellanwin::fail_reads(kSif, 1, 0x3BA6, 0x40);
   EXPECT_EQ(dev_serdes_pellan_sif_read_reg(0, 0, 3, 2, 0x23A6, &v), u32{DEV_PORT_ACCESS_FLAG});
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
-                           "Error:Pellans sif_read_reg: failed to read registerlane=3, asic=0, reg=23a6, stack_port=2"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR,
+      "Error:Pellans sif_read_reg: failed to read registerlane=3, asic=0, reg=23a6, stack_port=2"));
 }
 
 // ---------------------------------------------------------------------------
@@ -216,19 +219,22 @@ TEST_F(PellanDiag, SifSiValuesAreMaskedAndTheWalkGoesOnPastAFailure) {
 TEST_F(PellanDiag, NifSiValuesFollowTheLanesTable) {
   const pellan_si_entry end = {PELLAN_SI_END_REG, 0, 0, PELLAN_SI_END};
   const pellan_si_entry only_end[] = {end};
-  const pellan_si_entry four[] = {{0x100, 0, 0xF, 0}, {0x101, 0, 0xF, 0}, {0x102, 0, 0xF, 0}, {0x103, 0, 0xF, 0},
-                                  end};
+  const pellan_si_entry four[] = {
+      {0x100, 0, 0xF, 0}, {0x101, 0, 0xF, 0}, {0x102, 0, 0xF, 0}, {0x103, 0, 0xF, 0}, end};
   u32 out[6];
   std::fill(std::begin(out), std::end(out), 0xEEEEEEEE);
-  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out), u32{DEV_PORT_BAD_ARGUMENT})
+  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out),
+            u32{DEV_PORT_BAD_ARGUMENT})
       << "no table";
 
   pellan_asic_speed_si table{};
   pellan_speed_si_tbl = &table;
   max_asic_num = 1;
-  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out), u32{DEV_PORT_BAD_ARGUMENT})
+  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out),
+            u32{DEV_PORT_BAD_ARGUMENT})
       << "no SI table on the lane";
-  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 1, 0, kSerdes, 0, out), u32{DEV_PORT_BAD_ARGUMENT})
+  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 1, 0, kSerdes, 0, out),
+            u32{DEV_PORT_BAD_ARGUMENT})
       << "no such ASIC";
   table.quad[kQuad].si[kLane] = only_end;
   EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out), 0u);
@@ -237,11 +243,12 @@ TEST_F(PellanDiag, NifSiValuesFollowTheLanesTable) {
   table.quad[kQuad].si[kLane] = four;
   for (u32 r = 0; r < 4; ++r) pellanwin::poke(kNif, kQuad, lane_reg(0x100 + r), 0x50 + r);
   EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out), 0u);
-  EXPECT_EQ(std::vector<u32>(out, out + 6), (std::vector<u32>{lane_reg(0x100), 0x50, lane_reg(0x101), 0x51,
-                                                              lane_reg(0x102), 0x52}));
+  EXPECT_EQ(std::vector<u32>(out, out + 6),
+            (std::vector<u32>{lane_reg(0x100), 0x50, lane_reg(0x101), 0x51, lane_reg(0x102), 0x52}));
   pellanwin::fail_reads(kNif, kQuad, lane_reg(0x101), 0x40);
   std::fill(std::begin(out), std::end(out), 0xEEEEEEEE);
-  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out), u32{DEV_PORT_ACCESS_FLAG});
+  EXPECT_EQ(dev_serdes_orven_vendor_get_serdes_si_values(0, 0, 0, kSerdes, 0, out),
+            u32{DEV_PORT_ACCESS_FLAG});
   EXPECT_EQ(out[2], lane_reg(0x101));
   EXPECT_EQ(out[3], 0xEEEEEEEEu);
   EXPECT_EQ(out[4], 0xEEEEEEEEu);
@@ -259,9 +266,10 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 TEST_F(PellanDiag, NifDumpWritesTheQuadAndAppendsItsSuffix) {
   root.make_dirs("/tmp");
-  const std::pair<u32, u32> named[] = {{0x0BA0, 0xA0}, {0x0BA1, 0xA1}, {0x0BA2, 0xA2}, {0x1852, 0x52},
-                                       {0x1880, 0x80}, {0x1881, 0x81}, {0x1882, 0x82}, {lane_reg(0x202A), 0x2A},
-                                       {lane_reg(0x2050), 0x50}, {lane_reg(0x2051), 0x51}, {lane_reg(0x2052), 0x52}};
+  const std::pair<u32, u32> named[] = {
+      {0x0BA0, 0xA0},           {0x0BA1, 0xA1},           {0x0BA2, 0xA2},          {0x1852, 0x52},
+      {0x1880, 0x80},           {0x1881, 0x81},           {0x1882, 0x82},          {lane_reg(0x202A), 0x2A},
+      {lane_reg(0x2050), 0x50}, {lane_reg(0x2051), 0x51}, {lane_reg(0x2052), 0x52}};
   for (const auto& [reg, value] : named) pellanwin::poke(kNif, kQuad, reg, value);
   pellanwin::fail_reads(kNif, kQuad, 0x1881, 4);
   char name[128] = "/tmp/nif";
@@ -303,10 +311,11 @@ TEST_F(PellanDiag, SifDumpWritesTheStackPortsQuad) {
   const std::string head = sep + "Pellan SIF Serdes reg dump for asic 0 core 0 quad 1 " +
                            "\n Error registers from QUAD1 PHY TOP space\n\n PHYTOP_ERR_CTRL0 = 0x000000a0";
   EXPECT_EQ(text.substr(0, head.size()), head);
-  const std::string lane3 = "Pellan SIF Serdes reg dump for stack_port 2 QUAD 1 lane 3\n LNTOP_PHY_IF_CTRL 0x0000382a= "
-                            "0x0000003a\n LNTOP_ERR_CTRL1 0x00003850= 0x00000000\n LNTOP_ERR_CTRL2  0x00003851= "
-                            "0x00000000\n LNTOP_ERR_CTRL3  0x00003852= 0x00000000" +
-                            sep + "Pellan SIF Serdes complete reg dump for stack_port 2 QUAD 1\n 0x00000000 0x00000000";
+  const std::string lane3 =
+      "Pellan SIF Serdes reg dump for stack_port 2 QUAD 1 lane 3\n LNTOP_PHY_IF_CTRL 0x0000382a= "
+      "0x0000003a\n LNTOP_ERR_CTRL1 0x00003850= 0x00000000\n LNTOP_ERR_CTRL2  0x00003851= "
+      "0x00000000\n LNTOP_ERR_CTRL3  0x00003852= 0x00000000" +
+      sep + "Pellan SIF Serdes complete reg dump for stack_port 2 QUAD 1\n 0x00000000 0x00000000";
   EXPECT_NE(text.find(lane3), std::string::npos);
   const std::string all = "Pellan SIF Serdes complete reg dump for stack_port 2 QUAD 1";
   EXPECT_EQ(lines_of(text.substr(text.find(all) + all.size() + 1)).size(), 16384u);
@@ -316,7 +325,8 @@ TEST_F(PellanDiag, SifDumpWritesTheStackPortsQuad) {
 TEST_F(PellanDiag, DumpsFailOnlyWhenTheFileCannotBeOpened) {
   char nif_name[128] = "/missing/nif";
   EXPECT_EQ(dev_serdes_pellan_nif_show_serdes_info(0, 0, 0, kSerdes, nif_name), u32{DEV_PORT_BAD_ARGUMENT});
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Failed to open file /missing/nif-asic0-quad1-lane2-nif for writing"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:Failed to open file /missing/nif-asic0-quad1-lane2-nif for writing"));
   char sif_name[128] = "/missing/sif";
   EXPECT_EQ(dev_serdes_pellan_sif_show_serdes_info(0, 0, 0, 1, sif_name), u32{DEV_PORT_BAD_ARGUMENT});
   EXPECT_EQ(dev_serdes_pellan_sif_show_serdes_info(0, 0, 0, 3, sif_name), u32{DEV_PORT_BAD_ARGUMENT});

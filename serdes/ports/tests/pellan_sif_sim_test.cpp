@@ -31,7 +31,8 @@ class SifQuads {
   using resolve = std::function<u32(u16 reg)>;
   explicit SifQuads(resolve at) : at_(std::move(at)) {
     zemsim_test::on_write(at_(reg::SifSerdesAccAddrReg), [this](u32, u32 v, u32) { return latched_ = v; });
-    zemsim_test::on_write(at_(reg::SifSerdesAccCtlReg), [this](u32, u32 v, u32) { return space[slot()] = v; });
+    zemsim_test::on_write(at_(reg::SifSerdesAccCtlReg),
+                          [this](u32, u32 v, u32) { return space[slot()] = v; });
     zemsim_test::on_read(at_(reg::SifSerdesAccCtlReg), [this](u32, u32) { return space[slot()]; });
     zemsim_test::on_write(at_(reg::SifPmldData), [this](u32, u32 v, u32) {
       pmld.push_back(v);
@@ -74,7 +75,8 @@ class SifOnSim : public LoadedPorts {
   static void SetUpTestSuite() { load("ORVEN"); }
   static u32 address(u16 reg_id) {
     u32 a = 0;
-    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a), ERR_ASIC_SW_OK);
+    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a),
+              ERR_ASIC_SW_OK);
     return a;
   }
   void SetUp() override {
@@ -115,8 +117,10 @@ TEST_F(SifOnSim, CommandSevenBringsTheSifSerdesUp) {
   EXPECT_EQ(quads->released_lanes(), 0xFFu);
   EXPECT_EQ(quads->peek(reg::SifSerdesPmaTxReset) & 0xFFFFFF, 0u);
   EXPECT_EQ(quads->peek(reg::SifSerdesPmaRxReset) & 0xFFFFFF, 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes sif init: asic_num 0 ln_stat_rxvalid set for all lane"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:SIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes sif init: asic_num 0 ln_stat_rxvalid set for all lane"));
   // Only the first poll, of the stopped quads, finds anything not ready.
   EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "not set"), 2u) << vtlog_dump();
   EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "cm0_state_chng_rdy not set"), 2u);

@@ -2,12 +2,13 @@
 // spaces behind the windows and a virtual clock: the SIF configuration
 // command and its bring-up, the stack-interface hard reset and the SIF
 // object's command slot.
+#include "pellan_sif.h"
+
 #include <algorithm>
 
 #include "dev_port_orven_sif.h"
 #include "dev_port_stack.h"
 #include "pellan_fixture.h"
-#include "pellan_sif.h"
 #include "pellan_windows.h"
 #include "platformapi.h"
 #include "platformapi_test.h"
@@ -77,9 +78,9 @@ TEST_F(PellanSif, RunningQuadsGetNoFirmwareNorResetsYetEveryLaneIsSetUp) {
   for (int i = 0; i < 2; ++i)
     answer("tev_sif_serdes_pma_tx_reset", 0, [&](const fake_tev::call&) { pulses.push_back(clock.now()); });
   EXPECT_EQ(configure(0), 0u) << vtlog_dump();
-  for (const char* op : {"tev_sif_serdes_set_pmld_mode", "tev_sif_serdes_set_pmld_data", "tev_sif_serdes_register_reset",
-                         "tev_sif_serdes_phy_core_reset_all_quad", "tev_sif_serdes_set_cpu_reset_i_all_quad",
-                         "tev_sif_serdes_common_apb_reset"})
+  for (const char* op : {"tev_sif_serdes_set_pmld_mode", "tev_sif_serdes_set_pmld_data",
+                         "tev_sif_serdes_register_reset", "tev_sif_serdes_phy_core_reset_all_quad",
+                         "tev_sif_serdes_set_cpu_reset_i_all_quad", "tev_sif_serdes_common_apb_reset"})
     EXPECT_TRUE(fake_tev::calls(op).empty()) << op;
   EXPECT_EQ(sif_writes(), expected_lane_writes());
   const auto released = fake_tev::calls("tev_sif_serdes_set_ln_rst_n_all_lane");
@@ -103,21 +104,25 @@ TEST_F(PellanSif, QuadPollSaysReadyOnlyWhenBothQuadsAre) {
   u32 ready = 0;
   EXPECT_EQ(pellan_orven_serdes_get_quad_cm0_state_chng_rdy_status(0, kSif, &ready), 0u);
   EXPECT_EQ(ready, 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes sif init: asic_num 0 quad 1 cm0_state_chng_rdy not set"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "NOTICE:Serdes sif init: asic_num 0 quad 1 cm0_state_chng_rdy not set"));
 }
 
 TEST_F(PellanSif, StoppedQuadsAreResetAndLoadedBeforeTheirCpusRun) {
   root.write_file(kFirmware, "12 34\n");
   EXPECT_EQ(configure(0), 0u) << vtlog_dump();
   const Calls calls = calls_after_tla("tev_sif_serdes_");
-  const auto at = [&](const std::string& c) { return std::find(calls.begin(), calls.end(), c) - calls.begin(); };
+  const auto at = [&](const std::string& c) {
+    return std::find(calls.begin(), calls.end(), c) - calls.begin();
+  };
   EXPECT_LT(at("tev_sif_serdes_set_cpu_reset_i_all_quad 1"), at("tev_sif_serdes_set_pmld_data 18"));
   EXPECT_LT(at("tev_sif_serdes_set_ln_ctrl_tx_en_all_lane 255"), at("tev_sif_serdes_set_pmld_data 18"));
   EXPECT_LT(at("tev_sif_serdes_set_pmld_data 52"), at("tev_sif_serdes_set_cpu_reset_i_all_quad 0"));
   EXPECT_LT(at("tev_sif_serdes_set_cpu_reset_i_all_quad 0"), at("tev_sif_serdes_set_ln_rst_n_all_lane 255"));
   EXPECT_EQ(sif_writes(), expected_lane_writes());
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:Success Pellans sif fw downloaded asic:0"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:SIF: Pellans serdes init for asic 0 core 0 sucessful, status 0"));
   // The CPUs get a second to start before the second readiness poll.
   EXPECT_GE(clock.slept_us(), 1000000u);
 }
@@ -155,9 +160,9 @@ constexpr u32 kHandle = PLATFORM_ASIC_HANDLE_BASE;
 
 TEST_F(PellanSif, HardResetWritesTheFourStepsInOrder) {
   EXPECT_EQ(dev_asic_sif_mac_hard_reset(kHandle, 1), 0u);
-  EXPECT_EQ(fake_tev::names(), (std::vector<std::string>{"tev_sif_set_ds_generation_mode", "tev_sif_set_eco_config",
-                                                          "tev_sif_set_timing_control",
-                                                          "tev_sif_set_enhanced_feature_config"}));
+  EXPECT_EQ(fake_tev::names(),
+            (std::vector<std::string>{"tev_sif_set_ds_generation_mode", "tev_sif_set_eco_config",
+                                      "tev_sif_set_timing_control", "tev_sif_set_enhanced_feature_config"}));
   EXPECT_EQ(fake_tev::calls()[0].args, (std::vector<u64>{0, 0, 0}));
   EXPECT_EQ(fake_tev::calls()[1].args, (std::vector<u64>{0, 0, 0, 0x199F7FF2803EA2F1ull, 0x1FFFFF}));
   EXPECT_EQ(fake_tev::calls()[2].args, (std::vector<u64>{0, 0, 0, 0x3A, 0x3A, 0x3A, 0x3A, 0x3A}));
@@ -172,8 +177,10 @@ TEST_F(PellanSif, HardResetAnswersOnlyItsTimingStep) {
     const char* trace;
   };
   const Row rows[] = {
-      {"tev_sif_set_enhanced_feature_config", 0x40, 0, "Error:SIF set enhanced feature config failed for ASIC 0, status 64"},
-      {"tev_sif_set_ds_generation_mode", 4, 0, "Error:SIF set DS generation mode failed for ASIC 0, status 4"},
+      {"tev_sif_set_enhanced_feature_config", 0x40, 0,
+       "Error:SIF set enhanced feature config failed for ASIC 0, status 64"},
+      {"tev_sif_set_ds_generation_mode", 4, 0,
+       "Error:SIF set DS generation mode failed for ASIC 0, status 4"},
       {"tev_sif_set_eco_config", 4, 0, "Error:SIF set eco config failed for ASIC 0, status 4"},
       {"tev_sif_set_timing_control", 0x40, DEV_PORT_ACCESS_FLAG,
        "Error:SIF set timing control failed for ASIC 0, status 64"},

@@ -15,33 +15,33 @@
 
 namespace {
 
-#define PELLAN_DIAG_MSGS(X)                                                                                    \
-  X(MSG_BAD_SERDES, "Error:Pellans : Invalid serdes index %d, asic %d")                                        \
-  X(MSG_PRBS_MODE, "PRBS mode %d Not Supported")                                                               \
-  X(MSG_CLOCK_NO_ACK, "Error:Lane %d Bist Tx %d Reg  %x Value is %x")                                          \
-  X(MSG_CLOCK_FAILED, "Error:Failed to en dis %dthe clock for lane %d")                                        \
-  X(MSG_GENERATOR_FAILED, "Error:Pellan PRBS: Failed to enable the PRBS generatorquad lane %d PRBS mode %d")   \
-  X(MSG_CHECKER_FAILED, "Error:Pellan PRBS: Failed to enable the prbs checkerquad lane %d PRBS mode %d")        \
-  X(MSG_CHECKER_STATE, "NOTICE:Pellan PRBS: RX Error Checker state is %dpatter_det is %d")                     \
-  X(MSG_BER, "NOTICE:Pellan PRBS: RX ber counter  %d cycle_count %d")                                          \
-  X(MSG_NO_CYCLES, "Error:Pellan PRBS: no cycle counted for lane %d, error counter %d")                        \
-  X(MSG_SIF_READ_PORT, "Error:Pellans sif_read_reg: Invalid portstack_port=%d, asic=%d")                       \
-  X(MSG_SIF_WRITE_PORT, "Error:Pellans sif_write_reg: Invalid portstack_port=%d, asic=%d")                     \
-  X(MSG_SIF_READ_FAILED,                                                                                       \
-    "Error:Pellans sif_read_reg: failed to read registerlane=%d, asic=%d, reg=%x, stack_port=%d")              \
-  X(MSG_SIF_WRITE_FAILED,                                                                                      \
-    "Error:Pellans sif_write_reg: failed to write registerlane=%d, asic=%d, reg=%x, stack_port=%d")            \
-  X(MSG_SI_BAD_PARAM, "Error:Pellans : Invalid parameter serdes_data = %p, lane = %d, quad_num = %d")          \
-  X(MSG_SI_NULL, "Error:Pellan SI settings PARAM is NULL si_param= %p serdes_idx = %d lane = %d quad = %d")    \
-  X(MSG_SI_READ_FAILED,                                                                                        \
-    "Error:Failed to read register reg_address = 0x%08X serdes_idx = %d lane = %d quad = %d")                  \
-  X(MSG_SIF_SI_NO_OUTPUT, "Error:Pellans get si value: Invalid inputstack_port=%d, asic=%d")                   \
-  X(MSG_SIF_SI_PORT, "Error:Pellans get si value: Invalid portstack_port=%d, asic=%d")                         \
-  X(MSG_NIF_SHOW,                                                                                              \
-    "NOTICE:Pellan show serdes info : asic_num %d,core_num %d, quad_num %d, lane_num %d, file_name %s")        \
-  X(MSG_SIF_SHOW_PORT, "Error:Pellans sif_show_info: Invalid portstack_port=%d, asic=%d")                      \
-  X(MSG_SIF_SHOW,                                                                                              \
-    "NOTICE:Pellan show serdes info : asic_num %d,core_num %d, quad_num %d, stack_port %d, file_name %s")      \
+#define PELLAN_DIAG_MSGS(X)                                                                                  \
+  X(MSG_BAD_SERDES, "Error:Pellans : Invalid serdes index %d, asic %d")                                      \
+  X(MSG_PRBS_MODE, "PRBS mode %d Not Supported")                                                             \
+  X(MSG_CLOCK_NO_ACK, "Error:Lane %d Bist Tx %d Reg  %x Value is %x")                                        \
+  X(MSG_CLOCK_FAILED, "Error:Failed to en dis %dthe clock for lane %d")                                      \
+  X(MSG_GENERATOR_FAILED, "Error:Pellan PRBS: Failed to enable the PRBS generatorquad lane %d PRBS mode %d") \
+  X(MSG_CHECKER_FAILED, "Error:Pellan PRBS: Failed to enable the prbs checkerquad lane %d PRBS mode %d")     \
+  X(MSG_CHECKER_STATE, "NOTICE:Pellan PRBS: RX Error Checker state is %dpatter_det is %d")                   \
+  X(MSG_BER, "NOTICE:Pellan PRBS: RX ber counter  %d cycle_count %d")                                        \
+  X(MSG_NO_CYCLES, "Error:Pellan PRBS: no cycle counted for lane %d, error counter %d")                      \
+  X(MSG_SIF_READ_PORT, "Error:Pellans sif_read_reg: Invalid portstack_port=%d, asic=%d")                     \
+  X(MSG_SIF_WRITE_PORT, "Error:Pellans sif_write_reg: Invalid portstack_port=%d, asic=%d")                   \
+  X(MSG_SIF_READ_FAILED,                                                                                     \
+    "Error:Pellans sif_read_reg: failed to read registerlane=%d, asic=%d, reg=%x, stack_port=%d")            \
+  X(MSG_SIF_WRITE_FAILED,                                                                                    \
+    "Error:Pellans sif_write_reg: failed to write registerlane=%d, asic=%d, reg=%x, stack_port=%d")          \
+  X(MSG_SI_BAD_PARAM, "Error:Pellans : Invalid parameter serdes_data = %p, lane = %d, quad_num = %d")        \
+  X(MSG_SI_NULL, "Error:Pellan SI settings PARAM is NULL si_param= %p serdes_idx = %d lane = %d quad = %d")  \
+  X(MSG_SI_READ_FAILED,                                                                                      \
+    "Error:Failed to read register reg_address = 0x%08X serdes_idx = %d lane = %d quad = %d")                \
+  X(MSG_SIF_SI_NO_OUTPUT, "Error:Pellans get si value: Invalid inputstack_port=%d, asic=%d")                 \
+  X(MSG_SIF_SI_PORT, "Error:Pellans get si value: Invalid portstack_port=%d, asic=%d")                       \
+  X(MSG_NIF_SHOW,                                                                                            \
+    "NOTICE:Pellan show serdes info : asic_num %d,core_num %d, quad_num %d, lane_num %d, file_name %s")      \
+  X(MSG_SIF_SHOW_PORT, "Error:Pellans sif_show_info: Invalid portstack_port=%d, asic=%d")                    \
+  X(MSG_SIF_SHOW,                                                                                            \
+    "NOTICE:Pellan show serdes info : asic_num %d,core_num %d, quad_num %d, stack_port %d, file_name %s")    \
   X(MSG_OPEN_FAILED, "Error:Failed to open file %s for writing")
 VTLOG_MESSAGES(pellan_diag_msgs, PELLAN_DIAG_MSGS)
 
@@ -115,7 +115,8 @@ bool pattern_of(u32 mode, u32& code) {
 struct lane_steps {
   u32 asic, core, quad, lane;
   tev_status set(u32 reg, u32 value, u32 mask) const {
-    return pellan_serdes_reg_modify(PELLAN_NIF, asic, core, quad, pellan_orven_lane_reg(reg, lane), value, mask);
+    return pellan_serdes_reg_modify(PELLAN_NIF, asic, core, quad, pellan_orven_lane_reg(reg, lane), value,
+                                    mask);
   }
   tev_status clock(u32 value, u32 mask) const {
     return pellan_serdes_reg_modify(PELLAN_NIF, asic, core, quad, clock_reg(), value, mask);
@@ -302,8 +303,8 @@ u32 dev_serdes_vendor_start_prbs(u32 /*serdes_profile*/, u32 asic, u32 core, u32
   return checker(s, serdes, code, start);
 }
 
-u32 dev_serdes_vendor_show_prbs_counters(u32 /*serdes_profile*/, u32 asic, u32 core, u32 serdes, u32 /*unused*/,
-                                         u32* result) {
+u32 dev_serdes_vendor_show_prbs_counters(u32 /*serdes_profile*/, u32 asic, u32 core, u32 serdes,
+                                         u32 /*unused*/, u32* result) {
   nif_lane at{};
   if (!nif_lane_of(asic, serdes, at)) return DEV_PORT_BAD_ARGUMENT;
   const lane_steps s{asic, core, at.quad, at.lane};
@@ -334,13 +335,15 @@ u32 dev_serdes_vendor_clear_prbs_counters(u32 /*serdes_profile*/, u32 asic, u32 
 // ---------------------------------------------------------------------------
 // Register access
 
-u32 dev_serdes_pellan_nif_read_reg(u32 /*serdes_profile*/, u32 asic, u32 core, u32 serdes, u32 reg, u32* result) {
+u32 dev_serdes_pellan_nif_read_reg(u32 /*serdes_profile*/, u32 asic, u32 core, u32 serdes, u32 reg,
+                                   u32* result) {
   nif_lane at{};
   if (!nif_lane_of(asic, serdes, at)) return DEV_PORT_BAD_ARGUMENT;
   return dev_port_ret_code(pellans_reg_read(PELLAN_NIF, asic, core, at.quad, reg, result));
 }
 
-u32 dev_serdes_pellan_nif_write_reg(u32 /*serdes_profile*/, u32 asic, u32 core, u32 serdes, u32 reg, u32 value) {
+u32 dev_serdes_pellan_nif_write_reg(u32 /*serdes_profile*/, u32 asic, u32 core, u32 serdes, u32 reg,
+                                    u32 value) {
   nif_lane at{};
   if (!nif_lane_of(asic, serdes, at)) return DEV_PORT_BAD_ARGUMENT;
   return dev_port_ret_code(pellans_reg_write(PELLAN_NIF, asic, core, at.quad, reg, value));
@@ -402,7 +405,8 @@ u32 dev_serdes_orven_vendor_get_serdes_si_values(u32 /*serdes_profile*/, u32 asi
 
 // Three {address, value & mask} pairs per lane of the stack port, lane by
 // lane; a failed read leaves 0 and the walk goes on.
-u32 dev_serdes_pellan_sif_show_serdes_si_values(u32 /*serdes_profile*/, u32 asic, u32 stack_port, u32* output) {
+u32 dev_serdes_pellan_sif_show_serdes_si_values(u32 /*serdes_profile*/, u32 asic, u32 stack_port,
+                                                u32* output) {
   constexpr u32 kRecords = 3;
   if (!output) {
     trace(MSG_SIF_SI_NO_OUTPUT, stack_port, asic);
@@ -440,7 +444,8 @@ u32 dev_serdes_pellan_nif_show_serdes_info(u32 /*serdes_profile*/, u32 asic, u32
   if (!f) return DEV_PORT_BAD_ARGUMENT;
   dump d{f, PELLAN_NIF, asic, core, at.quad};
   fputs(kSeparator, f);
-  fprintf(f, "Pellan NIF Serdes reg dump for asic %d core %d quad %d lane %d:\n", asic, core, at.quad, at.lane);
+  fprintf(f, "Pellan NIF Serdes reg dump for asic %d core %d quad %d lane %d:\n", asic, core, at.quad,
+          at.lane);
   d.quad_top();
   fprintf(f, "\n\n Error registers from QUAD%d LN%d TOP space\n", at.quad, at.lane);
   d.values(kNifLaneTop, at.lane);

@@ -27,12 +27,15 @@ u32 pellan_orven_prbs_clock_set(u32 asic, u32 core, u32 quad, u32 lane, u32 tx, 
 // Register access, SI read-back and dumps
 u32 dev_serdes_pellan_nif_read_reg(u32 serdes_profile, u32 asic, u32 core, u32 serdes, u32 reg, u32* result);
 u32 dev_serdes_pellan_nif_write_reg(u32 serdes_profile, u32 asic, u32 core, u32 serdes, u32 reg, u32 value);
-u32 dev_serdes_pellan_sif_read_reg(u32 serdes_profile, u32 asic, u32 lane, u32 stack_port, u32 reg, u32* result);
-u32 dev_serdes_pellan_sif_write_reg(u32 serdes_profile, u32 asic, u32 lane, u32 stack_port, u32 reg, u32 value);
-u32 dev_serdes_orven_vendor_get_serdes_si_values(u32 serdes_profile, u32 asic, u32 core, u32 serdes, u32 unused,
-                                                 u32* output);
+u32 dev_serdes_pellan_sif_read_reg(u32 serdes_profile, u32 asic, u32 lane, u32 stack_port, u32 reg,
+                                   u32* result);
+u32 dev_serdes_pellan_sif_write_reg(u32 serdes_profile, u32 asic, u32 lane, u32 stack_port, u32 reg,
+                                    u32 value);
+u32 dev_serdes_orven_vendor_get_serdes_si_values(u32 serdes_profile, u32 asic, u32 core, u32 serdes,
+                                                 u32 unused, u32* output);
 u32 dev_serdes_pellan_sif_show_serdes_si_values(u32 serdes_profile, u32 asic, u32 stack_port, u32* output);
-u32 dev_serdes_pellan_nif_show_serdes_info(u32 serdes_profile, u32 asic, u32 core, u32 serdes, char* file_name);
+u32 dev_serdes_pellan_nif_show_serdes_info(u32 serdes_profile, u32 asic, u32 core, u32 serdes,
+                                           char* file_name);
 u32 dev_serdes_pellan_sif_show_serdes_info(u32 serdes_profile, u32 asic, u32 core, u32 stack_port,
                                            char* file_name);
 

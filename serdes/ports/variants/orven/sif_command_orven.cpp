@@ -9,7 +9,7 @@
 
 namespace {
 
-#define SIF_COMMAND_MSGS(X)                                                    \
+#define SIF_COMMAND_MSGS(X)                                                     \
   X(MSG_NO_SI_OUTPUT, "Error:Display Serdes SI value: Invalid input parameter") \
   X(MSG_NO_REGISTER, "Error:dev_port_sif_command: invalid register argument, command %d")
 VTLOG_MESSAGES(sif_command_msgs, SIF_COMMAND_MSGS)
@@ -48,7 +48,8 @@ u32 read_reg(u32 profile, const dev_port_sif_cmd_arg& arg) {
   const dev_port_serdes_reg_arg* reg = register_arg(DEV_PORT_CMD_SIF_READ_REG, arg);
   if (!reg) return DEV_PORT_BAD_ARGUMENT;
   u32 value = 0;
-  const u32 st = dev_serdes_pellan_sif_read_reg(profile, arg.asic, arg.lane, arg.stack_port, reg->reg, &value);
+  const u32 st =
+      dev_serdes_pellan_sif_read_reg(profile, arg.asic, arg.lane, arg.stack_port, reg->reg, &value);
   *reg->value = value;
   return st;
 }

@@ -22,28 +22,29 @@ const pellan_si_entry orven_sif_10Gb_si_tbl[4] = {
 
 namespace {
 
-#define PELLAN_SIF_MSGS(X)                                                                                       \
-  X(MSG_CFG_NO_REQUEST, "Error:dev_port_sif_config_serdes: invalid parameter, op %p, returns status %d")         \
-  X(MSG_CFG_NO_ASIC, "Error:dev_port_sif_config_serdes: invalid parameter, serdes update arg paramater invalid") \
-  X(MSG_CFG_VENDOR_FAILED, "Error:SIF serdes vendor init failed forASIC %d, status %d")                          \
-  X(MSG_CFG_TX_PMA, "Error:SIF Tx PMA reset failed for ASIC %d, status %d")                                      \
-  X(MSG_CFG_RX_PMA, "Error:SIF Rx PMA reset failed for ASIC %d, status %d")                                      \
-  X(MSG_CFG_NO_STATUS, "Error:SIF Failed to obtain serdes status for ASIC %d ecode %d")                          \
-  X(MSG_CFG_DONE, "SERDES PROGRAMMING COMPLETED for ASIC %d")                                                    \
-  X(MSG_INIT_START, "dev sif serdes vendor init: asic_num:%d core 0")                                            \
-  X(MSG_FW_START, "SIF: serdes starting firmware download: asic_num:%d ")                                        \
-  X(MSG_FW_READ_FAILED, "Error:Pellans sif fw dwld: fw file read failed")                                        \
-  X(MSG_FW_READ, "NOTICE:Pellans sif fw dwld: file read sucessfully pellan_orven_firmware %p size %d")           \
-  X(MSG_FW_MODE, "NOTICE:Pellans sif fw dwld: asic %d pmld_mode %s")                                             \
-  X(MSG_FW_MODE_FAILED, "Error:Pellans sif fw dwld: set pmld_mode failed")                                       \
-  X(MSG_FW_DATA_FAILED, "Error:Pellans sif fw dwld: failed to set data asic %d data %x")                         \
-  X(MSG_FW_DONE, "NOTICE:Success Pellans sif fw downloaded asic:%d")                                             \
-  X(MSG_FW_FAILED, "Error:SIF: Pellan FW download FAILED for asic %d")                                           \
-  X(MSG_INIT_DONE, "Error:SIF: Pellans serdes init for asic %d core 0 %s, status %d")                            \
-  X(MSG_HARD_RESET_STARTED, "SIF SERDES PROGRAMMING STARTED for ASIC %d")                                        \
-  X(MSG_DS_GENERATION, "Error:SIF set DS generation mode failed for ASIC %d, status %d")                         \
-  X(MSG_ECO, "Error:SIF set eco config failed for ASIC %d, status %d")                                           \
-  X(MSG_TIMING, "Error:SIF set timing control failed for ASIC %d, status %d")                                    \
+#define PELLAN_SIF_MSGS(X)                                                                               \
+  X(MSG_CFG_NO_REQUEST, "Error:dev_port_sif_config_serdes: invalid parameter, op %p, returns status %d") \
+  X(MSG_CFG_NO_ASIC,                                                                                     \
+    "Error:dev_port_sif_config_serdes: invalid parameter, serdes update arg paramater invalid")          \
+  X(MSG_CFG_VENDOR_FAILED, "Error:SIF serdes vendor init failed forASIC %d, status %d")                  \
+  X(MSG_CFG_TX_PMA, "Error:SIF Tx PMA reset failed for ASIC %d, status %d")                              \
+  X(MSG_CFG_RX_PMA, "Error:SIF Rx PMA reset failed for ASIC %d, status %d")                              \
+  X(MSG_CFG_NO_STATUS, "Error:SIF Failed to obtain serdes status for ASIC %d ecode %d")                  \
+  X(MSG_CFG_DONE, "SERDES PROGRAMMING COMPLETED for ASIC %d")                                            \
+  X(MSG_INIT_START, "dev sif serdes vendor init: asic_num:%d core 0")                                    \
+  X(MSG_FW_START, "SIF: serdes starting firmware download: asic_num:%d ")                                \
+  X(MSG_FW_READ_FAILED, "Error:Pellans sif fw dwld: fw file read failed")                                \
+  X(MSG_FW_READ, "NOTICE:Pellans sif fw dwld: file read sucessfully pellan_orven_firmware %p size %d")   \
+  X(MSG_FW_MODE, "NOTICE:Pellans sif fw dwld: asic %d pmld_mode %s")                                     \
+  X(MSG_FW_MODE_FAILED, "Error:Pellans sif fw dwld: set pmld_mode failed")                               \
+  X(MSG_FW_DATA_FAILED, "Error:Pellans sif fw dwld: failed to set data asic %d data %x")                 \
+  X(MSG_FW_DONE, "NOTICE:Success Pellans sif fw downloaded asic:%d")                                     \
+  X(MSG_FW_FAILED, "Error:SIF: Pellan FW download FAILED for asic %d")                                   \
+  X(MSG_INIT_DONE, "Error:SIF: Pellans serdes init for asic %d core 0 %s, status %d")                    \
+  X(MSG_HARD_RESET_STARTED, "SIF SERDES PROGRAMMING STARTED for ASIC %d")                                \
+  X(MSG_DS_GENERATION, "Error:SIF set DS generation mode failed for ASIC %d, status %d")                 \
+  X(MSG_ECO, "Error:SIF set eco config failed for ASIC %d, status %d")                                   \
+  X(MSG_TIMING, "Error:SIF set timing control failed for ASIC %d, status %d")                            \
   X(MSG_ENHANCED, "Error:SIF set enhanced feature config failed for ASIC %d, status %d")
 VTLOG_MESSAGES(pellan_sif_msgs, PELLAN_SIF_MSGS)
 
@@ -92,8 +93,8 @@ tev_status start_lanes(u32 asic) {
   st |= pellan_orven_serdes_get_cm0_state_chng_rdy_per_quad(asic, PELLAN_SIF);
   for (u32 q = 0; q < pellan::kSifQuads; ++q) {
     for (u32 l = 0; l < pellan::kLanesPerQuad; ++l) {
-      st |= pellan_serdes_reg_modify(PELLAN_SIF, asic, 0, q, pellan_orven_lane_reg(kLaneCfgReg, l), kLaneCfgBit,
-                                     kLaneCfgBit);
+      st |= pellan_serdes_reg_modify(PELLAN_SIF, asic, 0, q, pellan_orven_lane_reg(kLaneCfgReg, l),
+                                     kLaneCfgBit, kLaneCfgBit);
       st |= pellan_orven_update_si_settings(PELLAN_SIF, orven_sif_10Gb_si_tbl, asic, q, l);
     }
   }
@@ -107,9 +108,11 @@ tev_status start_lanes(u32 asic) {
 // when it fails.
 void set_pma_channels(u32 asic, u32 mask) {
   u32 tx = mask;
-  if (tev_status st = tev_sif_serdes_pma_tx_reset(asic, 0, kAllPmaChannels, &tx, 1)) trace(MSG_CFG_TX_PMA, asic, st);
+  if (tev_status st = tev_sif_serdes_pma_tx_reset(asic, 0, kAllPmaChannels, &tx, 1))
+    trace(MSG_CFG_TX_PMA, asic, st);
   u32 rx = mask;
-  if (tev_status st = tev_sif_serdes_pma_rx_reset(asic, 0, kAllPmaChannels, &rx, 1)) trace(MSG_CFG_RX_PMA, asic, st);
+  if (tev_status st = tev_sif_serdes_pma_rx_reset(asic, 0, kAllPmaChannels, &rx, 1))
+    trace(MSG_CFG_RX_PMA, asic, st);
 }
 
 // The steps of the stack-interface hard reset, in order; each one runs

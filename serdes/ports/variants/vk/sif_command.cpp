@@ -54,4 +54,3 @@ extern "C" u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req) {
       return stack::sif_command_unsupported();
   }
 }
-
