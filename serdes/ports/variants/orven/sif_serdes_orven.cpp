@@ -2,8 +2,6 @@
 // lanes): the SIF SerDes configuration of the SIF object's command 7, with
 // its bring-up and the SI table every SIF lane gets, and the
 // stack-interface part of an ASIC hard reset.
-#include <iterator>
-
 #include "dp_kit.h"
 #include "pellan.h"
 #include "pellan_sif.h"
@@ -115,29 +113,10 @@ void set_pma_channels(u32 asic, u32 mask) {
     trace(MSG_CFG_RX_PMA, asic, st);
 }
 
-// The steps of the stack-interface hard reset, in order; each one runs
-// whatever the others returned.
-constexpr u64 kEcoSpare = 0x199F7FF2803EA2F1ull;
-constexpr u32 kEcoSpare1 = 0x001FFFFF;
+// The hard reset's delays, and the texts of its failing steps.
 constexpr u8 kFixedDelay = 0x3A;
-constexpr u64 kEnhancedFeatures = 0x300000000000ull;
-
-struct reset_step {
-  tev_status (*run)(u32 asic);
-  unsigned failed;
-};
-const reset_step kHardResetSteps[] = {
-    {[](u32 a) { return tev_sif_set_ds_generation_mode(a, 0, 0); }, MSG_DS_GENERATION},
-    {[](u32 a) { return tev_sif_set_eco_config(a, 0, 0, kEcoSpare, kEcoSpare1); }, MSG_ECO},
-    {[](u32 a) {
-       return tev_sif_set_timing_control(a, 0, 0, kFixedDelay, kFixedDelay, kFixedDelay, kFixedDelay,
-                                         kFixedDelay);
-     },
-     MSG_TIMING},
-    {[](u32 a) { return tev_sif_set_enhanced_feature_config(a, 0, 0, kEnhancedFeatures); }, MSG_ENHANCED},
-};
-// The step whose status is the hard reset's result.
-constexpr size_t kReportedStep = 2;
+constexpr unsigned kHardResetFailed[stack::SIF_TAIL_STEPS] = {MSG_DS_GENERATION, MSG_ECO, MSG_TIMING,
+                                                              MSG_ENHANCED};
 
 }  // namespace
 
@@ -189,13 +168,10 @@ u32 dev_asic_sif_mac_hard_reset(u32 handle, u32 /*reset_value*/) {
   u32 asic = 0;
   if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
   trace(MSG_HARD_RESET_STARTED, asic);
-  tev_status reported = ERR_ASIC_SW_OK;
-  for (size_t i = 0; i < std::size(kHardResetSteps); ++i) {
-    const tev_status st = kHardResetSteps[i].run(asic);
-    if (st != ERR_ASIC_SW_OK) trace(kHardResetSteps[i].failed, asic, st);
-    if (i == kReportedStep) reported = st;
-  }
-  return dev_port_ret_code(reported);
+  // Only the timing step decides the answer.
+  const stack::sif_tail_status st =
+      stack::sif_hard_reset_tail(asic, kFixedDelay, pellan_sif_msgs, kHardResetFailed);
+  return dev_port_ret_code(st.step[stack::SIF_TAIL_TIMING]);
 }
 
 }  // extern "C"
