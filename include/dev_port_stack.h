@@ -1,8 +1,10 @@
-// Stack-side port objects of libserdes_VK and the stack-interface (SIF)
-// SerDes management: the SLI SerDes (type 4), SIF SerDes (type 5), SLI MAC
-// (type 11) and RAC group (type 20) objects with their records, the SLG
-// lane-group start and stop, and the exported set-up, sequencing and
-// supervision operations of the SIF lanes and the host's FEC objects.
+// Stack-side port objects and the stack-interface (SIF) SerDes management:
+// the SIF SerDes (type 5) and RAC group (type 20) objects and the
+// stack-interface set-up and hard resets of every port-object library (the
+// SIF command slot is each variant's); libserdes_VK's SLI SerDes (type 4) and
+// SLI MAC (type 11) objects, the SLG lane-group start and stop, and its
+// sequencing and supervision operations of the SIF lanes and the host's FEC
+// objects.
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
@@ -183,6 +185,8 @@ u32 dev_port_sli_serdes_create(void** handle, uintptr_t user);
 u32 dev_port_sif_create(void** handle, uintptr_t user);
 u32 dev_port_sli_mac_create(void** handle, uintptr_t user);
 u32 dev_port_rac_group_create(void** handle, uintptr_t user);
+// The SIF object's command slot: each variant's own.
+u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req);
 
 // ---------------------------------------------------------------------------
 // Stack SerDes bring-up and the SLG lane group

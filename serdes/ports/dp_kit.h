@@ -12,6 +12,11 @@
 #include "vtlog.h"
 #include "zemra_kit.h"
 
+// Marks an operation of the common body that a variant may define again
+// (REPLACE in its manifest): the common definition is weak, so the variant's
+// own strong one is what the library exports and what the common body calls.
+#define DEV_PORT_REPLACEABLE __attribute__((weak))
+
 namespace dp {
 
 // ---------------------------------------------------------------------------

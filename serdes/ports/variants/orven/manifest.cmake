@@ -6,5 +6,9 @@ serdes_variant(ORVEN
     variant.cpp
     pellan_core.cpp
     pellan_nif.cpp
+    sif_serdes_orven.cpp
+    sif_command_orven.cpp
+    pellan_diag_orven.cpp
   LIBS tolv_config
-  EXPORTS serdes.exports)
+  EXPORTS serdes.exports
+  REPLACE dev_asic_sif_mac_hard_reset)

@@ -372,10 +372,12 @@ tev_status poll_nif(const poll_row& row, u32 asic) {
   return o.status;
 }
 
-tev_status poll_sif(const poll_row& row, u32 asic) {
+// `all_ready`, when given, tells whether the poll saw everything ready.
+tev_status poll_sif(const poll_row& row, u32 asic, bool* all_ready = nullptr) {
   const u32 ready = row.sif_quads ? kSifQuadsReady : kSifLanesReady;
   const pellan::poll_outcome o =
       pellan::poll([&](u32* v) { return row.sif(asic, 0, 0, v); }, [&](u32 v) { return v == ready; });
+  if (all_ready) *all_ready = o.ready;
   if (o.ready) {
     trace(row.sif_set, asic, o.left);
     return o.status;
@@ -628,9 +630,13 @@ tev_status pellan_orven_serdes_lane_reset_assert(u32 asic, u32 module_type, u32 
   return reset(LANES, asic, module_type, value);
 }
 
+// The SIF flag is set only when both quads were seen ready: the SIF bring-up
+// loads the firmware of quads that are not.
 tev_status pellan_orven_serdes_get_quad_cm0_state_chng_rdy_status(u32 asic, u32 module_type, u32* ready) {
-  const tev_status st = poll(QUAD_CM0_CHNG, asic, module_type);
-  if (module_type == PELLAN_SIF && ready) *ready = 1;
+  if (module_type != PELLAN_SIF) return poll(QUAD_CM0_CHNG, asic, module_type);
+  bool all = false;
+  const tev_status st = poll_sif(kPolls[QUAD_CM0_CHNG], asic, &all);
+  if (ready && all) *ready = 1;
   return st;
 }
 tev_status pellan_orven_serdes_get_ln_state_chng_rdy_all_lane(u32 asic, u32 module_type) {

@@ -22,10 +22,8 @@ serdes_variant(VK
     rudiru_tool.cpp
     stack_serdes.cpp
     slg_port.cpp
-    dev_port_sif.cpp
     dev_port_sli_mac.cpp
-    sif_names.cpp
-    sif_setup.cpp
+    sif_command.cpp
     sif_seq.cpp
     sif_lanes.cpp
     sif_check_tune.cpp

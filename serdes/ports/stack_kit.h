@@ -47,4 +47,29 @@ tev_status each_sif_channel(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 a
   return st;
 }
 
+// The four steps that end every SIF hard reset, in this order, each run
+// whatever the others returned: DS generation mode 0, the ECO spare fields,
+// the five fixed delays of the timing control, the enhanced features. A
+// failing step is traced with its message of `failed` (ASIC, status).
+enum sif_tail_step : unsigned {
+  SIF_TAIL_DS_GENERATION,
+  SIF_TAIL_ECO,
+  SIF_TAIL_TIMING,
+  SIF_TAIL_ENHANCED,
+  SIF_TAIL_STEPS
+};
+struct sif_tail_status {
+  tev_status step[SIF_TAIL_STEPS];
+};
+sif_tail_status sif_hard_reset_tail(u32 asic, u8 fixed_delay, const vtlog_msg_table& msgs,
+                                    const unsigned (&failed)[SIF_TAIL_STEPS]);
+
+// The checks that open every SIF command slot: a null object or request, or
+// a request without input, is traced and refused (true).
+bool sif_command_refused(void* obj, const dev_port_cmd_req* req);
+// The trace of a code the SIF command slot does not serve; its answer, 2.
+u32 sif_command_unsupported();
+// The trace of a register display without a file name; its answer, 0.
+u32 sif_command_no_file_name();
+
 }  // namespace stack

@@ -1,8 +1,7 @@
-// SIF SerDes object (type 5): the stack-interface SerDes of one SIF port, with
-// the whole-ASIC SIF SerDes configuration, a register display into a file and
-// single-register access of a SIF lane. RAC group object (type 20): all ring
-// access controllers of an ASIC, whose show prints their data CRC errors.
-#include "rudiru_vendor.h"
+// SIF SerDes object (type 5): the stack-interface SerDes of one SIF port; its
+// command slot (dev_port_sif_command) is each variant's own. RAC group object
+// (type 20): all ring access controllers of an ASIC, whose show prints their
+// data CRC errors.
 #include "stack_kit.h"
 #include "tev/core.h"
 #include "tev/stacking.h"
@@ -18,8 +17,8 @@ namespace {
   X(MSG_CLEANUP_REFUSED, "Error:dev_port_sif_cleanup: Invalid parameter, returns status %d")               \
   X(MSG_COMMAND_REFUSED, "Error:dev_port_sif_command: invalid parameter, dp %p, op %p, returns status %d") \
   X(MSG_NO_INPUT, "Error:dev_port_sif_command: invalid arguement, dp %p, op %p, returns status %d")        \
-  X(MSG_NO_FILE_NAME, "Error:Display Serdes registers: filename null")                                     \
   X(MSG_UNSUPPORTED, "Error:dev_port_sif_command: un-supported command")                                   \
+  X(MSG_NO_FILE_NAME, "Error:Display Serdes registers: filename null")                                     \
   X(MSG_RAC_INIT_REFUSED,                                                                                  \
     "Error:dev_port_rac_group_init: invalid parameter, dp %p, param %p, returns status %d")                \
   X(MSG_RAC_NO_CORES, "Error:dev_port_rac_group_init: invalid core count")                                 \
@@ -57,64 +56,6 @@ u32 sif_init(void* obj, void* cfg_ptr) {
 }
 
 u32 sif_cleanup(void* obj) { return dp::release<sif_kind>(obj); }
-
-// ---------------------------------------------------------------------------
-// SIF commands (the board-class code is the SerDes profile of the lanes)
-
-constexpr u32 kSifInterface = 1;
-
-u32 show(u32 profile, void* in) {
-  const auto& req = *static_cast<const dev_port_sif_show_req*>(in);
-  if (!req.name) {
-    dp::trace(sif_msgs, MSG_NO_FILE_NAME);
-    return DEV_PORT_OK;
-  }
-  return dev_serdes_vendor_show_serdes_info(profile, req.asic, 0, (req.quad % 64) * 4, 1, req.name);
-}
-
-u32 write_reg(u32 profile, void* in) {
-  const auto& req = *static_cast<const dev_port_sif_reg_req*>(in);
-  const auto& w = *static_cast<const dev_port_sif_reg_write*>(req.words);
-  return rudiru_sif_write_reg(profile, kSifInterface, req.asic, req.lane, req.side, w.offset, w.value);
-}
-
-// The value read goes to the caller also when the read failed (then 0).
-u32 read_reg(u32 profile, void* in) {
-  const auto& req = *static_cast<const dev_port_sif_reg_req*>(in);
-  const auto& r = *static_cast<const dev_port_sif_reg_read*>(req.words);
-  u32 value = 0;
-  const u32 st = rudiru_sif_read_reg(profile, kSifInterface, req.asic, req.lane, req.side, r.offset, &value);
-  *r.result = value;
-  return st;
-}
-
-u32 sif_command(void* obj, dev_port_cmd_req* req) {
-  if (!obj || !req) {
-    dp::trace(sif_msgs, MSG_COMMAND_REFUSED, obj, static_cast<void*>(req), DEV_PORT_BAD_ARGUMENT);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  if (!req->input) {
-    dp::trace(sif_msgs, MSG_NO_INPUT, obj, static_cast<void*>(req), DEV_PORT_BAD_ARGUMENT);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  const u32 profile = stack::board_class();
-  switch (req->code) {
-    case DEV_PORT_CMD_SIF_SPEED:
-    case DEV_PORT_CMD_SIF_SEQ:
-      return DEV_PORT_OK;
-    case DEV_PORT_CMD_SIF_SERDES_CONFIG:
-      return dev_port_sif_config_serdes(req);
-    case DEV_PORT_CMD_SIF_SHOW:
-      return show(profile, req->input);
-    case DEV_PORT_CMD_SIF_WRITE_REG:
-      return write_reg(profile, req->input);
-    case DEV_PORT_CMD_SIF_READ_REG:
-      return read_reg(profile, req->input);
-    default:
-      dp::trace(sif_msgs, MSG_UNSUPPORTED);
-      return DEV_PORT_BAD_ARGUMENT;
-  }
-}
 
 // ---------------------------------------------------------------------------
 // RAC group
@@ -175,10 +116,37 @@ u32 rac_group_show(void* obj, u32 console, u32 option) {
 
 }  // namespace
 
+namespace stack {
+
+bool sif_command_refused(void* obj, const dev_port_cmd_req* req) {
+  if (!obj || !req) {
+    dp::trace(sif_msgs, MSG_COMMAND_REFUSED, obj, static_cast<const void*>(req), DEV_PORT_BAD_ARGUMENT);
+    return true;
+  }
+  if (!req->input) {
+    dp::trace(sif_msgs, MSG_NO_INPUT, obj, static_cast<const void*>(req), DEV_PORT_BAD_ARGUMENT);
+    return true;
+  }
+  return false;
+}
+
+u32 sif_command_unsupported() {
+  dp::trace(sif_msgs, MSG_UNSUPPORTED);
+  return DEV_PORT_BAD_ARGUMENT;
+}
+
+u32 sif_command_no_file_name() {
+  dp::trace(sif_msgs, MSG_NO_FILE_NAME);
+  return DEV_PORT_OK;
+}
+
+}  // namespace stack
+
 extern "C" {
 
-const dev_port_ft dev_port_sif_ft = {sif_init,    sif_cleanup, dp::done, dp::done, dp::done_cb,
-                                     sif_command, dp::done,    dp::done, nullptr};
+const dev_port_ft dev_port_sif_ft = {sif_init, sif_cleanup, dp::done,
+                                     dp::done, dp::done_cb, dev_port_sif_command,
+                                     dp::done, dp::done,    nullptr};
 const dev_port_ft dev_port_rac_group_ft = {rac_group_init, dp::done, dp::done, dp::done,      dp::done_cb,
                                            dp::done_cmd,   dp::done, dp::done, rac_group_show};
 
@@ -189,7 +157,6 @@ u32 dev_port_rac_group_create(void** handle, uintptr_t user) {
 
 u32 dev_port_sif_init(void* obj, void* cfg) { return sif_init(obj, cfg); }
 u32 dev_port_sif_cleanup(void* obj) { return sif_cleanup(obj); }
-u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req) { return sif_command(obj, req); }
 u32 dev_port_rac_group_init(void* obj, void* cfg) { return rac_group_init(obj, cfg); }
 u32 dev_port_rac_group_show(void* obj, u32 console, u32 option) {
   return rac_group_show(obj, console, option);

@@ -170,10 +170,7 @@ void make_fec_objects(u32 asic, u32 core, u32 fecs) {
 // ---------------------------------------------------------------------------
 // SIF hard reset of an ASIC: the steps in order, each traced when it fails.
 
-constexpr u64 kEcoSpare = 0x199F7FF2803EA2F1ull;
-constexpr u32 kEcoSpare1 = 0x001FFFFF;
 constexpr u8 kFixedDelay = 59;
-constexpr u64 kEnhancedFeatures = 0x300000000000ull;
 
 void all_channels(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, u32 value, unsigned failed) {
   stack::each_sif_channel(reset, asic, value,
@@ -201,21 +198,35 @@ const reset_step kResetSteps[] = {
     {[](u32 a) { return tev_sif_set_fec_enable_west(a, 0, 0); }, MSG_FEC_WEST},
     {[](u32 a) { return tev_sif_set_default_err_threshold(a, 0); }, MSG_ERR_THRESHOLD},
     {[](u32 a) { return tev_sif_fec_set_default_config0(a, 0); }, MSG_DEFAULT_FEC},
-    {[](u32 a) { return tev_sif_set_ds_generation_mode(a, 0, 0); }, MSG_DS_GENERATION},
-    {[](u32 a) { return tev_sif_set_eco_config(a, 0, 0, kEcoSpare, kEcoSpare1); }, MSG_ECO},
-    {[](u32 a) {
-       return tev_sif_set_timing_control(a, 0, 0, kFixedDelay, kFixedDelay, kFixedDelay, kFixedDelay,
-                                         kFixedDelay);
-     },
-     MSG_TIMING},
-    {[](u32 a) { return tev_sif_set_enhanced_feature_config(a, 0, 0, kEnhancedFeatures); }, MSG_ENHANCED},
 };
+constexpr unsigned kTailFailed[stack::SIF_TAIL_STEPS] = {MSG_DS_GENERATION, MSG_ECO, MSG_TIMING,
+                                                         MSG_ENHANCED};
 
 // The channel reset value the ASIC-level hard reset writes: the channels
 // stay in reset until the SIF SerDes configuration releases them.
 constexpr u32 kHardResetValue = 1;
 
 }  // namespace
+
+namespace stack {
+
+sif_tail_status sif_hard_reset_tail(u32 asic, u8 fixed_delay, const vtlog_msg_table& msgs,
+                                    const unsigned (&failed)[SIF_TAIL_STEPS]) {
+  constexpr u64 kEcoSpare = 0x199F7FF2803EA2F1ull;
+  constexpr u32 kEcoSpare1 = 0x001FFFFF;
+  constexpr u64 kEnhancedFeatures = 0x300000000000ull;
+  const u8 d = fixed_delay;
+  sif_tail_status out{};
+  out.step[SIF_TAIL_DS_GENERATION] = tev_sif_set_ds_generation_mode(asic, 0, 0);
+  out.step[SIF_TAIL_ECO] = tev_sif_set_eco_config(asic, 0, 0, kEcoSpare, kEcoSpare1);
+  out.step[SIF_TAIL_TIMING] = tev_sif_set_timing_control(asic, 0, 0, d, d, d, d, d);
+  out.step[SIF_TAIL_ENHANCED] = tev_sif_set_enhanced_feature_config(asic, 0, 0, kEnhancedFeatures);
+  for (unsigned i = 0; i < SIF_TAIL_STEPS; ++i)
+    if (out.step[i] != ERR_ASIC_SW_OK) dp::trace(msgs, failed[i], asic, out.step[i]);
+  return out;
+}
+
+}  // namespace stack
 
 extern "C" {
 
@@ -312,18 +323,18 @@ s32 zmra_sif_serdes_seq_update(const u8* asic, u32 mode) {
   return 0;
 }
 
-u32 dev_asic_sif_mac_hard_reset(u32 handle, u32 reset_value) {
+DEV_PORT_REPLACEABLE u32 dev_asic_sif_mac_hard_reset(u32 handle, u32 reset_value) {
   u32 asic = 0;
   if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
   dp::trace(setup_msgs, MSG_HARD_RESET_STARTED, asic);
   all_channels(tev_sif_serdes_pma_tx_reset, asic, reset_value, MSG_TX_RESET);
   all_channels(tev_sif_serdes_pma_rx_reset, asic, reset_value, MSG_RX_RESET);
-  tev_status st = ERR_ASIC_SW_OK;
   for (const reset_step& step : kResetSteps) {
-    st = step.run(asic);
+    const tev_status st = step.run(asic);
     if (st != ERR_ASIC_SW_OK) dp::trace(setup_msgs, step.failed, asic, st);
   }
-  return dev_port_ret_code(st);
+  const stack::sif_tail_status tail = stack::sif_hard_reset_tail(asic, kFixedDelay, setup_msgs, kTailFailed);
+  return dev_port_ret_code(tail.step[stack::SIF_TAIL_ENHANCED]);
 }
 
 s32 zmra_serdes_sif_hard_reset(u32 asic) {
