@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <vector>
+
 #include "kel_api.h"
 #include "regdb_ids.h"
 #include "zemsim_test.h"
@@ -49,6 +51,29 @@ void answer_dff_handshakes(unsigned asic) {
       });
     }
   }
+}
+
+void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
+  auto field_get = KEL_FN(asic_reg_field_get);
+  u32 address = 0, word = 0;
+  if (KEL_FN(asic_reg_get_addr)(asic, 0, tla, 0, entry, field.reg, &address) != ERR_ASIC_SW_OK ||
+      KEL_FN(asic_get_field_offset)(asic, field.reg, field.id, field.index, &word) != ERR_ASIC_SW_OK)
+    return;
+  // The access layer sets no read-only field, not even in an image: each bit
+  // of the word is shown to the field read alone, and what the field makes of
+  // it says which bit of the value it holds.
+  std::vector<u32> image(word + 1);
+  const u32 field_word = sim_address(asic, address + 4 * word);
+  u32 stored = zemsim_test::peek(field_word);
+  for (u32 bit = 0; bit < 32; ++bit) {
+    image[word] = 1u << bit;
+    u32 shown = 0;
+    if (field_get(asic, field.reg, field.index, field.id, sizeof shown, &shown, image.data()) != ERR_ASIC_SW_OK ||
+        !shown)
+      continue;
+    stored = (value & shown) ? stored | image[word] : stored & ~image[word];
+  }
+  zemsim_test::poke(field_word, stored);
 }
 
 void seed_device_id(unsigned asic, unsigned device_id) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 
+#include "regdb_ids.h"
 #include "zemra_types.h"
 
 namespace host {
@@ -17,6 +18,11 @@ inline u32 sim_address(unsigned asic, u32 asic_address) {
 // The receive DFF initialisation: setting an entry's Enable raises the
 // entry's initDone.
 void answer_dff_handshakes(unsigned asic);
+
+// A read-only status field as the silicon reports it, set in the simulator's
+// word: the access layer refuses writes to such fields. The field lies within
+// one word of the entry at (tla, entry) of core 0.
+void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value);
 
 // SupDeviceId as the simulator answers it: the device id, deviceVersion 1.
 void seed_device_id(unsigned asic, unsigned device_id);

@@ -255,18 +255,14 @@ u32 bring_up::state::port_object(u32 type, void* cfg, void** obj) {
 
 // The simulator answers what the link-state query reads as the silicon does
 // for a port whose partner is up: the GE MAC's auto-negotiated link status
-// and the NUG's receive PCS lane.
+// and the receive PCS lane of the port's NUG data lane (the NUG is its TLA).
 void bring_up::state::answer_link(const board_port& row) {
-  auto field_write = LOADED(nullptr, asic_reg_field_write);
-  const u32 up = 1;
-  const kel_field_ref& ge = fld::NifAutoNegStatus_linkStatus;
-  field_write(kAsic, kCore, 0, 0, row.mac_port, ge.reg, ge.index, ge.id, sizeof up, &up);
+  constexpr u32 kUp = 1;
+  host::set_status_field(kAsic, fld::NifAutoNegStatus_linkStatus, 0, row.mac_port, kUp);
   const u32 data_lane = row.mac_port % 32;
   constexpr auto& lane_up = fld::Nug_kvrn3_pcsrx_csr32_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
-  if (data_lane < std::size(lane_up)) {
-    const kel_field_ref& f = lane_up[data_lane];
-    field_write(kAsic, kCore, 0, static_cast<u16>(row.nug), 0, f.reg, f.index, f.id, sizeof up, &up);
-  }
+  if (data_lane < std::size(lane_up))
+    host::set_status_field(kAsic, lane_up[data_lane], static_cast<u8>(row.nug), 0, kUp);
 }
 
 // The MAC object's link state by its query command; -1 when the object's
