@@ -71,7 +71,8 @@ tev_status window_access(u32 asic, const apb_window& w, u32 word, bool write, u3
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   u32 data = write ? *value : 0;
   tev_status st = asic_reg_write(asic, 0, 0, 0, 0, w.address, &word);
-  st |= write ? asic_reg_write(asic, 0, 0, 0, 0, w.data, &data) : asic_reg_read(asic, 0, 0, 0, 0, w.data, &data);
+  st |= write ? asic_reg_write(asic, 0, 0, 0, 0, w.data, &data)
+              : asic_reg_read(asic, 0, 0, 0, 0, w.data, &data);
   const u32 answer = g_bridge->access(asic, w.which, word, write, data);
   if (!write) *value = answer;
   return st;
@@ -87,10 +88,12 @@ tev_status tev_apb_nw_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 sub
 tev_status tev_apb_nw_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32 value) {
   return window_access(asic, kNif, address_word(instance, bandgap, pll, subsel, offset), true, &value);
 }
-tev_status tev_apb_sif_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32* value) {
+tev_status tev_apb_sif_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                            u32* value) {
   return window_access(asic, kSif, address_word(instance, bandgap, pll, subsel, offset), false, value);
 }
-tev_status tev_apb_sif_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32 value) {
+tev_status tev_apb_sif_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                             u32 value) {
   return window_access(asic, kSif, address_word(instance, bandgap, pll, subsel, offset), true, &value);
 }
 tev_status tev_apb_oci_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32* value) {
@@ -203,8 +206,9 @@ void BM_switch_bring_up(benchmark::State& s) {
   }
   if (stopped != tolv_config_get_num_ports(kBoard)) s.SkipWithError("a port did not reach its MAC stop");
   s.counters["words"] = static_cast<double>(m.words);
-  s.counters["ns_per_word"] = benchmark::Counter(static_cast<double>(m.words) * static_cast<double>(s.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  s.counters["ns_per_word"] =
+      benchmark::Counter(static_cast<double>(m.words) * static_cast<double>(s.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_baseline_word_stores(benchmark::State& s) {
@@ -219,8 +223,9 @@ void BM_baseline_word_stores(benchmark::State& s) {
     benchmark::ClobberMemory();
   }
   s.counters["words"] = static_cast<double>(m.words);
-  s.counters["ns_per_word"] = benchmark::Counter(static_cast<double>(m.words) * static_cast<double>(s.iterations()),
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  s.counters["ns_per_word"] =
+      benchmark::Counter(static_cast<double>(m.words) * static_cast<double>(s.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // The board's copper PHYs: created, attached and initialised by the 88E1780

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "host_loader.h"
-#include "sim_answers.h"
 #include "kel_api.h"
 #include "regdb_ids.h"
 #include "regdb_summary.h"
+#include "sim_answers.h"
 #include "tev_api.h"
 #include "tolv_config.h"
 #include "vtlog.h"

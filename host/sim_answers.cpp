@@ -68,7 +68,8 @@ void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 ent
   for (u32 bit = 0; bit < 32; ++bit) {
     image[word] = 1u << bit;
     u32 shown = 0;
-    if (field_get(asic, field.reg, field.index, field.id, sizeof shown, &shown, image.data()) != ERR_ASIC_SW_OK ||
+    if (field_get(asic, field.reg, field.index, field.id, sizeof shown, &shown, image.data()) !=
+            ERR_ASIC_SW_OK ||
         !shown)
       continue;
     stored = (value & shown) ? stored | image[word] : stored & ~image[word];

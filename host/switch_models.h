@@ -12,10 +12,9 @@ constexpr u32 kNifQuads = 3, kSifQuads = 3, kSifPlls = 2;
 // record: whether the models keep their access logs (benchmarks turn it off).
 inline void make_profile8_models(serdes_bridge::bridge& br, u32 asic, bool record = true) {
   using serdes_bridge::window;
-  std::vector<etpsim::RegSim*> made = {&br.bgr(asic, window::nif, 0, ETP_ID_NIF),
-                                       &br.bgr(asic, window::sif, 0, ETP_ID_SIF),
-                                       &br.pll(asic, window::oci, 0, ETP_ID_OCI),
-                                       &br.quad(asic, window::oci, 0, ETP_ID_OCI)};
+  std::vector<etpsim::RegSim*> made = {
+      &br.bgr(asic, window::nif, 0, ETP_ID_NIF), &br.bgr(asic, window::sif, 0, ETP_ID_SIF),
+      &br.pll(asic, window::oci, 0, ETP_ID_OCI), &br.quad(asic, window::oci, 0, ETP_ID_OCI)};
   for (u32 i = 0; i < kNifQuads; ++i) {
     made.push_back(&br.pll(asic, window::nif, i, ETP_ID_NIF));
     made.push_back(&br.quad(asic, window::nif, i, ETP_ID_NIF));

@@ -19,12 +19,18 @@ u32 phy_access(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req, bool write) {
   const auto* desc = obj ? static_cast<const ephy_port_desc*>(obj->base.port_desc) : nullptr;
   if (!desc || !req || !g_bus) return 1;
   const phykit::Phy phy{desc->mdio_port, desc->phy_port};
-  if (write) return g_bus->write(phykit::Via::AccessOps, desc->mdio_asic, phy, clause45 != 0, req->devad, req->reg,
-                                 req->value);
-  return g_bus->read(phykit::Via::AccessOps, desc->mdio_asic, phy, clause45 != 0, req->devad, req->reg, &req->value);
+  if (write)
+    return g_bus->write(phykit::Via::AccessOps, desc->mdio_asic, phy, clause45 != 0, req->devad, req->reg,
+                        req->value);
+  return g_bus->read(phykit::Via::AccessOps, desc->mdio_asic, phy, clause45 != 0, req->devad, req->reg,
+                     &req->value);
 }
-u32 phy_read(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req) { return phy_access(obj, clause45, req, false); }
-u32 phy_write(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req) { return phy_access(obj, clause45, req, true); }
+u32 phy_read(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req) {
+  return phy_access(obj, clause45, req, false);
+}
+u32 phy_write(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req) {
+  return phy_access(obj, clause45, req, true);
+}
 
 ephy_access_ops make_access_ops() {
   ephy_access_ops ops{};

@@ -64,7 +64,7 @@ struct mode_name {
   u32 code;
   const char* name;
 };
-constexpr mode_name kModeNames[] = {{4, "OSGMII"}, {5, "QSGMII"}, {8, "SGMII"}, {10, "XFI"},
+constexpr mode_name kModeNames[] = {{4, "OSGMII"}, {5, "QSGMII"}, {8, "SGMII"},  {10, "XFI"},
                                     {11, "XFI"},   {13, "XLAUI"}, {14, "USGMII"}};
 const char* name_of_mode(u32 code) {
   for (const mode_name& m : kModeNames)
@@ -109,8 +109,8 @@ struct bring_up::state {
 
   // A bring-up step: its status, the words it wrote and the simulated time.
   u32 step(std::string_view name, u32 status) {
-    fprintf(opt.out, "  %-76.*s %-4u %8zu words %10.3f ms\n", static_cast<int>(name.size()), name.data(), status,
-            words_written(), now_ms());
+    fprintf(opt.out, "  %-76.*s %-4u %8zu words %10.3f ms\n", static_cast<int>(name.size()), name.data(),
+            status, words_written(), now_ms());
     print_error_traces();
     fflush(opt.out);
     steps.push_back({std::string(name), status});
@@ -159,7 +159,8 @@ int bring_up::state::load() {
   bus = std::make_unique<phykit::FakeMdioBus>();
   route_phys_to(bus.get());
   bus->page_by_register();
-  fprintf(opt.out, "VK switch bring-up: board %u, device id %u, register simulator\n", opt.board, opt.device_id);
+  fprintf(opt.out, "VK switch bring-up: board %u, device id %u, register simulator\n", opt.board,
+          opt.device_id);
   if (!libs.load(opt.lib_dir, "VK")) {
     fprintf(opt.out, "cannot load the VK libraries: %s\n", libs.error.c_str());
     return 1;
@@ -172,9 +173,9 @@ int bring_up::state::load() {
   host::seed_device_id(kAsic, opt.device_id);
   u32 device_type = 0;
   const kel_field_ref& ft = fld::SupDeviceId_deviceType;
-  step("SupDeviceId.deviceType read", LOADED(nullptr, asic_reg_field_read)(kAsic, 0, 0, 0, 0, ft.reg, ft.index,
-                                                                             ft.id, sizeof device_type,
-                                                                             &device_type));
+  step("SupDeviceId.deviceType read",
+       LOADED(nullptr, asic_reg_field_read)(kAsic, 0, 0, 0, 0, ft.reg, ft.index, ft.id, sizeof device_type,
+                                            &device_type));
   host::answer_dff_handshakes(kAsic);
   step(opt.zero_fill ? "pre-initialisation (memories, NRU statistics)" : "pre-initialisation (no zero-fill)",
        LOADED(nullptr, tev_pre_init)(kAsic, opt.zero_fill ? 0 : 1, kInitNru));
@@ -183,7 +184,8 @@ int bring_up::state::load() {
 
   char name[64] = "";
   if (tolv_serdes_get_lib_str(device_type, 0, 0, name, sizeof name) != 0) {
-    fprintf(opt.out, "no port-object library for device id %u: the switch cannot be brought up\n", device_type);
+    fprintf(opt.out, "no port-object library for device id %u: the switch cannot be brought up\n",
+            device_type);
     return 1;
   }
   serdes = dlopen((opt.lib_dir + "/" + name).c_str(), RTLD_NOW | RTLD_GLOBAL);
@@ -220,14 +222,15 @@ int bring_up::state::run() {
   dev_asic_cfg cfg{};
   cfg.asic = kAsic;
   cfg.profile = &profile;
-  global_init = step("ASIC SerDes and clock initialisation", fn<decltype(&dev_asic_global_init)>(
-                                                                   "dev_asic_global_init")(kAsic, &cfg));
+  global_init = step("ASIC SerDes and clock initialisation",
+                     fn<decltype(&dev_asic_global_init)>("dev_asic_global_init")(kAsic, &cfg));
   if (global_init != 0) note("a step of the ASIC initialisation failed (traced): the bring-up goes on");
 
   using init_objects_fn = s32 (*)(u32);
   using seq_update_fn = s32 (*)(u8*, u32);
   if (auto init_objects = fn<init_objects_fn>("zmra_serdes_init_dev_objects")) {
-    step("stack SerDes objects (zmra_serdes_init_dev_objects)", static_cast<u32>(init_objects(kAppInterface)));
+    step("stack SerDes objects (zmra_serdes_init_dev_objects)",
+         static_cast<u32>(init_objects(kAppInterface)));
   } else {
     note("zmra_serdes_init_dev_objects: not in this library, skipped");
   }
@@ -240,7 +243,8 @@ int bring_up::state::run() {
   }
 
   for (u32 port = 1; port <= num_ports; ++port) bring_up_port(port);
-  if (!ports.empty() && ports.front().link < 0) note("MAC link-state command: not in this library, link not shown");
+  if (!ports.empty() && ports.front().link < 0)
+    note("MAC link-state command: not in this library, link not shown");
   bring_up_phys();
   print_table();
   return 0;
@@ -260,7 +264,8 @@ void bring_up::state::answer_link(const board_port& row) {
   constexpr u32 kUp = 1;
   host::set_status_field(kAsic, fld::NifAutoNegStatus_linkStatus, 0, row.mac_port, kUp);
   const u32 data_lane = row.mac_port % 32;
-  constexpr auto& lane_up = fld::Nug_kvrn3_pcsrx_csr32_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
+  constexpr auto& lane_up =
+      fld::Nug_kvrn3_pcsrx_csr32_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
   if (data_lane < std::size(lane_up))
     host::set_status_field(kAsic, lane_up[data_lane], static_cast<u8>(row.nug), 0, kUp);
 }
@@ -307,8 +312,9 @@ void bring_up::state::bring_up_port(u32 port) {
     answer_link(b);
     row.link = query_link(mac);
     char name[96];
-    snprintf(name, sizeof name, "port %u (MAC %u, lane %u, %s): MAC start %u, SerDes start %u, MAC stop %u:", port,
-             row.mac_port, row.lane, name_of_mode(row.mode), steps_of_port[0], steps_of_port[1], steps_of_port[2]);
+    snprintf(name, sizeof name,
+             "port %u (MAC %u, lane %u, %s): MAC start %u, SerDes start %u, MAC stop %u:", port, row.mac_port,
+             row.lane, name_of_mode(row.mode), steps_of_port[0], steps_of_port[1], steps_of_port[2]);
     step(name, row.status);
   } else {
     char name[64];
@@ -328,7 +334,8 @@ void bring_up::state::bring_up_phys() {
                                dlsym(plugin, "dev_ephy_create"))
                          : nullptr;
     if (!create) {
-      fprintf(opt.out, "  PHY driver %s cannot be loaded: %s\n", path, plugin ? "no dev_ephy_create" : dlerror());
+      fprintf(opt.out, "  PHY driver %s cannot be loaded: %s\n", path,
+              plugin ? "no dev_ephy_create" : dlerror());
       continue;
     }
     // One GPIO object per PHY package carries its ports' interrupts.
@@ -378,7 +385,8 @@ void bring_up::state::print_table() const {
     snprintf(link, sizeof link, "%s", r.link < 0 ? "-" : r.link ? "up" : "down");
     char phy[64] = "-";
     if (!r.phy.empty()) snprintf(phy, sizeof phy, "%s %s", r.phy.c_str(), r.phy_status ? "failed" : "ready");
-    fprintf(opt.out, "  %-5u %-8s %-6u %-5s %-6u %s\n", r.lpn, name_of_mode(r.mode), r.lane, link, r.status, phy);
+    fprintf(opt.out, "  %-5u %-8s %-6u %-5s %-6u %s\n", r.lpn, name_of_mode(r.mode), r.lane, link, r.status,
+            phy);
   }
 }
 

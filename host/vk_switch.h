@@ -43,10 +43,10 @@ struct port_row {
   u32 mac_port = 0;
   u32 lane = 0;
   u32 mode = 0;
-  u32 status = 0;    // the first failing step's port status, 0 when all passed
-  int link = -1;     // the MAC object's link state; -1 when its command does nothing
+  u32 status = 0;  // the first failing step's port status, 0 when all passed
+  int link = -1;   // the MAC object's link state; -1 when its command does nothing
   u32 phy_status = 0;
-  std::string phy;   // "" for a port without PHY
+  std::string phy;  // "" for a port without PHY
 };
 
 class bring_up {

@@ -96,7 +96,7 @@ TEST_F(StandInBoards, Vk24CopperUplinksAndProfile) {
   ASSERT_EQ(tolv_config_get_num_ports(kVk24), 28u);
   struct Row {
     u32 port, mode, lane, mac, phy_group;
-  } rows[] = {{1, 5, 0, 0, 0},   {8, 5, 1, 7, 0},     {9, 5, 2, 8, 1},     {24, 5, 5, 23, 2},
+  } rows[] = {{1, 5, 0, 0, 0},      {8, 5, 1, 7, 0},      {9, 5, 2, 8, 1},       {24, 5, 5, 23, 2},
               {25, 11, 8, 32, 255}, {26, 11, 9, 36, 255}, {27, 11, 10, 40, 255}, {28, 11, 11, 44, 255}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.port);

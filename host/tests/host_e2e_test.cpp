@@ -3,6 +3,7 @@
 // port and every copper PHY, on the simulator with quad models and a fake MDIO
 // bus. Each case is a process of its own (the libraries keep their state).
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 #include <link.h>
 
 #include <cstdio>
@@ -12,8 +13,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bsp_gpio.h"
 #include "etp.h"
@@ -105,8 +104,8 @@ class E2e : public ::testing::Test {
   etpsim::QuadSim& nif_quad_of(u32 lane) {
     u32 kind = 0;
     u8 quad = 0, quad_lane = 0, pll = 0;
-    fn<decltype(&get_vendor_lane_params)>("get_vendor_lane_params")(8, DEV_SERDES_NIF, 0, 0, static_cast<u16>(lane),
-                                                                    &kind, &quad, &quad_lane, &pll);
+    fn<decltype(&get_vendor_lane_params)>("get_vendor_lane_params")(
+        8, DEV_SERDES_NIF, 0, 0, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll);
     return sw_->bridge().quad(0, window::nif, quad, ETP_ID_NIF);
   }
 
@@ -250,7 +249,9 @@ TEST(E2eDeviceId, Id1135InitialisesAsId962) {
     host::seed_device_id(asic, device_id);
     host::answer_dff_handshakes(asic);
     std::vector<step> steps;
-    auto measure = [&](tev_status st, uint64_t before) { steps.push_back({st, zemsim_test::write_count() - before}); };
+    auto measure = [&](tev_status st, uint64_t before) {
+      steps.push_back({st, zemsim_test::write_count() - before});
+    };
     uint64_t before = zemsim_test::write_count();
     measure(pre_init(asic, 1, 1), before);
     before = zemsim_test::write_count();

@@ -29,8 +29,8 @@ bsp_port_config g_ports[kPorts];
 constexpr u32 kPre1 = 18, kMain = 19, kPost1 = 31, kEnd = 255;
 constexpr u32 kNegative = 0x8000;
 constexpr dev_port_serdes_port_data tap(u32 code, u32 value) { return {0, value, 0, code}; }
-const dev_port_serdes_port_data g_default_serdes[] = {
-    tap(kPre1, kNegative | 2), tap(kMain, 40), tap(kPost1, kNegative | 4), tap(kEnd, 0)};
+const dev_port_serdes_port_data g_default_serdes[] = {tap(kPre1, kNegative | 2), tap(kMain, 40),
+                                                      tap(kPost1, kNegative | 4), tap(kEnd, 0)};
 const dev_port_serdes_port_data g_uplink_serdes[kUplinks][4] = {
     {tap(kPre1, kNegative | 3), tap(kMain, 44), tap(kPost1, kNegative | 6), tap(kEnd, 0)},
     {tap(kPre1, kNegative | 3), tap(kMain, 45), tap(kPost1, kNegative | 6), tap(kEnd, 0)},
@@ -48,8 +48,8 @@ bool fill_ports() {
   }
   for (u8 k = 0; k < kUplinks; ++k) {
     const u8 mac = uplink_mac(k);
-    PortPlace at{static_cast<u8>(kCopperPorts + k + 1), 0, mac, mac, static_cast<u8>(kFirstUplinkLane + k),
-                 kUplinkNug};
+    PortPlace at{static_cast<u8>(kCopperPorts + k + 1), 0,         mac, mac,
+                 static_cast<u8>(kFirstUplinkLane + k), kUplinkNug};
     bsp_port_config& p = g_ports[kCopperPorts + k];
     p = sfp_port(at, static_cast<u8>(2 + k), static_cast<u8>(k + 1), 0);
     p.mode = kModeXfiNug;
