@@ -140,13 +140,10 @@ TEST_F(E2e, WholeSwitchComesUp) {
   auto ge_rx = fn<decltype(&tev_nif_mac_rx_enable)>("tev_nif_mac_rx_enable");
   auto nug_tx = fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable");
   auto nug_rx = fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable");
-  const bool link_query = sw_->ports()[0].link >= 0;
   for (const vk_switch::port_row& p : sw_->ports()) {
     SCOPED_TRACE(p.lpn);
     EXPECT_EQ(p.status, 0u);
-    if (link_query) {
-      EXPECT_EQ(p.link, 1);
-    }
+    EXPECT_EQ(p.link, 1) << "the MAC object's link-state command on the simulator's answer";
     u32 rate = 0, tx = 0, rx = 0;
     EXPECT_EQ(pma_rate(0, 0, 0, p.lane, &rate, 0, 0), ERR_ASIC_SW_OK);
     if (p.mode == kQsgmii) {
@@ -177,17 +174,14 @@ TEST_F(E2e, WholeSwitchComesUp) {
   for (u32 i = 0; i < kCopperPorts; ++i) EXPECT_EQ(sw_->ports()[i].phy_status, 0u) << i;
   EXPECT_EQ(gpio_host::calls(), (std::vector<gpio_host::call>{{0, 0}, {0, 1}, {0, 2}}));
 
-  // The stack SerDes objects and the host's FEC objects, where the library
-  // has the stack-interface set-up.
-  if (dlsym(sw_->serdes_library(), "zmra_serdes_init_dev_objects")) {
-    auto** sif = static_cast<void**>(dlsym(sw_->serdes_library(), "dev_sif"));
-    ASSERT_NE(sif, nullptr);
-    EXPECT_NE(*sif, nullptr);
-    size_t fec = 0;
-    for (const port_host::call& c : port_host::calls())
-      if (c.what == port_host::op::create && c.type == kDevPortTypeFec) ++fec;
-    EXPECT_EQ(fec, 2u) << "two FEC cores";
-  }
+  // The stack SerDes objects and the host's FEC objects.
+  auto** sif = static_cast<void**>(dlsym(sw_->serdes_library(), "dev_sif"));
+  ASSERT_NE(sif, nullptr);
+  EXPECT_NE(*sif, nullptr);
+  size_t fec = 0;
+  for (const port_host::call& c : port_host::calls())
+    if (c.what == port_host::op::create && c.type == kDevPortTypeFec) ++fec;
+  EXPECT_EQ(fec, 2u) << "two FEC cores";
   const std::string text = printed();
   EXPECT_NE(text.find("ZS-VK-24P-4X"), std::string::npos);
   EXPECT_NE(text.find("port  mode"), std::string::npos) << "the closing table";
