@@ -63,3 +63,18 @@ inline u32 load_words(const u8* window, const std::vector<u32>& offsets) {
   }
   return sum;
 }
+
+// The receive DFF handshakes find their done bits up, as on working silicon.
+inline void raise_dff_done_bits(u32 asic, void (*set)(u32 address)) {
+  const struct {
+    u16 reg;
+    u32 entries;
+  } done[] = {{reg::SliStaRxDffInitDone, 24}, {reg::NifStaRxDffInitDone, 12}};
+  for (const auto& d : done) {
+    for (u32 e = 0; e < d.entries; ++e) {
+      u32 a = 0;
+      asic_reg_get_addr(asic, 0, 0, 0, e, d.reg, &a);
+      set(a);
+    }
+  }
+}

@@ -16,21 +16,6 @@ constexpr u32 kMappedAsic = 0;
 constexpr u32 kSimAsic = 1;
 constexpr uintptr_t kSimWindow = 0x40000000;
 
-// The receive DFF handshakes find their done bits up, as on working silicon.
-void raise_dff_done_bits(u32 asic, void (*set)(u32 address)) {
-  const struct {
-    u16 reg;
-    u32 entries;
-  } done[] = {{reg::SliStaRxDffInitDone, 24}, {reg::NifStaRxDffInitDone, 12}};
-  for (const auto& d : done) {
-    for (u32 e = 0; e < d.entries; ++e) {
-      u32 a = 0;
-      asic_reg_get_addr(asic, 0, 0, 0, e, d.reg, &a);
-      set(a);
-    }
-  }
-}
-
 struct mapped_asic {
   u8* window = nullptr;
   u32 words_written = 0;  // by one pre-initialisation

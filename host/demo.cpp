@@ -14,10 +14,18 @@
 #include "kel_api.h"
 #include "regdb_ids.h"
 #include "regdb_summary.h"
+#include "sim_answers.h"
 #include "tev_api.h"
 #include "tolv_config.h"
 #include "vtlog.h"
 #include "zemsim_test.h"
+#ifdef ZEMRA_SWITCH
+#include <sys/resource.h>
+
+#include <chrono>
+
+#include "vk_switch.h"
+#endif
 
 // The trace module under which the libraries of this process trace.
 extern "C" int VT_APPID;
@@ -35,6 +43,8 @@ std::string lib_dir_of_executable() {
 struct options {
   std::string variant = "VK";
   unsigned asics = 1;
+  bool whole_switch = false;
+  unsigned device_id = 0;  // 0: the switch's own
 };
 
 bool parse(int argc, char** argv, options* o) {
@@ -44,6 +54,10 @@ bool parse(int argc, char** argv, options* o) {
       o->variant = argv[++i];
     } else if (a == "--asics" && i + 1 < argc) {
       o->asics = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (a == "--switch") {
+      o->whole_switch = true;
+    } else if (a == "--device-id" && i + 1 < argc) {
+      o->device_id = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
     } else {
       return false;
     }
@@ -51,10 +65,6 @@ bool parse(int argc, char** argv, options* o) {
   const bool known = o->variant == "VK" || o->variant == "ORVEN" || o->variant == "VN";
   return known && o->asics >= 1 && o->asics <= 4;
 }
-
-// Each simulated ASIC gets its own quarter of the simulator's address space.
-uintptr_t sim_window(unsigned asic) { return static_cast<uintptr_t>(asic) * 0x40000000u; }
-u32 sim_address(unsigned asic, u32 asic_address) { return static_cast<u32>(sim_window(asic) + asic_address); }
 
 // Register words written to the simulator since the last call.
 size_t words_written() {
@@ -64,17 +74,6 @@ size_t words_written() {
   seen = now;
   return n;
 }
-
-// The receive DFF initialisation as the silicon does it: setting an entry's
-// Enable raises the entry's initDone.
-struct dff_pair {
-  kel_field_ref enable;
-  kel_field_ref done;
-};
-constexpr dff_pair kDffPairs[] = {
-    {fld::SliCfgRxDffInit_Enable, fld::SliStaRxDffInitDone_initDone},
-    {fld::NifCfgRxDffInit_Enable, fld::NifStaRxDffInitDone_initDone},
-};
 
 }  // namespace
 
@@ -109,12 +108,35 @@ void print_board(const std::string& lib_dir, const std::string& variant) {
          stack ? stack : "(none)");
 }
 
+#ifdef ZEMRA_SWITCH
+// The whole VK switch, with the bring-up's wall time and the process's peak
+// resident memory.
+int run_switch(const options& opt) {
+  vk_switch::options o;
+  o.lib_dir = lib_dir_of_executable();
+  if (opt.device_id) o.device_id = opt.device_id;
+  VT_APPID = vtlog_register_module("zemra_demo");
+  const auto start = std::chrono::steady_clock::now();
+  vk_switch::bring_up sw(o);
+  int rc = sw.load();
+  if (rc == 0) rc = sw.run();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  printf("bring-up wall time %.3f s, peak resident memory %ld KiB\n", seconds, usage.ru_maxrss);
+  return rc;
+}
+#endif
+
 int main(int argc, char** argv) {
   options opt;
   if (!parse(argc, argv, &opt)) {
-    fprintf(stderr, "usage: %s [--variant VK|ORVEN|VN] [--asics 1..4]\n", argv[0]);
+    fprintf(stderr, "usage: %s [--variant VK|ORVEN|VN] [--asics 1..4] | --switch [--device-id N]\n", argv[0]);
     return 2;
   }
+#ifdef ZEMRA_SWITCH
+  if (opt.whole_switch) return run_switch(opt);
+#endif
   host::variant_libs libs;
   if (!libs.load(lib_dir_of_executable(), opt.variant)) {
     fprintf(stderr, "cannot load the %s libraries: %s\n", opt.variant.c_str(), libs.error.c_str());
@@ -127,15 +149,11 @@ int main(int argc, char** argv) {
   BIND(tev_read_raw);
   BIND(asic_device_create);
   BIND(asic_get_dev_type);
-  BIND(asic_write_raw);
   BIND(asic_reg_get_reg_name);
   BIND(asic_get_reg_num_entries);
   BIND(asic_reg_field_read);
   BIND(asic_reg_field_write);
   BIND(asic_reg_read);
-  BIND(asic_reg_get_addr);
-  BIND(asic_reg_field_get);
-  BIND(asic_reg_field_set);
   BIND(tev_pre_init);
   BIND(tev_asic_clock_freq_adjust);
   BIND(tev_post_init);
@@ -148,26 +166,6 @@ int main(int argc, char** argv) {
   // A bring-up step: its status and the register words it wrote.
   auto step = [&](const char* name, tev_status st) {
     printf("  %-46s %-32s %9zu words written\n", name, tev_err_string(st), words_written());
-  };
-  auto answer_dff_handshakes = [&](unsigned asic) {
-    for (const dff_pair& p : kDffPairs) {
-      u32 entries = 0;
-      if (asic_get_reg_num_entries(asic, p.enable.reg, &entries) != ERR_ASIC_SW_OK) continue;
-      for (u32 e = 0; e < entries; ++e) {
-        u32 enable = 0, done = 0;
-        if (asic_reg_get_addr(asic, 0, 0, 0, e, p.enable.reg, &enable) != ERR_ASIC_SW_OK ||
-            asic_reg_get_addr(asic, 0, 0, 0, e, p.done.reg, &done) != ERR_ASIC_SW_OK)
-          continue;
-        const u32 done_word = sim_address(asic, done);
-        zemsim_test::on_write(sim_address(asic, enable), [=](u32, u32 value, u32) {
-          u32 on = 0, image = zemsim_test::peek(done_word);
-          asic_reg_field_get(asic, p.enable.reg, p.enable.index, p.enable.id, 4, &on, &value);
-          asic_reg_field_set(asic, p.done.reg, p.done.index, p.done.id, 4, &on, &image);
-          zemsim_test::poke(done_word, image);
-          return value;
-        });
-      }
-    }
   };
 
   printf("zemra demo host: variant %s, %u ASIC(s), register simulator\n", opt.variant.c_str(), opt.asics);
@@ -193,7 +191,7 @@ int main(int argc, char** argv) {
   for (unsigned asic = 0; asic < opt.asics; ++asic) {
     printf("ASIC %u\n", asic);
     show("device created (simulator access)",
-         asic_device_create(asic, 0, asic, 0, sim_window(asic), host::device_id_of(opt.variant),
+         asic_device_create(asic, 0, asic, 0, host::sim_window(asic), host::device_id_of(opt.variant),
                             ASIC_ACCESS_SIM));
     u32 type = 0;
     show("device type", asic_get_dev_type(asic, &type));
@@ -201,8 +199,7 @@ int main(int argc, char** argv) {
 
     // The simulator answers the identity register as the silicon would.
     // deviceVersion 1 of the variant's device type.
-    const u32 identity = 0x00010000u | host::device_id_of(opt.variant);
-    show("SupDeviceId seeded by raw write", asic_write_raw(asic, 0x2E000000, identity));
+    host::seed_device_id(asic, host::device_id_of(opt.variant));
     u32 dev_type = 0, dev_version = 0;
     const auto& ft = fld::SupDeviceId_deviceType;
     const auto& fv = fld::SupDeviceId_deviceVersion;
@@ -234,7 +231,7 @@ int main(int argc, char** argv) {
     printf("    \"%s\"\n", flex_tev);
 
     // The bring-up, counting the register words each step writes.
-    answer_dff_handshakes(asic);
+    host::answer_dff_handshakes(asic);
     words_written();
     step("pre-initialisation (memories, NRU statistics)", tev_pre_init(asic, 0, 1));
     step("core clock adjusted to 375 MHz", tev_asic_clock_freq_adjust(asic, 375000000));

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr u16 kVk48 = 37;
+constexpr u16 kVk24 = 827;
 constexpr u16 kOrven = 128;
 constexpr u16 kVn = 12;
 constexpr u16 kLab = 0x8010;
@@ -18,7 +19,7 @@ constexpr u16 kLab = 0x8010;
 class StandInBoards : public BoardTest {};
 
 TEST_F(StandInBoards, EveryPortMapsToItsAsicPortAndBack) {
-  for (u16 board : {kVk48, kOrven, kVn, kLab, u16{0xF003}, u16{0xF004}, u16{832}}) {
+  for (u16 board : {kVk48, kVk24, kOrven, kVn, kLab, u16{0xF003}, u16{0xF004}, u16{832}}) {
     syshw_test_set_fp_board_subtype(board == 832 ? 94 : 0);
     tolv_config_test_reset();
     u32 ports = tolv_config_get_num_ports(board);
@@ -87,6 +88,45 @@ TEST_F(StandInBoards, Vk48PortsUplinksAndStacking) {
   EXPECT_EQ(tolv_config_get_sda_hold(2), 60u);
 }
 
+// The 24-port VK board: QSGMII copper on NUG 0, XFI uplinks on NUG 1 (MAC
+// port 32 plus four per lane), board 37's stack, SerDes profile 8.
+TEST_F(StandInBoards, Vk24CopperUplinksAndProfile) {
+  tolv_config_set_my_board_id(kVk24);
+  EXPECT_STREQ(tolv_config_get_board_model_string(kVk24), "ZS-VK-24P-4X");
+  ASSERT_EQ(tolv_config_get_num_ports(kVk24), 28u);
+  struct Row {
+    u32 port, mode, lane, mac, phy_group;
+  } rows[] = {{1, 5, 0, 0, 0},      {8, 5, 1, 7, 0},      {9, 5, 2, 8, 1},       {24, 5, 5, 23, 2},
+              {25, 11, 8, 32, 255}, {26, 11, 9, 36, 255}, {27, 11, 10, 40, 255}, {28, 11, 11, 44, 255}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.port);
+    EXPECT_EQ(tolv_config_get_port_mode(kVk24, r.port), r.mode);
+    EXPECT_EQ(tolv_config_get_port_serdes_idx(kVk24, r.port), r.lane);
+    EXPECT_EQ(tolv_config_get_port_nif_mac_idx(kVk24, r.port), r.mac);
+    EXPECT_EQ(tolv_config_get_serdes_lane(kVk24, 0, r.mac), r.lane);
+    EXPECT_EQ(tolv_config_lookup_board(kVk24)->ports[r.port - 1].nug_idx, r.mode == 5 ? 0u : 1u);
+    EXPECT_EQ(tolv_config_get_phy_group(kVk24, r.port, 0), r.phy_group);
+  }
+  EXPECT_STREQ(tolv_config_get_phy_driver_path(kVk24, 0, 0), "libxphy_mrvl1780.so");
+  EXPECT_EQ(tolv_config_get_serdes_profile(kVk24), 8u);
+  u32 code = 0;
+  u32* slot = &code;
+  tolv_config_fill_dev_port_user_data(kVk24, 1, &slot);
+  EXPECT_EQ(code, 8u);
+  // A copper port has no tuning of its own: the board default.
+  u32 found = 7;
+  EXPECT_EQ(tolv_config_get_mac_port_serdes_reg_tbl(kVk24, 0, 0, 0, 4, 5, &found),
+            tolv_config_lookup_board(kVk24)->default_serdes_reg_tbl);
+  EXPECT_EQ(found, 0u);
+  EXPECT_EQ(tolv_config_get_mac_port_serdes_reg_tbl(kVk24, 0, 36, 9, 8, 11, &found),
+            tolv_config_lookup_board(kVk24)->ports[25].serdes_reg_tbl);
+  EXPECT_EQ(found, 26u);
+  // Board 37's stack.
+  EXPECT_EQ(tolv_config_lookup_board(kVk24)->stack_config, tolv_config_lookup_board(kVk48)->stack_config);
+  EXPECT_EQ(tolv_config_get_is_east_for_fec(kVk24, 7), 16u + 4 * 7);
+  EXPECT_EQ(tolv_config_max_switches_in_stack(kVk24), 8u);
+}
+
 TEST_F(StandInBoards, OrvenQsfpCagesBrokenOut) {
   EXPECT_EQ(tolv_config_is_QSFP_board_id(kOrven), 1u);
   EXPECT_EQ(tolv_config_get_num_ports(kOrven), 12u);
@@ -140,11 +180,12 @@ TEST_F(StandInBoards, LabAndCosimBoardsOfTheTestTable) {
 }
 
 TEST_F(StandInBoards, ProvisionedBoardsOfTheNormalTable) {
-  ASSERT_EQ(tolv_config_get_prov_count(kVk48), 3u);
+  ASSERT_EQ(tolv_config_get_prov_count(kVk48), 4u);
   EXPECT_EQ(tolv_config_get_prov_board_id_from_index(kVk48, 0), kVk48);
   EXPECT_EQ(tolv_config_get_prov_board_id_from_index(kVk48, 1), kOrven);
   EXPECT_EQ(tolv_config_get_prov_board_id_from_index(kVk48, 2), kVn);
-  EXPECT_EQ(tolv_config_get_prov_board_id_from_index(kVk48, 3), 0xFFFF);
+  EXPECT_EQ(tolv_config_get_prov_board_id_from_index(kVk48, 3), kVk24);
+  EXPECT_EQ(tolv_config_get_prov_board_id_from_index(kVk48, 4), 0xFFFF);
 }
 
 TEST_F(StandInBoards, PtpLineCardsByHardwareClass) {
@@ -161,8 +202,8 @@ struct StandInBoard {
   u16 id;
   int subtype;
 };
-constexpr StandInBoard kAllBoards[] = {{kVk48, 0},  {kOrven, 0}, {kVn, 0},  {kLab, 0},  {0xF003, 0},
-                                       {0xF004, 0}, {832, 94},   {786, 41}, {17170, 42}};
+constexpr StandInBoard kAllBoards[] = {{kVk48, 0},  {kOrven, 0}, {kVn, 0},  {kLab, 0},   {0xF003, 0},
+                                       {0xF004, 0}, {832, 94},   {786, 41}, {17170, 42}, {kVk24, 0}};
 
 // Loads the library and forgets the traces of loading.
 void load_library_of(const StandInBoard& b) {

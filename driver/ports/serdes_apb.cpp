@@ -2,9 +2,10 @@
 // through an address register and a data register of the ASIC. Every access is
 // the address write followed by one data access; the address is not restored
 // and nothing waits in between, so callers serialise a window's users.
+#include "tev/serdes_apb_word.h"
 #include "tev_api.h"
 #include "tev_kit.h"
-#include "tev/serdes_apb_word.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -53,31 +54,38 @@ constexpr tev_status kOciInstanceRefused = ERR_ASIC_SW_INVALID_PARAM;
 
 }  // namespace
 
+// The six window operations may be defined again by a program that links the
+// driver statically (a benchmark whose memory-mapped ASIC has no SerDes behind
+// its windows).
 extern "C" {
 
-tev_status tev_apb_nw_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32* value) {
+TEV_REPLACEABLE tev_status tev_apb_nw_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel,
+                                           u32 offset, u32* value) {
   return window_read(asic, kNifWindow, address_word(instance, bandgap, pll, subsel, offset), value);
 }
-tev_status tev_apb_nw_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32 value) {
+TEV_REPLACEABLE tev_status tev_apb_nw_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel,
+                                            u32 offset, u32 value) {
   return window_write(asic, kNifWindow, address_word(instance, bandgap, pll, subsel, offset), value);
 }
 
-tev_status tev_apb_sif_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
-                            u32* value) {
+TEV_REPLACEABLE tev_status tev_apb_sif_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel,
+                                            u32 offset, u32* value) {
   return window_read(asic, kSifWindow, address_word(instance, bandgap, pll, subsel, offset), value);
 }
-tev_status tev_apb_sif_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
-                             u32 value) {
+TEV_REPLACEABLE tev_status tev_apb_sif_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel,
+                                             u32 offset, u32 value) {
   return window_write(asic, kSifWindow, address_word(instance, bandgap, pll, subsel, offset), value);
 }
 
-tev_status tev_apb_oci_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32* value) {
+TEV_REPLACEABLE tev_status tev_apb_oci_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32, u32 offset,
+                                            u32* value) {
   if (tev_status st =
           tev::check({{value != nullptr, ERR_ASIC_SW_NULL_PARAM}, {instance == 0, kOciInstanceRefused}}))
     return st;
   return window_read(asic, kOciWindow, oci_address_word(bandgap, pll, offset), value);
 }
-tev_status tev_apb_oci_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32, u32 offset, u32 value) {
+TEV_REPLACEABLE tev_status tev_apb_oci_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32, u32 offset,
+                                             u32 value) {
   if (instance != 0) return kOciInstanceRefused;
   return window_write(asic, kOciWindow, oci_address_word(bandgap, pll, offset), value);
 }

@@ -65,7 +65,8 @@ struct BoardOid {
   u32 oid[kSnmpOidLen];
 };
 BoardOid g_board_oids[] = {
-    {kVk48BoardId, {}}, {kOrvenBoardId, {}}, {kVnBoardId, {}}, {832, {}}, {786, {}}, {17170, {}},
+    {kVk48BoardId, {}}, {kVk24BoardId, {}}, {kOrvenBoardId, {}}, {kVnBoardId, {}},
+    {832, {}},          {786, {}},          {17170, {}},
 };
 
 bool fill_board_oids() {

@@ -169,6 +169,16 @@ const u32 g_post_mbist = 3;
 
 }  // namespace
 
+void add_vk48_stack(bsp_board_config& b) {
+  b.max_switches_in_stack = 8;
+  b.stack_config = &g_stack;
+  b.stack_compat = &g_stack_compat;
+  b.sif_cable_serdes_si = &g_cable;
+  b.sif_serdes_access_ch_tbl = reinterpret_cast<const bsp_sif_serdes_access_ch*>(g_sif_access_ch);
+  b.sif_serdes_si_tbl = reinterpret_cast<const bsp_sif_serdes_si*>(g_sif_si);
+  b.sif_serdes_channel_reg_tbl = reinterpret_cast<const bsp_sif_serdes_channel_reg*>(g_sif_channel_regs);
+}
+
 bsp_board_config vk48_board() {
   bsp_board_config b = base_board(kVk48BoardId, "ZS-VK-48P-4X", kPorts, g_ports);
   set_snmp(b, kStackVk48);
@@ -194,13 +204,7 @@ bsp_board_config vk48_board() {
   b.fpga_type = 1;
   b.cpu_arch = &g_cpu_arch;
   b.post_mbist = &g_post_mbist;
-  b.max_switches_in_stack = 8;
-  b.stack_config = &g_stack;
-  b.stack_compat = &g_stack_compat;
-  b.sif_cable_serdes_si = &g_cable;
-  b.sif_serdes_access_ch_tbl = reinterpret_cast<const bsp_sif_serdes_access_ch*>(g_sif_access_ch);
-  b.sif_serdes_si_tbl = reinterpret_cast<const bsp_sif_serdes_si*>(g_sif_si);
-  b.sif_serdes_channel_reg_tbl = reinterpret_cast<const bsp_sif_serdes_channel_reg*>(g_sif_channel_regs);
+  add_vk48_stack(b);
   b.board_serdes_profile = 1;
   b.serdes_supported = 1;
   b.serdes_init_required = 1;

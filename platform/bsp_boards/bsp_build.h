@@ -20,9 +20,11 @@ constexpr u8 kAsicTypeOrven = 15;
 constexpr u32 kModeQsgmii = 5;
 constexpr u32 kModeSgmii = 8;
 constexpr u32 kModeXfi = 10;
+constexpr u32 kModeXfiNug = 11;  // XFI on the NUG's own auto-negotiation and receive set-up
 
 // Board ids.
 constexpr u16 kVk48BoardId = 37;      // 48 x 1G copper, 4 x 10G uplinks, stacking
+constexpr u16 kVk24BoardId = 827;     // 24 x 1G copper, 4 x 10G uplinks, stacking
 constexpr u16 kOrvenBoardId = 128;    // 3 QSFP cages broken out into 12 x 10G
 constexpr u16 kVnBoardId = 12;        // 8 x 1G copper, 4 x 10G uplinks
 constexpr u16 kTestBoardId = 0x8010;  // small lab board of the test table
@@ -218,12 +220,15 @@ struct SerdesBlock {
 // The boards of the stand-in libraries (each in its own source file).
 bsp_board_config vk48_board();
 bsp_board_config vk48_halden_board();
+bsp_board_config vk24_board();
 bsp_board_config orven_board();
 bsp_board_config vn_board();
 bsp_board_config test_board();
 bsp_board_config cosim_board(u16 id);
 // The VK board's environment, LED, PoE, ASIC resource and settings blocks.
 void add_vk48_platform_blocks(bsp_board_config& b);
+// The VK board's stack interface (entries, FEC cores, cable and SerDes tables).
+void add_vk48_stack(bsp_board_config& b);
 // A board of one of the family libraries: the VK 48-port layout under the
 // family's id and model.
 bsp_board_config family_board(u16 id, const char* model, StackFamily family);

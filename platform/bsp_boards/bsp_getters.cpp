@@ -10,6 +10,7 @@ bsp_board_config g_boards[] = {
     vk48_board(),
     orven_board(),
     vn_board(),
+    vk24_board(),
 #ifdef BSP_FAMILY_BOARD_ID
     family_board(BSP_FAMILY_BOARD_ID, BSP_FAMILY_MODEL, BSP_FAMILY_STACK),
 #endif

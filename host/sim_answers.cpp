@@ -1,0 +1,84 @@
+#include "sim_answers.h"
+
+#include <dlfcn.h>
+
+#include <vector>
+
+#include "kel_api.h"
+#include "regdb_ids.h"
+#include "zemsim_test.h"
+
+namespace host {
+namespace {
+
+// An access-layer function of the loaded libraries, by its exported name.
+#define KEL_FN(name) reinterpret_cast<decltype(&::name)>(dlsym(RTLD_DEFAULT, #name))
+
+struct dff_pair {
+  kel_field_ref enable;
+  kel_field_ref done;
+};
+constexpr dff_pair kDffPairs[] = {
+    {fld::SliCfgRxDffInit_Enable, fld::SliStaRxDffInitDone_initDone},
+    {fld::NifCfgRxDffInit_Enable, fld::NifStaRxDffInitDone_initDone},
+};
+
+constexpr u32 kSupDeviceIdAddress = 0x2E000000;
+constexpr u32 kDeviceVersion1 = 0x00010000;
+
+}  // namespace
+
+void answer_dff_handshakes(unsigned asic) {
+  auto num_entries = KEL_FN(asic_get_reg_num_entries);
+  auto get_addr = KEL_FN(asic_reg_get_addr);
+  auto field_get = KEL_FN(asic_reg_field_get);
+  auto field_set = KEL_FN(asic_reg_field_set);
+  for (const dff_pair& p : kDffPairs) {
+    u32 entries = 0;
+    if (num_entries(asic, p.enable.reg, &entries) != ERR_ASIC_SW_OK) continue;
+    for (u32 e = 0; e < entries; ++e) {
+      u32 enable = 0, done = 0;
+      if (get_addr(asic, 0, 0, 0, e, p.enable.reg, &enable) != ERR_ASIC_SW_OK ||
+          get_addr(asic, 0, 0, 0, e, p.done.reg, &done) != ERR_ASIC_SW_OK)
+        continue;
+      const u32 done_word = sim_address(asic, done);
+      zemsim_test::on_write(sim_address(asic, enable), [=](u32, u32 value, u32) {
+        u32 on = 0, image = zemsim_test::peek(done_word);
+        field_get(asic, p.enable.reg, p.enable.index, p.enable.id, 4, &on, &value);
+        field_set(asic, p.done.reg, p.done.index, p.done.id, 4, &on, &image);
+        zemsim_test::poke(done_word, image);
+        return value;
+      });
+    }
+  }
+}
+
+void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
+  auto field_get = KEL_FN(asic_reg_field_get);
+  u32 address = 0, word = 0;
+  if (KEL_FN(asic_reg_get_addr)(asic, 0, tla, 0, entry, field.reg, &address) != ERR_ASIC_SW_OK ||
+      KEL_FN(asic_get_field_offset)(asic, field.reg, field.id, field.index, &word) != ERR_ASIC_SW_OK)
+    return;
+  // The access layer sets no read-only field, not even in an image: each bit
+  // of the word is shown to the field read alone, and what the field makes of
+  // it says which bit of the value it holds.
+  std::vector<u32> image(word + 1);
+  const u32 field_word = sim_address(asic, address + 4 * word);
+  u32 stored = zemsim_test::peek(field_word);
+  for (u32 bit = 0; bit < 32; ++bit) {
+    image[word] = 1u << bit;
+    u32 shown = 0;
+    if (field_get(asic, field.reg, field.index, field.id, sizeof shown, &shown, image.data()) !=
+            ERR_ASIC_SW_OK ||
+        !shown)
+      continue;
+    stored = (value & shown) ? stored | image[word] : stored & ~image[word];
+  }
+  zemsim_test::poke(field_word, stored);
+}
+
+void seed_device_id(unsigned asic, unsigned device_id) {
+  KEL_FN(asic_write_raw)(asic, kSupDeviceIdAddress, kDeviceVersion1 | device_id);
+}
+
+}  // namespace host

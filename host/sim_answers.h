@@ -1,0 +1,30 @@
+// How the register simulator answers the handshakes the silicon completes on
+// its own, for the host programs that bring an ASIC up on it (the libraries
+// must be loaded: the access layer's functions are found by name).
+#pragma once
+#include <cstdint>
+
+#include "regdb_ids.h"
+#include "zemra_types.h"
+
+namespace host {
+
+// Each simulated ASIC gets its own quarter of the simulator's address space.
+inline uintptr_t sim_window(unsigned asic) { return static_cast<uintptr_t>(asic) * 0x40000000u; }
+inline u32 sim_address(unsigned asic, u32 asic_address) {
+  return static_cast<u32>(sim_window(asic) + asic_address);
+}
+
+// The receive DFF initialisation: setting an entry's Enable raises the
+// entry's initDone.
+void answer_dff_handshakes(unsigned asic);
+
+// A read-only status field as the silicon reports it, set in the simulator's
+// word: the access layer refuses writes to such fields. The field lies within
+// one word of the entry at (tla, entry) of core 0.
+void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value);
+
+// SupDeviceId as the simulator answers it: the device id, deviceVersion 1.
+void seed_device_id(unsigned asic, unsigned device_id);
+
+}  // namespace host

@@ -1,0 +1,262 @@
+// The VK switch brought up end to end the way the demo brings it up: the
+// libraries loaded as the host loads them, the ASIC, its SerDes, every network
+// port and every copper PHY, on the simulator with quad models and a fake MDIO
+// bus. Each case is a process of its own (the libraries keep their state).
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <link.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bsp_gpio.h"
+#include "etp.h"
+#include "fake_mdio.h"
+#include "host_loader.h"
+#include "kel_api.h"
+#include "port_creators.h"
+#include "rudiru_serdes.h"
+#include "serdes_bridge.h"
+#include "sim_answers.h"
+#include "tev/ports.h"
+#include "vk_switch.h"
+#include "vtlog_capture.h"
+#include "zemravk_ip.h"
+#include "zemsim_test.h"
+
+namespace {
+
+using serdes_bridge::window;
+
+constexpr u32 kQsgmii = 5;
+constexpr u32 kPmaRateQsgmii = 2, kPmaRateXfi = 4;
+constexpr u32 kCopperPorts = 24, kPorts = 28;
+constexpr u32 kMcuStatus = 0x1403C, kMcuReady = 1u << 3;
+constexpr u32 kDevPortTypeFec = 17;
+
+// Undefined dynamic symbols of a shared library file.
+std::vector<std::string> undefined_symbols(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::string> names;
+  if (bytes.size() < sizeof(ElfW(Ehdr))) return names;
+  const auto* eh = reinterpret_cast<const ElfW(Ehdr)*>(bytes.data());
+  const auto* sh = reinterpret_cast<const ElfW(Shdr)*>(bytes.data() + eh->e_shoff);
+  for (unsigned i = 0; i < eh->e_shnum; ++i) {
+    if (sh[i].sh_type != SHT_DYNSYM) continue;
+    const auto* syms = reinterpret_cast<const ElfW(Sym)*>(bytes.data() + sh[i].sh_offset);
+    const char* strtab = bytes.data() + sh[sh[i].sh_link].sh_offset;
+    for (size_t k = 0; k < sh[i].sh_size / sizeof(ElfW(Sym)); ++k)
+      if (syms[k].st_shndx == SHN_UNDEF && syms[k].st_name) names.emplace_back(strtab + syms[k].st_name);
+  }
+  return names;
+}
+
+// Symbols the toolchain declares weak for optional run-time support.
+bool toolchain_optional(const std::string& name) {
+  return name.rfind("_ITM_", 0) == 0 || name == "__gmon_start__";
+}
+
+class E2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    out_ = open_memstream(&text_, &size_);
+    vk_switch::options o;
+    o.lib_dir = ZEMRA_LIB_DIR;
+    o.zero_fill = false;
+    o.out = out_;
+    sw_ = std::make_unique<vk_switch::bring_up>(o);
+    vtlog_clear();
+    gpio_host::reset();
+    port_host::reset();
+  }
+  void TearDown() override {
+    sw_.reset();
+    fclose(out_);
+    free(text_);
+  }
+  std::string printed() {
+    fflush(out_);
+    return std::string(text_, size_);
+  }
+  template <typename F>
+  F fn(const char* name) {
+    F f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    EXPECT_NE(f, nullptr) << name;
+    return f;
+  }
+  // Whether the quad's MCU memory holds the whole firmware image (the NIF
+  // quads are loaded twice: the SerDes objects' init reruns their vendor init).
+  static bool loaded(etpsim::QuadSim& q) {
+    if (q.writes().empty()) return false;
+    for (u32 i = 0; i < zemravk_ip_len / 4; ++i) {
+      u32 word = 0;
+      std::memcpy(&word, zemravk_ip + 4 * i, sizeof word);
+      if (q.peek(4 * i) != word) return false;
+    }
+    return true;
+  }
+  etpsim::QuadSim& nif_quad_of(u32 lane) {
+    u32 kind = 0;
+    u8 quad = 0, quad_lane = 0, pll = 0;
+    fn<decltype(&get_vendor_lane_params)>("get_vendor_lane_params")(
+        8, DEV_SERDES_NIF, 0, 0, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll);
+    return sw_->bridge().quad(0, window::nif, quad, ETP_ID_NIF);
+  }
+
+  FILE* out_ = nullptr;
+  char* text_ = nullptr;
+  size_t size_ = 0;
+  std::unique_ptr<vk_switch::bring_up> sw_;
+};
+
+TEST_F(E2e, WholeSwitchComesUp) {
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  // A host function the port-object library imports and this program lacks
+  // fails here, not as a call through null.
+  for (const std::string& name : undefined_symbols(ZEMRA_LIB_DIR "/libserdes_VK.so"))
+    if (!toolchain_optional(name)) {
+      EXPECT_NE(dlsym(RTLD_DEFAULT, name.c_str()), nullptr) << name;
+    }
+
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  // Profile 8: SIF quads 1 and 2 and the NIF quads loaded, then the OCI step
+  // refuses the profile (answered 2, the bring-up goes on).
+  EXPECT_EQ(sw_->global_init_status(), 2u);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 8 for Rudiru OCI"));
+  serdes_bridge::bridge& br = sw_->bridge();
+  EXPECT_FALSE(loaded(br.quad(0, window::sif, 0, 0)));
+  for (u32 i = 1; i < 3; ++i) EXPECT_TRUE(loaded(br.quad(0, window::sif, i, 0))) << i;
+  for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(loaded(br.quad(0, window::nif, i, 0))) << i;
+
+  ASSERT_EQ(sw_->ports().size(), kPorts);
+  auto pma_rate = fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate");
+  auto ge_tx = fn<decltype(&tev_nif_mac_tx_enable)>("tev_nif_mac_tx_enable");
+  auto ge_rx = fn<decltype(&tev_nif_mac_rx_enable)>("tev_nif_mac_rx_enable");
+  auto nug_tx = fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable");
+  auto nug_rx = fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable");
+  for (const vk_switch::port_row& p : sw_->ports()) {
+    SCOPED_TRACE(p.lpn);
+    EXPECT_EQ(p.status, 0u);
+    EXPECT_EQ(p.link, 1) << "the MAC object's link-state command on the simulator's answer";
+    u32 rate = 0, tx = 0, rx = 0;
+    EXPECT_EQ(pma_rate(0, 0, 0, p.lane, &rate, 0, 0), ERR_ASIC_SW_OK);
+    if (p.mode == kQsgmii) {
+      EXPECT_EQ(rate, kPmaRateQsgmii);
+      ge_tx(0, 0, 0, p.mac_port, &tx, 0);
+      ge_rx(0, 0, 0, p.mac_port, &rx, 0);
+    } else {
+      EXPECT_EQ(rate, kPmaRateXfi);
+      nug_tx(0, 0, 1, p.mac_port % 32, 0, &tx);
+      nug_rx(0, 0, 1, p.mac_port % 32, 0, &rx);
+    }
+    EXPECT_EQ(tx, 1u);
+    // Profile 8 leaves the GE MAC's receive off (its SGMII work-around).
+    EXPECT_EQ(rx, p.mode == kQsgmii ? 0u : 1u);
+    etpsim::QuadSim& q = nif_quad_of(p.lane);
+    EXPECT_FALSE(q.requests.empty());
+    EXPECT_TRUE(q.violations.empty());
+  }
+  EXPECT_TRUE(br.unrouted.empty());
+  EXPECT_EQ(br.semaphore_grants, br.semaphore_frees);
+
+  // Every copper PHY identified and set up over the bus; the GPIO objects'
+  // handlers cleared their pins once each.
+  std::set<u8> written;
+  for (const phykit::MdioAccess& a : sw_->mdio().log())
+    if (a.write && !a.failed) written.insert(a.phy.addr);
+  EXPECT_EQ(written.size(), kCopperPorts);
+  for (u32 i = 0; i < kCopperPorts; ++i) EXPECT_EQ(sw_->ports()[i].phy_status, 0u) << i;
+  EXPECT_EQ(gpio_host::calls(), (std::vector<gpio_host::call>{{0, 0}, {0, 1}, {0, 2}}));
+
+  // The stack SerDes objects and the host's FEC objects.
+  auto** sif = static_cast<void**>(dlsym(sw_->serdes_library(), "dev_sif"));
+  ASSERT_NE(sif, nullptr);
+  EXPECT_NE(*sif, nullptr);
+  size_t fec = 0;
+  for (const port_host::call& c : port_host::calls())
+    if (c.what == port_host::op::create && c.type == kDevPortTypeFec) ++fec;
+  EXPECT_EQ(fec, 2u) << "two FEC cores";
+  const std::string text = printed();
+  EXPECT_NE(text.find("ZS-VK-24P-4X"), std::string::npos);
+  EXPECT_NE(text.find("port  mode"), std::string::npos) << "the closing table";
+}
+
+TEST_F(E2e, QuadMcuNeverReadyIsPrintedAndTheBringUpGoesOn) {
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  etpsim::QuadSim& q = sw_->bridge().quad(0, window::nif, 0, ETP_ID_NIF);
+  q.on_read[kMcuStatus] = [](u32 v) { return v & ~kMcuReady; };
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  EXPECT_NE(printed().find("Quad init for quad 0 failed with status 134"), std::string::npos) << printed();
+  EXPECT_EQ(sw_->ports().size(), kPorts) << "every port still brought up";
+  EXPECT_EQ(sw_->ports().back().status, 0u) << "the uplinks sit on another quad";
+}
+
+TEST_F(E2e, FailingPhyInitFailsItsPortAlone) {
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  constexpr u32 kPort = 6;
+  sw_->mdio().set_absent(phykit::Phy{0, kPort - 1});
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  for (u32 i = 0; i < kCopperPorts; ++i) EXPECT_EQ(sw_->ports()[i].phy_status != 0, i + 1 == kPort) << i;
+  EXPECT_NE(printed().find("libxphy_mrvl1780.so failed"), std::string::npos);
+}
+
+TEST_F(E2e, DeviceWithoutPortObjectLibraryStops) {
+  sw_.reset();
+  vk_switch::options o;
+  o.lib_dir = ZEMRA_LIB_DIR;
+  o.zero_fill = false;
+  o.device_id = 962;
+  o.out = out_;
+  sw_ = std::make_unique<vk_switch::bring_up>(o);
+  EXPECT_NE(sw_->load(), 0);
+  EXPECT_NE(printed().find("no port-object library for device id 962"), std::string::npos) << printed();
+}
+
+}  // namespace
+
+namespace {
+
+// Device id 1135 names the VK port-object library; the VK driver initialises
+// it as it initialises 962: the same statuses and the same number of words
+// for each step, on two ASICs of one process.
+TEST(E2eDeviceId, Id1135InitialisesAsId962) {
+  host::variant_libs libs;
+  ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, "VK")) << libs.error;
+  ASSERT_EQ(libs.fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")(), ERR_ASIC_SW_OK);
+  auto create = libs.fn<decltype(&asic_device_create)>("asic_device_create");
+  auto pre_init = libs.fn<decltype(&tev_pre_init)>("tev_pre_init");
+  auto clock = libs.fn<decltype(&tev_asic_clock_freq_adjust)>("tev_asic_clock_freq_adjust");
+  auto post_init = libs.fn<decltype(&tev_post_init)>("tev_post_init");
+  struct step {
+    tev_status status;
+    uint64_t words;
+    bool operator==(const step&) const = default;
+  };
+  auto bring_up = [&](u32 asic, u32 device_id) {
+    EXPECT_EQ(create(asic, 0, asic, 0, host::sim_window(asic), device_id, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+    host::seed_device_id(asic, device_id);
+    host::answer_dff_handshakes(asic);
+    std::vector<step> steps;
+    auto measure = [&](tev_status st, uint64_t before) {
+      steps.push_back({st, zemsim_test::write_count() - before});
+    };
+    uint64_t before = zemsim_test::write_count();
+    measure(pre_init(asic, 1, 1), before);
+    before = zemsim_test::write_count();
+    measure(clock(asic, 375000000), before);
+    before = zemsim_test::write_count();
+    measure(post_init(asic), before);
+    return steps;
+  };
+  const std::vector<step> vk = bring_up(0, vk_switch::kDeviceId);
+  EXPECT_EQ(vk, bring_up(1, host::device_id_of("VK")));
+  for (const step& s : vk) EXPECT_EQ(s.status, ERR_ASIC_SW_OK);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// The bring-up of a whole VK switch on the register simulator, as the
+// forwarding-engine process does it: the access layer and the driver loaded
+// and the ASIC initialised, the port-object library its device id names
+// loaded, the ASIC's SerDes brought up, then every network port (MAC and
+// SerDes objects, MAC start, SerDes start, MAC stop) and every copper PHY
+// (the board's plug-in, created, attached, initialised, hung on its GPIO
+// object). Quad models stand behind the driver's SerDes windows, the PHYs on
+// a fake MDIO bus; the clock is virtual. Each step prints its status, the
+// register words it wrote and the simulated time; a table closes.
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zemra_types.h"
+
+namespace serdes_bridge {
+class bridge;
+}
+namespace phykit {
+class FakeMdioBus;
+}
+
+namespace vk_switch {
+
+// The device id of the VK ASIC the port-object library is named for, and the
+// 24-port VK board.
+constexpr u32 kDeviceId = 1135;
+constexpr u16 kBoardId = 827;
+
+struct options {
+  std::string lib_dir;
+  u32 device_id = kDeviceId;
+  u16 board = kBoardId;
+  bool zero_fill = true;  // the pre-initialisation's memory zero-fill
+  FILE* out = stdout;
+};
+
+// One network port as it came up.
+struct port_row {
+  u32 lpn = 0;
+  u32 mac_port = 0;
+  u32 lane = 0;
+  u32 mode = 0;
+  u32 status = 0;  // the first failing step's port status, 0 when all passed
+  int link = -1;   // the MAC object's link state; -1 when its command does nothing
+  u32 phy_status = 0;
+  std::string phy;  // "" for a port without PHY
+};
+
+class bring_up {
+ public:
+  explicit bring_up(options opt);
+  ~bring_up();
+  bring_up(const bring_up&) = delete;
+  bring_up& operator=(const bring_up&) = delete;
+
+  // Loads the libraries, creates the ASIC device and the SerDes models.
+  // Non-zero when the switch cannot be brought up (printed).
+  int load();
+  // The bring-up after load(): 0, or non-zero when it had to stop (printed).
+  // Failures of single steps are printed and the bring-up goes on.
+  int run();
+
+  // What the bring-up touched, for tests and benchmarks.
+  serdes_bridge::bridge& bridge();
+  phykit::FakeMdioBus& mdio();
+  void* serdes_library() const;
+  const std::vector<port_row>& ports() const;
+  u32 global_init_status() const;
+  // Each step's name and status, in order.
+  struct step_row {
+    std::string name;
+    u32 status;
+  };
+  const std::vector<step_row>& steps() const;
+
+ private:
+  struct state;
+  std::unique_ptr<state> s_;
+};
+
+}  // namespace vk_switch
