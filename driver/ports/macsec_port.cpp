@@ -6,6 +6,7 @@
 
 #include "macsec_internal.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace msc {
 
@@ -125,7 +126,7 @@ tev_status tev_macsec_get_port_capability(macsec_port_capability* cap, u32* supp
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_macsec_is_fss_macsec_supported(u32* supported) {
+TEV_REPLACEABLE tev_status tev_macsec_is_fss_macsec_supported(u32* supported) {
   if (!supported) return ERR_ASIC_SW_NULL_PARAM;
   *supported = 1;
   return ERR_ASIC_SW_OK;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "sec_internal.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -121,9 +122,10 @@ extern "C" {
 
 // A null record is refused (0x1), and so is the every-entry number (0x8): a
 // write there would put one SA into every entry.
-tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32, u32 sa, u32 write, cm_sa_entry* rec) {
+TEV_REPLACEABLE tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32, u32 sa, u32 write, void* rec) {
   if (tev_status st = tev::check({{rec != nullptr, ERR_ASIC_SW_NULL_PARAM}, tev::one_entry(sa)})) return st;
-  return write ? write_sa(asic, sa, *rec) : read_sa(asic, sa, *rec);
+  cm_sa_entry& sa_rec = *static_cast<cm_sa_entry*>(rec);
+  return write ? write_sa(asic, sa, sa_rec) : read_sa(asic, sa, sa_rec);
 }
 
 tev_status tev_cm_asic_anti_replay_table(u32 asic, u32, u32 entry, cm_replay_window* rec, u32 write) {

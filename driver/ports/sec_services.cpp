@@ -29,8 +29,7 @@ struct bypass_flags {
 bypass_flags g_bypass{};
 const bool g_bypass_reset = tev::register_reset([](void*) { g_bypass = {}; });
 
-// One flag per SA, sixteen to an entry.
-constexpr u32 kFlagsPerEntry = 16;
+using sec::kFlagsPerEntry;
 
 // IPv6 next headers the engine walks over: hop-by-hop options, fragment,
 // routing, destination options.
@@ -70,13 +69,6 @@ constexpr field_value kTagChecksOff[] = {{fld::SecMacSecTagChkControl_e0C1ChkDis
                                          {fld::SecMacSecTagChkControl_slChkDisable, u8{1}},
                                          {fld::SecMacSecTagChkControl_slGt47ChkDisable, u8{1}},
                                          {fld::SecMacSecTagChkControl_zeroVersionNumChkDisable, u8{1}}};
-
-// The SA's GCM flag set or cleared in its word; a failed read leaves the word.
-tev_status gcm_flag(u32 asic, const sec_service_config& c) {
-  const field_value flag[] = {
-      {fld::SecSAGcmTable_SAGcmFlagN[c.sa % kFlagsPerEntry], static_cast<u8>(c.gcm != 0)}};
-  return tev::modify(asic, reg::SecSAGcmTable, {.entry = c.sa / kFlagsPerEntry}, flag, on_fail::or_all);
-}
 
 tev_status service_map(u32 asic, const sec_service_config& c) {
   if (tev_status st = tev::check({tev::one_entry(c.service_id)})) return st;
@@ -123,7 +115,7 @@ tev_status inssec_control(u32 asic, const sec_service_config& c) {
 
 // The first three steps of every set-up but DTLS, which runs them in another order.
 tev_status common_steps(u32 asic, const sec_service_config& c) {
-  tev_status st = gcm_flag(asic, c);
+  tev_status st = sec::gcm_flag(asic, c);
   st |= service_map(asic, c);
   return st | format_checks(asic, c);
 }
@@ -163,13 +155,13 @@ extern "C" {
 
 // Every step of a set-up is made whatever the others returned; the OR of all.
 // A null record is refused (0x1) before any access.
-tev_status tev_sec_ipsec_set(u32 asic, u32, const sec_service_config* c) {
+TEV_REPLACEABLE tev_status tev_sec_ipsec_set(u32 asic, u32, const sec_service_config* c) {
   if (!c) return ERR_ASIC_SW_NULL_PARAM;
   const tev_status st = common_steps(asic, *c);
   return st | ipv6_ext_headers(asic);
 }
 
-tev_status tev_sec_wanmacsec_set(u32 asic, u32, const sec_service_config* c) {
+TEV_REPLACEABLE tev_status tev_sec_wanmacsec_set(u32 asic, u32, const sec_service_config* c) {
   if (!c) return ERR_ASIC_SW_NULL_PARAM;
   tev_status st = common_steps(asic, *c);
   st |= flex_fields(asic);
@@ -177,16 +169,16 @@ tev_status tev_sec_wanmacsec_set(u32 asic, u32, const sec_service_config* c) {
   return st;
 }
 
-tev_status tev_sec_dtlssec_set(u32 asic, u32 core, const sec_service_config* c) {
+TEV_REPLACEABLE tev_status tev_sec_dtlssec_set(u32 asic, u32 core, const sec_service_config* c) {
   if (!c) return ERR_ASIC_SW_NULL_PARAM;
   tev_status st = service_map(asic, *c);
   st |= format_checks(asic, *c);
-  st |= gcm_flag(asic, *c);
+  st |= sec::gcm_flag(asic, *c);
   return st | tev_asic_set_capwap_flow_bit(asic, core, c->sa, c->capwap_flow != 0 ? 1 : 0, 1);
 }
 
 // The INS-sec control is written while the lookup is bypassed too.
-tev_status tev_sec_fabricsec_set(u32 asic, u32, const sec_service_config* c) {
+TEV_REPLACEABLE tev_status tev_sec_fabricsec_set(u32 asic, u32, const sec_service_config* c) {
   if (!c) return ERR_ASIC_SW_NULL_PARAM;
   tev_status st = common_steps(asic, *c);
   st |= flex_fields(asic);

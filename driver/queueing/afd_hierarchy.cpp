@@ -142,13 +142,13 @@ tev_status tev_qim_afd_ssid_c2_parameters(u32 asic, u32, u32 profile, u32 value)
   return write_field(asic, fld::AqmAfdStage2DivFactorProfile_c2, profile, value);
 }
 // Profile 0 of each table.
-tev_status tev_qim_afd_get_radio_params(u32 asic, u32, u32, u32, afd_radio_params* out) {
+TEV_REPLACEABLE tev_status tev_qim_afd_get_radio_params(u32 asic, u32, u32, u32, afd_radio_params* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = tev::field_read(asic, fld::AqmAfdStage1MmaxProfileTable_mMax, {}, &out->maxRate))
     return st;
   return tev::field_read(asic, fld::AqmAfdStage1WeightProfile_weight, {}, &out->weight);
 }
-tev_status tev_qim_afd_get_ap_params(u32 asic, u32, u32, afd_ap_params* out) {
+TEV_REPLACEABLE tev_status tev_qim_afd_get_ap_params(u32 asic, u32, u32, afd_ap_params* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   return tev::field_read(asic, fld::AqmAfdStage0WeightProfile_weight, {}, &out->weight);
 }
@@ -239,49 +239,10 @@ tev_status tev_qim_afd_clear_client_counters(u32 asic, u32, u32 client) {
 }
 tev_status tev_qim_afd_clear_all_client_counters(u32 asic) { return clear_counters(asic, tev::kAllEntries); }
 
-tev_status tev_qim_afd_asic_init(u32 asic, u32 core, u32 default_map) {
+TEV_REPLACEABLE tev_status tev_qim_afd_asic_init(u32 asic, u32 core, u32 default_map) {
   if (tev_status st = tev::run_steps(asic, kAfdInit, on_fail::stop)) return st;
   if (!default_map) return ERR_ASIC_SW_OK;
   return tev_qim_afd_client_set_map(asic, core, 0, &kDefaultClientMap);
 }
-
-// ---- Wireless operations without hardware work here: each answers success ----
-
-#define AFD_NO_HARDWARE_OPS(X)                \
-  X(tev_qim_afd_ap_set_maxrate)               \
-  X(tev_qim_afd_ap_set_maxrate_index)         \
-  X(tev_qim_afd_ap_set_weight_index)          \
-  X(tev_qim_afd_ap_set_normweight)            \
-  X(tev_qim_afd_get_ap_working_params)        \
-  X(tev_qim_afd_radio_set_maxrate_index)      \
-  X(tev_qim_afd_radio_set_weight_index)       \
-  X(tev_qim_afd_radio_set_normweight)         \
-  X(tev_qim_afd_radio_set_profile_parameters) \
-  X(tev_qim_afd_get_radio_working_params)     \
-  X(tev_qim_afd_ssid_set_maxrate_index)       \
-  X(tev_qim_afd_ssid_set_normweight)          \
-  X(tev_qim_afd_ssid_set_profile_parameters)  \
-  X(tev_qim_afd_get_ssid_params)              \
-  X(tev_qim_afd_get_ssid_working_params)      \
-  X(tev_qim_afd_client_set_maxrate)           \
-  X(tev_qim_afd_client_set_maxrate_index)     \
-  X(tev_qim_afd_get_client_params)            \
-  X(tev_qim_afd_get_client_working_params)    \
-  X(tev_qim_afd_get_pg_table)                 \
-  X(tev_qim_afd_get_ssid_rt_counters)         \
-  X(tev_qim_afd_get_radio_rt_counters)        \
-  X(tev_qim_afd_get_multi_rt_counters)        \
-  X(tev_qim_afd_clear_ssid_rt_counters)       \
-  X(tev_qim_afd_clear_radio_rt_counters)      \
-  X(tev_qim_afd_clear_multi_rt_counters)      \
-  X(tev_get_num_aqm_rt_profile)               \
-  X(tev_get_num_aqm_ap_rate_profile)          \
-  X(tev_get_num_aqm_client_rate_profile)
-
-#define AFD_NO_HARDWARE_OP(name) \
-  TEV_REPLACEABLE tev_status name(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-AFD_NO_HARDWARE_OPS(AFD_NO_HARDWARE_OP)
-#undef AFD_NO_HARDWARE_OP
-#undef AFD_NO_HARDWARE_OPS
 
 }  // extern "C"

@@ -1185,7 +1185,40 @@ typedef struct cm_replay_window {
   u32 mask6;
   u32 mask7;
 } cm_replay_window;
-TEV_API tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32 core, u32 sa, u32 write, cm_sa_entry* rec);
+// One SA of the VN crypto module's SA table (plain CAPWAP/DTLS fields), as
+// the caller writes and reads it; the first word is not an SA field. Its
+// members lie where cm_sa_entry has the dual-purpose fields they replace.
+typedef struct sec_sa_entry {
+  u32 reserved;
+  u32 checkVersion;
+  u32 nonCapwapDtlsSession;
+  u32 replayCheckEnable;
+  u32 replayWindowSize;
+  u32 cryptoAlgorithm;
+  u32 cryptoProtocol;
+  u32 direction;
+  u32 valid;
+  u32 dtlsVersion;
+  u32 dtlsType;
+  u64 dtlsSequenceNumber;
+  u32 dtlsEpoch;
+  u64 encryptionKeyWord0;
+  u64 encryptionKeyWord1;
+  u64 encryptionKeyWord2;
+  u64 encryptionKeyWord3;
+  u32 authKeyWord0;
+  u32 authKeyOpadOrHSquareWord0;
+  u64 authKeyWord1;
+  u64 authKeyWord2;
+  u64 authKeyOpadOrHSquareWord1;
+  u64 authKeyOpadOrHSquareWord2;
+  u32 capwapDtlsHdrTemplate;
+  u32 initVectorSalt;
+  u64 initVectorNonceExplicit;
+} sec_sa_entry;
+// The record is the library's: a cm_sa_entry in VK and ORVEN, a sec_sa_entry
+// in VN.
+TEV_API tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32 core, u32 sa, u32 write, void* rec);
 TEV_API tev_status tev_cm_asic_anti_replay_table(u32 asic, u32 core, u32 entry, cm_replay_window* rec, u32 write);
 TEV_API tev_status tev_cm_asic_init_tables(u32 asic);
 TEV_API tev_status tev_cm_asic_dtls_seq_num_threshold(u32 asic);
@@ -1264,6 +1297,21 @@ static_assert(sizeof(cm_rng_fifo_data) == 20 && offsetof(cm_rng_fifo_data, r0) =
 static_assert(sizeof(cm_sa_entry) == 184 && offsetof(cm_sa_entry, dtlsSequenceNumberOrSalt0To47) == 48 &&
               offsetof(cm_sa_entry, encryptionKeyWord0) == 64 && offsetof(cm_sa_entry, authKeyWord1) == 104 &&
               offsetof(cm_sa_entry, initVectorNonceExplicit) == 144 && offsetof(cm_sa_entry, sci) == 176);
+static_assert(
+    sizeof(sec_sa_entry) == 152 && offsetof(sec_sa_entry, checkVersion) == 4 &&
+    offsetof(sec_sa_entry, nonCapwapDtlsSession) == 8 && offsetof(sec_sa_entry, replayCheckEnable) == 12 &&
+    offsetof(sec_sa_entry, replayWindowSize) == 16 && offsetof(sec_sa_entry, cryptoAlgorithm) == 20 &&
+    offsetof(sec_sa_entry, cryptoProtocol) == 24 && offsetof(sec_sa_entry, direction) == 28 &&
+    offsetof(sec_sa_entry, valid) == 32 && offsetof(sec_sa_entry, dtlsVersion) == 36 &&
+    offsetof(sec_sa_entry, dtlsType) == 40 && offsetof(sec_sa_entry, dtlsSequenceNumber) == 48 &&
+    offsetof(sec_sa_entry, dtlsEpoch) == 56 && offsetof(sec_sa_entry, encryptionKeyWord0) == 64 &&
+    offsetof(sec_sa_entry, encryptionKeyWord1) == 72 && offsetof(sec_sa_entry, encryptionKeyWord2) == 80 &&
+    offsetof(sec_sa_entry, encryptionKeyWord3) == 88 && offsetof(sec_sa_entry, authKeyWord0) == 96 &&
+    offsetof(sec_sa_entry, authKeyOpadOrHSquareWord0) == 100 && offsetof(sec_sa_entry, authKeyWord1) == 104 &&
+    offsetof(sec_sa_entry, authKeyWord2) == 112 && offsetof(sec_sa_entry, authKeyOpadOrHSquareWord1) == 120 &&
+    offsetof(sec_sa_entry, authKeyOpadOrHSquareWord2) == 128 &&
+    offsetof(sec_sa_entry, capwapDtlsHdrTemplate) == 136 && offsetof(sec_sa_entry, initVectorSalt) == 140 &&
+    offsetof(sec_sa_entry, initVectorNonceExplicit) == 144);
 static_assert(sizeof(cm_replay_window) == 40 && offsetof(cm_replay_window, mask7) == 36);
 static_assert(sizeof(sec_service_config) == 152 && offsetof(sec_service_config, format_checks) == 60 &&
               offsetof(sec_service_config, sub_port) == 112 && offsetof(sec_service_config, l4_checksum_to_zero) == 140 &&

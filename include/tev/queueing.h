@@ -198,13 +198,15 @@ TEV_API tev_status tev_qim_get_policer_stats_summary(u32 asic, u32 core, u32 lab
 TEV_API tev_status tev_qim_show_policer_stats_summary(u32 asic);
 TEV_API tev_status tev_qim_clear_all_policer_stats(u32 asic);
 TEV_API tev_status tev_qim_get_plc_capability_info(plc_capability* out);
-// Without hardware work in this library (0 for any arguments).
+// Rate-table policers of the wireless fair drop (kinds as the counters below);
+// 0 and no access where the library has no such tables.
 TEV_API tev_status tev_qim_afd_rt_policer_set_rate(u32 asic, u32 core, u32 profile, u32 which, u32 value);
 TEV_API tev_status tev_qim_afd_rt_policer_get_rate(u32 asic, u32 core, u32 profile, u32 which, u32* value);
 TEV_API tev_status tev_qim_afd_rt_policer_set_map(u32 asic, u32 core, u32 index, u32 kind, u32 rec[2]);
 TEV_API tev_status tev_qim_afd_rt_policer_get_map(u32 asic, u32 core, u32 index, u32 kind, u32 rec[2]);
 TEV_API tev_status tev_qim_afd_rt_policer_enable(u32 asic, u32 core, u32 index, u32 kind, u32 credit);
 TEV_API tev_status tev_qim_afd_rt_policer_disable(u32 asic, u32 core, u32 index, u32 kind);
+// Without hardware work in this library (0 for any arguments).
 TEV_API tev_status tev_qim_queue_get_offload_qpolicer_stats_info(u32 asic, u32 core, u32 a2, u32 a3);
 
 // Policer selection by logical entity. Kinds: 0 port, 1 VLAN, 2 L3 interface
@@ -1238,9 +1240,10 @@ typedef struct afd_radio_params {
   u32 weight;
 } afd_radio_params;
 
-// The first word is not filled.
+// The maximum rate is left as the caller put it where the library has no AP
+// rate profiles.
 typedef struct afd_ap_params {
-  u32 unused;
+  u32 maxRate;
   u32 weight;
 } afd_ap_params;
 
@@ -1267,9 +1270,10 @@ TEV_API tev_status tev_qim_afd_radio_b2_parameters(u32 asic, u32 core, u32 profi
 TEV_API tev_status tev_qim_afd_ssid_set_maxrate(u32 asic, u32 core, u32 profile, u32 value);
 TEV_API tev_status tev_qim_afd_ssid_c1_parameters(u32 asic, u32 core, u32 profile, u32 value);
 TEV_API tev_status tev_qim_afd_ssid_c2_parameters(u32 asic, u32 core, u32 profile, u32 value);
-TEV_API tev_status tev_qim_afd_get_radio_params(u32 asic, u32 core, u32 unused1, u32 unused2,
-                                                afd_radio_params* out);
-TEV_API tev_status tev_qim_afd_get_ap_params(u32 asic, u32 core, u32 unused, afd_ap_params* out);
+// The AP's or radio's profiles where the library has their parameter maps,
+// else profile 0 of each table whatever the AP and radio.
+TEV_API tev_status tev_qim_afd_get_radio_params(u32 asic, u32 core, u32 ap, u32 radio, afd_radio_params* out);
+TEV_API tev_status tev_qim_afd_get_ap_params(u32 asic, u32 core, u32 ap, afd_ap_params* out);
 TEV_API tev_status tev_qim_afd_client_set_map(u32 asic, u32 core, u32 client, const afd_client_map* map);
 TEV_API tev_status tev_get_num_aqm_ap_weight_profile(u32 asic, u32* out);
 TEV_API tev_status tev_get_num_aqm_radio_rate_profile(u32 asic, u32* out);
@@ -1295,36 +1299,47 @@ TEV_API tev_status tev_qim_afd_clear_client_counters(u32 asic, u32 core, u32 cli
 TEV_API tev_status tev_qim_afd_clear_all_client_counters(u32 asic);
 TEV_API tev_status tev_qim_afd_asic_init(u32 asic, u32 core, u32 default_map);
 
-// Wireless operations this library answers without hardware work (0 for any arguments).
-TEV_API tev_status tev_qim_afd_ap_set_maxrate(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_ap_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_ap_set_weight_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_ap_set_normweight(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_ap_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_radio_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_radio_set_weight_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_radio_set_normweight(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_radio_set_profile_parameters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_radio_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_ssid_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_ssid_set_normweight(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_ssid_set_profile_parameters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_ssid_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_ssid_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_client_set_maxrate(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_client_set_maxrate_index(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_client_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_client_working_params(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+// Wireless fair drop of the tables only some databases hold: stage
+// parameters, working values, rate-table policer counters and profile counts.
+// A library without them answers 0 and touches nothing. Parameter pairs: [0]
+// the maximum rate (clients: mOld; working values: mFairC), [1] the weight
+// (working values: mNew).
+TEV_API tev_status tev_qim_afd_ap_set_maxrate(u32 asic, u32 core, u32 profile, u32 rate);
+TEV_API tev_status tev_qim_afd_ap_set_maxrate_index(u32 asic, u32 core, u32 ap, u32 index);
+TEV_API tev_status tev_qim_afd_ap_set_weight_index(u32 asic, u32 core, u32 ap, u32 index);
+TEV_API tev_status tev_qim_afd_ap_set_normweight(u32 asic, u32 core, u32 ap, u32 weight);
+TEV_API tev_status tev_qim_afd_get_ap_working_params(u32 asic, u32 core, u32 ap, u32 out[2]);
+TEV_API tev_status tev_qim_afd_radio_set_maxrate_index(u32 asic, u32 core, u32 ap, u32 radio, u32 index);
+TEV_API tev_status tev_qim_afd_radio_set_weight_index(u32 asic, u32 core, u32 ap, u32 radio, u32 index);
+TEV_API tev_status tev_qim_afd_radio_set_normweight(u32 asic, u32 core, u32 ap, u32 radio, u32 weight);
+TEV_API tev_status tev_qim_afd_radio_set_profile_parameters(u32 asic, u32 core, u32 ap, u32 radio,
+                                                            u32* value);
+TEV_API tev_status tev_qim_afd_get_radio_working_params(u32 asic, u32 core, u32 ap, u32 radio, u32 out[2]);
+TEV_API tev_status tev_qim_afd_ssid_set_maxrate_index(u32 asic, u32 core, u32 ssid, u32 index);
+TEV_API tev_status tev_qim_afd_ssid_set_normweight(u32 asic, u32 core, u32 ssid, u32 weight);
+TEV_API tev_status tev_qim_afd_ssid_set_profile_parameters(u32 asic, u32 core, u32 ssid, u32* value);
+TEV_API tev_status tev_qim_afd_get_ssid_params(u32 asic, u32 core, u32 ssid, u32 out[2]);
+TEV_API tev_status tev_qim_afd_get_ssid_working_params(u32 asic, u32 core, u32 ssid, u32 out[2]);
+TEV_API tev_status tev_qim_afd_client_set_maxrate(u32 asic, u32 core, u32 profile, u32 rate);
+TEV_API tev_status tev_qim_afd_client_set_maxrate_index(u32 asic, u32 core, u32 client, u32 index);
+TEV_API tev_status tev_qim_afd_get_client_params(u32 asic, u32 core, u32 client, u32* rate);
+TEV_API tev_status tev_qim_afd_get_client_working_params(u32 asic, u32 core, u32 client, u32 traffic_class,
+                                                         u32 out[2]);
 TEV_API tev_status tev_qim_afd_get_pg_table(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_ssid_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_radio_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_get_multi_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_clear_ssid_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_clear_radio_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_qim_afd_clear_multi_rt_counters(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_get_num_aqm_rt_profile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_get_num_aqm_ap_rate_profile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_get_num_aqm_client_rate_profile(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+// Rate-table policer kinds: 0 SSID first tier, 1 SSID second tier, 2 and 3
+// multicast group, 4 and 5 radio.
+TEV_API tev_status tev_qim_afd_get_ssid_rt_counters(u32 asic, u32 core, u32 ssid, u32 kind, u64* first,
+                                                    u64* second);
+TEV_API tev_status tev_qim_afd_get_radio_rt_counters(u32 asic, u32 core, u32 a, u32 b, u32 kind, u64* first,
+                                                     u64* second);
+TEV_API tev_status tev_qim_afd_get_multi_rt_counters(u32 asic, u32 core, u32 group, u32 kind, u64* accepted,
+                                                     u64* dropped);
+TEV_API tev_status tev_qim_afd_clear_ssid_rt_counters(u32 asic, u32 core, u32 ssid);
+TEV_API tev_status tev_qim_afd_clear_radio_rt_counters(u32 asic, u32 core, u32 radio);
+TEV_API tev_status tev_qim_afd_clear_multi_rt_counters(u32 asic, u32 core, u32 group);
+TEV_API tev_status tev_get_num_aqm_rt_profile(u32 asic, u32* count);
+TEV_API tev_status tev_get_num_aqm_ap_rate_profile(u32 asic, u32* count);
+TEV_API tev_status tev_get_num_aqm_client_rate_profile(u32 asic, u32* count);
 
 // ---- Flat AFD: four flat queues per AFD port, eight classes per flat queue ----
 

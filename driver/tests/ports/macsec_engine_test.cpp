@@ -35,6 +35,7 @@ TEST_F(MacsecEngine, InstancesSizesAndFixedAnswers) {
   EXPECT_EQ(tev_macsec_supervisor_mode(&mode), ERR_ASIC_SW_OK);
   EXPECT_EQ(mode, 0u);
   EXPECT_EQ(tev_macsec_is_fss_macsec_supported(&supported), ERR_ASIC_SW_OK);
+  EXPECT_EQ(supported, kVariant == variant::VN ? 0u : 1u) << "no front-side-stacking MACsec in VN";
   watch();
   EXPECT_EQ(tev_macsec_get_dev_enable(0, 0, 0, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_macsec_platform_sup(0, 0, 0, 0), ERR_ASIC_SW_UNSUPPORTED_FEATURE);

@@ -207,8 +207,9 @@ TEST_F(SecServices, GlobalControlsAndTagChecks) {
     EXPECT_EQ(tev_sec_control_set(0, 0, 0), stub);
     EXPECT_EQ(tev_sec_macsec_tag_check_control(0), stub);
     EXPECT_EQ(tev_sec_ingress_tcam_reset(0, 0, 1), stub);
+    // Its set-ups program the GCM flag only (tev_vn_test).
     sec_service_config c = config(kEgress);
-    EXPECT_TRUE(tev_sec_ipsec_set(0, 0, &c) & ERR_ASIC_SW_REG_INVALID);
+    EXPECT_EQ(tev_sec_ipsec_set(0, 0, &c), ERR_ASIC_SW_OK);
     GTEST_SKIP() << "no security services in this variant";
   }
   const kel_field_ref fields[] = {fld::SecControl_hopByHopIsNotFirstExtensionHeaderErrorDisabled,

@@ -104,21 +104,26 @@ TEST_F(Afd, WirelessProfileSetters) {
   EXPECT_EQ(get(fld::AqmAfdStage1DivFactorProfile_b1, 3), 31u);
   EXPECT_EQ(tev_qim_afd_ap_set_weight(0, 0, 0, 128), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
 
-  put(fld::AqmAfdStage1MmaxProfileTable_mMax, 1234);
-  put(fld::AqmAfdStage1WeightProfile_weight, 9);
-  put(fld::AqmAfdStage0WeightProfile_weight, 11);
-  afd_radio_params radio{};
-  EXPECT_EQ(tev_qim_afd_get_radio_params(0, 0, 5, 5, &radio), ERR_ASIC_SW_OK);
-  EXPECT_EQ(radio.maxRate, 1234u);
-  EXPECT_EQ(radio.weight, 9u);
-  afd_ap_params ap{.unused = 0xAA, .weight = 0};
-  EXPECT_EQ(tev_qim_afd_get_ap_params(0, 0, 5, &ap), ERR_ASIC_SW_OK);
-  EXPECT_EQ(ap.weight, 11u);
-  EXPECT_EQ(ap.unused, 0xAAu);
-  watch();
-  kelfault::fail_nth("asic_reg_field_read", reg::AqmAfdStage1MmaxProfileTable, 1, ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_EQ(tev_qim_afd_get_radio_params(0, 0, 0, 0, &radio), ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::AqmAfdStage1WeightProfile), 0u);
+  // Profile 0 of each table whatever the AP and radio (VN reads their own
+  // profiles: tev_vn_test).
+  if (!vn()) {
+    put(fld::AqmAfdStage1MmaxProfileTable_mMax, 1234);
+    put(fld::AqmAfdStage1WeightProfile_weight, 9);
+    put(fld::AqmAfdStage0WeightProfile_weight, 11);
+    afd_radio_params radio{};
+    EXPECT_EQ(tev_qim_afd_get_radio_params(0, 0, 5, 5, &radio), ERR_ASIC_SW_OK);
+    EXPECT_EQ(radio.maxRate, 1234u);
+    EXPECT_EQ(radio.weight, 9u);
+    afd_ap_params ap{.maxRate = 0xAA, .weight = 0};
+    EXPECT_EQ(tev_qim_afd_get_ap_params(0, 0, 5, &ap), ERR_ASIC_SW_OK);
+    EXPECT_EQ(ap.weight, 11u);
+    EXPECT_EQ(ap.maxRate, 0xAAu);
+    watch();
+    kelfault::fail_nth("asic_reg_field_read", reg::AqmAfdStage1MmaxProfileTable, 1,
+                       ERR_ASIC_HW_DEVICE_ACCESS);
+    EXPECT_EQ(tev_qim_afd_get_radio_params(0, 0, 0, 0, &radio), ERR_ASIC_HW_DEVICE_ACCESS);
+    EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::AqmAfdStage1WeightProfile), 0u);
+  }
   EXPECT_EQ(tev_qim_afd_get_radio_params(0, 0, 0, 0, nullptr), ERR_ASIC_SW_NULL_PARAM);
   EXPECT_EQ(tev_qim_afd_get_ap_params(0, 0, 0, nullptr), ERR_ASIC_SW_NULL_PARAM);
 
@@ -225,6 +230,7 @@ TEST_F(Afd, ClientAndWiredCounters) {
 }
 
 TEST_F(Afd, AsicInitWritesSixFieldsAndTheDefaultMapWhenAsked) {
+  if (vn()) GTEST_SKIP() << "VN initialises its wireless tables too (tev_vn_test)";
   put(fld::AqmAfdWirelessSsidPolicerStatControl_ssidRadioOffset1, 0x1FFF);
   put(fld::AqmAfdWiredStage2ParaMapTable_normWeight, 9, 4095);
   poke(reg::AqmRepClientMapTable, 0, 0, 0xFFFFFFFF);
@@ -251,35 +257,7 @@ TEST_F(Afd, AsicInitWritesSixFieldsAndTheDefaultMapWhenAsked) {
 
 TEST_F(Afd, WirelessStubsTouchNothing) {
   using stub = tev_status (*)(u32, u32, u32, u32, u32);
-  const stub stubs[] = {tev_qim_afd_ap_set_maxrate,
-                        tev_qim_afd_ap_set_maxrate_index,
-                        tev_qim_afd_ap_set_weight_index,
-                        tev_qim_afd_ap_set_normweight,
-                        tev_qim_afd_get_ap_working_params,
-                        tev_qim_afd_radio_set_maxrate_index,
-                        tev_qim_afd_radio_set_weight_index,
-                        tev_qim_afd_radio_set_normweight,
-                        tev_qim_afd_radio_set_profile_parameters,
-                        tev_qim_afd_get_radio_working_params,
-                        tev_qim_afd_ssid_set_maxrate_index,
-                        tev_qim_afd_ssid_set_normweight,
-                        tev_qim_afd_ssid_set_profile_parameters,
-                        tev_qim_afd_get_ssid_params,
-                        tev_qim_afd_get_ssid_working_params,
-                        tev_qim_afd_client_set_maxrate,
-                        tev_qim_afd_client_set_maxrate_index,
-                        tev_qim_afd_get_client_params,
-                        tev_qim_afd_get_client_working_params,
-                        tev_qim_afd_get_pg_table,
-                        tev_qim_afd_get_ssid_rt_counters,
-                        tev_qim_afd_get_radio_rt_counters,
-                        tev_qim_afd_get_multi_rt_counters,
-                        tev_qim_afd_clear_ssid_rt_counters,
-                        tev_qim_afd_clear_radio_rt_counters,
-                        tev_qim_afd_clear_multi_rt_counters,
-                        tev_get_num_aqm_rt_profile,
-                        tev_get_num_aqm_ap_rate_profile,
-                        tev_get_num_aqm_client_rate_profile,
+  const stub stubs[] = {tev_qim_afd_get_pg_table,
                         tev_qim_aqm_queue_flat_afd_enable,
                         tev_qim_aqm_queue_flat_afd_disable,
                         tev_qim_aqm_queue_get_flat_afd_disable,
@@ -289,6 +267,55 @@ TEST_F(Afd, WirelessStubsTouchNothing) {
                         tev_qim_queue_get_offload_red_stats_info};
   watch();
   for (stub s : stubs) EXPECT_EQ(s(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);
+  EXPECT_EQ(accesses_logged(), 0u);
+}
+
+// The wireless stage, working-value and RT counter operations of the tables
+// VK and ORVEN program nowhere: 0, no access, the outputs as they were.
+TEST_F(Afd, WirelessTableOperationsAreStubsOutsideVn) {
+  if (vn()) GTEST_SKIP() << "VN programs its wireless tables (tev_vn_test)";
+  using call = tev_status (*)(u32 * word, u64 * wide);
+  const call calls[] = {
+      [](u32*, u64*) { return tev_qim_afd_ap_set_maxrate(0, 0, 1, 2); },
+      [](u32*, u64*) { return tev_qim_afd_ap_set_maxrate_index(0, 0, 1, 2); },
+      [](u32*, u64*) { return tev_qim_afd_ap_set_weight_index(0, 0, 1, 2); },
+      [](u32*, u64*) { return tev_qim_afd_ap_set_normweight(0, 0, 1, 2); },
+      [](u32* w, u64*) { return tev_qim_afd_get_ap_working_params(0, 0, 1, w); },
+      [](u32*, u64*) { return tev_qim_afd_radio_set_maxrate_index(0, 0, 1, 2, 3); },
+      [](u32*, u64*) { return tev_qim_afd_radio_set_weight_index(0, 0, 1, 2, 3); },
+      [](u32*, u64*) { return tev_qim_afd_radio_set_normweight(0, 0, 1, 2, 3); },
+      [](u32* w, u64*) { return tev_qim_afd_radio_set_profile_parameters(0, 0, 1, 2, w); },
+      [](u32* w, u64*) { return tev_qim_afd_get_radio_working_params(0, 0, 1, 2, w); },
+      [](u32*, u64*) { return tev_qim_afd_ssid_set_maxrate_index(0, 0, 1, 2); },
+      [](u32*, u64*) { return tev_qim_afd_ssid_set_normweight(0, 0, 1, 2); },
+      [](u32* w, u64*) { return tev_qim_afd_ssid_set_profile_parameters(0, 0, 1, w); },
+      [](u32* w, u64*) { return tev_qim_afd_get_ssid_params(0, 0, 1, w); },
+      [](u32* w, u64*) { return tev_qim_afd_get_ssid_working_params(0, 0, 1, w); },
+      [](u32*, u64*) { return tev_qim_afd_client_set_maxrate(0, 0, 1, 2); },
+      [](u32*, u64*) { return tev_qim_afd_client_set_maxrate_index(0, 0, 1, 2); },
+      [](u32* w, u64*) { return tev_qim_afd_get_client_params(0, 0, 1, w); },
+      [](u32* w, u64*) { return tev_qim_afd_get_client_working_params(0, 0, 1, 2, w); },
+      [](u32*, u64* d) { return tev_qim_afd_get_ssid_rt_counters(0, 0, 1, 0, d, d + 1); },
+      [](u32*, u64* d) { return tev_qim_afd_get_radio_rt_counters(0, 0, 1, 2, 4, d, d + 1); },
+      [](u32*, u64* d) { return tev_qim_afd_get_multi_rt_counters(0, 0, 1, 2, d, d + 1); },
+      [](u32*, u64*) { return tev_qim_afd_clear_ssid_rt_counters(0, 0, 1); },
+      [](u32*, u64*) { return tev_qim_afd_clear_radio_rt_counters(0, 0, 1); },
+      [](u32*, u64*) { return tev_qim_afd_clear_multi_rt_counters(0, 0, 1); },
+      [](u32* w, u64*) { return tev_get_num_aqm_rt_profile(0, w); },
+      [](u32* w, u64*) { return tev_get_num_aqm_ap_rate_profile(0, w); },
+      [](u32* w, u64*) { return tev_get_num_aqm_client_rate_profile(0, w); },
+  };
+  watch();
+  for (size_t i = 0; i < std::size(calls); ++i) {
+    SCOPED_TRACE(i);
+    u32 words[2] = {0xA5, 0xA6};
+    u64 wide[2] = {0xB5, 0xB6};
+    EXPECT_EQ(calls[i](words, wide), ERR_ASIC_SW_OK);
+    EXPECT_EQ(words[0], 0xA5u);
+    EXPECT_EQ(words[1], 0xA6u);
+    EXPECT_EQ(wide[0], 0xB5u);
+    EXPECT_EQ(wide[1], 0xB6u);
+  }
   EXPECT_EQ(accesses_logged(), 0u);
 }
 

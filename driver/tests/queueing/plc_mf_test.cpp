@@ -228,10 +228,13 @@ TEST_F(Plc, CapabilityRecord) {
   EXPECT_EQ(d.word[4], 0u);
   EXPECT_EQ(d.flag1, 0);
 
-  // The operations this library answers without hardware work.
-  u32 rec[2] = {};
-  EXPECT_EQ(tev_qim_afd_rt_policer_set_rate(0, 0, 0, 0, 0), OK);
-  EXPECT_EQ(tev_qim_afd_rt_policer_get_map(0, 0, 0, 0, rec), OK);
+  // The operations this library answers without hardware work (VN has RT
+  // policers of its own: tev_vn_test).
+  if (kVariant != variant::VN) {
+    u32 rec[2] = {};
+    EXPECT_EQ(tev_qim_afd_rt_policer_set_rate(0, 0, 0, 0, 0), OK);
+    EXPECT_EQ(tev_qim_afd_rt_policer_get_map(0, 0, 0, 0, rec), OK);
+  }
   EXPECT_EQ(tev_qim_queue_get_offload_qpolicer_stats_info(0, 0, 0, 0), OK);
 }
 

@@ -70,6 +70,23 @@ set(vn_single_drops
     tev_qim_ism_spg_config
     tev_qim_ism_spg_get_portgroup_size
     tev_nif_get_olvd_stats)
+# The wireless fair drop on its own tables (afd_wireless.cpp): the RT
+# policers, stage parameters and working values, counters, profile counts,
+# the AP and radio profiles and the initial state.
+set(vn_afd_wireless_ops
+    tev_qim_afd_rt_policer_set_rate tev_qim_afd_rt_policer_get_rate tev_qim_afd_rt_policer_set_map
+    tev_qim_afd_rt_policer_get_map tev_qim_afd_rt_policer_enable tev_qim_afd_rt_policer_disable
+    tev_qim_afd_ap_set_maxrate tev_qim_afd_ap_set_maxrate_index tev_qim_afd_ap_set_weight_index
+    tev_qim_afd_ap_set_normweight tev_qim_afd_get_ap_working_params tev_qim_afd_radio_set_maxrate_index
+    tev_qim_afd_radio_set_weight_index tev_qim_afd_radio_set_normweight tev_qim_afd_radio_set_profile_parameters
+    tev_qim_afd_get_radio_working_params tev_qim_afd_ssid_set_maxrate_index tev_qim_afd_ssid_set_normweight
+    tev_qim_afd_ssid_set_profile_parameters tev_qim_afd_get_ssid_params tev_qim_afd_get_ssid_working_params
+    tev_qim_afd_client_set_maxrate tev_qim_afd_client_set_maxrate_index tev_qim_afd_get_client_params
+    tev_qim_afd_get_client_working_params tev_qim_afd_get_ssid_rt_counters tev_qim_afd_get_radio_rt_counters
+    tev_qim_afd_get_multi_rt_counters tev_qim_afd_clear_ssid_rt_counters tev_qim_afd_clear_radio_rt_counters
+    tev_qim_afd_clear_multi_rt_counters tev_get_num_aqm_rt_profile tev_get_num_aqm_ap_rate_profile
+    tev_get_num_aqm_client_rate_profile tev_qim_afd_get_ap_params tev_qim_afd_get_radio_params
+    tev_qim_afd_asic_init)
 tev_variant(VN
   BLOCKS core ports queueing lookup stacking stats
   EXPORTS vn.exports
@@ -91,5 +108,8 @@ tev_variant(VN
     tev_asic_workarounds
     tev_qim_get_aqm_capability_info tev_qim_get_esm_capability_info tev_qim_esm_get_port_shaper_max_params
     tev_qim_esm_get_port_step_default tev_qim_esm_get_port_weight_default
+    ${vn_afd_wireless_ops}
+    tev_cm_asic_sec_sa_entry tev_sec_ipsec_set tev_sec_wanmacsec_set tev_sec_fabricsec_set tev_sec_dtlssec_set
+    tev_macsec_is_fss_macsec_supported
   SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp
-    dcm_workaround.cpp qim_capability.cpp)
+    dcm_workaround.cpp qim_capability.cpp afd_wireless.cpp sec_engine.cpp)
