@@ -339,6 +339,18 @@ tev_status read_first(u32 asic, const kel_field_ref& f, const at& c, T* value, u
   return fold(detail::set_and_write(asic, f.reg, c, &v, 1, img.w, policy));
 }
 
+// The one-byte flag form of read_first: the byte is written widened as it is
+// (a value the field cannot take is the access layer's to refuse); a read
+// hands back 1 only when the field holds 1, else 0 (a wider field holding 5
+// reads as 0), and stores nothing when anything failed.
+inline tev_status read_first_flag(u32 asic, const kel_field_ref& f, const at& c, u8* value, u32 write,
+                                  on_fail policy, folding fold = pass_status) {
+  u32 v = *value;
+  if (tev_status st = read_first(asic, f, c, &v, write, policy, fold)) return st;
+  if (!write) *value = v == 1 ? 1 : 0;
+  return ERR_ASIC_SW_OK;
+}
+
 // ---------------------------------------------------------------------------
 // Read-first accessor rules, first words of an entry
 

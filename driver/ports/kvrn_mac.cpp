@@ -6,11 +6,11 @@
 // refused by the access layer. Every access is at core 0; the core shows in
 // traces only.
 #include <array>
-
 #include <iterator>
 
 #include "nif_internal.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -302,9 +302,10 @@ tev_status tev_nif_global_control_disableSupCrcChk(u32 asic, u32, u32, u32* valu
 }
 
 // ---------------------------------------------------------------------------
-// Without hardware work in this body; the read forms report 0.
+// Without hardware work in this body; the read forms report 0 (the VN
+// library has its own soft reset).
 
-tev_status tev_nif_kvrn_soft_reset(u32, u32, u32, u32, u8* value, u32 write, u32) {
+TEV_REPLACEABLE tev_status tev_nif_kvrn_soft_reset(u32, u32, u32, u32, u8* value, u32 write, u32) {
   if (!write && value) *value = 0;
   return ERR_ASIC_SW_OK;
 }

@@ -6,6 +6,7 @@
 
 #include "nif_internal.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -289,9 +290,11 @@ tev_status tev_nif_port_eee_get_capability(u32 asic, u32, u32 port, u8* capable)
   return st;
 }
 
-// This ASIC has no KVRN MAC, per-speed MTU, FEC or SLI settings, and its port
-// and context maps are programmed elsewhere.
-NIF_NO_HARDWARE_OP(tev_nif_mackvrn_enadis_txrx)
+// The KVRN MAC enables are the VN library's.
+TEV_REPLACEABLE tev_status tev_nif_mackvrn_enadis_txrx(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+
+// This ASIC has no per-speed MTU, FEC or SLI settings, and its port and
+// context maps are programmed elsewhere.
 NIF_NO_HARDWARE_OP(tev_nif_set_mac_max_mtu_portspeed)
 NIF_NO_HARDWARE_OP(tev_nif_rx_portmap_init)
 NIF_NO_HARDWARE_OP(tev_mac_fec_config)

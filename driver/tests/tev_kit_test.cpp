@@ -473,6 +473,24 @@ INSTANTIATE_TEST_SUITE_P(
         read_first_row{"failed write folded", 1, on_fail::stop, tev::any_failure_is_2, "asic_reg_write",
                        ERR_ASIC_SW_PARAM, 1, 1, 0x1}));
 
+TEST_F(Kit, TheFlagFormReadsOneOnlyForOne) {
+  const kel_field_ref f = fld::SifCopyStripControl_spanStrip;
+  for (u32 held : {1u, 0u, 5u}) {
+    poke(kReg, 0, 0, held << 18);
+    u8 flag = 9;
+    EXPECT_EQ(tev::read_first_flag(0, f, {}, &flag, 0, on_fail::stop), ERR_ASIC_SW_OK);
+    EXPECT_EQ(flag, held == 1 ? 1 : 0) << held;
+  }
+  u8 flag = 7;
+  EXPECT_EQ(tev::read_first_flag(0, f, {}, &flag, 1, on_fail::stop), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(kReg), 7u << 18) << "written widened as given";
+  kelfault::fail_nth("asic_reg_read", kReg, 1, 0x1000);
+  flag = 9;
+  EXPECT_EQ(tev::read_first_flag(0, f, {}, &flag, 0, on_fail::stop, tev::any_failure_is_2),
+            ERR_ASIC_SW_PARAM);
+  EXPECT_EQ(flag, 9);
+}
+
 TEST_F(Kit, APollCanSleepBeforeEveryTry) {
   const kel_field_ref done = fld::SifCopyStripControl_spanStrip;
   auto ready = [&](bool* d) {

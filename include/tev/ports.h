@@ -88,7 +88,8 @@ TEV_API tev_status tev_nif_mac_set_near_end_loopback(u32 asic, u32 core, u32 res
 TEV_API tev_status tev_nif_set_rx_pause_reaction_mode(u32 asic, u32 core, u32 reserved, u32 port, u32 value);
 TEV_API tev_status tev_nif_port_eee_get_capability(u32 asic, u32 core, u32 port, u8* capable);
 // Operations this ASIC answers without hardware work (0 for any arguments).
-TEV_API tev_status tev_nif_mackvrn_enadis_txrx(u32 asic, u32 core, u32 port, u32 direction, u32 on);
+// (VN: the KVRN MAC transmit and receive enables of a port; 2 leaves a direction.)
+TEV_API tev_status tev_nif_mackvrn_enadis_txrx(u32 asic, u32 core, u32 port, u32 tx, u32 rx);
 TEV_API tev_status tev_nif_set_mac_max_mtu_portspeed(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_nif_rx_portmap_init(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_mac_fec_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
@@ -192,8 +193,9 @@ TEV_API tev_status tev_nif_mac_get_port_cpe_status(u32 asic, u32 core, u32 port,
 TEV_API tev_status tev_nif_mac_get_cpe_status(u32 asic, u32 core, u32 ignored, u32 port, nif_cpe_status_record* record);
 TEV_API tev_status tev_nif_exception_fault4(u32 asic, u32 core, u32 ignored, u32 port, const u8* value, u32 write);
 TEV_API tev_status tev_nif_mac_pcs_link_status(u32 asic, u32 core, u32 ignored, u32 port, u8* out, u32 write);
-TEV_API tev_status tev_nif_kvrn_top_reg_file_autoneg(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_nif_port_enable_hw_autoneg(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+// The auto-negotiation control field of a KVRN MAC lane (0 to 11) or port.
+TEV_API tev_status tev_nif_kvrn_top_reg_file_autoneg(u32 asic, u32 lane, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_port_enable_hw_autoneg(u32 asic, u32 core, u32 port, u32* value, u32 write);
 TEV_API tev_status tev_mac_get_cpe_status(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_nif_autoneg_swxmit(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_nif_autoneg_rx_conf(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
@@ -445,6 +447,18 @@ TEV_API tev_status tev_global_macro_init_nif_cs(u32 asic, serdes_reg_setting* ni
                                                 serdes_reg_setting* oci_cs0, serdes_reg_setting* oci_cs1);
 TEV_API tev_status tev_nif_serdes_channel_init(u32 asic, u32 core, u32 lane, serdes_reg_setting* table,
                                                serdes_reg_setting* overrides);
+// PRBS test registers (VN only): one byte each way, a read gives 1 only for a
+// field holding 1; the status is read only. Any failure is 2.
+TEV_API tev_status tev_nif_serdes_prbs_control(u32 asic, u32 core, u32 tla, u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_prbs_lane(u32 asic, u32 core, u32 tla, u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_prbs_macrosel(u32 asic, u32 core, u32 tla, u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_prbs_other(u32 asic, u32 core, u32 tla, u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_prbs_rx_or_tx_bar(u32 asic, u32 core, u32 tla, u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_prbs_status(u32 asic, u32 core, u32 tla, u8* value, u32 write);
+// One channel register by number (VN only; 46 of the 128 are served, any
+// other number is 2 with nothing written).
+TEV_API tev_status tev_nif_serdes_channel_register(u32 asic, u32 core, u32 tla, u32* value, u32 number,
+                                                   u32 write);
 
 // ---- NIF energy-efficient Ethernet ----
 typedef struct nif_eee_timers {

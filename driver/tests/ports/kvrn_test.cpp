@@ -253,26 +253,30 @@ TEST_F(Kvrn, MacAndGlobalControl) {
 
 TEST_F(Kvrn, StubsTouchNothing) {
   watch();
-  EXPECT_EQ(tev_nif_mac_kvrn_reset(0, 0, 3, 1), ERR_ASIC_SW_OK);
-  EXPECT_EQ(tev_nif_mac_kvrn_logic_reset(0, 0, 3, 1), ERR_ASIC_SW_OK);
-  u8 b = 9;
-  EXPECT_EQ(tev_nif_kvrn_top_rx_mac_logic_reset(0, 0, 3, &b, 0, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(b, 9);
-  EXPECT_EQ(tev_nif_kvrn_soft_reset(0, 0, 0, 3, &b, 0, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(b, 0);
   u32 w = 9;
   EXPECT_EQ(tev_nif_global_control_txFifoRdThresholdEn(0, 0, 0, &w, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(w, 0u);
-  w = 9;
-  EXPECT_EQ(tev_nif_kvrn_top_port08_ge_mode(0, 0, 0, &w, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(tev_nif_kvrn_mac_rx1_port_rx_crc_sel(0, 0, 1, &w, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(w, 9u);
-  b = 4;
-  EXPECT_EQ(tev_nif_kvrn_mac_get_rx_en(0, 0, 1, &b), ERR_ASIC_SW_OK);
-  EXPECT_EQ(b, 4);
   EXPECT_EQ(tev_replay_40g_nif_mac_logic_reset(), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_nif_mac_set_local_lpbk(0, 0, 1, 1), ERR_ASIC_SW_OK);
-  EXPECT_EQ(tev_nif_mac_threshold_reset(0, 0, 1), ERR_ASIC_SW_OK);
+  // The KVRN top-file, one-port and soft-reset accessors, and what is built on
+  // them, are VN's own (tested there).
+  if (!vn()) {
+    EXPECT_EQ(tev_nif_mac_kvrn_reset(0, 0, 3, 1), ERR_ASIC_SW_OK);
+    EXPECT_EQ(tev_nif_mac_kvrn_logic_reset(0, 0, 3, 1), ERR_ASIC_SW_OK);
+    u8 b = 9;
+    EXPECT_EQ(tev_nif_kvrn_top_rx_mac_logic_reset(0, 0, 3, &b, 0, 0), ERR_ASIC_SW_OK);
+    EXPECT_EQ(b, 9);
+    EXPECT_EQ(tev_nif_kvrn_soft_reset(0, 0, 0, 3, &b, 0, 0), ERR_ASIC_SW_OK);
+    EXPECT_EQ(b, 0);
+    w = 9;
+    EXPECT_EQ(tev_nif_kvrn_top_port08_ge_mode(0, 0, 0, &w, 0), ERR_ASIC_SW_OK);
+    EXPECT_EQ(tev_nif_kvrn_mac_rx1_port_rx_crc_sel(0, 0, 1, &w, 0), ERR_ASIC_SW_OK);
+    EXPECT_EQ(w, 9u);
+    b = 4;
+    EXPECT_EQ(tev_nif_kvrn_mac_get_rx_en(0, 0, 1, &b), ERR_ASIC_SW_OK);
+    EXPECT_EQ(b, 4);
+    EXPECT_EQ(tev_nif_mac_threshold_reset(0, 0, 1), ERR_ASIC_SW_OK);
+  }
   EXPECT_EQ(accesses_logged(), 0u);
 }
 

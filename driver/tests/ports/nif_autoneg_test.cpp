@@ -234,9 +234,15 @@ TEST_F(NifAutoneg, PcsLinkStatusAndStubs) {
   EXPECT_EQ(tev_nif_mac_pcs_link_status(0, 0, 0, 1, &link, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(link, 7);
   using stub = tev_status (*)(u32, u32, u32, u32, u32);
-  for (stub s : {tev_nif_kvrn_top_reg_file_autoneg, tev_nif_port_enable_hw_autoneg, tev_mac_get_cpe_status,
-                 tev_nif_autoneg_swxmit, tev_nif_autoneg_rx_conf, tev_nif_an_restart})
+  for (stub s : {tev_mac_get_cpe_status, tev_nif_autoneg_swxmit, tev_nif_autoneg_rx_conf, tev_nif_an_restart})
     EXPECT_EQ(s(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);
+  // The KVRN top-file auto-negotiation controls are VN's own (tested there).
+  if (kVariant != variant::VN) {
+    u32 control = 3;
+    EXPECT_EQ(tev_nif_kvrn_top_reg_file_autoneg(0, 1, 2, &control, 0), ERR_ASIC_SW_OK);
+    EXPECT_EQ(tev_nif_port_enable_hw_autoneg(0, 1, 2, &control, 1), ERR_ASIC_SW_OK);
+    EXPECT_EQ(control, 3u);
+  }
   EXPECT_EQ(accesses_logged(), 0u);
 }
 

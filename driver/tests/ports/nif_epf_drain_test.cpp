@@ -62,7 +62,7 @@ class EpfDrain : public Ports {
       u32 entry;
       int word;  // -1: any word of the entry
     };
-    const place places[] = {
+    std::vector<place> places = {
         {"fill", reg::EpfInfo, kContext, 11},
         {"empty-flag", reg::EpfInfo, kContext, 12},
         {"depth", reg::EpfNifPortFifoDepth, kContext, -1},
@@ -71,6 +71,16 @@ class EpfDrain : public Ports {
         {"rx", reg::NifMacControl, kMac, -1},
         {"loopback", reg::NifDebugControl, kMac, -1},
     };
+    // The KVRN MAC's own receive enable and local loopback (VN).
+    const auto word_of = [](const kel_field_ref& f) {
+      return static_cast<int>(geometry(f.reg).fields[f.index].word_offset);
+    };
+    if (has(reg::NifKvrnMacrx1portRegfile)) {
+      places.push_back(
+          {"kvrn-rx", reg::NifKvrnMacrx1portRegfile, kMac, word_of(fld::NifKvrnMacrx1portRegfile_RxEn)});
+      places.push_back({"mii-loopback", reg::NifKvrnMacrx1portRegfile, kMac,
+                        word_of(fld::NifKvrnMacrx1portRegfile_RxLclEndMiiLpBck)});
+    }
     std::vector<std::string> out;
     u32 last = 0;
     for (const ZemsimAccess& w : zemsim_test::logged_writes()) {
@@ -244,8 +254,17 @@ TEST_F(EpfDrain, KvrnDrainGoldenLog) {
   watch();
   const u64 slept = clock.slept_us();
   EXPECT_EQ(tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(0, 0, 0, kMac, kContext, 1), ERR_ASIC_SW_OK);
-  EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "kvrn-drain", "rx", "loopback", "empty-flag", "loopback",
-                                               "rx", "kvrn-drain", "fill"}));
+  if (kVariant == variant::VN) {
+    // The KVRN MAC's receive and local loopback go with the NIF MAC's.
+    EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "kvrn-drain", "rx", "kvrn-rx", "loopback",
+                                                 "mii-loopback", "empty-flag", "mii-loopback", "loopback",
+                                                 "rx", "kvrn-rx", "kvrn-drain", "fill"}));
+    EXPECT_EQ(get(fld::NifKvrnMacrx1portRegfile_RxEn, kMac), 1u);
+    EXPECT_EQ(get(fld::NifKvrnMacrx1portRegfile_RxLclEndMiiLpBck, kMac), 0u);
+  } else {
+    EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "kvrn-drain", "rx", "loopback", "empty-flag",
+                                                 "loopback", "rx", "kvrn-drain", "fill"}));
+  }
   // Emptied at the third poll: no zero check, only the empty flag forced.
   EXPECT_EQ(depth_reads(), 3u);
   EXPECT_EQ(clock.slept_us() - slept, 10u + 2 * 10u);
@@ -261,8 +280,14 @@ TEST_F(EpfDrain, KvrnDrainGoldenLog) {
   // Already flagged empty, no refill: the flag and the fill are left alone.
   watch();
   EXPECT_EQ(tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(0, 0, 0, kMac, kContext, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "kvrn-drain", "rx", "loopback", "loopback", "rx",
-                                               "kvrn-drain"}));
+  if (kVariant == variant::VN) {
+    EXPECT_EQ(steps(),
+              (std::vector<std::string>{"fill", "kvrn-drain", "rx", "kvrn-rx", "loopback", "mii-loopback",
+                                        "mii-loopback", "loopback", "rx", "kvrn-rx", "kvrn-drain"}));
+  } else {
+    EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "kvrn-drain", "rx", "loopback", "loopback", "rx",
+                                                 "kvrn-drain"}));
+  }
   EXPECT_EQ(get(fld::EpfInfo_fillEn, kContext), 0u);
 }
 

@@ -277,11 +277,15 @@ TEST_F(NifMac, EeeCapability) {
 TEST_F(NifMac, StubsTouchNothing) {
   using stub_fn = tev_status (*)(u32, u32, u32, u32, u32);
   const stub_fn stubs[] = {
-      tev_nif_mackvrn_enadis_txrx, tev_nif_set_mac_max_mtu_portspeed, tev_nif_rx_portmap_init,
-      tev_mac_fec_config,          tev_nif_set_sli_default_settings,  tev_nif_get_mac_offset,
-      tev_nif_tx_portmap_endis,    tev_nif_tx_contextmap_endis,       tev_nif_set_tx_contextmap_only};
+      tev_nif_set_mac_max_mtu_portspeed, tev_nif_rx_portmap_init,       tev_mac_fec_config,
+      tev_nif_set_sli_default_settings,  tev_nif_get_mac_offset,        tev_nif_tx_portmap_endis,
+      tev_nif_tx_contextmap_endis,       tev_nif_set_tx_contextmap_only};
   watch();
   for (stub_fn stub : stubs) EXPECT_EQ(stub(7, 1, 0xFFFFFFFF, 999, 2), ERR_ASIC_SW_OK);
+  // The KVRN MAC enables are VN's own (tested there).
+  if (kVariant != variant::VN) {
+    EXPECT_EQ(tev_nif_mackvrn_enadis_txrx(7, 1, 0xFFFFFFFF, 999, 2), ERR_ASIC_SW_OK);
+  }
   EXPECT_EQ(accesses_logged(), 0u);
 }
 

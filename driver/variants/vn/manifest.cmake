@@ -111,5 +111,14 @@ tev_variant(VN
     ${vn_afd_wireless_ops}
     tev_cm_asic_sec_sa_entry tev_sec_ipsec_set tev_sec_wanmacsec_set tev_sec_fabricsec_set tev_sec_dtlssec_set
     tev_macsec_is_fss_macsec_supported
-  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp
-    dcm_workaround.cpp qim_capability.cpp afd_wireless.cpp sec_engine.cpp)
+    tev_nif_kvrn_top_rx_mac_logic_reset tev_nif_kvrn_top_rx_mac_slave_reset tev_nif_kvrn_top_rx_pcs_logic_reset
+    tev_nif_kvrn_top_rx_pcs_slave_reset tev_nif_kvrn_top_tx_mac_logic_reset tev_nif_kvrn_top_tx_mac_slave_reset
+    tev_nif_kvrn_top_tx_pcs_logic_reset tev_nif_kvrn_top_tx_pcs_slave_reset
+    tev_nif_kvrn_top_port08_ge_mode tev_nif_kvrn_top_port09_ge_mode tev_nif_kvrn_top_port10_ge_mode
+    tev_nif_kvrn_top_port11_ge_mode tev_nif_kvrn_top_reg_file_autoneg tev_nif_port_enable_hw_autoneg
+    tev_nif_kvrn_mac_rx1_port_rx_preamble_sel tev_nif_kvrn_mac_rx1_port_rx_crc_sel
+    tev_nif_kvrn_mac_tx1_port_tx_preamble_sel tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite
+    tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld tev_nif_mackvrn_enadis_txrx tev_nif_kvrn_mac_get_rx_en
+    tev_nif_kvrn_mac_get_tx_en tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck tev_nif_kvrn_soft_reset tev_nif_kvrn_mac_soft_reset
+  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp dcm_workaround.cpp
+    qim_capability.cpp afd_wireless.cpp sec_engine.cpp kvrn.cpp serdes_prbs.cpp)
