@@ -88,4 +88,10 @@ tev_variant(VN
   REPLACE tev_asic_temp_get
     tev_quiet_check_get_status tev_quiet_check_stop_traffic tev_quiet_check_clear_exceptions
     tev_qim_get_port_reg_info tev_qim_get_sli_port_stats tev_qim_get_aqm_stats tev_qim_get_drop_stats
-  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp)
+    tev_nif_mac_get_global_control tev_nif_mac_set_global_control tev_nif_mac_set_local_lpbk
+    tev_nif_global_control_txFifoRdThresholdEn tev_nif_global_control_txFifoRdPrefill4En
+    tev_nif_global_control_macNum12Limit tev_nif_set_mac_control tev_nif_set_pma_rate_XLAUI
+    tev_nif_mac_get_port_cpe_status tev_nif_mac_get_cpe_status tev_nif_get_kvrncpe_status
+    tev_nif_mac_set_nif_nru_cfg_ctrl tev_nif_nru_control_config tev_nif_asic_init
+    tev_qim_nif_pause_timer_control_init tev_i2c_remap_ip_reset
+  SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp nif_control.cpp)
