@@ -4,6 +4,7 @@
 // channel's bit.
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ tev_status tev_i2c_remap_clk_override(u32 asic, u32 channel, const u32* value) {
 tev_status tev_i2c_remap_data_override(u32 asic, u32 channel, const u32* value) {
   return set_channel(asic, kDataOverride, channel, value);
 }
-tev_status tev_i2c_remap_ip_reset(u32 asic, u32 channel, const u32* value) {
+TEV_REPLACEABLE tev_status tev_i2c_remap_ip_reset(u32 asic, u32 channel, const u32* value) {
   return set_channel(asic, kIpReset, channel, value);
 }
 

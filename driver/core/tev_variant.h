@@ -25,6 +25,29 @@ extern const u16 tev_variant_nif_ts_fifo_mem;
 // stack-link word.
 extern const u32 tev_variant_no_sli_block;
 
+// Non-zero where the NIF MAC control is the KVRN MACs' (no receive WRR weight,
+// a transmit FIFO remap among the fields): the control's position accessor
+// serves the KVRN column of its table.
+extern const u32 tev_variant_kvrn_mac_control;
+
+// Non-zero where a port's PTP FIFOs have the MAC control's reset only (the
+// extra MAC control has no ingress and egress PTP FIFO resets): the FIFO clear
+// pulses that one alone.
+extern const u32 tev_variant_mac_ptp_fifo_reset_only;
+
+// Non-zero where the PTP clock bring-up also sets the flexible timer's soft
+// reset in the I/O control word it writes.
+extern const u32 tev_variant_ptp_flex_timer_soft_reset;
+
+// Non-zero where the NIF egress timestamp FIFO is one undivided memory
+// (tev_variant_nif_ts_fifo_mem): every FIFO number of the offload engine's
+// base-address set-up takes it.
+extern const u32 tev_variant_single_nif_ts_fifo;
+
+// Non-zero where the last NIF context's egress FIFO has a fixed depth
+// whatever the port speed.
+extern const u32 tev_variant_fixed_last_nif_fifo_depth;
+
 // A step the variant adds to post-initialisation just before the ESM queue
 // and port-group profiles, or null. Its failure stands for that group's: the
 // profiles are then not written and its status is the group's.

@@ -252,7 +252,8 @@ tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable) {
 
 // Each register in its own image, both read first; a register whose read
 // failed is not written, the other still is.
-tev_status tev_nif_set_mac_control(u32 asic, u32, u32, u32 port, const nif_mac_control_settings* s) {
+TEV_REPLACEABLE tev_status tev_nif_set_mac_control(u32 asic, u32, u32, u32 port,
+                                                   const nif_mac_control_settings* s) {
   if (!s) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = port};
   tev::image_of<reg::NifMacControl> mac;
@@ -275,9 +276,10 @@ tev_status tev_nif_set_mac_control(u32 asic, u32, u32, u32 port, const nif_mac_c
 }
 
 // Both flags come from the image read; they are handed back only when the
-// read worked.
-tev_status tev_nif_mac_get_global_control(u32 asic, u32, u32, nif_global_control_flags* f) {
-  if (!f) return ERR_ASIC_SW_NULL_PARAM;
+// read worked. Only the record's flags are touched.
+TEV_REPLACEABLE tev_status tev_nif_mac_get_global_control(u32 asic, u32, u32, nif_mac_global_control* rec) {
+  if (!rec) return ERR_ASIC_SW_NULL_PARAM;
+  nif_global_control_flags* f = &rec->flags;
   tev::image_of<reg::NifGlobalControl> img;
   if (tev_status st = tev::reg_read(asic, reg::NifGlobalControl, {}, img.w)) return st;
   u32 crc_check = 0;
@@ -290,8 +292,10 @@ tev_status tev_nif_mac_get_global_control(u32 asic, u32, u32, nif_global_control
 }
 
 // A flag that does not fit its field is reported with the write's status.
-tev_status tev_nif_mac_set_global_control(u32 asic, u32, u32, const nif_global_control_flags* f) {
-  if (!f) return ERR_ASIC_SW_NULL_PARAM;
+TEV_REPLACEABLE tev_status tev_nif_mac_set_global_control(u32 asic, u32, u32,
+                                                          const nif_mac_global_control* rec) {
+  if (!rec) return ERR_ASIC_SW_NULL_PARAM;
+  const nif_global_control_flags* f = &rec->flags;
   const field_value flags[] = {{fld::NifGlobalControl_disableSupCrcChk, f->disableSupCrcChk},
                                {fld::NifGlobalControl_macNumLimit, f->macNumLimit}};
   return modify_entry(asic, reg::NifGlobalControl, 0, flags, std::size(flags));
@@ -309,11 +313,11 @@ TEV_REPLACEABLE tev_status tev_nif_kvrn_soft_reset(u32, u32, u32, u32, u8* value
   if (!write && value) *value = 0;
   return ERR_ASIC_SW_OK;
 }
-tev_status tev_nif_global_control_txFifoRdThresholdEn(u32, u32, u32, u32* value, u32 write) {
+TEV_REPLACEABLE tev_status tev_nif_global_control_txFifoRdThresholdEn(u32, u32, u32, u32* value, u32 write) {
   if (!write && value) *value = 0;
   return ERR_ASIC_SW_OK;
 }
-tev_status tev_nif_global_control_txFifoRdPrefill4En(u32, u32, u32, u32* value, u32 write) {
+TEV_REPLACEABLE tev_status tev_nif_global_control_txFifoRdPrefill4En(u32, u32, u32, u32* value, u32 write) {
   if (!write && value) *value = 0;
   return ERR_ASIC_SW_OK;
 }

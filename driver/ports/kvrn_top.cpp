@@ -10,6 +10,7 @@
 #include "nif_internal.h"
 #include "regdb_families.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ tev_status tev_nif_mackvrn_enadis_txbuffer_drain(u32 asic, u32, u32, u32 port, u
 }
 
 // The low word of the part holding the port.
-tev_status tev_nif_get_kvrncpe_status(u32 asic, u32, u32, u32 port, u32* status) {
+TEV_REPLACEABLE tev_status tev_nif_get_kvrncpe_status(u32 asic, u32, u32, u32 port, u32* status) {
   if (!status) return ERR_ASIC_SW_NULL_PARAM;
   const kel_field_ref f = port < kCpePortsPerPart ? fld::NifKvrnCpeStatusPart0_linkFaultStatus
                                                   : fld::NifKvrnCpeStatusPart1_linkFaultStatus;
@@ -141,6 +142,6 @@ NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_preemption_enable, preemptionModeEn)
 NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_timeBased_enable, timeBasedSchedEn)
 #undef NIF_EXTRAMAC_ACCESSOR
 
-NIF_NO_HARDWARE_OP(tev_nif_mac_set_nif_nru_cfg_ctrl)
+TEV_REPLACEABLE NIF_NO_HARDWARE_OP(tev_nif_mac_set_nif_nru_cfg_ctrl)
 
 }  // extern "C"

@@ -6,6 +6,7 @@
 #include "nif_internal.h"
 #include "regdb_families.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -156,14 +157,15 @@ tev_status tev_nif_get_autoneg_control(u32 asic, u32, u32, u32 mac_port, u32* ou
 }
 
 // The code is stored whatever the read returned (0 after a failed read).
-tev_status tev_nif_mac_get_port_cpe_status(u32 asic, u32, u32 port, u32* status) {
+TEV_REPLACEABLE tev_status tev_nif_mac_get_port_cpe_status(u32 asic, u32, u32 port, u32* status) {
   if (tev_status st = tev::check({{status != nullptr, ERR_ASIC_SW_NULL_PARAM},
                                   {cpe_port_ok(port), ERR_ASIC_SW_INVALID_PARAM}}))
     return st;
   return cpe_code(asic, port, status);
 }
 
-tev_status tev_nif_mac_get_cpe_status(u32 asic, u32, u32, u32 port, nif_cpe_status_record* record) {
+TEV_REPLACEABLE tev_status tev_nif_mac_get_cpe_status(u32 asic, u32, u32, u32 port,
+                                                      nif_cpe_status_record* record) {
   if (tev_status st = tev::check({{record != nullptr, ERR_ASIC_SW_INVALID_PARAM},
                                   {cpe_port_ok(port), ERR_ASIC_SW_INVALID_PARAM}}))
     return st;

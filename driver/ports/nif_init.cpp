@@ -6,6 +6,7 @@
 #include "regdb_families.h"
 #include "tev_kit.h"
 #include "tev_stats_memories.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -15,8 +16,6 @@ namespace {
   X(MSG_CS0_READ_FAILED, "Reading CS0 Lock failed for ASIC %d")        \
   X(MSG_CS1_READ_FAILED, "Reading CS1 Lock failed for ASIC %d")
 VTLOG_MESSAGES(nif_init_msgs, NIF_INIT_MSGS)
-
-constexpr u32 kSupContextNum = 56;
 
 // With the 12-MAC limit on, NIF MAC ports 12 and up are NRU MAC ports 0 and up.
 constexpr u32 kNruMacOffset = 12;
@@ -63,11 +62,11 @@ extern "C" {
 
 // The 12-MAC limit is written only when asked for; the context number only
 // after the global settings worked.
-tev_status tev_nif_asic_init(u32 asic, u32, u32 mac12) {
+TEV_REPLACEABLE tev_status tev_nif_asic_init(u32 asic, u32, u32 mac12) {
   tev_status st = tev::field_write(asic, fld::NifGlobalControl_disableSupCrcChk, {}, 1);
   if (mac12) st |= tev::field_write(asic, fld::NifGlobalControl_macNumLimit, {}, 1);
   if (st != ERR_ASIC_SW_OK) return st;
-  return tev::field_write(asic, fld::NifSupContextNum_txSupContextNum, {}, kSupContextNum);
+  return tev::field_write(asic, fld::NifSupContextNum_txSupContextNum, {}, nif::kSupContextNum);
 }
 
 tev_status tev_nif_nru_init(u32 asic) {

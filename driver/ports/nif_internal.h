@@ -62,6 +62,9 @@ const stats_counter* stats_counter_of(u32 id);
 constexpr u32 kStatsMemoryCount = 11;
 extern const u16 kStatsMemories[kStatsMemoryCount];
 
+// Transmit supervisor contexts the NIF start-up sets.
+constexpr u32 kSupContextNum = 56;
+
 // GE-mode fields of the twelve KVRN MAC ports.
 inline constexpr kel_field_ref kKvrnGeMode[] = {
     fld::NifKvrnKvrntopRegfile_port00_geMode, fld::NifKvrnKvrntopRegfile_port01_geMode,

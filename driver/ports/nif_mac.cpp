@@ -2,6 +2,8 @@
 // the per-port properties of NifMacControl, NifAutoNegControl and
 // NifDebugControl picked by their position, the loopbacks, the pause reaction
 // mode and the EEE capability. The core argument only shows in traces.
+#include <array>
+#include <iterator>
 #include <optional>
 
 #include "nif_internal.h"
@@ -31,29 +33,47 @@ struct position_table {
   u32 count;
 };
 
-// Positions as the hardware manual numbers the fields; the unserved ones are refused.
-constexpr slot kMacControlSlots[] = {
-    kUnserved,                                  // 0 CfgFixRxContInitFragCnt
-    fld::NifMacControl_fcsChkDisable,           // 1
-    fld::NifMacControl_ipfSlowdownGenPauseEn,   // 2
-    fld::NifMacControl_lpiModeEn,               // 3
-    fld::NifMacControl_maxMtu,                  // 4
-    fld::NifMacControl_portPauseSignalToIsmEn,  // 5
-    fld::NifMacControl_ptpFifoReset,            // 6
-    fld::NifMacControl_receiveEn,               // 7
-    fld::NifMacControl_receiveIpg1,             // 8
-    fld::NifMacControl_receiveIpg2,             // 9
-    kUnserved,                                  // 10 reuseForLowPriorityStats
-    fld::NifMacControl_rxWrrWeight,             // 11
-    fld::NifMacControl_statsMacNumRemap,        // 12
-    fld::NifMacControl_striderDeferMode,        // 13
-    fld::NifMacControl_stubModeEn,              // 14
-    fld::NifMacControl_transmitEn,              // 15
-    fld::NifMacControl_transmitIpg,             // 16
-    fld::NifMacControl_txExtraIdleEn,           // 17
-    kUnserved,                                  // 18
-    fld::NifMacControl_userElamEn,              // 19
+// Positions as the hardware manual numbers the fields; the unserved ones are
+// refused. The KVRN MACs' control has no receive WRR weight and serves its
+// transmit FIFO remap at 18: a column of its own, which the variant picks.
+struct mac_control_row {
+  slot common;
+  slot kvrn;
 };
+constexpr mac_control_row both(const kel_field_ref& f) { return {f, f}; }
+constexpr mac_control_row kMacControlRows[] = {
+    {kUnserved, kUnserved},                           // 0 CfgFixRxContInitFragCnt
+    both(fld::NifMacControl_fcsChkDisable),           // 1
+    both(fld::NifMacControl_ipfSlowdownGenPauseEn),   // 2
+    both(fld::NifMacControl_lpiModeEn),               // 3
+    both(fld::NifMacControl_maxMtu),                  // 4
+    both(fld::NifMacControl_portPauseSignalToIsmEn),  // 5
+    both(fld::NifMacControl_ptpFifoReset),            // 6
+    both(fld::NifMacControl_receiveEn),               // 7
+    both(fld::NifMacControl_receiveIpg1),             // 8
+    both(fld::NifMacControl_receiveIpg2),             // 9
+    {kUnserved, kUnserved},                           // 10 reuseForLowPriorityStats
+    {fld::NifMacControl_rxWrrWeight, kUnserved},      // 11
+    both(fld::NifMacControl_statsMacNumRemap),        // 12
+    both(fld::NifMacControl_striderDeferMode),        // 13
+    both(fld::NifMacControl_stubModeEn),              // 14
+    both(fld::NifMacControl_transmitEn),              // 15
+    both(fld::NifMacControl_transmitIpg),             // 16
+    both(fld::NifMacControl_txExtraIdleEn),           // 17
+    {kUnserved, fld::NifMacControl_txFifoNumRemap},   // 18
+    both(fld::NifMacControl_userElamEn),              // 19
+};
+constexpr size_t kMacControlPositions = std::size(kMacControlRows);
+template <slot mac_control_row::*Column>
+constexpr std::array<slot, kMacControlPositions> mac_control_column() {
+  std::array<slot, kMacControlPositions> out{};
+  for (size_t i = 0; i < kMacControlPositions; ++i) out[i] = kMacControlRows[i].*Column;
+  return out;
+}
+constexpr std::array<slot, kMacControlPositions> kMacControlSlots =
+    mac_control_column<&mac_control_row::common>();
+constexpr std::array<slot, kMacControlPositions> kKvrnMacControlSlots =
+    mac_control_column<&mac_control_row::kvrn>();
 constexpr slot kAutonegControlSlots[] = {
     fld::NifAutoNegControl_advertiseFullDuplex,   // 0
     fld::NifAutoNegControl_advertiseHalfDuplex,   // 1
@@ -133,7 +153,15 @@ template <size_t N>
 constexpr position_table table_of(u16 reg, const slot (&slots)[N]) {
   return {reg, slots, static_cast<u32>(N)};
 }
-constexpr position_table kMacControl = table_of(reg::NifMacControl, kMacControlSlots);
+template <size_t N>
+constexpr position_table table_of(u16 reg, const std::array<slot, N>& slots) {
+  return {reg, slots.data(), static_cast<u32>(N)};
+}
+constexpr position_table kCommonMacControl = table_of(reg::NifMacControl, kMacControlSlots);
+constexpr position_table kKvrnMacControl = table_of(reg::NifMacControl, kKvrnMacControlSlots);
+const position_table& mac_control() {
+  return tev_variant_kvrn_mac_control ? kKvrnMacControl : kCommonMacControl;
+}
 constexpr position_table kAutonegControl = table_of(reg::NifAutoNegControl, kAutonegControlSlots);
 constexpr position_table kDebugControl = table_of(reg::NifDebugControl, kDebugControlSlots);
 constexpr position_table kAutonegStatus = table_of(reg::NifAutoNegStatus, kAutonegStatusSlots);
@@ -206,7 +234,7 @@ constexpr u32 kMtuOnEnable = 16384;
 extern "C" {
 
 tev_status _tev_nif_mac_control_field(u32 asic, u32 port, u32 position, u32* value, u32 write) {
-  return position_access(asic, kMacControl, port, position, value, write);
+  return position_access(asic, mac_control(), port, position, value, write);
 }
 tev_status _tev_nif_autoneg_control_field(u32 asic, u32 port, u32 position, u32* value, u32 write) {
   return position_access(asic, kAutonegControl, port, position, value, write);
@@ -312,9 +340,9 @@ u32 position_of(field_routine routine, const kel_field_ref& f) {
     field_routine routine;
     const position_table& table;
   } routines[] = {
-      {_tev_nif_mac_control_field, kMacControl},       {_tev_nif_autoneg_control_field, kAutonegControl},
-      {_tev_nif_debug_control_field, kDebugControl},   {_tev_nif_autoneg_status_access, kAutonegStatus},
-      {_tev_nif_pma_control_access, kPmaControl},      {_tev_nif_pause_control_access, kPauseControl},
+      {_tev_nif_mac_control_field, mac_control()},   {_tev_nif_autoneg_control_field, kAutonegControl},
+      {_tev_nif_debug_control_field, kDebugControl}, {_tev_nif_autoneg_status_access, kAutonegStatus},
+      {_tev_nif_pma_control_access, kPmaControl},    {_tev_nif_pause_control_access, kPauseControl},
   };
   for (const auto& r : routines)
     if (r.routine == routine) return position_in(r.table, f);

@@ -104,7 +104,7 @@ tev_status tev_qim_nif_debug_init(u32 asic) {
   return tev::reg_write(asic, reg::NifDebugHeader, tev::kEveryEntry, tev::zero_image.w);
 }
 
-tev_status tev_qim_nif_pause_timer_control_init(u32 asic, u32, u32 clock) {
+TEV_REPLACEABLE tev_status tev_qim_nif_pause_timer_control_init(u32 asic, u32, u32 clock) {
   const u32 mhz = clock < std::size(kInitClockMhz) ? kInitClockMhz[clock] : 0;
   if (mhz == 0) return ERR_ASIC_SW_INVALID_PARAM;
   tev::image_of<reg::NifPauseTimerControl> img;

@@ -6,6 +6,7 @@
 
 #include "nif_internal.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -189,7 +190,6 @@ NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_QSGMII, QSGMII)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_USGMII, USGMII)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_OSGMII, OSGMII)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XFI, XFI)
-NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XLAUI, XLAUI)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_CAUI, CAUI)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_DXI2, DXI2)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_DXI4, DXI4)
@@ -200,6 +200,10 @@ NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XLAUI_2_40G, XLAUI_2_40G)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_20G, R20G)
 NIF_PMA_RATE_SETTER(tev_nif_set_pma_rate_XLAUI_2_50G, XLAUI_2_50G)
 #undef NIF_PMA_RATE_SETTER
+// The KVRN MACs' library also sets the port's top-file mode.
+TEV_REPLACEABLE tev_status tev_nif_set_pma_rate_XLAUI(u32 asic, u32 core, u32, u32 pma_port) {
+  return set_rate(asic, core, pma_port, XLAUI);
+}
 
 // ---------------------------------------------------------------------------
 // Global reset mask and limit
@@ -218,7 +222,7 @@ tev_status tev_nif_port_reset_control(u32 asic, u32, u32, u32, u32 mask[2], u32 
   return ERR_ASIC_SW_OK;
 }
 
-tev_status tev_nif_global_control_macNum12Limit(u32 asic, u32, u32, u32* value, u32 write) {
+TEV_REPLACEABLE tev_status tev_nif_global_control_macNum12Limit(u32 asic, u32, u32, u32* value, u32 write) {
   return tev::access(asic, fld::NifGlobalControl_macNumLimit, {}, value, write);
 }
 

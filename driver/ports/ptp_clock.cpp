@@ -5,10 +5,12 @@
 // read-modify-write of the one control register, whose statuses are ORed (a
 // failed read writes nothing back: its image holds no register state).
 #include <cstdio>
+#include <iterator>
 
 #include "nif_internal.h"
 #include "tev_kit.h"
 #include "tev_trace.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -36,11 +38,14 @@ u8 flag(u32 v) { return v ? 1 : 0; }
 
 // The bring-up's stages: I/O control (the PTP clock inputs and output), then
 // four staged commands on the timer, each applied by its own pulse.
+// Where the variant has it, the flexible timer's soft reset is set in the same word.
 tev_status io_control(u32 asic, const ptp_clock_config& cfg) {
   tev_status st = tev::reg_write(asic, reg::TreIoCtrlReg, {}, tev::zero_image.w);
   const field_value io[] = {{fld::TreIoCtrlReg_ptpIgnorePtpClkInputs, flag(cfg.clock_source == 0)},
-                            {fld::TreIoCtrlReg_ptpClk_outEn, u8{1}}};
-  return st | tev::modify(asic, reg::TreIoCtrlReg, {}, io, on_fail::or_all);
+                            {fld::TreIoCtrlReg_ptpClk_outEn, u8{1}},
+                            {fld::TreIoCtrlReg_ptpNcpFlexTimerSoftReset, u8{1}}};
+  const size_t fields = tev_variant_ptp_flex_timer_soft_reset ? std::size(io) : std::size(io) - 1;
+  return st | tev::modify(asic, reg::TreIoCtrlReg, {}, io, fields, on_fail::or_all);
 }
 tev_status clock_source(u32 asic, const ptp_clock_config& cfg) {
   const field_value run[] = {{fld::TrePtpAsicTimerControlStatus_runSystemTimeOffNativeClock,

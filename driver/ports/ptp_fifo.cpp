@@ -5,16 +5,24 @@
 // reset pulse, the flush of both FIFOs, and the geometry the host sizes its
 // rings by (asked of ASIC 0's database). Every access is at core 0, TLA 0.
 #include <iterator>
+#include <span>
 
 #include "tev/stats.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 namespace {
 
 using tev::on_fail;
 
-// Both FIFOs, flushed in this order.
-constexpr u16 kTimestampFifos[] = {reg::EgrTimeSignatureFifo, reg::NifEgressTimestampFifo0};
+// The port bit map of each variant's NIF egress timestamp FIFO memory.
+constexpr kel_field_ref kNifTsPortMaps[] = {fld::NifEgressTimestampFifo0_portNumberBitMap,
+                                            fld::NifEgressTimestampFifo_portNumberBitMap};
+kel_field_ref nif_ts_port_map() {
+  for (const kel_field_ref& f : kNifTsPortMaps)
+    if (f.reg == tev_variant_nif_ts_fifo_mem) return f;
+  return kNifTsPortMaps[0];
+}
 
 constexpr u8 kNifTsEntryBytes = 16;
 constexpr u8 kEgrTsEntryBytes = 4;
@@ -42,6 +50,11 @@ tev_status ingress_ptp_reset(u32 asic, u32 port) {
 }
 constexpr reset_step kFifoResetPulse[] = {mac_ptp_reset<1>, egress_ptp_reset<1>, ingress_ptp_reset<1>,
                                           mac_ptp_reset<0>, egress_ptp_reset<0>, ingress_ptp_reset<0>};
+constexpr reset_step kMacFifoResetPulse[] = {mac_ptp_reset<1>, mac_ptp_reset<0>};
+std::span<const reset_step> fifo_reset_pulse() {
+  if (tev_variant_mac_ptp_fifo_reset_only) return kMacFifoResetPulse;
+  return kFifoResetPulse;
+}
 
 // The offload banks with an internal descriptor queue (PTP timestamps), set up
 // in this order; a bank's queue is the one of its visit-table slot.
@@ -75,7 +88,7 @@ tev_status tev_ptp_enable_timestamp(u32 asic, u32 core, u32 value) {
 
 // The first failing step ends the pulse, the resets reached left set.
 tev_status _tev_asic_ptp_clear_entries(u32 asic, u32, u32, u32 port) {
-  return tev::each(kFifoResetPulse, on_fail::stop, [&](reset_step step) { return step(asic, port); });
+  return tev::each(fifo_reset_pulse(), on_fail::stop, [&](reset_step step) { return step(asic, port); });
 }
 tev_status tev_ptp_clear_entries(u32 asic, u32 core, u32 ignored, u32 port, u32) {
   return _tev_asic_ptp_clear_entries(asic, core, ignored, port);
@@ -83,7 +96,8 @@ tev_status tev_ptp_clear_entries(u32 asic, u32 core, u32 ignored, u32 port, u32)
 
 // Every entry of both FIFOs, valid flags included, written 0; both are written.
 tev_status tev_ptp_flush_ptp_timestamp_fifos(u32 asic) {
-  return tev::zero_fill(asic, kTimestampFifos, on_fail::or_all);
+  const u16 fifos[] = {reg::EgrTimeSignatureFifo, tev_variant_nif_ts_fifo_mem};
+  return tev::zero_fill(asic, fifos, on_fail::or_all);
 }
 
 // Both banks are set up whatever the other's outcome. A bank whose visit-table
@@ -97,7 +111,7 @@ tev_status tev_ptp_internal_desc_init(u32 asic, u32 core) {
 }
 
 tev_status tev_get_nif_ts_fifo_table_size(u32* size) {
-  return tev::entry_count(0, reg::NifEgressTimestampFifo0, size);
+  return tev::entry_count(0, tev_variant_nif_ts_fifo_mem, size);
 }
 tev_status tev_get_nif_ts_fifo_entry_size(u8* bytes) { return tev::answer(bytes, kNifTsEntryBytes); }
 tev_status tev_get_egr_ts_fifo_table_size(u32* size) { return tev::entry_count(0, reg::EgrTimeSignatureFifo, size); }
@@ -129,7 +143,7 @@ tev_status tev_get_port_le_idx_mask(u16* mask) {
 tev_status tev_get_num_of_nif_mac_per_fifo(u16* count, u8* first) {
   if (!count || !first) return ERR_ASIC_SW_NULL_PARAM;
   u8 width = 0;
-  if (tev_status st = width_of(fld::NifEgressTimestampFifo0_portNumberBitMap, &width)) return st;
+  if (tev_status st = width_of(nif_ts_port_map(), &width)) return st;
   *count = static_cast<u16>(width - 1);
   *first = 0;
   return ERR_ASIC_SW_OK;
@@ -139,7 +153,7 @@ tev_status tev_get_ptp_num_nif_fifos_per_inst(u32 asic, u32, u8* fifos) {
   if (!fifos) return ERR_ASIC_SW_NULL_PARAM;
   *fifos = 0;
   u16 tlas = 0;
-  if (tev_status st = asic_get_tla_num_inst(asic, reg::NifEgressTimestampFifo0, &tlas)) return st;
+  if (tev_status st = asic_get_tla_num_inst(asic, tev_variant_nif_ts_fifo_mem, &tlas)) return st;
   *fifos = static_cast<u8>(tlas);
   return ERR_ASIC_SW_OK;
 }

@@ -7,6 +7,7 @@
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -30,10 +31,10 @@ constexpr tev::record_field kEpfInfo[] = {
 // NIF FIFO sizes
 
 constexpr u32 kLastNifContext = 56;
-constexpr u32 kLastNifContextSize = 12;  // whatever its speed
+constexpr u32 kLastNifContextSize = 12;  // whatever its speed, where the variant fixes it
 // Size by speed: below 2, 2 to 40, above 40.
-constexpr u32 nif_fifo_size(u32 context, u32 speed) {
-  if (context == kLastNifContext) return kLastNifContextSize;
+u32 nif_fifo_size(u32 context, u32 speed) {
+  if (context == kLastNifContext && tev_variant_fixed_last_nif_fifo_depth) return kLastNifContextSize;
   return speed < 2 ? 4 : speed <= 40 ? 16 : 48;
 }
 

@@ -1,5 +1,5 @@
 // I2C pins: channel n is bit n of each register; a write changes only its bit.
-#include "tev_shim_fixture.h"
+#include "tev_field_fixture.h"
 #include "tev_kit.h"
 
 namespace {
@@ -19,6 +19,8 @@ TEST_F(I2c, WritesTouchOnlyTheChannelsBit) {
       {"controller reset", tev_i2c_remap_ip_reset, reg::BspIpResetControl},
   };
   for (const auto& r : rows) {
+    // VN keeps its controller resets beside the clock overrides (tev_vn_test).
+    if (kVariant == variant::VN && r.op == tev_i2c_remap_ip_reset) continue;
     // Other bits set, among them the other controllers' resets above bit 11.
     const u32 others = 0x0003F0A5;
     for (u32 channel : {0u, 2u, 10u, 11u}) {
@@ -37,7 +39,9 @@ TEST_F(I2c, BadChannelsAndValues) {
   zemsim_test::enable_log();
   for (set_op op : ops) {
     const u32 one = 1, two = 2;
-    EXPECT_EQ(op(0, 12, &one), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+    // VN's controller reset answers 0 for a channel it does not have.
+    const bool vn_reset = kVariant == variant::VN && op == tev_i2c_remap_ip_reset;
+    EXPECT_EQ(op(0, 12, &one), vn_reset ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
     EXPECT_EQ(op(0, 3, nullptr), ERR_ASIC_SW_NULL_PARAM);
     EXPECT_TRUE(zemsim_test::logged_writes().empty());
     // A value the one-bit field cannot hold changes nothing.

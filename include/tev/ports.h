@@ -165,7 +165,7 @@ TEV_API tev_status tev_nif_get_pma_control(u32 asic, u32 core, u32 tla, u32 pma_
 TEV_API tev_status tev_nif_scratch_reg_access(u32 asic, u32 a1, u32 a2, u32 a3, u32 a4, u32* value, u32 write);
 // Operations without hardware work in this body (0 for any arguments).
 TEV_API tev_status tev_nif_kvrn_mac_soft_reset(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_nif_nru_control_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
+TEV_API tev_status tev_nif_nru_control_config(u32 asic, u32 core, u32 tla, u32 value, u32 write);
 TEV_API tev_status tev_get_tre_reg_scratch_value(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_mac_logic_reset(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_mac_tx_config(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
@@ -259,11 +259,24 @@ typedef struct nif_mac_control_settings {
   u8 transmitEn;
   u8 receiveEn;
 } nif_mac_control_settings;
+// Each flag 0 or 1. The VK driver keeps only the CRC check and the MAC-number
+// limit (byte 3, macNumLimit there, macNum12Limit on VN).
 typedef struct nif_global_control_flags {
   u8 disableSupCrcChk;
-  u8 unused[2];
-  u8 macNumLimit;
+  u8 txFifoRdThresholdEn;
+  u8 txFifoRdPrefill4En;
+  union {
+    u8 macNumLimit;
+    u8 macNum12Limit;
+  };
 } nif_global_control_flags;
+// The global-control record of the get and set operations: the flags, then
+// the local loopback mask (bit n = KVRN MAC port n), which only the VN driver
+// reads or writes (a VK host hands over the flags alone).
+typedef struct nif_mac_global_control {
+  nif_global_control_flags flags;
+  u32 localLpbkEn;
+} nif_mac_global_control;
 TEV_API tev_status tev_nif_kvrn_mac_hard_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
 TEV_API tev_status tev_nif_kvrn_mac_logic_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
 TEV_API tev_status tev_nif_kvrn_rx_slave_reset(u32 asic, u32 core, u32 port, u32 assert_reset);
@@ -293,8 +306,10 @@ TEV_API tev_status tev_nif_kvrn_mac_tx_en(u32 asic, u32 core, u32 port, u32 enab
 TEV_API tev_status tev_nif_kvrn_mac_tx_rx_enable(u32 asic, u32 core, u32 port, u32 enable);
 TEV_API tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable);
 TEV_API tev_status tev_nif_set_mac_control(u32 asic, u32 core, u32 ignored, u32 port, const nif_mac_control_settings* s);
-TEV_API tev_status tev_nif_mac_get_global_control(u32 asic, u32 core, u32 ignored, nif_global_control_flags* f);
-TEV_API tev_status tev_nif_mac_set_global_control(u32 asic, u32 core, u32 ignored, const nif_global_control_flags* f);
+TEV_API tev_status tev_nif_mac_get_global_control(u32 asic, u32 core, u32 ignored,
+                                                  nif_mac_global_control* rec);
+TEV_API tev_status tev_nif_mac_set_global_control(u32 asic, u32 core, u32 ignored,
+                                                  const nif_mac_global_control* rec);
 TEV_API tev_status tev_nif_global_control_disableSupCrcChk(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
 TEV_API tev_status tev_nif_kvrn_soft_reset(u32 asic, u32 core, u32 ignored, u32 port, u8* value, u32 write, u32 ignored2);
 TEV_API tev_status tev_nif_global_control_txFifoRdThresholdEn(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
@@ -373,6 +388,10 @@ TEV_API tev_status tev_nif_serdes_get_ln_stat_rxvalid_all_lane(u32 asic, u32 cor
 static_assert(sizeof(nif_cpe_status_record) == 16);
 static_assert(sizeof(nif_mac_control_settings) == 5 && offsetof(nif_mac_control_settings, receiveEn) == 4);
 static_assert(sizeof(nif_global_control_flags) == 4 && offsetof(nif_global_control_flags, macNumLimit) == 3);
+static_assert(offsetof(nif_global_control_flags, txFifoRdThresholdEn) == 1 &&
+              offsetof(nif_global_control_flags, txFifoRdPrefill4En) == 2 &&
+              offsetof(nif_global_control_flags, macNum12Limit) == 3);
+static_assert(sizeof(nif_mac_global_control) == 8 && offsetof(nif_mac_global_control, localLpbkEn) == 4);
 #endif
 
 // ---- NIF MAC statistics ----

@@ -180,7 +180,8 @@ tev_status set_up_learning_ring(u32 asic, u32 r) {
   return st;
 }
 
-// The NIF egress timestamp FIFOs by number: memory and TLA.
+// The NIF egress timestamp FIFOs by number: memory and TLA (where the variant
+// keeps one undivided FIFO, every number takes it).
 struct nif_fifo {
   u16 mem;
   u8 tla;
@@ -295,7 +296,8 @@ tev_status tev_offload_ring_drv_set_ofld_ba_override_required(u32 asic, u32 flag
 
 tev_status tev_offload_set_nif_fifo_ba(u32 asic, u32, u32 fifo, u32 index) {
   if (fifo >= std::size(kNifFifos)) return ERR_ASIC_SW_INVALID_PARAM;
-  const nif_fifo& f = kNifFifos[fifo];
+  const nif_fifo f =
+      tev_variant_single_nif_ts_fifo ? nif_fifo{tev_variant_nif_ts_fifo_mem, 0} : kNifFifos[fifo];
   u32 address = 0;
   if (tev_status st = asic_reg_get_addr(asic, kSourceCore, f.tla, 0, 0, f.mem, &address)) return st;
   return tev_ofld_access_vte_base_address(asic, index & 0xFFFF, &address, 1);

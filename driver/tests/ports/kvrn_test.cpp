@@ -216,6 +216,7 @@ TEST_F(Kvrn, ReceiveEnableOfAllPortsVisitsEveryPort) {
 }
 
 TEST_F(Kvrn, MacAndGlobalControl) {
+  if (vn()) GTEST_SKIP() << "VN's own records (tev_vn_test)";
   put(fld::NifMacControl_maxMtu, 9000, 4);
   put(fld::NifExtraMacControl_pchEn, 1, 4);
   const nif_mac_control_settings s{0x55, 0xFF, 1, 1, 0};
@@ -233,16 +234,17 @@ TEST_F(Kvrn, MacAndGlobalControl) {
   EXPECT_EQ(kelfault::written_regs(), std::vector<u16>{reg::NifExtraMacControl});
   EXPECT_EQ(tev_nif_set_mac_control(0, 0, 0, 4, nullptr), ERR_ASIC_SW_NULL_PARAM);
 
-  const nif_global_control_flags on{1, {7, 7}, 1};
+  const nif_mac_global_control on{{1, 7, 7, {1}}, 0xFFF};
   EXPECT_EQ(tev_nif_mac_set_global_control(0, 0, 0, &on), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::NifGlobalControl_disableSupCrcChk), 1u);
   EXPECT_EQ(get(fld::NifGlobalControl_macNumLimit), 1u);
-  nif_global_control_flags got{};
+  nif_mac_global_control got{};
   EXPECT_EQ(tev_nif_mac_get_global_control(0, 0, 0, &got), ERR_ASIC_SW_OK);
-  EXPECT_EQ(got.disableSupCrcChk, 1);
-  EXPECT_EQ(got.macNumLimit, 1);
+  EXPECT_EQ(got.flags.disableSupCrcChk, 1);
+  EXPECT_EQ(got.flags.macNumLimit, 1);
+  EXPECT_EQ(got.localLpbkEn, 0u) << "only the flags are touched";
   // A flag that does not fit is reported.
-  const nif_global_control_flags wide{2, {0, 0}, 0};
+  const nif_mac_global_control wide{{2, 0, 0, {0}}, 0};
   EXPECT_EQ(tev_nif_mac_set_global_control(0, 0, 0, &wide), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   EXPECT_EQ(get(fld::NifGlobalControl_disableSupCrcChk), 1u);
   EXPECT_EQ(get(fld::NifGlobalControl_macNumLimit), 0u);
@@ -254,13 +256,13 @@ TEST_F(Kvrn, MacAndGlobalControl) {
 TEST_F(Kvrn, StubsTouchNothing) {
   watch();
   u32 w = 9;
-  EXPECT_EQ(tev_nif_global_control_txFifoRdThresholdEn(0, 0, 0, &w, 0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(w, 0u);
-  EXPECT_EQ(tev_replay_40g_nif_mac_logic_reset(), ERR_ASIC_SW_OK);
-  EXPECT_EQ(tev_nif_mac_set_local_lpbk(0, 0, 1, 1), ERR_ASIC_SW_OK);
-  // The KVRN top-file, one-port and soft-reset accessors, and what is built on
-  // them, are VN's own (tested there).
+  // The KVRN top-file, one-port and soft-reset accessors, the transmit FIFO
+  // threshold and the local loopback, and what is built on them, are VN's own
+  // (tested there).
   if (!vn()) {
+    EXPECT_EQ(tev_nif_global_control_txFifoRdThresholdEn(0, 0, 0, &w, 0), ERR_ASIC_SW_OK);
+    EXPECT_EQ(w, 0u);
+    EXPECT_EQ(tev_nif_mac_set_local_lpbk(0, 0, 1, 1), ERR_ASIC_SW_OK);
     EXPECT_EQ(tev_nif_mac_kvrn_reset(0, 0, 3, 1), ERR_ASIC_SW_OK);
     EXPECT_EQ(tev_nif_mac_kvrn_logic_reset(0, 0, 3, 1), ERR_ASIC_SW_OK);
     u8 b = 9;
@@ -277,6 +279,7 @@ TEST_F(Kvrn, StubsTouchNothing) {
     EXPECT_EQ(b, 4);
     EXPECT_EQ(tev_nif_mac_threshold_reset(0, 0, 1), ERR_ASIC_SW_OK);
   }
+  EXPECT_EQ(tev_replay_40g_nif_mac_logic_reset(), ERR_ASIC_SW_OK);
   EXPECT_EQ(accesses_logged(), 0u);
 }
 
@@ -368,10 +371,7 @@ TEST_F(Kvrn, LinkFaultWordsAndNruPorts) {
     EXPECT_EQ(status, 0x87654321u);
     EXPECT_EQ(tev_nif_get_kvrncpe_status(0, 0, 0, 35, &status), ERR_ASIC_SW_OK);
     EXPECT_EQ(status, 0xABCDu);
-  } else {
-    EXPECT_EQ(tev_nif_get_kvrncpe_status(0, 0, 0, 20, &status), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_EQ(status, 0xEEu);
-  }
+  }  // VN's one field: tev_vn_test
   for (u32 port = 0; port < 16; ++port) {
     u32 nru = 0xEE;
     const bool mapped = port >= 8 && port <= 11;

@@ -142,13 +142,7 @@ TEST_F(NifAutoneg, SpeedDuplexAndReaders) {
 }
 
 TEST_F(NifAutoneg, LinkFaultCodesOfTheKvrnPorts) {
-  if (kVariant == variant::VN) {
-    // The two parts are absent: the read's status, code 0.
-    u32 code = 9;
-    EXPECT_EQ(tev_nif_mac_get_port_cpe_status(0, 0, 3, &code), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_EQ(code, 0u);
-    return;
-  }
+  if (kVariant == variant::VN) GTEST_SKIP() << "VN's one link-fault field (tev_vn_test)";
   put(fld::NifKvrnCpeStatusPart0_linkFaultStatus, 0xC000000000000004ull);  // port 31: 3, port 1: 1
   put(fld::NifKvrnCpeStatusPart1_linkFaultStatus, 0x8u);                   // port 33: 2
   const struct {

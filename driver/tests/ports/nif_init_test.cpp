@@ -10,6 +10,7 @@ class NifInit : public Ports {
 };
 
 TEST_F(NifInit, AsicInit) {
+  if (vn()) GTEST_SKIP() << "VN's start-up defaults (tev_vn_test)";
   watch();
   EXPECT_EQ(tev_nif_asic_init(0, 0, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::NifGlobalControl_disableSupCrcChk), 1u);
@@ -37,7 +38,7 @@ TEST_F(NifInit, NruMacPorts) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "limit " << r.limit << " port " << r.port);
-    put(fld::NifGlobalControl_macNumLimit, r.limit);
+    put(mac_limit(), r.limit);
     u16 nru = 0xEE;
     EXPECT_EQ(tev_nru_standby_nif_mac_nru_mac(0, 0, 0, r.port, &nru), r.status);
     EXPECT_EQ(nru, r.nru);

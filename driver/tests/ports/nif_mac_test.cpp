@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ports_fixture.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ const position_row kPositions[] = {
 TEST_F(NifMac, PositionAccessors) {
   constexpr u32 kPort = 5;
   for (const auto& row : kPositions) {
+    // The KVRN MACs serve 18 (tev_vn_test).
+    if (tev_variant_kvrn_mac_control && row.a == _tev_nif_mac_control_field && row.position == 18) continue;
     SCOPED_TRACE(testing::Message() << "register " << (row.field ? row.field->reg : 0) << " position "
                                     << row.position);
     zemsim_test::reset();

@@ -223,7 +223,7 @@ TEST_F(NifPma, PortResetMaskFoldsFailuresIntoParam) {
 
   u32 limit = 1;
   EXPECT_EQ(tev_nif_global_control_macNum12Limit(0, 0, 0, &limit, 1), ERR_ASIC_SW_OK);
-  EXPECT_EQ(get(fld::NifGlobalControl_macNumLimit), 1u);
+  EXPECT_EQ(get(mac_limit()), 1u);
   limit = 0;
   EXPECT_EQ(tev_nif_global_control_macNum12Limit(0, 0, 0, &limit, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(limit, 1u);
@@ -268,14 +268,16 @@ TEST_F(NifPma, WholeRegisterReaders) {
 
 TEST_F(NifPma, ThresholdResetAndStubsTouchNothingHere) {
   watch();
-  // The KVRN MAC settings and soft reset are VN's own (tested there).
+  // The KVRN MAC settings and soft reset and the NRU lane select are VN's own
+  // (tested there).
   if (kVariant != variant::VN) {
     EXPECT_EQ(tev_nif_mac_threshold_reset(0, 0, 3), ERR_ASIC_SW_OK);
     EXPECT_EQ(tev_nif_kvrn_mac_soft_reset(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);
+    EXPECT_EQ(tev_nif_nru_control_config(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);
   }
   using stub = tev_status (*)(u32, u32, u32, u32, u32);
   for (stub s :
-       {tev_nif_nru_control_config, tev_get_tre_reg_scratch_value, tev_mac_logic_reset, tev_mac_tx_config,
+       {tev_get_tre_reg_scratch_value, tev_mac_logic_reset, tev_mac_tx_config,
         tev_mac_tx_port_speed, tev_mac_rx_config, tev_extra_mac_config, tev_nif_mac_tx_crc_enable,
         tev_nif_mac_rx_crc_enable, tev_nif_mac_rx_crc_strip, tev_nif_mac_remote_fault_enable})
     EXPECT_EQ(s(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);

@@ -71,7 +71,7 @@ TEST_F(NifPortMap, NruHandOverAddressesSixteenEntriesPerMac) {
 TEST_F(NifPortMap, ReceiveIndexFollowsTheTwelveMacLimit) {
   u16 idx = 0;
   for (auto [limit, want] : {std::pair<u64, u16>{1, 50}, {0, 3}}) {
-    put(fld::NifGlobalControl_macNumLimit, limit);
+    put(mac_limit(), limit);
     ASSERT_EQ(tev_nif_get_rx_portmap_idx(0, 0, 3, 3, 2, &idx), ERR_ASIC_SW_OK);
     EXPECT_EQ(idx, want);
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ports_fixture.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -68,11 +69,12 @@ TEST_F(PtpClock, BringUpBySourceAndSync) {
     const ptp_clock_config cfg{row.source, row.sync, 0xAA, 0xBB, 0x2DFDC1C35ull, 77};
     watch();
     EXPECT_EQ(tev_ptp_clk_init(0, &cfg), ERR_ASIC_SW_OK);
-    EXPECT_EQ(accesses(), 46u);
+    // One field set more where the flexible timer's soft reset is set too.
+    EXPECT_EQ(accesses(), 46u + tev_variant_ptp_flex_timer_soft_reset);
     const u32 native = row.source == 0 ? 1 : 0;
     EXPECT_EQ(get(fld::TreIoCtrlReg_ptpIgnorePtpClkInputs), native);
     EXPECT_EQ(get(fld::TreIoCtrlReg_ptpClk_outEn), 1u);
-    EXPECT_EQ(get(fld::TreIoCtrlReg_ptpNcpFlexTimerSoftReset), 0u);
+    EXPECT_EQ(get(fld::TreIoCtrlReg_ptpNcpFlexTimerSoftReset), tev_variant_ptp_flex_timer_soft_reset);
     const struct {
       kel_field_ref f;
       u64 v;

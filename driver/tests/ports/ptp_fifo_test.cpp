@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ports_fixture.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ TEST_F(PtpFifo, TimestampingEnable) {
 }
 
 TEST_F(PtpFifo, ClearEntriesPulsesTheResetsAndStopsAtAFailure) {
-  if (kVariant == variant::VN) {
-    // The VN database has no per-direction resets: the pulse stops after raising the MAC's.
-    EXPECT_NE(tev_ptp_clear_entries(0, 0, 0, kPort, 0), ERR_ASIC_SW_OK);
-    EXPECT_EQ(get(fld::NifMacControl_ptpFifoReset, kPort), 1u);
-    return;
-  }
+  if (tev_variant_mac_ptp_fifo_reset_only) GTEST_SKIP() << "the MAC's reset alone (tev_vn_test)";
   const struct {
     const char* what;
     const char* op;
@@ -56,20 +52,20 @@ TEST_F(PtpFifo, ClearEntriesPulsesTheResetsAndStopsAtAFailure) {
 }
 
 TEST_F(PtpFifo, FlushWritesBothFifosEvenAfterAFailure) {
-  const bool nif_fifo = has(reg::NifEgressTimestampFifo0);
+  const u16 nif = tev_variant_nif_ts_fifo_mem;
+  ASSERT_TRUE(has(nif));
   poison(reg::EgrTimeSignatureFifo);
-  if (nif_fifo) poison(reg::NifEgressTimestampFifo0);
-  EXPECT_EQ(tev_ptp_flush_ptp_timestamp_fifos(0), nif_fifo ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID);
+  poison(nif);
+  EXPECT_EQ(tev_ptp_flush_ptp_timestamp_fifos(0), ERR_ASIC_SW_OK);
   EXPECT_TRUE(corners_hold(reg::EgrTimeSignatureFifo, 0));
-  if (!nif_fifo) return;
-  EXPECT_TRUE(corners_hold(reg::NifEgressTimestampFifo0, 0));
+  EXPECT_TRUE(corners_hold(nif, 0));
 
-  poison(reg::NifEgressTimestampFifo0);
+  poison(nif);
   watch();
   kelfault::fail_nth("asic_reg_write", reg::EgrTimeSignatureFifo, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_ptp_flush_ptp_timestamp_fifos(0), ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_TRUE(corners_hold(reg::NifEgressTimestampFifo0, 0));
-  EXPECT_EQ(kelfault::written_regs(), (std::vector<u16>{reg::EgrTimeSignatureFifo, reg::NifEgressTimestampFifo0}));
+  EXPECT_TRUE(corners_hold(nif, 0));
+  EXPECT_EQ(kelfault::written_regs(), (std::vector<u16>{reg::EgrTimeSignatureFifo, nif}));
 }
 
 // The timestamp banks' internal descriptor queues sit at their visit-table

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "egress_fixture.h"
+#include "tev_variant.h"
 
 namespace {
 
@@ -117,6 +118,8 @@ TEST_F(EpfFifo, NifFifoDepths) {
   } rows[] = {{0, 0, 4},   {0, 1, 4},     {1, 2, 16},  {2, 40, 16},
               {3, 41, 48}, {55, 100, 48}, {56, 1, 12}, {56, 100, 12}};
   for (const auto& r : rows) {
+    // The last context is sized by speed where its depth is not fixed (tev_vn_test).
+    if (r.context == 56 && !tev_variant_fixed_last_nif_fifo_depth) continue;
     EXPECT_EQ(tev_dp_set_epf_nif_fifo_depth(0, 0, 0, r.context, r.speed), ERR_ASIC_SW_OK) << r.speed;
     EXPECT_EQ(get(fld::EpfNifPortFifoDepth_size, r.context), r.size) << r.context << " " << r.speed;
   }

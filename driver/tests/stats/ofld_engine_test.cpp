@@ -3,6 +3,7 @@
 // NIF FIFO source.
 #include "ofld_fixture.h"
 #include "tev_kit.h"
+#include "tev_variant.h"
 
 extern "C" tev_status __real_asic_offload_init(u32 asic, u32 core);
 namespace {
@@ -417,14 +418,22 @@ TEST_F(OfldEngine, NifFifoSourceByNumber) {
               {3, reg::NifEgressTimestampFifo, 0}};
   for (const auto& r : rows) {
     poke(reg::CdeDataOfldVisitTable, 4, 1, 0xBAD);
+    // One undivided FIFO serves every number.
+    const u16 mem = tev_variant_single_nif_ts_fifo ? tev_variant_nif_ts_fifo_mem : r.mem;
+    const u8 tla = tev_variant_single_nif_ts_fifo ? 0 : r.tla;
     u32 want = 0;
-    const tev_status lookup = asic_reg_get_addr(0, 0, r.tla, 0, 0, r.mem, &want);
+    const tev_status lookup = asic_reg_get_addr(0, 0, tla, 0, 0, mem, &want);
     EXPECT_EQ(tev_offload_set_nif_fifo_ba(0, 0, r.fifo, 0x10004), lookup) << r.fifo;
     EXPECT_EQ(word(reg::CdeDataOfldVisitTable, 4, 1), lookup == ERR_ASIC_SW_OK ? want : 0xBADu) << r.fifo;
   }
-  // This family's timestamp FIFO has one block instance: FIFO 2 finds no TLA 1.
-  EXPECT_NE(tev_offload_set_nif_fifo_ba(0, 0, 2, 4), ERR_ASIC_SW_OK);
+  // This family's timestamp FIFO has one block instance: FIFO 2 finds no TLA 1
+  // (where it is not the one undivided FIFO).
+  if (!tev_variant_single_nif_ts_fifo) {
+    EXPECT_NE(tev_offload_set_nif_fifo_ba(0, 0, 2, 4), ERR_ASIC_SW_OK);
+  }
+  poke(reg::CdeDataOfldVisitTable, 4, 1, 0xBAD);
   EXPECT_EQ(tev_offload_set_nif_fifo_ba(0, 0, 4, 4), ERR_ASIC_SW_INVALID_PARAM);
+  EXPECT_EQ(word(reg::CdeDataOfldVisitTable, 4, 1), 0xBADu) << "nothing written";
 }
 
 }  // namespace

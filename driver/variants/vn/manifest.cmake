@@ -120,5 +120,11 @@ tev_variant(VN
     tev_nif_kvrn_mac_tx1_port_tx_preamble_sel tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite
     tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld tev_nif_mackvrn_enadis_txrx tev_nif_kvrn_mac_get_rx_en
     tev_nif_kvrn_mac_get_tx_en tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck tev_nif_kvrn_soft_reset tev_nif_kvrn_mac_soft_reset
+    tev_nif_mac_get_global_control tev_nif_mac_set_global_control tev_nif_mac_set_local_lpbk
+    tev_nif_global_control_txFifoRdThresholdEn tev_nif_global_control_txFifoRdPrefill4En
+    tev_nif_global_control_macNum12Limit tev_nif_set_mac_control tev_nif_set_pma_rate_XLAUI
+    tev_nif_mac_get_port_cpe_status tev_nif_mac_get_cpe_status tev_nif_get_kvrncpe_status
+    tev_nif_mac_set_nif_nru_cfg_ctrl tev_nif_nru_control_config tev_nif_asic_init
+    tev_qim_nif_pause_timer_control_init tev_i2c_remap_ip_reset
   SOURCES variant.cpp temp.cpp post_init.cpp quiet_check.cpp stats.cpp dcm_workaround.cpp
-    qim_capability.cpp afd_wireless.cpp sec_engine.cpp kvrn.cpp serdes_prbs.cpp)
+    qim_capability.cpp afd_wireless.cpp sec_engine.cpp kvrn.cpp serdes_prbs.cpp nif_control.cpp)

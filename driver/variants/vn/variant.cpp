@@ -9,4 +9,14 @@ const u32 tev_variant_unsplit_nif_stats = 1;
 
 const u16 tev_variant_nif_ts_fifo_mem = reg::NifEgressTimestampFifo;
 
+const u32 tev_variant_kvrn_mac_control = 1;
+
+const u32 tev_variant_mac_ptp_fifo_reset_only = 1;
+
+const u32 tev_variant_ptp_flex_timer_soft_reset = 1;
+
+const u32 tev_variant_single_nif_ts_fifo = 1;
+
+const u32 tev_variant_fixed_last_nif_fifo_depth = 0;
+
 const u32 tev_variant_no_sli_block = 0;
