@@ -22,6 +22,10 @@ class FieldBringUp : public ShimmedBringUp {
  protected:
   // Whether the variant's database has the register.
   static bool has(u16 reg_id) { return reg_list[reg_id] != nullptr; }
+  // The global control's 12-MAC limit: the KVRN MACs' own field on VN.
+  static kel_field_ref mac_limit() {
+    return kVariant == variant::VN ? fld::NifGlobalControl_macNum12Limit : fld::NifGlobalControl_macNumLimit;
+  }
   static u64 get(const kel_field_ref& f, u32 entry = 0, u8 tla = 0) {
     u64 v = 0xDEADBEEF;
     EXPECT_EQ(asic_reg_field_read(0, 0, tla, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;

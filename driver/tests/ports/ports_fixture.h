@@ -5,10 +5,4 @@
 #include "nif_internal.h"
 #include "tev_field_fixture.h"
 
-class Ports : public FieldBringUp {
- protected:
-  // The global control's 12-MAC limit: the KVRN MACs' own field on VN.
-  static kel_field_ref mac_limit() {
-    return kVariant == variant::VN ? fld::NifGlobalControl_macNum12Limit : fld::NifGlobalControl_macNumLimit;
-  }
-};
+class Ports : public FieldBringUp {};

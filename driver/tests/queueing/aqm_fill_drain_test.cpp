@@ -223,7 +223,7 @@ TEST_F(EgressDrain, APortThatNeverEmptiesEndsAfterOneThousandPasses) {
 TEST_F(EgressDrain, NruLookupPicksTheMacAndTheFlag) {
   // MAC numbers count from 12 on the NRU when the MAC limit is set.
   port_open();
-  put(fld::NifGlobalControl_macNumLimit, 1);
+  put(mac_limit(), 1);
   busy_for_reads(1);
   EXPECT_EQ(tev_drain_egress_port_fifo(0, 0, kPort, kMac, kContext, 0, 1, 1, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(nru_host::calls(), (std::vector<nru_host::call>{{nru_host::op::is_kvrn_mode, 0, 0, kMac - 12, 0},
@@ -231,7 +231,7 @@ TEST_F(EgressDrain, NruLookupPicksTheMacAndTheFlag) {
 
   // A failed lookup drains the caller's MAC on the NIF (flag 0), traced.
   port_open();
-  put(fld::NifGlobalControl_macNumLimit, 1);
+  put(mac_limit(), 1);
   put(fld::NifMacControl_receiveEn, 1, 3);
   put(fld::EpfInfo_fifoEmpty, 1, kContext);
   busy_for_reads(1);
