@@ -10,9 +10,9 @@ using Names = std::vector<std::string>;
 using VnAsic = VnPorts;
 
 TEST_F(VnAsic, EveryHandleOperationRefusesAnUnknownHandle) {
-  for (u32 (*op)(u32) : {dev_asic_global_init, dev_asic_sli_clock_init, dev_asic_nif_clock_init,
-                         dev_asic_nif_kvrn_mac_rx_disable, dev_asic_sli_kvrn_mac_txrx_disable,
-                         dev_asic_tev_nif_nru_init})
+  for (u32 (*op)(u32) :
+       {dev_asic_global_init, dev_asic_sli_clock_init, dev_asic_nif_clock_init,
+        dev_asic_nif_kvrn_mac_rx_disable, dev_asic_sli_kvrn_mac_txrx_disable, dev_asic_tev_nif_nru_init})
     EXPECT_EQ(op(PLATFORM_ASIC_HANDLE_BASE + 7), DEV_PORT_ASIC_LOOKUP);
   EXPECT_TRUE(fake_tev::calls().empty());
 }
@@ -47,10 +47,12 @@ TEST_F(VnAsic, SliClockToggleFailureWaitsAndLeavesDfeAlone) {
 
 TEST_F(VnAsic, SliClockProgramsTheSliceBetweenDfeOffAndOn) {
   EXPECT_EQ(dev_asic_sli_clock_init(kHandle0), DEV_PORT_OK);
-  EXPECT_EQ(names(), (Names{"tev_sli_sifcontrol_enable", "tev_sli_serdes_toggle_macro_control",
-                            "tev_sli_serdes_dfe_disable", "tev_global_macro_init_sli_cs",
-                            "tev_sli_serdes_dfe_enable", "tev_sli_sifcontrol_enable", "tev_sli_mac_global_control"}));
-  EXPECT_EQ(fake_tev::calls("tev_global_macro_init_sli_cs")[0].out<serdes_reg_setting>(1), sliSerdesCS_10_3125G);
+  EXPECT_EQ(names(),
+            (Names{"tev_sli_sifcontrol_enable", "tev_sli_serdes_toggle_macro_control",
+                   "tev_sli_serdes_dfe_disable", "tev_global_macro_init_sli_cs", "tev_sli_serdes_dfe_enable",
+                   "tev_sli_sifcontrol_enable", "tev_sli_mac_global_control"}));
+  EXPECT_EQ(fake_tev::calls("tev_global_macro_init_sli_cs")[0].out<serdes_reg_setting>(1),
+            sliSerdesCS_10_3125G);
   EXPECT_EQ(clock.slept_us(), 102000u);
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:Success! Clock Slice for ASIC 0 SLI Part-- ZemraV"));
 
@@ -146,8 +148,8 @@ TEST_F(VnAsic, ClockSliceTablesEndWhereTheirSizesSay) {
   EXPECT_EQ(sizeof nifOciSerdesCS_0_XFI_10_3125G, 144u);
   EXPECT_EQ(sizeof sliSerdesCS_10_3125G, 160u);
   EXPECT_EQ(sizeof nifSerdesCS_3_Octal_1_25G, 160u);
-  for (const serdes_reg_setting* t : {nifSerdesCS_0_XFI_10_3125G, nifSerdesCS_1_USGMII_10G,
-                                      nifOciSerdesCS_0_XFI_10_3125G})
+  for (const serdes_reg_setting* t :
+       {nifSerdesCS_0_XFI_10_3125G, nifSerdesCS_1_USGMII_10G, nifOciSerdesCS_0_XFI_10_3125G})
     EXPECT_EQ(t[8].regIdOff, 0xDEADBEEFu);
   EXPECT_EQ(sliSerdesCS_10_3125G[8].regVal, 0x6340u) << "the clock-acquisition entry";
   EXPECT_EQ(sliSerdesCS_10_3125G[9].regIdOff, 0xDEADBEEFu);

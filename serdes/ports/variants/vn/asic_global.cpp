@@ -9,15 +9,15 @@
 
 namespace {
 
-#define VN_ASIC_MSGS(X)                                                                  \
-  X(MSG_SLI_GLOBAL, "DBG:SLI GLOBAL init for ASIC %d, Core_ID %d ")                      \
-  X(MSG_SLI_GLOBAL_DONE, "DBG:Setting Global Control for ASIC %d SLI Part-- ZemraV")     \
-  X(MSG_SLI_CLOCK, "DBG:Setting Clock Slice for ASIC %d SLI Part-- ZemraV")              \
-  X(MSG_SLI_CLOCK_DONE, "DBG:Success! Clock Slice for ASIC %d SLI Part-- ZemraV")        \
-  X(MSG_NIF_CLOCK, "DBG:Setting Clock Slice for ASIC %d NIF Part-- ZemraV")              \
-  X(MSG_NIF_RX_DISABLE, "DBG:G NIF KVRN mac rx disable: ASIC %d eCode %d ")              \
-  X(MSG_SLI_RX_DISABLE, "DBG:G SLI KVRN mac rx disable: ASIC %d eCode %d ")              \
-  X(MSG_SLI_TX_DISABLE, "DBG:G SLI KVRN mac tx disable: ASIC %d eCode %d ")              \
+#define VN_ASIC_MSGS(X)                                                              \
+  X(MSG_SLI_GLOBAL, "DBG:SLI GLOBAL init for ASIC %d, Core_ID %d ")                  \
+  X(MSG_SLI_GLOBAL_DONE, "DBG:Setting Global Control for ASIC %d SLI Part-- ZemraV") \
+  X(MSG_SLI_CLOCK, "DBG:Setting Clock Slice for ASIC %d SLI Part-- ZemraV")          \
+  X(MSG_SLI_CLOCK_DONE, "DBG:Success! Clock Slice for ASIC %d SLI Part-- ZemraV")    \
+  X(MSG_NIF_CLOCK, "DBG:Setting Clock Slice for ASIC %d NIF Part-- ZemraV")          \
+  X(MSG_NIF_RX_DISABLE, "DBG:G NIF KVRN mac rx disable: ASIC %d eCode %d ")          \
+  X(MSG_SLI_RX_DISABLE, "DBG:G SLI KVRN mac rx disable: ASIC %d eCode %d ")          \
+  X(MSG_SLI_TX_DISABLE, "DBG:G SLI KVRN mac tx disable: ASIC %d eCode %d ")          \
   X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")
 VTLOG_MESSAGES(vn_asic_msgs, VN_ASIC_MSGS)
 
@@ -37,8 +37,10 @@ tev_status all_of(Steps... steps) {
 extern "C" {
 
 // The clock-slice tables: {channel register, value, mask, fixed}.
-#define CS(reg, value) {reg, value, 0xFFFF, vn::kFixedEntry}
-#define CS_END {vn::kTableEnd, 0, 0, 0}
+#define CS(reg, value) \
+  { reg, value, 0xFFFF, vn::kFixedEntry }
+#define CS_END \
+  { vn::kTableEnd, 0, 0, 0 }
 serdes_reg_setting nifSerdesCS_0_XFI_10_3125G[9] = {CS(0, 0xC4B1), CS(1, 0x042F), CS(2, 0x6358),
                                                     CS(3, 0x1811), CS(5, 0x4390), CS(4, 0x0069),
                                                     CS(2, 0x63D8), CS(1, 0x046F), CS_END};
@@ -51,10 +53,9 @@ serdes_reg_setting nifOciSerdesCS_0_XFI_10_3125G[9] = {CS(0, 0xC481), CS(1, 0x04
 serdes_reg_setting sliSerdesCS_10_3125G[10] = {CS(0, 0xC4B1), CS(1, 0x042F), CS(2, 0x6358), CS(3, 0x1811),
                                                CS(5, 0x4390), CS(4, 0x0069), CS(2, 0x63D8), CS(1, 0x046F),
                                                CS(2, 0x6340), CS_END};
-serdes_reg_setting nifSerdesCS_3_Octal_1_25G[10] = {CS(8, 0xC4B1),  CS(9, 0x042F),  CS(10, 0x6358),
-                                                    CS(11, 0x4011), CS(13, 0x4390), CS(12, 0x0069),
-                                                    CS(10, 0x63D8), CS(9, 0x046F),  CS(10, 0x6340),
-                                                    CS_END};
+serdes_reg_setting nifSerdesCS_3_Octal_1_25G[10] = {
+    CS(8, 0xC4B1),  CS(9, 0x042F),  CS(10, 0x6358), CS(11, 0x4011), CS(13, 0x4390),
+    CS(12, 0x0069), CS(10, 0x63D8), CS(9, 0x046F),  CS(10, 0x6340), CS_END};
 #undef CS
 #undef CS_END
 
@@ -87,7 +88,8 @@ u32 dev_asic_sli_clock_init(u32 handle) {
   tev_status st = all_of([&] { return tev_global_macro_init_sli_cs(asic, sliSerdesCS_10_3125G); },
                          [&] { return tev_sli_serdes_dfe_enable(asic); });
   zt_msleep(kStepMs);
-  st |= all_of([&] { return tev_sli_sifcontrol_enable(asic); }, [&] { return tev_sli_mac_global_control(asic); });
+  st |= all_of([&] { return tev_sli_sifcontrol_enable(asic); },
+               [&] { return tev_sli_mac_global_control(asic); });
   zt_msleep(kStepMs);
   if (st != ERR_ASIC_SW_OK) return dev_port_ret_code(st);
   dp::trace(vn_asic_msgs, MSG_SLI_CLOCK_DONE, asic);

@@ -5,5 +5,6 @@ serdes_variant(VN
   SOURCES
     variant.cpp
     asic_global.cpp
+    nif_serdes.cpp
   LIBS tolv_config
   EXPORTS serdes.exports)
