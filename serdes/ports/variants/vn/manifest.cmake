@@ -6,5 +6,6 @@ serdes_variant(VN
     variant.cpp
     asic_global.cpp
     nif_serdes.cpp
+    nif_mac.cpp
   LIBS tolv_config
   EXPORTS serdes.exports)
