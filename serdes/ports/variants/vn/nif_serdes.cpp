@@ -316,119 +316,68 @@ namespace vn {
 void clear_nif_clock_flags() { std::memset(g_nif_clock, 0, sizeof g_nif_clock); }
 }  // namespace vn
 
+// The rows of the three channel tables of the ports (below).
+constexpr u32 kFixed = vn::kFixedEntry;
+#define NIF_CHANNEL_ROWS_HEAD(X)                        \
+  X(3, 0xFFFF, kFixed, kFixed, 0x4000, 0x4A00, 0x4000)  \
+  X(0, 0xFFFF, kFixed, kFixed, 0x6500, 0xE500, 0xE500)  \
+  X(1, 0xFFFF, 0x07, 0x07, 0x4400, 0x4400, 0x4400)      \
+  X(2, 0xFFFF, 0x08, 0x08, 0x4000, 0x4000, 0x4000)      \
+  X(2, 0xFFFF, 0x09, 0x09, 0xBC00, 0xBC00, 0xBC00)      \
+  X(2, 0xFFFF, 0x0A, 0x0A, 0xC0FC, 0xC0FC, 0xC0F0)      \
+  X(4, 0xFFFF, kFixed, kFixed, 0x002A, 0x002A, 0x002A)  \
+  X(6, 0xFFFF, 0x00, 0x00, 0xDC00, 0xC000, 0xDC00)      \
+  X(3, 0xFFFF, 0x0B, kFixed, 0xC000, 0xCA00, 0xC000)    \
+  X(0, 0xFFFF, kFixed, kFixed, 0x4500, 0xC500, 0xC500)  \
+  X(7, 0xFFFF, kFixed, kFixed, 0x2005, 0x2815, 0x2005)  \
+  X(8, 0xFFFF, kFixed, kFixed, 0xA80B, 0xA82B, 0xA80B)  \
+  X(9, 0xC000, 0x5B, 0x5B, 0xC000, 0xC000, 0xC000)      \
+  X(9, 0x3FFF, kFixed, kFixed, 0x0C00, 0x0C00, 0x0C00)  \
+  X(10, 0xFFFF, kFixed, kFixed, 0x8000, 0x8000, 0x8000) \
+  X(11, 0xFFFF, kFixed, kFixed, 0xC0E0, 0xD0E0, 0xC0E0) \
+  X(12, 0xFFFF, kFixed, kFixed, 0x2000, 0x0000, 0x2000) \
+  X(20, 0xFFFF, kFixed, kFixed, 0x5200, 0x5200, 0x5200) \
+  X(18, 0xFFFF, kFixed, kFixed, 0x80F8, 0x80F8, 0x80F8) \
+  X(18, 0xFFFF, kFixed, kFixed, 0xC0F8, 0xC0F8, 0xC0F8) \
+  X(16, 0xFFFF, kFixed, kFixed, 0x0100, 0x0100, 0x0100) \
+  X(18, 0xFFFF, kFixed, kFixed, 0x80F8, 0x80F8, 0x80F8) \
+  X(18, 0xFFFF, kFixed, kFixed, 0xC0F8, 0xC0F8, 0xC0F8) \
+  X(8, 0xFFFF, kFixed, kFixed, 0xA00B, 0xA02B, 0xA00B)  \
+  X(20, 0xFFFF, kFixed, kFixed, 0xD200, 0xD200, 0xD200) \
+  X(0, 0xFFFF, kFixed, kFixed, 0x1920, 0x1920, 0x1920)  \
+  X(1, 0x3800, 0x63, 0x63, 0x0000, 0x0000, 0x2000)      \
+  X(1, 0xC7FF, kFixed, kFixed, 0xC2E0, 0xC2E0, 0xC2E0)  \
+  X(3, 0xFFFF, kFixed, kFixed, 0x3478, 0x3478, 0x3470)  \
+  X(4, 0xFFFF, kFixed, kFixed, 0x0014, 0x0014, 0x0014)  \
+  X(5, 0xFFFF, kFixed, kFixed, 0x3F15, 0x3F15, 0x3F15)
+#define NIF_CHANNEL_ROW_31(X) X(7, 0xFFFF, kFixed, kFixed, 0x0002, 0x0002, 0)
+#define NIF_CHANNEL_ROWS_TAIL(X)                        \
+  X(21, 0xFFFF, kFixed, kFixed, 0x4000, 0x4000, 0x4000) \
+  X(22, 0xFFFF, kFixed, kFixed, 0x0000, 0x0000, 0x0000) \
+  X(0, 0xFFFF, kFixed, kFixed, 0x9920, 0x9920, 0x9920)
+
 extern "C" {
 
 #define CH(reg, value, mask, key) \
   { reg, value, mask, key }
 #define CH_END \
   { vn::kTableEnd, 0, 0, 0 }
-serdes_reg_setting nifSerdesChannelSettings_XFI_10_3125G[36] = {CH(3, 0x4000, 0xFFFF, vn::kFixedEntry),
-                                                                CH(0, 0x6500, 0xFFFF, vn::kFixedEntry),
-                                                                CH(1, 0x4400, 0xFFFF, 0x07),
-                                                                CH(2, 0x4000, 0xFFFF, 0x08),
-                                                                CH(2, 0xBC00, 0xFFFF, 0x09),
-                                                                CH(2, 0xC0FC, 0xFFFF, 0x0A),
-                                                                CH(4, 0x002A, 0xFFFF, vn::kFixedEntry),
-                                                                CH(6, 0xDC00, 0xFFFF, 0x00),
-                                                                CH(3, 0xC000, 0xFFFF, 0x0B),
-                                                                CH(0, 0x4500, 0xFFFF, vn::kFixedEntry),
-                                                                CH(7, 0x2005, 0xFFFF, vn::kFixedEntry),
-                                                                CH(8, 0xA80B, 0xFFFF, vn::kFixedEntry),
-                                                                CH(9, 0xC000, 0xC000, 0x5B),
-                                                                CH(9, 0x0C00, 0x3FFF, vn::kFixedEntry),
-                                                                CH(10, 0x8000, 0xFFFF, vn::kFixedEntry),
-                                                                CH(11, 0xC0E0, 0xFFFF, vn::kFixedEntry),
-                                                                CH(12, 0x2000, 0xFFFF, vn::kFixedEntry),
-                                                                CH(20, 0x5200, 0xFFFF, vn::kFixedEntry),
-                                                                CH(18, 0x80F8, 0xFFFF, vn::kFixedEntry),
-                                                                CH(18, 0xC0F8, 0xFFFF, vn::kFixedEntry),
-                                                                CH(16, 0x0100, 0xFFFF, vn::kFixedEntry),
-                                                                CH(18, 0x80F8, 0xFFFF, vn::kFixedEntry),
-                                                                CH(18, 0xC0F8, 0xFFFF, vn::kFixedEntry),
-                                                                CH(8, 0xA00B, 0xFFFF, vn::kFixedEntry),
-                                                                CH(20, 0xD200, 0xFFFF, vn::kFixedEntry),
-                                                                CH(0, 0x1920, 0xFFFF, vn::kFixedEntry),
-                                                                CH(1, 0x0000, 0x3800, 0x63),
-                                                                CH(1, 0xC2E0, 0xC7FF, vn::kFixedEntry),
-                                                                CH(3, 0x3478, 0xFFFF, vn::kFixedEntry),
-                                                                CH(4, 0x0014, 0xFFFF, vn::kFixedEntry),
-                                                                CH(5, 0x3F15, 0xFFFF, vn::kFixedEntry),
-                                                                CH(7, 0x0002, 0xFFFF, vn::kFixedEntry),
-                                                                CH(21, 0x4000, 0xFFFF, vn::kFixedEntry),
-                                                                CH(22, 0x0000, 0xFFFF, vn::kFixedEntry),
-                                                                CH(0, 0x9920, 0xFFFF, vn::kFixedEntry),
-                                                                CH_END};
-serdes_reg_setting nifSerdesChannelSettings_SGMII_1_25G[36] = {CH(3, 0x4A00, 0xFFFF, vn::kFixedEntry),
-                                                               CH(0, 0xE500, 0xFFFF, vn::kFixedEntry),
-                                                               CH(1, 0x4400, 0xFFFF, 0x07),
-                                                               CH(2, 0x4000, 0xFFFF, 0x08),
-                                                               CH(2, 0xBC00, 0xFFFF, 0x09),
-                                                               CH(2, 0xC0FC, 0xFFFF, 0x0A),
-                                                               CH(4, 0x002A, 0xFFFF, vn::kFixedEntry),
-                                                               CH(6, 0xC000, 0xFFFF, 0x00),
-                                                               CH(3, 0xCA00, 0xFFFF, vn::kFixedEntry),
-                                                               CH(0, 0xC500, 0xFFFF, vn::kFixedEntry),
-                                                               CH(7, 0x2815, 0xFFFF, vn::kFixedEntry),
-                                                               CH(8, 0xA82B, 0xFFFF, vn::kFixedEntry),
-                                                               CH(9, 0xC000, 0xC000, 0x5B),
-                                                               CH(9, 0x0C00, 0x3FFF, vn::kFixedEntry),
-                                                               CH(10, 0x8000, 0xFFFF, vn::kFixedEntry),
-                                                               CH(11, 0xD0E0, 0xFFFF, vn::kFixedEntry),
-                                                               CH(12, 0x0000, 0xFFFF, vn::kFixedEntry),
-                                                               CH(20, 0x5200, 0xFFFF, vn::kFixedEntry),
-                                                               CH(18, 0x80F8, 0xFFFF, vn::kFixedEntry),
-                                                               CH(18, 0xC0F8, 0xFFFF, vn::kFixedEntry),
-                                                               CH(16, 0x0100, 0xFFFF, vn::kFixedEntry),
-                                                               CH(18, 0x80F8, 0xFFFF, vn::kFixedEntry),
-                                                               CH(18, 0xC0F8, 0xFFFF, vn::kFixedEntry),
-                                                               CH(8, 0xA02B, 0xFFFF, vn::kFixedEntry),
-                                                               CH(20, 0xD200, 0xFFFF, vn::kFixedEntry),
-                                                               CH(0, 0x1920, 0xFFFF, vn::kFixedEntry),
-                                                               CH(1, 0x0000, 0x3800, 0x63),
-                                                               CH(1, 0xC2E0, 0xC7FF, vn::kFixedEntry),
-                                                               CH(3, 0x3478, 0xFFFF, vn::kFixedEntry),
-                                                               CH(4, 0x0014, 0xFFFF, vn::kFixedEntry),
-                                                               CH(5, 0x3F15, 0xFFFF, vn::kFixedEntry),
-                                                               CH(7, 0x0002, 0xFFFF, vn::kFixedEntry),
-                                                               CH(21, 0x4000, 0xFFFF, vn::kFixedEntry),
-                                                               CH(22, 0x0000, 0xFFFF, vn::kFixedEntry),
-                                                               CH(0, 0x9920, 0xFFFF, vn::kFixedEntry),
-                                                               CH_END};
-serdes_reg_setting nifSerdesChannelSettings_USGMII_10G[35] = {CH(3, 0x4000, 0xFFFF, vn::kFixedEntry),
-                                                              CH(0, 0xE500, 0xFFFF, vn::kFixedEntry),
-                                                              CH(1, 0x4400, 0xFFFF, 0x07),
-                                                              CH(2, 0x4000, 0xFFFF, 0x08),
-                                                              CH(2, 0xBC00, 0xFFFF, 0x09),
-                                                              CH(2, 0xC0F0, 0xFFFF, 0x0A),
-                                                              CH(4, 0x002A, 0xFFFF, vn::kFixedEntry),
-                                                              CH(6, 0xDC00, 0xFFFF, 0x00),
-                                                              CH(3, 0xC000, 0xFFFF, vn::kFixedEntry),
-                                                              CH(0, 0xC500, 0xFFFF, vn::kFixedEntry),
-                                                              CH(7, 0x2005, 0xFFFF, vn::kFixedEntry),
-                                                              CH(8, 0xA80B, 0xFFFF, vn::kFixedEntry),
-                                                              CH(9, 0xC000, 0xC000, 0x5B),
-                                                              CH(9, 0x0C00, 0x3FFF, vn::kFixedEntry),
-                                                              CH(10, 0x8000, 0xFFFF, vn::kFixedEntry),
-                                                              CH(11, 0xC0E0, 0xFFFF, vn::kFixedEntry),
-                                                              CH(12, 0x2000, 0xFFFF, vn::kFixedEntry),
-                                                              CH(20, 0x5200, 0xFFFF, vn::kFixedEntry),
-                                                              CH(18, 0x80F8, 0xFFFF, vn::kFixedEntry),
-                                                              CH(18, 0xC0F8, 0xFFFF, vn::kFixedEntry),
-                                                              CH(16, 0x0100, 0xFFFF, vn::kFixedEntry),
-                                                              CH(18, 0x80F8, 0xFFFF, vn::kFixedEntry),
-                                                              CH(18, 0xC0F8, 0xFFFF, vn::kFixedEntry),
-                                                              CH(8, 0xA00B, 0xFFFF, vn::kFixedEntry),
-                                                              CH(20, 0xD200, 0xFFFF, vn::kFixedEntry),
-                                                              CH(0, 0x1920, 0xFFFF, vn::kFixedEntry),
-                                                              CH(1, 0x2000, 0x3800, 0x63),
-                                                              CH(1, 0xC2E0, 0xC7FF, vn::kFixedEntry),
-                                                              CH(3, 0x3470, 0xFFFF, vn::kFixedEntry),
-                                                              CH(4, 0x0014, 0xFFFF, vn::kFixedEntry),
-                                                              CH(5, 0x3F15, 0xFFFF, vn::kFixedEntry),
-                                                              CH(21, 0x4000, 0xFFFF, vn::kFixedEntry),
-                                                              CH(22, 0x0000, 0xFFFF, vn::kFixedEntry),
-                                                              CH(0, 0x9920, 0xFFFF, vn::kFixedEntry),
-                                                              CH_END};
+// The channel tables of the XFI, SGMII and USGMII ports differ only in their
+// values (and the override key of entry 8, XFI's alone): one row each,
+// {register, mask, XFI key, key of the others, XFI, SGMII, USGMII value}.
+// The USGMII table has no entry 31.
+#define XFI_ENTRY(reg, mask, xfi_key, key, xfi, sgmii, usgmii) CH(reg, xfi, mask, xfi_key),
+#define SGMII_ENTRY(reg, mask, xfi_key, key, xfi, sgmii, usgmii) CH(reg, sgmii, mask, key),
+#define USGMII_ENTRY(reg, mask, xfi_key, key, xfi, sgmii, usgmii) CH(reg, usgmii, mask, key),
+serdes_reg_setting nifSerdesChannelSettings_XFI_10_3125G[36] = {
+    NIF_CHANNEL_ROWS_HEAD(XFI_ENTRY) NIF_CHANNEL_ROW_31(XFI_ENTRY) NIF_CHANNEL_ROWS_TAIL(XFI_ENTRY) CH_END};
+serdes_reg_setting nifSerdesChannelSettings_SGMII_1_25G[36] = {NIF_CHANNEL_ROWS_HEAD(
+    SGMII_ENTRY) NIF_CHANNEL_ROW_31(SGMII_ENTRY) NIF_CHANNEL_ROWS_TAIL(SGMII_ENTRY) CH_END};
+serdes_reg_setting nifSerdesChannelSettings_USGMII_10G[35] = {NIF_CHANNEL_ROWS_HEAD(USGMII_ENTRY)
+                                                                  NIF_CHANNEL_ROWS_TAIL(USGMII_ENTRY) CH_END};
+#undef XFI_ENTRY
+#undef SGMII_ENTRY
+#undef USGMII_ENTRY
 
 // Tables kept for the host's SerDes tools: no operation of the library reads
 // them. The 1G SGMII transmit and receive halves of the SGMII channel set-up,
