@@ -155,18 +155,9 @@ u32 serdes_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Commands
 
-struct request {
-  serdes_obj& s;
+// A command with the ASIC number of its object.
+struct request : dp::cmd_request<serdes_obj> {
   u32 asic;
-  void* in;
-  u32* out;
-  void answer(u32 v) const {
-    if (out) *out = v;
-  }
-  template <typename T>
-  T* input() const {
-    return static_cast<T*>(in);
-  }
 };
 
 // The tuning status of the lane: always tuned (the diagnostics wait on it).
@@ -181,11 +172,11 @@ u32 cmd_tune_status(const request& r) {
   return DEV_PORT_OK;
 }
 
-u32 cmd_pma_rate(const request& r) { return set_pma_rate(r.asic, r.s.core(), r.s.lane(), r.s.mode()); }
+u32 cmd_pma_rate(const request& r) { return set_pma_rate(r.asic, r.obj.core(), r.obj.lane(), r.obj.mode()); }
 
 // The host's override table, read at every later start; the host keeps it.
 u32 cmd_si_override(const request& r) {
-  r.s.si_override = r.input<serdes_reg_setting>();
+  r.obj.si_override = r.input<serdes_reg_setting>();
   return DEV_PORT_OK;
 }
 
@@ -209,7 +200,7 @@ u32 cmd_oci_setup(const request& r) {
     r.answer(DEV_PORT_BAD_ARGUMENT);
     return DEV_PORT_BAD_ARGUMENT;
   }
-  const u32 asic = r.asic, core = r.s.core(), lane = r.s.lane();
+  const u32 asic = r.asic, core = r.obj.core(), lane = r.obj.lane();
   u32 st = DEV_PORT_OK;
   if (tev_status t = tev_nif_oci_frame_header_fields(asic, core, kOciHeaderLength, 0, 0)) {
     st = dp::mapped(t, vn_serdes_msgs, MSG_HEADER_FAILED, asic, core, lane);
@@ -230,7 +221,7 @@ u32 cmd_oci_portmap(const request& r) {
     r.answer(DEV_PORT_BAD_ARGUMENT);
     return DEV_PORT_BAD_ARGUMENT;
   }
-  const u32 core = r.s.core();
+  const u32 core = r.obj.core();
   u32 st = DEV_PORT_OK;
   for (u32 i = 0; i < q->count; ++i) {
     const dev_port_oci_portmap_entry& e = q->entries[i];
@@ -248,7 +239,7 @@ u32 cmd_oci_portmap(const request& r) {
 // Pulse of both KVRN logic resets, then MAC transmit and receive on: every
 // step runs, the status word is the raw OR.
 u32 cmd_kvrn_reset_pulse(const request& r) {
-  const u32 asic = r.asic, core = r.s.core(), lane = r.s.lane();
+  const u32 asic = r.asic, core = r.obj.core(), lane = r.obj.lane();
   tev_status st = tev_nif_kvrn_tx_logic_reset(asic, core, lane, 1);
   st |= tev_nif_kvrn_rx_logic_reset(asic, core, lane, 1);
   st |= tev_nif_kvrn_tx_logic_reset(asic, core, lane, 0);
@@ -259,27 +250,27 @@ u32 cmd_kvrn_reset_pulse(const request& r) {
 }
 
 u32 cmd_mgig(const request& r) {
-  return dev_port_ret_code(tev_nif_set_pma_mgig(r.asic, r.s.core(), 0, r.s.lane()));
+  return dev_port_ret_code(tev_nif_set_pma_mgig(r.asic, r.obj.core(), 0, r.obj.lane()));
 }
 
 u32 cmd_pma_init(const request& r) {
-  const u32 core = r.s.core(), lane = r.s.lane();
+  const u32 core = r.obj.core(), lane = r.obj.lane();
   if (tev_status st = tev_nif_pma_control_reset(r.asic, core, 0, lane, 1))
     return dp::mapped(st, vn_serdes_msgs, MSG_PMA_INIT_FAILED, r.asic, core, lane);
-  return set_pma_rate(r.asic, core, lane, r.s.mode());
+  return set_pma_rate(r.asic, core, lane, r.obj.mode());
 }
 
 u32 cmd_macro_toggle(const request& r) {
   return dp::mapped(tev_nif_serdes_toggle_macro_control(r.asic), vn_serdes_msgs, MSG_TOGGLE_FAILED, r.asic,
-                    r.s.core(), r.s.lane());
+                    r.obj.core(), r.obj.lane());
 }
 
 u32 cmd_txoe(const request& r) {
-  dp::trace(vn_serdes_msgs, MSG_TXOE, r.asic, r.s.core(), r.s.lane());
+  dp::trace(vn_serdes_msgs, MSG_TXOE, r.asic, r.obj.core(), r.obj.lane());
   return DEV_PORT_OK;
 }
 u32 cmd_mac_enable(const request& r) {
-  dp::trace(vn_serdes_msgs, MSG_MAC_ENABLE, r.asic, r.s.core(), r.s.lane(), r.s.mode());
+  dp::trace(vn_serdes_msgs, MSG_MAC_ENABLE, r.asic, r.obj.core(), r.obj.lane(), r.obj.mode());
   return DEV_PORT_OK;
 }
 
@@ -305,7 +296,7 @@ u32 serdes_command(void* obj, dev_port_cmd_req* req) {
   u32 asic = 0;
   if (!vn::asic_of(s.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
   for (const command& c : kCommands)
-    if (c.code == req->code) return c.op({s, asic, req->input, static_cast<u32*>(req->output)});
+    if (c.code == req->code) return c.op({{s, req->input, static_cast<u32*>(req->output)}, asic});
   dp::trace(vn_serdes_msgs, MSG_BAD_CODE, asic, s.core(), s.lane());
   return DEV_PORT_BAD_ARGUMENT;
 }

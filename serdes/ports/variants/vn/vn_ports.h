@@ -116,9 +116,9 @@ DEVOBJ_LAYOUT_ASSERT(offsetof(serdes_obj, si_override) == 220 && offsetof(serdes
 DEVOBJ_LAYOUT_ASSERT(sizeof(serdes_obj) == 228, "NIF SerDes record");
 DEVOBJ_LAYOUT_ASSERT(offsetof(mac_obj, autoneg) == 224 && offsetof(mac_obj, rx_pause_mode) == 228,
                      "MAC fields follow the port object");
-DEVOBJ_LAYOUT_ASSERT(offsetof(mac_obj, flags) == 244 && offsetof(mac_obj, epf_context) == 252,
+DEVOBJ_LAYOUT_ASSERT(offsetof(mac_obj, flags) == 240 && offsetof(mac_obj, epf_context) == 248,
                      "flags, context");
-DEVOBJ_LAYOUT_ASSERT(sizeof(mac_obj) == 256, "MAC record");
+DEVOBJ_LAYOUT_ASSERT(sizeof(mac_obj) == 252, "MAC record");
 #endif
 
 // The platform handle the object's user word points at; false when the
