@@ -63,6 +63,9 @@ TEST_F(VnSerdes, InitRefusesAnotherLaneCountAndKeepsNothing) {
   EXPECT_EQ(dev_port_init(obj, &c), DEV_PORT_BAD_ARGUMENT);
   EXPECT_EQ(static_cast<vn::serdes_obj*>(obj)->serdes_profile, 0u);
   c.word4 = 1;
+  c.lane = nullptr;
+  EXPECT_EQ(dev_port_init(obj, &c), DEV_PORT_BAD_ARGUMENT) << "no lane to read";
+  c.lane = &lane;
   c.profile = nullptr;
   EXPECT_EQ(dev_port_init(obj, &c), DEV_PORT_OK);
   EXPECT_EQ(static_cast<vn::serdes_obj*>(obj)->serdes_profile, 0u);
