@@ -1,10 +1,11 @@
 // The ASIC-level entry points of the VK port-object library (libserdes_VK)
 // that the host calls by name: the SerDes bring-up of an ASIC, the clock
 // initialisations and MAC disables that VK leaves empty, the temperature
-// sensor count, the NIF statistics memories and the NIF counter widths.
-// Every name here is an export of libserdes_VK.
+// sensor count and the NIF statistics memories (the NIF counter widths are
+// the common body's). Every name here is an export of libserdes_VK.
 #pragma once
 #include "dev_asic.h"
+#include "dev_asic_stats.h"
 #include "zemra_types.h"
 
 #ifdef __cplusplus
@@ -29,8 +30,6 @@ u32 dev_asic_temp_get_num_sensors(u32 asic, u8* count);
 // Zero-fills the NIF statistics memories of the ASIC a platform handle names:
 // a port status, 3 when the handle names no ASIC.
 u32 dev_asic_tev_nif_nru_init(u32 handle);
-// Width in bits of NIF statistics counter id 1..95; 0 for another id.
-u32 dev_asic_read_nif_stats_width(u32 asic, u32 counter_id);
 
 #ifdef __cplusplus
 }

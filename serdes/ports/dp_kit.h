@@ -152,6 +152,22 @@ u32 release(void* obj) {
 // ---------------------------------------------------------------------------
 // Commands
 
+// A command as a type's command slot reads it: the object, the request's
+// input, and its status word (written only when the request has one).
+template <typename Record>
+struct cmd_request {
+  Record& obj;
+  void* in;
+  u32* out;
+  void answer(u32 v) const {
+    if (out) *out = v;
+  }
+  template <typename T>
+  T* input() const {
+    return static_cast<T*>(in);
+  }
+};
+
 // One command code of a type: its operation and whether it reads an input or
 // writes an output (a request without them is refused with 2).
 template <typename Record>

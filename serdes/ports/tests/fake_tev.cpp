@@ -13,6 +13,7 @@
 #include "tev/ports.h"
 #include "tev/queueing.h"
 #include "tev/queueing_stats.h"
+#include "tev/sli_host.h"
 #include "tev/stacking.h"
 #include "tev/stats.h"
 
@@ -144,6 +145,54 @@ R invoke(const char* name, A... a) {
 // Core.
 TEV_FAKE(0, tev_is_macsec_supported_asic_variant)
 TEV_FAKE(3, tev_i2c_remap_clk_override)
+// VN: SLI global set-up and clock slice (host-supplied), NIF clock slices,
+// DFE and channel tables, KVRN MAC and PMA resets, the autonegotiation show.
+TEV_FAKE(3, tev_sli_mac_pcs_slave_reset_all)
+TEV_FAKE(3, tev_sli_mac_pcs_logic_reset_all)
+TEV_FAKE(1, tev_sli_serdes_toggle_macro_control)
+TEV_FAKE(1, tev_sli_serdes_dfe_disable)
+TEV_FAKE(1, tev_sli_serdes_dfe_enable)
+TEV_FAKE(2, tev_global_macro_init_sli_cs)
+TEV_FAKE(2, tev_sli_kvrn_mac_rx_en_all)
+TEV_FAKE(2, tev_sli_kvrn_mac_tx_en_all)
+TEV_FAKE(1, tev_nif_serdes_toggle_macro_control)
+TEV_FAKE(1, tev_nif_serdes_dfe_disable)
+TEV_FAKE(1, tev_nif_serdes_dfe_enable)
+TEV_FAKE(1, tev_nif_oci_cs1_powerdown)
+TEV_FAKE(5, tev_global_macro_init_nif_cs)
+TEV_FAKE(2, tev_nif_kvrn_mac_rx_en_all)
+TEV_FAKE(5, tev_nif_serdes_channel_init)
+TEV_FAKE(4, tev_nif_set_pma_rate_OSMII)
+TEV_FAKE(4, tev_nif_kvrn_tx_logic_reset)
+TEV_FAKE(4, tev_nif_kvrn_rx_logic_reset)
+TEV_FAKE(4, tev_nif_mac_tx_rx_en)
+TEV_FAKE(5, tev_nif_pma_control_reset)
+TEV_FAKE(4, tev_nif_oci_tx_portmap_set)
+TEV_FAKE(4, tev_nif_set_pma_mgig)
+TEV_FAKE(4, tev_nif_mac_pcs_tx_rx_reset)
+TEV_FAKE(4, tev_nif_kvrn_mac_tx_rx_enable)
+TEV_FAKE(4, tev_nif_mac_hard_reset_XFI)
+TEV_FAKE(4, tev_nif_mac_hard_reset_OSGMII)
+TEV_FAKE(4, tev_nif_kvrn_top_port_ge_mode)
+TEV_FAKE(4, tev_nif_kvrn_mac_hard_reset)
+TEV_FAKE(4, tev_nif_kvrn_mac_logic_reset)
+TEV_FAKE(3, tev_nif_mac_control_port_set_IPG_SGMII)
+TEV_FAKE(3, tev_nif_mac_control_port_set_IPG_XFI)
+TEV_FAKE(3, tev_nif_mac_tx_rx_XFI_reset)
+TEV_FAKE(3, tev_nif_mac_mgig_hw_autoneg_enable)
+TEV_FAKE(7, tev_nif_autonegstatus_adv_ack)
+TEV_FAKE(7, tev_nif_autonegstatus_link_speed)
+TEV_FAKE(7, tev_nif_autonegstatus_neg_complete)
+TEV_FAKE(7, tev_nif_autonegstatus_neg_status)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_ack)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_full_duplex)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_half_duplex)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_nxt_page)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_pause)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_rmt_flt)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_reserved2)
+TEV_FAKE(7, tev_nif_autonegstatus_partner_reserved3)
+TEV_FAKE(7, tev_nif_autonegstatus_rx_conf_idle)
 // NIF statistics memories and counter widths.
 TEV_FAKE(1, tev_nif_nru_init)
 #define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) TEV_FAKE(1, width)

@@ -1,16 +1,13 @@
 // ASIC-level entry points: the host's SerDes bring-up of one ASIC, the block
-// initialisations VK leaves empty, the temperature sensor count, the NIF
-// statistics memories and the NIF counter widths.
+// initialisations VK leaves empty, the temperature sensor count and the NIF
+// statistics memories.
 #include "dev_asic_entry.h"
-
-#include <iterator>
 
 #include "dev_asic.h"
 #include "dp_kit.h"
 #include "platformapi.h"
 #include "tev/core.h"
 #include "tev/ports.h"
-#include "tev/stats.h"
 #include "tolv_config.h"
 
 namespace {
@@ -21,8 +18,7 @@ namespace {
   X(MSG_GLOBAL_FAILED, "Error:ASIC Global serdes Init failed for asic %d")      \
   X(MSG_CLK_FAILED, "Error:ASIC NIF/SLI serdes clk Init failed for asic %d")    \
   X(MSG_CLK_DONE, "NOTICE:ASIC NIF/SLI serdes clk Init SUCCESS for asic %d")    \
-  X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")             \
-  X(MSG_BAD_COUNTER, "Error:Stats type = %d is invalid")
+  X(MSG_NRU_FAILED, "Error:TEV MEM init failed for ASIC %d Failed")
 VTLOG_MESSAGES(asic_msgs, ASIC_MSGS)
 
 // The bring-up steps in order, each with the message of its failure.
@@ -48,18 +44,6 @@ const i2c_clock_row kI2cClockBoards[] = {
     {tolv_config_is_kordancr_board_id, 8, 11},
     {tolv_config_is_pilvoxcr_board_id, 6, 6},
 };
-
-// The width getter of each NIF counter id, id 1 first: the rows stand in
-// counter-id order.
-using width_getter = u32 (*)(u32 asic);
-const width_getter kWidthGetters[] = {
-#define TEV_SM_NIF_COUNTER(reader, width, memory, unsplit_memory, field) width,
-#define TEV_SM_SIF_COUNTER(reader, width, reg, field, walk)
-#include "tev/sm_counters.def"
-#undef TEV_SM_NIF_COUNTER
-#undef TEV_SM_SIF_COUNTER
-};
-static_assert(std::size(kWidthGetters) == 95, "NIF counter ids 1 to 95");
 
 }  // namespace
 
@@ -104,14 +88,6 @@ u32 dev_asic_tev_nif_nru_init(u32 handle) {
   u32 asic = 0;
   if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
   return dp::mapped(tev_nif_nru_init(asic), asic_msgs, MSG_NRU_FAILED, asic);
-}
-
-u32 dev_asic_read_nif_stats_width(u32 asic, u32 counter_id) {
-  if (counter_id < 1 || counter_id > std::size(kWidthGetters)) {
-    dp::trace(asic_msgs, MSG_BAD_COUNTER, counter_id);
-    return 0;
-  }
-  return kWidthGetters[counter_id - 1](asic);
 }
 
 }  // extern "C"

@@ -383,29 +383,18 @@ u32 serdes_start(void* obj) {
 // Commands
 
 // A command's view: the object, the request's input and out word.
-struct request {
-  dev_port_serdes_rec& s;
-  void* in;
-  u32* out;
-  void answer(u32 v) const {
-    if (out) *out = v;
-  }
-  template <typename T>
-  T* input() const {
-    return static_cast<T*>(in);
-  }
-};
+using request = dp::cmd_request<dev_port_serdes_rec>;
 
 u32 intf_of(const dev_port_serdes_rec& s) {
   return s.port_kind == nif::kOciPortKind ? u32{DEV_SERDES_OCI} : u32{DEV_SERDES_NIF};
 }
 u32 speed_of(const dev_port_serdes_rec& s) { return nif::mode_of(s.port_mode).speed_code; }
 
-u32 cmd_start(const request& r) { return dev_port_start(&r.s); }
+u32 cmd_start(const request& r) { return dev_port_start(&r.obj); }
 
 // The receive-tuning wait: the status word is reached through the input.
 u32 cmd_tune_wait(const request& r) {
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   const dev_port_mac_rec* mac = mac_partner(s);
   u32* const* holder = r.input<u32* const>();
   if (!mac || !holder || !*holder) {
@@ -432,7 +421,7 @@ u32 cmd_tune_wait(const request& r) {
 
 // New board SI values, applied to each lane of the port.
 u32 cmd_board_si(const request& r) {
-  dev_port_serdes_rec& s = r.s;
+  dev_port_serdes_rec& s = r.obj;
   if (sd::in_set(s.profile, nif::kBoardTableProfiles)) {
     dp::trace(serdes_msgs, MSG_NO_SI_UPDATE, s.lane);
     return DEV_PORT_OK;
@@ -455,7 +444,7 @@ u32 cmd_board_si(const request& r) {
 // without an OCI partner.
 template <typename Op>
 u32 oci_request(const request& r, unsigned refused, Op op) {
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   const dev_port_mac_rec* mac = mac_partner(s);
   if (!mac) {
     dp::trace(serdes_msgs, MSG_NO_CLIENT, s.asic, u32{s.core}, s.lane);
@@ -473,24 +462,24 @@ u32 oci_request(const request& r, unsigned refused, Op op) {
 }
 u32 cmd_oci_control(const request& r) {
   return oci_request(r, MSG_BAD_OCI_CONTROL, [&](const dev_port_mac_rec& mac) {
-    return dev_port_oci_control_config(r.s.asic, r.s.core, mac.mac_port,
+    return dev_port_oci_control_config(r.obj.asic, r.obj.core, mac.mac_port,
                                        r.input<const dev_port_oci_ctl_req>());
   });
 }
 u32 cmd_oci_portmap(const request& r) {
   return oci_request(r, MSG_BAD_OCI_PORTMAP, [&](const dev_port_mac_rec&) {
-    return dev_port_oci_tx_portmap_set(r.s.asic, r.s.core, r.input<const dev_port_oci_portmap_req>());
+    return dev_port_oci_tx_portmap_set(r.obj.asic, r.obj.core, r.input<const dev_port_oci_portmap_req>());
   });
 }
 
 u32 cmd_profile(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
-  r.s.profile = *r.input<const u32>();
+  r.obj.profile = *r.input<const u32>();
   return DEV_PORT_OK;
 }
 
 u32 cmd_oci_post_init(const request& r) {
-  dp::trace(serdes_msgs, MSG_NO_POST_INIT, r.s.asic, u32{r.s.core}, r.s.lane);
+  dp::trace(serdes_msgs, MSG_NO_POST_INIT, r.obj.asic, u32{r.obj.core}, r.obj.lane);
   r.answer(DEV_PORT_BAD_ARGUMENT);
   return DEV_PORT_OK;
 }
@@ -500,7 +489,7 @@ u32 cmd_show(const request& r) {
     dp::trace(serdes_msgs, MSG_NO_FILENAME);
     return DEV_PORT_OK;
   }
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   return dev_serdes_vendor_show_serdes_info(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
                                             r.input<char>());
 }
@@ -508,23 +497,23 @@ u32 cmd_show(const request& r) {
 template <u32 Start>
 u32 cmd_prbs(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   return dev_serdes_vendor_start_prbs(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
                                       *r.input<const u32>(), Start);
 }
 u32 cmd_prbs_counters(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   return dev_serdes_vendor_show_prbs_counters(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
                                               r.input<u32>());
 }
 u32 cmd_prbs_clear(const request& r) {
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   return dev_serdes_vendor_clear_prbs_counters(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF);
 }
 
 u32 cmd_get_si(const request& r) {
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   dp::trace(serdes_msgs, MSG_SI_VALUES, s.asic, u32{s.core}, s.lane, s.port_mode, s.port_type);
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
   const u32 st = dev_serdes_vendor_get_serdes_si_values(s.profile, s.asic, s.core, s.lane, intf_of(s),
@@ -537,7 +526,7 @@ u32 cmd_get_si(const request& r) {
 // caller's array: pre1, main, post1, pre2, post2.
 u32 cmd_training_params(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   rudiru_si_tx_entry entry{};
   dev_serdes_vendor_get_rx_training_params(&entry, 0, speed_of(s));
   static constexpr u8 kFields[] = {5, 8, 6, 3, 7};  // pre1, main, post1, pre2, post2
@@ -555,20 +544,20 @@ struct reg_request {
 u32 cmd_write_reg(const request& r) {
   const auto* q = r.input<const reg_request>();
   if (!q || !q->value) return DEV_PORT_BAD_ARGUMENT;
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   return rudiru_write_reg(s.profile, DEV_SERDES_NIF, s.asic, s.core, static_cast<u16>(s.lane), q->reg,
                           *q->value);
 }
 u32 cmd_read_reg(const request& r) {
   const auto* q = r.input<const reg_request>();
   if (!q || !q->value) return DEV_PORT_BAD_ARGUMENT;
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   return rudiru_read_reg(s.profile, DEV_SERDES_NIF, s.asic, s.core, static_cast<u16>(s.lane), q->reg,
                          q->value);
 }
 
 u32 cmd_program_again(const request& r) {
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   u8* programmed = programmed_flag(s.asic, s.core, s.lane);
   if (!programmed) return DEV_PORT_BAD_ARGUMENT;
   *programmed = 0;
@@ -578,7 +567,7 @@ u32 cmd_program_again(const request& r) {
 
 u32 cmd_set_si(const request& r) {
   if (!r.in) return DEV_PORT_BAD_ARGUMENT;
-  const dev_port_serdes_rec& s = r.s;
+  const dev_port_serdes_rec& s = r.obj;
   const u32 st = dev_serdes_vendor_set_serdes_si_values(s.profile, s.asic, s.core, s.lane, DEV_SERDES_NIF,
                                                         speed_of(s), r.input<dev_port_si_params>());
   r.answer(st);

@@ -1,0 +1,137 @@
+// Network ports of libserdes_VN brought up the way the host brings them up,
+// over the VN driver on the register simulator (the stack-link and OCI
+// operations from this program, as a VN host supplies them), on the
+// virtual clock: the NIF clock slices, the channel of each port, the MAC
+// and PMA state after the start and after the link-up.
+#include <deque>
+
+#include "dev_port_nif.h"
+#include "loaded_ports.h"
+#include "platformapi.h"
+#include "regdb_families.h"
+#include "regdb_ids.h"
+#include "vtlog_capture.h"
+#include "zemsim_test.h"
+#include "ztime_test.h"
+
+namespace {
+
+constexpr u32 kDfeOn = 0x1820, kDfeOff = 0x1920;
+
+class VnPortsOnSim : public LoadedPorts {
+ protected:
+  static void SetUpTestSuite() { load("VN"); }
+  void SetUp() override {
+    ASSERT_NE(serdes, nullptr);
+    zemsim_test::reset();
+    vtlog_clear();
+  }
+  template <typename F>
+  static F op(const char* name) {
+    return fn<F>(name);
+  }
+  static u32 get(const kel_field_ref& f, u32 entry = 0) {
+    u32 v = 0xDEADBEEF;
+    EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                        f.id, 4, &v),
+              ERR_ASIC_SW_OK);
+    return v;
+  }
+  static u32 pma_rate(u32 lane) {
+    u32 v = 0xDEADBEEF;
+    EXPECT_EQ(op<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &v, 0, 0), ERR_ASIC_SW_OK);
+    return v;
+  }
+  static u32 dfe() { return get(fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_N[0]); }
+  // A MAC object and its SerDes object for MAC port mac on lane `lane`.
+  struct port_pair {
+    void* mac = nullptr;
+    void* serdes = nullptr;
+  };
+  port_pair make_port(u32 mac, u32 lane, u32 mode) {
+    port_pair p;
+    const dev_port_create_req mac_req{DEV_PORT_TYPE_MAC, reinterpret_cast<uintptr_t>(&handle_)};
+    const dev_port_create_req serdes_req{DEV_PORT_TYPE_SERDES, reinterpret_cast<uintptr_t>(&handle_)};
+    auto create = fn<decltype(&dev_port_create)>("dev_port_create");
+    EXPECT_EQ(create(&p.mac, &mac_req), DEV_PORT_OK);
+    EXPECT_EQ(create(&p.serdes, &serdes_req), DEV_PORT_OK);
+    fn<decltype(&dev_port_mac_serdes_link)>("dev_port_mac_serdes_link")(p.mac, p.serdes);
+    dev_port_mac_cfg mc{};
+    mc.word[1] = mac;
+    mc.word[8] = mode;
+    mc.word[18] = lane;
+    lanes_.push_back(lane);
+    dev_port_serdes_cfg sc{};
+    sc.word4 = 1;
+    sc.lane = &lanes_.back();
+    sc.port_mode = mode;
+    auto init = fn<decltype(&dev_port_init)>("dev_port_init");
+    EXPECT_EQ(init(p.mac, &mc), DEV_PORT_OK);
+    EXPECT_EQ(init(p.serdes, &sc), DEV_PORT_OK);
+    return p;
+  }
+  static void release(port_pair& p) {
+    auto cleanup = fn<decltype(&dev_port_cleanup)>("dev_port_cleanup");
+    cleanup(&p.mac);
+    cleanup(&p.serdes);
+  }
+  VirtualClock clock;
+  u32 handle_ = PLATFORM_ASIC_HANDLE_BASE;
+  std::deque<u32> lanes_;
+};
+
+TEST_F(VnPortsOnSim, SgmiiAndXfiPortsComeUp) {
+  // The ASIC-level set-up the host runs first.
+  EXPECT_EQ(op<u32 (*)(u32)>("dev_asic_global_init")(handle_), DEV_PORT_OK);
+  EXPECT_EQ(op<u32 (*)(u32)>("dev_asic_sli_clock_init")(handle_), DEV_PORT_OK);
+  EXPECT_EQ(op<u32 (*)(u32)>("dev_asic_nif_kvrn_mac_rx_disable")(handle_), DEV_PORT_OK);
+
+  // (MAC port, lane, mode): an SGMII and an XFI port
+  const struct { u32 mac, lane, mode; } rows[] = {{1, 1, 8}, {4, 4, 10}};
+  u32 started_rate[2] = {};
+  for (size_t i = 0; i < 2; ++i) {
+    port_pair p = make_port(rows[i].mac, rows[i].lane, rows[i].mode);
+    auto start = fn<decltype(&dev_port_start)>("dev_port_start");
+    EXPECT_EQ(start(p.serdes), DEV_PORT_OK) << vtlog_dump();
+    EXPECT_EQ(start(p.mac), DEV_PORT_OK) << vtlog_dump();
+    EXPECT_EQ(dfe(), kDfeOff) << "off between start and link-up";
+    EXPECT_EQ(get(fld::NifMacControl_transmitEn, rows[i].mac), 0u);
+    started_rate[i] = pma_rate(rows[i].lane);
+    EXPECT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(p.mac), DEV_PORT_OK) << vtlog_dump();
+    EXPECT_EQ(get(fld::NifMacControl_transmitEn, rows[i].mac), 1u) << rows[i].mode;
+    EXPECT_EQ(get(fld::NifMacControl_receiveEn, rows[i].mac), 1u) << rows[i].mode;
+    EXPECT_EQ(pma_rate(rows[i].lane), started_rate[i]) << "the link-up sets the rate of the mode again";
+    EXPECT_EQ(dfe(), kDfeOn);
+    release(p);
+  }
+  EXPECT_NE(started_rate[0], started_rate[1]) << "SGMII and XFI rates differ";
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:Setting Zemra V NIF clock successful!\n")) << vtlog_dump();
+  EXPECT_EQ(vtlog_count(VTLOG_DEBUG, "DBG:Setting Zemra V NIF clock successful!"), 1u)
+      << "once per ASIC and core";
+}
+
+TEST_F(VnPortsOnSim, OverrideTableReplacesItsEntryOnTheChannel) {
+  port_pair p = make_port(2, 2, 11);
+  serdes_reg_setting overrides[] = {{1, 0x5400, 0xFFFF, 7}, {0xDEADBEEF, 0, 0, 0}};
+  dev_port_cmd_req req{81, overrides, nullptr};
+  EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(p.serdes, &req), DEV_PORT_OK);
+  zemsim_test::enable_log();
+  zemsim_test::clear_log();
+  EXPECT_EQ(fn<decltype(&dev_port_start)>("dev_port_start")(p.serdes), DEV_PORT_OK) << vtlog_dump();
+  // Channel register 1 takes the override's value where the XFI table has
+  // 0x4400 (later entries of the table only mask bits of it).
+  const kel_field_ref r1 = fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_N[1];
+  u32 a = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, r1.reg, &a), ERR_ASIC_SW_OK);
+  u32 first = 0;
+  for (const ZemsimAccess& w : zemsim_test::logged_writes()) {
+    if (w.address < a || w.address >= a + 256) continue;
+    for (u32 half : {w.value & 0xFFFF, w.value >> 16})
+      if (!first && (half == 0x5400 || half == 0x4400)) first = half;
+  }
+  EXPECT_EQ(first, 0x5400u);
+  zemsim_test::enable_log(false);
+  release(p);
+}
+
+}  // namespace

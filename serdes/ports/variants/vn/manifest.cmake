@@ -1,0 +1,11 @@
+# libserdes_VN: the common body and the variant's own sources (ASIC-level
+# entry points and the network-port objects over its own clock-slice and
+# channel tables). No SerDes-kit layer: it links the board configuration only.
+serdes_variant(VN
+  SOURCES
+    variant.cpp
+    asic_global.cpp
+    nif_serdes.cpp
+    nif_mac.cpp
+  LIBS tolv_config
+  EXPORTS serdes.exports)
