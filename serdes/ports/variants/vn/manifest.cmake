@@ -7,5 +7,6 @@ serdes_variant(VN
     asic_global.cpp
     nif_serdes.cpp
     nif_mac.cpp
+    sif_command_vn.cpp
   LIBS tolv_config
   EXPORTS serdes.exports)
