@@ -6,5 +6,9 @@ serdes_variant(ORVEN
     variant.cpp
     pellan_core.cpp
     pellan_nif.cpp
+    nif_modes_orven.cpp
+    nif_mac_orven.cpp
+    nug_orven.cpp
+    nif_serdes_orven.cpp
   LIBS tolv_config
   EXPORTS serdes.exports)
