@@ -17,8 +17,8 @@ extern "C" {
 // What the port-object head's identity words hold for a MAC object.
 enum {
   ORVEN_MAC_ASIC = 0,
-  ORVEN_MAC_PORT = 1,  // NUG ports: NUG instance in bits 5-12, MAC index in bits 0-4
-  ORVEN_MAC_CORE = 2,  // low byte
+  ORVEN_MAC_PORT = 1,       // NUG ports: NUG instance in bits 5-12, MAC index in bits 0-4
+  ORVEN_MAC_CORE = 2,       // low byte
   ORVEN_MAC_INTF_TYPE = 3,  // 2: OCI-interface port
   ORVEN_MAC_DUPLEX = 4,
   ORVEN_MAC_SPEED = 5,

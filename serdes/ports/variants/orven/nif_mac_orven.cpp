@@ -141,7 +141,11 @@ struct mac_port {
 };
 
 mac_port port_of(dev_port_orven_mac_rec& m, const dev_port_orven_serdes_rec& s) {
-  return {m, orven::mode_of(orven::mode(m)), orven::asic(m), orven::core(m), orven::mac_port(m),
+  return {m,
+          orven::mode_of(orven::mode(m)),
+          orven::asic(m),
+          orven::core(m),
+          orven::mac_port(m),
           orven::lane(s) & 0xffff};
 }
 
@@ -303,8 +307,9 @@ u32 buffer_slice(const mac_port& p) {
   for (const slice_step& s : kSliceSteps) {
     if (st != DEV_PORT_OK) break;
     const bool ctl4 = slice < kCtl4Slices;
-    slice_op op = s.op ? s.op
-                       : (ctl4 ? tev_nif_set_mac_buf_ctrl4_crc_wrr_weight : tev_nif_set_mac_buf_ctrl5_crc_wrr_weight);
+    slice_op op =
+        s.op ? s.op
+             : (ctl4 ? tev_nif_set_mac_buf_ctrl4_crc_wrr_weight : tev_nif_set_mac_buf_ctrl5_crc_wrr_weight);
     const unsigned failed = s.op ? s.failed : (ctl4 ? MSG_BUF_CRC4 : MSG_BUF_CRC5);
     const u32 at = (s.op || ctl4) ? slice : slice - kCtl4Slices;
     st = dp::mapped(op(p.asic, p.core, 0, 0, s.value(b), at), mac_msgs, failed, p.mac, p.lane, p.core);

@@ -11,48 +11,50 @@
 extern "C" {
 __attribute__((weak)) u32 dev_serdes_pellan_nif_show_serdes_info(u32 profile, u32 asic, u32 core, u32 serdes,
                                                                  char* file_name);
-__attribute__((weak)) u32 dev_serdes_vendor_start_prbs(u32 profile, u32 asic, u32 core, u32 serdes, u32 unused,
-                                                       u32 mode, u32 enable);
+__attribute__((weak)) u32 dev_serdes_vendor_start_prbs(u32 profile, u32 asic, u32 core, u32 serdes,
+                                                       u32 unused, u32 mode, u32 enable);
 __attribute__((weak)) u32 dev_serdes_vendor_show_prbs_counters(u32 profile, u32 asic, u32 core, u32 serdes,
                                                                u32 unused, u32* result);
 __attribute__((weak)) u32 dev_serdes_vendor_clear_prbs_counters(u32 profile, u32 asic, u32 core, u32 serdes);
 __attribute__((weak)) u32 dev_serdes_orven_vendor_get_serdes_si_values(u32 profile, u32 asic, u32 core,
                                                                        u32 serdes, u32 unused, void* out);
-__attribute__((weak)) u32 dev_serdes_pellan_nif_write_reg(u32 profile, u32 asic, u32 core, u32 serdes, u32 reg,
-                                                          u32 value);
+__attribute__((weak)) u32 dev_serdes_pellan_nif_write_reg(u32 profile, u32 asic, u32 core, u32 serdes,
+                                                          u32 reg, u32 value);
 __attribute__((weak)) u32 dev_serdes_pellan_nif_read_reg(u32 profile, u32 asic, u32 core, u32 serdes, u32 reg,
                                                          u32* value);
 }
 
 namespace {
 
-#define SERDES_MSGS(X)                                                                                        \
-  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                       \
-  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                        \
-  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                          \
-  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                          \
-  X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")                      \
-  X(MSG_SPEED_FAILED, "DBG:Pellans lane speed failed status :%d")                                             \
-  X(MSG_GE_START, "NOTICE:Serdes start serdes_idx:%d Speed: %d port_mode:%d ")                                \
-  X(MSG_GE_NOT_VALID, "Error:serdes_start: Serdes Lane rxsignal is not validasic %d serdes %d rc %d")        \
-  X(MSG_GE_VALID, "Error:Serdes Start:Pellan Lane rx signal is validasic %d serdes %d")                       \
-  X(MSG_NUG_START, "NOTICE:Serdes start xfi serdes_idx:%d Speed: %d port_mode:%d ")                           \
-  X(MSG_INVALID_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                            \
-  X(MSG_BAD_MODE, "Error:serdes_start: invalid port_mode %d asic %d serdes %d rc %d")                         \
-  X(MSG_NUG_SPEED, "DBG:Pellans Serdes Index:%d Speed: %d portid:%d ")                                        \
-  X(MSG_MAC_TX, "Error:Failed to deassert mac tx lane reset: portmode %d asic %d serdes %d")                  \
-  X(MSG_PCS_TX, "Error:Failed to deassert nug pcs tx lane reset: portmode %d asic %d serdes %d rc %d")        \
-  X(MSG_PMA_TX, "Error:Failed to assert pma tx lane reset: portmode %d asic %d serdes %d rc %d")              \
-  X(MSG_NUG_NOT_VALID, "Error:serdes_start:Serdes rx signal is not validasic %d serdes %d rc %d")             \
-  X(MSG_NUG_VALID, "Error:serdes_start: Serdes rx signal is validasic %d serdes %d rc %d")                    \
-  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                                 \
-  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                                 \
-  X(MSG_LANE_STATUS, "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d CORE %d, Port Mode %d Serdes Id %d rc %d") \
-  X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                         \
-  X(MSG_SI_VALUES, "NOTICE:DEV_PORT_CMD_GET_SERDES_SI_VALUES: for ASIC %d, Core %d, serdes %d, oper_mode %d")
+#define SERDES_MSGS(X)                                                                                     \
+  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                    \
+  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                     \
+  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                       \
+  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                       \
+  X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")                   \
+  X(MSG_SPEED_FAILED, "DBG:Pellans lane speed failed status :%d")                                          \
+  X(MSG_GE_START, "NOTICE:Serdes start serdes_idx:%d Speed: %d port_mode:%d ")                             \
+  X(MSG_GE_NOT_VALID, "Error:serdes_start: Serdes Lane rxsignal is not validasic %d serdes %d rc %d")      \
+  X(MSG_GE_VALID, "Error:Serdes Start:Pellan Lane rx signal is validasic %d serdes %d")                    \
+  X(MSG_NUG_START, "NOTICE:Serdes start xfi serdes_idx:%d Speed: %d port_mode:%d ")                        \
+  X(MSG_INVALID_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                         \
+  X(MSG_BAD_MODE, "Error:serdes_start: invalid port_mode %d asic %d serdes %d rc %d")                      \
+  X(MSG_NUG_SPEED, "DBG:Pellans Serdes Index:%d Speed: %d portid:%d ")                                     \
+  X(MSG_MAC_TX, "Error:Failed to deassert mac tx lane reset: portmode %d asic %d serdes %d")               \
+  X(MSG_PCS_TX, "Error:Failed to deassert nug pcs tx lane reset: portmode %d asic %d serdes %d rc %d")     \
+  X(MSG_PMA_TX, "Error:Failed to assert pma tx lane reset: portmode %d asic %d serdes %d rc %d")           \
+  X(MSG_NUG_NOT_VALID, "Error:serdes_start:Serdes rx signal is not validasic %d serdes %d rc %d")          \
+  X(MSG_NUG_VALID, "Error:serdes_start: Serdes rx signal is validasic %d serdes %d rc %d")                 \
+  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                              \
+  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                              \
+  X(MSG_LANE_STATUS,                                                                                       \
+    "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d CORE %d, Port Mode %d Serdes Id %d rc %d")           \
+  X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                      \
+  X(MSG_SI_VALUES, "NOTICE:DEV_PORT_CMD_GET_SERDES_SI_VALUES: for ASIC %d, Core %d, serdes %d, oper_mode " \
+                   "%d")
 VTLOG_MESSAGES(serdes_msgs, SERDES_MSGS)
 
-constexpr u32 kAsics = 6;      // ASIC numbers the bring-up knows
+constexpr u32 kAsics = 6;  // ASIC numbers the bring-up knows
 constexpr u32 kCores = 2;
 constexpr u32 kNifLanes = 10;  // lane positions in use
 constexpr u32 kSettleMs = 1000;
@@ -88,7 +90,9 @@ bool has_slot(const dev_port_orven_serdes_rec& s) {
   dp::trace(serdes_msgs, MSG_NO_FLAG, orven::asic(s), orven::core(s), orven::lane(s));
   return false;
 }
-u8& brought_up(const dev_port_orven_serdes_rec& s) { return g_flags.brought_up[orven::asic(s)][orven::core(s)]; }
+u8& brought_up(const dev_port_orven_serdes_rec& s) {
+  return g_flags.brought_up[orven::asic(s)][orven::core(s)];
+}
 u8& lane_started(const dev_port_orven_serdes_rec& s) {
   return g_flags.lane_started[orven::asic(s)][orven::core(s)][orven::lane(s)];
 }
@@ -277,9 +281,9 @@ struct command {
   u32 (*op)(const request&);
 };
 const command kCommands[] = {
-    {11, cmd_lane_status},     {176, cmd_show},       {185, cmd_prbs<1>},    {186, cmd_prbs<0>},
-    {187, cmd_prbs_counters},  {188, cmd_prbs_clear}, {189, cmd_si_values}, {194, cmd_write_reg},
-    {195, cmd_read_reg},
+    {11, cmd_lane_status}, {176, cmd_show},          {185, cmd_prbs<1>},
+    {186, cmd_prbs<0>},    {187, cmd_prbs_counters}, {188, cmd_prbs_clear},
+    {189, cmd_si_values},  {194, cmd_write_reg},     {195, cmd_read_reg},
 };
 
 u32 serdes_command(void* obj, dev_port_cmd_req* req) {

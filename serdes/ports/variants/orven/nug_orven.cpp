@@ -55,8 +55,14 @@ struct nug_port {
 };
 
 nug_port port_of(dev_port_orven_mac_rec& m, const dev_port_orven_serdes_rec& s) {
-  return {m,           s, orven::asic(m), orven::core(m), m.nug_index, orven::lane_in_nug(orven::lane(s)),
-          orven::mac_port(m), orven::mode(m)};
+  return {m,
+          s,
+          orven::asic(m),
+          orven::core(m),
+          m.nug_index,
+          orven::lane_in_nug(orven::lane(s)),
+          orven::mac_port(m),
+          orven::mode(m)};
 }
 
 // The NUG mode of a port-object mode, or the message and false.

@@ -29,8 +29,8 @@ constexpr u32 kSpeed62 = 62;      // speed code with its own mode-11 handling
 constexpr u32 kProfileBrenn = 8;  // SerDes profile of brenn boards
 
 enum mode_flag : u16 {
-  kNif = 1u << 0,          // the NIF GE MAC (OSGMII, QSGMII, SGMII, USGMII)
-  kSelectsLane = 1u << 1,  // start takes the lane for the NIF
+  kNif = 1u << 0,           // the NIF GE MAC (OSGMII, QSGMII, SGMII, USGMII)
+  kSelectsLane = 1u << 1,   // start takes the lane for the NIF
   kUsgmiiExtras = 1u << 2,  // start: scrambler, transmit IPG and FIFO depth after the rate
   kStopAutoneg = 1u << 3,
   kLoopbackGuard = 1u << 4,  // stop guards the auto-negotiation with a PCS loopback
