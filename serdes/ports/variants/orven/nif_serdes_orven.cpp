@@ -26,32 +26,33 @@ __attribute__((weak)) u32 dev_serdes_pellan_nif_read_reg(u32 profile, u32 asic, 
 
 namespace {
 
-#define SERDES_MSGS(X)                                                                                     \
-  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                    \
-  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                     \
-  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                       \
-  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                       \
-  X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")                   \
-  X(MSG_SPEED_FAILED, "DBG:Pellans lane speed failed status :%d")                                          \
-  X(MSG_GE_START, "NOTICE:Serdes start serdes_idx:%d Speed: %d port_mode:%d ")                             \
-  X(MSG_GE_NOT_VALID, "Error:serdes_start: Serdes Lane rxsignal is not validasic %d serdes %d rc %d")      \
-  X(MSG_GE_VALID, "Error:Serdes Start:Pellan Lane rx signal is validasic %d serdes %d")                    \
-  X(MSG_NUG_START, "NOTICE:Serdes start xfi serdes_idx:%d Speed: %d port_mode:%d ")                        \
-  X(MSG_INVALID_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                         \
-  X(MSG_BAD_MODE, "Error:serdes_start: invalid port_mode %d asic %d serdes %d rc %d")                      \
-  X(MSG_NUG_SPEED, "DBG:Pellans Serdes Index:%d Speed: %d portid:%d ")                                     \
-  X(MSG_MAC_TX, "Error:Failed to deassert mac tx lane reset: portmode %d asic %d serdes %d")               \
-  X(MSG_PCS_TX, "Error:Failed to deassert nug pcs tx lane reset: portmode %d asic %d serdes %d rc %d")     \
-  X(MSG_PMA_TX, "Error:Failed to assert pma tx lane reset: portmode %d asic %d serdes %d rc %d")           \
-  X(MSG_NUG_NOT_VALID, "Error:serdes_start:Serdes rx signal is not validasic %d serdes %d rc %d")          \
-  X(MSG_NUG_VALID, "Error:serdes_start: Serdes rx signal is validasic %d serdes %d rc %d")                 \
-  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                              \
-  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                              \
-  X(MSG_LANE_STATUS,                                                                                       \
-    "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d CORE %d, Port Mode %d Serdes Id %d rc %d")           \
-  X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                      \
-  X(MSG_SI_VALUES, "NOTICE:DEV_PORT_CMD_GET_SERDES_SI_VALUES: for ASIC %d, Core %d, serdes %d, oper_mode " \
-                   "%d")
+#define SERDES_MSGS(X)                                                                                 \
+  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                \
+  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                 \
+  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                   \
+  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                   \
+  X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")               \
+  X(MSG_SPEED_FAILED, "DBG:Pellans lane speed failed status :%d")                                      \
+  X(MSG_GE_START, "NOTICE:Serdes start serdes_idx:%d Speed: %d port_mode:%d ")                         \
+  X(MSG_GE_NOT_VALID, "Error:serdes_start: Serdes Lane rxsignal is not validasic %d serdes %d rc %d")  \
+  X(MSG_GE_VALID, "Error:Serdes Start:Pellan Lane rx signal is validasic %d serdes %d")                \
+  X(MSG_NUG_START, "NOTICE:Serdes start xfi serdes_idx:%d Speed: %d port_mode:%d ")                    \
+  X(MSG_INVALID_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                     \
+  X(MSG_BAD_MODE, "Error:serdes_start: invalid port_mode %d asic %d serdes %d rc %d")                  \
+  X(MSG_NUG_SPEED, "DBG:Pellans Serdes Index:%d Speed: %d portid:%d ")                                 \
+  X(MSG_MAC_TX, "Error:Failed to deassert mac tx lane reset: portmode %d asic %d serdes %d")           \
+  X(MSG_PCS_TX, "Error:Failed to deassert nug pcs tx lane reset: portmode %d asic %d serdes %d rc %d") \
+  X(MSG_PMA_TX, "Error:Failed to assert pma tx lane reset: portmode %d asic %d serdes %d rc %d")       \
+  X(MSG_NUG_NOT_VALID, "Error:serdes_start:Serdes rx signal is not validasic %d serdes %d rc %d")      \
+  X(MSG_NUG_VALID, "Error:serdes_start: Serdes rx signal is validasic %d serdes %d rc %d")             \
+  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                          \
+  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                          \
+  X(MSG_LANE_STATUS,                                                                                   \
+    "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d CORE %d, Port Mode %d Serdes Id %d rc %d")       \
+  X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                  \
+  X(MSG_SI_VALUES,                                                                                     \
+    "NOTICE:DEV_PORT_CMD_GET_SERDES_SI_VALUES: for ASIC %d, Core %d, serdes %d, oper_mode "            \
+    "%d")
 VTLOG_MESSAGES(serdes_msgs, SERDES_MSGS)
 
 constexpr u32 kAsics = 6;  // ASIC numbers the bring-up knows
