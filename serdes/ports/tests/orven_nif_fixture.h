@@ -5,7 +5,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <deque>
 #include <map>
 #include <string>
@@ -14,6 +13,7 @@
 #include "dev_port_nif_orven.h"
 #include "devobj_test.h"
 #include "dp_kit.h"
+#include "fake_steps.h"
 #include "fake_tev.h"
 #include "orven_port.h"
 #include "vtlog_capture.h"
@@ -162,40 +162,25 @@ class OrvenPort : public ::testing::Test {
     return orven::mac_of(mac);
   }
   // The driver calls since the last reset, without their "tev_" prefix.
-  static names calls() {
-    names out;
-    for (const std::string& n : fake_tev::names()) out.push_back(n.substr(4));
-    return out;
-  }
+  static names calls() { return fake_steps::calls(); }
   // The arguments of the k-th call of the operation (named without "tev_").
   static std::vector<u64> args(const std::string& op, size_t k = 0) {
     return fake_tev::calls("tev_" + op).at(k).args;
   }
   // The call after `skipped` calls of the operation fails.
   static void fail(const std::string& op, unsigned skipped = 0, u32 status = ERR_ASIC_SW_REG_INVALID) {
-    fake_tev::skip("tev_" + op, skipped);
-    fake_tev::script("tev_" + op, {status, {}});
+    fake_steps::fail(op, skipped, status);
   }
   // The next call of the operation stores value through its pointer argument i.
   template <typename T>
   static void reads(const std::string& op, size_t i, T value, u32 status = 0) {
     fake_tev::script("tev_" + op, {status, [i, value](const fake_tev::call& c) { *c.out<T>(i) = value; }});
   }
-  // Fails each driver call of a run in turn, up to the first call whose name
-  // begins with `not_from`: the run answers 7 and makes no call after the
-  // failing one. The objects are kept; only the logs are fresh for each run.
+  // Fails each driver call of a run in turn (fake_steps.h); the objects are
+  // kept, only the logs are fresh for each run.
   template <typename Run>
   void fails_at_each_step(Run run, const std::string& not_from) {
-    logs_fresh();
-    run();
-    const names all = calls();
-    for (size_t k = 0; k < all.size() && all[k].rfind(not_from, 0) != 0; ++k) {
-      SCOPED_TRACE(all[k] + " #" + std::to_string(k));
-      logs_fresh();
-      fail(all[k], static_cast<unsigned>(std::count(all.begin(), all.begin() + k, all[k])));
-      EXPECT_EQ(run(), 7u);
-      EXPECT_EQ(calls(), names(all.begin(), all.begin() + k + 1));
-    }
+    fake_steps::fails_at_each_step(logs_fresh, run, not_from);
   }
 
   std::vector<void*> objects_;

@@ -6,12 +6,9 @@
 // program's: one ASIC whose lane 2 the board runs as SGMII and lane 5 as a
 // 10G lane, so that both starts change their lane's speed.
 #include "dev_port_nif_orven.h"
-#include "loaded_ports.h"
+#include "nif_lane_checks.h"
 #include "pellan_quads.h"
 #include "tev/ports.h"
-#include "vtlog_capture.h"
-#include "zos_test.h"
-#include "ztime_test.h"
 
 extern "C" {
 u16 tolv_config_get_my_board_id(void) { return 1; }
@@ -28,24 +25,11 @@ const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, 
 
 namespace {
 
-constexpr const char* kFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.verilog";
-
-class OrvenPortsOnSim : public LoadedPorts {
+class OrvenPortsOnSim : public PellanQuadsOnSim {
  protected:
-  static void SetUpTestSuite() { load("ORVEN"); }
-  static u32 address(u16 reg_id) {
-    u32 a = 0;
-    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a),
-              ERR_ASIC_SW_OK);
-    return a;
-  }
   void SetUp() override {
-    ASSERT_NE(serdes, nullptr);
-    zemsim_test::reset();
-    vtlog_clear();
-    unsetenv("SW_TARVO_BASE");
+    PellanQuadsOnSim::SetUp();
     root.write_file(kFirmware, "12 34\n");
-    quads = std::make_unique<PellanQuads>(address);
   }
   void TearDown() override {
     for (void* obj : objects_) fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&obj);
@@ -83,38 +67,16 @@ class OrvenPortsOnSim : public LoadedPorts {
     EXPECT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(mac), DEV_PORT_OK) << vtlog_dump();
     resets.push_back(lane_resets(lane));
   }
-  // The lane's bit of the MAC, PCS and PMA transmit and receive resets of its NUG.
+  // The lane's resets of its NUG (the lane's bits depend on the NUG mode).
   std::vector<u32> lane_resets(u32 lane) {
-    static constexpr kel_field_ref kResets[] = {fld::Nug_kvrn3_pcstop_csr32_macTx_rst_macTxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pcsTx_rst_pcsTxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pmaTx_rst_pmaTxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_macRx_rst_macRxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pcsRx_rst_pcsRxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pmaRx_rst_pmaRxLaneRst};
-    std::vector<u32> out;
-    for (const kel_field_ref& f : kResets) {
-      u32 v = 0;
-      EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(
-                    0, 0, static_cast<u8>(lane >> 3), 0, 0, f.reg, f.index, f.id, sizeof v, &v),
-                ERR_ASIC_SW_OK);
-      out.push_back(v != 0 ? 1 : 0);
-    }
-    return out;
+    return nug_lane_resets(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read"), lane >> 3, ~0u);
   }
-  u32 pma_rate(u32 lane) {
-    u32 rate = 0;
-    EXPECT_EQ(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &rate, 0, 0),
-              ERR_ASIC_SW_OK);
-    return rate;
-  }
+  u32 pma_rate(u32 lane) { return nif_pma_rate(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate"), lane); }
   // The lane's rate code in its SerDes lane configuration (bits 7-9).
   u32 lane_rate(u32 lane) {
     return (zemsim_test::peek(address(reg::NifOrvenSerdesPerLaneCfgN[lane])) >> 7) & 7;
   }
 
-  ZosFakeRoot root;
-  VirtualClock clock;
-  std::unique_ptr<PellanQuads> quads;
   std::vector<void*> objects_;
   std::vector<std::vector<u32>> resets;
   u32 lane_ = 0;

@@ -3,15 +3,21 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
+#include "loaded_ports.h"
 #include "regdb_families.h"
 #include "regdb_ids.h"
+#include "vtlog_capture.h"
 #include "zemra_types.h"
 #include "zemsim_test.h"
+#include "zos_test.h"
+#include "ztime_test.h"
 
 constexpr u32 kUsedLanes = 10;  // of twelve lane positions
+constexpr const char* kFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.verilog";
 
 // Three pellan quads: a 15-bit register space each behind the NIF window,
 // the program-load bytes, and status bits that follow the reset lines: a
@@ -68,4 +74,28 @@ class PellanQuads {
   }
   resolve at_;
   u32 latched_ = 0;
+};
+
+// libserdes_ORVEN loaded with the ORVEN driver over one simulated ASIC, the
+// quad model behind its NIF window, a fake root and the virtual clock, all
+// fresh per case.
+class PellanQuadsOnSim : public LoadedPorts {
+ protected:
+  static void SetUpTestSuite() { load("ORVEN"); }
+  static u32 address(u16 reg_id) {
+    u32 a = 0;
+    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a),
+              ERR_ASIC_SW_OK);
+    return a;
+  }
+  void SetUp() override {
+    ASSERT_NE(serdes, nullptr);
+    zemsim_test::reset();
+    vtlog_clear();
+    unsetenv("SW_TARVO_BASE");
+    quads = std::make_unique<PellanQuads>(address);
+  }
+  ZosFakeRoot root;
+  VirtualClock clock;
+  std::unique_ptr<PellanQuads> quads;
 };

@@ -34,30 +34,12 @@ const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, 
 
 namespace {
 
-constexpr const char* kFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.verilog";
-class PellanOnSim : public LoadedPorts {
+class PellanOnSim : public PellanQuadsOnSim {
  protected:
-  static void SetUpTestSuite() { load("ORVEN"); }
-  static u32 address(u16 reg_id) {
-    u32 a = 0;
-    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg_id, &a),
-              ERR_ASIC_SW_OK);
-    return a;
-  }
-  void SetUp() override {
-    ASSERT_NE(serdes, nullptr);
-    zemsim_test::reset();
-    vtlog_clear();
-    unsetenv("SW_TARVO_BASE");
-    quads = std::make_unique<PellanQuads>(address);
-  }
   u32 vendor_init() {
     using init = u32 (*)(u32, u32, u32, u32);
     return fn<init>("dev_serdes_vendor_init")(0, 0, 0, 0);
   }
-  ZosFakeRoot root;
-  VirtualClock clock;
-  std::unique_ptr<PellanQuads> quads;
 };
 
 TEST_F(PellanOnSim, PortlessBoardBringsTheNifUp) {
