@@ -139,6 +139,15 @@ TEST_F(SerdesStart, NugResetFailureEndsTheStartUnknownModeAndLane10AreRefused) {
   EXPECT_TRUE(calls().empty());
 }
 
+TEST_F(SerdesStart, GeLaneWithoutFlagsIsRefusedNugLaneGoesOn) {
+  void* ge = start_port({8, 1, 1, 0, 0, 0, 6, 0});
+  EXPECT_EQ(dev_port_start(ge), 2u);
+  EXPECT_TRUE(PellanCalls::log().empty());
+  void* nug = start_port({10, 1, 1, 0, 0, 0, 0, 2});
+  EXPECT_EQ(dev_port_start(nug), 0u);
+  EXPECT_EQ(PellanCalls::log().front(), "update_speed 0 2 11 1 9 1");
+}
+
 using SerdesCommand = OrvenPort;
 
 TEST_F(SerdesCommand, LaneStatusIsWrittenAndReturnedMapped) {

@@ -146,6 +146,7 @@ struct lane_port {
 
 // GE lanes: the speed change, then the receive-valid status after a second.
 u32 start_nif(const lane_port& p) {
+  if (!has_slot(p.s)) return DEV_PORT_BAD_ARGUMENT;
   u8& started = lane_started(p.s);
   if (started && p.mode != orven::kSgmii) return DEV_PORT_OK;
   const u32 st = p.update_speed();
@@ -199,7 +200,7 @@ u32 start_nug(const lane_port& p) {
 u32 serdes_start(void* obj) {
   if (!obj || !orven::partner_of(orven::serdes_of(obj))) return DEV_PORT_BAD_ARGUMENT;
   dev_port_orven_serdes_rec& s = orven::serdes_of(obj);
-  if (orven::lane(s) >= kNifLanes || !has_slot(s)) return DEV_PORT_BAD_ARGUMENT;
+  if (orven::lane(s) >= kNifLanes) return DEV_PORT_BAD_ARGUMENT;
   const lane_port p{s,
                     orven::mode_of(orven::mode(s)),
                     orven::asic(s),
