@@ -1,6 +1,8 @@
 // The ORVEN MAC port object: the record its init fills, start and stop of
 // each mode as call logs, their failures, the SGMII loopback guard, and OCI
 // ports handed to the NUG operations alone.
+#include <cstdlib>
+
 #include "orven_nif_fixture.h"
 
 namespace {
@@ -271,16 +273,36 @@ TEST_F(MacStop, FailedFillWriteBackIsOnlyTraced) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:tev_epf_info: set fillEnFailed for port 3 asic 0 core 0"));
 }
 
-TEST_F(MacStop, CleanupFreesTheRecordAndRefusesNull) {
+// Blocks handed out and taken back through the framework's allocator hooks.
+std::vector<void*> g_allocated, g_freed;
+
+TEST_F(MacStop, CleanupFreesTheRecordWithTheAllocatorThatGaveItAndRefusesNull) {
   EXPECT_EQ(dev_port_mac_ft.cleanup(nullptr), 2u);
+  g_allocated.clear();
+  g_freed.clear();
+  dev_malloc = [](size_t n) {
+    g_allocated.push_back(std::malloc(n));
+    return g_allocated.back();
+  };
+  dev_free = [](void* block) {
+    g_freed.push_back(block);
+    std::free(block);
+  };
   void* obj = nullptr;
   ASSERT_EQ(dev_port_mac_create(&obj, 42), 0u);
+  void* serdes = nullptr;
+  ASSERT_EQ(dev_port_serdes_create(&serdes, 0), 0u);
+  ASSERT_EQ(dev_attach(serdes, 0, 0, 0), 0u);
+  EXPECT_EQ(dev_port_cleanup(&serdes), 0u);
   EXPECT_EQ(dp::as<dev_port_obj>(obj).user, 42u);
   EXPECT_EQ(dp::as<dev_port_obj>(obj).ft, &dev_port_empty_ft);
   ASSERT_EQ(dev_attach(obj, 0, 0, 0), 0u);
   EXPECT_EQ(dp::as<dev_port_obj>(obj).ft, &dev_port_mac_ft);
   EXPECT_EQ(dev_port_cleanup(&obj), 0u);
   EXPECT_EQ(obj, nullptr);
+  EXPECT_EQ(g_freed, (std::vector<void*>{g_allocated.at(1), g_allocated.at(0)}))
+      << "the SerDes record, then the MAC record";
+  devobj_test_reset();
 }
 
 }  // namespace
