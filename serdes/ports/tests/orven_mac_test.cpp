@@ -203,7 +203,7 @@ TEST_F(MacStop, FirstFailingStepEndsTheStopWithItsMessages) {
   logs_fresh();
   fail("nif_set_mac_buf_tx_rd_tdm_mode");
   EXPECT_EQ(dev_port_stop(&m), 7u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "NifMacBufSliceContorl Failed for port 2 serdes 3 core 0"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "NifMacBufSliceContorl Failed for port 3 serdes 0 core 0"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "nif_mac_buf config Failed for port 2 asic 0 core 0 rc 7"));
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "mac_buffer.h"
 #include "orven_port.h"
 #include "tev/queueing.h"
 
@@ -51,10 +52,6 @@ VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
 
 constexpr u32 kUsgmiiIpg = 12;
 constexpr u32 kUsgmiiFifoDepth = 8;
-constexpr u32 kRxWrrWeight = 1;
-constexpr u32 kCrcWrrWeight = 1;
-constexpr u32 kStartThreshold = 2;
-constexpr u32 kCtl4Slices = 6;  // buffer slices 6 and above are weighted in the fifth control
 
 // ---------------------------------------------------------------------------
 // Record and init
@@ -275,48 +272,9 @@ u32 pause_modes(const mac_port& p) {
   return DEV_PORT_OK;
 }
 
-// The slice steps of the MAC buffer setting, after the receive WRR weight:
-// each writes its value into the port's slice.
-using slice_op = tev_status (*)(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-struct slice_step {
-  slice_op op;
-  u32 (*value)(const orven::buffer_row&);
-  unsigned failed;
-};
-u32 slice_ctrl(const orven::buffer_row& b) { return b.slice_ctrl; }
-u32 alarm(const orven::buffer_row& b) { return b.alarm; }
-u32 tdm(const orven::buffer_row& b) { return b.tdm; }
-u32 crc_weight(const orven::buffer_row&) { return kCrcWrrWeight; }
-u32 start_threshold(const orven::buffer_row&) { return kStartThreshold; }
-const slice_step kSliceSteps[] = {
-    {tev_nif_set_extra_mac_buf_slice_ctrl, slice_ctrl, MSG_BUF_SLICE},
-    {tev_nif_set_mac_buf_ctrl2_hi_alm_thr, alarm, MSG_BUF_HI_ALARM},
-    {tev_nif_set_mac_buf_ctrl2_lo_alm_thr, alarm, MSG_BUF_LO_ALARM},
-    {nullptr, crc_weight, 0},  // by the slice's control, below
-    {tev_nif_set_mac_buf_lo_start_thr, start_threshold, MSG_BUF_LO_START},
-    {tev_nif_set_mac_buf_hi_start_thr, start_threshold, MSG_BUF_HI_START},
-    {tev_nif_set_mac_buf_tx_rd_tdm_mode, tdm, MSG_BUF_TDM},
-};
-
-u32 buffer_slice(const mac_port& p) {
-  const orven::buffer_row& b = p.row.buffer;
-  const u32 slice = p.lane & 0xff;
-  u32 wrr = kRxWrrWeight;
-  u32 st = dp::mapped(tev_nif_mac_rx_wrr_weight(p.asic, p.core, 0, p.mac, &wrr, 1), mac_msgs, MSG_BUF_WRR,
-                      p.mac, p.asic, p.lane, 0);
-  for (const slice_step& s : kSliceSteps) {
-    if (st != DEV_PORT_OK) break;
-    const bool ctl4 = slice < kCtl4Slices;
-    slice_op op =
-        s.op ? s.op
-             : (ctl4 ? tev_nif_set_mac_buf_ctrl4_crc_wrr_weight : tev_nif_set_mac_buf_ctrl5_crc_wrr_weight);
-    const unsigned failed = s.op ? s.failed : (ctl4 ? MSG_BUF_CRC4 : MSG_BUF_CRC5);
-    const u32 at = (s.op || ctl4) ? slice : slice - kCtl4Slices;
-    st = dp::mapped(op(p.asic, p.core, 0, 0, s.value(b), at), mac_msgs, failed, p.mac, p.lane, p.core);
-  }
-  if (st != DEV_PORT_OK) dp::trace(mac_msgs, MSG_BUF, p.mac, p.asic, p.core, st);
-  return st;
-}
+const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
+                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
+                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
 
 u32 mac_stop(void* obj) {
   if (!obj) {
@@ -339,7 +297,7 @@ u32 mac_stop(void* obj) {
   if (u32 st = pause_modes(p)) return st;
   if (p.row.has(orven::kStopSoftReset))
     if (u32 st = soft_reset(p)) return st;
-  if (u32 st = buffer_slice(p)) return st;
+  if (u32 st = dp::set_mac_buffer(p.asic, p.core, p.mac, p.lane & 0xff, p.row.buffer, kBufferMsgs)) return st;
   // Receive stays off: the port's commands turn it on once the link is wanted.
   if (nif)
     if (u32 st = mac_enables(p, 1, 0)) return st;

@@ -16,11 +16,13 @@ namespace {
   X(MSG_SXI4, "Error:tev_nif_set_pma_rate_SXI4: pmaRate Failed for port %d asic %d core %d")
 VTLOG_MESSAGES(rate_msgs, RATE_MSGS)
 
-constexpr buffer_row kBufOsgmii{14, 2, 1};
-constexpr buffer_row kBufQsgmii{14, 3, 1};
-constexpr buffer_row kBufSgmii{14, 0, 1};
-constexpr buffer_row kBufSxi2{15, 1, 1};
-constexpr buffer_row kBufOther{11, 0, 0};
+// MAC buffer values of the stop: receive WRR weight, slice control, alarm
+// thresholds, CRC WRR weight, start thresholds, TDM read mode.
+constexpr dp::mac_buffer_values kBufOsgmii{1, 14, 2, 1, 2, 1};
+constexpr dp::mac_buffer_values kBufQsgmii{1, 14, 3, 1, 2, 1};
+constexpr dp::mac_buffer_values kBufSgmii{1, 14, 0, 1, 2, 1};
+constexpr dp::mac_buffer_values kBufSxi2{1, 15, 1, 1, 2, 1};
+constexpr dp::mac_buffer_values kBufOther{1, 11, 0, 1, 2, 0};
 
 // Speed codes and board port modes of the SerDes start.
 constexpr u8 kSpeedOther = 10, kSpeedQsgmii = 5, kSpeedSgmii = 1, kSpeed10g = 11;

@@ -5,6 +5,7 @@
 #pragma once
 #include "dev_port_nif_orven.h"
 #include "dp_kit.h"
+#include "mac_buffer.h"
 #include "tev/ports.h"
 
 namespace orven {
@@ -40,11 +41,6 @@ enum mode_flag : u16 {
   kNugDrains = 1u << 8,      // NUG stop drains the port FIFO
 };
 
-// MAC buffer values of the stop.
-struct buffer_row {
-  u8 slice_ctrl, alarm, tdm;
-};
-
 constexpr s8 kNoNugMode = -1;
 
 struct mode_row {
@@ -52,11 +48,11 @@ struct mode_row {
   tev_status (*rate)(u32 asic, u32 core, u32 ignored, u32 pma_port);  // null: no rate
   unsigned rate_msg;
   u16 flags;
-  s8 nug_mode;         // of the NUG operations
-  s8 serdes_nug_mode;  // of the SerDes start's NUG branch
-  u8 speed_code;       // of the SerDes start's speed update
-  u8 board_mode;       // board port mode handed with it
-  buffer_row buffer;
+  s8 nug_mode;                   // of the NUG operations
+  s8 serdes_nug_mode;            // of the SerDes start's NUG branch
+  u8 speed_code;                 // of the SerDes start's speed update
+  u8 board_mode;                 // board port mode handed with it
+  dp::mac_buffer_values buffer;  // of the stop
   bool has(u16 flag) const { return (flags & flag) != 0; }
 };
 

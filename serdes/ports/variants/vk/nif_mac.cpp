@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "mac_buffer.h"
 #include "nif_mac_cmd.h"
 #include "nif_port.h"
 #include "tev/ports.h"
@@ -70,7 +71,6 @@ constexpr u32 kProfileMtu = 10;      // sets the maximum MTU at start and stop
 constexpr u32 kProfileCleanup = 14;  // tracks the previous mode, cleans up a 40G port
 constexpr u32 kCleanupLane = 3;
 constexpr u32 kCleanupNugMode = 6;
-constexpr u32 kNoSlotOfNifPort = 6;  // buffer slices 6 and above are in the second register
 
 // ---------------------------------------------------------------------------
 // Record and init
@@ -343,40 +343,12 @@ u32 pause_modes(const mac_port& p, u32 i) {
   return DEV_PORT_OK;
 }
 
-// The slice steps of the MAC buffer programming, after the receive WRR weight.
-using slice_op = tev_status (*)(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-struct slice_step {
-  slice_op op;
-  u8 nif::buffer_row::*value;
-  unsigned failed;
-};
-const slice_step kSliceSteps[] = {
-    {tev_nif_set_extra_mac_buf_slice_ctrl, &nif::buffer_row::slice_ctrl, MSG_BUF_SLICE},
-    {tev_nif_set_mac_buf_ctrl2_hi_alm_thr, &nif::buffer_row::alarm, MSG_BUF_HI_ALARM},
-    {tev_nif_set_mac_buf_ctrl2_lo_alm_thr, &nif::buffer_row::alarm, MSG_BUF_LO_ALARM},
-    {nullptr, &nif::buffer_row::crc_wrr, 0},  // by the slice's register, below
-    {tev_nif_set_mac_buf_lo_start_thr, &nif::buffer_row::start_thr, MSG_BUF_LO_START},
-    {tev_nif_set_mac_buf_hi_start_thr, &nif::buffer_row::start_thr, MSG_BUF_HI_START},
-    {tev_nif_set_mac_buf_tx_rd_tdm_mode, &nif::buffer_row::tdm, MSG_BUF_TDM},
-};
-// The receive CRC WRR weight of slices 0 to 5 and of 6 and above.
-const slice_step kCrcLow{tev_nif_set_mac_buf_ctrl4_crc_wrr_weight, &nif::buffer_row::crc_wrr, MSG_BUF_CRC4};
-const slice_step kCrcHigh{tev_nif_set_mac_buf_ctrl5_crc_wrr_weight, &nif::buffer_row::crc_wrr, MSG_BUF_CRC5};
+const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
+                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
+                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
 
 u32 buffer_slice(const mac_port& p, u32 i) {
-  const nif::buffer_row& b = p.row.buffer;
-  const u32 asic = p.asic(), core = p.core(), lane = p.lane(i), port = p.port(i);
-  u32 wrr = b.rx_wrr;
-  u32 st = dp::mapped(tev_nif_mac_rx_wrr_weight(asic, core, 0, port, &wrr, 1), mac_msgs, MSG_BUF_WRR, port,
-                      asic, lane, 0);
-  for (const slice_step& s : kSliceSteps) {
-    if (st != DEV_PORT_OK) break;
-    const slice_step& use = s.op ? s : (lane < kNoSlotOfNifPort ? kCrcLow : kCrcHigh);
-    const u32 slice = (!s.op && lane >= kNoSlotOfNifPort) ? lane - kNoSlotOfNifPort : lane;
-    st = dp::mapped(use.op(asic, core, 0, 0, b.*use.value, slice), mac_msgs, use.failed, lane, asic, core);
-  }
-  if (st != DEV_PORT_OK) dp::trace(mac_msgs, MSG_BUF, port, asic, core, st);
-  return st;
+  return dp::set_mac_buffer(p.asic(), p.core(), p.port(i), p.lane(i), p.row.buffer, kBufferMsgs);
 }
 
 u32 ge_mac_on(const mac_port& p, u32 i) {
