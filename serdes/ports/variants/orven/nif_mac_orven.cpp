@@ -4,9 +4,8 @@
 // released, auto-negotiation with the SGMII loopback guard, pause, MAC
 // buffer, transmit on, then NUG stop) and cleanup.
 #include <cstddef>
-#include <cstring>
 
-#include "mac_buffer.h"
+#include "nif_mac_kit.h"
 #include "orven_port.h"
 #include "tev/queueing.h"
 
@@ -62,11 +61,7 @@ struct mac_kind : dp::kind_base {
 };
 
 // Which init word fills which field (a one-byte field keeps the low byte).
-struct word_field {
-  u8 word;
-  u16 offset;
-  u8 width;
-};
+using dp::word_field;
 #define MAC_IDENT(w, i) \
   { w, offsetof(dev_port_orven_mac_rec, hdr.ident) + 4 * (i), 4 }
 #define MAC_FIELD(w, f) \
@@ -103,14 +98,7 @@ bool receive_selects(const dev_port_orven_mac_rec& m) {
 u32 mac_init(void* obj, void* cfg_ptr) {
   dev_port_orven_mac_rec& m = orven::mac_of(obj);
   const dev_port_mac_cfg& cfg = *static_cast<const dev_port_mac_cfg*>(cfg_ptr);
-  unsigned char* base = reinterpret_cast<unsigned char*>(&m);
-  for (const word_field& f : kInitWords) {
-    const u32 w = cfg.word[f.word];
-    if (f.width == 1)
-      base[f.offset] = static_cast<u8>(w);
-    else
-      std::memcpy(base + f.offset, &w, sizeof w);
-  }
+  dp::copy_words(&m, cfg.word, kInitWords);
   m.fec_flag = 0;
   if (receive_selects(m)) {
     m.rx_cfg_a = 1;
@@ -214,26 +202,13 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-// The EPF fill enable the SGMII loopback guard saved, written back on every
-// way out once saved.
-struct fill_guard {
-  const mac_port& p;
-  bool saved = false;
-  u8 value = 0;
-  tev_status restore() const {
-    return tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, 0, p.m.epf_context, value);
-  }
-  // The port status of a failed step, with the write-back's status ORed in.
-  u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
-};
-
 tev_status pcs_loopback(const mac_port& p, u8 on) {
   return tev_nif_pcs_near_end_loopback(p.asic, p.core, 0, p.lane, &on, 1, 0);
 }
 
 // An SGMII MAC in sync (or whose sync cannot be read) has its FIFO fill
 // turned off and its PCS looped back while auto-negotiation is set.
-u32 loopback_guard_on(const mac_port& p, fill_guard& fill) {
+u32 loopback_guard_on(const mac_port& p, dp::fill_guard& fill) {
   u8 sync = 1;
   tev_status st = tev_nif_mac_status_sync(p.asic, p.core, 0, p.mac, &sync, 0, 0);
   if (!sync) return DEV_PORT_OK;
@@ -247,7 +222,7 @@ u32 loopback_guard_on(const mac_port& p, fill_guard& fill) {
 }
 
 u32 autoneg(const mac_port& p) {
-  fill_guard fill{p};
+  dp::fill_guard fill{p.asic, p.core, p.m.epf_context};
   if (p.row.has(orven::kLoopbackGuard))
     if (u32 st = loopback_guard_on(p, fill)) return st;
   if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic, p.core, 0, p.mac)) {

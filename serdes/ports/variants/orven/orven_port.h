@@ -5,7 +5,7 @@
 #pragma once
 #include "dev_port_nif_orven.h"
 #include "dp_kit.h"
-#include "mac_buffer.h"
+#include "nif_mac_kit.h"
 #include "tev/ports.h"
 
 namespace orven {

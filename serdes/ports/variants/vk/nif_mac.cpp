@@ -4,11 +4,10 @@
 // SGMII workaround, pause, MAC buffer slices, GE MAC on, then NUG stop), and
 // the OCI port set-up.
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 
-#include "mac_buffer.h"
 #include "nif_mac_cmd.h"
+#include "nif_mac_kit.h"
 #include "nif_port.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
@@ -81,11 +80,7 @@ struct mac_kind : dp::kind_base {
 };
 
 // Which init word fills which field.
-struct word_field {
-  u8 word;
-  u16 offset;
-  u8 width;
-};
+using dp::word_field;
 #define MAC_FIELD(w, f) \
   { w, offsetof(dev_port_mac_rec, f), sizeof(dev_port_mac_rec::f) }
 const word_field kInitWords[] = {
@@ -123,14 +118,7 @@ u32 mac_init(void* obj, void* cfg_ptr) {
   if (!obj || !cfg_ptr) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = nif::mac_of(obj);
   const dev_port_mac_cfg& cfg = *static_cast<const dev_port_mac_cfg*>(cfg_ptr);
-  unsigned char* base = reinterpret_cast<unsigned char*>(&m);
-  for (const word_field& f : kInitWords) {
-    const u32 w = cfg.word[f.word];
-    if (f.width == 1)
-      base[f.offset] = static_cast<u8>(w);
-    else
-      std::memcpy(base + f.offset, &w, sizeof w);
-  }
+  dp::copy_words(&m, cfg.word, kInitWords);
   m.nug_settings[0] = 0;
   m.retune_in_progress = 0;
   m.linkup_pending = 0;
@@ -285,25 +273,13 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-// The EPF fill enable the SGMII workaround saved, written back on its way out.
-struct fill_guard {
-  const mac_port& p;
-  bool saved = false;
-  u8 value = 0;
-  tev_status restore() const {
-    return tev_nif_mac_epf_info_set_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, value);
-  }
-  // The port status of a failed step, with the write-back's status ORed in.
-  u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
-};
-
 tev_status pcs_loopback(const mac_port& p, u8 on) {
   return tev_nif_pcs_near_end_loopback(p.asic(), p.core(), 0, p.lane(), &on, 1, 0);
 }
 
 // SGMII ports whose sync status is set (or cannot be read) get their EPF
 // fill turned off and the PCS looped back around the auto-negotiation set-up.
-u32 sgmii_workaround(const mac_port& p, fill_guard& fill) {
+u32 sgmii_workaround(const mac_port& p, dp::fill_guard& fill) {
   u8 sync = 1;
   tev_status st = tev_nif_mac_status_sync(p.asic(), p.core(), 0, p.port(), &sync, 0, 0);
   if (!sync) return DEV_PORT_OK;
@@ -318,7 +294,7 @@ u32 sgmii_workaround(const mac_port& p, fill_guard& fill) {
 }
 
 u32 autoneg(const mac_port& p) {
-  fill_guard fill{p};
+  dp::fill_guard fill{p.asic(), p.core(), p.m.epf_context};
   if (p.m.port_mode == nif::kSgmii)
     if (u32 st = sgmii_workaround(p, fill)) return st;
   if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic(), p.core(), 0, p.port())) {

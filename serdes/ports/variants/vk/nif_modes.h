@@ -3,7 +3,7 @@
 // SerDes object. Every rule that depends on the port mode lives in a row.
 #pragma once
 #include "dp_kit.h"
-#include "mac_buffer.h"
+#include "nif_mac_kit.h"
 #include "tev/ports.h"
 
 namespace nif {

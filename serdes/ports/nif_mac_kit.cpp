@@ -1,6 +1,4 @@
-#include "mac_buffer.h"
-
-#include "tev/ports.h"
+#include "nif_mac_kit.h"
 
 namespace dp {
 namespace {
