@@ -6,17 +6,12 @@
 #include <stdint.h>
 
 #include "dev_port.h"
+#include "dev_port_nif_cfg.h"
 #include "zemra_types.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-// MAC init record: the host's 22 words (which word fills which field of the
-// MAC record is the library's business).
-typedef struct dev_port_mac_cfg {
-  u32 word[22];
-} dev_port_mac_cfg;
 
 // MAC record (dev_port_mac_rec): the MAC port object's own fields.
 typedef struct dev_port_mac_rec {
@@ -45,22 +40,6 @@ typedef struct dev_port_mac_rec {
   u32 linkup_pending;
   u32 link_poll_count;
 } dev_port_mac_rec;
-
-// SerDes init record: words 5 and 11 point at the first lane and the profile.
-typedef struct dev_port_serdes_cfg {
-  u32 port_type;
-  u32 asic;
-  u32 core;
-  u32 port_kind;  // 2: OCI port
-  u32 word4;
-  const u32* lane;
-  u32 word6;
-  u32 speed;
-  u32 port_mode;
-  u32 word9;
-  u32 nug_instance;
-  const u32* profile;  // null: profile 0
-} dev_port_serdes_cfg;
 
 // SerDes record (dev_port_serdes_rec): the SerDes port object's own fields.
 typedef struct dev_port_serdes_rec {
@@ -105,12 +84,9 @@ typedef struct dev_port_oci_portmap_req {
 } dev_port_oci_portmap_req;
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
-DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_mac_cfg) == 88, "22 init words");
 DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_mac_rec, asic) == 220, "MAC fields follow the port object");
 DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_mac_rec, nug_settings) == 304, "NUG MAC settings");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_mac_rec) == 328, "MAC record");
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_serdes_cfg, lane) == 20, "init word 5");
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_serdes_cfg, profile) == 44, "init word 11");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_serdes_rec) == 264, "SerDes record");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_oci_ctl_req) == 14, "OCI control request");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_oci_portmap_req) == 8, "count, then the entries' word");

@@ -13,6 +13,7 @@
 #include "dev_port_nif.h"
 #include "devobj_test.h"
 #include "dp_kit.h"
+#include "fake_steps.h"
 #include "fake_tev.h"
 #include "nif_port.h"
 #include "platformapi_test.h"
@@ -71,17 +72,11 @@ class NifPort : public ::testing::Test {
     return nif::mac_of(mac);
   }
   // The driver calls since the last reset, without their "tev_" prefix.
-  static names calls() {
-    names out;
-    for (const std::string& n : fake_tev::names()) out.push_back(n.substr(4));
-    return out;
-  }
+  static names calls() { return fake_steps::calls(); }
   // The call after `skipped` calls of the operation (named with or without
   // "tev_") fails.
   static void fail(std::string op, unsigned skipped = 0, u32 status = ERR_ASIC_SW_REG_INVALID) {
-    if (op.rfind("tev_", 0) != 0) op = "tev_" + op;
-    fake_tev::skip(op, skipped);
-    fake_tev::script(op, {status, {}});
+    fake_steps::fail(std::move(op), skipped, status);
   }
   // Every call of the operation answers with the outputs the effect writes.
   static void always(const std::string& op, unsigned times,
@@ -93,16 +88,7 @@ class NifPort : public ::testing::Test {
   // no call after the failing one. Each run starts fresh.
   template <typename Run>
   void fails_at_each_step(Run run, const std::string& not_after) {
-    fresh();
-    run();
-    const names all = calls();
-    for (size_t k = 0; k < all.size() && all[k].rfind(not_after, 0) != 0; ++k) {
-      SCOPED_TRACE(all[k] + " #" + std::to_string(k));
-      fresh();
-      fail(all[k], static_cast<unsigned>(std::count(all.begin(), all.begin() + k, all[k])));
-      EXPECT_EQ(run(), 7u);
-      EXPECT_EQ(calls(), names(all.begin(), all.begin() + k + 1));
-    }
+    fake_steps::fails_at_each_step(fresh, run, not_after);
   }
   std::vector<void*> objects_;
 

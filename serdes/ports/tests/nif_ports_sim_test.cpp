@@ -7,6 +7,7 @@
 #include "bridged_ports.h"
 #include "dev_port_nif.h"
 #include "etp.h"
+#include "nif_lane_checks.h"
 #include "rudiru_serdes.h"
 #include "tev/ports.h"
 
@@ -62,28 +63,9 @@ class NifPortsOnSim : public BridgedPorts {
   // Lane 0's bit of the MAC, PCS and PMA transmit and receive resets of the
   // NUG (its block instance).
   std::vector<u32> lane_resets(u32 nug) {
-    static constexpr kel_field_ref kResets[] = {fld::Nug_kvrn3_pcstop_csr32_macTx_rst_macTxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pcsTx_rst_pcsTxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pmaTx_rst_pmaTxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_macRx_rst_macRxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pcsRx_rst_pcsRxLaneRst,
-                                                fld::Nug_kvrn3_pcstop_csr32_pmaRx_rst_pmaRxLaneRst};
-    std::vector<u32> out;
-    for (const kel_field_ref& f : kResets) {
-      u32 v = 0;
-      EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, static_cast<u8>(nug), 0, 0,
-                                                                          f.reg, f.index, f.id, sizeof v, &v),
-                ERR_ASIC_SW_OK);
-      out.push_back(v & 1);
-    }
-    return out;
+    return nug_lane_resets(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read"), nug, 1);
   }
-  u32 pma_rate(u32 lane) {
-    u32 rate = 0;
-    EXPECT_EQ(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &rate, 0, 0),
-              ERR_ASIC_SW_OK);
-    return rate;
-  }
+  u32 pma_rate(u32 lane) { return nif_pma_rate(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate"), lane); }
   // The quad model of a NIF lane.
   etpsim::QuadSim& quad_of(u32 lane) {
     u32 kind = 0;

@@ -9,6 +9,10 @@ serdes_variant(ORVEN
     sif_serdes_orven.cpp
     sif_command_orven.cpp
     pellan_diag_orven.cpp
+    nif_modes_orven.cpp
+    nif_mac_orven.cpp
+    nug_orven.cpp
+    nif_serdes_orven.cpp
   LIBS tolv_config
   EXPORTS serdes.exports
   REPLACE dev_asic_sif_mac_hard_reset)

@@ -4,10 +4,10 @@
 // SGMII workaround, pause, MAC buffer slices, GE MAC on, then NUG stop), and
 // the OCI port set-up.
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 
 #include "nif_mac_cmd.h"
+#include "nif_mac_kit.h"
 #include "nif_port.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
@@ -70,7 +70,6 @@ constexpr u32 kProfileMtu = 10;      // sets the maximum MTU at start and stop
 constexpr u32 kProfileCleanup = 14;  // tracks the previous mode, cleans up a 40G port
 constexpr u32 kCleanupLane = 3;
 constexpr u32 kCleanupNugMode = 6;
-constexpr u32 kNoSlotOfNifPort = 6;  // buffer slices 6 and above are in the second register
 
 // ---------------------------------------------------------------------------
 // Record and init
@@ -81,11 +80,7 @@ struct mac_kind : dp::kind_base {
 };
 
 // Which init word fills which field.
-struct word_field {
-  u8 word;
-  u16 offset;
-  u8 width;
-};
+using dp::word_field;
 #define MAC_FIELD(w, f) \
   { w, offsetof(dev_port_mac_rec, f), sizeof(dev_port_mac_rec::f) }
 const word_field kInitWords[] = {
@@ -123,14 +118,7 @@ u32 mac_init(void* obj, void* cfg_ptr) {
   if (!obj || !cfg_ptr) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = nif::mac_of(obj);
   const dev_port_mac_cfg& cfg = *static_cast<const dev_port_mac_cfg*>(cfg_ptr);
-  unsigned char* base = reinterpret_cast<unsigned char*>(&m);
-  for (const word_field& f : kInitWords) {
-    const u32 w = cfg.word[f.word];
-    if (f.width == 1)
-      base[f.offset] = static_cast<u8>(w);
-    else
-      std::memcpy(base + f.offset, &w, sizeof w);
-  }
+  dp::copy_words(&m, cfg.word, kInitWords);
   m.nug_settings[0] = 0;
   m.retune_in_progress = 0;
   m.linkup_pending = 0;
@@ -285,25 +273,13 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-// The EPF fill enable the SGMII workaround saved, written back on its way out.
-struct fill_guard {
-  const mac_port& p;
-  bool saved = false;
-  u8 value = 0;
-  tev_status restore() const {
-    return tev_nif_mac_epf_info_set_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, value);
-  }
-  // The port status of a failed step, with the write-back's status ORed in.
-  u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
-};
-
 tev_status pcs_loopback(const mac_port& p, u8 on) {
   return tev_nif_pcs_near_end_loopback(p.asic(), p.core(), 0, p.lane(), &on, 1, 0);
 }
 
 // SGMII ports whose sync status is set (or cannot be read) get their EPF
 // fill turned off and the PCS looped back around the auto-negotiation set-up.
-u32 sgmii_workaround(const mac_port& p, fill_guard& fill) {
+u32 sgmii_workaround(const mac_port& p, dp::fill_guard& fill) {
   u8 sync = 1;
   tev_status st = tev_nif_mac_status_sync(p.asic(), p.core(), 0, p.port(), &sync, 0, 0);
   if (!sync) return DEV_PORT_OK;
@@ -318,7 +294,7 @@ u32 sgmii_workaround(const mac_port& p, fill_guard& fill) {
 }
 
 u32 autoneg(const mac_port& p) {
-  fill_guard fill{p};
+  dp::fill_guard fill{p.asic(), p.core(), p.m.epf_context};
   if (p.m.port_mode == nif::kSgmii)
     if (u32 st = sgmii_workaround(p, fill)) return st;
   if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic(), p.core(), 0, p.port())) {
@@ -343,40 +319,12 @@ u32 pause_modes(const mac_port& p, u32 i) {
   return DEV_PORT_OK;
 }
 
-// The slice steps of the MAC buffer programming, after the receive WRR weight.
-using slice_op = tev_status (*)(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-struct slice_step {
-  slice_op op;
-  u8 nif::buffer_row::*value;
-  unsigned failed;
-};
-const slice_step kSliceSteps[] = {
-    {tev_nif_set_extra_mac_buf_slice_ctrl, &nif::buffer_row::slice_ctrl, MSG_BUF_SLICE},
-    {tev_nif_set_mac_buf_ctrl2_hi_alm_thr, &nif::buffer_row::alarm, MSG_BUF_HI_ALARM},
-    {tev_nif_set_mac_buf_ctrl2_lo_alm_thr, &nif::buffer_row::alarm, MSG_BUF_LO_ALARM},
-    {nullptr, &nif::buffer_row::crc_wrr, 0},  // by the slice's register, below
-    {tev_nif_set_mac_buf_lo_start_thr, &nif::buffer_row::start_thr, MSG_BUF_LO_START},
-    {tev_nif_set_mac_buf_hi_start_thr, &nif::buffer_row::start_thr, MSG_BUF_HI_START},
-    {tev_nif_set_mac_buf_tx_rd_tdm_mode, &nif::buffer_row::tdm, MSG_BUF_TDM},
-};
-// The receive CRC WRR weight of slices 0 to 5 and of 6 and above.
-const slice_step kCrcLow{tev_nif_set_mac_buf_ctrl4_crc_wrr_weight, &nif::buffer_row::crc_wrr, MSG_BUF_CRC4};
-const slice_step kCrcHigh{tev_nif_set_mac_buf_ctrl5_crc_wrr_weight, &nif::buffer_row::crc_wrr, MSG_BUF_CRC5};
+const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
+                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
+                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
 
 u32 buffer_slice(const mac_port& p, u32 i) {
-  const nif::buffer_row& b = p.row.buffer;
-  const u32 asic = p.asic(), core = p.core(), lane = p.lane(i), port = p.port(i);
-  u32 wrr = b.rx_wrr;
-  u32 st = dp::mapped(tev_nif_mac_rx_wrr_weight(asic, core, 0, port, &wrr, 1), mac_msgs, MSG_BUF_WRR, port,
-                      asic, lane, 0);
-  for (const slice_step& s : kSliceSteps) {
-    if (st != DEV_PORT_OK) break;
-    const slice_step& use = s.op ? s : (lane < kNoSlotOfNifPort ? kCrcLow : kCrcHigh);
-    const u32 slice = (!s.op && lane >= kNoSlotOfNifPort) ? lane - kNoSlotOfNifPort : lane;
-    st = dp::mapped(use.op(asic, core, 0, 0, b.*use.value, slice), mac_msgs, use.failed, lane, asic, core);
-  }
-  if (st != DEV_PORT_OK) dp::trace(mac_msgs, MSG_BUF, port, asic, core, st);
-  return st;
+  return dp::set_mac_buffer(p.asic(), p.core(), p.port(i), p.lane(i), p.row.buffer, kBufferMsgs);
 }
 
 u32 ge_mac_on(const mac_port& p, u32 i) {

@@ -3,6 +3,7 @@
 // SerDes object. Every rule that depends on the port mode lives in a row.
 #pragma once
 #include "dp_kit.h"
+#include "nif_mac_kit.h"
 #include "tev/ports.h"
 
 namespace nif {
@@ -42,9 +43,7 @@ enum mode_flag : u16 {
 enum class nug_an : u8 { none, on_mac, off_pcs, off_pcs_mac, xfi };
 
 // MAC buffer slice values of stop.
-struct buffer_row {
-  u8 rx_wrr, slice_ctrl, alarm, crc_wrr, start_thr, tdm;
-};
+using buffer_row = dp::mac_buffer_values;
 
 constexpr s8 kNoNugMode = -1;
 

@@ -1,0 +1,61 @@
+// What the network-port MAC objects of every variant share: their init
+// words copied by a table, the port FIFO's fill enable saved and written
+// back around a step, and the MAC buffer setting of a port's slice.
+#pragma once
+#include <cstring>
+
+#include "dp_kit.h"
+#include "tev/ports.h"
+
+namespace dp {
+
+// Which init word fills which field of a record (a one-byte field keeps the
+// low byte of its word).
+struct word_field {
+  u8 word;
+  u16 offset;
+  u8 width;
+};
+template <size_t N>
+void copy_words(void* record, const u32* words, const word_field (&fields)[N]) {
+  unsigned char* base = static_cast<unsigned char*>(record);
+  for (const word_field& f : fields) {
+    const u32 w = words[f.word];
+    if (f.width == 1)
+      base[f.offset] = static_cast<u8>(w);
+    else
+      std::memcpy(base + f.offset, &w, sizeof w);
+  }
+}
+
+// The EPF fill enable of a port FIFO saved while a step wants the fill off,
+// written back on every way out once saved.
+struct fill_guard {
+  u32 asic, core, context;
+  bool saved = false;
+  u8 value = 0;
+  tev_status restore() const { return tev_nif_mac_epf_info_set_fill_enable(asic, core, 0, context, value); }
+  // The port status of a failed step, with the write-back's status ORed in.
+  u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
+};
+
+// What the MAC buffer setting writes.
+struct mac_buffer_values {
+  u8 rx_wrr, slice_ctrl, alarm, crc_wrr, start_thr, tdm;
+};
+
+// The MAC buffer setting: the MAC's receive WRR weight, then the slice's
+// controls, thresholds and read mode. The messages of its steps in the caller's table, each with (slice,
+// ASIC, core) but the WRR weight's (MAC port, ASIC, slice, 0); the summary follows a failure with (MAC port,
+// ASIC, core, port status).
+struct mac_buffer_msgs {
+  const vtlog_msg_table& table;
+  unsigned wrr, slice_ctrl, hi_alarm, lo_alarm, crc_low, crc_high, lo_start, hi_start, tdm, summary;
+};
+
+// Stops at the first failing step, traced with its message and the summary,
+// and answers its port status.
+u32 set_mac_buffer(u32 asic, u32 core, u32 mac, u32 slice, const mac_buffer_values& v,
+                   const mac_buffer_msgs& msgs);
+
+}  // namespace dp
