@@ -276,10 +276,9 @@ TEST_F(NifPma, ThresholdResetAndStubsTouchNothingHere) {
     EXPECT_EQ(tev_nif_nru_control_config(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);
   }
   using stub = tev_status (*)(u32, u32, u32, u32, u32);
-  for (stub s :
-       {tev_get_tre_reg_scratch_value, tev_mac_logic_reset, tev_mac_tx_config,
-        tev_mac_tx_port_speed, tev_mac_rx_config, tev_extra_mac_config, tev_nif_mac_tx_crc_enable,
-        tev_nif_mac_rx_crc_enable, tev_nif_mac_rx_crc_strip, tev_nif_mac_remote_fault_enable})
+  for (stub s : {tev_get_tre_reg_scratch_value, tev_mac_logic_reset, tev_mac_tx_config, tev_mac_tx_port_speed,
+                 tev_mac_rx_config, tev_extra_mac_config, tev_nif_mac_tx_crc_enable,
+                 tev_nif_mac_rx_crc_enable, tev_nif_mac_rx_crc_strip, tev_nif_mac_remote_fault_enable})
     EXPECT_EQ(s(0, 1, 2, 3, 4), ERR_ASIC_SW_OK);
   EXPECT_EQ(accesses_logged(), 0u);
 }

@@ -8,7 +8,6 @@
 #include "pellan_sif.h"
 #include "ztime.h"
 
-
 namespace {
 
 #define SERDES_MSGS(X)                                                                                 \
