@@ -22,6 +22,31 @@ tev_status tev_global_macro_init_sli_cs(u32, serdes_reg_setting*) { return ERR_A
 tev_status tev_sli_kvrn_mac_rx_en_all(u32, u32) { return ERR_ASIC_SW_OK; }
 tev_status tev_sli_kvrn_mac_tx_en_all(u32, u32) { return ERR_ASIC_SW_OK; }
 
+// The stack-link port objects: PMA rate, KVRN MAC enables and logic resets,
+// GE mode, MAC and switch-link control, credits, the lane's channel and its
+// SIF transmit output. The port shows no local fault and no link fault.
+tev_status tev_sli_set_pma_rate(u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_kvrn_mac_rx_en(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_kvrn_mac_tx_en(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_kvrn_tx_logic_reset(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_kvrn_rx_logic_reset(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_kvrn_top_port_ge_mode(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_check_port_local_fault(u32, u32, u32, u8* fault) {
+  *fault = 0;
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_sli_mac_control_en(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_switchlink_control_tx_rx_en(u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_check_kvrn_cpe_status(u32, u32, u32, u32* status) {
+  *status = 0;
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_sli_set_pbc_sli_credit_count(u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_sli_channel_init_XFI(u32, u32, u32, serdes_reg_setting*, serdes_reg_setting*) {
+  return ERR_ASIC_SW_OK;
+}
+tev_status tev_sli_sif_enable_serdes_txoe(u32, u32, u32) { return ERR_ASIC_SW_OK; }
+
 // OCI port set-up and the multi-gig PMA of a NIF SerDes port.
 tev_status tev_nif_oci_frame_header_fields(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
 tev_status tev_nif_oci_switchlinks_en(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }

@@ -12,3 +12,10 @@ TEV_API tev_status tev_global_macro_init_sli_cs(u32 asic, serdes_reg_setting* ta
 TEV_API tev_status tev_sli_serdes_toggle_macro_control(u32 asic);
 TEV_API tev_status tev_sli_serdes_dfe_disable(u32 asic);
 TEV_API tev_status tev_sli_serdes_dfe_enable(u32 asic);
+// Programs the SLI lane's SerDes channel from a table of channel-register
+// settings and the host's override table (null: none), with the entry rules
+// of the NIF channel initialisation.
+TEV_API tev_status tev_sli_channel_init_XFI(u32 asic, u32 core, u32 lane, serdes_reg_setting* table,
+                                           serdes_reg_setting* overrides);
+// Transmit output enable of the SIF SerDes channel of a channel-control value.
+TEV_API tev_status tev_sli_sif_enable_serdes_txoe(u32 asic, u32 core, u32 channel_control);

@@ -8,5 +8,7 @@ serdes_variant(VN
     nif_serdes.cpp
     nif_mac.cpp
     sif_command_vn.cpp
+    sli_mac_vn.cpp
+    sli_serdes_vn.cpp
   LIBS tolv_config
   EXPORTS serdes.exports)
