@@ -4,8 +4,10 @@
 // virtual clock: the NIF clock slices, the channel of each port, the MAC
 // and PMA state after the start and after the link-up.
 #include <deque>
+#include <vector>
 
 #include "dev_port_nif.h"
+#include "dev_port_stack.h"
 #include "loaded_ports.h"
 #include "platformapi.h"
 #include "regdb_families.h"
@@ -132,6 +134,52 @@ TEST_F(VnPortsOnSim, OverrideTableReplacesItsEntryOnTheChannel) {
   EXPECT_EQ(first, 0x5400u);
   zemsim_test::enable_log(false);
   release(p);
+}
+
+TEST_F(VnPortsOnSim, StackPortComesUpOverTheHostsSliOperations) {
+  auto create = fn<decltype(&dev_port_create)>("dev_port_create");
+  auto init = fn<decltype(&dev_port_init)>("dev_port_init");
+  auto start = fn<decltype(&dev_port_start)>("dev_port_start");
+  auto command = fn<decltype(&dev_port_command)>("dev_port_command");
+  auto cleanup = fn<decltype(&dev_port_cleanup)>("dev_port_cleanup");
+  void* mac = nullptr;
+  void* serdes_obj = nullptr;
+  const dev_port_create_req mac_req{DEV_PORT_TYPE_SLI_MAC, reinterpret_cast<uintptr_t>(&handle_)};
+  const dev_port_create_req serdes_req{DEV_PORT_TYPE_SLI_SERDES, reinterpret_cast<uintptr_t>(&handle_)};
+  ASSERT_EQ(create(&mac, &mac_req), DEV_PORT_OK);
+  ASSERT_EQ(create(&serdes_obj, &serdes_req), DEV_PORT_OK);
+  u32 lane = 2;
+  dev_port_serdes_cfg sc{};
+  sc.word4 = 1;
+  sc.lane = &lane;
+  sc.word6 = 2;
+  u32 mc[10] = {2, 0, 0, 0, 0, 0, 0, 0, 0, 2};  // MAC port 2 on SerDes lane 2
+  EXPECT_EQ(init(serdes_obj, &sc), DEV_PORT_OK);
+  EXPECT_EQ(init(mac, mc), DEV_PORT_OK);
+  EXPECT_EQ(start(serdes_obj), DEV_PORT_OK) << vtlog_dump();
+  EXPECT_EQ(start(mac), DEV_PORT_OK) << vtlog_dump();
+  EXPECT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(mac), DEV_PORT_OK) << vtlog_dump();
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:No local fault for port 2, will enable the port ")) << vtlog_dump();
+
+  // The port's statistics through the VN driver: the zeroed record filled
+  // from the simulator's SLI memories, all but its last counter copied.
+  const kel_field_ref symbol_errors = fld::SliRxPortStatusGroupStats_rxSymbolErrorFrames;
+  const u32 errors = 1234;
+  ASSERT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(
+                0, 0, 0, 0, 2, symbol_errors.reg, symbol_errors.index, symbol_errors.id, 4, &errors),
+            ERR_ASIC_SW_OK);
+  std::vector<u64> stats(DEV_PORT_SLI_STATS_COUNTERS, 7);
+  dev_port_sli_stats_req q{{0, 0}, 2, stats.data()};
+  u32 status = 99;
+  dev_port_cmd_req req{DEV_PORT_CMD_SLI_STATS, &q, &status};
+  EXPECT_EQ(command(mac, &req), DEV_PORT_OK);
+  EXPECT_EQ(status, 0u) << vtlog_dump();
+  EXPECT_EQ(stats[0], 0u);
+  EXPECT_EQ(stats[65], errors) << "the receive symbol errors of entry 2";
+  EXPECT_EQ(stats[95], 0u);
+  EXPECT_EQ(stats[96], 7u);
+  cleanup(&mac);
+  cleanup(&serdes_obj);
 }
 
 }  // namespace
