@@ -25,6 +25,27 @@ class VnSli : public VnPorts {
     for (void* o : objects) cleanup(o);
     VnPorts::TearDown();
   }
+  // A start whose step `op` fails with `status`: its result, the calls made
+  // up to and with it, and the error it traces (none when null).
+  struct failing_step {
+    const char* op;
+    u32 status, result;
+    size_t calls;
+    const char* message;
+  };
+  template <size_t N>
+  static void expect_failures(void* obj, const failing_step (&rows)[N]) {
+    for (const failing_step& r : rows) {
+      fake_tev::reset();
+      vtlog_clear();
+      fail(r.op, r.status);
+      EXPECT_EQ(dev_port_start(obj), r.result) << r.op;
+      EXPECT_EQ(names().size(), r.calls) << r.op;
+      if (r.message) {
+        EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.message));
+      }
+    }
+  }
   // The arguments of the only call of an operation.
   static std::vector<u64> args_of(const std::string& op) {
     const auto c = fake_tev::calls(op);
@@ -80,13 +101,7 @@ TEST_F(VnSliMac, StartSetsRateTurnsTheMacOffAndHoldsTheLogicResets) {
 }
 
 TEST_F(VnSliMac, StartEndsAtTheFirstFailingStep) {
-  // (failing operation, status, result, calls made, message)
-  const struct {
-    const char* op;
-    u32 status, result;
-    size_t calls;
-    const char* message;
-  } rows[] = {
+  const failing_step rows[] = {
       {"tev_sli_set_pma_rate", 4, 2, 1, "Error:Set Pma Rate: Failed for port 3 asic 1 core 1, "},
       {"tev_sli_kvrn_mac_rx_en", 0x40, 6, 3, "Error:Disable RxEn/TXEN: Failed for port 3"},
       {"tev_sli_sifcontrol_enable", 1, 7, 4, "Error:Set SLI mode for SIF Block Failed for port 3"},
@@ -94,14 +109,7 @@ TEST_F(VnSliMac, StartEndsAtTheFirstFailingStep) {
       {"tev_sli_kvrn_top_port_ge_mode", 4, 2, 7, "Error:Set GE mode : Failed for port 3"},
   };
   void* obj = mac();
-  for (const auto& r : rows) {
-    fake_tev::reset();
-    vtlog_clear();
-    fail(r.op, r.status);
-    EXPECT_EQ(dev_port_start(obj), r.result) << r.op;
-    EXPECT_EQ(names().size(), r.calls) << r.op;
-    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.message));
-  }
+  expect_failures(obj, rows);
   fake_tev::reset();
   fail("tev_sli_kvrn_tx_logic_reset", 4);
   EXPECT_EQ(dev_port_start(obj), DEV_PORT_OK) << "the transmit reset's answer is not used";
@@ -319,13 +327,7 @@ TEST_F(VnSliSerdes, FailingChannelInitStillTurnsTheDfeOnAndKeepsTheResets) {
   EXPECT_EQ(names(), (Names{"tev_sli_serdes_dfe_disable", "tev_sli_channel_init_XFI", "tev_sli_serdes_dfe_enable"}));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:TEV SLI channel init failed for ASIC 1, Core 1, SerDes Port 6\n"));
 
-  // (failing operation, status, result, calls made, message)
-  const struct {
-    const char* op;
-    u32 status, result;
-    size_t calls;
-    const char* message;
-  } rows[] = {
+  const failing_step rows[] = {
       {"tev_sli_serdes_dfe_disable", 4, 2, 1, nullptr},
       {"tev_sli_serdes_dfe_enable", 4, 2, 3, nullptr},
       {"tev_sli_kvrn_rx_logic_reset", 0x40, 6, 5,
@@ -333,15 +335,7 @@ TEST_F(VnSliSerdes, FailingChannelInitStillTurnsTheDfeOnAndKeepsTheResets) {
       {"tev_sli_sif_enable_serdes_txoe", 1, 7, 6,
        "Error:TEV SLI TXOE enable for ASIC 1, Core 1, SerDes Port 6, SifSerdesChlCtrlValue 10 \n"},
   };
-  for (const auto& r : rows) {
-    fake_tev::reset();
-    fail(r.op, r.status);
-    EXPECT_EQ(dev_port_start(obj), r.result) << r.op;
-    EXPECT_EQ(names().size(), r.calls) << r.op;
-    if (r.message) {
-      EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.message));
-    }
-  }
+  expect_failures(obj, rows);
 }
 
 TEST_F(VnSliSerdes, NullObjectStartAnswers1) {
