@@ -159,7 +159,8 @@ TEST_F(VnPortsOnSim, StackPortComesUpOverTheHostsSliOperations) {
   EXPECT_EQ(start(serdes_obj), DEV_PORT_OK) << vtlog_dump();
   EXPECT_EQ(start(mac), DEV_PORT_OK) << vtlog_dump();
   EXPECT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(mac), DEV_PORT_OK) << vtlog_dump();
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:No local fault for port 2, will enable the port ")) << vtlog_dump();
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:No local fault for port 2, will enable the port "))
+      << vtlog_dump();
 
   // The port's statistics through the VN driver: the zeroed record filled
   // from the simulator's SLI memories, all but its last counter copied.

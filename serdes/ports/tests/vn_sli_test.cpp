@@ -128,11 +128,13 @@ TEST_F(VnSliMac, StopEnablesThePortAndAnswersTheSwitchLinkStepOnly) {
   local_fault(0);
   fail("tev_sli_mac_control_en", 4);
   EXPECT_EQ(dev_port_stop(obj), DEV_PORT_OK);
-  EXPECT_EQ(names(), (Names{"tev_sli_check_port_local_fault", "tev_sli_mac_control_en", "tev_sli_kvrn_mac_tx_en",
-                            "tev_sli_kvrn_mac_rx_en", "tev_sli_switchlink_control_tx_rx_en"}));
+  EXPECT_EQ(names(),
+            (Names{"tev_sli_check_port_local_fault", "tev_sli_mac_control_en", "tev_sli_kvrn_mac_tx_en",
+                   "tev_sli_kvrn_mac_rx_en", "tev_sli_switchlink_control_tx_rx_en"}));
   EXPECT_EQ(args_of("tev_sli_kvrn_mac_rx_en"), (std::vector<u64>{1, 1, 3, 1}));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Enable SliMacControl Related Field Failed for port 3 asic 1"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Enable  SliKvrnMacrx1portRegfile Rxen/Txen: Failed for port 3"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:Enable  SliKvrnMacrx1portRegfile Rxen/Txen: Failed for port 3"));
 
   fake_tev::reset();
   fail("tev_sli_switchlink_control_tx_rx_en", 0x40);
@@ -159,26 +161,29 @@ TEST_F(VnSliMac, Command72IsTheReenable) {
   u32 word = 99;
   EXPECT_EQ(command(obj, 72, nullptr, &word), DEV_PORT_BAD_ARGUMENT);
   EXPECT_EQ(word, 2u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:sli mac reenable: asic_num 1 core 1  mac_port 3, serdes_port 9 \n"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_DEBUG, "DBG:sli mac reenable: asic_num 1 core 1  mac_port 3, serdes_port 9 \n"));
 }
 
 TEST_F(VnSliMac, Command102LeavesThePortsTwoFaultBits) {
   // (MAC port, link-fault word, driver status, input word after, result)
   const struct {
     u32 mac, status_word, driver, after, result;
-  } rows[] = {{3, 0xC0, 0, 3, 0}, {3, 0x30, 0, 0, 0}, {0, 0xFFFFFFF2, 0, 2, 0},
+  } rows[] = {{3, 0xC0, 0, 3, 0},        {3, 0x30, 0, 0, 0},        {0, 0xFFFFFFF2, 0, 2, 0},
               {15, 0x80000000, 0, 2, 0}, {16, 0xFFFFFFFF, 0, 0, 0}, {3, 0x40, 0x40, 1, 6}};
   for (const auto& r : rows) {
     void* obj = mac(r.mac);
     const u32 word = r.status_word;
-    answer("tev_sli_check_kvrn_cpe_status", r.driver, [word](const fake_tev::call& c) { *c.out<u32>(3) = word; });
+    answer("tev_sli_check_kvrn_cpe_status", r.driver,
+           [word](const fake_tev::call& c) { *c.out<u32>(3) = word; });
     u32 in = 0, out = 99;
     EXPECT_EQ(command(obj, 102, &in, &out), r.result) << r.mac << ' ' << r.status_word;
     EXPECT_EQ(in, r.after) << r.mac << ' ' << r.status_word;
     EXPECT_EQ(out, r.result);
   }
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "INFO:Get SliKvrnCpeStatus: asic_num 1 core 1  mac_port 3, serdes_port 9, "
-                                        "cpe_status c0 \n"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG,
+                           "INFO:Get SliKvrnCpeStatus: asic_num 1 core 1  mac_port 3, serdes_port 9, "
+                           "cpe_status c0 \n"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SliKvrnCpeStatus Failed for port 3 asic 1 core 1"));
 }
 
@@ -232,7 +237,8 @@ TEST_F(VnSliMac, StatusWordAndInputAreTestedBeforeUse) {
   local_fault(1);
   EXPECT_EQ(command(obj, 72), DEV_PORT_OK) << "a command runs without a status word";
   fake_tev::reset();
-  for (u32 code : {102u, 158u, 165u}) EXPECT_EQ(command(obj, code, nullptr, &word), DEV_PORT_BAD_ARGUMENT) << code;
+  for (u32 code : {102u, 158u, 165u})
+    EXPECT_EQ(command(obj, code, nullptr, &word), DEV_PORT_BAD_ARGUMENT) << code;
   EXPECT_EQ(word, 2u);
   EXPECT_TRUE(fake_tev::calls().empty());
   EXPECT_EQ(dev_port_sli_mac_ft.command(obj, nullptr), DEV_PORT_BAD_ARGUMENT);
@@ -285,7 +291,8 @@ TEST_F(VnSliSerdes, CreatorTracesAndInitKeepsTheRecordsWords) {
   EXPECT_EQ(dev_port_sli_serdes_ft.init(nullptr, &cfg), DEV_PORT_BAD_ARGUMENT);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SLI SERDES object is NULL - returns status = 2"));
   EXPECT_EQ(dev_port_sli_serdes_ft.cleanup(nullptr), DEV_PORT_BAD_ARGUMENT);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:dev_port_sli_serdes_cleanup: SLI serdes object is NULL, status 2\n"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:dev_port_sli_serdes_cleanup: SLI serdes object is NULL, status 2\n"));
 }
 
 TEST_F(VnSliSerdes, StartProgramsTheChannelAndEnablesTheLanesTransmitOutput) {
@@ -293,15 +300,17 @@ TEST_F(VnSliSerdes, StartProgramsTheChannelAndEnablesTheLanesTransmitOutput) {
   void* obj = serdes();
   EXPECT_EQ(command(obj, 81, overrides), DEV_PORT_OK);
   EXPECT_EQ(dev_port_start(obj), DEV_PORT_OK);
-  EXPECT_EQ(names(), (Names{"tev_sli_serdes_dfe_disable", "tev_sli_channel_init_XFI", "tev_sli_serdes_dfe_enable",
-                            "tev_sli_kvrn_rx_logic_reset", "tev_sli_kvrn_tx_logic_reset",
-                            "tev_sli_sif_enable_serdes_txoe"}));
+  EXPECT_EQ(names(), (Names{"tev_sli_serdes_dfe_disable", "tev_sli_channel_init_XFI",
+                            "tev_sli_serdes_dfe_enable", "tev_sli_kvrn_rx_logic_reset",
+                            "tev_sli_kvrn_tx_logic_reset", "tev_sli_sif_enable_serdes_txoe"}));
   EXPECT_EQ(args_of("tev_sli_channel_init_XFI"),
             (std::vector<u64>{1, 1, 6, reinterpret_cast<uintptr_t>(sliSerdesChannelSettings_10_3125G),
                               reinterpret_cast<uintptr_t>(overrides)}));
-  EXPECT_EQ(args_of("tev_sli_kvrn_tx_logic_reset"), (std::vector<u64>{1, 1, 4, 0})) << "the MAC port, released";
+  EXPECT_EQ(args_of("tev_sli_kvrn_tx_logic_reset"), (std::vector<u64>{1, 1, 4, 0}))
+      << "the MAC port, released";
   EXPECT_EQ(args_of("tev_sli_sif_enable_serdes_txoe"), (std::vector<u64>{1, 1, 10})) << "lane 6's channel";
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:DEV PORT SLI SERDES START for asic 1, core 1, mac_port 4, serdes_port 6"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG,
+                           "DBG:DEV PORT SLI SERDES START for asic 1, core 1, mac_port 4, serdes_port 6"));
 }
 
 TEST_F(VnSliSerdes, EachLaneEnablesItsChannelControlValue) {
@@ -324,8 +333,10 @@ TEST_F(VnSliSerdes, FailingChannelInitStillTurnsTheDfeOnAndKeepsTheResets) {
   void* obj = serdes();
   fail("tev_sli_channel_init_XFI", 0x40);
   EXPECT_EQ(dev_port_start(obj), DEV_PORT_ACCESS_FLAG);
-  EXPECT_EQ(names(), (Names{"tev_sli_serdes_dfe_disable", "tev_sli_channel_init_XFI", "tev_sli_serdes_dfe_enable"}));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:TEV SLI channel init failed for ASIC 1, Core 1, SerDes Port 6\n"));
+  EXPECT_EQ(names(),
+            (Names{"tev_sli_serdes_dfe_disable", "tev_sli_channel_init_XFI", "tev_sli_serdes_dfe_enable"}));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:TEV SLI channel init failed for ASIC 1, Core 1, SerDes Port 6\n"));
 
   const failing_step rows[] = {
       {"tev_sli_serdes_dfe_disable", 4, 2, 1, nullptr},

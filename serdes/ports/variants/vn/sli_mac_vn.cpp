@@ -12,26 +12,28 @@
 
 namespace {
 
-#define VN_SLI_MAC_MSGS(X)                                                                                      \
-  X(MSG_NULL_STATUS, "Error:SLI MAC object is NULL - returns status = %d")                                      \
-  X(MSG_NULL, "Error:SLI MAC object is NULL")                                                                   \
-  X(MSG_START, "DBG:SLI MAC Start: asic %d, core %d, SerDes Port %d, MAC Port %d \n")                           \
-  X(MSG_PMA_RATE_FAILED, "Error:Set Pma Rate: Failed for port %d asic %d core %d, ")                            \
-  X(MSG_DISABLE_FAILED, "Error:Disable RxEn/TXEN: Failed for port %d asic %d core %d, ")                        \
-  X(MSG_SLI_MODE_FAILED, "Error:Set SLI mode for SIF Block Failed for port %d asic %d core %d, ")               \
-  X(MSG_LOGIC_RESET_FAILED, "Error:Assert SLI logic reset Failed for port %d asic %d core %d, ")                \
-  X(MSG_GE_MODE_FAILED, "Error:Set GE mode : Failed for port %d asic %d core %d, ")                             \
-  X(MSG_REENABLE, "DBG:sli mac reenable: asic_num %d core %d  mac_port %d, serdes_port %d \n")                  \
-  X(MSG_NO_LINK_STATUS, "Error:Failed to get link status for asic %d core %d, port %d")                         \
-  X(MSG_LOCAL_FAULT, "Error:local fault , port %d disable rx/tx")                                               \
-  X(MSG_NO_LOCAL_FAULT, "DBG:No local fault for port %d, will enable the port ")                                \
-  X(MSG_CONTROL_FAILED, "Error:Enable SliMacControl Related Field Failed for port %d asic %d core %d, ")         \
-  X(MSG_ENABLE_FAILED, "Error:Enable  SliKvrnMacrx1portRegfile Rxen/Txen: Failed for port %d asic %d core %d, ") \
-  X(MSG_CPE, "INFO:Get SliKvrnCpeStatus: asic_num %d core %d  mac_port %d, serdes_port %d, cpe_status %x \n")   \
-  X(MSG_CPE_FAILED, "Error:SliKvrnCpeStatus Failed for port %d asic %d core %d")                                \
-  X(MSG_CREDIT_FAILED, "Error:PbcSliCreditCount Failed for port %d asic %d core %d")                            \
-  X(MSG_NO_STATS_RECORD, "Error:SLI port pointers are NULL to copy stats")                                      \
-  X(MSG_STATS, "INFO:Get SliportStats: asic_num %d core %d lc_sup_num %d\n")                                    \
+#define VN_SLI_MAC_MSGS(X)                                                                               \
+  X(MSG_NULL_STATUS, "Error:SLI MAC object is NULL - returns status = %d")                               \
+  X(MSG_NULL, "Error:SLI MAC object is NULL")                                                            \
+  X(MSG_START, "DBG:SLI MAC Start: asic %d, core %d, SerDes Port %d, MAC Port %d \n")                    \
+  X(MSG_PMA_RATE_FAILED, "Error:Set Pma Rate: Failed for port %d asic %d core %d, ")                     \
+  X(MSG_DISABLE_FAILED, "Error:Disable RxEn/TXEN: Failed for port %d asic %d core %d, ")                 \
+  X(MSG_SLI_MODE_FAILED, "Error:Set SLI mode for SIF Block Failed for port %d asic %d core %d, ")        \
+  X(MSG_LOGIC_RESET_FAILED, "Error:Assert SLI logic reset Failed for port %d asic %d core %d, ")         \
+  X(MSG_GE_MODE_FAILED, "Error:Set GE mode : Failed for port %d asic %d core %d, ")                      \
+  X(MSG_REENABLE, "DBG:sli mac reenable: asic_num %d core %d  mac_port %d, serdes_port %d \n")           \
+  X(MSG_NO_LINK_STATUS, "Error:Failed to get link status for asic %d core %d, port %d")                  \
+  X(MSG_LOCAL_FAULT, "Error:local fault , port %d disable rx/tx")                                        \
+  X(MSG_NO_LOCAL_FAULT, "DBG:No local fault for port %d, will enable the port ")                         \
+  X(MSG_CONTROL_FAILED, "Error:Enable SliMacControl Related Field Failed for port %d asic %d core %d, ") \
+  X(MSG_ENABLE_FAILED,                                                                                   \
+    "Error:Enable  SliKvrnMacrx1portRegfile Rxen/Txen: Failed for port %d asic %d core %d, ")            \
+  X(MSG_CPE,                                                                                             \
+    "INFO:Get SliKvrnCpeStatus: asic_num %d core %d  mac_port %d, serdes_port %d, cpe_status %x \n")     \
+  X(MSG_CPE_FAILED, "Error:SliKvrnCpeStatus Failed for port %d asic %d core %d")                         \
+  X(MSG_CREDIT_FAILED, "Error:PbcSliCreditCount Failed for port %d asic %d core %d")                     \
+  X(MSG_NO_STATS_RECORD, "Error:SLI port pointers are NULL to copy stats")                               \
+  X(MSG_STATS, "INFO:Get SliportStats: asic_num %d core %d lc_sup_num %d\n")                             \
   X(MSG_STATS_FAILED, "Error:SliPortStats Failed for  asic %d core %d lc_sup_num %d")
 VTLOG_MESSAGES(vn_sli_mac_msgs, VN_SLI_MAC_MSGS)
 
@@ -76,7 +78,9 @@ u32 sli_mac_start(void* obj) {
   if (!vn::asic_of(m.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
   const u32 core = m.core(), mac = m.mac_port();
   dp::trace(vn_sli_mac_msgs, MSG_START, asic, core, m.serdes_port, mac);
-  const auto failed = [&](tev_status st, unsigned msg) { return dp::mapped(st, vn_sli_mac_msgs, msg, mac, asic, core); };
+  const auto failed = [&](tev_status st, unsigned msg) {
+    return dp::mapped(st, vn_sli_mac_msgs, msg, mac, asic, core);
+  };
 
   if (tev_status st = tev_sli_set_pma_rate(asic, core, m.serdes_port)) return failed(st, MSG_PMA_RATE_FAILED);
   tev_status off = tev_sli_kvrn_mac_rx_en(asic, core, mac, 0);
@@ -84,8 +88,10 @@ u32 sli_mac_start(void* obj) {
   if (off) return failed(off, MSG_DISABLE_FAILED);
   if (tev_status st = tev_sli_sifcontrol_enable(asic)) return failed(st, MSG_SLI_MODE_FAILED);
   tev_sli_kvrn_tx_logic_reset(asic, core, mac, 1);  // only the receive side's answer counts
-  if (tev_status st = tev_sli_kvrn_rx_logic_reset(asic, core, mac, 1)) return failed(st, MSG_LOGIC_RESET_FAILED);
-  if (tev_status st = tev_sli_kvrn_top_port_ge_mode(asic, core, mac, 0)) return failed(st, MSG_GE_MODE_FAILED);
+  if (tev_status st = tev_sli_kvrn_rx_logic_reset(asic, core, mac, 1))
+    return failed(st, MSG_LOGIC_RESET_FAILED);
+  if (tev_status st = tev_sli_kvrn_top_port_ge_mode(asic, core, mac, 0))
+    return failed(st, MSG_GE_MODE_FAILED);
   return DEV_PORT_OK;
 }
 

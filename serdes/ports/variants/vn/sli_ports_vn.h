@@ -53,7 +53,8 @@ DEVOBJ_LAYOUT_ASSERT(sizeof(sli_mac_cfg) == 40, "ten init words");
 DEVOBJ_LAYOUT_ASSERT(offsetof(sli_mac_obj, serdes_port) == 220 && offsetof(sli_mac_obj, kept) == 224,
                      "SerDes port and kept byte follow the port object");
 DEVOBJ_LAYOUT_ASSERT(sizeof(sli_mac_obj) == 228, "SLI MAC record");
-DEVOBJ_LAYOUT_ASSERT(offsetof(sli_serdes_obj, mac_port) == 220 && offsetof(sli_serdes_obj, si_override) == 224,
+DEVOBJ_LAYOUT_ASSERT(offsetof(sli_serdes_obj, mac_port) == 220 &&
+                         offsetof(sli_serdes_obj, si_override) == 224,
                      "MAC port and override table follow the port object");
 DEVOBJ_LAYOUT_ASSERT(sizeof(sli_serdes_obj) == 228, "SLI SerDes record");
 #endif

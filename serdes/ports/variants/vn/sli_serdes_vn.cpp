@@ -9,21 +9,21 @@
 
 namespace {
 
-#define VN_SLI_SERDES_MSGS(X)                                                                                 \
-  X(MSG_CREATED, "DBG:%s SUCCESS: \n")                                                                        \
-  X(MSG_NO_MEMORY, "Error:Malloc for dev_port dev object failed")                                             \
-  X(MSG_NULL_STATUS, "Error:SLI SERDES object is NULL - returns status = %d")                                 \
-  X(MSG_CLEANUP_NULL, "Error:%s: SLI serdes object is NULL, status %d\n")                                     \
-  X(MSG_NULL, "Error:SLI SERDES object is NULL")                                                              \
-  X(MSG_START, "DBG:DEV PORT SLI SERDES START for asic %d, core %d, mac_port %d, serdes_port %d")             \
-  X(MSG_CHANNEL_FAILED, "Error:TEV SLI channel init failed for ASIC %d, Core %d, SerDes Port %d\n")           \
-  X(MSG_LOGIC_RESET_FAILED, "Error:Deassert Kvrn logic reset failed for ASIC %d, Core %d, Mac Port %d\n")     \
-  X(MSG_TXOE_FAILED,                                                                                          \
-    "Error:TEV SLI TXOE enable for ASIC %d, Core %d, SerDes Port %d, SifSerdesChlCtrlValue %d \n")            \
-  X(MSG_PMA_INIT, "DBG:SLI PMA Init finished for ASIC %d, Core %d, Port %d, Port_mode %d\n")                  \
-  X(MSG_TOGGLE, "DBG:SLI SERDES MAC Ctrl toggle finished for ASIC %d, Core %d, Port %d\n")                    \
-  X(MSG_TXOE, "DBG:Channel Enable TXOE is successfule for ASIC %d, Core %d, Port %d\n")                       \
-  X(MSG_MAC_ENABLE, "DBG:Channel Enable mac is successfule for ASIC %d, Core %d, Port %d, Port_mode %d\n")    \
+#define VN_SLI_SERDES_MSGS(X)                                                                              \
+  X(MSG_CREATED, "DBG:%s SUCCESS: \n")                                                                     \
+  X(MSG_NO_MEMORY, "Error:Malloc for dev_port dev object failed")                                          \
+  X(MSG_NULL_STATUS, "Error:SLI SERDES object is NULL - returns status = %d")                              \
+  X(MSG_CLEANUP_NULL, "Error:%s: SLI serdes object is NULL, status %d\n")                                  \
+  X(MSG_NULL, "Error:SLI SERDES object is NULL")                                                           \
+  X(MSG_START, "DBG:DEV PORT SLI SERDES START for asic %d, core %d, mac_port %d, serdes_port %d")          \
+  X(MSG_CHANNEL_FAILED, "Error:TEV SLI channel init failed for ASIC %d, Core %d, SerDes Port %d\n")        \
+  X(MSG_LOGIC_RESET_FAILED, "Error:Deassert Kvrn logic reset failed for ASIC %d, Core %d, Mac Port %d\n")  \
+  X(MSG_TXOE_FAILED,                                                                                       \
+    "Error:TEV SLI TXOE enable for ASIC %d, Core %d, SerDes Port %d, SifSerdesChlCtrlValue %d \n")         \
+  X(MSG_PMA_INIT, "DBG:SLI PMA Init finished for ASIC %d, Core %d, Port %d, Port_mode %d\n")               \
+  X(MSG_TOGGLE, "DBG:SLI SERDES MAC Ctrl toggle finished for ASIC %d, Core %d, Port %d\n")                 \
+  X(MSG_TXOE, "DBG:Channel Enable TXOE is successfule for ASIC %d, Core %d, Port %d\n")                    \
+  X(MSG_MAC_ENABLE, "DBG:Channel Enable mac is successfule for ASIC %d, Core %d, Port %d, Port_mode %d\n") \
   X(MSG_BAD_CODE, "Error:Invalid Command Code for ASIC %d, Core %d, Port %d\n")
 VTLOG_MESSAGES(vn_sli_serdes_msgs, VN_SLI_SERDES_MSGS)
 
