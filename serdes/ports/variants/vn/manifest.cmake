@@ -8,5 +8,7 @@ serdes_variant(VN
     nif_serdes.cpp
     nif_mac.cpp
     sif_command_vn.cpp
+    sif_serdes_vn.cpp
   LIBS tolv_config
-  EXPORTS serdes.exports)
+  EXPORTS serdes.exports
+  REPLACE dev_asic_sif_mac_hard_reset)
