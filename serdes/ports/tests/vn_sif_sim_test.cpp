@@ -81,24 +81,20 @@ class VnSifOnSim : public LoadedPorts {
     zemsim_test::reset();
     vtlog_clear();
   }
-  template <typename F>
-  static F op(const char* name) {
-    return fn<F>(name);
-  }
   static u32 address(u16 reg, u32 entry) {
     u32 a = 0;
-    EXPECT_EQ(op<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, entry, reg, &a),
+    EXPECT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, entry, reg, &a),
               ERR_ASIC_SW_OK);
     return a;
   }
   using setter = tev_status (*)(u32, u32, u32, u32*, u32);
   static u32 get(const char* name, u32 channel = 0) {
     u32 v = 0xDEADBEEF;
-    EXPECT_EQ(op<setter>(name)(0, 0, channel, &v, 0), ERR_ASIC_SW_OK) << name;
+    EXPECT_EQ(fn<setter>(name)(0, 0, channel, &v, 0), ERR_ASIC_SW_OK) << name;
     return v;
   }
   static void set(const char* name, u32 channel, u32 v) {
-    EXPECT_EQ(op<setter>(name)(0, 0, channel, &v, 1), ERR_ASIC_SW_OK) << name;
+    EXPECT_EQ(fn<setter>(name)(0, 0, channel, &v, 1), ERR_ASIC_SW_OK) << name;
   }
   // The selection word of every {data-slice select, encoding}, written by
   // the driver's own accessors, decoded back.
@@ -139,16 +135,16 @@ TEST_F(VnSifOnSim, Command7ProgramsEveryChannelOfTheSifSerdes) {
 
   void* sif = nullptr;
   const dev_port_create_req create{DEV_PORT_TYPE_SIF, reinterpret_cast<uintptr_t>(&handle)};
-  ASSERT_EQ(op<decltype(&dev_port_create)>("dev_port_create")(&sif, &create), DEV_PORT_OK);
+  ASSERT_EQ(fn<decltype(&dev_port_create)>("dev_port_create")(&sif, &create), DEV_PORT_OK);
   dev_port_sif_cfg cfg{0, 0, 0, 1, 3};
-  ASSERT_EQ(op<decltype(&dev_port_init)>("dev_port_init")(sif, &cfg), DEV_PORT_OK);
+  ASSERT_EQ(fn<decltype(&dev_port_init)>("dev_port_init")(sif, &cfg), DEV_PORT_OK);
   u8 asic = 0;
   dev_port_sif_serdes_req in{0, &asic};
   u32 status = 0x5A5A;
   dev_port_cmd_req req{DEV_PORT_CMD_SIF_SERDES_CONFIG, &in, &status};
-  EXPECT_EQ(op<decltype(&dev_port_command)>("dev_port_command")(sif, &req), DEV_PORT_OK) << vtlog_dump();
+  EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(sif, &req), DEV_PORT_OK) << vtlog_dump();
   EXPECT_EQ(status, 0x5A5Au);
-  op<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&sif);
+  fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&sif);
 
   // The clock slice, its control register 2 rewritten after the lock.
   const Regs clock_slice = {{0, 0xC481}, {1, 0x046F}, {2, 0x6358}, {3, 0x1811}, {4, 0x0069}, {5, 0x4390}};
@@ -189,7 +185,7 @@ TEST_F(VnSifOnSim, Command7ProgramsEveryChannelOfTheSifSerdes) {
 TEST_F(VnSifOnSim, HardResetHoldsTheStackPmaAndCyclesTheMacro) {
   set("tev_sif_control_sli_to_serdes", 0, 1);
   set("tev_sif_serdes_macro_control_macropwrd", 0, 1);
-  auto hard_reset = op<u32 (*)(u32, u32)>("dev_asic_sif_mac_hard_reset");
+  auto hard_reset = fn<u32 (*)(u32, u32)>("dev_asic_sif_mac_hard_reset");
   EXPECT_EQ(hard_reset(handle, 1), DEV_PORT_OK) << vtlog_dump();
   for (u32 lane = 0; lane < 24; ++lane) {
     EXPECT_EQ(get("tev_sif_serdes_pma_tx_reset", lane), 1u) << lane;

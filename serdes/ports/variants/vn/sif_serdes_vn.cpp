@@ -106,6 +106,10 @@ constexpr u32 kPhase1PollMs = 10;
 constexpr u32 kDfeRegister = 0;
 constexpr u32 kDfeOn = 0x1820;
 constexpr u32 kSifLanes = 10;
+// Data-slice select: 1 reaches a data slice, 0 a KR-DFE channel; a data
+// slice's encoding is the low four bits of its select byte.
+constexpr u32 kDataSlice = 1, kKrDfeChannel = 0;
+constexpr u32 kSliceEncoding = 15;
 constexpr u32 kSlotsPerHalf = 4;
 
 // The halves of the transmit pass (slots 4 to 7, then 0 to 3; a failing
@@ -188,7 +192,7 @@ class sif_programming {
   void transmit_pass() {
     for (const tx_half& h : kTxHalves) {
       for (u32 slot = h.first_slot; slot < h.first_slot + kSlotsPerHalf; ++slot) {
-        select(1, ch_sel[slot][0] & 15, kUntraced, MSG_SELECT);
+        select(kDataSlice, ch_sel[slot][0] & kSliceEncoding, kUntraced, MSG_SELECT);
         write_table(ds_tx_10, sif_data_slice_tx_table_size);
         dp::notice(vn_sif_msgs, h.done, slot);
         set(tev_sif_serdes_channel_control_txOE, ch_map[slot], 1, h.txoe_failed);
@@ -218,10 +222,10 @@ class sif_programming {
   void receive_pass() {
     for (const rx_half& h : kRxHalves) {
       for (u32 slot = h.first_slot; slot < h.first_slot + kSlotsPerHalf; ++slot) {
-        select(1, ch_sel[slot][1] & 15, MSG_LANE_SELECT_DS, MSG_SELECT);
+        select(kDataSlice, ch_sel[slot][1] & kSliceEncoding, MSG_LANE_SELECT_DS, MSG_SELECT);
         write_table(ds_rx_10, sif_data_slice_rx_table_size);
         dp::notice(vn_sif_msgs, h.done, slot);
-        select(0, ch_sel[slot][3], MSG_LANE_SELECT_DS, MSG_SELECT);
+        select(kKrDfeChannel, ch_sel[slot][3], MSG_LANE_SELECT_DS, MSG_SELECT);
         kr_dfe();
         dp::notice(vn_sif_msgs, MSG_KRDFE_DONE, slot);
       }
