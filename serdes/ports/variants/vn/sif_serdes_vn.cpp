@@ -127,11 +127,11 @@ struct rx_half {
 };
 constexpr rx_half kRxHalves[] = {{0, MSG_RX_DONE_TX}, {4, MSG_RX_DONE_RX}};
 
-// The steps of one ASIC's programming: each one's status joins the OR, a
+// The steps on one ASIC's SIF SerDes: each one's status joins the OR, a
 // failure is traced with its message, and nothing stops the sequence.
-class sif_programming {
+class sif_steps {
  public:
-  explicit sif_programming(u32 asic) : asic_(asic) {}
+  explicit sif_steps(u32 asic) : asic_(asic) {}
   tev_status status() const { return st_; }
 
   tev_status step(tev_status st, unsigned failed = kUntraced) {
@@ -251,7 +251,7 @@ const sif_step kMacroSteps[] = {{tev_sif_serdes_macro_control_grstb, 1, MSG_MACR
 namespace vn {
 
 tev_status program_sif_serdes(u32 asic) {
-  sif_programming p(asic);
+  sif_steps p(asic);
   p.clock_slice();
   p.transmit_pass();
   p.receive_pass();
@@ -264,7 +264,7 @@ tev_status program_sif_serdes(u32 asic) {
 extern "C" u32 dev_asic_sif_mac_hard_reset(u32 handle, u32 value) {
   u32 asic = 0;
   if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
-  sif_programming p(asic);
+  sif_steps p(asic);
   auto traced = [&](unsigned failed) { return [&p, failed](tev_status st) { p.step(st, failed); }; };
   stack::each_sif_channel(tev_sif_serdes_pma_tx_reset, asic, value, traced(MSG_TX_HARD_RESET));
   stack::each_sif_channel(tev_sif_serdes_pma_rx_reset, asic, value, traced(MSG_RX_HARD_RESET));
