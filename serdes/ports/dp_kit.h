@@ -35,6 +35,12 @@ void trace(const vtlog_msg_table& table, unsigned id, Args... args) {
   static_assert(tev::trace_args_fit<Args...>, ZEMRA_TRACE_ARGS_FIT_MESSAGE);
   vtlog_emit(&table, id, dev_obj_vtlog_mod_id, level_of(table.texts[id]), args...);
 }
+// A notice whose text carries no prefix.
+template <typename... Args>
+void notice(const vtlog_msg_table& table, unsigned id, Args... args) {
+  static_assert(tev::trace_args_fit<Args...>, ZEMRA_TRACE_ARGS_FIT_MESSAGE);
+  vtlog_emit(&table, id, dev_obj_vtlog_mod_id, VTLOG_NOTICE, args...);
+}
 
 // "Ingress" or "Egress" for a direction flag (non-zero: ingress).
 inline const char* direction_name(u32 direction) { return direction ? "Ingress" : "Egress"; }

@@ -10,5 +10,7 @@ serdes_variant(VN
     sif_command_vn.cpp
     sli_mac_vn.cpp
     sli_serdes_vn.cpp
+    sif_serdes_vn.cpp
   LIBS tolv_config
-  EXPORTS serdes.exports)
+  EXPORTS serdes.exports
+  REPLACE dev_asic_sif_mac_hard_reset)
