@@ -17,9 +17,6 @@ namespace nif {
 namespace {
 
 #define CMD_MSGS(X)                                                                                       \
-  X(MSG_NULL, "Error:dev port mac cmd dev_port_mac is null")                                              \
-  X(MSG_NO_SERDES, "Error:dev port mac cmd dev_port_serdes is null")                                      \
-  X(MSG_ENTRY, "DBG:dev port mac cmd %d for asic %d core %d mac %d serdes %d context %d portmode %d")     \
   X(MSG_TX_MODE, "Error:Get mac_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d") \
   X(MSG_RX_MODE, "Error:Get mac_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d") \
   X(MSG_TSA, "DBG:configuring tsa low fill value %u for: port %d asic %d core %d, ")                      \
@@ -227,30 +224,7 @@ const setting_row* setting_of(u32 code) {
 }
 
 const command_row* row_of(u32 code, u32 mode) {
-  for (std::span<const command_row> rows :
-       {std::span<const command_row>(kRegisterRows), link_commands(), maintenance_commands()})
-    for (const command_row& r : rows)
-      if (r.code == code && serves(r.set, mode)) return &r;
-  return nullptr;
-}
-
-void run(const command_row& r, cmd& c) {
-  if (r.in == arg::word) std::memcpy(&c.value, c.in, sizeof c.value);
-  if (r.in == arg::flag || r.in == arg::word) c.flag = *c.bytes();
-  const u32 result = r.op(c);
-  switch (r.out) {
-    case answer::raw:
-    case answer::nug:
-      *c.out = result;
-      break;
-    case answer::mapped:
-      *c.out = dev_port_ret_code(result);
-      break;
-    case answer::own:
-      break;
-  }
-  if (r.word_kept) c.m.*r.word_kept = *c.word();
-  if (r.byte_kept) c.m.*r.byte_kept = *c.bytes();
+  return mac_cmd::find<cmd>(code, mode, {kRegisterRows, link_commands(), maintenance_commands()});
 }
 
 }  // namespace
@@ -274,34 +248,21 @@ bool serves(modes set, u32 port_mode) {
 }
 
 u32 mac_command(void* obj, dev_port_cmd_req* req) {
-  if (!obj) {
-    dp::trace(cmd_msgs, MSG_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (mac_cmd::null_object(obj)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = mac_of(obj);
   dev_port_serdes_rec* s = partner_of(m);
-  if (!s) {
-    dp::trace(cmd_msgs, MSG_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (mac_cmd::null_partner(s)) return DEV_PORT_BAD_ARGUMENT;
   if (!req) return DEV_PORT_BAD_ARGUMENT;
-  dp::trace(cmd_msgs, MSG_ENTRY, req->code, m.asic, u32{m.core}, m.mac_port, s->lane, m.epf_context,
-            m.port_mode);
-  cmd c{m, *s, req->input, static_cast<u32*>(req->output)};
-  const setting_row* setting = setting_of(req->code);
-  const command_row* row = setting ? nullptr : row_of(req->code, m.port_mode);
-  if (!setting && !row) return DEV_PORT_OK;
-  // Every command answers through the out word: without one it cannot run.
-  if (!c.out) return DEV_PORT_BAD_ARGUMENT;
-  if (setting) {
+  mac_cmd::trace_entry(req->code, m.asic, m.core, m.mac_port, s->lane, m.epf_context, m.port_mode);
+  cmd c{{req->input, static_cast<u32*>(req->output)}, m, *s};
+  // The commands that only record a NUG MAC setting come first.
+  if (const setting_row* setting = setting_of(req->code)) {
+    if (!c.out) return DEV_PORT_BAD_ARGUMENT;
     m.nug_settings[setting->byte] = setting->value;
     *c.out = DEV_PORT_OK;
-  } else if (!c.in && row->in != arg::none && row->in != arg::optional) {
-    *c.out = DEV_PORT_BAD_ARGUMENT;  // the command's value or buffer is missing: no access
-  } else {
-    run(*row, c);
+    return DEV_PORT_OK;
   }
-  return DEV_PORT_OK;
+  return mac_cmd::dispatch(c, row_of(req->code, m.port_mode));
 }
 
 }  // namespace nif

@@ -1,0 +1,157 @@
+// The frame of the MAC port objects' command slots (slot 5 of
+// dev_port_mac_ft) shared by every variant: the request as a command sees it,
+// the rows a variant tables its codes in, the object checks and entry trace,
+// and the dispatcher that runs the row of a code and fills the status word.
+// A variant brings its own command type (its record, partner and mode groups)
+// and its rows; the dispatcher is this one.
+#pragma once
+#include <cstring>
+#include <initializer_list>
+#include <span>
+
+#include "dp_kit.h"
+
+namespace mac_cmd {
+
+// The write flag of the driver's property accessors.
+constexpr u32 kRead = 0;
+constexpr u32 kWrite = 1;
+
+// What a command reads at in. Without in, a command that reads it gives the
+// status word 2 and makes no access; `optional` commands deal with a null in
+// themselves.
+enum class arg : u8 { none, flag, word, buffer, optional };
+
+// Where the status word comes from: the op's driver status as returned,
+// mapped to a port status, the port status of a NUG operation as returned,
+// or written (or left) by the op itself.
+enum class answer : u8 { raw, mapped, nug, own };
+
+// The request's side of a command: its input, its status word, and the word
+// and byte at in for commands that take them.
+struct request {
+  void* in;
+  u32* out;
+  u32 value = 0;  // the word at in, for commands that take a word
+  u8 flag = 0;    // the first byte at in, for commands that take a flag
+  u32* word() const { return static_cast<u32*>(in); }
+  u8* bytes() const { return static_cast<u8*>(in); }
+  template <typename T>
+  T* record() const {
+    return static_cast<T*>(in);
+  }
+  // A byte read by the driver, handed to the caller as a word.
+  void give_byte(u8 b) const { *word() = b; }
+};
+
+// One row of a variant's table. `Cmd` derives from request and names its
+// object record (`object`) and its mode groups (`modes`, with a `serves`
+// found beside it); rows of one code are tried in order.
+template <typename Cmd>
+struct row {
+  u16 code;
+  typename Cmd::modes set;
+  arg in;
+  u32 (*op)(Cmd& c);
+  answer out;
+  u32 Cmd::object::*word_kept = nullptr;  // the record field that keeps the word at in afterwards
+  u8 Cmd::object::*byte_kept = nullptr;   // or its first byte
+};
+
+// The slot's object checks, each traced when it fails.
+bool null_object(const void* obj);
+bool null_partner(const void* serdes);
+// The entry trace of every request that passes them.
+void trace_entry(u32 code, u32 asic, u32 core, u32 mac, u32 lane, u32 context, u32 mode);
+
+// The row of a code for the port's mode in the tables given, or null.
+template <typename Cmd>
+const row<Cmd>* find(u32 code, u32 mode, std::initializer_list<std::span<const row<Cmd>>> tables) {
+  for (std::span<const row<Cmd>> rows : tables)
+    for (const row<Cmd>& r : rows)
+      if (r.code == code && serves(r.set, mode)) return &r;
+  return nullptr;
+}
+
+template <typename Cmd>
+void run(const row<Cmd>& r, Cmd& c) {
+  if (r.in == arg::word) std::memcpy(&c.value, c.in, sizeof c.value);
+  if (r.in == arg::flag || r.in == arg::word) c.flag = *c.bytes();
+  const u32 result = r.op(c);
+  switch (r.out) {
+    case answer::raw:
+    case answer::nug:
+      *c.out = result;
+      break;
+    case answer::mapped:
+      *c.out = dev_port_ret_code(result);
+      break;
+    case answer::own:
+      break;
+  }
+  if (r.word_kept) c.m.*r.word_kept = *c.word();
+  if (r.byte_kept) c.m.*r.byte_kept = *c.bytes();
+}
+
+// Runs the row (none: nothing done). The slot answers 0 for every request
+// that reaches a command: callers judge a command by its status word.
+template <typename Cmd>
+u32 dispatch(Cmd& c, const row<Cmd>* r) {
+  if (!r) return DEV_PORT_OK;
+  // Every command answers through the status word: without one it cannot run.
+  if (!c.out) return DEV_PORT_BAD_ARGUMENT;
+  if (!c.in && r->in != arg::none && r->in != arg::optional)
+    *c.out = DEV_PORT_BAD_ARGUMENT;  // the command's value or buffer is missing: no access
+  else
+    run(*r, c);
+  return DEV_PORT_OK;
+}
+
+// ---------------------------------------------------------------------------
+// Commands whose steps every variant shares. Each takes the port's
+// coordinates and the request, and writes the status word itself.
+
+struct port {
+  u32 asic, core, mac, lane, context;
+  void* partner;  // the SerDes object
+};
+
+// Forced drains of the drain workaround: the port's FIFO kind.
+enum class fifo : u8 { none, ge, kvrn };
+
+// A shared command as a row's op of a variant's command type (which gives
+// the port's coordinates by where()).
+template <u32 (*Op)(const port&, request&), typename Cmd>
+u32 shared(Cmd& c) {
+  return Op(c.where(), c);
+}
+
+// 14 and 15: the counters of the low byte of the MAC port, copied to the
+// caller only after a good read.
+u32 tx_statistics(const port& p, request& r);
+u32 rx_statistics(const port& p, request& r);
+// 73: the LPI timers of the speed code's class.
+u32 eee_timers(const port& p, request& r);
+// The NRU pause timer of a speed in Mb/s.
+tev_status pause_timer(const port& p, u32 mbps);
+// 120: the pause timer of the bit rate at in.
+u32 pause_by_rate(const port& p, request& r);
+// 126: every sub-LED off, then those of the state on.
+u32 led_set(const port& p, request& r);
+// 127: the scratch-register test of the ASIC and core at in.
+u32 scratch_test(const port& p, request& r);
+// 128 on a NUG port: lanes held and MAC off, then (value non-zero) the
+// SerDes restarted and the lanes and MAC back.
+u32 nug_path_reset(const port& p, u16 nug_mode, request& r);
+// 152: the restart bit, then a link-state-change exception pulse.
+u32 autoneg_restart(const port& p, request& r);
+// 159: EPF fill on when the request's second word is set.
+u32 fill_on(const port& p, request& r);
+// 160: AQM fill off, forced drains of the port's FIFO kind until it and its
+// queues are empty (at most 1000 rounds), then AQM fill and EPF fill back.
+u32 drain_workaround(const port& p, fifo kind, u32 mode, request& r);
+
+// The GE hardware speed code of a host speed code (0 to 6 but 3), or false.
+bool ge_speed(u32 host_code, u32& hw);
+
+}  // namespace mac_cmd
