@@ -19,6 +19,20 @@ namespace {
   X(MSG_NULL, "Error:dev port mac cmd dev_port_mac is null")                                                \
   X(MSG_NO_SERDES, "Error:dev port mac cmd dev_port_serdes is null")                                        \
   X(MSG_ENTRY, "DBG:dev port mac cmd %d for asic %d core %d mac %d serdes %d context %d portmode %d")       \
+  X(MSG_DRAIN_QUERY, "DBG:Drain enable workaround required for asic%d, core%d, asic port%d")                \
+  X(MSG_XCVR_DEPTH,                                                                                         \
+    "Error:TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic%d, core%d, "            \
+    "asic port%d")                                                                                          \
+  X(MSG_XCVR_FILL,                                                                                          \
+    "Error:TEV EPF failed to set fill enable after xcvr insertion! asic%d, core%d, asic port%d")            \
+  X(MSG_DRAIN_MODE,                                                                                         \
+    "Error:TEV EPF NIF draining: Port Mode%d is not supported for asic%d, core%d, asic port%d")             \
+  X(MSG_KVRN_DRAIN, "DBG:Executing KVRN drain enable for asic%d, core%d, asic port%d, portmode %d")         \
+  X(MSG_KVRN_DRAIN_FAILED, "Error:TEV EPF NIF KVRN draining failed for asic%d, core%d, asic port%d")        \
+  X(MSG_GE_DRAIN, "DBG:Executing GE drain enable for asic%d, core%d, asic port%d, portmode %d")             \
+  X(MSG_GE_DRAIN_FAILED, "Error:TEV EPF NIF GE draining failed for asic%d, core%d, asic port%d")            \
+  X(MSG_TSA, "DBG:configuring tsa low fill value %u for: port %d asic %d core %d, ")                        \
+  X(MSG_TBI, "DBG:Brenn TBI mode=%d asic port %d")                                                          \
   X(MSG_FILL, "Error:TEV EPF failed to set fill enable: asic%d, core%d, context%d, eCode%d")                \
   X(MSG_WA_AQM, "Error:VK-drain-wrkarnd: Failed to disable AQM, asic %d core %d port %d rc %d")             \
   X(MSG_WA_NOT_NEEDED, "DBG:VK-drain-wrkarnd: Drain workaround Not needed, asic %d core %d port %d mac %d") \
@@ -47,14 +61,15 @@ constexpr u32 kFaultRestartUs = 100;
 
 static_assert(sizeof(nif_mac_tx_stats) == 456 && sizeof(nif_mac_rx_stats) == 304);
 
+// A record read from the driver, copied to the caller only after a good read.
 template <typename Record, tev_status (*Read)(u32, u32, u32, u32, Record*)>
-u32 statistics(const port& p, request& r) {
+u32 copied(const port& p, u32 mac, request& r) {
   if (!r.in) {
     *r.out = DEV_PORT_BAD_ARGUMENT;
     return 0;
   }
   Record record{};
-  const tev_status st = Read(p.asic, p.core, 0, p.mac & 0xff, &record);
+  const tev_status st = Read(p.asic, p.core, 0, mac, &record);
   if (st == ERR_ASIC_SW_OK) std::memcpy(r.in, &record, sizeof record);
   *r.out = dev_port_ret_code(st);
   return 0;
@@ -131,11 +146,15 @@ void trace_entry(u32 code, u32 asic, u32 core, u32 mac, u32 lane, u32 context, u
   dp::trace(kit_msgs, MSG_ENTRY, code, asic, core, mac, lane, context, mode);
 }
 
+// The statistics are those of the low byte of the MAC port.
 u32 tx_statistics(const port& p, request& r) {
-  return statistics<nif_mac_tx_stats, tev_nif_mac_tx_stats0>(p, r);
+  return copied<nif_mac_tx_stats, tev_nif_mac_tx_stats0>(p, p.mac & 0xff, r);
 }
 u32 rx_statistics(const port& p, request& r) {
-  return statistics<nif_mac_rx_stats, tev_nif_mac_rx_stats0>(p, r);
+  return copied<nif_mac_rx_stats, tev_nif_mac_rx_stats0>(p, p.mac & 0xff, r);
+}
+u32 cpe_record(const port& p, request& r) {
+  return copied<nif_cpe_status_record, tev_nif_mac_get_cpe_status>(p, p.mac, r);
 }
 
 u32 eee_timers(const port& p, request& r) {
@@ -270,6 +289,77 @@ u32 drain_workaround(const port& p, fifo kind, u32 mode, request& r) {
   st |= tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, 0, p.context, req.fill_after != 0);
   *r.out = dev_port_ret_code(st);
   return 0;
+}
+
+u32 drain_query(const port& p, request& r) {
+  *r.bytes() = 1;
+  dp::trace(kit_msgs, MSG_DRAIN_QUERY, p.asic, p.core, p.mac);
+  *r.out = DEV_PORT_OK;
+  return 0;
+}
+
+u32 xcvr_inserted(const port& p, bool ge, bool sgmii, nug_drain nug, request& r) {
+  if (!ge) {
+    *r.out = nug(p, 0);
+    return 0;
+  }
+  if (sgmii) *r.out = tev_nif_mackvrn_enadis_txbuffer_drain(p.asic, p.core, 0, p.mac, 0);
+  const tev_status depth =
+      tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(p.asic, p.core, 0, p.mac, p.context);
+  if (depth != ERR_ASIC_SW_OK) dp::trace(kit_msgs, MSG_XCVR_DEPTH, p.asic, p.core, p.mac);
+  const tev_status fill = tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, 0, p.context, 1);
+  if (depth == ERR_ASIC_SW_OK && fill == ERR_ASIC_SW_OK) {
+    *r.out = DEV_PORT_OK;
+    return 0;
+  }
+  dp::trace(kit_msgs, MSG_XCVR_FILL, p.asic, p.core, p.mac);
+  *r.out = dev_port_ret_code(depth | fill);
+  return 0;
+}
+
+u32 forced_drain(const port& p, fifo kind, u32 mode, nug_drain nug, request& r) {
+  switch (kind) {
+    case fifo::none:
+      dp::trace(kit_msgs, MSG_DRAIN_MODE, mode, p.asic, p.core, p.mac);
+      *r.out = DEV_PORT_BAD_ARGUMENT;
+      break;
+    case fifo::kvrn: {
+      dp::trace(kit_msgs, MSG_KVRN_DRAIN, p.asic, p.core, p.mac, mode);
+      const u32 st = nug(p, 1);
+      if (st != DEV_PORT_OK) dp::trace(kit_msgs, MSG_KVRN_DRAIN_FAILED, p.asic, p.core, p.mac);
+      *r.out = st;
+      break;
+    }
+    case fifo::ge: {
+      dp::trace(kit_msgs, MSG_GE_DRAIN, p.asic, p.core, p.mac, mode);
+      const tev_status st =
+          tev_nif_mac_epf_fifo_force_drain_enable_ge_port(p.asic, p.core, 0, p.mac, p.context, r.flag);
+      *r.out = dp::mapped(st, kit_msgs, MSG_GE_DRAIN_FAILED, p.asic, p.core, p.mac);
+      break;
+    }
+  }
+  return 0;
+}
+
+u32 frame_match(const port& p, request& r) {
+  const olvd_frame_match_cfg on{0, 0xF0E0D0F0E0D00000ull, 0xFFFFFFFF00000000ull};
+  const olvd_frame_match_cfg off{};
+  return tev_olvd_frame_match(p.asic, p.core, r.flag ? &on : &off);
+}
+
+u32 tsa_low_fill(const port& p, request& r) {
+  const tev_status st = tev_nif_kvrn_ena_dis_tsa_low_fill(p.asic, p.core, p.mac, r.flag);
+  dp::trace(kit_msgs, MSG_TSA, u32{r.flag}, p.mac, p.asic, p.core);
+  return st;
+}
+
+u32 tbi_mode(const port& p, bool kept_off, request& r) {
+  u8 mode = r.flag;
+  if (kept_off) {
+    mode = 0;
+    dp::trace(kit_msgs, MSG_TBI, 0u, p.mac);
+  }
+  return tev_nif_autoneg_tbi_mode(p.asic, p.core, 0, p.mac, &mode, kWrite, 0);
 }
 
 bool ge_speed(u32 host_code, u32& hw) {

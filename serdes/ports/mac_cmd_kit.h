@@ -113,7 +113,8 @@ u32 dispatch(Cmd& c, const row<Cmd>* r) {
 
 struct port {
   u32 asic, core, mac, lane, context;
-  void* partner;  // the SerDes object
+  void* object;   // the MAC object
+  void* partner;  // its SerDes object
 };
 
 // Forced drains of the drain workaround: the port's FIFO kind.
@@ -130,6 +131,25 @@ u32 shared(Cmd& c) {
 // caller only after a good read.
 u32 tx_statistics(const port& p, request& r);
 u32 rx_statistics(const port& p, request& r);
+// 79: the MAC's CPE status record, copied to the caller after a good read.
+u32 cpe_record(const port& p, request& r);
+// 69: the drain workaround is needed on every port (1 into the first byte at in).
+u32 drain_query(const port& p, request& r);
+// The NUG side of a port FIFO drain (start 1) or its end (0), as the
+// variant's status word takes it.
+using nug_drain = u32 (*)(const port& p, u32 start);
+// 70: the port's FIFO back in service after a transceiver insertion: the GE
+// FIFO's depth checked and its fill on (an SGMII port's transmit buffer
+// drain ended first), else the NUG drain ended.
+u32 xcvr_inserted(const port& p, bool ge, bool sgmii, nug_drain nug, request& r);
+// 71 and 143: the port's FIFO drained by force, by its kind (none: 2).
+u32 forced_drain(const port& p, fifo kind, u32 mode, nug_drain nug, request& r);
+// 101: the ASIC's diagnostic-frame matcher on (flag non-zero) or off.
+u32 frame_match(const port& p, request& r);
+// 119: the TSA low fill of the MAC port.
+u32 tsa_low_fill(const port& p, request& r);
+// 124: the TBI mode of the flag, or off (traced) on boards that keep it off.
+u32 tbi_mode(const port& p, bool kept_off, request& r);
 // 73: the LPI timers of the speed code's class.
 u32 eee_timers(const port& p, request& r);
 // The NRU pause timer of a speed in Mb/s.

@@ -19,8 +19,6 @@ namespace {
 #define CMD_MSGS(X)                                                                                       \
   X(MSG_TX_MODE, "Error:Get mac_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d") \
   X(MSG_RX_MODE, "Error:Get mac_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d") \
-  X(MSG_TSA, "DBG:configuring tsa low fill value %u for: port %d asic %d core %d, ")                      \
-  X(MSG_TBI, "DBG:Brenn TBI mode=%d asic port %d")                                                        \
   X(MSG_PORT_MODE, "NOTICE:Setting port mode to %d for asic: %d core: %d asic_port: %d")
 VTLOG_MESSAGES(cmd_msgs, CMD_MSGS)
 
@@ -81,20 +79,7 @@ u32 stop_xlaui_2_lanes(cmd& c) {
   return 0;
 }
 
-u32 tsa_low_fill(cmd& c) {
-  const tev_status st = tev_nif_kvrn_ena_dis_tsa_low_fill(c.asic(), c.core(), c.port(), c.flag);
-  dp::trace(cmd_msgs, MSG_TSA, u32{c.flag}, c.port(), c.asic(), c.core());
-  return st;
-}
-
-u32 tbi_mode(cmd& c) {
-  u8 mode = c.flag;
-  if (sd::in_set(c.profile(), kNoTbiProfiles)) {
-    mode = 0;
-    dp::trace(cmd_msgs, MSG_TBI, 0u, c.port());
-  }
-  return prop(tev_nif_autoneg_tbi_mode, c, c.port(), &mode, kWrite);
-}
+u32 tbi_mode(cmd& c) { return mac_cmd::tbi_mode(c.where(), sd::in_set(c.profile(), kNoTbiProfiles), c); }
 
 u32 set_port_mode(cmd& c) {
   c.m.port_mode = c.value;
@@ -195,7 +180,7 @@ const command_row kRegisterRows[] = {
   {116, modes::any, arg::buffer, OP(tev_nif_get_mac_status(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
   {117, modes::any, arg::buffer, OP(tev_nif_get_pma_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
   // The register lies outside this ASIC's database: the driver answers 16.
-  {119, modes::any, arg::flag, tsa_low_fill, answer::raw},
+  {119, modes::any, arg::flag, shared<mac_cmd::tsa_low_fill>, answer::raw},
   {124, modes::any, arg::flag, tbi_mode, answer::raw},
   {125, modes::any, arg::buffer, OP(tev_nif_mac_epf_info_get_fill_enable(c.asic(), c.core(), 0, c.context(), c.bytes())), answer::raw},
   {134, modes::any, arg::word, OP(dev_port_nug_sw_speed_set(c.asic(), c.core(), c.mode(), c.lane(), c.value)), answer::nug},

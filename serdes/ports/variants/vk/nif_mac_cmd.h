@@ -45,7 +45,7 @@ struct cmd : mac_cmd::request {
   bool ge() const { return row().has(kGe); }
   bool kvrn() const { return row().has(kKvrn); }
   // The port as the shared commands address it.
-  mac_cmd::port where() const { return {asic(), core(), port(), lane(), context(), m.hdr.partner}; }
+  mac_cmd::port where() const { return {asic(), core(), port(), lane(), context(), &m, m.hdr.partner}; }
 };
 
 // NifMacStatus.syncStatus of the port's MAC (its callers start it at 1 or 0).

@@ -172,15 +172,7 @@ u32 fault_record(cmd& c) {
     *c.out = dev_port_nug_get_oci_cpe_status(c.asic(), c.core(), c.lane(), c.mode(), c.word());
     return 0;
   }
-  if (!c.in) {
-    *c.out = DEV_PORT_BAD_ARGUMENT;
-    return 0;
-  }
-  nif_cpe_status_record record{};
-  const tev_status st = tev_nif_mac_get_cpe_status(c.asic(), c.core(), 0, c.port(), &record);
-  if (st == ERR_ASIC_SW_OK) std::memcpy(c.in, &record, sizeof record);
-  *c.out = dev_port_ret_code(st);
-  return 0;
+  return mac_cmd::cpe_record(c.where(), c);
 }
 
 // Command 123: non-zero at in when the MAC is out of sync or its lane down.

@@ -17,20 +17,8 @@
 namespace nif {
 namespace {
 
-#define MAINT_MSGS(X)                                                                                \
-  X(MSG_DRAIN_QUERY, "DBG:Drain enable workaround required for asic%d, core%d, asic port%d")         \
-  X(MSG_XCVR_DEPTH,                                                                                  \
-    "Error:TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic%d, core%d, "     \
-    "asic port%d")                                                                                   \
-  X(MSG_XCVR_FILL,                                                                                   \
-    "Error:TEV EPF failed to set fill enable after xcvr insertion! asic%d, core%d, asic port%d")     \
-  X(MSG_DRAIN_MODE,                                                                                  \
-    "Error:TEV EPF NIF draining: Port Mode%d is not supported for asic%d, core%d, asic port%d")      \
-  X(MSG_KVRN_DRAIN, "DBG:Executing KVRN drain enable for asic%d, core%d, asic port%d, portmode %d")  \
-  X(MSG_KVRN_DRAIN_FAILED, "Error:TEV EPF NIF KVRN draining failed for asic%d, core%d, asic port%d") \
-  X(MSG_GE_DRAIN, "DBG:Executing GE drain enable for asic%d, core%d, asic port%d, portmode %d")      \
-  X(MSG_GE_DRAIN_FAILED, "Error:TEV EPF NIF GE draining failed for asic%d, core%d, asic port%d")     \
-  X(MSG_I2C_CLK, "NOTICE:Port %d asic_num %d mac_port %d i2c bus %d set the i2cclk %d ")             \
+#define MAINT_MSGS(X)                                                                    \
+  X(MSG_I2C_CLK, "NOTICE:Port %d asic_num %d mac_port %d i2c bus %d set the i2cclk %d ") \
   X(MSG_I2C_RESET, "NOTICE:Port %d asic_num %d mac_port %d i2c bus %d set the i2c controler %d ")
 VTLOG_MESSAGES(maint_msgs, MAINT_MSGS)
 
@@ -41,66 +29,44 @@ constexpr u32 kI2cAsic = 0;  // the module I2C channels are all on ASIC 0
 // ---------------------------------------------------------------------------
 // FIFO drains
 
-// Command 69: every port answers that the drain workaround is needed.
+// The FIFO kind the drains know of a port: KVRN, GE (and mode 0) or none.
+mac_cmd::fifo fifo_of(const cmd& c) {
+  if (!drainable(c)) return mac_cmd::fifo::none;
+  return c.kvrn() ? mac_cmd::fifo::kvrn : mac_cmd::fifo::ge;
+}
+
+// Command 69: every port answers that the drain workaround is needed (a
+// request without a buffer is a failed query).
 u32 drain_query(cmd& c) {
   if (!c.in) {
     *c.out = DEV_PORT_DRIVER_FAILED;
     return 0;
   }
-  *c.bytes() = 1;
-  dp::trace(maint_msgs, MSG_DRAIN_QUERY, c.asic(), c.core(), c.port());
-  *c.out = DEV_PORT_OK;
-  return 0;
+  return mac_cmd::drain_query(c.where(), c);
 }
 
-u32 end_kvrn_drain(const cmd& c) {
-  return dev_port_nug_drain_port_fifo(&c.m, c.asic(), c.core(), 0, c.port(), c.context() & 0xffff, kMultiGig,
-                                      0);
+// The NUG side of a KVRN port's FIFO drain, its driver status as it comes.
+u32 nug_drain(const mac_cmd::port& p, u32 start) {
+  return dev_port_nug_drain_port_fifo(p.object, p.asic, p.core, 0, p.mac, p.context & 0xffff, kMultiGig,
+                                      start);
 }
 
 // Command 70: the port's FIFO back in service after a transceiver insertion.
 u32 xcvr_inserted(cmd& c) {
-  if (!c.ge()) {
-    *c.out = end_kvrn_drain(c);
-    return 0;
-  }
-  const u32 asic = c.asic(), core = c.core(), port = c.port();
-  if (c.mode() == kSgmii) *c.out = tev_nif_mackvrn_enadis_txbuffer_drain(asic, core, 0, port, 0);
-  const tev_status depth =
-      tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(asic, core, 0, port, c.context());
-  if (depth != ERR_ASIC_SW_OK) dp::trace(maint_msgs, MSG_XCVR_DEPTH, asic, core, port);
-  const tev_status fill = tev_nif_mac_epf_info_set_fill_enable(asic, core, 0, c.context(), 1);
-  if (depth == ERR_ASIC_SW_OK && fill == ERR_ASIC_SW_OK) {
-    *c.out = DEV_PORT_OK;
-    return 0;
-  }
-  dp::trace(maint_msgs, MSG_XCVR_FILL, asic, core, port);
-  *c.out = dev_port_ret_code(depth | fill);
-  return 0;
+  return mac_cmd::xcvr_inserted(c.where(), c.ge(), c.mode() == kSgmii, nug_drain, c);
 }
 
 // Commands 71 and 143: drain the port's FIFO, turning fill on afterwards
 // when the flag says so.
 u32 drain_fifo(cmd& c) {
-  const u32 asic = c.asic(), core = c.core(), port = c.port();
-  if (!drainable(c)) {
-    dp::trace(maint_msgs, MSG_DRAIN_MODE, c.mode(), asic, core, port);
-    *c.out = DEV_PORT_BAD_ARGUMENT;
-  } else if (c.kvrn()) {
-    dp::trace(maint_msgs, MSG_KVRN_DRAIN, asic, core, port, c.mode());
-    const u32 st =
-        dev_port_nug_drain_port_fifo(&c.m, asic, core, 0, port, c.context() & 0xffff, kMultiGig, kWrite);
-    if (st != DEV_PORT_OK) dp::trace(maint_msgs, MSG_KVRN_DRAIN_FAILED, asic, core, port);
-    *c.out = st;
-  } else {
-    dp::trace(maint_msgs, MSG_GE_DRAIN, asic, core, port, c.mode());
-    const tev_status st =
-        tev_nif_mac_epf_fifo_force_drain_enable_ge_port(asic, core, 0, port, c.context(), c.flag);
-    *c.out = dp::mapped(st, maint_msgs, MSG_GE_DRAIN_FAILED, asic, core, port);
-  }
-  if (c.m.speed == kSpeed62 || c.mode() == kSxi4) end_kvrn_drain(c);
+  const mac_cmd::port p = c.where();
+  mac_cmd::forced_drain(p, fifo_of(c), c.mode(), nug_drain, c);
+  if (c.m.speed == kSpeed62 || c.mode() == kSxi4) nug_drain(p, 0);
   return 0;
 }
+
+// Command 160 drains the FIFO kind of the port's mode.
+u32 drain_workaround(cmd& c) { return mac_cmd::drain_workaround(c.where(), fifo_of(c), c.mode(), c); }
 
 // ---------------------------------------------------------------------------
 // EEE and pause timers
@@ -110,14 +76,6 @@ u32 pause_by_speed(cmd& c) { return mac_cmd::pause_timer(c.where(), c.ge() ? kGe
 
 // ---------------------------------------------------------------------------
 // LEDs, scratch test and diagnostic frames
-
-// Command 160 drains the FIFO kind of the port's mode.
-u32 drain_workaround(cmd& c) {
-  const mac_cmd::fifo kind = !drainable(c) ? mac_cmd::fifo::none
-                             : c.kvrn()    ? mac_cmd::fifo::kvrn
-                                           : mac_cmd::fifo::ge;
-  return mac_cmd::drain_workaround(c.where(), kind, c.mode(), c);
-}
 
 tev_status olvd_loopback(cmd& c) {
   return tev_nif_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite);
@@ -139,13 +97,6 @@ u32 olvd_frame_loopback(cmd& c) {
         dev_port_ret_code(tev_nug_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite));
   }
   return 0;
-}
-
-// Command 101: the ASIC's diagnostic-frame matcher on or off.
-u32 olvd_frame_match(cmd& c) {
-  const olvd_frame_match_cfg on{0, 0xF0E0D0F0E0D00000ull, 0xFFFFFFFF00000000ull};
-  const olvd_frame_match_cfg off{};
-  return tev_olvd_frame_match(c.asic(), c.core(), c.flag ? &on : &off);
 }
 
 // ---------------------------------------------------------------------------
@@ -186,7 +137,7 @@ const command_row kMaintenanceRows[] = {
     {126, modes::any, arg::buffer, shared<mac_cmd::led_set>, answer::own},
     {127, modes::any, arg::buffer, shared<mac_cmd::scratch_test>, answer::own},
     {100, modes::any, arg::flag, olvd_frame_loopback, answer::own},
-    {101, modes::any, arg::flag, olvd_frame_match, answer::raw},
+    {101, modes::any, arg::flag, shared<mac_cmd::frame_match>, answer::raw},
     {196, modes::any, arg::word, module_i2c<tev_i2c_remap_clk_override, MSG_I2C_CLK>, answer::own},
     {198, modes::any, arg::word, module_i2c<tev_i2c_remap_ip_reset, MSG_I2C_RESET>, answer::own},
 };
