@@ -19,6 +19,8 @@ namespace {
   X(MSG_NULL, "Error:dev port mac cmd dev_port_mac is null")                                                \
   X(MSG_NO_SERDES, "Error:dev port mac cmd dev_port_serdes is null")                                        \
   X(MSG_ENTRY, "DBG:dev port mac cmd %d for asic %d core %d mac %d serdes %d context %d portmode %d")       \
+  X(MSG_TX_MODE, "Error:Get mac_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")   \
+  X(MSG_RX_MODE, "Error:Get mac_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")   \
   X(MSG_DRAIN_QUERY, "DBG:Drain enable workaround required for asic%d, core%d, asic port%d")                \
   X(MSG_XCVR_DEPTH,                                                                                         \
     "Error:TEV EPF NIF failed to check fifo depth status after xcvr insertion! asic%d, core%d, "            \
@@ -144,6 +146,27 @@ bool null_partner(const void* serdes) {
 
 void trace_entry(u32 code, u32 asic, u32 core, u32 mac, u32 lane, u32 context, u32 mode) {
   dp::trace(kit_msgs, MSG_ENTRY, code, asic, core, mac, lane, context, mode);
+}
+
+u32 tx_enable_unsupported(const port& p, u32 mode) {
+  dp::trace(kit_msgs, MSG_TX_MODE, mode, p.asic, p.core, p.mac);
+  return DEV_PORT_BAD_ARGUMENT;
+}
+u32 rx_enable_unsupported(const port& p, u32 mode) {
+  dp::trace(kit_msgs, MSG_RX_MODE, mode, p.asic, p.core, p.mac);
+  return DEV_PORT_BAD_ARGUMENT;
+}
+
+u32 release_pcs_rx(const port& p, u16 nug_mode, request& r) {
+  *r.out = tev_nug_pcs_rx_lane_reset(p.asic, p.core, (p.lane >> 3) & 0xff, p.lane & 7, nug_mode, 0);
+  return 0;
+}
+
+u32 eee_capability(const port& p, request& r) {
+  u8 capable = 0;
+  const tev_status st = tev_nif_port_eee_get_capability(p.asic, p.core, p.mac & 0xff, &capable);
+  r.give_byte(capable);
+  return st;
 }
 
 // The statistics are those of the low byte of the MAC port.

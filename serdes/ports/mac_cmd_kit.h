@@ -108,6 +108,34 @@ u32 dispatch(Cmd& c, const row<Cmd>* r) {
 }
 
 // ---------------------------------------------------------------------------
+// Driver accessors as the rows call them (`Cmd` gives asic(), core(), port()).
+
+// A property of the port (the MAC port or a lane) read or written through
+// the driver's accessor, with or without its spare last word.
+template <typename Cmd, typename T>
+tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32, u32), const Cmd& c, u32 at, T* v, u32 write) {
+  return op(c.asic(), c.core(), 0, at, v, write, 0);
+}
+template <typename Cmd, typename T>
+tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32), const Cmd& c, u32 at, T* v, u32 write) {
+  return op(c.asic(), c.core(), 0, at, v, write);
+}
+// A byte property of the MAC port read into a local that starts at `start`
+// and handed to the caller as a word.
+template <typename Cmd>
+tev_status byte_to_word(tev_status (*op)(u32, u32, u32, u32, u8*, u32, u32), const Cmd& c, u8 start = 0) {
+  u8 b = start;
+  const tev_status st = prop(op, c, c.port(), &b, kRead);
+  c.give_byte(b);
+  return st;
+}
+// One KVRN top reset with the flag: a do-nothing operation of these ASICs.
+template <tev_status (*Op)(u32, u32, u32, u8*, u32, u32), typename Cmd>
+u32 top_reset(Cmd& c) {
+  return Op(c.asic(), c.core(), c.port(), &c.flag, kWrite, 0);
+}
+
+// ---------------------------------------------------------------------------
 // Commands whose steps every variant shares. Each takes the port's
 // coordinates and the request, and writes the status word itself.
 
@@ -131,6 +159,13 @@ u32 shared(Cmd& c) {
 // caller only after a good read.
 u32 tx_statistics(const port& p, request& r);
 u32 rx_statistics(const port& p, request& r);
+// 4 and 6 on a port mode without the enable: traced, 2.
+u32 tx_enable_unsupported(const port& p, u32 mode);
+u32 rx_enable_unsupported(const port& p, u32 mode);
+// 45 on a NUG port: the NUG PCS receive lane reset released (raw status).
+u32 release_pcs_rx(const port& p, u16 nug_mode, request& r);
+// 75: the EEE capability byte, handed to the caller as a word.
+u32 eee_capability(const port& p, request& r);
 // 79: the MAC's CPE status record, copied to the caller after a good read.
 u32 cpe_record(const port& p, request& r);
 // 69: the drain workaround is needed on every port (1 into the first byte at in).

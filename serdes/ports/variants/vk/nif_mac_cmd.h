@@ -1,7 +1,8 @@
 // The command operation of the NIF MAC port object: one row per command code
-// (and port-mode group), found by the dispatcher in nif_mac_cmd.cpp. The
-// register commands are rows there; the commands with logic of their own
-// are rows of nif_mac_link.cpp and nif_mac_maint.cpp.
+// (and port-mode group) over the common command frame (mac_cmd_kit.h). The
+// register commands are rows of nif_mac_cmd.cpp; the commands with logic of
+// their own are rows of nif_mac_link.cpp and nif_mac_maint.cpp; the rows
+// every variant serves alike are the common ones (mac_cmd_rows.h).
 #pragma once
 #include <span>
 
@@ -15,7 +16,10 @@ using mac_cmd::answer;
 using mac_cmd::arg;
 using mac_cmd::kRead;
 using mac_cmd::kWrite;
+using mac_cmd::byte_to_word;
+using mac_cmd::prop;
 using mac_cmd::shared;
+using mac_cmd::top_reset;
 
 // The port modes a row serves; rows of one code are tried in order.
 enum class modes : u8 {

@@ -243,7 +243,6 @@ const command_row kLinkRows[] = {
     {118, modes::any, arg::buffer, fault_status, answer::own},
     {123, modes::any, arg::buffer, fault_indicator, answer::own},
     {128, modes::any, arg::word, path_reset, answer::own},
-    {152, modes::any, arg::word, shared<mac_cmd::autoneg_restart>, answer::own},
 };
 
 }  // namespace

@@ -118,26 +118,13 @@ u32 module_i2c(cmd& c) {
 }
 
 const command_row kMaintenanceRows[] = {
-    {14, modes::any, arg::optional, shared<mac_cmd::tx_statistics>, answer::own},
-    {15, modes::any, arg::optional, shared<mac_cmd::rx_statistics>, answer::own},
     {69, modes::any, arg::optional, drain_query, answer::own},
     {70, modes::any, arg::none, xcvr_inserted, answer::own},
     {71, modes::any, arg::flag, drain_fifo, answer::own},
     {143, modes::any, arg::flag, drain_fifo, answer::own},
-    {159, modes::any, arg::buffer, shared<mac_cmd::fill_on>, answer::own},
     {160, modes::any, arg::buffer, drain_workaround, answer::own},
-    {73, modes::any, arg::word, shared<mac_cmd::eee_timers>, answer::own},
-    {74, modes::any, arg::word,
-     [](cmd& c) -> u32 {
-       return tev_nif_port_eee_set_config(c.asic(), c.core(), c.port() & 0xff, c.value != 0);
-     },
-     answer::mapped},
-    {120, modes::any, arg::buffer, shared<mac_cmd::pause_by_rate>, answer::own},
     {133, modes::any, arg::word, pause_by_speed, answer::raw},
-    {126, modes::any, arg::buffer, shared<mac_cmd::led_set>, answer::own},
-    {127, modes::any, arg::buffer, shared<mac_cmd::scratch_test>, answer::own},
     {100, modes::any, arg::flag, olvd_frame_loopback, answer::own},
-    {101, modes::any, arg::flag, shared<mac_cmd::frame_match>, answer::raw},
     {196, modes::any, arg::word, module_i2c<tev_i2c_remap_clk_override, MSG_I2C_CLK>, answer::own},
     {198, modes::any, arg::word, module_i2c<tev_i2c_remap_ip_reset, MSG_I2C_RESET>, answer::own},
 };
