@@ -14,9 +14,9 @@ namespace nif {
 
 using mac_cmd::answer;
 using mac_cmd::arg;
+using mac_cmd::byte_to_word;
 using mac_cmd::kRead;
 using mac_cmd::kWrite;
-using mac_cmd::byte_to_word;
 using mac_cmd::prop;
 using mac_cmd::shared;
 using mac_cmd::top_reset;
