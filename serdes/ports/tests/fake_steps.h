@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,30 @@ namespace fake_steps {
 inline std::vector<std::string> calls() {
   std::vector<std::string> out;
   for (const std::string& n : fake_tev::names()) out.push_back(n.substr(4));
+  return out;
+}
+
+// A call written as "name(args after ASIC and core)", without "tev_", a
+// pointer argument as "*" and the word (or byte) it pointed at.
+inline std::string written(const fake_tev::call& c) {
+  std::string s = c.name.substr(4) + "(";
+  for (size_t i = 2; i < c.args.size(); ++i) {
+    if (i > 2) s += ",";
+    const std::vector<unsigned char>& r = c.records[i];
+    if (r.empty()) {
+      s += std::to_string(c.args[i]);
+      continue;
+    }
+    u32 v = 0;
+    std::memcpy(&v, r.data(), std::min<size_t>(r.size(), sizeof v));
+    s += "*" + std::to_string(v);
+  }
+  return s + ")";
+}
+// Every call since the last reset, written out.
+inline std::vector<std::string> written() {
+  std::vector<std::string> out;
+  for (const fake_tev::call& c : fake_tev::calls()) out.push_back(written(c));
   return out;
 }
 

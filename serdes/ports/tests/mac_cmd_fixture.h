@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bsp_board_config.h"
+#include "fake_steps.h"
 #include "nif_fixture.h"
 #include "nif_mac_cmd.h"
 #include "tolv_config_test.h"
@@ -39,26 +40,8 @@ class MacCommand : public NifPort {
     return send(m, code, &word);
   }
   // Every call of the fake since the last reset, written out.
-  static std::vector<std::string> said() {
-    std::vector<std::string> out;
-    for (const fake_tev::call& c : fake_tev::calls()) out.push_back(said(c));
-    return out;
-  }
-  static std::string said(const fake_tev::call& c) {
-    std::string s = c.name.substr(4) + "(";
-    for (size_t i = 2; i < c.args.size(); ++i) {
-      if (i > 2) s += ",";
-      const std::vector<unsigned char>& r = c.records[i];
-      if (r.empty()) {
-        s += std::to_string(c.args[i]);
-        continue;
-      }
-      u32 v = 0;
-      std::memcpy(&v, r.data(), std::min<size_t>(r.size(), sizeof v));
-      s += "*" + std::to_string(v);
-    }
-    return s + ")";
-  }
+  static std::vector<std::string> said() { return fake_steps::written(); }
+  static std::string said(const fake_tev::call& c) { return fake_steps::written(c); }
   // The texts of the traces since the last clear.
   static names texts() {
     names out;

@@ -11,6 +11,7 @@ serdes_variant(ORVEN
     pellan_diag_orven.cpp
     nif_modes_orven.cpp
     nif_mac_orven.cpp
+    nif_mac_cmd_orven.cpp
     nug_orven.cpp
     nif_serdes_orven.cpp
   LIBS tolv_config

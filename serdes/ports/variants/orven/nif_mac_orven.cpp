@@ -109,12 +109,6 @@ u32 mac_init(void* obj, void* cfg_ptr) {
 
 u32 mac_cleanup(void* obj) { return dp::release<mac_kind>(obj); }
 
-// The run-time requests of a port come through here.
-u32 mac_command(void* obj, dev_port_cmd_req*) {
-  if (!obj || !orven::partner_of(orven::mac_of(obj))) return DEV_PORT_BAD_ARGUMENT;
-  return DEV_PORT_OK;
-}
-
 // ---------------------------------------------------------------------------
 // Start
 
@@ -283,8 +277,8 @@ u32 mac_stop(void* obj) {
 
 extern "C" {
 
-const dev_port_ft dev_port_mac_ft = {mac_init,    mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                     mac_command, dp::done,    dp::done,  nullptr};
+const dev_port_ft dev_port_mac_ft = {mac_init,           mac_cleanup, mac_start, mac_stop, dp::done_cb,
+                                     orven::mac_command, dp::done,    dp::done,  nullptr};
 
 u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
 

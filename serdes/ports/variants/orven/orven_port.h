@@ -63,6 +63,9 @@ const mode_row& mode_of(u32 code);
 // and its port status returned. 0 for a row without rate.
 u32 set_pma_rate(const mode_row& row, u32 asic, u32 core, u32 lane, u32 mac_port);
 
+// Slot 5 of the MAC object's table: the port's commands.
+u32 mac_command(void* obj, dev_port_cmd_req* req);
+
 // NUG coordinates of a SerDes lane and of a MAC port.
 constexpr u32 nug_of_lane(u32 lane) { return (lane >> 3) & 0xff; }
 constexpr u32 lane_in_nug(u32 lane) { return lane & 7; }

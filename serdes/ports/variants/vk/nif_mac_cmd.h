@@ -1,51 +1,25 @@
 // The command operation of the NIF MAC port object: one row per command code
-// (and port-mode group), found by the dispatcher in nif_mac_cmd.cpp. The
-// register commands are rows there; the commands with logic of their own
-// are rows of nif_mac_link.cpp and nif_mac_maint.cpp.
+// (and port-mode group) over the common command frame (mac_cmd_kit.h). The
+// register commands are rows of nif_mac_cmd.cpp; the commands with logic of
+// their own are rows of nif_mac_link.cpp and nif_mac_maint.cpp; the rows
+// every variant serves alike are the common ones (mac_cmd_rows.h).
 #pragma once
 #include <span>
 
+#include "mac_cmd_kit.h"
 #include "nif_port.h"
 #include "tev/ports.h"
 
 namespace nif {
 
-// The write flag of the driver's property accessors.
-constexpr u32 kRead = 0;
-constexpr u32 kWrite = 1;
-
-// One request as a command sees it.
-struct cmd {
-  dev_port_mac_rec& m;
-  dev_port_serdes_rec& s;
-  void* in;
-  u32* out;
-  u32 value = 0;  // the word at in, for commands that take a word
-  u8 flag = 0;    // the first byte at in, for commands that take a flag
-  u32 asic() const { return m.asic; }
-  u32 core() const { return m.core; }
-  u32 port() const { return m.mac_port; }
-  u32 lane() const { return s.lane; }
-  u32 context() const { return m.epf_context; }
-  u32 mode() const { return m.port_mode; }
-  u32 profile() const { return s.profile; }
-  const mode_row& row() const { return mode_of(m.port_mode); }
-  bool ge() const { return row().has(kGe); }
-  bool kvrn() const { return row().has(kKvrn); }
-  u32* word() const { return static_cast<u32*>(in); }
-  u8* bytes() const { return static_cast<u8*>(in); }
-  template <typename T>
-  T* record() const {
-    return static_cast<T*>(in);
-  }
-  // A byte read by the driver, handed to the caller as a word.
-  void give_byte(u8 b) const { *word() = b; }
-};
-
-// NifMacStatus.syncStatus of the port's MAC (its callers start it at 1 or 0).
-inline tev_status mac_sync(const cmd& c, u8& sync) {
-  return tev_nif_mac_status_sync(c.asic(), c.core(), 0, c.port(), &sync, kRead, 0);
-}
+using mac_cmd::answer;
+using mac_cmd::arg;
+using mac_cmd::byte_to_word;
+using mac_cmd::kRead;
+using mac_cmd::kWrite;
+using mac_cmd::prop;
+using mac_cmd::shared;
+using mac_cmd::top_reset;
 
 // The port modes a row serves; rows of one code are tried in order.
 enum class modes : u8 {
@@ -57,27 +31,36 @@ enum class modes : u8 {
   xlaui_2_lanes,  // 15
 };
 bool serves(modes set, u32 port_mode);
+
+// One request as a command sees it.
+struct cmd : mac_cmd::request {
+  using object = dev_port_mac_rec;
+  using modes = nif::modes;
+  dev_port_mac_rec& m;
+  dev_port_serdes_rec& s;
+  u32 asic() const { return m.asic; }
+  u32 core() const { return m.core; }
+  u32 port() const { return m.mac_port; }
+  u32 lane() const { return s.lane; }
+  u32 context() const { return m.epf_context; }
+  u32 mode() const { return m.port_mode; }
+  u32 profile() const { return s.profile; }
+  const mode_row& row() const { return mode_of(m.port_mode); }
+  bool ge() const { return row().has(kGe); }
+  bool kvrn() const { return row().has(kKvrn); }
+  // The port as the shared commands address it.
+  mac_cmd::port where() const { return {asic(), core(), port(), lane(), context(), &m, m.hdr.partner}; }
+};
+
+// NifMacStatus.syncStatus of the port's MAC (its callers start it at 1 or 0).
+inline tev_status mac_sync(const cmd& c, u8& sync) {
+  return tev_nif_mac_status_sync(c.asic(), c.core(), 0, c.port(), &sync, kRead, 0);
+}
+
 // A port mode whose FIFO the drain commands know: KVRN, GE or 0.
 inline bool drainable(const cmd& c) { return c.kvrn() || serves(modes::ge_or_none, c.mode()); }
 
-// What a command reads at in. Without in, a command that reads it gives out
-// word 2 and makes no access; `optional` commands deal with a null in themselves.
-enum class arg : u8 { none, flag, word, buffer, optional };
-
-// Where the out word comes from: the op's driver status as returned, mapped
-// to a port status, the port status of a NUG operation as returned, or
-// written (or left) by the op itself.
-enum class answer : u8 { raw, mapped, nug, own };
-
-struct command_row {
-  u16 code;
-  modes set;
-  arg in;
-  u32 (*op)(cmd& c);
-  answer out;
-  u32 dev_port_mac_rec::*word_kept = nullptr;  // the record field that keeps the word at in afterwards
-  u8 dev_port_mac_rec::*byte_kept = nullptr;   // or its first byte
-};
+using command_row = mac_cmd::row<cmd>;
 
 // Slot 5 of dev_port_mac_ft.
 u32 mac_command(void* obj, dev_port_cmd_req* req);

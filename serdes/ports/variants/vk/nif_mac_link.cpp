@@ -31,7 +31,6 @@ constexpr u32 kDebouncePolls = 10;
 constexpr u32 kPulsedPolls = 2;  // polls (counted from 0) that pulse the receive lanes
 constexpr u32 kDebouncePulseWaitUs = 1000;
 constexpr u32 kPulseWaitUs = 200;
-constexpr u32 kFaultRestartUs = 100;
 constexpr u32 kProfileSgmiiResync = 14;
 constexpr u32 kSpeedRxOnProfiles = 0xc300;  // 8, 9, 14, 15: MAC receive turned on after a speed change
 // Modes with a link-fault status: 3, 10, 11, 13 and 16 to 20.
@@ -173,15 +172,7 @@ u32 fault_record(cmd& c) {
     *c.out = dev_port_nug_get_oci_cpe_status(c.asic(), c.core(), c.lane(), c.mode(), c.word());
     return 0;
   }
-  if (!c.in) {
-    *c.out = DEV_PORT_BAD_ARGUMENT;
-    return 0;
-  }
-  nif_cpe_status_record record{};
-  const tev_status st = tev_nif_mac_get_cpe_status(c.asic(), c.core(), 0, c.port(), &record);
-  if (st == ERR_ASIC_SW_OK) std::memcpy(c.in, &record, sizeof record);
-  *c.out = dev_port_ret_code(st);
-  return 0;
+  return mac_cmd::cpe_record(c.where(), c);
 }
 
 // Command 123: non-zero at in when the MAC is out of sync or its lane down.
@@ -201,24 +192,6 @@ u32 fault_indicator(cmd& c) {
   return 0;
 }
 
-// Command 128 on a NUG port: lanes held and MAC off, then (value non-zero)
-// the SerDes restarted and the lanes and MAC back; those releases are not
-// reported.
-void nug_path_reset(cmd& c) {
-  u16 nug_mode = 0;
-  dev_port_nug_port_mode(c.mode(), &nug_mode);
-  const u32 asic = c.asic(), core = c.core(), nug = nug_of_lane(c.lane()), lane = lane_in_nug(c.lane());
-  const u32 mac_nug = nug_of_port(c.port()), mac_lane = mac_lane_of(c.port());
-  *c.out |= dev_port_ret_code(tev_nug_lane_assert_reset(asic, core, nug, lane, nug_mode));
-  *c.out |= dev_port_ret_code(tev_nug_mac_ctrl_txen(asic, core, mac_nug, mac_lane, 0));
-  *c.out |= dev_port_ret_code(tev_nug_mac_ctrl_rxen(asic, core, mac_nug, mac_lane, 0));
-  if (!c.value) return;
-  *c.out = dev_port_start(c.m.hdr.partner);
-  tev_nug_lane_deassert_reset(asic, core, nug, lane, nug_mode);
-  tev_nug_mac_ctrl_txen(asic, core, mac_nug, mac_lane, 1);
-  tev_nug_mac_ctrl_rxen(asic, core, mac_nug, mac_lane, 1);
-}
-
 void pma_resets(const cmd& c, u32 value) {
   tev_nif_pma_control_tx_reset(c.asic(), c.core(), 0, c.lane(), value);
   tev_nif_pma_control_rx_reset(c.asic(), c.core(), 0, c.lane(), value);
@@ -228,7 +201,9 @@ void pma_resets(const cmd& c, u32 value) {
 u32 path_reset(cmd& c) {
   dp::trace(link_msgs, MSG_PATH_RESET, c.value ? "en" : "dis", c.asic(), c.port(), c.lane());
   if (in_mask(kNugPathModes, c.mode())) {
-    nug_path_reset(c);
+    u16 nug_mode = 0;
+    dev_port_nug_port_mode(c.mode(), &nug_mode);
+    mac_cmd::nug_path_reset(c.where(), nug_mode, c);
   } else if (in_mask(kMacPathModes, c.mode())) {
     if (c.mode() == kSgmii && sd::in_set(c.profile(), kSgmiiWaProfiles)) {
       if (!c.value) return 0;
@@ -242,22 +217,6 @@ u32 path_reset(cmd& c) {
   return 0;
 }
 
-// Command 152: the restart bit, then a link-state-change exception pulse;
-// the out word ends with the clearing write's status.
-u32 autoneg_restart(cmd& c) {
-  u8 restart = static_cast<u8>(c.value);
-  *c.out = tev_nif_autoneg_restart(c.asic(), c.core(), 0, c.port(), &restart, kWrite, 0);
-  const u8 on = 1, off = 0;
-  *c.out = tev_nif_exception_fault4(c.asic(), c.core(), 0, c.port(), &on, kWrite);
-  zt_usleep(kFaultRestartUs);
-  *c.out = tev_nif_exception_fault4(c.asic(), c.core(), 0, c.port(), &off, kWrite);
-  return 0;
-}
-
-// The GE hardware speed of the host's speed codes 0 to 6 (3 has none).
-constexpr s8 kNoSpeed = -1;
-constexpr s8 kGeSpeeds[] = {0, 1, 2, kNoSpeed, 0, 1, 2};
-
 // Command 13: the record's speed, then the port's.
 u32 set_speed(cmd& c) {
   c.m.speed = c.value;
@@ -265,12 +224,11 @@ u32 set_speed(cmd& c) {
     *c.out = dev_port_nug_sw_speed_set(c.asic(), c.core(), c.mode(), c.lane(), c.value);
     return 0;
   }
-  const s8 hw = c.value < std::size(kGeSpeeds) ? kGeSpeeds[c.value] : kNoSpeed;
-  if (hw == kNoSpeed) {
+  u32 speed = 0;
+  if (!mac_cmd::ge_speed(c.value, speed)) {
     dp::trace(link_msgs, MSG_BAD_SPEED, c.value, c.asic(), c.core(), c.port());
     *c.out = DEV_PORT_BAD_ARGUMENT;
   } else {
-    u32 speed = static_cast<u32>(hw);
     *c.out = dev_port_ret_code(tev_nif_autoneg_speed(c.asic(), c.core(), 0, c.port(), &speed, kWrite, 0));
   }
   if (sd::in_set(c.profile(), kSpeedRxOnProfiles))
@@ -285,7 +243,6 @@ const command_row kLinkRows[] = {
     {118, modes::any, arg::buffer, fault_status, answer::own},
     {123, modes::any, arg::buffer, fault_indicator, answer::own},
     {128, modes::any, arg::word, path_reset, answer::own},
-    {152, modes::any, arg::word, autoneg_restart, answer::own},
 };
 
 }  // namespace
