@@ -234,25 +234,6 @@ const command_row* row_of(u32 code, u32 mode) {
   return nullptr;
 }
 
-void run(const command_row& r, cmd& c) {
-  if (r.in == arg::word) std::memcpy(&c.value, c.in, sizeof c.value);
-  if (r.in == arg::flag || r.in == arg::word) c.flag = *c.bytes();
-  const u32 result = r.op(c);
-  switch (r.out) {
-    case answer::raw:
-    case answer::nug:
-      *c.out = result;
-      break;
-    case answer::mapped:
-      *c.out = dev_port_ret_code(result);
-      break;
-    case answer::own:
-      break;
-  }
-  if (r.word_kept) c.m.*r.word_kept = *c.word();
-  if (r.byte_kept) c.m.*r.byte_kept = *c.bytes();
-}
-
 }  // namespace
 
 bool serves(modes set, u32 port_mode) {
@@ -296,10 +277,10 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   if (setting) {
     m.nug_settings[setting->byte] = setting->value;
     *c.out = DEV_PORT_OK;
-  } else if (!c.in && row->in != arg::none && row->in != arg::optional) {
+  } else if (!c.in && dp::needs_input(*row)) {
     *c.out = DEV_PORT_BAD_ARGUMENT;  // the command's value or buffer is missing: no access
   } else {
-    run(*row, c);
+    dp::run(*row, c);
   }
   return DEV_PORT_OK;
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include <span>
 
+#include "cmd_rows.h"
 #include "nif_port.h"
 #include "tev/ports.h"
 
@@ -60,24 +61,9 @@ bool serves(modes set, u32 port_mode);
 // A port mode whose FIFO the drain commands know: KVRN, GE or 0.
 inline bool drainable(const cmd& c) { return c.kvrn() || serves(modes::ge_or_none, c.mode()); }
 
-// What a command reads at in. Without in, a command that reads it gives out
-// word 2 and makes no access; `optional` commands deal with a null in themselves.
-enum class arg : u8 { none, flag, word, buffer, optional };
-
-// Where the out word comes from: the op's driver status as returned, mapped
-// to a port status, the port status of a NUG operation as returned, or
-// written (or left) by the op itself.
-enum class answer : u8 { raw, mapped, nug, own };
-
-struct command_row {
-  u16 code;
-  modes set;
-  arg in;
-  u32 (*op)(cmd& c);
-  answer out;
-  u32 dev_port_mac_rec::*word_kept = nullptr;  // the record field that keeps the word at in afterwards
-  u8 dev_port_mac_rec::*byte_kept = nullptr;   // or its first byte
-};
+using arg = dp::arg;
+using answer = dp::answer;
+using command_row = dp::code_row<cmd, modes, dev_port_mac_rec>;
 
 // Slot 5 of dev_port_mac_ft.
 u32 mac_command(void* obj, dev_port_cmd_req* req);
