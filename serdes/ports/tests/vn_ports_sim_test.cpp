@@ -37,6 +37,18 @@ class VnPortsOnSim : public LoadedPorts {
               ERR_ASIC_SW_OK);
     return v;
   }
+  static void set(const kel_field_ref& f, u32 v, u32 entry = 0) {
+    EXPECT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                          f.id, 4, &v),
+              ERR_ASIC_SW_OK);
+  }
+  // The MAC object's command: the status word, which is also the slot's answer.
+  static u32 command(void* obj, u32 code, void* in) {
+    u32 word = 0x5A5A;
+    dev_port_cmd_req req{code, in, &word};
+    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(obj, &req), word) << code;
+    return word;
+  }
   static u32 pma_rate(u32 lane) {
     u32 v = 0xDEADBEEF;
     EXPECT_EQ(op<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &v, 0, 0), ERR_ASIC_SW_OK);
@@ -131,6 +143,49 @@ TEST_F(VnPortsOnSim, OverrideTableReplacesItsEntryOnTheChannel) {
   }
   EXPECT_EQ(first, 0x5400u);
   zemsim_test::enable_log(false);
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, CommandsOfAPortThatIsUp) {
+  constexpr u32 kMac = 3;
+  port_pair p = make_port(kMac, kMac, 8);
+  auto start = fn<decltype(&dev_port_start)>("dev_port_start");
+  ASSERT_EQ(start(p.serdes), DEV_PORT_OK) << vtlog_dump();
+  ASSERT_EQ(start(p.mac), DEV_PORT_OK) << vtlog_dump();
+  ASSERT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(p.mac), DEV_PORT_OK) << vtlog_dump();
+  ASSERT_EQ(get(fld::NifMacControl_transmitEn, kMac), 1u);
+
+  // 5 and 7 turn transmit and receive off; 4 and 6 read them back.
+  u32 in = 0;
+  EXPECT_EQ(command(p.mac, 5, &in), 0u);
+  EXPECT_EQ(command(p.mac, 7, &in), 0u);
+  EXPECT_EQ(get(fld::NifMacControl_transmitEn, kMac), 0u);
+  EXPECT_EQ(get(fld::NifMacControl_receiveEn, kMac), 0u);
+  in = 1;
+  EXPECT_EQ(command(p.mac, 6, &in), 0u);
+  EXPECT_EQ(in, 0u);
+
+  // 28: the link status the MAC reports, kept in the object.
+  // (a status the hardware sets: bit 20 of the port's first word)
+  u32 status_at = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(
+                0, 0, 0, 0, kMac, fld::NifAutoNegStatus_linkStatus.reg, &status_at),
+            ERR_ASIC_SW_OK);
+  zemsim_test_poke(status_at, 1u << 20);
+  in = 0xFFFFFFFF;
+  EXPECT_EQ(command(p.mac, 28, &in), 0u);
+  EXPECT_EQ(in, 1u);
+
+  // 41: the port's bit of the top register file's receive MAC logic reset.
+  in = 1;
+  EXPECT_EQ(command(p.mac, 41, &in), 0u);
+  EXPECT_EQ(get(fld::NifKvrnKvrntopRegfile_rxMacLogicRst) & (1u << kMac), 1u << kMac);
+
+  // 14: the port's transmit counters.
+  set(fld::NifTxSizeGroupStats_tx32768toMtuFrames, 95, kMac);
+  nif_tx_stats_record tx{};
+  EXPECT_EQ(command(p.mac, 14, &tx), 0u);
+  EXPECT_EQ(tx.counter[56], 95u);
   release(p);
 }
 
