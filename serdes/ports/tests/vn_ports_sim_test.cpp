@@ -5,6 +5,7 @@
 // and PMA state after the start and after the link-up.
 #include <deque>
 
+#include "dev_port_mac_cmd.h"
 #include "dev_port_nif.h"
 #include "loaded_ports.h"
 #include "platformapi.h"
@@ -60,7 +61,7 @@ class VnPortsOnSim : public LoadedPorts {
     void* mac = nullptr;
     void* serdes = nullptr;
   };
-  port_pair make_port(u32 mac, u32 lane, u32 mode) {
+  port_pair make_port(u32 mac, u32 lane, u32 mode, u32 context = 0) {
     port_pair p;
     const dev_port_create_req mac_req{DEV_PORT_TYPE_MAC, reinterpret_cast<uintptr_t>(&handle_)};
     const dev_port_create_req serdes_req{DEV_PORT_TYPE_SERDES, reinterpret_cast<uintptr_t>(&handle_)};
@@ -72,6 +73,7 @@ class VnPortsOnSim : public LoadedPorts {
     mc.word[1] = mac;
     mc.word[8] = mode;
     mc.word[18] = lane;
+    mc.word[19] = context;
     lanes_.push_back(lane);
     dev_port_serdes_cfg sc{};
     sc.word4 = 1;
@@ -186,6 +188,28 @@ TEST_F(VnPortsOnSim, CommandsOfAPortThatIsUp) {
   nif_tx_stats_record tx{};
   EXPECT_EQ(command(p.mac, 14, &tx), 0u);
   EXPECT_EQ(tx.counter[56], 95u);
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, EgressDrainPassesUntilTheQueuesAreEmpty) {
+  constexpr u32 kMac = 3, kContext = 2, kFirstQueue = kMac * 8;
+  port_pair p = make_port(kMac, kMac, 8, kContext);
+  u32 count_at = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, kFirstQueue,
+                                                                  reg::AqmDtsQueueBufCounters, &count_at),
+            ERR_ASIC_SW_OK);
+  // The port's first queue holds buffers for its first `held` reads (one a
+  // pass): not needed, needed for three passes, never drained.
+  const struct { u32 held, passes; } rows[] = {{0, 1}, {3, 4}, {0xFFFFFFFF, 1000}};
+  for (const auto& r : rows) {
+    u32 reads = 0;
+    zemsim_test::on_read(count_at, [&reads, held = r.held](u32, u32 v) { return ++reads <= held ? 5 : v; });
+    dev_port_mac_drain_req req{kMac, 1};
+    EXPECT_EQ(command(p.mac, 160, &req), 0u) << r.held << vtlog_dump();
+    EXPECT_EQ(reads, r.passes) << r.held;
+  }
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:DEV-API: NIF drain REM asicPort 3 fill_renabble 1"));
+  zemsim_test::reset();
   release(p);
 }
 
