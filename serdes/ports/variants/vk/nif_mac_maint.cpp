@@ -8,6 +8,7 @@
 
 #include "dev_port_mac_cmd.h"
 #include "nif_mac_cmd.h"
+#include "nif_mac_kit.h"
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
@@ -273,24 +274,14 @@ u32 led_set(cmd& c) {
   const dev_port_mac_led_req req = *c.record<dev_port_mac_led_req>();
   dp::trace(maint_msgs, MSG_LED, u32{req.led}, u32{req.sub_led}, u32{req.sub_led_count}, req.blink_period,
             req.state);
-  const u32 asic = req.asic_override ? req.asic : c.asic();
-  const auto led = [&](u32 sub, u32 on) {
-    return dev_port_ret_code(tev_bsp_led_control_common(asic, req.led, sub, req.level, on, req.blink_period));
-  };
-  for (u32 sub = 0; sub < req.sub_led_count; ++sub) *c.out = led(sub, 0);
-  switch (req.state) {
-    case 0:
-      break;
-    case 1:
-    case 2:
-      *c.out = led(req.sub_led, 1);
-      break;
-    case 3:
-      *c.out = led(0, 1) | led(1, 1);
-      break;
-    default:
-      dp::trace(maint_msgs, MSG_LED_STATE, req.state);
-      *c.out = DEV_PORT_BAD_ARGUMENT;
+  const dp::led_lights leds(req, c.asic());
+  leds.all_off(c.out);
+  if (leds.lit(c.out)) return 0;
+  if (req.state == 3) {
+    *c.out = leds.set(0, 1) | leds.set(1, 1);
+  } else {
+    dp::trace(maint_msgs, MSG_LED_STATE, req.state);
+    *c.out = DEV_PORT_BAD_ARGUMENT;
   }
   return 0;
 }

@@ -11,6 +11,7 @@
 #include "cmd_rows.h"
 #include "dev_port_mac_cmd.h"
 #include "nif_mac.h"
+#include "nif_mac_kit.h"
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
@@ -241,21 +242,11 @@ u32 tbi_mode(cmd& c) {
 u32 led_set(cmd& c) {
   const dev_port_mac_led_req req = *c.record<dev_port_mac_led_req>();
   dp::trace(vn_mac_msgs, MSG_LED_SET, u32{req.led}, req.blink_period, req.state);
-  const u32 asic = req.asic_override ? req.asic : c.asic();
-  const auto led = [&](u32 sub, u32 on) {
-    return dev_port_ret_code(tev_bsp_led_control_common(asic, req.led, sub, req.level, on, req.blink_period));
-  };
-  for (u32 sub = 0; sub < req.sub_led_count; ++sub) *c.out = led(sub, 0);
-  switch (req.state) {
-    case 0:
-      break;
-    case 1:
-    case 2:
-      *c.out = led(req.sub_led, 1);
-      break;
-    default:
-      dp::trace(vn_mac_msgs, MSG_LED_BAD_STATE, req.state);
-      *c.out = DEV_PORT_BAD_ARGUMENT;
+  const dp::led_lights leds(req, c.asic());
+  leds.all_off(c.out);
+  if (!leds.lit(c.out)) {
+    dp::trace(vn_mac_msgs, MSG_LED_BAD_STATE, req.state);
+    *c.out = DEV_PORT_BAD_ARGUMENT;
   }
   return 0;
 }
