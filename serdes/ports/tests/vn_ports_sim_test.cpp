@@ -188,6 +188,10 @@ TEST_F(VnPortsOnSim, CommandsOfAPortThatIsUp) {
   nif_tx_stats_record tx{};
   EXPECT_EQ(command(p.mac, 14, &tx), 0u);
   EXPECT_EQ(tx.counter[56], 95u);
+
+  // 120: the pause timer, which this host supplies (the VN driver has none).
+  u32 pause[2] = {1000000000, 0};
+  EXPECT_EQ(command(p.mac, 120, pause), 0u);
   release(p);
 }
 
