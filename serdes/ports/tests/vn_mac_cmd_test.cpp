@@ -337,6 +337,17 @@ TEST_F(VnMacCmd, ValuesTheCommandsWrite) {
   EXPECT_NE(fake_tev::calls()[0].args[4], reinterpret_cast<uintptr_t>(pair)) << "a copy";
 }
 
+TEST_F(VnMacCmd, PathResetByMode) {
+  u32 in = 1;
+  run(mac(vn::kModeXfi), 128, &in);
+  expect_args(fake_tev::calls("tev_nif_kvrn_mac_path_reset").at(0), {1, 3, 2, P}, "XFI");
+  run(mac(vn::kModeSgmii), 128, &in);
+  expect_args(fake_tev::calls("tev_nif_mac_path_reset").at(0), {1, 3, 0, 2, P}, "SGMII");
+  EXPECT_EQ(run(mac(vn::kModeUsgmii), 128, &in).word, kKept) << "above 13: nothing";
+  EXPECT_EQ(run(mac(vn::kModeQsgmii), 128, &in).word, kKept);
+  EXPECT_TRUE(fake_tev::calls().empty());
+}
+
 TEST_F(VnMacCmd, TbiModeStaysOffOnProfile13) {
   profile = 13;
   void* obj = mac(vn::kModeSgmii);
