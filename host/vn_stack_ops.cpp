@@ -1,6 +1,6 @@
 // Driver operations a VN host process supplies itself: the VN driver library
 // exports no stack-link (SLI) MAC, PCS or SerDes clock operations and no OCI
-// or multi-gig PMA operations, yet libserdes_VN calls them by name. These are
+// or multi-gig PMA and pause-timer operations, yet libserdes_VN calls them by name. These are
 // the demo host's: each answers 0 and programs nothing (the SLI clock slice
 // is left as the table's applier would find it; no output is expected of
 // any). Linked only into a VN host, never beside a driver that defines them.
@@ -47,11 +47,14 @@ tev_status tev_sli_channel_init_XFI(u32, u32, u32, serdes_reg_setting*, serdes_r
 }
 tev_status tev_sli_sif_enable_serdes_txoe(u32, u32, u32) { return ERR_ASIC_SW_OK; }
 
-// OCI port set-up and the multi-gig PMA of a NIF SerDes port.
+// OCI port set-up, the multi-gig PMA of a NIF SerDes port and the pause
+// timer of a NIF MAC port (whose 64-bit value the MAC object's command hands
+// over as two words).
 tev_status tev_nif_oci_frame_header_fields(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
 tev_status tev_nif_oci_switchlinks_en(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
 tev_status tev_nif_oci_control_config(u32, u32, u32, const oci_control_config*) { return ERR_ASIC_SW_OK; }
 tev_status tev_nif_oci_tx_portmap_set(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
 tev_status tev_nif_set_pma_mgig(u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
+tev_status tev_nif_cfg_pause_timer(u32, u32, u32, u32, u64) { return ERR_ASIC_SW_OK; }
 
 }  // extern "C"

@@ -42,7 +42,16 @@ typedef struct dev_port_mac_scratch_req {
   u8 core;
 } dev_port_mac_scratch_req;
 
+// Egress queue statistics (code 164 of the VN MAC object): the queue, and
+// where its 21 counters go.
+typedef struct dev_port_mac_queue_stats_req {
+  u32 unused[2];
+  u32 queue;
+  u64* stats;
+} dev_port_mac_queue_stats_req;
+
 #if UINTPTR_MAX == 0xFFFFFFFFu
+DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_mac_queue_stats_req, stats) == 12, "queue statistics pointer");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_mac_drain_req) == 8, "drain workaround request");
 DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_mac_led_req, state) == 4, "LED state");
 DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_mac_led_req, blink_period) == 12, "blink period");

@@ -12,6 +12,7 @@
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
+#include "tev/queueing_drain.h"
 #include "tev/queueing_stats.h"
 #include "tev/sli_host.h"
 #include "tev/stacking.h"
@@ -537,3 +538,19 @@ TEV_FAKE(5, tev_sif_serdes_get_ln_rx_rdy_per_lane)
 TEV_FAKE(4, tev_sif_serdes_get_ln_tx_rdy_all_lane)
 TEV_FAKE(5, tev_sif_serdes_get_ln_tx_rdy_per_lane)
 TEV_FAKE(4, tev_sif_serdes_get_ln_stat_rxvalid_all_lane)
+// VN MAC commands: settings, statistics collectors, drains and the host's
+// pause timer.
+TEV_FAKE(4, tev_nif_mac_autoneg_control_set_duplex)
+TEV_FAKE(4, tev_nif_mac_autoneg_control_set_speed)
+TEV_FAKE(5, tev_nif_mac_tx_stats)
+TEV_FAKE(5, tev_nif_mac_rx_stats)
+TEV_FAKE(5, tev_nif_mackvrn_enadis_txrx)
+TEV_FAKE(5, tev_nif_kvrn_top_reg_file_autoneg)
+TEV_FAKE(5, tev_nif_mac_set_epf_nif_port_fifo_depth_size)
+TEV_FAKE(5, tev_nif_cfg_pause_timer)
+TEV_FAKE(4, tev_nif_kvrn_mac_path_reset)
+TEV_FAKE(6, tev_nif_kvrn_top_set_link_timer)
+TEV_FAKE(9, tev_drain_egress_port_fifo)
+TEV_FAKE(3, tev_qim_get_igr_stats)
+TEV_FAKE(3, tev_qim_get_egr_stats)
+TEV_FAKE(4, tev_qim_get_egress_queue_stats)

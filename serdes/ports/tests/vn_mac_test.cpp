@@ -280,7 +280,9 @@ TEST_F(VnMac, FourLaneLinkUp) {
   EXPECT_EQ(command(obj, 72), DEV_PORT_BAD_ARGUMENT) << "no partner";
   dev_port_mac_serdes_link(obj, partner);
   fake_tev::reset();
-  EXPECT_EQ(command(obj, 72), DEV_PORT_OK);
+  u32 word = 0x55;
+  EXPECT_EQ(command(obj, 72, nullptr, &word), DEV_PORT_OK);
+  EXPECT_EQ(word, DEV_PORT_OK);
   EXPECT_EQ(names(), expected);
 }
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "dev_port_mac_cmd.h"
 #include "dev_port_nif.h"
 #include "dev_port_stack.h"
 #include "loaded_ports.h"
@@ -39,6 +40,18 @@ class VnPortsOnSim : public LoadedPorts {
               ERR_ASIC_SW_OK);
     return v;
   }
+  static void set(const kel_field_ref& f, u32 v, u32 entry = 0) {
+    EXPECT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                          f.id, 4, &v),
+              ERR_ASIC_SW_OK);
+  }
+  // The MAC object's command: the status word, which is also the slot's answer.
+  static u32 command(void* obj, u32 code, void* in) {
+    u32 word = 0x5A5A;
+    dev_port_cmd_req req{code, in, &word};
+    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(obj, &req), word) << code;
+    return word;
+  }
   static u32 pma_rate(u32 lane) {
     u32 v = 0xDEADBEEF;
     EXPECT_EQ(op<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &v, 0, 0), ERR_ASIC_SW_OK);
@@ -50,7 +63,7 @@ class VnPortsOnSim : public LoadedPorts {
     void* mac = nullptr;
     void* serdes = nullptr;
   };
-  port_pair make_port(u32 mac, u32 lane, u32 mode) {
+  port_pair make_port(u32 mac, u32 lane, u32 mode, u32 context = 0) {
     port_pair p;
     const dev_port_create_req mac_req{DEV_PORT_TYPE_MAC, reinterpret_cast<uintptr_t>(&handle_)};
     const dev_port_create_req serdes_req{DEV_PORT_TYPE_SERDES, reinterpret_cast<uintptr_t>(&handle_)};
@@ -62,6 +75,7 @@ class VnPortsOnSim : public LoadedPorts {
     mc.word[1] = mac;
     mc.word[8] = mode;
     mc.word[18] = lane;
+    mc.word[19] = context;
     lanes_.push_back(lane);
     dev_port_serdes_cfg sc{};
     sc.word4 = 1;
@@ -181,6 +195,75 @@ TEST_F(VnPortsOnSim, StackPortComesUpOverTheHostsSliOperations) {
   EXPECT_EQ(stats[96], 7u);
   cleanup(&mac);
   cleanup(&serdes_obj);
+}
+
+TEST_F(VnPortsOnSim, CommandsOfAPortThatIsUp) {
+  constexpr u32 kMac = 3;
+  port_pair p = make_port(kMac, kMac, 8);
+  auto start = fn<decltype(&dev_port_start)>("dev_port_start");
+  ASSERT_EQ(start(p.serdes), DEV_PORT_OK) << vtlog_dump();
+  ASSERT_EQ(start(p.mac), DEV_PORT_OK) << vtlog_dump();
+  ASSERT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(p.mac), DEV_PORT_OK) << vtlog_dump();
+  ASSERT_EQ(get(fld::NifMacControl_transmitEn, kMac), 1u);
+
+  // 5 and 7 turn transmit and receive off; 4 and 6 read them back.
+  u32 in = 0;
+  EXPECT_EQ(command(p.mac, 5, &in), 0u);
+  EXPECT_EQ(command(p.mac, 7, &in), 0u);
+  EXPECT_EQ(get(fld::NifMacControl_transmitEn, kMac), 0u);
+  EXPECT_EQ(get(fld::NifMacControl_receiveEn, kMac), 0u);
+  in = 1;
+  EXPECT_EQ(command(p.mac, 6, &in), 0u);
+  EXPECT_EQ(in, 0u);
+
+  // 28: the link status the MAC reports, kept in the object.
+  // (a status the hardware sets: bit 20 of the port's first word)
+  u32 status_at = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(
+                0, 0, 0, 0, kMac, fld::NifAutoNegStatus_linkStatus.reg, &status_at),
+            ERR_ASIC_SW_OK);
+  zemsim_test_poke(status_at, 1u << 20);
+  in = 0xFFFFFFFF;
+  EXPECT_EQ(command(p.mac, 28, &in), 0u);
+  EXPECT_EQ(in, 1u);
+
+  // 41: the port's bit of the top register file's receive MAC logic reset.
+  in = 1;
+  EXPECT_EQ(command(p.mac, 41, &in), 0u);
+  EXPECT_EQ(get(fld::NifKvrnKvrntopRegfile_rxMacLogicRst) & (1u << kMac), 1u << kMac);
+
+  // 14: the port's transmit counters.
+  set(fld::NifTxSizeGroupStats_tx32768toMtuFrames, 95, kMac);
+  nif_tx_stats_record tx{};
+  EXPECT_EQ(command(p.mac, 14, &tx), 0u);
+  EXPECT_EQ(tx.counter[56], 95u);
+
+  // 120: the pause timer, which this host supplies (the VN driver has none).
+  u32 pause[2] = {1000000000, 0};
+  EXPECT_EQ(command(p.mac, 120, pause), 0u);
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, EgressDrainPassesUntilTheQueuesAreEmpty) {
+  constexpr u32 kMac = 3, kContext = 2, kFirstQueue = kMac * 8;
+  port_pair p = make_port(kMac, kMac, 8, kContext);
+  u32 count_at = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, kFirstQueue,
+                                                                  reg::AqmDtsQueueBufCounters, &count_at),
+            ERR_ASIC_SW_OK);
+  // The port's first queue holds buffers for its first `held` reads (one a
+  // pass): not needed, needed for three passes, never drained.
+  const struct { u32 held, passes; } rows[] = {{0, 1}, {3, 4}, {0xFFFFFFFF, 1000}};
+  for (const auto& r : rows) {
+    u32 reads = 0;
+    zemsim_test::on_read(count_at, [&reads, held = r.held](u32, u32 v) { return ++reads <= held ? 5 : v; });
+    dev_port_mac_drain_req req{kMac, 1};
+    EXPECT_EQ(command(p.mac, 160, &req), 0u) << r.held << vtlog_dump();
+    EXPECT_EQ(reads, r.passes) << r.held;
+  }
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:DEV-API: NIF drain REM asicPort 3 fill_renabble 1"));
+  zemsim_test::reset();
+  release(p);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@ serdes_variant(VN
     asic_global.cpp
     nif_serdes.cpp
     nif_mac.cpp
+    nif_mac_cmd.cpp
     sif_command_vn.cpp
     sli_mac_vn.cpp
     sli_serdes_vn.cpp

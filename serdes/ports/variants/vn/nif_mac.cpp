@@ -391,24 +391,6 @@ u32 mac_show(void* obj, u32 console, u32 flag) {
   return DEV_PORT_OK;
 }
 
-// The port's commands. The link-up (72) is here; the rest of the command
-// table is not built yet and refuses its codes.
-u32 mac_command(void* obj, dev_port_cmd_req* req) {
-  if (!obj || !req) return DEV_PORT_BAD_ARGUMENT;
-  mac_obj& m = vn::mac_of(obj);
-  if (!m.hdr.partner) {
-    dp::trace(vn_mac_msgs, MSG_NO_PARTNER);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  u32 asic = 0;
-  if (!vn::asic_of(m.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
-  constexpr u32 kLinkUp = 72;
-  if (req->code != kLinkUp) return DEV_PORT_BAD_ARGUMENT;
-  const u32 st = vn::mac_link_up(m, asic);
-  if (req->output) *static_cast<u32*>(req->output) = st;
-  return st;
-}
-
 }  // namespace
 
 namespace vn {
@@ -420,8 +402,8 @@ u32 mac_link_up(mac_obj& m, u32 asic) {
 
 extern "C" {
 
-const dev_port_ft dev_port_nif_mac_ft = {mac_init,    mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                         mac_command, dp::done,    dp::done,  mac_show};
+const dev_port_ft dev_port_nif_mac_ft = {mac_init,        mac_cleanup, mac_start, mac_stop, dp::done_cb,
+                                         vn::mac_command, dp::done,    dp::done,  mac_show};
 
 u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
 

@@ -118,4 +118,6 @@ inline mac_obj& mac_of(void* obj) { return dp::as<mac_obj>(obj); }
 // The link-up of a started port (the stop, and command 72): the four-lane
 // link-up for mode 13, the link-up configuration for every other mode.
 u32 mac_link_up(mac_obj& m, u32 asic);
+// Slot 5 of dev_port_nif_mac_ft: the port's commands (nif_mac_cmd.cpp).
+u32 mac_command(void* obj, dev_port_cmd_req* req);
 }  // namespace vn
