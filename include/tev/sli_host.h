@@ -16,6 +16,6 @@ TEV_API tev_status tev_sli_serdes_dfe_enable(u32 asic);
 // settings and the host's override table (null: none), with the entry rules
 // of the NIF channel initialisation.
 TEV_API tev_status tev_sli_channel_init_XFI(u32 asic, u32 core, u32 lane, serdes_reg_setting* table,
-                                           serdes_reg_setting* overrides);
+                                            serdes_reg_setting* overrides);
 // Transmit output enable of the SIF SerDes channel of a channel-control value.
 TEV_API tev_status tev_sli_sif_enable_serdes_txoe(u32 asic, u32 core, u32 channel_control);
