@@ -98,18 +98,16 @@ const channel_window kChannelWindows[] = {
     {fld::SifSerdesChannelSelect_channelEncode, fld::SifSerdesChannelRegisters_sifSerdesChannelRegister_N},
 };
 constexpr u32 kTrainingRegister = 8, kTrainingDone = 0x10;
-constexpr u32 kClockStatusRegister = 6, kClockUnlocked = 0xE0;
 
-// Reads of channel register `number` show `value` ORed in while the window's
-// selection is (lane selected) or is not (clock slice selected) a lane.
-void or_into_channel_register(unsigned asic, const channel_window& w, u32 number, u32 value,
-                              bool lane_selected) {
+// Reads of channel register `number` show `value` ORed in while the window
+// has a lane's channel selected (not a clock slice: channel encoding 0).
+void or_into_lane_register(unsigned asic, const channel_window& w, u32 number, u32 value) {
   const field_word encode = word_of(asic, w.encode, 0, 0, ~0u);
   const field_word target = word_of(asic, w.registers[number], 0, 0, value);
   if (!encode.found || !target.found) return;
   zemsim_test::on_read(target.address, [=](u32, u32 stored) {
     const bool lane = (zemsim_test::peek(encode.address) & encode.bits) != 0;
-    return lane == lane_selected ? stored | target.bits : stored;
+    return lane ? stored | target.bits : stored;
   });
 }
 
@@ -124,11 +122,7 @@ void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 ent
 
 void answer_channel_training(unsigned asic) {
   for (const channel_window& w : kChannelWindows)
-    or_into_channel_register(asic, w, kTrainingRegister, kTrainingDone, true);
-}
-
-void hold_clock_slices_unlocked(unsigned asic) {
-  or_into_channel_register(asic, kChannelWindows[0], kClockStatusRegister, kClockUnlocked, false);
+    or_into_lane_register(asic, w, kTrainingRegister, kTrainingDone);
 }
 
 void seed_device_id(unsigned asic, unsigned device_id) {

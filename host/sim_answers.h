@@ -29,8 +29,6 @@ void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 ent
 // (phase 1) complete. The clock slices lock as the simulator's zero words
 // say (their lock-fail bits clear).
 void answer_channel_training(unsigned asic);
-// A failure script: the clock slices of the NIF channel window never lock.
-void hold_clock_slices_unlocked(unsigned asic);
 
 // SupDeviceId as the simulator answers it: the device id, deviceVersion 1.
 void seed_device_id(unsigned asic, unsigned device_id);

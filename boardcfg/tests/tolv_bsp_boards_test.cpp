@@ -147,6 +147,7 @@ TEST_F(StandInBoards, OrvenQsfpCagesBrokenOut) {
   for (u32 port = 1; port <= 10; ++port) {
     EXPECT_EQ(tolv_config_get_port_serdes_idx(kOrven, port), port - 1);
     EXPECT_EQ(tolv_config_get_port_nug_idx(kOrven, port), (port - 1) / 8) << "a NUG serves eight lanes";
+    EXPECT_EQ(tolv_config_get_port_nif_mac_idx(kOrven, port), ((port - 1) / 8) << 5 | (port - 1) % 8);
   }
   EXPECT_EQ(tolv_config_get_breakout_lpn(kOrven, 10), 10u);
   EXPECT_EQ(tolv_config_get_breakout_lpn(kOrven, 11), 0u);
@@ -370,7 +371,11 @@ TEST_F(StandInBoards, SerdesDataOfEveryBoard) {
     for (u32 port = 1; port <= tolv_config_get_num_ports(id); ++port) {
       u32 mac = tolv_config_get_port_nif_mac_idx(id, port);
       u32 serdes = tolv_config_get_port_serdes_idx(id, port);
-      EXPECT_EQ(tolv_config_mac_port_get_serdes_lane(id, 0, mac), serdes) << id << "/" << port;
+      // A NUG port whose MAC index (NUG above bit 5) lies past the board's
+      // port count has no row in the lane table by MAC port (ORVEN lanes 8
+      // and 9 on NUG 1, as the 24-port VK board's uplinks).
+      const u32 lane = mac < tolv_config_get_num_ports(id) ? serdes : 255;
+      EXPECT_EQ(tolv_config_mac_port_get_serdes_lane(id, 0, mac), lane) << id << "/" << port;
       EXPECT_NE(tolv_config_get_port_serdes_reg_tbl(id, port), nullptr) << id << "/" << port;
       u32 found = 0;
       const void* table = tolv_config_get_mac_port_serdes_reg_tbl(

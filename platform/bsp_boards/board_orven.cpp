@@ -18,8 +18,11 @@ bool fill_ports() {
   for (u8 i = 0; i < kPorts; ++i) {
     const u8 c = i / kLanesPerCage, l = i % kLanesPerCage;
     const u8 master = static_cast<u8>(c * kLanesPerCage + 1);
-    // A NUG serves eight lanes.
-    PortPlace at{static_cast<u8>(i + 1), 0, i, i, i, static_cast<u8>(i / kLanesPerNug)};
+    // A NUG serves eight lanes; a NUG port's MAC index holds its NUG above
+    // the MAC within it (bits 5 up).
+    const u8 nug = i / kLanesPerNug;
+    const u8 mac = static_cast<u8>(nug << 5 | i % kLanesPerNug);
+    PortPlace at{static_cast<u8>(i + 1), 0, i, mac, i, nug};
     bsp_port_config& p = g_ports[i];
     p = sfp_port(at, static_cast<u8>(10 + c), static_cast<u8>(i + 1), 1);
     // XFI on the NUG's own auto-negotiation and receive set-up, as the ORVEN
