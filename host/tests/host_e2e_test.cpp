@@ -272,11 +272,12 @@ namespace {
 // a library does not serve one, the check prints a note and is left out.
 class E2eVariant : public E2e {
  protected:
-  void make(const char* variant, bool firmware = true) {
+  void make(const char* variant, bool firmware = true, u32 device_id = 0) {
     sw_.reset();
     vk_switch::options o;
     o.lib_dir = ZEMRA_LIB_DIR;
     o.variant = variant;
+    o.device_id = device_id;
     o.zero_fill = false;
     o.firmware = firmware;
     o.out = out_;
@@ -368,6 +369,15 @@ TEST_F(E2eVariant, OrvenFirmwareMissingFailsTheNifAndTheBringUpGoesOn) {
   EXPECT_TRUE(sw_->pellan(false).pmld.empty());
   EXPECT_EQ(sw_->ports().size(), kOrvenPorts) << "every port still tried";
   EXPECT_GT(sw_->failures(), 0u) << "the demo exits non-zero";
+}
+
+// The ORVEN driver's own device id names no port-object library: the
+// bring-up stops after the driver steps (the demo exits 1).
+TEST_F(E2eVariant, OrvenDriverDeviceIdHasNoPortObjectLibrary) {
+  make("ORVEN", true, 1096);
+  EXPECT_NE(sw_->load(), 0);
+  EXPECT_NE(printed().find("no port-object library for device id 1096"), std::string::npos) << printed();
+  EXPECT_EQ(sw_->serdes_library(), nullptr);
 }
 
 TEST_F(E2eVariant, VnSwitchComesUp) {
