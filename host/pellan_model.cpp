@@ -64,12 +64,12 @@ pellan_quads::pellan_quads(unsigned asic, side which) : asic_(asic), side_(which
   }
 }
 
-// NIF: a quad's CPU reset (bit 0), common reset release (bit 13) and APB
-// reset release (bit 17) in its quad configuration; a lane's reset release
-// in bit 0 of its lane configuration. SIF: the CPU resets at bits 3-4, the
-// common reset releases at 17-18 and the APB reset releases at 25-26 of the
-// core configuration; the lane releases in the low byte of the lane
-// configuration.
+// NIF: a quad's CPU reset at bit 0 of its quad configuration, the common
+// block out of reset at bit 13, the CPU let run at bit 17; a lane out of
+// reset at bit 0 of its lane configuration. SIF: the CPU resets at bits 3-4,
+// the common blocks out of reset at bits 17-18 and the CPUs let run at bits
+// 25-26 of the core configuration; the lanes out of reset in the low byte of
+// the lane configuration.
 bool pellan_quads::cpu_held(u32 quad) const {
   if (side_ == side::nif) return word(reg::NifOrvenSerdesPerQuadCfgN[quad]) & 1;
   return word(reg::SifOrvenSerdesCoreCfg1) >> (3 + quad) & 1;
