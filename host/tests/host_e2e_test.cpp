@@ -147,6 +147,8 @@ TEST_F(E2e, WholeSwitchComesUp) {
     SCOPED_TRACE(p.lpn);
     EXPECT_EQ(p.status, 0u);
     EXPECT_EQ(p.link, 1) << "the MAC object's link-state command on the simulator's answer";
+    EXPECT_EQ(p.tx_counters, 0) << "the statistics commands read, no traffic counted";
+    EXPECT_EQ(p.rx_counters, 0);
     u32 rate = 0, tx = 0, rx = 0;
     EXPECT_EQ(pma_rate(0, 0, 0, p.lane, &rate, 0, 0), ERR_ASIC_SW_OK);
     if (p.mode == kQsgmii) {
