@@ -42,6 +42,7 @@ std::string lib_dir_of_executable() {
 
 struct options {
   std::string variant = "VK";
+  bool asics_given = false;
   unsigned asics = 1;
   bool whole_switch = false;
   unsigned device_id = 0;  // 0: the switch's own
@@ -54,6 +55,7 @@ bool parse(int argc, char** argv, options* o) {
       o->variant = argv[++i];
     } else if (a == "--asics" && i + 1 < argc) {
       o->asics = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+      o->asics_given = true;
     } else if (a == "--switch") {
       o->whole_switch = true;
     } else if (a == "--device-id" && i + 1 < argc) {
@@ -62,6 +64,8 @@ bool parse(int argc, char** argv, options* o) {
       return false;
     }
   }
+  // Without --asics the variant's whole switch comes up.
+  if (!o->asics_given) o->whole_switch = true;
   const bool known = o->variant == "VK" || o->variant == "ORVEN" || o->variant == "VN";
   return known && o->asics >= 1 && o->asics <= 4;
 }
@@ -109,11 +113,13 @@ void print_board(const std::string& lib_dir, const std::string& variant) {
 }
 
 #ifdef ZEMRA_SWITCH
-// The whole VK switch, with the bring-up's wall time and the process's peak
-// resident memory.
+// The whole switch of the variant, with the bring-up's wall time and the
+// process's peak resident memory. Non-zero when the bring-up stopped or a
+// step failed.
 int run_switch(const options& opt) {
   vk_switch::options o;
   o.lib_dir = lib_dir_of_executable();
+  o.variant = opt.variant;
   if (opt.device_id) o.device_id = opt.device_id;
   VT_APPID = vtlog_register_module("zemra_demo");
   const auto start = std::chrono::steady_clock::now();
@@ -124,6 +130,10 @@ int run_switch(const options& opt) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   printf("bring-up wall time %.3f s, peak resident memory %ld KiB\n", seconds, usage.ru_maxrss);
+  if (rc == 0 && sw.failures()) {
+    printf("%u step(s) failed\n", sw.failures());
+    rc = 1;
+  }
   return rc;
 }
 #endif
@@ -131,7 +141,10 @@ int run_switch(const options& opt) {
 int main(int argc, char** argv) {
   options opt;
   if (!parse(argc, argv, &opt)) {
-    fprintf(stderr, "usage: %s [--variant VK|ORVEN|VN] [--asics 1..4] | --switch [--device-id N]\n", argv[0]);
+    fprintf(
+        stderr,
+        "usage: %s [--switch] [--variant VK|ORVEN|VN] [--device-id N] | --variant VK|ORVEN|VN --asics 1..4\n",
+        argv[0]);
     return 2;
   }
 #ifdef ZEMRA_SWITCH

@@ -35,9 +35,11 @@ struct variant_libs {
   }
 };
 
-// ASIC device id the demo gives each variant's devices.
+// ASIC device id the demo gives each variant's devices: the ids the board
+// configuration maps to a port-object library (the ORVEN driver's own device
+// wrapper creates its devices as 1096, which maps to none).
 inline unsigned device_id_of(const std::string& variant) {
-  if (variant == "ORVEN") return 1096;
+  if (variant == "ORVEN") return 1170;
   if (variant == "VN") return 1069;
   return 962;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kel_api.h"
+#include "regdb_families.h"
 #include "regdb_ids.h"
 #include "zemsim_test.h"
 
@@ -53,28 +54,75 @@ void answer_dff_handshakes(unsigned asic) {
   }
 }
 
-void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
+namespace {
+
+// Where a field of the entry at (tla, entry) of core 0 lies: its word's
+// simulator address and the word bits that stand for `value` in the field.
+struct field_word {
+  u32 address = 0;
+  u32 bits = 0;
+  bool found = false;
+};
+field_word word_of(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
   auto field_get = KEL_FN(asic_reg_field_get);
   u32 address = 0, word = 0;
+  field_word out;
   if (KEL_FN(asic_reg_get_addr)(asic, 0, tla, 0, entry, field.reg, &address) != ERR_ASIC_SW_OK ||
       KEL_FN(asic_get_field_offset)(asic, field.reg, field.id, field.index, &word) != ERR_ASIC_SW_OK)
-    return;
+    return out;
   // The access layer sets no read-only field, not even in an image: each bit
   // of the word is shown to the field read alone, and what the field makes of
   // it says which bit of the value it holds.
   std::vector<u32> image(word + 1);
-  const u32 field_word = sim_address(asic, address + 4 * word);
-  u32 stored = zemsim_test::peek(field_word);
+  out.address = sim_address(asic, address + 4 * word);
+  out.found = true;
   for (u32 bit = 0; bit < 32; ++bit) {
     image[word] = 1u << bit;
     u32 shown = 0;
     if (field_get(asic, field.reg, field.index, field.id, sizeof shown, &shown, image.data()) !=
-            ERR_ASIC_SW_OK ||
-        !shown)
+        ERR_ASIC_SW_OK)
       continue;
-    stored = (value & shown) ? stored | image[word] : stored & ~image[word];
+    if (value & shown) out.bits |= image[word];
   }
-  zemsim_test::poke(field_word, stored);
+  return out;
+}
+
+// A channel window: its select register's channel-encoding field and the
+// channel registers.
+struct channel_window {
+  kel_field_ref encode;
+  const kel_field_ref* registers;
+};
+const channel_window kChannelWindows[] = {
+    {fld::NifSerdesChannelSelect_channelEncode, fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_N},
+    {fld::SifSerdesChannelSelect_channelEncode, fld::SifSerdesChannelRegisters_sifSerdesChannelRegister_N},
+};
+constexpr u32 kTrainingRegister = 8, kTrainingDone = 0x10;
+
+// Reads of channel register `number` show `value` ORed in while the window
+// has a lane's channel selected (not a clock slice: channel encoding 0).
+void or_into_lane_register(unsigned asic, const channel_window& w, u32 number, u32 value) {
+  const field_word encode = word_of(asic, w.encode, 0, 0, ~0u);
+  const field_word target = word_of(asic, w.registers[number], 0, 0, value);
+  if (!encode.found || !target.found) return;
+  zemsim_test::on_read(target.address, [=](u32, u32 stored) {
+    const bool lane = (zemsim_test::peek(encode.address) & encode.bits) != 0;
+    return lane ? stored | target.bits : stored;
+  });
+}
+
+}  // namespace
+
+void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
+  const field_word all = word_of(asic, field, tla, entry, ~0u);
+  if (!all.found) return;
+  const field_word set = word_of(asic, field, tla, entry, value);
+  zemsim_test::poke(all.address, (zemsim_test::peek(all.address) & ~all.bits) | set.bits);
+}
+
+void answer_channel_training(unsigned asic) {
+  for (const channel_window& w : kChannelWindows)
+    or_into_lane_register(asic, w, kTrainingRegister, kTrainingDone);
 }
 
 void seed_device_id(unsigned asic, unsigned device_id) {

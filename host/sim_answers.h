@@ -24,6 +24,12 @@ void answer_dff_handshakes(unsigned asic);
 // one word of the entry at (tla, entry) of core 0.
 void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value);
 
+// The lane channels of the NIF and SIF SerDes channel windows (VN): with a
+// lane's channel selected, channel register 8 shows the KR-DFE training
+// (phase 1) complete. The clock slices lock as the simulator's zero words
+// say (their lock-fail bits clear).
+void answer_channel_training(unsigned asic);
+
 // SupDeviceId as the simulator answers it: the device id, deviceVersion 1.
 void seed_device_id(unsigned asic, unsigned device_id);
 

@@ -1,6 +1,8 @@
 // A network port of the board as the host configures its MAC and SerDes
 // objects: the records dev_port_init takes, from the board's port entry.
 #pragma once
+#include <span>
+
 #include "dev_port_nif.h"
 #include "tolv_config.h"
 #include "zemra_types.h"
@@ -33,8 +35,11 @@ inline board_port board_port_of(u32 board, u32 port) {
 constexpr u32 kFullDuplex = 1;
 constexpr u32 kMaxFrame = 1522;
 
-inline dev_port_mac_cfg mac_cfg_of(const board_port& p) {
+// lane_words: the init words that carry the port's SerDes lane in the
+// variant's MAC object.
+inline dev_port_mac_cfg mac_cfg_of(const board_port& p, std::span<const u8> lane_words = {}) {
   dev_port_mac_cfg cfg{};
+  for (u8 w : lane_words) cfg.word[w] = p.lane;
   cfg.word[0] = p.asic;
   cfg.word[1] = p.mac_port;
   cfg.word[2] = kMaxFrame;
@@ -52,6 +57,7 @@ inline dev_port_serdes_cfg serdes_cfg_of(const board_port& p, const u32* profile
   dev_port_serdes_cfg cfg{};
   cfg.port_type = DEV_PORT_TYPE_SERDES;
   cfg.asic = p.asic;
+  cfg.word4 = 1;  // the host's SerDes record (VN refuses any other)
   cfg.lane = &p.lane;
   cfg.speed = p.speed;
   cfg.port_mode = p.mode;

@@ -1,18 +1,20 @@
-// The bring-up of a whole VK switch on the register simulator, as the
-// forwarding-engine process does it: the access layer and the driver loaded
-// and the ASIC initialised, the port-object library its device id names
-// loaded, the ASIC's SerDes brought up, then every network port (MAC and
-// SerDes objects, MAC start, SerDes start, MAC stop) and every copper PHY
+// The bring-up of a whole switch of a variant (VK, ORVEN, VN) on the register
+// simulator, as the forwarding-engine process does it: the access layer and
+// the driver loaded and the ASIC initialised, the port-object library its
+// device id names loaded, the ASIC-level steps of that library, its stack
+// SerDes objects and their SerDes programming, then every network port (MAC
+// and SerDes objects, MAC start, SerDes start, MAC stop) and every copper PHY
 // (the board's plug-in, created, attached, initialised, hung on its GPIO
-// object). Quad models stand behind the driver's SerDes windows, the PHYs on
-// a fake MDIO bus; the clock is virtual. Each step prints its status, the
-// register words it wrote and the simulated time; a table closes.
+// object). Models of the variant's SerDes answer behind the driver's windows,
+// the PHYs sit on a fake MDIO bus; the clock is virtual. Each step prints its
+// status, the register words it wrote and the simulated time; a table closes.
 #pragma once
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "switch_variants.h"
 #include "zemra_types.h"
 
 namespace serdes_bridge {
@@ -21,19 +23,24 @@ class bridge;
 namespace phykit {
 class FakeMdioBus;
 }
+namespace host {
+class pellan_quads;
+}
 
 namespace vk_switch {
 
 // The device id of the VK ASIC the port-object library is named for, and the
 // 24-port VK board.
-constexpr u32 kDeviceId = 1135;
-constexpr u16 kBoardId = 827;
+constexpr u32 kDeviceId = kSwitchVariants[0].device_id;
+constexpr u16 kBoardId = kSwitchVariants[0].board;
 
 struct options {
   std::string lib_dir;
-  u32 device_id = kDeviceId;
-  u16 board = kBoardId;
+  std::string variant = "VK";
+  u32 device_id = 0;      // 0: the variant's
+  u16 board = 0;          // 0: the variant's stand-in board
   bool zero_fill = true;  // the pre-initialisation's memory zero-fill
+  bool firmware = true;   // the SerDes firmware files in place
   FILE* out = stdout;
 };
 
@@ -45,6 +52,11 @@ struct port_row {
   u32 mode = 0;
   u32 status = 0;  // the first failing step's port status, 0 when all passed
   int link = -1;   // the MAC object's link state; -1 when its command does nothing
+  u32 link_status = 0;  // the link-state command's status
+  // The sums of the transmit and receive counters; -1 when the command left
+  // the record untouched or failed (its status then in *_status).
+  long long tx_counters = -1, rx_counters = -1;
+  u32 tx_status = 0, rx_status = 0;
   u32 phy_status = 0;
   std::string phy;  // "" for a port without PHY
 };
@@ -62,12 +74,18 @@ class bring_up {
   // The bring-up after load(): 0, or non-zero when it had to stop (printed).
   // Failures of single steps are printed and the bring-up goes on.
   int run();
+  // Steps that failed (but those the variant expects to fail), for the exit
+  // status.
+  unsigned failures() const;
 
   // What the bring-up touched, for tests and benchmarks.
+  // The SerDes IP core models (VK) and the pellan quads (ORVEN, NIF and SIF).
   serdes_bridge::bridge& bridge();
+  host::pellan_quads& pellan(bool sif);
   phykit::FakeMdioBus& mdio();
   void* serdes_library() const;
   const std::vector<port_row>& ports() const;
+  // The OR of the ASIC-level steps' statuses.
   u32 global_init_status() const;
   // Each step's name and status, in order.
   struct step_row {

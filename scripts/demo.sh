@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds the release preset and brings a simulated switch up: without options
 # the whole VK switch (board 827, device id 1135, every port and PHY); options
-# are passed to the demo host: --variant VK|ORVEN|VN --asics N brings up the
-# ASICs alone, --switch [--device-id N] the VK switch.
+# are passed to the demo host: --variant ORVEN or --variant VN brings that
+# variant's switch up the same way (board 128, device id 1170; board 12,
+# device id 1069), --variant VK|ORVEN|VN --asics N brings up the ASICs alone,
+# --device-id N names another device id. The exit status is non-zero when a
+# step failed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -1,6 +1,7 @@
 // The stand-in boards, read through the loaded board-support library the way
 // the port-object libraries and the host read them: mappings must round-trip
 // and the boards must hang together.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <utility>
@@ -128,22 +129,34 @@ TEST_F(StandInBoards, Vk24CopperUplinksAndProfile) {
 }
 
 TEST_F(StandInBoards, OrvenQsfpCagesBrokenOut) {
+  // Ports on NIF lanes 0 to 9 alone: four on each of the first two cages, two
+  // on the third.
   EXPECT_EQ(tolv_config_is_QSFP_board_id(kOrven), 1u);
-  EXPECT_EQ(tolv_config_get_num_ports(kOrven), 12u);
+  EXPECT_EQ(tolv_config_get_num_ports(kOrven), 10u);
   for (u32 cage = 0; cage < 3; ++cage) {
     u32 master = cage * 4 + 1;
+    const u32 end = std::min(master + 4, 11u);
     EXPECT_EQ(tolv_config_is_port_qsfp_master(kOrven, master), 1u);
     EXPECT_EQ(tolv_config_is_bc_port(kOrven, master), 0u);
-    for (u32 member = master + 1; member < master + 4; ++member) {
+    for (u32 member = master + 1; member < end; ++member) {
       EXPECT_EQ(tolv_config_is_bc_port(kOrven, member), 1u) << member;
       EXPECT_EQ(tolv_config_get_port_bc_start_port(kOrven, member), master);
     }
     EXPECT_EQ(tolv_config_get_port_bc_start_port(kOrven, master), master);
   }
-  EXPECT_EQ(tolv_config_get_breakout_lpn(kOrven, 12), 12u);
-  EXPECT_EQ(tolv_config_get_breakout_lpn(kOrven, 13), 0u);
+  for (u32 port = 1; port <= 10; ++port) {
+    EXPECT_EQ(tolv_config_get_port_serdes_idx(kOrven, port), port - 1);
+    EXPECT_EQ(tolv_config_get_port_nug_idx(kOrven, port), (port - 1) / 8) << "a NUG serves eight lanes";
+    EXPECT_EQ(tolv_config_get_port_nif_mac_idx(kOrven, port), ((port - 1) / 8) << 5 | (port - 1) % 8);
+  }
+  EXPECT_EQ(tolv_config_get_breakout_lpn(kOrven, 10), 10u);
+  EXPECT_EQ(tolv_config_get_breakout_lpn(kOrven, 11), 0u);
+  // The stack interface's two RACs, without FEC cores.
   EXPECT_EQ(tolv_config_is_stacking_supported(kOrven), 0u);
-  EXPECT_EQ(tolv_config_get_stackcfg_num_entries(kOrven), 0u);
+  EXPECT_EQ(tolv_config_get_stackcfg_num_entries(kOrven), 1u);
+  EXPECT_EQ(tolv_config_get_stackcfg_max_racs_to_enable(kOrven), 2u);
+  EXPECT_EQ(tolv_config_get_stackcfg_max_racs_to_enable_in_serdes(kOrven), 2u);
+  EXPECT_EQ(tolv_config_is_sif_fec_supported(kOrven), 0u);
   tolv_config_set_my_board_id(kOrven);
   EXPECT_EQ(tolv_get_asic_type(), 15u);
   EXPECT_EQ(tolv_config_get_frequency(), 375u);
@@ -161,6 +174,7 @@ TEST_F(StandInBoards, VnWirelessControllerBoard) {
   EXPECT_EQ(tolv_get_fed_drain_applied(), 1u);
   EXPECT_EQ(tolv_config_get_num_dims(kVn), 2u);
   EXPECT_EQ(tolv_config_is_stacking_supported(kVn), 0u);
+  EXPECT_EQ(tolv_config_get_stackcfg_max_racs_to_enable(kVn), 2u) << "the stack interface's two RACs";
 }
 
 TEST_F(StandInBoards, LabAndCosimBoardsOfTheTestTable) {
@@ -357,7 +371,11 @@ TEST_F(StandInBoards, SerdesDataOfEveryBoard) {
     for (u32 port = 1; port <= tolv_config_get_num_ports(id); ++port) {
       u32 mac = tolv_config_get_port_nif_mac_idx(id, port);
       u32 serdes = tolv_config_get_port_serdes_idx(id, port);
-      EXPECT_EQ(tolv_config_mac_port_get_serdes_lane(id, 0, mac), serdes) << id << "/" << port;
+      // A NUG port whose MAC index (NUG above bit 5) lies past the board's
+      // port count has no row in the lane table by MAC port (ORVEN lanes 8
+      // and 9 on NUG 1, as the 24-port VK board's uplinks).
+      const u32 lane = mac < tolv_config_get_num_ports(id) ? serdes : 255;
+      EXPECT_EQ(tolv_config_mac_port_get_serdes_lane(id, 0, mac), lane) << id << "/" << port;
       EXPECT_NE(tolv_config_get_port_serdes_reg_tbl(id, port), nullptr) << id << "/" << port;
       u32 found = 0;
       const void* table = tolv_config_get_mac_port_serdes_reg_tbl(

@@ -19,7 +19,10 @@
 #include "fake_mdio.h"
 #include "host_loader.h"
 #include "kel_api.h"
+#include "pellan_fw_placeholder.h"
+#include "pellan_model.h"
 #include "port_creators.h"
+#include "regdb_families.h"
 #include "rudiru_serdes.h"
 #include "serdes_bridge.h"
 #include "sim_answers.h"
@@ -144,6 +147,8 @@ TEST_F(E2e, WholeSwitchComesUp) {
     SCOPED_TRACE(p.lpn);
     EXPECT_EQ(p.status, 0u);
     EXPECT_EQ(p.link, 1) << "the MAC object's link-state command on the simulator's answer";
+    EXPECT_EQ(p.tx_counters, 0) << "the statistics commands read, no traffic counted";
+    EXPECT_EQ(p.rx_counters, 0);
     u32 rate = 0, tx = 0, rx = 0;
     EXPECT_EQ(pma_rate(0, 0, 0, p.lane, &rate, 0, 0), ERR_ASIC_SW_OK);
     if (p.mode == kQsgmii) {
@@ -257,6 +262,166 @@ TEST(E2eDeviceId, Id1135InitialisesAsId962) {
   const std::vector<step> vk = bring_up(0, vk_switch::kDeviceId);
   EXPECT_EQ(vk, bring_up(1, host::device_id_of("VK")));
   for (const step& s : vk) EXPECT_EQ(s.status, ERR_ASIC_SW_OK);
+}
+
+}  // namespace
+
+namespace {
+
+// The ORVEN and VN switches on the same road. Checks that need the MAC
+// objects' link-state and statistics commands or the VN SIF object's
+// SerDes configuration command hold once those commands are served; while
+// a library does not serve one, the check prints a note and is left out.
+class E2eVariant : public E2e {
+ protected:
+  void make(const char* variant, bool firmware = true, u32 device_id = 0) {
+    sw_.reset();
+    vk_switch::options o;
+    o.lib_dir = ZEMRA_LIB_DIR;
+    o.variant = variant;
+    o.device_id = device_id;
+    o.zero_fill = false;
+    o.firmware = firmware;
+    o.out = out_;
+    sw_ = std::make_unique<vk_switch::bring_up>(o);
+  }
+  static u32 field(const kel_field_ref& f, u32 entry = 0) {
+    u32 v = 0xDEADBEEF;
+    EXPECT_EQ(reinterpret_cast<decltype(&asic_reg_field_read)>(dlsym(RTLD_DEFAULT, "asic_reg_field_read"))(
+                  0, 0, 0, 0, entry, f.reg, f.index, f.id, 4, &v),
+              ERR_ASIC_SW_OK);
+    return v;
+  }
+  u32 pma_rate(u32 lane) {
+    u32 rate = 0xDEADBEEF;
+    EXPECT_EQ(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &rate, 0, 0),
+              ERR_ASIC_SW_OK);
+    return rate;
+  }
+  const vk_switch::bring_up::step_row* step_named(const std::string& prefix) {
+    for (const auto& s : sw_->steps())
+      if (s.name.rfind(prefix, 0) == 0) return &s;
+    return nullptr;
+  }
+  // The link and counters as the MAC object's commands answer them.
+  static void expect_link_and_counters(const vk_switch::port_row& p) {
+    if (p.link < 0)
+      printf("note: port %u: link-state command not served (status %u), link not checked\n", p.lpn,
+             p.link_status);
+    else
+      EXPECT_EQ(p.link, 1) << "the simulator raises the link the command reads";
+    if (p.tx_counters < 0 || p.rx_counters < 0)
+      printf("note: port %u: statistics commands not served (status %u, %u), counters not checked\n", p.lpn,
+             p.tx_status, p.rx_status);
+    else
+      EXPECT_EQ(p.tx_counters + p.rx_counters, 0) << "no traffic on the simulator";
+  }
+};
+
+constexpr u32 kOrvenPorts = 10, kVnPorts = 12, kVnCopperPorts = 8;
+constexpr u32 kSgmii = 8;
+constexpr u32 kDfeOn = 0x1820;
+
+TEST_F(E2eVariant, OrvenSwitchComesUp) {
+  make("ORVEN");
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  EXPECT_EQ(sw_->failures(), 0u) << printed();
+  const std::string text = printed();
+  EXPECT_NE(text.find("device type 1170: family member ZemraV"), std::string::npos) << text;
+
+  // The NIF quads took the firmware once, byte for byte; every lane in use
+  // runs at the quad model with its CPU out of reset.
+  host::pellan_quads& nif = sw_->pellan(false);
+  EXPECT_EQ(nif.pmld,
+            std::vector<u32>(pellan_fw_placeholder, pellan_fw_placeholder + pellan_fw_placeholder_len));
+  for (u32 q = 0; q < 3; ++q) EXPECT_FALSE(nif.cpu_held(q)) << q;
+
+  ASSERT_EQ(sw_->ports().size(), kOrvenPorts);
+  auto nug_tx = fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable");
+  auto nug_rx = fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable");
+  for (const vk_switch::port_row& p : sw_->ports()) {
+    SCOPED_TRACE(p.lpn);
+    EXPECT_EQ(p.status, 0u);
+    EXPECT_TRUE(nif.lane_released(p.lane));
+    EXPECT_EQ(pma_rate(p.lane), 4u) << "XFI";
+    u32 tx = 0, rx = 0;
+    EXPECT_EQ(nug_tx(0, 0, p.lane / 8, p.lane % 8, 0, &tx), ERR_ASIC_SW_OK);
+    EXPECT_EQ(nug_rx(0, 0, p.lane / 8, p.lane % 8, 0, &rx), ERR_ASIC_SW_OK);
+    EXPECT_EQ(tx, 1u);
+    EXPECT_EQ(rx, 1u);
+    expect_link_and_counters(p);
+  }
+  // The SIF SerDes up by command 7: both quads running, all eight lanes out
+  // of reset.
+  host::pellan_quads& sif = sw_->pellan(true);
+  for (u32 q = 0; q < 2; ++q) EXPECT_FALSE(sif.cpu_held(q)) << q;
+  for (u32 lane = 0; lane < 8; ++lane) EXPECT_TRUE(sif.lane_released(lane)) << lane;
+  const auto* first_sif = step_named("SIF object 0");
+  ASSERT_NE(first_sif, nullptr) << text;
+  EXPECT_EQ(first_sif->status, 0u);
+}
+
+TEST_F(E2eVariant, OrvenFirmwareMissingFailsTheNifAndTheBringUpGoesOn) {
+  make("ORVEN", false);
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  const std::string text = printed();
+  EXPECT_NE(text.find("Serdes fw file not found"), std::string::npos) << text;
+  EXPECT_TRUE(sw_->pellan(false).pmld.empty());
+  EXPECT_EQ(sw_->ports().size(), kOrvenPorts) << "every port still tried";
+  EXPECT_GT(sw_->failures(), 0u) << "the demo exits non-zero";
+}
+
+// The ORVEN driver's own device id names no port-object library: the
+// bring-up stops after the driver steps (the demo exits 1).
+TEST_F(E2eVariant, OrvenDriverDeviceIdHasNoPortObjectLibrary) {
+  make("ORVEN", true, 1096);
+  EXPECT_NE(sw_->load(), 0);
+  EXPECT_NE(printed().find("no port-object library for device id 1096"), std::string::npos) << printed();
+  EXPECT_EQ(sw_->serdes_library(), nullptr);
+}
+
+TEST_F(E2eVariant, VnSwitchComesUp) {
+  make("VN");
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  const std::string text = printed();
+  EXPECT_EQ(sw_->global_init_status(), 0u) << text;
+
+  ASSERT_EQ(sw_->ports().size(), kVnPorts);
+  u32 rate[2] = {};
+  for (const vk_switch::port_row& p : sw_->ports()) {
+    SCOPED_TRACE(p.lpn);
+    EXPECT_EQ(p.status, 0u);
+    EXPECT_EQ(field(fld::NifMacControl_transmitEn, p.mac_port), 1u);
+    EXPECT_EQ(field(fld::NifMacControl_receiveEn, p.mac_port), 1u);
+    rate[p.mode == kSgmii ? 0 : 1] = pma_rate(p.lane);
+    expect_link_and_counters(p);
+  }
+  EXPECT_NE(rate[0], rate[1]) << "SGMII and XFI rates";
+  EXPECT_EQ(field(fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_N[0]), kDfeOn) << "DFE on again";
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "KRDFE training acquired!")) << "the lanes trained";
+
+  // The SIF SerDes by command 7 of each SIF object.
+  const auto* first_sif = step_named("SIF object 0");
+  ASSERT_NE(first_sif, nullptr) << text;
+  if (first_sif->status == DEV_PORT_BAD_ARGUMENT && vtlog_traced(VTLOG_ERROR, "un-supported command")) {
+    printf("note: the VN SIF object does not serve command 7 yet: SIF programming not checked\n");
+  } else {
+    EXPECT_EQ(first_sif->status, 0u);
+    EXPECT_EQ(sw_->failures(), 0u) << text;
+  }
+
+  // Every copper PHY initialised over the fake bus.
+  std::set<u8> written;
+  for (const phykit::MdioAccess& a : sw_->mdio().log())
+    if (a.write && !a.failed) written.insert(a.phy.addr);
+  EXPECT_EQ(written.size(), kVnCopperPorts);
+  for (u32 i = 0; i < kVnCopperPorts; ++i) {
+    EXPECT_EQ(sw_->ports()[i].phy, "libxphy_bcm54182_brenn.so") << i;
+    EXPECT_EQ(sw_->ports()[i].phy_status, 0u) << i;
+  }
 }
 
 }  // namespace

@@ -81,6 +81,45 @@ const bool g_board_oids_ready = fill_board_oids();
 }  // namespace
 
 PhyGroups octal_copper_phy_groups() { return {g_octal_copper_groups, 1}; }
+
+namespace {
+// The stack interface of the ORVEN and VN boards: two RACs of four SIF lanes,
+// no FEC cores, the default stack speed.
+bsp_stack_entry g_rac_stack_entries[1] = {{
+    .asic_num = 0,
+    .stack_port1_orientation = BSP_STACK_PORT_OWNER,
+    .stack_port2_orientation = BSP_STACK_PORT_OWNER,
+    .reserved_3 = 0,
+    .sm_use = 1,
+    .xconnect_rac = {1, 0, 3, 2, 5, 4, 7, 6},
+    .pma_control = {},
+    .invert0_pma_control = {},
+    .sif_serdes_applied = 1,
+}};
+const bsp_stack_config g_rac_stack = {
+    .num_entries = 1,
+    .max_racs_to_enable = 2,
+    .hybrid_cbl_tx_lane_settings = {},
+    .pure_cbl_tx_lane_settings = {},
+    .reserved_10 = {},
+    .entries = g_rac_stack_entries,
+    .lowest_sdp = 2,
+    .sif_mode = 1,
+    .invert0_pma_control_present = 0,
+    .reserved_26 = {},
+    .sif_serdes_speed = 0,
+    .sif_fec_supported = 0,
+    .num_fec_cores = 0,
+    .num_lane_blocks_per_fec = 0,
+    .reserved_38 = {},
+    .east_for_fec_base = 0,
+    .max_racs_to_enable_in_serdes = 2,
+    .reserved_45 = {},
+    .sif_skip_linkedlist_spill_wa = 0,
+};
+}  // namespace
+
+void add_two_rac_stack(bsp_board_config& b) { b.stack_config = &g_rac_stack; }
 PhyGroups quad_copper_phy_groups() { return {g_quad_copper_groups, 1}; }
 
 const u32* snmp_architecture_oid(StackFamily family) { return g_family_oids[family - 1]; }

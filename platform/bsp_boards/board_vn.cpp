@@ -1,5 +1,6 @@
 // The VN board: the ASIC's twelve MAC ports as eight copper downlinks (one
-// SGMII lane each, two quad PHYs) and four 10G SFP+ uplinks. No stacking.
+// SGMII lane each, two quad PHYs) and four 10G SFP+ uplinks; the stack
+// interface's two RACs.
 #include "bsp_build.h"
 
 namespace bsp {
@@ -50,6 +51,7 @@ bsp_board_config vn_board() {
   b.cpu_type = 1;
   b.board_serdes_profile = 8;
   b.num_dims = 2;
+  add_two_rac_stack(b);
   return b;
 }
 

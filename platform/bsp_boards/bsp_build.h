@@ -25,7 +25,7 @@ constexpr u32 kModeXfiNug = 11;  // XFI on the NUG's own auto-negotiation and re
 // Board ids.
 constexpr u16 kVk48BoardId = 37;      // 48 x 1G copper, 4 x 10G uplinks, stacking
 constexpr u16 kVk24BoardId = 827;     // 24 x 1G copper, 4 x 10G uplinks, stacking
-constexpr u16 kOrvenBoardId = 128;    // 3 QSFP cages broken out into 12 x 10G
+constexpr u16 kOrvenBoardId = 128;    // 3 QSFP cages broken out into 10 x 10G
 constexpr u16 kVnBoardId = 12;        // 8 x 1G copper, 4 x 10G uplinks
 constexpr u16 kTestBoardId = 0x8010;  // small lab board of the test table
 constexpr u16 kCosimBoardIdA = 0xF003;
@@ -229,6 +229,8 @@ bsp_board_config cosim_board(u16 id);
 void add_vk48_platform_blocks(bsp_board_config& b);
 // The VK board's stack interface (entries, FEC cores, cable and SerDes tables).
 void add_vk48_stack(bsp_board_config& b);
+// The two-RAC stack interface of the ORVEN and VN boards (no FEC cores).
+void add_two_rac_stack(bsp_board_config& b);
 // A board of one of the family libraries: the VK 48-port layout under the
 // family's id and model.
 bsp_board_config family_board(u16 id, const char* model, StackFamily family);

@@ -1,0 +1,109 @@
+// What differs between the variants' switches on the one bring-up road: the
+// device id and stand-in board, the ASIC-level steps of the port-object
+// library before its objects, how the port objects are made, which
+// simulator answers stand for the SerDes, and how the stack SerDes is
+// programmed.
+#pragma once
+#include <span>
+#include <string_view>
+
+#include "zemra_types.h"
+
+namespace vk_switch {
+
+// How an ASIC-level step of the port-object library is called.
+enum class asic_call {
+  asic_and_profile,  // (ASIC number, ASIC record with the SerDes profile)
+  platform_handle,   // (platform ASIC handle)
+};
+
+struct asic_step {
+  const char* op;  // exported name
+  const char* label;
+  asic_call call;
+  // A failure the bring-up expects and goes past (the board's profile has
+  // no OCI slice): printed, but not counted against the switch.
+  bool expected_to_fail;
+};
+
+// What stands behind the ASIC's SerDes on the simulator.
+enum class serdes_models {
+  ip_core_quads,   // SerDes IP core quads and PLLs behind the APB windows (VK)
+  pellan_quads,    // the pellan quads behind the NIF and SIF windows (ORVEN)
+  channel_slices,  // the clock slices and lane channels of the channel windows (VN)
+};
+
+// How the stack SerDes is programmed once the SIF objects exist.
+enum class sif_road {
+  sequence_update,      // zmra_sif_serdes_seq_update over the first SIF object
+  command_each_object,  // command 7 to each SIF object
+};
+
+struct switch_variant {
+  std::string_view name;  // library suffix
+  u32 device_id;
+  u16 board;
+  std::span<const asic_step> asic_steps;
+  serdes_models models;
+  sif_road sif;
+  // Port objects carry a pointer to the platform ASIC handle as their user
+  // word (else 0).
+  bool handle_user_word;
+  // The SerDes object starts before the MAC object (else after it).
+  bool serdes_first;
+  // Words of the MAC init record that carry the port's SerDes lane.
+  std::span<const u8> mac_lane_words;
+  // A library of host-supplied driver operations the port-object library
+  // imports and no driver library of the variant defines ("" when none).
+  const char* host_operations;
+};
+
+inline constexpr asic_step kVkAsicSteps[] = {
+    {"dev_asic_global_init", "ASIC SerDes and clock initialisation", asic_call::asic_and_profile, true},
+};
+inline constexpr asic_step kVnAsicSteps[] = {
+    {"dev_asic_global_init", "stack-link global set-up", asic_call::platform_handle, false},
+    {"dev_asic_sli_clock_init", "SLI clock slice", asic_call::platform_handle, false},
+    {"dev_asic_nif_clock_init", "NIF clock slices", asic_call::platform_handle, false},
+    {"dev_asic_nif_kvrn_mac_rx_disable", "NIF KVRN MAC receive off", asic_call::platform_handle, false},
+    {"dev_asic_sli_kvrn_mac_txrx_disable", "SLI KVRN MAC transmit and receive off",
+     asic_call::platform_handle, false},
+    {"dev_asic_tev_nif_nru_init", "NRU statistics set-up", asic_call::platform_handle, false},
+};
+inline constexpr u8 kOrvenMacLaneWords[] = {19};   // the EPF context
+inline constexpr u8 kVnMacLaneWords[] = {18, 19};  // the SerDes port, the EPF context
+
+inline constexpr switch_variant kSwitchVariants[] = {
+    {"VK",
+     1135,
+     827,
+     kVkAsicSteps,
+     serdes_models::ip_core_quads,
+     sif_road::sequence_update,
+     false,
+     false,
+     {},
+     ""},
+    // The first NIF SerDes object's init brings the ORVEN NIF up: no ASIC step.
+    {"ORVEN",
+     1170,
+     128,
+     {},
+     serdes_models::pellan_quads,
+     sif_road::command_each_object,
+     false,
+     false,
+     kOrvenMacLaneWords,
+     ""},
+    {"VN", 1069, 12, kVnAsicSteps, serdes_models::channel_slices, sif_road::command_each_object, true, true,
+     kVnMacLaneWords, "libzemra_host_vn.so"},
+};
+
+// The variant of that name, or null.
+inline const switch_variant* switch_variant_of(std::string_view name) {
+  for (const switch_variant& v : kSwitchVariants)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+}  // namespace vk_switch
