@@ -268,10 +268,9 @@ TEST(E2eDeviceId, Id1135InitialisesAsId962) {
 
 namespace {
 
-// The ORVEN and VN switches on the same road. Checks that need the MAC
-// objects' link-state and statistics commands or the VN SIF object's
-// SerDes configuration command hold once those commands are served; while
-// a library does not serve one, the check prints a note and is left out.
+// The ORVEN and VN switches on the same road: every object, the MAC
+// objects' link-state and statistics commands and the SIF objects' SerDes
+// configuration command.
 class E2eVariant : public E2e {
  protected:
   void make(const char* variant, bool firmware = true, u32 device_id = 0) {
@@ -305,16 +304,9 @@ class E2eVariant : public E2e {
   }
   // The link and counters as the MAC object's commands answer them.
   static void expect_link_and_counters(const vk_switch::port_row& p) {
-    if (p.link < 0)
-      printf("note: port %u: link-state command not served (status %u), link not checked\n", p.lpn,
-             p.link_status);
-    else
-      EXPECT_EQ(p.link, 1) << "the simulator raises the link the command reads";
-    if (p.tx_counters < 0 || p.rx_counters < 0)
-      printf("note: port %u: statistics commands not served (status %u, %u), counters not checked\n", p.lpn,
-             p.tx_status, p.rx_status);
-    else
-      EXPECT_EQ(p.tx_counters + p.rx_counters, 0) << "no traffic on the simulator";
+    EXPECT_EQ(p.link, 1) << "the simulator raises the link the command reads (status " << p.link_status << ")";
+    EXPECT_EQ(p.tx_counters, 0) << "no traffic on the simulator (status " << p.tx_status << ")";
+    EXPECT_EQ(p.rx_counters, 0) << "no traffic on the simulator (status " << p.rx_status << ")";
   }
 };
 
@@ -406,12 +398,8 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
   // The SIF SerDes by command 7 of each SIF object.
   const auto* first_sif = step_named("SIF object 0");
   ASSERT_NE(first_sif, nullptr) << text;
-  if (first_sif->status == DEV_PORT_BAD_ARGUMENT && vtlog_traced(VTLOG_ERROR, "un-supported command")) {
-    printf("note: the VN SIF object does not serve command 7 yet: SIF programming not checked\n");
-  } else {
-    EXPECT_EQ(first_sif->status, 0u);
-    EXPECT_EQ(sw_->failures(), 0u) << text;
-  }
+  EXPECT_EQ(first_sif->status, 0u);
+  EXPECT_EQ(sw_->failures(), 0u) << text;
 
   // Every copper PHY initialised over the fake bus.
   std::set<u8> written;
