@@ -304,7 +304,8 @@ class E2eVariant : public E2e {
   }
   // The link and counters as the MAC object's commands answer them.
   static void expect_link_and_counters(const vk_switch::port_row& p) {
-    EXPECT_EQ(p.link, 1) << "the simulator raises the link the command reads (status " << p.link_status << ")";
+    EXPECT_EQ(p.link, 1) << "the simulator raises the link the command reads (status " << p.link_status
+                         << ")";
     EXPECT_EQ(p.tx_counters, 0) << "no traffic on the simulator (status " << p.tx_status << ")";
     EXPECT_EQ(p.rx_counters, 0) << "no traffic on the simulator (status " << p.rx_status << ")";
   }
