@@ -228,4 +228,17 @@ u32 drain_workaround(const port& p, fifo kind, u32 mode, request& r);
 // The GE hardware speed code of a host speed code (0 to 6 but 3), or false.
 bool ge_speed(u32 host_code, u32& hw);
 
+// The kit's names a variant's rows are written with
+// (`using namespace mac_cmd::row_names;`).
+namespace row_names {
+using mac_cmd::answer;
+using mac_cmd::arg;
+using mac_cmd::byte_to_word;
+using mac_cmd::kRead;
+using mac_cmd::kWrite;
+using mac_cmd::prop;
+using mac_cmd::shared;
+using mac_cmd::top_reset;
+}  // namespace row_names
+
 }  // namespace mac_cmd

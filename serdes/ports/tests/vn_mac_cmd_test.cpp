@@ -393,10 +393,7 @@ TEST_F(VnMacCmd, LedStateOffTheTable) {
 // State 3 (both sub-LEDs on) is not one of this object's states.
 TEST_F(VnMacCmd, LedStateOfBothSubLedsIsRefused) {
   void* obj = mac(vn::kModeSgmii);
-  dev_port_mac_led_req req{};
-  req.led = 4;
-  req.sub_led_count = 2;
-  req.state = 3;
+  dev_port_mac_led_req req{4, 2, 3, 0, 0, 0, 0, 0};  // LED 4 of two sub-LEDs, state 3
   EXPECT_EQ(run(obj, 126, &req).word, DEV_PORT_BAD_ARGUMENT);
   const auto calls = fake_tev::calls("tev_bsp_led_control_common");
   ASSERT_EQ(calls.size(), 2u);

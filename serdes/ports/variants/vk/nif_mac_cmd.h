@@ -12,14 +12,7 @@
 
 namespace nif {
 
-using mac_cmd::answer;
-using mac_cmd::arg;
-using mac_cmd::byte_to_word;
-using mac_cmd::kRead;
-using mac_cmd::kWrite;
-using mac_cmd::prop;
-using mac_cmd::shared;
-using mac_cmd::top_reset;
+using namespace mac_cmd::row_names;
 
 // The port modes a row serves; rows of one code are tried in order.
 enum class modes : u8 {

@@ -20,14 +20,7 @@
 namespace vn {
 namespace {
 
-using mac_cmd::answer;
-using mac_cmd::arg;
-using mac_cmd::byte_to_word;
-using mac_cmd::kRead;
-using mac_cmd::kWrite;
-using mac_cmd::prop;
-using mac_cmd::shared;
-using mac_cmd::top_reset;
+using namespace mac_cmd::row_names;
 
 // The port-mode sets of the rows: the GE, XFI and CPE-status groups, the
 // modes of the MAC path reset, or every mode (a bit per port mode).
