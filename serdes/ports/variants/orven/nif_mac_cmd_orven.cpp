@@ -299,7 +299,9 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   if (!req) return DEV_PORT_BAD_ARGUMENT;
   mac_cmd::trace_entry(req->code, asic(m), core(m), mac_port(m), lane(*s), m.epf_context, mode(m));
   cmd c{{req->input, static_cast<u32*>(req->output)}, m, *s};
-  return mac_cmd::dispatch(c, mac_cmd::find<cmd>(req->code, mode(m), {kRows, mac_cmd::common_rows<cmd>()}));
+  return mac_cmd::dispatch(
+      c,
+      mac_cmd::find<cmd>(req->code, mode(m), {kRows, mac_cmd::all_rows<cmd>(), mac_cmd::common_rows<cmd>()}));
 }
 
 }  // namespace orven

@@ -2,7 +2,8 @@
 // (and port-mode group) over the common command frame (mac_cmd_kit.h). The
 // register commands are rows of nif_mac_cmd.cpp; the commands with logic of
 // their own are rows of nif_mac_link.cpp and nif_mac_maint.cpp; the rows
-// every variant serves alike are the common ones (mac_cmd_rows.h).
+// every variant serves alike and those VK and ORVEN serve alike are the
+// kit's (mac_cmd_rows.h).
 #pragma once
 #include <span>
 

@@ -1,15 +1,16 @@
 // The MAC object's command operation (slot 5): partner and ASIC checks, the
 // entry trace, then the row of the code over the common command frame
-// (mac_cmd_kit.h): the read rows first, then the write and action rows. Most
-// codes read or write one setting of the port through one driver operation;
-// the drains, LEDs and the statistics have steps of their own below, the
-// EEE timers, the frame matcher, the scratch test, the autonegotiation
-// restart and the fill are the kit's. The slot's answer is the status word
+// (mac_cmd_kit.h): the read rows first, then the write and action rows, then
+// the rows every variant serves alike (mac_cmd_rows.h: the KVRN top resets,
+// EEE, the frame matcher, the status reads, the autonegotiation restart, the
+// fill...). Most codes read or write one setting of the port through one
+// driver operation; the drains, LEDs, statistics and the scratch test's
+// traces are this object's own below. The slot's answer is the status word
 // as the code left it (as the caller set it for a code without a row).
 #include <cstring>
 
 #include "dev_port_mac_cmd.h"
-#include "mac_cmd_kit.h"
+#include "mac_cmd_rows.h"
 #include "nif_mac.h"
 #include "tev/core.h"
 #include "tev/ports.h"
@@ -255,25 +256,13 @@ const row kReadRows[] = {
   {24, any, arg::buffer, OP(prop(tev_nif_pause_tx_enable, c, c.port(), c.bytes(), kRead)), answer::raw, nullptr, &mac_obj::pause_tx},
   {26, any, arg::buffer, OP(prop(tev_nif_pause_rx_enable, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::rx_pause_mode},
   {28, any, arg::buffer, OP(byte_to_word(tev_nif_autonegstatus_link_status, c)), answer::raw, nullptr, &mac_obj::link_state},
-  {75, any, arg::buffer, shared<mac_cmd::eee_capability, cmd>, answer::raw},
-  {76, any, arg::buffer, OP(tev_nif_port_eee_get_status(c.asic(), c.core(), c.port() & 0xff, c.record<nif_eee_status>())), answer::raw},
-  {77, any, arg::buffer, OP(tev_nif_port_eee_get_statistics(c.asic(), c.core(), c.port() & 0xff, c.record<nif_eee_statistics>())), answer::raw},
   {79, any, arg::buffer, cpe_status, answer::raw},
-  {104, any, arg::buffer, OP(tev_olvd_nif_get_mac_stats(c.asic(), c.core(), 0, c.port() & 0xff, c.record<olvd_mac_stats>())), answer::mapped},
-  {112, any, arg::buffer, OP(tev_nif_get_global_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {113, any, arg::buffer, OP(tev_nif_get_autoneg_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {114, any, arg::buffer, OP(tev_nif_get_autoneg_status(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {115, any, arg::buffer, OP(tev_nif_get_mac_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {116, any, arg::buffer, OP(tev_nif_get_mac_status(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {117, any, arg::buffer, OP(tev_nif_get_pma_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
   {118, modes::cpe_status, arg::buffer, OP(tev_nif_mac_get_port_cpe_status(c.asic(), c.core(), c.lane(), c.word())), answer::raw},
   {123, any, arg::buffer, OP(prop(tev_nif_mac_status_sync, c, c.port(), c.bytes(), kRead)), answer::raw},
-  {125, any, arg::buffer, OP(tev_nif_mac_epf_info_get_fill_enable(c.asic(), c.core(), 0, c.context(), c.bytes())), answer::raw},
   {162, any, arg::optional, block_stats<tev_qim_get_igr_stats, MSG_NO_IGR_STATS>, answer::raw},
   {163, any, arg::optional, block_stats<tev_qim_get_egr_stats, MSG_NO_EGR_STATS>, answer::raw},
   {164, any, arg::buffer, queue_stats, answer::raw},
   {175, any, arg::buffer, OP(tev_nif_mac_epf_nif_port_get_fifo_depth_status(c.asic(), c.core(), 0, c.context(), c.word())), answer::mapped},
-  {200, any, arg::buffer, OP(byte_to_word(tev_nif_autonegstatus_rx_conf, c, 1)), answer::raw},
 };
 
 const row kActionRows[] = {
@@ -290,7 +279,6 @@ const row kActionRows[] = {
   {18, any, arg::flag, OP(prop(tev_nif_pma_tx_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
   {19, any, arg::flag, OP(prop(tev_nif_pma_rx_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
   {20, any, arg::flag, OP(prop(tev_nif_pma_far_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {21, any, arg::flag, OP(prop(tev_nif_pcs_far_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
   {22, any, arg::flag, OP(prop(tev_nif_mac_near_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
   {23, any, arg::flag, OP(prop(tev_nif_pcs_near_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
   {25, any, arg::word, OP(tev_nif_set_tx_pause_generator_mode(c.asic(), c.core(), 0, c.port(), c.value)), answer::mapped},
@@ -299,34 +287,21 @@ const row kActionRows[] = {
   {29, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), 2, c.value != 0)), answer::raw},
   {131, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), 2, c.value != 0)), answer::raw},
   {30, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), c.value != 0, 2)), answer::raw},
-  {41, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_mac_logic_reset, cmd>, answer::raw},
-  {42, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_mac_slave_reset, cmd>, answer::raw},
-  {43, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_mac_logic_reset, cmd>, answer::raw},
-  {44, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_mac_slave_reset, cmd>, answer::raw},
   {45, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_logic_reset, cmd>, answer::raw},
-  {46, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_slave_reset, cmd>, answer::raw},
-  {47, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_pcs_logic_reset, cmd>, answer::raw},
-  {48, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_pcs_slave_reset, cmd>, answer::raw},
   {49, any, arg::word, OP(tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(c.asic(), c.core(), c.port(), &c.value, kWrite, 0)), answer::raw},
   {50, any, arg::word, OP(tev_nif_kvrn_mac_tx1_port_tx_preamble_sel(c.asic(), c.core(), c.port(), &c.value, kWrite)), answer::raw},
   {51, any, arg::flag, OP(tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(c.asic(), c.core(), c.port(), &c.flag, kWrite)), answer::raw},
   {52, any, arg::word, OP(tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(c.asic(), c.core(), c.port(), &c.value, kWrite, 0)), answer::raw},
-  {53, any, arg::flag, OP(prop(tev_nif_kvrn_soft_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
   {54, any, arg::buffer, reset_control, answer::raw},
   {59, any, arg::word, reg_file_autoneg, answer::mapped},
   {60, any, arg::word, OP(tev_nif_kvrn_mac_rx1_port_rx_crc_sel(c.asic(), c.core(), c.port(), &c.value, kWrite)), answer::raw},
-  {61, any, arg::word, OP(prop(tev_nif_extramac_pch_enable, c, c.port(), &c.value, kWrite)), answer::raw},
   {68, any, arg::word, OP(tev_nif_mac_set_epf_nif_port_fifo_depth_size(c.asic(), c.core(), 0, c.context(), c.value)), answer::mapped},
   {69, any, arg::optional, drain_query, answer::raw},
   {70, any, arg::none, xcvr_inserted, answer::own},
   {71, any, arg::none, forced<false>, answer::own},
   {143, any, arg::flag, forced<true>, answer::own},
   {72, any, arg::none, link_up, answer::raw},
-  {73, any, arg::word, shared<mac_cmd::eee_timers, cmd>, answer::own},
-  {74, any, arg::word, OP(tev_nif_port_eee_set_config(c.asic(), c.core(), c.port() & 0xff, c.value != 0)), answer::mapped},
-  {84, any, arg::flag, OP(tev_nif_mac_epf_info_set_fill_enable(c.asic(), c.core(), 0, c.context(), c.flag)), answer::raw},
   {100, any, arg::flag, OP(prop(tev_nif_mac_olvdframe_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {101, any, arg::flag, shared<mac_cmd::frame_match, cmd>, answer::raw},
   {120, any, arg::buffer, pause_timer, answer::mapped},
   {124, any, arg::flag, tbi_mode, answer::raw},
   {126, any, arg::buffer, led_set, answer::own},
@@ -334,8 +309,6 @@ const row kActionRows[] = {
   {128, modes::xfi, arg::word, OP(tev_nif_kvrn_mac_path_reset(c.asic(), c.core(), c.port(), &c.value)), answer::mapped},
   {128, modes::mac_path_reset, arg::word, OP(tev_nif_mac_path_reset(c.asic(), c.core(), 0, c.port(), &c.value)), answer::mapped},
   {151, any, arg::word, OP(tev_nif_kvrn_top_set_link_timer(c.asic(), c.core(), 0, 0, 0, c.value)), answer::mapped},
-  {152, any, arg::word, shared<mac_cmd::autoneg_restart, cmd>, answer::own},
-  {159, any, arg::buffer, shared<mac_cmd::fill_on, cmd>, answer::own},
   {160, any, arg::buffer, drain_egress, answer::raw},
 };
 // clang-format on
@@ -357,8 +330,9 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   // The answer is the status word: without one there is none to give.
   if (!c.out) return DEV_PORT_BAD_ARGUMENT;
   dp::trace(vn_mac_msgs, MSG_CMD_INFO, asic, m.core(), m.mac_port(), m.serdes_port, req->code);
-  return mac_cmd::dispatch(c, mac_cmd::find<cmd>(req->code, m.mode(), {kReadRows, kActionRows}),
-                           mac_cmd::slot_answer::status_word);
+  return mac_cmd::dispatch(
+      c, mac_cmd::find<cmd>(req->code, m.mode(), {kReadRows, kActionRows, mac_cmd::all_rows<cmd>()}),
+      mac_cmd::slot_answer::status_word);
 }
 
 }  // namespace vn
