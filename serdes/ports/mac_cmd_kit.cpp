@@ -211,35 +211,42 @@ u32 pause_by_rate(const port& p, request& r) {
   return 0;
 }
 
+bool light_leds(u32 port_asic, const dev_port_mac_led_req& req, bool both, u32* out) {
+  const u32 asic = req.asic_override ? req.asic : port_asic;
+  const auto led = [&](u32 sub, u32 on) {
+    return dev_port_ret_code(tev_bsp_led_control_common(asic, req.led, sub, req.level, on, req.blink_period));
+  };
+  for (u32 sub = 0; sub < req.sub_led_count; ++sub) *out = led(sub, 0);
+  switch (req.state) {
+    case 0:
+      return true;
+    case 1:
+    case 2:
+      *out = led(req.sub_led, 1);
+      return true;
+    case 3:
+      if (!both) return false;
+      *out = led(0, 1) | led(1, 1);
+      return true;
+    default:
+      return false;
+  }
+}
+
 u32 led_set(const port& p, request& r) {
   const dev_port_mac_led_req req = *r.record<dev_port_mac_led_req>();
   dp::trace(kit_msgs, MSG_LED, u32{req.led}, u32{req.sub_led}, u32{req.sub_led_count}, req.blink_period,
             req.state);
-  const u32 asic = req.asic_override ? req.asic : p.asic;
-  const auto led = [&](u32 sub, u32 on) {
-    return dev_port_ret_code(tev_bsp_led_control_common(asic, req.led, sub, req.level, on, req.blink_period));
-  };
-  for (u32 sub = 0; sub < req.sub_led_count; ++sub) *r.out = led(sub, 0);
-  switch (req.state) {
-    case 0:
-      break;
-    case 1:
-    case 2:
-      *r.out = led(req.sub_led, 1);
-      break;
-    case 3:
-      *r.out = led(0, 1) | led(1, 1);
-      break;
-    default:
-      dp::trace(kit_msgs, MSG_LED_STATE, req.state);
-      *r.out = DEV_PORT_BAD_ARGUMENT;
+  if (!light_leds(p.asic, req, true, r.out)) {
+    dp::trace(kit_msgs, MSG_LED_STATE, req.state);
+    *r.out = DEV_PORT_BAD_ARGUMENT;
   }
   return 0;
 }
 
 // The pattern is written to the NIF scratch register of the ASIC and core
 // the request names and read back 1 ms later.
-u32 scratch_test(const port& p, request& r) {
+u32 scratch_test(const port& p, request& r, const scratch_traces& traces) {
   const dev_port_mac_scratch_req req = *r.record<dev_port_mac_scratch_req>();
   u32 pattern = kScratchPattern;
   if (tev_status st = tev_nif_scratch_reg_access(req.asic, req.core, 0, p.mac, 0, &pattern, kWrite)) {
@@ -254,9 +261,12 @@ u32 scratch_test(const port& p, request& r) {
   }
   // A mismatch is reported by the trace alone; the status word stays 0 on
   // every ASIC's port objects.
-  dp::trace(kit_msgs, read == pattern ? MSG_SCRATCH_OK : MSG_SCRATCH_BAD, pattern, read);
+  dp::trace(traces.table, read == pattern ? traces.ok : traces.bad, pattern, read);
   *r.out = DEV_PORT_OK;
   return 0;
+}
+u32 scratch_test(const port& p, request& r) {
+  return scratch_test(p, r, {kit_msgs, MSG_SCRATCH_OK, MSG_SCRATCH_BAD});
 }
 
 // The releases after the restart are not reported.

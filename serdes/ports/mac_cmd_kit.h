@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <span>
 
+#include "dev_port_mac_cmd.h"
 #include "dp_kit.h"
 
 namespace mac_cmd {
@@ -93,18 +94,23 @@ void run(const row<Cmd>& r, Cmd& c) {
   if (r.byte_kept) c.m.*r.byte_kept = *c.bytes();
 }
 
-// Runs the row (none: nothing done). The slot answers 0 for every request
-// that reaches a command: callers judge a command by its status word.
+// What the slot answers for a request that reaches the rows: 0, callers
+// judging a command by its status word, or the status word itself (as the
+// command left it, or as the caller set it for a code without a row).
+enum class slot_answer : u8 { ok, status_word };
+
+// Runs the row (none: nothing done) and gives the slot's answer.
 template <typename Cmd>
-u32 dispatch(Cmd& c, const row<Cmd>* r) {
-  if (!r) return DEV_PORT_OK;
+u32 dispatch(Cmd& c, const row<Cmd>* r, slot_answer reply = slot_answer::ok) {
+  if (!r && reply == slot_answer::ok) return DEV_PORT_OK;
   // Every command answers through the status word: without one it cannot run.
   if (!c.out) return DEV_PORT_BAD_ARGUMENT;
+  if (!r) return *c.out;
   if (!c.in && r->in != arg::none && r->in != arg::optional)
     *c.out = DEV_PORT_BAD_ARGUMENT;  // the command's value or buffer is missing: no access
   else
     run(*r, c);
-  return DEV_PORT_OK;
+  return reply == slot_answer::ok ? u32{DEV_PORT_OK} : *c.out;
 }
 
 // ---------------------------------------------------------------------------
@@ -191,9 +197,22 @@ u32 eee_timers(const port& p, request& r);
 tev_status pause_timer(const port& p, u32 mbps);
 // 120: the pause timer of the bit rate at in.
 u32 pause_by_rate(const port& p, request& r);
-// 126: every sub-LED off, then those of the state on.
+// The lights of an LED request, on the ASIC the request names when it names
+// one, else on the port's: every sub-LED off, then those of its state on (1
+// and 2: the request's sub-LED; 3, where `both` is served: sub-LEDs 0 and
+// 1), the status word taking each result. False, nothing lit, for a state
+// it does not know.
+bool light_leds(u32 port_asic, const dev_port_mac_led_req& req, bool both, u32* out);
+// 126: every sub-LED off, then those of the state on (3 among them).
 u32 led_set(const port& p, request& r);
-// 127: the scratch-register test of the ASIC and core at in.
+// The traces of the scratch-register test: its pattern read back or not.
+struct scratch_traces {
+  const vtlog_msg_table& table;
+  unsigned ok, bad;
+};
+// 127: the scratch-register test of the ASIC and core at in, traced with
+// the messages given or the kit's own.
+u32 scratch_test(const port& p, request& r, const scratch_traces& traces);
 u32 scratch_test(const port& p, request& r);
 // 128 on a NUG port: lanes held and MAC off, then (value non-zero) the
 // SerDes restarted and the lanes and MAC back.
@@ -208,5 +227,18 @@ u32 drain_workaround(const port& p, fifo kind, u32 mode, request& r);
 
 // The GE hardware speed code of a host speed code (0 to 6 but 3), or false.
 bool ge_speed(u32 host_code, u32& hw);
+
+// The kit's names a variant's rows are written with
+// (`using namespace mac_cmd::row_names;`).
+namespace row_names {
+using mac_cmd::answer;
+using mac_cmd::arg;
+using mac_cmd::byte_to_word;
+using mac_cmd::kRead;
+using mac_cmd::kWrite;
+using mac_cmd::prop;
+using mac_cmd::shared;
+using mac_cmd::top_reset;
+}  // namespace row_names
 
 }  // namespace mac_cmd

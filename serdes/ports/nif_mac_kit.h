@@ -4,7 +4,6 @@
 #pragma once
 #include <cstring>
 
-#include "dev_port_mac_cmd.h"
 #include "dp_kit.h"
 #include "tev/core.h"
 #include "tev/ports.h"
@@ -39,28 +38,6 @@ struct fill_guard {
   tev_status restore() const { return tev_nif_mac_epf_info_set_fill_enable(asic, core, 0, context, value); }
   // The port status of a failed step, with the write-back's status ORed in.
   u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
-};
-
-// The lights of a MAC object's LED request: on the ASIC the request names
-// when it names one, else on the port's; each switch answers its port status.
-struct led_lights {
-  const dev_port_mac_led_req& req;
-  u32 asic;
-  led_lights(const dev_port_mac_led_req& r, u32 port_asic)
-      : req(r), asic(r.asic_override ? r.asic : port_asic) {}
-  u32 set(u32 sub, u32 on) const {
-    return dev_port_ret_code(tev_bsp_led_control_common(asic, req.led, sub, req.level, on, req.blink_period));
-  }
-  // Every sub-LED off, the status word taking each result.
-  void all_off(u32* out) const {
-    for (u32 sub = 0; sub < req.sub_led_count; ++sub) *out = set(sub, 0);
-  }
-  // The request's state: 0 nothing more, 1 and 2 its sub-LED on (the status
-  // word taking the result); false for any other state, left to the caller.
-  bool lit(u32* out) const {
-    if (req.state == 1 || req.state == 2) *out = set(req.sub_led, 1);
-    return req.state <= 2;
-  }
 };
 
 // What the MAC buffer setting writes.

@@ -390,6 +390,17 @@ TEST_F(VnMacCmd, LedStateOffTheTable) {
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "led_num: 4 blink_period: 30 led_state: 5"));
 }
 
+// State 3 (both sub-LEDs on) is not one of this object's states.
+TEST_F(VnMacCmd, LedStateOfBothSubLedsIsRefused) {
+  void* obj = mac(vn::kModeSgmii);
+  dev_port_mac_led_req req{4, 2, 3, 0, 0, 0, 0, 0};  // LED 4 of two sub-LEDs, state 3
+  EXPECT_EQ(run(obj, 126, &req).word, DEV_PORT_BAD_ARGUMENT);
+  const auto calls = fake_tev::calls("tev_bsp_led_control_common");
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto& c : calls) EXPECT_EQ(c.args[4], 0u) << "only the sub-LEDs off";
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid LED state  led_state: 3"));
+}
+
 TEST_F(VnMacCmd, ScratchTestMatchAndMismatchBothAnswer0) {
   void* obj = mac(vn::kModeSgmii);
   u8 req[4] = {0, 1};

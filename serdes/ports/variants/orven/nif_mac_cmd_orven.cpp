@@ -17,14 +17,7 @@ namespace {
   X(MSG_BAD_SPEED, "Error:dev_port mac_autoneg_speed_set invalid speed %d asic %d core %d port %d")
 VTLOG_MESSAGES(cmd_msgs, CMD_MSGS)
 
-using mac_cmd::answer;
-using mac_cmd::arg;
-using mac_cmd::byte_to_word;
-using mac_cmd::kRead;
-using mac_cmd::kWrite;
-using mac_cmd::prop;
-using mac_cmd::shared;
-using mac_cmd::top_reset;
+using namespace mac_cmd::row_names;
 
 constexpr u32 kGePauseSpeed = 1000;    // pause timer speed of NIF ports (Mb/s)
 constexpr u32 kLastDrainMode = kSxi2;  // modes above have no FIFO drain
@@ -306,7 +299,9 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   if (!req) return DEV_PORT_BAD_ARGUMENT;
   mac_cmd::trace_entry(req->code, asic(m), core(m), mac_port(m), lane(*s), m.epf_context, mode(m));
   cmd c{{req->input, static_cast<u32*>(req->output)}, m, *s};
-  return mac_cmd::dispatch(c, mac_cmd::find<cmd>(req->code, mode(m), {kRows, mac_cmd::common_rows<cmd>()}));
+  return mac_cmd::dispatch(
+      c,
+      mac_cmd::find<cmd>(req->code, mode(m), {kRows, mac_cmd::all_rows<cmd>(), mac_cmd::common_rows<cmd>()}));
 }
 
 }  // namespace orven

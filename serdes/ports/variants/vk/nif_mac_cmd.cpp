@@ -121,8 +121,9 @@ const setting_row* setting_of(u32 code) {
 }
 
 const command_row* row_of(u32 code, u32 mode) {
-  return mac_cmd::find<cmd>(
-      code, mode, {kRegisterRows, link_commands(), maintenance_commands(), mac_cmd::common_rows<cmd>()});
+  return mac_cmd::find<cmd>(code, mode,
+                            {kRegisterRows, link_commands(), maintenance_commands(), mac_cmd::all_rows<cmd>(),
+                             mac_cmd::common_rows<cmd>()});
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // (and port-mode group) over the common command frame (mac_cmd_kit.h). The
 // register commands are rows of nif_mac_cmd.cpp; the commands with logic of
 // their own are rows of nif_mac_link.cpp and nif_mac_maint.cpp; the rows
-// every variant serves alike are the common ones (mac_cmd_rows.h).
+// every variant serves alike and those VK and ORVEN serve alike are the
+// kit's (mac_cmd_rows.h).
 #pragma once
 #include <span>
 
@@ -12,14 +13,7 @@
 
 namespace nif {
 
-using mac_cmd::answer;
-using mac_cmd::arg;
-using mac_cmd::byte_to_word;
-using mac_cmd::kRead;
-using mac_cmd::kWrite;
-using mac_cmd::prop;
-using mac_cmd::shared;
-using mac_cmd::top_reset;
+using namespace mac_cmd::row_names;
 
 // The port modes a row serves; rows of one code are tried in order.
 enum class modes : u8 {

@@ -1,94 +1,60 @@
 // The MAC object's command operation (slot 5): partner and ASIC checks, the
-// request's word and byte, the entry trace, then the row of the code: the
-// read rows first, then the write and action rows. Most codes read or write
-// one setting of the port through one driver operation; the drains, EEE
-// timers, LEDs and the scratch test have steps of their own below. The
-// slot's answer is the status word as the code left it (as the caller set
-// it for a code without a row).
+// entry trace, then the row of the code over the common command frame
+// (mac_cmd_kit.h): the read rows first, then the write and action rows, then
+// the rows every variant serves alike (mac_cmd_rows.h: the KVRN top resets,
+// EEE, the frame matcher, the status reads, the autonegotiation restart, the
+// fill...). Most codes read or write one setting of the port through one
+// driver operation; the drains, LEDs, statistics and the scratch test's
+// traces are this object's own below. The slot's answer is the status word
+// as the code left it (as the caller set it for a code without a row).
 #include <cstring>
-#include <span>
 
-#include "cmd_rows.h"
 #include "dev_port_mac_cmd.h"
+#include "mac_cmd_rows.h"
 #include "nif_mac.h"
-#include "nif_mac_kit.h"
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
 #include "tev/queueing_drain.h"
 #include "tev/queueing_stats.h"
-#include "ztime.h"
 
 namespace vn {
 namespace {
 
-constexpr u32 kRead = 0;
-constexpr u32 kWrite = 1;
+using namespace mac_cmd::row_names;
 
 // The port-mode sets of the rows: the GE, XFI and CPE-status groups, the
-// modes of the MAC path reset, or every mode.
-constexpr u32 kAnyMode = 0xFFFFFFFFu;
-constexpr u32 kCpeGroup = 0x1E2C08;  // 3, 10, 11, 13, 17 to 20
-constexpr u32 kMacPathResetModes = 1u << 0 | 1u << 8;
-bool serves(u32 set, u32 mode) { return set == kAnyMode || in_group(mode, set); }
+// modes of the MAC path reset, or every mode (a bit per port mode).
+enum class modes : u32 {
+  any = 0xFFFFFFFFu,
+  ge = kGeGroup,
+  xfi = kXfiGroup,
+  cpe_status = 0x1E2C08,  // 3, 10, 11, 13, 17 to 20
+  mac_path_reset = 1u << 0 | 1u << 8,
+};
+bool serves(modes set, u32 mode) { return set == modes::any || in_group(mode, static_cast<u32>(set)); }
 
 // One request as a row sees it.
-struct cmd {
+struct cmd : mac_cmd::request {
+  using object = mac_obj;
+  using modes = vn::modes;
   mac_obj& m;
   const serdes_obj& s;
   u32 asic_number;
-  void* in;
-  u32* out;
-  u32 value = 0;  // in32: the first word at in
-  u8 flag = 0;    // in8: its first byte
   u32 asic() const { return asic_number; }
   u32 core() const { return m.core(); }
   u32 port() const { return m.mac_port(); }
   u32 lane() const { return m.serdes_port; }
   u32 context() const { return m.epf_context; }
   u32 mode() const { return m.mode(); }
-  u32* word() const { return static_cast<u32*>(in); }
-  u8* bytes() const { return static_cast<u8*>(in); }
-  template <typename T>
-  T* record() const {
-    return static_cast<T*>(in);
-  }
+  // The port as the kit's commands address it.
+  mac_cmd::port where() const { return {asic(), core(), port(), lane(), context(), &m, m.hdr.partner}; }
 };
-using arg = dp::arg;
-using answer = dp::answer;
-using row = dp::code_row<cmd, u32, mac_obj>;
+using row = mac_cmd::row<cmd>;
 
 constexpr u32 kTbiOffProfile = 13;
-constexpr u32 kScratchPattern = 0xABCD;
-constexpr u32 kScratchWaitUs = 1000;
-constexpr u32 kFaultPulseUs = 100;
-constexpr u32 kMaxEeeSpeedCode = 7;
-constexpr u32 kEee1gCodes = 0x77;        // 0, 1, 2, 4, 5, 6; 3 and 7 are 10G
 constexpr u32 kRegFileAutonegModes = 4;  // 0 to 3; any other value writes 1
 constexpr u32 kIdentSpeed = 5;
-
-// A setting of the MAC port read or written through the driver's accessor.
-template <typename T>
-tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32, u32), const cmd& c, T* v, u32 write) {
-  return op(c.asic(), c.core(), 0, c.port(), v, write, 0);
-}
-template <typename T>
-tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32), const cmd& c, T* v, u32 write) {
-  return op(c.asic(), c.core(), 0, c.port(), v, write);
-}
-// A byte setting read into a local that starts at `start`, handed back as in32.
-tev_status byte_to_word(tev_status (*op)(u32, u32, u32, u32, u8*, u32, u32), const cmd& c, u8 start = 0) {
-  u8 b = start;
-  const tev_status st = prop(op, c, &b, kRead);
-  *c.word() = b;
-  return st;
-}
-
-// Codes 41 to 48: one KVRN top reset of the MAC port.
-template <tev_status (*Op)(u32, u32, u32, u8*, u32, u32)>
-u32 top_reset(cmd& c) {
-  return Op(c.asic(), c.core(), c.port(), &c.flag, kWrite, 0);
-}
 
 // Code 3: the IPG of the port's group.
 template <tev_status (*Op)(u32, u32, u32)>
@@ -103,12 +69,12 @@ u32 no_ipg(cmd& c) {
 
 // Code 9: autonegotiation written, then the MAC's soft reset in any case.
 u32 set_autoneg(cmd& c) {
-  return prop(tev_nif_autoneg_enable, c, &c.flag, kWrite) |
+  return prop(tev_nif_autoneg_enable, c, c.port(), &c.flag, kWrite) |
          tev_nif_mac_soft_reset(c.asic(), c.core(), 0, c.port(), 1);
 }
 
 u32 get_speed(cmd& c) {
-  const tev_status st = prop(tev_nif_autoneg_speed, c, c.word(), kRead);
+  const tev_status st = prop(tev_nif_autoneg_speed, c, c.port(), c.word(), kRead);
   c.m.hdr.ident[kIdentSpeed] = *c.word();
   return st;
 }
@@ -189,22 +155,6 @@ u32 forced(cmd& c) {
 
 u32 link_up(cmd& c) { return mac_link_up(c.m, c.asic()); }
 
-// Code 73: the LPI timers of the speed code's class.
-u32 eee_timers(cmd& c) {
-  if (c.value > kMaxEeeSpeedCode) return DEV_PORT_BAD_ARGUMENT;
-  const nif_eee_timers timers{256, 256, 2048};
-  const auto op = (kEee1gCodes >> c.value) & 1u ? tev_nif_port_eee_speed_1g_set_timers
-                                                : tev_nif_port_eee_speed_10g_set_timers;
-  return dev_port_ret_code(op(c.asic(), c.core(), c.port(), &timers));
-}
-
-u32 eee_capability(cmd& c) {
-  u8 capable = 0;
-  const tev_status st = tev_nif_port_eee_get_capability(c.asic(), c.core(), c.port() & 0xff, &capable);
-  *c.word() = capable;
-  return st;
-}
-
 // Code 79: the CPE status words of the port's lane, copied after a good read.
 u32 cpe_status(cmd& c) {
   nif_cpe_status_record record{};
@@ -214,13 +164,6 @@ u32 cpe_status(cmd& c) {
   else
     dp::trace(vn_mac_msgs, MSG_CPE_FAILED, c.asic(), c.core(), c.lane(), st);
   return dev_port_ret_code(st);
-}
-
-// Code 101: the ASIC's diagnostic-frame matcher on or off.
-u32 olvd_frame_match(cmd& c) {
-  const olvd_frame_match_cfg on{0, 0xF0E0D0F0E0D00000ull, 0xFFFFFFFF00000000ull};
-  const olvd_frame_match_cfg off{};
-  return tev_olvd_frame_match(c.asic(), c.core(), c.flag ? &on : &off);
 }
 
 // Code 120: the pause timer of the host's operation, whose 64-bit argument
@@ -235,56 +178,23 @@ u32 pause_timer(cmd& c) {
 // Code 124: TBI mode, kept off on ports of SerDes profile 13.
 u32 tbi_mode(cmd& c) {
   u8 value = c.s.serdes_profile == kTbiOffProfile ? 0 : c.flag;
-  return prop(tev_nif_autoneg_tbi_mode, c, &value, kWrite);
+  return prop(tev_nif_autoneg_tbi_mode, c, c.port(), &value, kWrite);
 }
 
 // Code 126: every sub-LED off, then the sub-LED of states 1 and 2 on.
 u32 led_set(cmd& c) {
   const dev_port_mac_led_req req = *c.record<dev_port_mac_led_req>();
   dp::trace(vn_mac_msgs, MSG_LED_SET, u32{req.led}, req.blink_period, req.state);
-  const dp::led_lights leds(req, c.asic());
-  leds.all_off(c.out);
-  if (!leds.lit(c.out)) {
+  if (!mac_cmd::light_leds(c.asic(), req, false, c.out)) {
     dp::trace(vn_mac_msgs, MSG_LED_BAD_STATE, req.state);
     *c.out = DEV_PORT_BAD_ARGUMENT;
   }
   return 0;
 }
 
-// Code 127: a pattern written to the NIF scratch register of the ASIC and
-// core the request names and read back 1 ms later. A mismatch shows in the
-// trace alone: the status word stays 0.
+// Code 127: the kit's scratch-register test with the object's own traces.
 u32 scratch_test(cmd& c) {
-  const dev_port_mac_scratch_req req = *c.record<dev_port_mac_scratch_req>();
-  u32 pattern = kScratchPattern;
-  if (tev_status st = tev_nif_scratch_reg_access(req.asic, req.core, 0, c.port(), 0, &pattern, kWrite))
-    return dev_port_ret_code(st);
-  zt_usleep(kScratchWaitUs);
-  u32 read = 0;
-  if (tev_status st = tev_nif_scratch_reg_access(req.asic, req.core, 0, c.port(), 0, &read, kRead))
-    return dev_port_ret_code(st);
-  dp::trace(vn_mac_msgs, read == pattern ? MSG_SCRATCH_OK : MSG_SCRATCH_FAILED, pattern, read);
-  return DEV_PORT_OK;
-}
-
-// Code 152: autonegotiation restarted, then a pulse of exception fault 4;
-// the status word keeps each result in turn.
-u32 restart_autoneg(cmd& c) {
-  *c.out = prop(tev_nif_autoneg_restart, c, &c.flag, kWrite);
-  const u8 on = 1, off = 0;
-  *c.out = tev_nif_exception_fault4(c.asic(), c.core(), 0, c.port(), &on, kWrite);
-  zt_usleep(kFaultPulseUs);
-  *c.out = tev_nif_exception_fault4(c.asic(), c.core(), 0, c.port(), &off, kWrite);
-  return 0;
-}
-
-// Code 159: EPF fill on when the request's second word is set.
-u32 fill_on(cmd& c) {
-  if (!c.record<dev_port_mac_fill_req>()->enable) return 0;
-  const u32 context = c.context() & 0xff;
-  const tev_status st = tev_nif_mac_epf_info_set_fill_enable(c.asic(), c.core(), 0, context, 1);
-  *c.out = dp::mapped(st, vn_mac_msgs, MSG_FILL_FAILED, c.asic(), c.core(), context, st);
-  return 0;
+  return mac_cmd::scratch_test(c.where(), c, {vn_mac_msgs, MSG_SCRATCH_OK, MSG_SCRATCH_FAILED});
 }
 
 // Code 160: the egress port's FIFO drained, EPF fill back on request.
@@ -328,116 +238,81 @@ u32 queue_stats(cmd& c) {
 }
 
 #define OP(...) [](cmd& c) -> u32 { return __VA_ARGS__; }
-constexpr u32 any = kAnyMode;
+constexpr modes any = modes::any;
 
 // clang-format off
 const row kReadRows[] = {
-  {0, any, arg::buffer, OP(prop(tev_nif_mac_max_mtu, c, c.word(), kRead)), answer::raw, &mac_obj::mtu},
-  {2, any, arg::buffer, OP(prop(tev_nif_mac_transmit_ipg, c, c.word(), kRead)), answer::raw, &mac_obj::ipg},
-  {4, any, arg::buffer, OP(prop(tev_nif_mac_tx_enable, c, c.word(), kRead)), answer::raw},
-  {6, any, arg::buffer, OP(prop(tev_nif_mac_rx_enable, c, c.word(), kRead)), answer::raw},
+  {0, any, arg::buffer, OP(prop(tev_nif_mac_max_mtu, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::mtu},
+  {2, any, arg::buffer, OP(prop(tev_nif_mac_transmit_ipg, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::ipg},
+  {4, any, arg::buffer, OP(prop(tev_nif_mac_tx_enable, c, c.port(), c.word(), kRead)), answer::raw},
+  {6, any, arg::buffer, OP(prop(tev_nif_mac_rx_enable, c, c.port(), c.word(), kRead)), answer::raw},
   {8, any, arg::buffer, OP(byte_to_word(tev_nif_autoneg_enable, c)), answer::raw, nullptr, &mac_obj::autoneg},
-  {10, any, arg::buffer, OP(prop(tev_nif_autoneg_duplex_mode, c, c.word(), kRead)), answer::raw},
+  {10, any, arg::buffer, OP(prop(tev_nif_autoneg_duplex_mode, c, c.port(), c.word(), kRead)), answer::raw},
   {12, any, arg::buffer, get_speed, answer::raw},
   {14, any, arg::buffer, OP(tev_nif_mac_tx_stats(c.asic(), c.core(), 0, c.port() & 0xff, c.record<nif_tx_stats_record>())), answer::mapped},
   {15, any, arg::buffer, OP(tev_nif_mac_rx_stats(c.asic(), c.core(), 0, c.port() & 0xff, c.record<nif_rx_stats_record>())), answer::mapped},
   // The rate code read is not the port-object mode: the record keeps its mode.
-  {16, any, arg::buffer, OP(prop(tev_nif_pma_rate, c, c.word(), kRead)), answer::raw},
-  {24, any, arg::buffer, OP(prop(tev_nif_pause_tx_enable, c, c.bytes(), kRead)), answer::raw, nullptr, &mac_obj::pause_tx},
-  {26, any, arg::buffer, OP(prop(tev_nif_pause_rx_enable, c, c.word(), kRead)), answer::raw, &mac_obj::rx_pause_mode},
+  {16, any, arg::buffer, OP(prop(tev_nif_pma_rate, c, c.port(), c.word(), kRead)), answer::raw},
+  {24, any, arg::buffer, OP(prop(tev_nif_pause_tx_enable, c, c.port(), c.bytes(), kRead)), answer::raw, nullptr, &mac_obj::pause_tx},
+  {26, any, arg::buffer, OP(prop(tev_nif_pause_rx_enable, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::rx_pause_mode},
   {28, any, arg::buffer, OP(byte_to_word(tev_nif_autonegstatus_link_status, c)), answer::raw, nullptr, &mac_obj::link_state},
-  {75, any, arg::buffer, eee_capability, answer::raw},
-  {76, any, arg::buffer, OP(tev_nif_port_eee_get_status(c.asic(), c.core(), c.port() & 0xff, c.record<nif_eee_status>())), answer::raw},
-  {77, any, arg::buffer, OP(tev_nif_port_eee_get_statistics(c.asic(), c.core(), c.port() & 0xff, c.record<nif_eee_statistics>())), answer::raw},
   {79, any, arg::buffer, cpe_status, answer::raw},
-  {104, any, arg::buffer, OP(tev_olvd_nif_get_mac_stats(c.asic(), c.core(), 0, c.port() & 0xff, c.record<olvd_mac_stats>())), answer::mapped},
-  {112, any, arg::buffer, OP(tev_nif_get_global_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {113, any, arg::buffer, OP(tev_nif_get_autoneg_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {114, any, arg::buffer, OP(tev_nif_get_autoneg_status(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {115, any, arg::buffer, OP(tev_nif_get_mac_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {116, any, arg::buffer, OP(tev_nif_get_mac_status(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {117, any, arg::buffer, OP(tev_nif_get_pma_control(c.asic(), c.core(), 0, c.port(), c.word())), answer::raw},
-  {118, kCpeGroup, arg::buffer, OP(tev_nif_mac_get_port_cpe_status(c.asic(), c.core(), c.lane(), c.word())), answer::raw},
-  {123, any, arg::buffer, OP(prop(tev_nif_mac_status_sync, c, c.bytes(), kRead)), answer::raw},
-  {125, any, arg::buffer, OP(tev_nif_mac_epf_info_get_fill_enable(c.asic(), c.core(), 0, c.context(), c.bytes())), answer::raw},
+  {118, modes::cpe_status, arg::buffer, OP(tev_nif_mac_get_port_cpe_status(c.asic(), c.core(), c.lane(), c.word())), answer::raw},
+  {123, any, arg::buffer, OP(prop(tev_nif_mac_status_sync, c, c.port(), c.bytes(), kRead)), answer::raw},
   {162, any, arg::optional, block_stats<tev_qim_get_igr_stats, MSG_NO_IGR_STATS>, answer::raw},
   {163, any, arg::optional, block_stats<tev_qim_get_egr_stats, MSG_NO_EGR_STATS>, answer::raw},
   {164, any, arg::buffer, queue_stats, answer::raw},
   {175, any, arg::buffer, OP(tev_nif_mac_epf_nif_port_get_fifo_depth_status(c.asic(), c.core(), 0, c.context(), c.word())), answer::mapped},
-  {200, any, arg::buffer, OP(byte_to_word(tev_nif_autonegstatus_rx_conf, c, 1)), answer::raw},
 };
 
 const row kActionRows[] = {
   {1, any, arg::word, OP(tev_nif_mac_set_max_mtu(c.asic(), c.core(), c.port(), c.value)), answer::mapped},
-  {3, kGeGroup, arg::none, ipg<tev_nif_mac_control_port_set_IPG_SGMII>, answer::raw},
-  {3, kXfiGroup, arg::none, ipg<tev_nif_mac_control_port_set_IPG_XFI>, answer::raw},
+  {3, modes::ge, arg::none, ipg<tev_nif_mac_control_port_set_IPG_SGMII>, answer::raw},
+  {3, modes::xfi, arg::none, ipg<tev_nif_mac_control_port_set_IPG_XFI>, answer::raw},
   {3, any, arg::none, no_ipg, answer::raw},
-  {5, any, arg::word, OP(prop(tev_nif_mac_tx_enable, c, &c.value, kWrite)), answer::raw},
-  {7, any, arg::word, OP(prop(tev_nif_mac_rx_enable, c, &c.value, kWrite)), answer::raw},
+  {5, any, arg::word, OP(prop(tev_nif_mac_tx_enable, c, c.port(), &c.value, kWrite)), answer::raw},
+  {7, any, arg::word, OP(prop(tev_nif_mac_rx_enable, c, c.port(), &c.value, kWrite)), answer::raw},
   {9, any, arg::flag, set_autoneg, answer::raw},
   {11, any, arg::word, OP(tev_nif_mac_autoneg_control_set_duplex(c.asic(), c.core(), c.port(), c.value)), answer::mapped},
   {13, any, arg::word, OP(tev_nif_mac_autoneg_control_set_speed(c.asic(), c.core(), c.port(), c.value)), answer::mapped},
-  {17, any, arg::word, OP(prop(tev_nif_pma_rate, c, &c.value, kWrite)), answer::raw},
-  {18, any, arg::flag, OP(prop(tev_nif_pma_tx_reset, c, &c.flag, kWrite)), answer::raw},
-  {19, any, arg::flag, OP(prop(tev_nif_pma_rx_reset, c, &c.flag, kWrite)), answer::raw},
-  {20, any, arg::flag, OP(prop(tev_nif_pma_far_end_loopback, c, &c.flag, kWrite)), answer::raw},
-  {21, any, arg::flag, OP(prop(tev_nif_pcs_far_end_loopback, c, &c.flag, kWrite)), answer::raw},
-  {22, any, arg::flag, OP(prop(tev_nif_mac_near_end_loopback, c, &c.flag, kWrite)), answer::raw},
-  {23, any, arg::flag, OP(prop(tev_nif_pcs_near_end_loopback, c, &c.flag, kWrite)), answer::raw},
+  {17, any, arg::word, OP(prop(tev_nif_pma_rate, c, c.port(), &c.value, kWrite)), answer::raw},
+  {18, any, arg::flag, OP(prop(tev_nif_pma_tx_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
+  {19, any, arg::flag, OP(prop(tev_nif_pma_rx_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
+  {20, any, arg::flag, OP(prop(tev_nif_pma_far_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
+  {22, any, arg::flag, OP(prop(tev_nif_mac_near_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
+  {23, any, arg::flag, OP(prop(tev_nif_pcs_near_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
   {25, any, arg::word, OP(tev_nif_set_tx_pause_generator_mode(c.asic(), c.core(), 0, c.port(), c.value)), answer::mapped},
   {27, any, arg::word, OP(tev_nif_set_rx_pause_reaction_mode(c.asic(), c.core(), 0, c.port(), c.value)), answer::mapped},
   // 2: the other direction left as it is.
   {29, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), 2, c.value != 0)), answer::raw},
   {131, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), 2, c.value != 0)), answer::raw},
   {30, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), c.value != 0, 2)), answer::raw},
-  {41, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_mac_logic_reset>, answer::raw},
-  {42, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_mac_slave_reset>, answer::raw},
-  {43, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_mac_logic_reset>, answer::raw},
-  {44, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_mac_slave_reset>, answer::raw},
-  {45, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_logic_reset>, answer::raw},
-  {46, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_slave_reset>, answer::raw},
-  {47, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_pcs_logic_reset>, answer::raw},
-  {48, any, arg::flag, top_reset<tev_nif_kvrn_top_tx_pcs_slave_reset>, answer::raw},
+  {45, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_logic_reset, cmd>, answer::raw},
   {49, any, arg::word, OP(tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(c.asic(), c.core(), c.port(), &c.value, kWrite, 0)), answer::raw},
   {50, any, arg::word, OP(tev_nif_kvrn_mac_tx1_port_tx_preamble_sel(c.asic(), c.core(), c.port(), &c.value, kWrite)), answer::raw},
   {51, any, arg::flag, OP(tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(c.asic(), c.core(), c.port(), &c.flag, kWrite)), answer::raw},
   {52, any, arg::word, OP(tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(c.asic(), c.core(), c.port(), &c.value, kWrite, 0)), answer::raw},
-  {53, any, arg::flag, OP(prop(tev_nif_kvrn_soft_reset, c, &c.flag, kWrite)), answer::raw},
   {54, any, arg::buffer, reset_control, answer::raw},
   {59, any, arg::word, reg_file_autoneg, answer::mapped},
   {60, any, arg::word, OP(tev_nif_kvrn_mac_rx1_port_rx_crc_sel(c.asic(), c.core(), c.port(), &c.value, kWrite)), answer::raw},
-  {61, any, arg::word, OP(prop(tev_nif_extramac_pch_enable, c, &c.value, kWrite)), answer::raw},
   {68, any, arg::word, OP(tev_nif_mac_set_epf_nif_port_fifo_depth_size(c.asic(), c.core(), 0, c.context(), c.value)), answer::mapped},
   {69, any, arg::optional, drain_query, answer::raw},
   {70, any, arg::none, xcvr_inserted, answer::own},
   {71, any, arg::none, forced<false>, answer::own},
   {143, any, arg::flag, forced<true>, answer::own},
   {72, any, arg::none, link_up, answer::raw},
-  {73, any, arg::word, eee_timers, answer::raw},
-  {74, any, arg::word, OP(tev_nif_port_eee_set_config(c.asic(), c.core(), c.port() & 0xff, c.value != 0)), answer::mapped},
-  {84, any, arg::flag, OP(tev_nif_mac_epf_info_set_fill_enable(c.asic(), c.core(), 0, c.context(), c.flag)), answer::raw},
-  {100, any, arg::flag, OP(prop(tev_nif_mac_olvdframe_loopback, c, &c.flag, kWrite)), answer::raw},
-  {101, any, arg::flag, olvd_frame_match, answer::raw},
+  {100, any, arg::flag, OP(prop(tev_nif_mac_olvdframe_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
   {120, any, arg::buffer, pause_timer, answer::mapped},
   {124, any, arg::flag, tbi_mode, answer::raw},
   {126, any, arg::buffer, led_set, answer::own},
-  {127, any, arg::buffer, scratch_test, answer::raw},
-  {128, kXfiGroup, arg::word, OP(tev_nif_kvrn_mac_path_reset(c.asic(), c.core(), c.port(), &c.value)), answer::mapped},
-  {128, kMacPathResetModes, arg::word, OP(tev_nif_mac_path_reset(c.asic(), c.core(), 0, c.port(), &c.value)), answer::mapped},
+  {127, any, arg::buffer, scratch_test, answer::own},
+  {128, modes::xfi, arg::word, OP(tev_nif_kvrn_mac_path_reset(c.asic(), c.core(), c.port(), &c.value)), answer::mapped},
+  {128, modes::mac_path_reset, arg::word, OP(tev_nif_mac_path_reset(c.asic(), c.core(), 0, c.port(), &c.value)), answer::mapped},
   {151, any, arg::word, OP(tev_nif_kvrn_top_set_link_timer(c.asic(), c.core(), 0, 0, 0, c.value)), answer::mapped},
-  {152, any, arg::flag, restart_autoneg, answer::own},
-  {159, any, arg::buffer, fill_on, answer::own},
   {160, any, arg::buffer, drain_egress, answer::raw},
 };
 // clang-format on
 #undef OP
-
-const row* row_of(u32 code, u32 mode) {
-  for (std::span<const row> rows : {std::span<const row>(kReadRows), std::span<const row>(kActionRows)})
-    for (const row& r : rows)
-      if (r.code == code && serves(r.set, mode)) return &r;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -451,21 +326,13 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   u32 asic = 0;
   if (!asic_of(m.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
   const auto& s = *reinterpret_cast<const serdes_obj*>(m.hdr.partner);
-  cmd c{m, s, asic, req->input, static_cast<u32*>(req->output)};
+  cmd c{{req->input, static_cast<u32*>(req->output)}, m, s, asic};
   // The answer is the status word: without one there is none to give.
   if (!c.out) return DEV_PORT_BAD_ARGUMENT;
-  if (c.in) {
-    std::memcpy(&c.value, c.in, sizeof c.value);
-    c.flag = *c.bytes();
-  }
   dp::trace(vn_mac_msgs, MSG_CMD_INFO, asic, m.core(), m.mac_port(), m.serdes_port, req->code);
-  const row* r = row_of(req->code, m.mode());
-  if (!r) return *c.out;
-  if (!c.in && dp::needs_input(*r))
-    *c.out = DEV_PORT_BAD_ARGUMENT;  // the code's value or buffer is missing: no access
-  else
-    dp::run(*r, c);
-  return *c.out;
+  return mac_cmd::dispatch(
+      c, mac_cmd::find<cmd>(req->code, m.mode(), {kReadRows, kActionRows, mac_cmd::all_rows<cmd>()}),
+      mac_cmd::slot_answer::status_word);
 }
 
 }  // namespace vn
