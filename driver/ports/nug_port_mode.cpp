@@ -65,27 +65,9 @@ void fec_markers(writer& w, u32 p, u32 am_period) {
 constexpr u16 kTwoLanePma[nug::kDataLanes] = {0, 0, 1, 1, 0, 0, 0, 0, 2, 2, 3, 3, 0, 0, 0, 0,
                                               4, 4, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-// Routing fields of a lane set back to 0 (all but the FC-FEC enables).
-void clear_pma_routing(writer& w, u64 p, u32 destinations) {
-  if (!nug::pma_ok(p)) return;
-  w(nug::top::pma_fec_en[p], 0);
-  w(nug::top::pma_mode[p], 0);
-  for (u32 k = 0; k < destinations; ++k) w(nug::top::dst_data_lane[k][p], 0);
-}
-void clear_data_routing(writer& w, u64 d) {
-  if (!nug::data_ok(d)) return;
-  w(nug::top::data_fec_en[d], 0);
-  w(nug::top::port_mode[d], 0);
-  w(nug::top::dst_pma_lane[d], 0);
-}
-
 // How the stop walks a port: data lanes turned off and cleared from the first
 // one, PMA lanes cleared from the SerDes index and their destinations.
-struct stop_shape {
-  u32 data_lanes;
-  u32 pma_lanes;     // 0: no routing cleared
-  u32 destinations;  // per PMA lane
-};
+using tev::lanes::stop_shape;
 stop_shape stop_shape_of(u32 mode) {
   switch (mode) {
     case 0:
@@ -145,18 +127,7 @@ tev_status tev_nug_config_for_port_modes(u32 asic, u32 core, u32 inst, u32 serde
 }
 
 tev_status tev_nug_config_rate_mode_map(u32 asic, u32, u32 inst, u32 serdes, u32 mode) {
-  nug::port_lanes p;
-  if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
-  writer w{asic, nug::in(inst)};
-  w(nug::top::pma_mode[serdes], static_cast<u16>(mode));
-  for (u32 k = 0; k < p.count && k < 4; ++k) w(nug::top::dst_data_lane[k][serdes], p.lane[k]);
-  for (u16 i = 0; i < p.count; ++i) {
-    const u16 d = p.lane[i];
-    if (!nug::data_ok(d)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-    w(nug::top::port_mode[d], static_cast<u16>(mode));
-    w(nug::top::dst_pma_lane[d], serdes);
-  }
-  return w.st;
+  return tev::lanes::rate_mode_map(nug::kBlock, asic, inst, serdes, mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -261,19 +232,8 @@ tev_status tev_nug_40g_100g_4_fec_mode(u32 asic, u32, u32 inst, u32 serdes, u32 
 tev_status tev_nug_stop(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode) {
   u16 first = 0;
   if (tev_status st = _tev_nug_get_data_lane(mode, serdes, &first)) return st;
-  const stop_shape shape = stop_shape_of(mode);
-  writer w{asic, nug::in(inst)};
-  for (u32 i = 0; i < shape.data_lanes; ++i) {
-    const u64 d = u64{first} + i;
-    if (!nug::data_ok(d)) continue;
-    w(nug::mactx::txen[d], 0);
-    w(nug::macrx::en[d], 0);
-  }
-  w.st |= tev_nug_lane_assert_reset(asic, core, inst, serdes, mode);
-  if (!shape.pma_lanes) return w.st;
-  for (u32 i = 0; i < shape.pma_lanes; ++i) clear_pma_routing(w, u64{serdes} + i, shape.destinations);
-  for (u32 i = 0; i < shape.data_lanes; ++i) clear_data_routing(w, u64{first} + i);
-  return w.st;
+  return tev::lanes::stop(nug::kBlock, asic, core, inst, serdes, mode, first, stop_shape_of(mode),
+                          tev_nug_lane_assert_reset);
 }
 
 }  // extern "C"
