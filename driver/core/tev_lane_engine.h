@@ -38,6 +38,25 @@ struct lane_block {
   // MAC enables.
   const kel_field_ref* mac_txen;
   const kel_field_ref* mac_rxen;
+  // MAC receive and transmit settings per data lane.
+  const kel_field_ref* rx_crc_sel;
+  const kel_field_ref* rx_prem_sel;
+  const kel_field_ref* rx_low_power_idle;
+  const kel_field_ref* tx_crc_overwrite;
+  const kel_field_ref* tx_crc_check;
+  const kel_field_ref* tx_prem_sel;
+  const kel_field_ref* tx_term_on_link_fault;
+  // Alignment markers per PMA lane; transmit markers, BER timer and transmit
+  // gearbox per data lane.
+  const kel_field_ref* am_freq;
+  const kel_field_ref* am_en;
+  const kel_field_ref* marker_enable;
+  const kel_field_ref* marker_max_idle;
+  const kel_field_ref* marker_min_ipg;
+  const kel_field_ref* marker_ins_size;
+  const kel_field_ref* ber_timer;
+  const kel_field_ref* gbx_low_fill;
+  const kel_field_ref* lpi_en;  // receive PCS low-power idle
   // The FC-FEC resets are released in this mode alone. A refused release
   // still reads the field; report_refused_read ORs that read's status in.
   u32 fc_fec_mode;
@@ -136,6 +155,36 @@ tev_status lane_read(const lane_block& b, u32 asic, u32 inst, const kel_field_re
   return read_or_zero(asic, family[d], in(inst), out);
 }
 
+// The MAC settings of one data lane: every write is made, the result is their OR.
+inline tev_status receive_mac_lane(const lane_block& b, u32 asic, u32 inst, u32 d, u32 crc_sel, u32 prem_sel) {
+  or_writer w{asic, in(inst)};
+  w(b.rx_crc_sel[d], crc_sel);
+  w(b.rx_prem_sel[d], prem_sel);
+  w(b.rx_low_power_idle[d], 1);
+  return w.st;
+}
+inline tev_status transmit_mac_lane(const lane_block& b, u32 asic, u32 inst, u32 d, u32 prem_sel, u32 crc_overwrite,
+                                    u32 crc_check) {
+  or_writer w{asic, in(inst)};
+  w(b.tx_crc_overwrite[d], u32{crc_overwrite != 0});
+  w(b.tx_crc_check[d], u32{crc_check != 0});
+  w(b.tx_prem_sel[d], prem_sel);
+  w(b.tx_term_on_link_fault[d], 0);
+  return w.st;
+}
+
+// The receive PCS of a port's data lanes: BER timer set, low-power idle on.
+// A data lane past the instance ends the walk.
+inline tev_status receive_pcs_lanes(const lane_block& b, u32 asic, u32 inst, const port_lanes& p, u32 ber_timer,
+                                    outcome r) {
+  return each_data_lane(b, p, past_lane::stop, r, [&](u16 d) {
+    or_writer w{asic, in(inst)};
+    w(b.ber_timer[d], ber_timer);
+    w(b.lpi_en[d], 1);
+    return w.st;
+  });
+}
+
 // ---------------------------------------------------------------------------
 // Routing
 
@@ -183,6 +232,32 @@ inline tev_status rate_mode_map(const lane_block& b, u32 asic, u32 inst, u32 lan
     w(b.dst_pma_lane[d], lane);
   }
   return w.st;
+}
+
+// ---------------------------------------------------------------------------
+// Per-mode lane settings
+
+inline void alignment_markers(const lane_block& b, or_writer& w, u64 p, u32 period, u32 enable) {
+  w(b.am_freq[p], period);
+  w(b.am_en[p], enable);
+}
+
+// What a port mode sets on each of its data lanes.
+struct lane_markers {
+  u32 marker_enable;
+  u32 marker_max_idle;
+  u32 marker_min_ipg;
+  u32 marker_ins_size;
+  u32 ber_timer;
+  u32 gbx_low_fill;
+};
+inline void data_lane_markers(const lane_block& b, or_writer& w, u64 d, const lane_markers& m) {
+  w(b.marker_enable[d], m.marker_enable);
+  w(b.marker_max_idle[d], m.marker_max_idle);
+  w(b.marker_min_ipg[d], m.marker_min_ipg);
+  w(b.marker_ins_size[d], m.marker_ins_size);
+  w(b.ber_timer[d], m.ber_timer);
+  w(b.gbx_low_fill[d], m.gbx_low_fill);
 }
 
 // ---------------------------------------------------------------------------

@@ -73,12 +73,7 @@ tev_status tev_nug_receive_pcs_config(u32 asic, u32, u32 inst, u32 serdes, u32 m
   if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
   if (mode == k25gMode)
     return tev::field_write(asic, nug::pcs::hi_ber_max_10ge, nug::in(inst), kHiBerMax10ge);
-  return each_lane(mode, serdes, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, [&](u16 d) {
-    tev::or_writer w{asic, nug::in(inst)};
-    w(nug::pcs::ber_timer[d], kBerTimer[mode]);
-    w(nug::pcs::lpi_en[d], 1);
-    return w.st;
-  });
+  return tev::lanes::receive_pcs_lanes(nug::kBlock, asic, inst, p, kBerTimer[mode], outcome::last);
 }
 
 // crc_sel 0 or 1, prem_sel 0 to 2 (the one-bit preamble field refuses 2 itself).
@@ -86,11 +81,7 @@ tev_status tev_nug_receive_mac_config(u32 asic, u32, u32 inst, u32 serdes, u32 c
                                       u32 mode) {
   if (crc_sel > 1 || prem_sel > 2) return ERR_ASIC_SW_INVALID_PARAM;
   return each_lane(mode, serdes, ERR_ASIC_SW_INVALID_PARAM, [&](u16 d) {
-    tev::or_writer w{asic, nug::in(inst)};
-    w(nug::macrx::crc_sel[d], crc_sel);
-    w(nug::macrx::prem_sel[d], prem_sel);
-    w(nug::macrx::low_power_idle[d], 1);
-    return w.st;
+    return tev::lanes::receive_mac_lane(nug::kBlock, asic, inst, d, crc_sel, prem_sel);
   });
 }
 
@@ -98,12 +89,7 @@ tev_status tev_nug_transmit_mac_config(u32 asic, u32, u32 inst, u32 serdes, u32 
                                        u32 crc_check, u32 mode) {
   if (prem_sel > 2) return ERR_ASIC_SW_INVALID_PARAM;
   return each_lane(mode, serdes, ERR_ASIC_SW_INVALID_PARAM, [&](u16 d) {
-    tev::or_writer w{asic, nug::in(inst)};
-    w(nug::mactx::crc_overwrite[d], u32{crc_override != 0});
-    w(nug::mactx::crc_check[d], u32{crc_check != 0});
-    w(nug::mactx::prem_sel[d], prem_sel);
-    w(nug::mactx::term_on_link_fault[d], 0);
-    return w.st;
+    return tev::lanes::transmit_mac_lane(nug::kBlock, asic, inst, d, prem_sel, crc_override, crc_check);
   });
 }
 

@@ -55,8 +55,7 @@ constexpr u32 k40gTwoLaneMode = 7;
 
 // The alignment-marker and codeword-marker periods of one PMA lane.
 void fec_markers(writer& w, u32 p, u32 am_period) {
-  w(nug::top::am_freq[p], am_period);
-  w(nug::top::am_en[p], 1);
+  tev::lanes::alignment_markers(nug::kBlock, w, p, am_period, 1);
   w(nug::pcs::cwm_freq[p], kCwmPeriod);
 }
 
@@ -105,18 +104,20 @@ tev_status tev_nug_config_for_port_modes(u32 asic, u32 core, u32 inst, u32 serde
   for (u32 i = 0; i < marker_lanes; ++i) {
     const u64 pma = u64{serdes} + i;
     if (!nug::pma_ok(pma)) return ERR_ASIC_SW_INVALID_PARAM;
-    w(nug::top::am_freq[pma], am_period);
-    w(nug::top::am_en[pma], or_fec(v.am_en, fec_on));
+    tev::lanes::alignment_markers(nug::kBlock, w, pma, am_period, or_fec(v.am_en, fec_on));
   }
+  const tev::lanes::lane_markers markers{
+      .marker_enable = or_fec(v.marker_enable, fec_on),
+      .marker_max_idle = fec_on ? v.marker_max_idle_fec : v.marker_max_idle,
+      .marker_min_ipg = v.marker_min_ipg,
+      .marker_ins_size = v.marker_ins_size,
+      .ber_timer = v.ber_timer,
+      .gbx_low_fill = v.gbx_low_fill,
+  };
   for (u16 i = 0; i < p.count; ++i) {
     const u16 d = p.lane[i];
     if (!nug::data_ok(d)) return ERR_ASIC_SW_INVALID_PARAM;
-    w(nug::mactx::marker_enable[d], or_fec(v.marker_enable, fec_on));
-    w(nug::mactx::marker_max_idle[d], fec_on ? v.marker_max_idle_fec : v.marker_max_idle);
-    w(nug::mactx::marker_min_ipg[d], v.marker_min_ipg);
-    w(nug::mactx::marker_ins_size[d], v.marker_ins_size);
-    w(nug::pcs::ber_timer[d], v.ber_timer);
-    w(nug::mactx::gbx_low_fill[d], v.gbx_low_fill);
+    tev::lanes::data_lane_markers(nug::kBlock, w, d, markers);
     w(nug::mgig::tx_cfg_overwrite[d], v.tx_cfg_overwrite);
     w(nug::mgig::tx_gbx_credit_threshold[d], v.tx_gbx_credit_threshold);
     w(nug::mgig::tx_fifo_credit_en[d], v.tx_fifo_credit_en);

@@ -64,9 +64,7 @@ tev_status tev_slg_mac_ctrl_rxen(u32 asic, u32, u32 inst, u32 data_lane, u32 fla
 tev_status tev_slg_receive_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 prem_sel, u32 crc_sel, u32 mode) {
   if (prem_sel > kMaxReceivePremSel || crc_sel > kMaxReceiveCrcSel) return ERR_ASIC_SW_INVALID_PARAM;
   return each_data_lane(mode, lane, false, [&](u16 d) {
-    const tev::field_value rx[] = {
-        {slg::macrx::crc_sel[d], crc_sel}, {slg::macrx::prem_sel[d], prem_sel}, {slg::macrx::low_power_idle[d], 1}};
-    return tev::field_writes(asic, slg::in(inst), rx, on_fail::or_all);
+    return tev::lanes::receive_mac_lane(slg::kBlock, asic, inst, d, crc_sel, prem_sel);
   });
 }
 
@@ -74,11 +72,7 @@ tev_status tev_slg_transmit_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 pr
                                        u32 crc_check, u32 mode) {
   if (prem_sel > kMaxTransmitPremSel) return ERR_ASIC_SW_INVALID_PARAM;
   return each_data_lane(mode, lane, false, [&](u16 d) {
-    const tev::field_value tx[] = {{slg::mactx::crc_overwrite[d], u32{crc_overwrite != 0}},
-                                   {slg::mactx::crc_check[d], u32{crc_check != 0}},
-                                   {slg::mactx::prem_sel[d], prem_sel},
-                                   {slg::mactx::term_on_link_fault[d], 0}};
-    return tev::field_writes(asic, slg::in(inst), tx, on_fail::or_all);
+    return tev::lanes::transmit_mac_lane(slg::kBlock, asic, inst, d, prem_sel, crc_overwrite, crc_check);
   });
 }
 

@@ -171,18 +171,17 @@ tev_status tev_slg_config_for_port_modes(u32 asic, u32, u32 inst, u32 lane, u32 
   w(slg::top::half_width_serdes, v.half_width_serdes);
   w(slg::mactx::ignore_low_fill_on_idle, kIgnoreLowFillOnIdle);
   w(slg::mactx::mii_bw_denominator, kMiiBwDenominator);
-  for (u32 p = lane; p < lane + port.pma_count; ++p) {
-    w(slg::top::am_freq[p], v.am_freq);
-    w(slg::top::am_en[p], v.am_en);
-  }
-  for (u32 d = port.first_data; d < port.first_data + port.data_count; ++d) {
-    w(slg::mactx::marker_enable[d], v.marker_enable);
-    w(slg::mactx::marker_max_idle[d], v.marker_max_idle);
-    w(slg::mactx::marker_min_ipg[d], kMarkerMinIpg);
-    w(slg::mactx::marker_ins_size[d], v.marker_ins_size);
-    w(slg::pcs::ber_timer[d], v.ber_timer);
-    w(slg::mactx::gbx_low_fill[d], kGbxLowFill);
-  }
+  for (u32 p = lane; p < lane + port.pma_count; ++p) tev::lanes::alignment_markers(slg::kBlock, w, p, v.am_freq, v.am_en);
+  const tev::lanes::lane_markers markers{
+      .marker_enable = v.marker_enable,
+      .marker_max_idle = v.marker_max_idle,
+      .marker_min_ipg = kMarkerMinIpg,
+      .marker_ins_size = v.marker_ins_size,
+      .ber_timer = v.ber_timer,
+      .gbx_low_fill = kGbxLowFill,
+  };
+  for (u32 d = port.first_data; d < port.first_data + port.data_count; ++d)
+    tev::lanes::data_lane_markers(slg::kBlock, w, d, markers);
   return w.st;
 }
 
@@ -201,8 +200,8 @@ tev_status tev_slg_config_rate_mode_map(u32 asic, u32, u32 inst, u32 lane, u32 m
 tev_status tev_slg_receive_pcs_config(u32 asic, u32, u32 inst, u32 lane, u32 mode) {
   slg::port_lanes p;
   if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  writer w{asic, slg::in(inst)};
   if (mode == 2) {
+    writer w{asic, slg::in(inst)};
     w(slg::pcs::hi_ber_max_10ge, kHiBerMax10ge);
     return w.st;
   }
@@ -210,13 +209,7 @@ tev_status tev_slg_receive_pcs_config(u32 asic, u32, u32 inst, u32 lane, u32 mod
   for (const ber_row& r : kReceiveBerTimers)
     if (r.mode == mode) ber = &r;
   if (!ber) return ERR_ASIC_SW_INVALID_PARAM;  // modes 1 and 3
-  for (u16 i = 0; i < p.count; ++i) {
-    const u16 d = p.lane[i];
-    if (!data_ok(d)) return w.st | ERR_ASIC_SW_INVALID_PARAM;
-    w(slg::pcs::ber_timer[d], ber->timer);
-    w(slg::pcs::lpi_en[d], 1);
-  }
-  return w.st;
+  return tev::lanes::receive_pcs_lanes(slg::kBlock, asic, inst, p, ber->timer, tev::lanes::outcome::or_all);
 }
 
 }  // extern "C"
