@@ -73,7 +73,9 @@ inline tev_status lanes_of(const lane_block& b, u32 mode, u32 lane, port_lanes* 
 // ---------------------------------------------------------------------------
 // Lane vectors
 
-inline u64 lane_bit(const lane_block& b, u64 n) { return b.vector_width ? bit_within(n, b.vector_width) : bit(n); }
+inline u64 lane_bit(const lane_block& b, u64 n) {
+  return b.vector_width ? bit_within(n, b.vector_width) : bit(n);
+}
 // Lanes first to first + n - 1.
 inline u64 span_mask(const lane_block& b, u64 first, u32 n) {
   u64 mask = 0;
@@ -156,15 +158,16 @@ tev_status lane_read(const lane_block& b, u32 asic, u32 inst, const kel_field_re
 }
 
 // The MAC settings of one data lane: every write is made, the result is their OR.
-inline tev_status receive_mac_lane(const lane_block& b, u32 asic, u32 inst, u32 d, u32 crc_sel, u32 prem_sel) {
+inline tev_status receive_mac_lane(const lane_block& b, u32 asic, u32 inst, u32 d, u32 crc_sel,
+                                   u32 prem_sel) {
   or_writer w{asic, in(inst)};
   w(b.rx_crc_sel[d], crc_sel);
   w(b.rx_prem_sel[d], prem_sel);
   w(b.rx_low_power_idle[d], 1);
   return w.st;
 }
-inline tev_status transmit_mac_lane(const lane_block& b, u32 asic, u32 inst, u32 d, u32 prem_sel, u32 crc_overwrite,
-                                    u32 crc_check) {
+inline tev_status transmit_mac_lane(const lane_block& b, u32 asic, u32 inst, u32 d, u32 prem_sel,
+                                    u32 crc_overwrite, u32 crc_check) {
   or_writer w{asic, in(inst)};
   w(b.tx_crc_overwrite[d], u32{crc_overwrite != 0});
   w(b.tx_crc_check[d], u32{crc_check != 0});
@@ -175,8 +178,8 @@ inline tev_status transmit_mac_lane(const lane_block& b, u32 asic, u32 inst, u32
 
 // The receive PCS of a port's data lanes: BER timer set, low-power idle on.
 // A data lane past the instance ends the walk.
-inline tev_status receive_pcs_lanes(const lane_block& b, u32 asic, u32 inst, const port_lanes& p, u32 ber_timer,
-                                    outcome r) {
+inline tev_status receive_pcs_lanes(const lane_block& b, u32 asic, u32 inst, const port_lanes& p,
+                                    u32 ber_timer, outcome r) {
   return each_data_lane(b, p, past_lane::stop, r, [&](u16 d) {
     or_writer w{asic, in(inst)};
     w(b.ber_timer[d], ber_timer);
@@ -191,8 +194,8 @@ inline tev_status receive_pcs_lanes(const lane_block& b, u32 asic, u32 inst, con
 // Whether a lane's mode is written before its FEC enable or after it.
 enum class order : u8 { fec_first, mode_first };
 
-inline void map_pma_lane(const lane_block& b, or_writer& w, u32 p, u32 mode, u32 fec, const u32* dst, u32 n_dst,
-                         order o = order::fec_first) {
+inline void map_pma_lane(const lane_block& b, or_writer& w, u32 p, u32 mode, u32 fec, const u32* dst,
+                         u32 n_dst, order o = order::fec_first) {
   if (o == order::mode_first) w(b.pma_mode[p], mode);
   w(b.pma_fec_en[p], fec);
   if (o == order::fec_first) w(b.pma_mode[p], mode);

@@ -138,7 +138,9 @@ inline constexpr tev::lanes::lane_block kBlock{
     .report_refused_read = false,
 };
 
-inline tev_status lanes_of(u32 mode, u32 serdes, port_lanes* p) { return tev::lanes::lanes_of(kBlock, mode, serdes, p); }
+inline tev_status lanes_of(u32 mode, u32 serdes, port_lanes* p) {
+  return tev::lanes::lanes_of(kBlock, mode, serdes, p);
+}
 inline bool data_ok(u64 d) { return tev::lanes::data_ok(kBlock, d); }
 inline bool pma_ok(u64 p) { return tev::lanes::pma_ok(kBlock, p); }
 

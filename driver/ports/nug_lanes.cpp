@@ -77,7 +77,8 @@ tev_status data_lane_reset(u32 asic, u32 inst, u32 serdes, u32 mode, u32 assert_
 
 tev_status pma_lane_reset(u32 asic, u32 inst, u32 serdes, u32 mode, u32 assert_reset,
                           const kel_field_ref& f) {
-  return set_lanes(asic, inst, f, tev::lanes::span_mask(nug::kBlock, serdes, pma_lanes_of(mode)), assert_reset);
+  return set_lanes(asic, inst, f, tev::lanes::span_mask(nug::kBlock, serdes, pma_lanes_of(mode)),
+                   assert_reset);
 }
 
 // A refused FC-FEC release reads the field and writes nothing.
@@ -150,7 +151,8 @@ tev_status tev_nug_fc_fec_rx_lane_reset(u32 asic, u32, u32 inst, u32 serdes, u32
 }
 
 tev_status tev_nug_mac_rx_single_lane_reset(u32 asic, u32, u32 inst, u32 data_lane, u32 assert_reset) {
-  return set_lanes(asic, inst, nug::top::mac_rx_rst, tev::lanes::lane_bit(nug::kBlock, data_lane), assert_reset);
+  return set_lanes(asic, inst, nug::top::mac_rx_rst, tev::lanes::lane_bit(nug::kBlock, data_lane),
+                   assert_reset);
 }
 
 // ---------------------------------------------------------------------------
@@ -225,7 +227,8 @@ tev_status tev_nug_set_kvrn_sig_detect(u32 asic, u32, u32 inst, u32 serdes, u32 
 }
 
 tev_status tev_nug_serdes_select(u32 asic, u32, u32 inst, u32 serdes, u32 select) {
-  return set_lanes(asic, inst, fld::NugSerdesSel_serdesSel, tev::lanes::lane_bit(nug::kBlock, serdes), select);
+  return set_lanes(asic, inst, fld::NugSerdesSel_serdesSel, tev::lanes::lane_bit(nug::kBlock, serdes),
+                   select);
 }
 
 }  // extern "C"

@@ -171,7 +171,8 @@ tev_status tev_slg_config_for_port_modes(u32 asic, u32, u32 inst, u32 lane, u32 
   w(slg::top::half_width_serdes, v.half_width_serdes);
   w(slg::mactx::ignore_low_fill_on_idle, kIgnoreLowFillOnIdle);
   w(slg::mactx::mii_bw_denominator, kMiiBwDenominator);
-  for (u32 p = lane; p < lane + port.pma_count; ++p) tev::lanes::alignment_markers(slg::kBlock, w, p, v.am_freq, v.am_en);
+  for (u32 p = lane; p < lane + port.pma_count; ++p)
+    tev::lanes::alignment_markers(slg::kBlock, w, p, v.am_freq, v.am_en);
   const tev::lanes::lane_markers markers{
       .marker_enable = v.marker_enable,
       .marker_max_idle = v.marker_max_idle,
@@ -189,8 +190,8 @@ tev_status tev_slg_config_for_port_modes(u32 asic, u32, u32 inst, u32 lane, u32 
 tev_status tev_slg_stop(u32 asic, u32 core, u32 inst, u32 lane, u32 mode) {
   port_walk port{};
   if (tev_status st = walk_of(mode, lane, &port)) return st;
-  return tev::lanes::stop(slg::kBlock, asic, core, inst, lane, mode, port.first_data, stop_shape_of(port, mode),
-                          tev_slg_lane_assert_reset);
+  return tev::lanes::stop(slg::kBlock, asic, core, inst, lane, mode, port.first_data,
+                          stop_shape_of(port, mode), tev_slg_lane_assert_reset);
 }
 
 tev_status tev_slg_config_rate_mode_map(u32 asic, u32, u32 inst, u32 lane, u32 mode) {
