@@ -67,20 +67,20 @@ constexpr u16 kTwoLanePma[nug::kDataLanes] = {0, 0, 1, 1, 0, 0, 0, 0, 2, 2, 3, 3
 // How the stop walks a port: data lanes turned off and cleared from the first
 // one, PMA lanes cleared from the SerDes index and their destinations.
 using tev::lanes::stop_shape;
-stop_shape stop_shape_of(u32 mode) {
-  switch (mode) {
-    case 0:
-    case 3:
-      return {1, 1, 1};
-    case 7:
-      return {4, 2, 2};
-    case 6:
-    case 10:
-      return {4, 4, 4};
-    default:
-      return {4, 0, 0};
-  }
-}
+// Per port mode; the stop reaches it only for a mode the lane map knows.
+constexpr stop_shape kStopShapes[kPortModes] = {
+    {1, 1, 1},  // 0: 10G
+    {4, 0, 0},  // 1: SXI2
+    {4, 0, 0},  // 2: SXI4
+    {1, 1, 1},  // 3: 25G
+    {4, 0, 0},  // 4: DXI2
+    {4, 0, 0},  // 5: DXI4
+    {4, 4, 4},  // 6: 40G over four lanes
+    {4, 2, 2},  // 7: 40G over two lanes
+    {4, 0, 0},  // 8
+    {4, 0, 0},  // 9
+    {4, 4, 4},  // 10: 100G
+};
 
 }  // namespace
 
@@ -176,19 +176,15 @@ tev_status tev_nug_40g_2_fec_mode(u32 asic, u32, u32 inst, u32 serdes, u32 fec) 
     if (i && _tev_nug_get_data_lane(k40gTwoLaneMode, static_cast<u32>(pma), &next) == ERR_ASIC_SW_OK)
       d = next;
     if (!nug::pma_ok(pma)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-    w(nug::top::pma_fec_en[pma], fec);
-    w(nug::top::pma_mode[pma], static_cast<u16>(k40gTwoLaneMode));
-    w(nug::top::dst_data_lane[0][pma], d);
-    w(nug::top::dst_data_lane[1][pma], static_cast<u16>(d + 1));
+    const u32 dst[] = {d, static_cast<u16>(d + 1)};
+    tev::lanes::map_pma_lane(nug::kBlock, w, static_cast<u32>(pma), k40gTwoLaneMode, fec, dst, 2);
   }
   tev_status last = ERR_ASIC_SW_OK;
   for (u16 i = 0; i < p.count; ++i) {
     const u16 lane_no = p.lane[i];
     if (!nug::data_ok(lane_no)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
     writer lane{asic, nug::in(inst)};
-    lane(nug::top::data_fec_en[lane_no], fec);
-    lane(nug::top::port_mode[lane_no], static_cast<u16>(k40gTwoLaneMode));
-    lane(nug::top::dst_pma_lane[lane_no], kTwoLanePma[lane_no]);
+    tev::lanes::map_data_lane(nug::kBlock, lane, lane_no, k40gTwoLaneMode, fec, kTwoLanePma[lane_no]);
     last = lane.st;
   }
   return last;
@@ -233,7 +229,7 @@ tev_status tev_nug_40g_100g_4_fec_mode(u32 asic, u32, u32 inst, u32 serdes, u32 
 tev_status tev_nug_stop(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode) {
   u16 first = 0;
   if (tev_status st = _tev_nug_get_data_lane(mode, serdes, &first)) return st;
-  return tev::lanes::stop(nug::kBlock, asic, core, inst, serdes, mode, first, stop_shape_of(mode),
+  return tev::lanes::stop(nug::kBlock, asic, core, inst, serdes, mode, first, kStopShapes[mode],
                           tev_nug_lane_assert_reset);
 }
 
