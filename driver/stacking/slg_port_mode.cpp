@@ -115,18 +115,21 @@ tev_status map_port(writer& w, const port_walk& port, u32 mode, u32 fec) {
   }
 }
 
-// How the stop walks a port: its data lanes off, then the lane map cleared;
-// mode 10 clears each PMA lane with its data lane.
-tev::lanes::stop_shape stop_shape_of(const port_walk& port, u32 mode) {
-  switch (mode) {
-    case 7:
-      return {port.data_count, 2, 2};
-    case 10:
-      return {port.data_count, 4, 4, true};
-    default:
-      return {port.data_count, 1, 1};
-  }
-}
+// How the stop walks a port, per port mode the lane maps take: its data lanes
+// off, then the lane map cleared; mode 10 clears each PMA lane with its data lane.
+constexpr tev::lanes::stop_shape kStopShapes[] = {
+    {1, 1, 1},        // 0
+    {1, 1, 1},        // 1
+    {1, 1, 1},        // 2
+    {1, 1, 1},        // 3
+    {},               // 4: refused
+    {},               // 5: refused
+    {},               // 6: refused
+    {4, 2, 2},        // 7
+    {},               // 8: refused
+    {},               // 9: refused
+    {4, 4, 4, true},  // 10
+};
 
 constexpr u32 kStackModes[] = {0, 2, 7, 10};
 bool stack_mode(u32 mode) {
@@ -191,7 +194,7 @@ tev_status tev_slg_stop(u32 asic, u32 core, u32 inst, u32 lane, u32 mode) {
   port_walk port{};
   if (tev_status st = walk_of(mode, lane, &port)) return st;
   return tev::lanes::stop(slg::kBlock, asic, core, inst, lane, mode, port.first_data,
-                          stop_shape_of(port, mode), tev_slg_lane_assert_reset);
+                          kStopShapes[mode], tev_slg_lane_assert_reset);
 }
 
 tev_status tev_slg_config_rate_mode_map(u32 asic, u32, u32 inst, u32 lane, u32 mode) {
