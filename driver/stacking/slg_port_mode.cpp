@@ -193,8 +193,8 @@ tev_status tev_slg_config_for_port_modes(u32 asic, u32, u32 inst, u32 lane, u32 
 tev_status tev_slg_stop(u32 asic, u32 core, u32 inst, u32 lane, u32 mode) {
   port_walk port{};
   if (tev_status st = walk_of(mode, lane, &port)) return st;
-  return tev::lanes::stop(slg::kBlock, asic, core, inst, lane, mode, port.first_data,
-                          kStopShapes[mode], tev_slg_lane_assert_reset);
+  return tev::lanes::stop(slg::kBlock, asic, core, inst, lane, mode, port.first_data, kStopShapes[mode],
+                          tev_slg_lane_assert_reset);
 }
 
 tev_status tev_slg_config_rate_mode_map(u32 asic, u32, u32 inst, u32 lane, u32 mode) {
