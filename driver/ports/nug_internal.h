@@ -4,25 +4,15 @@
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_lane_engine.h"
 
 namespace nug {
 
 constexpr u32 kPmaLanes = 8;    // PMA lanes (SerDes) 0 to 7 of an instance
 constexpr u32 kDataLanes = 32;  // data lanes (MAC and PCS channels) 0 to 31
 
-// Every NUG register is entry 0 of the instance's TLA.
-inline tev::at in(u32 inst) { return {.tla = tev::tla_of(inst)}; }
-
-// The data lanes of a port, consecutive from its first one.
-struct port_lanes {
-  u16 count = 0;
-  const u16* lane = nullptr;
-};
-inline tev_status lanes_of(u32 mode, u32 serdes, port_lanes* p) {
-  return _tev_nug_get_data_lanes(mode, serdes, &p->count, &p->lane);
-}
-inline bool data_ok(u64 d) { return d < kDataLanes; }
-inline bool pma_ok(u64 p) { return p < kPmaLanes; }
+using tev::lanes::in;
+using tev::lanes::port_lanes;
 
 #define NUG_F(reg, name) fld::Nug_kvrn3_##reg##_##name
 
@@ -112,6 +102,47 @@ inline constexpr const auto& prem_sel = NUG_RX(ctrl_prem_sel);
 inline constexpr const auto& low_power_idle = NUG_RX(ctrl_lw_pwr_idle);
 #undef NUG_RX
 }  // namespace macrx
+
+// The instance as the shared lane engine sees it: lane vectors 32 bits wide
+// (a lane past them is skipped), the FC-FEC serving the 25G mode.
+inline constexpr tev::lanes::lane_block kBlock{
+    .pma_lanes = kPmaLanes,
+    .data_lanes = kDataLanes,
+    .vector_width = kDataLanes,
+    .data_lanes_of = _tev_nug_get_data_lanes,
+    .pma_fec_en = top::pma_fec_en,
+    .pma_mode = top::pma_mode,
+    .dst_data_lane = top::dst_data_lane,
+    .data_fec_en = top::data_fec_en,
+    .port_mode = top::port_mode,
+    .dst_pma_lane = top::dst_pma_lane,
+    .mac_txen = mactx::txen,
+    .mac_rxen = macrx::en,
+    .rx_crc_sel = macrx::crc_sel,
+    .rx_prem_sel = macrx::prem_sel,
+    .rx_low_power_idle = macrx::low_power_idle,
+    .tx_crc_overwrite = mactx::crc_overwrite,
+    .tx_crc_check = mactx::crc_check,
+    .tx_prem_sel = mactx::prem_sel,
+    .tx_term_on_link_fault = mactx::term_on_link_fault,
+    .am_freq = top::am_freq,
+    .am_en = top::am_en,
+    .marker_enable = mactx::marker_enable,
+    .marker_max_idle = mactx::marker_max_idle,
+    .marker_min_ipg = mactx::marker_min_ipg,
+    .marker_ins_size = mactx::marker_ins_size,
+    .ber_timer = pcs::ber_timer,
+    .gbx_low_fill = mactx::gbx_low_fill,
+    .lpi_en = pcs::lpi_en,
+    .fc_fec_mode = 3,
+    .report_refused_read = false,
+};
+
+inline tev_status lanes_of(u32 mode, u32 serdes, port_lanes* p) {
+  return tev::lanes::lanes_of(kBlock, mode, serdes, p);
+}
+inline bool data_ok(u64 d) { return tev::lanes::data_ok(kBlock, d); }
+inline bool pma_ok(u64 p) { return tev::lanes::pma_ok(kBlock, p); }
 
 #undef NUG_F
 

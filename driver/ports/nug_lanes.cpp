@@ -62,43 +62,28 @@ bool first_lane(u32 mode, u32 serdes, u16* index) {
 }
 
 // ---------------------------------------------------------------------------
-// Lane masks
+// Lane resets
 
 // PMA lanes of a port: four from the SerDes index in modes 6 and 10, two in
 // mode 7, one otherwise; no lookup, every mode taken.
 u32 pma_lanes_of(u32 mode) { return mode == 6 || mode == 10 ? 4 : mode == 7 ? 2 : 1; }
-u64 pma_mask(u32 mode, u32 serdes) {
-  u64 mask = 0;
-  for (u32 i = 0; i < pma_lanes_of(mode); ++i) mask |= tev::bit_within(u64{serdes} + i, nug::kDataLanes);
-  return mask;
-}
 
-tev_status set_lanes(u32 asic, u32 inst, const kel_field_ref& f, u64 mask, u32 assert_reset) {
-  return tev::switch_bits(asic, f, nug::in(inst), mask, assert_reset != 0);
-}
+using tev::lanes::set_lanes;
 
 tev_status data_lane_reset(u32 asic, u32 inst, u32 serdes, u32 mode, u32 assert_reset,
                            const kel_field_ref& f) {
-  nug::port_lanes p;
-  if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
-  return set_lanes(asic, inst, f, tev::lanes_mask(p.lane, p.count, nug::kDataLanes), assert_reset);
+  return tev::lanes::data_lanes_reset(nug::kBlock, asic, inst, serdes, mode, assert_reset, f);
 }
 
 tev_status pma_lane_reset(u32 asic, u32 inst, u32 serdes, u32 mode, u32 assert_reset,
                           const kel_field_ref& f) {
-  return set_lanes(asic, inst, f, pma_mask(mode, serdes), assert_reset);
+  return set_lanes(asic, inst, f, tev::lanes::span_mask(nug::kBlock, serdes, pma_lanes_of(mode)),
+                   assert_reset);
 }
 
-// The FC-FEC serves the 25G mode alone: its reset may be set in every mode and
-// released only there; a refused release reads the field and writes nothing.
-constexpr u32 kFcFecMode = 3;
+// A refused FC-FEC release reads the field and writes nothing.
 tev_status fc_fec_reset(u32 asic, u32 inst, u32 serdes, u32 mode, u32 assert_reset, const kel_field_ref& f) {
-  if (!assert_reset && mode != kFcFecMode) {
-    u32 v = 0;
-    (void)tev::field_read(asic, f, nug::in(inst), &v);
-    return ERR_ASIC_SW_INVALID_PARAM;
-  }
-  return set_lanes(asic, inst, f, tev::bit_within(serdes, nug::kDataLanes), assert_reset);
+  return tev::lanes::fc_fec_reset(nug::kBlock, asic, inst, serdes, mode, assert_reset, f);
 }
 
 using tev::level;
@@ -166,7 +151,7 @@ tev_status tev_nug_fc_fec_rx_lane_reset(u32 asic, u32, u32 inst, u32 serdes, u32
 }
 
 tev_status tev_nug_mac_rx_single_lane_reset(u32 asic, u32, u32 inst, u32 data_lane, u32 assert_reset) {
-  return set_lanes(asic, inst, nug::top::mac_rx_rst, tev::bit_within(data_lane, nug::kDataLanes),
+  return set_lanes(asic, inst, nug::top::mac_rx_rst, tev::lanes::lane_bit(nug::kBlock, data_lane),
                    assert_reset);
 }
 
@@ -242,7 +227,8 @@ tev_status tev_nug_set_kvrn_sig_detect(u32 asic, u32, u32 inst, u32 serdes, u32 
 }
 
 tev_status tev_nug_serdes_select(u32 asic, u32, u32 inst, u32 serdes, u32 select) {
-  return set_lanes(asic, inst, fld::NugSerdesSel_serdesSel, tev::bit_within(serdes, nug::kDataLanes), select);
+  return set_lanes(asic, inst, fld::NugSerdesSel_serdesSel, tev::lanes::lane_bit(nug::kBlock, serdes),
+                   select);
 }
 
 }  // extern "C"

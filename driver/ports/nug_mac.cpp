@@ -6,6 +6,9 @@
 
 namespace {
 
+using tev::lanes::outcome;
+using tev::lanes::past_lane;
+
 // Runs lane_op(d) on every data lane of the port in order. A port the lane map
 // does not know gives `refused` before any access; a data lane past the
 // instance ends the walk with ERR_ASIC_SW_INVALID_PARAM (the lanes before it
@@ -15,24 +18,17 @@ template <typename LaneOp>
 tev_status each_lane(u32 mode, u32 serdes, tev_status refused, LaneOp&& lane_op) {
   nug::port_lanes p;
   if (nug::lanes_of(mode, serdes, &p)) return refused;
-  tev_status last = ERR_ASIC_SW_OK;
-  for (u16 i = 0; i < p.count; ++i) {
-    const u16 d = p.lane[i];
-    if (!nug::data_ok(d)) return ERR_ASIC_SW_INVALID_PARAM;
-    last = lane_op(d);
-  }
-  return last;
+  return tev::lanes::each_data_lane(nug::kBlock, p, past_lane::stop, outcome::last, lane_op);
 }
 
 // One field of one data lane given directly; a lane past the instance is refused.
 template <typename T>
 tev_status lane_write(u32 asic, u32 inst, const kel_field_ref* family, u32 lane, T value) {
-  if (!nug::data_ok(lane)) return ERR_ASIC_SW_INVALID_PARAM;
-  return tev::field_write(asic, family[lane], nug::in(inst), value);
+  return tev::lanes::lane_write(nug::kBlock, asic, inst, family, lane, value);
 }
 tev_status lane_read(u32 asic, u32 inst, const kel_field_ref* family, u32 lane, u32* out) {
-  if (!out || !nug::data_ok(lane)) return ERR_ASIC_SW_INVALID_PARAM;
-  return tev::read_or_zero(asic, family[lane], nug::in(inst), out);
+  if (!out) return ERR_ASIC_SW_INVALID_PARAM;
+  return tev::lanes::lane_read(nug::kBlock, asic, inst, family, lane, out, ERR_ASIC_SW_INVALID_PARAM);
 }
 
 // Receive PCS bit-error-rate timer per port mode (modes the lane map knows);
@@ -77,12 +73,7 @@ tev_status tev_nug_receive_pcs_config(u32 asic, u32, u32 inst, u32 serdes, u32 m
   if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
   if (mode == k25gMode)
     return tev::field_write(asic, nug::pcs::hi_ber_max_10ge, nug::in(inst), kHiBerMax10ge);
-  return each_lane(mode, serdes, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, [&](u16 d) {
-    tev::or_writer w{asic, nug::in(inst)};
-    w(nug::pcs::ber_timer[d], kBerTimer[mode]);
-    w(nug::pcs::lpi_en[d], 1);
-    return w.st;
-  });
+  return tev::lanes::receive_pcs_lanes(nug::kBlock, asic, inst, p, kBerTimer[mode], outcome::last);
 }
 
 // crc_sel 0 or 1, prem_sel 0 to 2 (the one-bit preamble field refuses 2 itself).
@@ -90,11 +81,7 @@ tev_status tev_nug_receive_mac_config(u32 asic, u32, u32 inst, u32 serdes, u32 c
                                       u32 mode) {
   if (crc_sel > 1 || prem_sel > 2) return ERR_ASIC_SW_INVALID_PARAM;
   return each_lane(mode, serdes, ERR_ASIC_SW_INVALID_PARAM, [&](u16 d) {
-    tev::or_writer w{asic, nug::in(inst)};
-    w(nug::macrx::crc_sel[d], crc_sel);
-    w(nug::macrx::prem_sel[d], prem_sel);
-    w(nug::macrx::low_power_idle[d], 1);
-    return w.st;
+    return tev::lanes::receive_mac_lane(nug::kBlock, asic, inst, d, crc_sel, prem_sel);
   });
 }
 
@@ -102,12 +89,7 @@ tev_status tev_nug_transmit_mac_config(u32 asic, u32, u32 inst, u32 serdes, u32 
                                        u32 crc_check, u32 mode) {
   if (prem_sel > 2) return ERR_ASIC_SW_INVALID_PARAM;
   return each_lane(mode, serdes, ERR_ASIC_SW_INVALID_PARAM, [&](u16 d) {
-    tev::or_writer w{asic, nug::in(inst)};
-    w(nug::mactx::crc_overwrite[d], u32{crc_override != 0});
-    w(nug::mactx::crc_check[d], u32{crc_check != 0});
-    w(nug::mactx::prem_sel[d], prem_sel);
-    w(nug::mactx::term_on_link_fault[d], 0);
-    return w.st;
+    return tev::lanes::transmit_mac_lane(nug::kBlock, asic, inst, d, prem_sel, crc_override, crc_check);
   });
 }
 
@@ -182,13 +164,9 @@ tev_status tev_nug_get_kvrn_pcs_status(u32 asic, u32, u32 inst, u32 entry, u8* o
 tev_status tev_nug_mac_set_hw_autoneg(u32 asic, u32, u32 inst, u32 serdes, u8 value, u32 mode) {
   nug::port_lanes p;
   if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
-  tev_status last = ERR_ASIC_SW_OK;
-  for (u16 i = 0; i < p.count; ++i) {
-    const u16 d = p.lane[i];
-    last = nug::data_ok(d) ? tev::field_write(asic, nug::mgig::an_ctl[d], nug::in(inst), value)
-                           : ERR_ASIC_SW_INVALID_PARAM;
-  }
-  return last;
+  return tev::lanes::each_data_lane(nug::kBlock, p, past_lane::skip, outcome::last, [&](u16 d) {
+    return tev::field_write(asic, nug::mgig::an_ctl[d], nug::in(inst), value);
+  });
 }
 
 // A lane past the instance reads as off.
@@ -215,11 +193,9 @@ tev_status tev_nug_mac_set_sw_link_speed(u32 asic, u32, u32 inst, u32 lane, u8 s
 tev_status tev_nug_mac_set_mgig_sw_link_speed(u32 asic, u32, u32 inst, u32 serdes, u8 speed, u32 mode) {
   nug::port_lanes p;
   if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u16 i = 0; i < p.count; ++i)
-    if (nug::data_ok(p.lane[i]))
-      st |= tev::field_write(asic, nug::mgig::sw_link_speed[p.lane[i]], nug::in(inst), speed);
-  return st;
+  return tev::lanes::each_data_lane(nug::kBlock, p, past_lane::ignore, outcome::or_all, [&](u16 d) {
+    return tev::field_write(asic, nug::mgig::sw_link_speed[d], nug::in(inst), speed);
+  });
 }
 
 }  // extern "C"

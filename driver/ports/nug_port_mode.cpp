@@ -55,8 +55,7 @@ constexpr u32 k40gTwoLaneMode = 7;
 
 // The alignment-marker and codeword-marker periods of one PMA lane.
 void fec_markers(writer& w, u32 p, u32 am_period) {
-  w(nug::top::am_freq[p], am_period);
-  w(nug::top::am_en[p], 1);
+  tev::lanes::alignment_markers(nug::kBlock, w, p, am_period, 1);
   w(nug::pcs::cwm_freq[p], kCwmPeriod);
 }
 
@@ -65,41 +64,23 @@ void fec_markers(writer& w, u32 p, u32 am_period) {
 constexpr u16 kTwoLanePma[nug::kDataLanes] = {0, 0, 1, 1, 0, 0, 0, 0, 2, 2, 3, 3, 0, 0, 0, 0,
                                               4, 4, 5, 5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 
-// Routing fields of a lane set back to 0 (all but the FC-FEC enables).
-void clear_pma_routing(writer& w, u64 p, u32 destinations) {
-  if (!nug::pma_ok(p)) return;
-  w(nug::top::pma_fec_en[p], 0);
-  w(nug::top::pma_mode[p], 0);
-  for (u32 k = 0; k < destinations; ++k) w(nug::top::dst_data_lane[k][p], 0);
-}
-void clear_data_routing(writer& w, u64 d) {
-  if (!nug::data_ok(d)) return;
-  w(nug::top::data_fec_en[d], 0);
-  w(nug::top::port_mode[d], 0);
-  w(nug::top::dst_pma_lane[d], 0);
-}
-
 // How the stop walks a port: data lanes turned off and cleared from the first
 // one, PMA lanes cleared from the SerDes index and their destinations.
-struct stop_shape {
-  u32 data_lanes;
-  u32 pma_lanes;     // 0: no routing cleared
-  u32 destinations;  // per PMA lane
+using tev::lanes::stop_shape;
+// Per port mode; the stop reaches it only for a mode the lane map knows.
+constexpr stop_shape kStopShapes[kPortModes] = {
+    {1, 1, 1},  // 0: 10G
+    {4, 0, 0},  // 1: SXI2
+    {4, 0, 0},  // 2: SXI4
+    {1, 1, 1},  // 3: 25G
+    {4, 0, 0},  // 4: DXI2
+    {4, 0, 0},  // 5: DXI4
+    {4, 4, 4},  // 6: 40G over four lanes
+    {4, 2, 2},  // 7: 40G over two lanes
+    {4, 0, 0},  // 8
+    {4, 0, 0},  // 9
+    {4, 4, 4},  // 10: 100G
 };
-stop_shape stop_shape_of(u32 mode) {
-  switch (mode) {
-    case 0:
-    case 3:
-      return {1, 1, 1};
-    case 7:
-      return {4, 2, 2};
-    case 6:
-    case 10:
-      return {4, 4, 4};
-    default:
-      return {4, 0, 0};
-  }
-}
 
 }  // namespace
 
@@ -123,18 +104,20 @@ tev_status tev_nug_config_for_port_modes(u32 asic, u32 core, u32 inst, u32 serde
   for (u32 i = 0; i < marker_lanes; ++i) {
     const u64 pma = u64{serdes} + i;
     if (!nug::pma_ok(pma)) return ERR_ASIC_SW_INVALID_PARAM;
-    w(nug::top::am_freq[pma], am_period);
-    w(nug::top::am_en[pma], or_fec(v.am_en, fec_on));
+    tev::lanes::alignment_markers(nug::kBlock, w, pma, am_period, or_fec(v.am_en, fec_on));
   }
+  const tev::lanes::lane_markers markers{
+      .marker_enable = or_fec(v.marker_enable, fec_on),
+      .marker_max_idle = fec_on ? v.marker_max_idle_fec : v.marker_max_idle,
+      .marker_min_ipg = v.marker_min_ipg,
+      .marker_ins_size = v.marker_ins_size,
+      .ber_timer = v.ber_timer,
+      .gbx_low_fill = v.gbx_low_fill,
+  };
   for (u16 i = 0; i < p.count; ++i) {
     const u16 d = p.lane[i];
     if (!nug::data_ok(d)) return ERR_ASIC_SW_INVALID_PARAM;
-    w(nug::mactx::marker_enable[d], or_fec(v.marker_enable, fec_on));
-    w(nug::mactx::marker_max_idle[d], fec_on ? v.marker_max_idle_fec : v.marker_max_idle);
-    w(nug::mactx::marker_min_ipg[d], v.marker_min_ipg);
-    w(nug::mactx::marker_ins_size[d], v.marker_ins_size);
-    w(nug::pcs::ber_timer[d], v.ber_timer);
-    w(nug::mactx::gbx_low_fill[d], v.gbx_low_fill);
+    tev::lanes::data_lane_markers(nug::kBlock, w, d, markers);
     w(nug::mgig::tx_cfg_overwrite[d], v.tx_cfg_overwrite);
     w(nug::mgig::tx_gbx_credit_threshold[d], v.tx_gbx_credit_threshold);
     w(nug::mgig::tx_fifo_credit_en[d], v.tx_fifo_credit_en);
@@ -145,18 +128,7 @@ tev_status tev_nug_config_for_port_modes(u32 asic, u32 core, u32 inst, u32 serde
 }
 
 tev_status tev_nug_config_rate_mode_map(u32 asic, u32, u32 inst, u32 serdes, u32 mode) {
-  nug::port_lanes p;
-  if (tev_status st = nug::lanes_of(mode, serdes, &p)) return st;
-  writer w{asic, nug::in(inst)};
-  w(nug::top::pma_mode[serdes], static_cast<u16>(mode));
-  for (u32 k = 0; k < p.count && k < 4; ++k) w(nug::top::dst_data_lane[k][serdes], p.lane[k]);
-  for (u16 i = 0; i < p.count; ++i) {
-    const u16 d = p.lane[i];
-    if (!nug::data_ok(d)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-    w(nug::top::port_mode[d], static_cast<u16>(mode));
-    w(nug::top::dst_pma_lane[d], serdes);
-  }
-  return w.st;
+  return tev::lanes::rate_mode_map(nug::kBlock, asic, inst, serdes, mode);
 }
 
 // ---------------------------------------------------------------------------
@@ -204,19 +176,15 @@ tev_status tev_nug_40g_2_fec_mode(u32 asic, u32, u32 inst, u32 serdes, u32 fec) 
     if (i && _tev_nug_get_data_lane(k40gTwoLaneMode, static_cast<u32>(pma), &next) == ERR_ASIC_SW_OK)
       d = next;
     if (!nug::pma_ok(pma)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-    w(nug::top::pma_fec_en[pma], fec);
-    w(nug::top::pma_mode[pma], static_cast<u16>(k40gTwoLaneMode));
-    w(nug::top::dst_data_lane[0][pma], d);
-    w(nug::top::dst_data_lane[1][pma], static_cast<u16>(d + 1));
+    const u32 dst[] = {d, static_cast<u16>(d + 1)};
+    tev::lanes::map_pma_lane(nug::kBlock, w, static_cast<u32>(pma), k40gTwoLaneMode, fec, dst, 2);
   }
   tev_status last = ERR_ASIC_SW_OK;
   for (u16 i = 0; i < p.count; ++i) {
     const u16 lane_no = p.lane[i];
     if (!nug::data_ok(lane_no)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
     writer lane{asic, nug::in(inst)};
-    lane(nug::top::data_fec_en[lane_no], fec);
-    lane(nug::top::port_mode[lane_no], static_cast<u16>(k40gTwoLaneMode));
-    lane(nug::top::dst_pma_lane[lane_no], kTwoLanePma[lane_no]);
+    tev::lanes::map_data_lane(nug::kBlock, lane, lane_no, k40gTwoLaneMode, fec, kTwoLanePma[lane_no]);
     last = lane.st;
   }
   return last;
@@ -261,19 +229,8 @@ tev_status tev_nug_40g_100g_4_fec_mode(u32 asic, u32, u32 inst, u32 serdes, u32 
 tev_status tev_nug_stop(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode) {
   u16 first = 0;
   if (tev_status st = _tev_nug_get_data_lane(mode, serdes, &first)) return st;
-  const stop_shape shape = stop_shape_of(mode);
-  writer w{asic, nug::in(inst)};
-  for (u32 i = 0; i < shape.data_lanes; ++i) {
-    const u64 d = u64{first} + i;
-    if (!nug::data_ok(d)) continue;
-    w(nug::mactx::txen[d], 0);
-    w(nug::macrx::en[d], 0);
-  }
-  w.st |= tev_nug_lane_assert_reset(asic, core, inst, serdes, mode);
-  if (!shape.pma_lanes) return w.st;
-  for (u32 i = 0; i < shape.pma_lanes; ++i) clear_pma_routing(w, u64{serdes} + i, shape.destinations);
-  for (u32 i = 0; i < shape.data_lanes; ++i) clear_data_routing(w, u64{first} + i);
-  return w.st;
+  return tev::lanes::stop(nug::kBlock, asic, core, inst, serdes, mode, first, kStopShapes[mode],
+                          tev_nug_lane_assert_reset);
 }
 
 }  // extern "C"

@@ -4,25 +4,15 @@
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"
+#include "tev_lane_engine.h"
 
 namespace slg {
 
 constexpr u32 kPmaLanes = 4;   // PMA lanes 0 to 3 of an instance
 constexpr u32 kDataLanes = 8;  // data lanes 0 to 7 of an instance
 
-// Every SLG register is one entry of the instance's TLA.
-inline tev::at in(u32 inst) { return {.tla = tev::tla_of(inst)}; }
-
-// The port's data lanes (ascending) and PMA lanes, from the lane maps.
-struct port_lanes {
-  u16 data_count = 0;
-  const u16* data = nullptr;
-  u16 pma_count = 0;
-};
-// The data lanes only; the PMA count stays 0.
-inline tev_status data_lanes_of(u32 mode, u32 lane, port_lanes* p) {
-  return _tev_slg_get_data_lanes(mode, lane, &p->data_count, &p->data);
-}
+using tev::lanes::in;
+using tev::lanes::port_lanes;
 
 // Fields of an instance, by sublayer. Arrays are indexed by PMA lane p (0 to
 // 3) or data lane d (0 to 7).
@@ -113,6 +103,47 @@ inline constexpr const auto& prem_sel = SLG_RX(ctrl_prem_sel);
 inline constexpr const auto& low_power_idle = SLG_RX(ctrl_lw_pwr_idle);
 #undef SLG_RX
 }  // namespace macrx
+
+// The instance as the shared lane engine sees it: a lane past every field is
+// refused by the access layer, the FC-FEC serves mode 2 and a refused release
+// reports its read.
+inline constexpr tev::lanes::lane_block kBlock{
+    .pma_lanes = kPmaLanes,
+    .data_lanes = kDataLanes,
+    .vector_width = 0,
+    .data_lanes_of = _tev_slg_get_data_lanes,
+    .pma_fec_en = top::pma_fec_en,
+    .pma_mode = top::pma_mode,
+    .dst_data_lane = top::dst_data_lane,
+    .data_fec_en = top::data_fec_en,
+    .port_mode = top::port_mode,
+    .dst_pma_lane = top::dst_pma_lane,
+    .mac_txen = mactx::txen,
+    .mac_rxen = macrx::en,
+    .rx_crc_sel = macrx::crc_sel,
+    .rx_prem_sel = macrx::prem_sel,
+    .rx_low_power_idle = macrx::low_power_idle,
+    .tx_crc_overwrite = mactx::crc_overwrite,
+    .tx_crc_check = mactx::crc_check,
+    .tx_prem_sel = mactx::prem_sel,
+    .tx_term_on_link_fault = mactx::term_on_link_fault,
+    .am_freq = top::am_freq,
+    .am_en = top::am_en,
+    .marker_enable = mactx::marker_enable,
+    .marker_max_idle = mactx::marker_max_idle,
+    .marker_min_ipg = mactx::marker_min_ipg,
+    .marker_ins_size = mactx::marker_ins_size,
+    .ber_timer = pcs::ber_timer,
+    .gbx_low_fill = mactx::gbx_low_fill,
+    .lpi_en = pcs::lpi_en,
+    .fc_fec_mode = 2,
+    .report_refused_read = true,
+};
+
+// The port's data lanes (ascending).
+inline tev_status data_lanes_of(u32 mode, u32 lane, port_lanes* p) {
+  return tev::lanes::lanes_of(kBlock, mode, lane, p);
+}
 
 #undef SLG_F
 

@@ -47,55 +47,38 @@ const mode_layout* layout(u32 mode) {
 }
 
 // ---------------------------------------------------------------------------
-// Lane masks: bit 0 is the field's first lane.
+// Lane resets: bit 0 is the field's first lane.
 
-tev_status data_lane_mask(u32 mode, u32 lane, u64* mask) {
-  slg::port_lanes p;
-  if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  *mask = tev::lanes_mask(p.data, p.data_count);
-  return ERR_ASIC_SW_OK;
-}
+using tev::lanes::set_lanes;
 
 // PMA lanes lane to lane + n - 1, n from the mode.
 tev_status pma_lane_mask(u32 mode, u32 lane, u64* mask) {
   u16 n = 0;
   if (tev_status st = _tev_slg_get_num_of_pma_lane(mode, &n)) return st;
-  *mask = 0;
-  for (u16 i = 0; i < n; ++i) *mask |= tev::bit(u64{lane} + i);
+  *mask = tev::lanes::span_mask(slg::kBlock, lane, n);
   return ERR_ASIC_SW_OK;
 }
 
-tev_status set_lanes(u32 asic, u32 inst, const kel_field_ref& f, u64 mask, u32 flag) {
-  return tev::switch_bits(asic, f, slg::in(inst), mask, flag != 0);
+// Resets over the port's data lanes or PMA lanes; a refusal comes before any access.
+tev_status data_reset(u32 asic, u32 inst, u32 lane, u32 mode, u32 flag, const kel_field_ref& f) {
+  return tev::lanes::data_lanes_reset(slg::kBlock, asic, inst, lane, mode, flag, f);
 }
-
-// A request the PMA and FC-FEC resets refuse still reads the field, as the
-// release sequence of the hardware does; nothing is written.
-tev_status read_then_refuse(u32 asic, u32 inst, const kel_field_ref& f) {
-  u32 v = 0;
-  return tev::field_read(asic, f, slg::in(inst), &v) | ERR_ASIC_SW_INVALID_PARAM;
-}
-
-using mask_fn = tev_status (*)(u32 mode, u32 lane, u64* mask);
-// A reset over the lanes a mask function gives; its refusal comes before any access.
-tev_status lanes_reset(u32 asic, u32 inst, u32 lane, u32 mode, u32 flag, const kel_field_ref& f, mask_fn lanes) {
+tev_status pma_lanes_reset(u32 asic, u32 inst, u32 lane, u32 mode, u32 flag, const kel_field_ref& f) {
   u64 mask = 0;
-  if (tev_status st = lanes(mode, lane, &mask)) return st;
+  if (tev_status st = pma_lane_mask(mode, lane, &mask)) return st;
   return set_lanes(asic, inst, f, mask, flag);
 }
 
 // PMA lane resets: a mode outside the lane maps is refused after the read.
 tev_status pma_reset(u32 asic, u32 inst, u32 lane, u32 mode, u32 flag, const kel_field_ref& f) {
   u64 mask = 0;
-  if (pma_lane_mask(mode, lane, &mask)) return read_then_refuse(asic, inst, f);
+  if (pma_lane_mask(mode, lane, &mask)) return tev::lanes::read_then_refuse(slg::kBlock, asic, inst, f);
   return set_lanes(asic, inst, f, mask, flag);
 }
 
 // FC-FEC resets: the lane's bit may be set in every mode, released only in mode 2.
-constexpr u32 kFcFecMode = 2;
 tev_status fc_fec_reset(u32 asic, u32 inst, u32 lane, u32 mode, u32 flag, const kel_field_ref& f) {
-  if (!flag && mode != kFcFecMode) return read_then_refuse(asic, inst, f);
-  return set_lanes(asic, inst, f, tev::bit(lane), flag);
+  return tev::lanes::fc_fec_reset(slg::kBlock, asic, inst, lane, mode, flag, f);
 }
 
 using tev::level;
@@ -159,28 +142,28 @@ tev_status tev_slg_get_master_mac_id(u32 mode, u32 lane, u16* id) { return _tev_
 // Lane resets
 
 tev_status tev_slg_mac_tx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::top::mac_tx_rst, data_lane_mask);
+  return data_reset(asic, inst, lane, mode, flag, slg::top::mac_tx_rst);
 }
 tev_status tev_slg_mac_rx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::top::mac_rx_rst, data_lane_mask);
+  return data_reset(asic, inst, lane, mode, flag, slg::top::mac_rx_rst);
 }
 tev_status tev_slg_pcs_tx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::top::pcs_tx_rst, data_lane_mask);
+  return data_reset(asic, inst, lane, mode, flag, slg::top::pcs_tx_rst);
 }
 tev_status tev_slg_pcs_rx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::top::pcs_rx_rst, data_lane_mask);
+  return data_reset(asic, inst, lane, mode, flag, slg::top::pcs_rx_rst);
 }
 tev_status tev_slg_mgig_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::mgig::lane_rst, data_lane_mask);
+  return data_reset(asic, inst, lane, mode, flag, slg::mgig::lane_rst);
 }
 tev_status tev_slg_fec_tx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::top::fec_tx_rst, pma_lane_mask);
+  return pma_lanes_reset(asic, inst, lane, mode, flag, slg::top::fec_tx_rst);
 }
 tev_status tev_slg_fec_rx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, slg::top::fec_rx_rst, pma_lane_mask);
+  return pma_lanes_reset(asic, inst, lane, mode, flag, slg::top::fec_rx_rst);
 }
 tev_status tev_slg_set_kvrn_ignore_sig_detect(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
-  return lanes_reset(asic, inst, lane, mode, flag, fld::SlgKvrnIgnoreSigDetect_sigDetectEn, pma_lane_mask);
+  return pma_lanes_reset(asic, inst, lane, mode, flag, fld::SlgKvrnIgnoreSigDetect_sigDetectEn);
 }
 tev_status tev_slg_pma_tx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 mode, u32 flag) {
   return pma_reset(asic, inst, lane, mode, flag, slg::top::pma_tx_rst);
@@ -195,10 +178,10 @@ tev_status tev_slg_fc_fec_rx_lane_reset(u32 asic, u32, u32 inst, u32 lane, u32 m
   return fc_fec_reset(asic, inst, lane, mode, flag, slg::top::fc_fec_rx_rst);
 }
 tev_status tev_slg_mac_rx_single_lane_reset(u32 asic, u32, u32 inst, u32 data_lane, u32 flag) {
-  return set_lanes(asic, inst, slg::top::mac_rx_rst, tev::bit(data_lane), flag);
+  return set_lanes(asic, inst, slg::top::mac_rx_rst, tev::lanes::lane_bit(slg::kBlock, data_lane), flag);
 }
 tev_status tev_slg_serdes_select(u32 asic, u32, u32 inst, u32 lane, u32 flag) {
-  return set_lanes(asic, inst, fld::SlgSerdesSel_serdesSel, tev::bit(lane), flag);
+  return set_lanes(asic, inst, fld::SlgSerdesSel_serdesSel, tev::lanes::lane_bit(slg::kBlock, lane), flag);
 }
 
 // ---------------------------------------------------------------------------

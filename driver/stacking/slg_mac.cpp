@@ -7,8 +7,6 @@ namespace {
 
 using tev::on_fail;
 
-bool data_ok(u32 d) { return d < slg::kDataLanes; }
-
 // Calls step(d) on each data lane of the port, ascending, and ORs the results.
 // A data lane past the instance ends the walk with ERR_ASIC_SW_INVALID_PARAM
 // (the lanes already written stay written) unless skip_bad_lanes: then it is
@@ -17,17 +15,9 @@ template <typename Step>
 tev_status each_data_lane(u32 mode, u32 lane, bool skip_bad_lanes, Step&& step) {
   slg::port_lanes p;
   if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u16 i = 0; i < p.data_count; ++i) {
-    const u16 d = p.data[i];
-    if (!data_ok(d)) {
-      st |= ERR_ASIC_SW_INVALID_PARAM;
-      if (skip_bad_lanes) continue;
-      return st;
-    }
-    st |= step(d);
-  }
-  return st;
+  using tev::lanes::past_lane;
+  return tev::lanes::each_data_lane(slg::kBlock, p, skip_bad_lanes ? past_lane::skip : past_lane::stop,
+                                    tev::lanes::outcome::or_all, step);
 }
 
 // One field of each data lane of the port.
@@ -38,8 +28,7 @@ tev_status port_field(u32 asic, u32 inst, u32 lane, u32 mode, const kel_field_re
 
 // One field of one data lane.
 tev_status lane_field(u32 asic, u32 inst, u32 d, const kel_field_ref (&f)[slg::kDataLanes], u32 value) {
-  if (!data_ok(d)) return ERR_ASIC_SW_INVALID_PARAM;
-  return tev::field_write(asic, f[d], slg::in(inst), value);
+  return tev::lanes::lane_write(slg::kBlock, asic, inst, f, d, value);
 }
 
 // Reads one field of a data lane into *out; *out is 0 for a lane past the
@@ -48,8 +37,7 @@ tev_status read_lane(u32 asic, u32 inst, u32 d, const kel_field_ref (&f)[slg::kD
                      tev_status bad_lane) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
-  if (!data_ok(d)) return bad_lane;
-  return tev::field_read(asic, f[d], slg::in(inst), out);
+  return tev::lanes::lane_read(slg::kBlock, asic, inst, f, d, out, bad_lane);
 }
 
 constexpr u32 kMaxReceivePremSel = 1;
@@ -76,9 +64,7 @@ tev_status tev_slg_mac_ctrl_rxen(u32 asic, u32, u32 inst, u32 data_lane, u32 fla
 tev_status tev_slg_receive_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 prem_sel, u32 crc_sel, u32 mode) {
   if (prem_sel > kMaxReceivePremSel || crc_sel > kMaxReceiveCrcSel) return ERR_ASIC_SW_INVALID_PARAM;
   return each_data_lane(mode, lane, false, [&](u16 d) {
-    const tev::field_value rx[] = {
-        {slg::macrx::crc_sel[d], crc_sel}, {slg::macrx::prem_sel[d], prem_sel}, {slg::macrx::low_power_idle[d], 1}};
-    return tev::field_writes(asic, slg::in(inst), rx, on_fail::or_all);
+    return tev::lanes::receive_mac_lane(slg::kBlock, asic, inst, d, crc_sel, prem_sel);
   });
 }
 
@@ -86,11 +72,7 @@ tev_status tev_slg_transmit_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 pr
                                        u32 crc_check, u32 mode) {
   if (prem_sel > kMaxTransmitPremSel) return ERR_ASIC_SW_INVALID_PARAM;
   return each_data_lane(mode, lane, false, [&](u16 d) {
-    const tev::field_value tx[] = {{slg::mactx::crc_overwrite[d], u32{crc_overwrite != 0}},
-                                   {slg::mactx::crc_check[d], u32{crc_check != 0}},
-                                   {slg::mactx::prem_sel[d], prem_sel},
-                                   {slg::mactx::term_on_link_fault[d], 0}};
-    return tev::field_writes(asic, slg::in(inst), tx, on_fail::or_all);
+    return tev::lanes::transmit_mac_lane(slg::kBlock, asic, inst, d, prem_sel, crc_overwrite, crc_check);
   });
 }
 
@@ -105,7 +87,7 @@ tev_status tev_slg_mac_transmit_ipg(u32 asic, u32, u32 inst, u32 lane, u32 mode,
     });
   slg::port_lanes p;
   if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  return read_lane(asic, inst, p.data[0], slg::mactx::ipg_stretch, ipg, ERR_ASIC_SW_INVALID_PARAM);
+  return read_lane(asic, inst, p.lane[0], slg::mactx::ipg_stretch, ipg, ERR_ASIC_SW_INVALID_PARAM);
 }
 
 tev_status tev_slg_get_mac_lane_linkup(u32 asic, u32, u32 inst, u32 data_lane, u32* up) {
@@ -125,7 +107,7 @@ tev_status tev_slg_mac_get_hw_autoneg(u32 asic, u32, u32 inst, u32 data_lane, u3
 
 // A data lane past the instance writes nothing and succeeds.
 tev_status tev_slg_mac_set_sw_link_speed(u32 asic, u32, u32 inst, u32 data_lane, u32 speed) {
-  if (!data_ok(data_lane)) return ERR_ASIC_SW_OK;
+  if (!tev::lanes::data_ok(slg::kBlock, data_lane)) return ERR_ASIC_SW_OK;
   return tev::field_write(asic, slg::mgig::sw_link_speed[data_lane], slg::in(inst), speed);
 }
 

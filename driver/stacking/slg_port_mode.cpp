@@ -61,8 +61,8 @@ tev_status walk_of(u32 mode, u32 lane, port_walk* w) {
   *w = {lane, d, pma, pma == 1 ? 1u : 4u};
   return ERR_ASIC_SW_OK;
 }
-bool pma_ok(u64 p) { return p < slg::kPmaLanes; }
-bool data_ok(u64 d) { return d < slg::kDataLanes; }
+bool pma_ok(u64 p) { return tev::lanes::pma_ok(slg::kBlock, p); }
+bool data_ok(u64 d) { return tev::lanes::data_ok(slg::kBlock, d); }
 
 // One field write of an instance, ORed into st.
 using writer = tev::or_writer;
@@ -72,19 +72,13 @@ using writer = tev::or_writer;
 // walk with ERR_ASIC_SW_PARAM_OUT_OF_BOUND; the lanes written so far stay.
 
 // The one-lane modes name the mode before the FEC enable, the others after it.
-enum class order : u8 { fec_first, mode_first };
+using tev::lanes::order;
 
 void map_pma_lane(writer& w, u32 p, u32 mode, u32 fec, const u32* dst, u32 n_dst, order o = order::fec_first) {
-  if (o == order::mode_first) w(slg::top::pma_mode[p], mode);
-  w(slg::top::pma_fec_en[p], fec);
-  if (o == order::fec_first) w(slg::top::pma_mode[p], mode);
-  for (u32 k = 0; k < n_dst; ++k) w(slg::top::dst_data_lane[k][p], dst[k]);
+  tev::lanes::map_pma_lane(slg::kBlock, w, p, mode, fec, dst, n_dst, o);
 }
 void map_data_lane(writer& w, u32 d, u32 mode, u32 fec, u32 p, order o = order::fec_first) {
-  if (o == order::mode_first) w(slg::top::port_mode[d], mode);
-  w(slg::top::data_fec_en[d], fec);
-  if (o == order::fec_first) w(slg::top::port_mode[d], mode);
-  w(slg::top::dst_pma_lane[d], p);
+  tev::lanes::map_data_lane(slg::kBlock, w, d, mode, fec, p, o);
 }
 
 // The statuses of the writes go into w; the result is whether the walk ran out of lanes.
@@ -121,45 +115,21 @@ tev_status map_port(writer& w, const port_walk& port, u32 mode, u32 fec) {
   }
 }
 
-// MAC transmit and receive off on the port's data lanes, skipping any past the instance.
-void mac_off(writer& w, const port_walk& port) {
-  for (u32 i = 0; i < port.data_count; ++i) {
-    const u64 d = u64{port.first_data} + i;
-    if (!data_ok(d)) continue;
-    w(slg::mactx::txen[d], 0);
-    w(slg::macrx::en[d], 0);
-  }
-}
-
-// The lane map back to zero, skipping lanes past the instance.
-void clear_map(writer& w, const port_walk& port, u32 mode) {
-  const u32 lane = port.lane;
-  const auto clear_pma = [&](u64 p, u32 n_dst) {
-    if (!pma_ok(p)) return;
-    const u32 zeros[4] = {};
-    map_pma_lane(w, p, 0, 0, zeros, n_dst);
-  };
-  const auto clear_data = [&](u64 d) {
-    if (data_ok(d)) map_data_lane(w, d, 0, 0, 0);
-  };
-  switch (mode) {
-    case 7:
-      clear_pma(lane, 2);
-      clear_pma(u64{lane} + 1, 2);
-      for (u32 i = 0; i < 4; ++i) clear_data(u64{port.first_data} + i);
-      return;
-    case 10:
-      for (u32 i = 0; i < 4; ++i) {
-        clear_pma(u64{lane} + i, 4);
-        clear_data(u64{lane} + i);
-      }
-      return;
-    default:
-      clear_pma(lane, 1);
-      clear_data(port.first_data);
-      return;
-  }
-}
+// How the stop walks a port, per port mode the lane maps take: its data lanes
+// off, then the lane map cleared; mode 10 clears each PMA lane with its data lane.
+constexpr tev::lanes::stop_shape kStopShapes[] = {
+    {1, 1, 1},        // 0
+    {1, 1, 1},        // 1
+    {1, 1, 1},        // 2
+    {1, 1, 1},        // 3
+    {},               // 4: refused
+    {},               // 5: refused
+    {},               // 6: refused
+    {4, 2, 2},        // 7
+    {},               // 8: refused
+    {},               // 9: refused
+    {4, 4, 4, true},  // 10
+};
 
 constexpr u32 kStackModes[] = {0, 2, 7, 10};
 bool stack_mode(u32 mode) {
@@ -204,18 +174,18 @@ tev_status tev_slg_config_for_port_modes(u32 asic, u32, u32 inst, u32 lane, u32 
   w(slg::top::half_width_serdes, v.half_width_serdes);
   w(slg::mactx::ignore_low_fill_on_idle, kIgnoreLowFillOnIdle);
   w(slg::mactx::mii_bw_denominator, kMiiBwDenominator);
-  for (u32 p = lane; p < lane + port.pma_count; ++p) {
-    w(slg::top::am_freq[p], v.am_freq);
-    w(slg::top::am_en[p], v.am_en);
-  }
-  for (u32 d = port.first_data; d < port.first_data + port.data_count; ++d) {
-    w(slg::mactx::marker_enable[d], v.marker_enable);
-    w(slg::mactx::marker_max_idle[d], v.marker_max_idle);
-    w(slg::mactx::marker_min_ipg[d], kMarkerMinIpg);
-    w(slg::mactx::marker_ins_size[d], v.marker_ins_size);
-    w(slg::pcs::ber_timer[d], v.ber_timer);
-    w(slg::mactx::gbx_low_fill[d], kGbxLowFill);
-  }
+  for (u32 p = lane; p < lane + port.pma_count; ++p)
+    tev::lanes::alignment_markers(slg::kBlock, w, p, v.am_freq, v.am_en);
+  const tev::lanes::lane_markers markers{
+      .marker_enable = v.marker_enable,
+      .marker_max_idle = v.marker_max_idle,
+      .marker_min_ipg = kMarkerMinIpg,
+      .marker_ins_size = v.marker_ins_size,
+      .ber_timer = v.ber_timer,
+      .gbx_low_fill = kGbxLowFill,
+  };
+  for (u32 d = port.first_data; d < port.first_data + port.data_count; ++d)
+    tev::lanes::data_lane_markers(slg::kBlock, w, d, markers);
   return w.st;
 }
 
@@ -223,33 +193,19 @@ tev_status tev_slg_config_for_port_modes(u32 asic, u32, u32 inst, u32 lane, u32 
 tev_status tev_slg_stop(u32 asic, u32 core, u32 inst, u32 lane, u32 mode) {
   port_walk port{};
   if (tev_status st = walk_of(mode, lane, &port)) return st;
-  writer w{asic, slg::in(inst)};
-  mac_off(w, port);
-  w.st |= tev_slg_lane_assert_reset(asic, core, inst, lane, mode);
-  clear_map(w, port, mode);
-  return w.st;
+  return tev::lanes::stop(slg::kBlock, asic, core, inst, lane, mode, port.first_data, kStopShapes[mode],
+                          tev_slg_lane_assert_reset);
 }
 
 tev_status tev_slg_config_rate_mode_map(u32 asic, u32, u32 inst, u32 lane, u32 mode) {
-  slg::port_lanes p;
-  if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  writer w{asic, slg::in(inst)};
-  w(slg::top::pma_mode[lane], mode);
-  for (u32 k = 0; k < p.data_count && k < 4; ++k) w(slg::top::dst_data_lane[k][lane], u32{p.data[k]});
-  for (u16 i = 0; i < p.data_count; ++i) {
-    const u16 d = p.data[i];
-    if (!data_ok(d)) return w.st | ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-    w(slg::top::port_mode[d], mode);
-    w(slg::top::dst_pma_lane[d], lane);
-  }
-  return w.st;
+  return tev::lanes::rate_mode_map(slg::kBlock, asic, inst, lane, mode);
 }
 
 tev_status tev_slg_receive_pcs_config(u32 asic, u32, u32 inst, u32 lane, u32 mode) {
   slg::port_lanes p;
   if (tev_status st = slg::data_lanes_of(mode, lane, &p)) return st;
-  writer w{asic, slg::in(inst)};
   if (mode == 2) {
+    writer w{asic, slg::in(inst)};
     w(slg::pcs::hi_ber_max_10ge, kHiBerMax10ge);
     return w.st;
   }
@@ -257,13 +213,7 @@ tev_status tev_slg_receive_pcs_config(u32 asic, u32, u32 inst, u32 lane, u32 mod
   for (const ber_row& r : kReceiveBerTimers)
     if (r.mode == mode) ber = &r;
   if (!ber) return ERR_ASIC_SW_INVALID_PARAM;  // modes 1 and 3
-  for (u16 i = 0; i < p.data_count; ++i) {
-    const u16 d = p.data[i];
-    if (!data_ok(d)) return w.st | ERR_ASIC_SW_INVALID_PARAM;
-    w(slg::pcs::ber_timer[d], ber->timer);
-    w(slg::pcs::lpi_en[d], 1);
-  }
-  return w.st;
+  return tev::lanes::receive_pcs_lanes(slg::kBlock, asic, inst, p, ber->timer, tev::lanes::outcome::or_all);
 }
 
 }  // extern "C"
