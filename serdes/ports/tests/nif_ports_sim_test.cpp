@@ -5,6 +5,7 @@
 // port on lane 0 (MAC port 0). (XFI mode 10 asks the NUG for receive
 // preamble select 2, which the one-bit field refuses: its NUG start fails.)
 #include "bridged_ports.h"
+#include "case_objects.h"
 #include "dev_port_nif.h"
 #include "etp.h"
 #include "nif_lane_checks.h"
@@ -20,16 +21,10 @@ constexpr u32 kProfile = 6;
 class NifPortsOnSim : public BridgedPorts {
  protected:
   void TearDown() override {
-    for (void* obj : objects_) fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&obj);
+    objects_.cleanup();
     BridgedPorts::TearDown();
   }
-  void* create(u32 type) {
-    void* obj = nullptr;
-    const dev_port_create_req req{type, 0};
-    EXPECT_EQ(fn<decltype(&dev_port_create)>("dev_port_create")(&obj, &req), DEV_PORT_OK);
-    objects_.push_back(obj);
-    return obj;
-  }
+  void* create(u32 type) { return objects_.create(type); }
   // The MAC and SerDes objects of a port, initialised and linked.
   std::pair<void*, void*> port(u32 mode, u32 lane, u32 mac_port) {
     lane_ = lane;
@@ -74,7 +69,8 @@ class NifPortsOnSim : public BridgedPorts {
         kProfile, DEV_SERDES_NIF, 0, 0, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll);
     return br->quad(0, window::nif, quad, ETP_ID_NIF);
   }
-  std::vector<void*> objects_;
+  CaseObjects objects_{fn<CaseObjects::create_fn>("dev_port_create"),
+                       fn<CaseObjects::cleanup_fn>("dev_port_cleanup")};
   u32 lane_ = 0, profile_ = kProfile;
 };
 

@@ -5,6 +5,7 @@
 // (NUG 0, MAC 2) and an SGMII port on lane 5 (MAC port 5). The board is this
 // program's: one ASIC whose lane 2 the board runs as SGMII and lane 5 as a
 // 10G lane, so that both starts change their lane's speed.
+#include "case_objects.h"
 #include "dev_port_nif_orven.h"
 #include "nif_lane_checks.h"
 #include "pellan_quads.h"
@@ -32,15 +33,9 @@ class OrvenPortsOnSim : public PellanQuadsOnSim {
     root.write_file(kFirmware, "12 34\n");
   }
   void TearDown() override {
-    for (void* obj : objects_) fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&obj);
+    objects_.cleanup();
   }
-  void* create(u32 type) {
-    void* obj = nullptr;
-    const dev_port_create_req req{type, 0};
-    EXPECT_EQ(fn<decltype(&dev_port_create)>("dev_port_create")(&obj, &req), DEV_PORT_OK);
-    objects_.push_back(obj);
-    return obj;
-  }
+  void* create(u32 type) { return objects_.create(type); }
   // The port's objects, initialised (the first SerDes init brings the NIF
   // up), linked and brought up in the host's order; each step answers 0.
   void bring_up(u32 mode, u32 lane, u32 mac_port) {
@@ -77,7 +72,8 @@ class OrvenPortsOnSim : public PellanQuadsOnSim {
     return (zemsim_test::peek(address(reg::NifOrvenSerdesPerLaneCfgN[lane])) >> 7) & 7;
   }
 
-  std::vector<void*> objects_;
+  CaseObjects objects_{fn<CaseObjects::create_fn>("dev_port_create"),
+                       fn<CaseObjects::cleanup_fn>("dev_port_cleanup")};
   std::vector<std::vector<u32>> resets;
   u32 lane_ = 0;
 };
