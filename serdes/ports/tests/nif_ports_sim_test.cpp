@@ -18,11 +18,11 @@ using serdes_bridge::window;
 
 constexpr u32 kProfile = 6;
 
-class NifPortsOnSim : public BridgedPorts {
+class NifPortsOnSim : public LaneChecks<BridgedPorts> {
  protected:
   void TearDown() override {
     objects_.cleanup();
-    BridgedPorts::TearDown();
+    LaneChecks::TearDown();
   }
   void* create(u32 type) { return objects_.create(type); }
   // The MAC and SerDes objects of a port, initialised and linked.
@@ -60,7 +60,6 @@ class NifPortsOnSim : public BridgedPorts {
   std::vector<u32> lane_resets(u32 nug) {
     return nug_lane_resets(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read"), nug, 1);
   }
-  u32 pma_rate(u32 lane) { return nif_pma_rate(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate"), lane); }
   // The quad model of a NIF lane.
   etpsim::QuadSim& quad_of(u32 lane) {
     u32 kind = 0;
@@ -82,15 +81,9 @@ TEST_F(NifPortsOnSim, XfiUplinkComesUpOnItsNug) {
             (std::vector<std::vector<u32>>{
                 {1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0}}));  // XFI (mode 11)
   EXPECT_EQ(pma_rate(8), 4u);                                                   // XFI
-  u32 tx = 0, rx = 0;
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable")(0, 0, 1, 0, 0, &tx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable")(0, 0, 1, 0, 0, &rx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 1u);
+  const mac_enables on = nug_enables(1, 0);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 1u);
   EXPECT_FALSE(q.requests.empty());
   EXPECT_TRUE(q.violations.empty());
   EXPECT_TRUE(br->unrouted.empty());
@@ -100,13 +93,9 @@ TEST_F(NifPortsOnSim, QsgmiiPortComesUpOnTheGeMac) {
   etpsim::QuadSim& q = quad_of(0);
   bring_up(port(5, 0, 0), 0);
   EXPECT_EQ(pma_rate(0), 2u);  // QSGMII
-  u32 tx = 0, rx = 0;
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_tx_enable)>("tev_nif_mac_tx_enable")(0, 0, 0, 0, &tx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_rx_enable)>("tev_nif_mac_rx_enable")(0, 0, 0, 0, &rx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 1u);
+  const mac_enables on = ge_enables(0);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 1u);
   EXPECT_FALSE(q.requests.empty());
   EXPECT_TRUE(q.violations.empty());
 }

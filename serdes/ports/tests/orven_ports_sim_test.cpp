@@ -26,15 +26,13 @@ const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, 
 
 namespace {
 
-class OrvenPortsOnSim : public PellanQuadsOnSim {
+class OrvenPortsOnSim : public LaneChecks<PellanQuadsOnSim> {
  protected:
   void SetUp() override {
-    PellanQuadsOnSim::SetUp();
+    LaneChecks::SetUp();
     root.write_file(kFirmware, "12 34\n");
   }
-  void TearDown() override {
-    objects_.cleanup();
-  }
+  void TearDown() override { objects_.cleanup(); }
   void* create(u32 type) { return objects_.create(type); }
   // The port's objects, initialised (the first SerDes init brings the NIF
   // up), linked and brought up in the host's order; each step answers 0.
@@ -66,7 +64,6 @@ class OrvenPortsOnSim : public PellanQuadsOnSim {
   std::vector<u32> lane_resets(u32 lane) {
     return nug_lane_resets(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read"), lane >> 3, ~0u);
   }
-  u32 pma_rate(u32 lane) { return nif_pma_rate(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate"), lane); }
   // The lane's rate code in its SerDes lane configuration (bits 7-9).
   u32 lane_rate(u32 lane) {
     return (zemsim_test::peek(address(reg::NifOrvenSerdesPerLaneCfgN[lane])) >> 7) & 7;
@@ -87,15 +84,9 @@ TEST_F(OrvenPortsOnSim, XfiPortComesUpOnItsNug) {
   EXPECT_EQ(pma_rate(2), 4u);   // XFI
   EXPECT_EQ(lane_rate(2), 1u);  // the 10G row, from the board's SGMII row
   EXPECT_TRUE(quads->lane_released(2));
-  u32 tx = 0, rx = 0;
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable")(0, 0, 0, 2, 0, &tx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable")(0, 0, 0, 2, 0, &rx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 1u);
+  const mac_enables on = nug_enables(0, 2);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 1u);
 }
 
 TEST_F(OrvenPortsOnSim, SgmiiPortComesUpOnTheGeMacWithReceiveOff) {
@@ -103,13 +94,9 @@ TEST_F(OrvenPortsOnSim, SgmiiPortComesUpOnTheGeMacWithReceiveOff) {
   EXPECT_EQ(pma_rate(5), 1u);   // SGMII
   EXPECT_EQ(lane_rate(5), 2u);  // the SGMII row, from the board's 10G row
   EXPECT_TRUE(quads->lane_released(5));
-  u32 tx = 0, rx = 1;
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_tx_enable)>("tev_nif_mac_tx_enable")(0, 0, 0, 5, &tx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_rx_enable)>("tev_nif_mac_rx_enable")(0, 0, 0, 5, &rx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 0u) << "the port's commands turn receive on";
+  const mac_enables on = ge_enables(5);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 0u) << "the port's commands turn receive on";
 }
 
 }  // namespace
