@@ -44,6 +44,12 @@ inline std::vector<std::string> written() {
   return out;
 }
 
+// The operation of a call written as above answers `status`; "" names none.
+inline void answer(const std::string& call, u32 status) {
+  const size_t at = call.find('(');
+  if (at != std::string::npos) fake_tev::script("tev_" + call.substr(0, at), {status, {}});
+}
+
 // The call after `skipped` calls of the operation (named with or without
 // "tev_") fails.
 inline void fail(std::string op, unsigned skipped = 0, u32 status = ERR_ASIC_SW_REG_INVALID) {

@@ -143,8 +143,7 @@ class MacCommandCodes : public MacCommand {
       if (k.code == code && (ge || !k.ge_only)) k.apply(want);
     for (const setting_case& s : kSettingCases)
       if (s.code == code) want.nug_settings[s.byte] = static_cast<u8>(s.value);
-    const size_t at = call.find('(');
-    if (at != std::string::npos) fake_tev::script("tev_" + call.substr(0, at), {kFakeStatus, {}});
+    fake_steps::answer(call, kFakeStatus);
     EXPECT_EQ(send(m, code, kValue), 0u);
     EXPECT_EQ(said(), call.empty() ? names{} : names{call});
     EXPECT_EQ(out, expected_out);

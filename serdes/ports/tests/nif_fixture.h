@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bsp_board_config.h"
+#include "case_objects.h"
 #include "dev_port_nif.h"
 #include "devobj_test.h"
 #include "dp_kit.h"
@@ -30,7 +31,7 @@ class NifPort : public ::testing::Test {
     ztime_test_install(0);
   }
   void TearDown() override {
-    for (void* obj : objects_) dev_port_cleanup(&obj);
+    objects_.cleanup();
     ztime_test_uninstall();
     fresh();
   }
@@ -42,14 +43,7 @@ class NifPort : public ::testing::Test {
     nif::set_serdes_calls_for_tests(nullptr);
     vtlog_clear();
   }
-  void* create(u32 type) {
-    void* obj = nullptr;
-    const dev_port_create_req req{type, 0};
-    EXPECT_EQ(dev_port_create(&obj, &req), DEV_PORT_OK);
-    EXPECT_NE(obj, nullptr);
-    objects_.push_back(obj);
-    return obj;
-  }
+  void* create(u32 type) { return objects_.create(type); }
   // A MAC object of the mode on ASIC 0, core 0, initialised, with its
   // SerDes object (lane and profile as given) linked.
   dev_port_mac_rec& port(u32 mode, u32 mac_port, u32 lane, u32 profile, u32 kind = 0) {
@@ -90,7 +84,7 @@ class NifPort : public ::testing::Test {
   void fails_at_each_step(Run run, const std::string& not_after) {
     fake_steps::fails_at_each_step(fresh, run, not_after);
   }
-  std::vector<void*> objects_;
+  CaseObjects objects_{dev_port_create, dev_port_cleanup};
 
   // The board configuration holds the one board given (or none); no
   // board-support library is loaded.

@@ -1,6 +1,7 @@
 // The NIF MAC port object: init, start and stop of each port mode as call
 // logs of the fake driver, failures at each step, the SGMII workaround, and
 // the OCI port set-up.
+#include "mac_buffer_calls.h"
 #include "nif_fixture.h"
 
 namespace {
@@ -15,14 +16,6 @@ const names kNugReset = {"nug_kvrn_soft_reset"};
 const names kNugXfi = {"nug_kvrn_soft_reset",      "nug_lane_assert_reset",     "nug_set_kvrn_sig_detect",
                        "nug_mac_ctrl_txen",        "nug_mac_ctrl_rxen",         "nug_serdes_select",
                        "nug_config_rate_mode_map", "nug_config_for_port_modes", "nug_mac_set_hw_autoneg"};
-const names kBuffers = {"nif_mac_rx_wrr_weight",
-                        "nif_set_extra_mac_buf_slice_ctrl",
-                        "nif_set_mac_buf_ctrl2_hi_alm_thr",
-                        "nif_set_mac_buf_ctrl2_lo_alm_thr",
-                        "nif_set_mac_buf_ctrl4_crc_wrr_weight",
-                        "nif_set_mac_buf_lo_start_thr",
-                        "nif_set_mac_buf_hi_start_thr",
-                        "nif_set_mac_buf_tx_rd_tdm_mode"};
 const names kPause = {"nif_set_tx_pause_generator_mode", "nif_set_rx_pause_reaction_mode"};
 const names kPmaRelease = {"nif_pma_control_tx_reset", "nif_pma_control_rx_reset"};
 const names kGeOn = {"nif_mac_tx_en", "nif_mac_rx_en"};

@@ -5,6 +5,7 @@
 // port on lane 0 (MAC port 0). (XFI mode 10 asks the NUG for receive
 // preamble select 2, which the one-bit field refuses: its NUG start fails.)
 #include "bridged_ports.h"
+#include "case_objects.h"
 #include "dev_port_nif.h"
 #include "etp.h"
 #include "nif_lane_checks.h"
@@ -17,19 +18,13 @@ using serdes_bridge::window;
 
 constexpr u32 kProfile = 6;
 
-class NifPortsOnSim : public BridgedPorts {
+class NifPortsOnSim : public LaneChecks<BridgedPorts> {
  protected:
   void TearDown() override {
-    for (void* obj : objects_) fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&obj);
-    BridgedPorts::TearDown();
+    objects_.cleanup();
+    LaneChecks::TearDown();
   }
-  void* create(u32 type) {
-    void* obj = nullptr;
-    const dev_port_create_req req{type, 0};
-    EXPECT_EQ(fn<decltype(&dev_port_create)>("dev_port_create")(&obj, &req), DEV_PORT_OK);
-    objects_.push_back(obj);
-    return obj;
-  }
+  void* create(u32 type) { return objects_.create(type); }
   // The MAC and SerDes objects of a port, initialised and linked.
   std::pair<void*, void*> port(u32 mode, u32 lane, u32 mac_port) {
     lane_ = lane;
@@ -65,7 +60,6 @@ class NifPortsOnSim : public BridgedPorts {
   std::vector<u32> lane_resets(u32 nug) {
     return nug_lane_resets(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read"), nug, 1);
   }
-  u32 pma_rate(u32 lane) { return nif_pma_rate(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate"), lane); }
   // The quad model of a NIF lane.
   etpsim::QuadSim& quad_of(u32 lane) {
     u32 kind = 0;
@@ -74,7 +68,8 @@ class NifPortsOnSim : public BridgedPorts {
         kProfile, DEV_SERDES_NIF, 0, 0, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll);
     return br->quad(0, window::nif, quad, ETP_ID_NIF);
   }
-  std::vector<void*> objects_;
+  CaseObjects objects_{fn<CaseObjects::create_fn>("dev_port_create"),
+                       fn<CaseObjects::cleanup_fn>("dev_port_cleanup")};
   u32 lane_ = 0, profile_ = kProfile;
 };
 
@@ -86,15 +81,9 @@ TEST_F(NifPortsOnSim, XfiUplinkComesUpOnItsNug) {
             (std::vector<std::vector<u32>>{
                 {1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0}}));  // XFI (mode 11)
   EXPECT_EQ(pma_rate(8), 4u);                                                   // XFI
-  u32 tx = 0, rx = 0;
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable")(0, 0, 1, 0, 0, &tx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable")(0, 0, 1, 0, 0, &rx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 1u);
+  const mac_enables on = nug_enables(1, 0);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 1u);
   EXPECT_FALSE(q.requests.empty());
   EXPECT_TRUE(q.violations.empty());
   EXPECT_TRUE(br->unrouted.empty());
@@ -104,13 +93,9 @@ TEST_F(NifPortsOnSim, QsgmiiPortComesUpOnTheGeMac) {
   etpsim::QuadSim& q = quad_of(0);
   bring_up(port(5, 0, 0), 0);
   EXPECT_EQ(pma_rate(0), 2u);  // QSGMII
-  u32 tx = 0, rx = 0;
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_tx_enable)>("tev_nif_mac_tx_enable")(0, 0, 0, 0, &tx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_rx_enable)>("tev_nif_mac_rx_enable")(0, 0, 0, 0, &rx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 1u);
+  const mac_enables on = ge_enables(0);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 1u);
   EXPECT_FALSE(q.requests.empty());
   EXPECT_TRUE(q.violations.empty());
 }

@@ -186,8 +186,7 @@ class OrvenMacCommandCodes : public OrvenMacCommand {
     dev_port_orven_mac_rec want = m;
     for (const kept_case& k : kKeptCases)
       if (k.code == code && (nif || !k.nif_only)) k.apply(want);
-    const size_t at = call.find('(');
-    if (at != std::string::npos) fake_tev::script("tev_" + call.substr(0, at), {kFakeStatus, {}});
+    fake_steps::answer(call, kFakeStatus);
     EXPECT_EQ(send(m, code, kValue), 0u);
     EXPECT_EQ(said(), call.empty() ? names{} : names{call});
     EXPECT_EQ(out, expected_out);

@@ -3,6 +3,7 @@
 // ports handed to the NUG operations alone.
 #include <cstdlib>
 
+#include "mac_buffer_calls.h"
 #include "orven_nif_fixture.h"
 
 namespace {
@@ -12,14 +13,6 @@ const names kHold = {"nif_pma_control_tx_reset", "nif_pma_control_rx_reset", "ni
 const names kNugConfig = {"nug_kvrn_soft_reset",      "nug_lane_assert_reset",    "nug_set_kvrn_sig_detect",
                           "nug_mac_ctrl_txen",        "nug_mac_ctrl_rxen",        "nug_serdes_select",
                           "nug_config_rate_mode_map", "nug_config_for_port_modes"};
-const names kBuffer = {"nif_mac_rx_wrr_weight",
-                       "nif_set_extra_mac_buf_slice_ctrl",
-                       "nif_set_mac_buf_ctrl2_hi_alm_thr",
-                       "nif_set_mac_buf_ctrl2_lo_alm_thr",
-                       "nif_set_mac_buf_ctrl4_crc_wrr_weight",
-                       "nif_set_mac_buf_lo_start_thr",
-                       "nif_set_mac_buf_hi_start_thr",
-                       "nif_set_mac_buf_tx_rd_tdm_mode"};
 const names kPause = {"nif_set_tx_pause_generator_mode", "nif_set_rx_pause_reaction_mode"};
 const names kPmaRelease = {"nif_pma_control_tx_reset", "nif_pma_control_rx_reset"};
 const names kMacOn = {"nif_mac_tx_en", "nif_mac_rx_en"};
@@ -153,12 +146,12 @@ TEST_F(MacStop, EachModeTurnsTheNifTransmitOnAndLeavesReceiveOff) {
     u32 mode;
     names expected;
   } rows[] = {
-      {4, kPmaRelease + kPause + names{"nif_mac_soft_reset"} + kBuffer + kMacOn},
+      {4, kPmaRelease + kPause + names{"nif_mac_soft_reset"} + kBuffers + kMacOn},
       {5, kPmaRelease + names{"nif_autoneg_control_set_autoneg"} + kPause + names{"nif_mac_soft_reset"} +
-              kBuffer + kMacOn},
+              kBuffers + kMacOn},
       {14, kPmaRelease + names{"nif_autoneg_control_set_autoneg"} + kPause + names{"nif_mac_soft_reset"} +
-               kBuffer + kMacOn},
-      {17, kPause + kBuffer + nug_stop10},
+               kBuffers + kMacOn},
+      {17, kPause + kBuffers + nug_stop10},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mode);
@@ -222,7 +215,7 @@ TEST_F(MacStop, SgmiiInSyncIsLoopedBackAroundAutonegAndGetsItsFillBack) {
   dev_port_orven_mac_rec& m = port({8, 2, 3});
   reads<u8>("nif_mac_epf_info_get_fill_enable", 4, 1);
   EXPECT_EQ(dev_port_stop(&m), 0u);
-  EXPECT_EQ(calls(), kGuarded + kPause + kBuffer + kMacOn);
+  EXPECT_EQ(calls(), kGuarded + kPause + kBuffers + kMacOn);
   const auto fills = fake_tev::calls("tev_nif_mac_epf_info_set_fill_enable");
   EXPECT_EQ(fills[0].args[4], 0u);
   EXPECT_EQ(fills[1].args[4], 1u) << "the fill as read";
@@ -263,7 +256,7 @@ TEST_F(MacStop, SgmiiOutOfSyncSkipsTheGuard) {
   reads<u8>("nif_mac_status_sync", 4, 0);
   EXPECT_EQ(dev_port_stop(&m), 0u);
   const names autoneg = {"nif_mac_status_sync", "nif_autoneg_control_set_autoneg"};
-  EXPECT_EQ(calls(), kPmaRelease + autoneg + kPause + kBuffer + kMacOn);
+  EXPECT_EQ(calls(), kPmaRelease + autoneg + kPause + kBuffers + kMacOn);
 }
 
 TEST_F(MacStop, FailedFillWriteBackIsOnlyTraced) {

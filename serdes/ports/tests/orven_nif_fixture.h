@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "case_objects.h"
 #include "dev_port_nif_orven.h"
 #include "devobj_test.h"
 #include "dp_kit.h"
@@ -99,7 +100,7 @@ class OrvenPort : public ::testing::Test {
     orven::set_serdes_calls_for_tests(&PellanCalls::recording());
   }
   void TearDown() override {
-    for (void* obj : objects_) dev_port_cleanup(&obj);
+    objects_.cleanup();
     orven::set_serdes_calls_for_tests(nullptr);
     fresh();
   }
@@ -115,14 +116,7 @@ class OrvenPort : public ::testing::Test {
     PellanCalls::reset();
     vtlog_clear();
   }
-  void* create(u32 type) {
-    void* obj = nullptr;
-    const dev_port_create_req req{type, 0};
-    EXPECT_EQ(dev_port_create(&obj, &req), DEV_PORT_OK);
-    EXPECT_NE(obj, nullptr);
-    objects_.push_back(obj);
-    return obj;
-  }
+  void* create(u32 type) { return objects_.create(type); }
   // An initialised SerDes object of the port and its init status.
   void* serdes(const port_cfg& c, u32* status = nullptr) {
     lanes_.push_back(c.lane);
@@ -183,6 +177,6 @@ class OrvenPort : public ::testing::Test {
     fake_steps::fails_at_each_step(logs_fresh, run, not_from);
   }
 
-  std::vector<void*> objects_;
+  CaseObjects objects_{dev_port_create, dev_port_cleanup};
   std::deque<u32> lanes_, profiles_;  // what the SerDes init records point at
 };

@@ -5,6 +5,7 @@
 // (NUG 0, MAC 2) and an SGMII port on lane 5 (MAC port 5). The board is this
 // program's: one ASIC whose lane 2 the board runs as SGMII and lane 5 as a
 // 10G lane, so that both starts change their lane's speed.
+#include "case_objects.h"
 #include "dev_port_nif_orven.h"
 #include "nif_lane_checks.h"
 #include "pellan_quads.h"
@@ -25,22 +26,14 @@ const void* tolv_config_brennov_get_mac_port_serdes_reg_tbl(u32, u32, u32, u32, 
 
 namespace {
 
-class OrvenPortsOnSim : public PellanQuadsOnSim {
+class OrvenPortsOnSim : public LaneChecks<PellanQuadsOnSim> {
  protected:
   void SetUp() override {
-    PellanQuadsOnSim::SetUp();
+    LaneChecks::SetUp();
     root.write_file(kFirmware, "12 34\n");
   }
-  void TearDown() override {
-    for (void* obj : objects_) fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&obj);
-  }
-  void* create(u32 type) {
-    void* obj = nullptr;
-    const dev_port_create_req req{type, 0};
-    EXPECT_EQ(fn<decltype(&dev_port_create)>("dev_port_create")(&obj, &req), DEV_PORT_OK);
-    objects_.push_back(obj);
-    return obj;
-  }
+  void TearDown() override { objects_.cleanup(); }
+  void* create(u32 type) { return objects_.create(type); }
   // The port's objects, initialised (the first SerDes init brings the NIF
   // up), linked and brought up in the host's order; each step answers 0.
   void bring_up(u32 mode, u32 lane, u32 mac_port) {
@@ -71,13 +64,13 @@ class OrvenPortsOnSim : public PellanQuadsOnSim {
   std::vector<u32> lane_resets(u32 lane) {
     return nug_lane_resets(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read"), lane >> 3, ~0u);
   }
-  u32 pma_rate(u32 lane) { return nif_pma_rate(fn<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate"), lane); }
   // The lane's rate code in its SerDes lane configuration (bits 7-9).
   u32 lane_rate(u32 lane) {
     return (zemsim_test::peek(address(reg::NifOrvenSerdesPerLaneCfgN[lane])) >> 7) & 7;
   }
 
-  std::vector<void*> objects_;
+  CaseObjects objects_{fn<CaseObjects::create_fn>("dev_port_create"),
+                       fn<CaseObjects::cleanup_fn>("dev_port_cleanup")};
   std::vector<std::vector<u32>> resets;
   u32 lane_ = 0;
 };
@@ -91,15 +84,9 @@ TEST_F(OrvenPortsOnSim, XfiPortComesUpOnItsNug) {
   EXPECT_EQ(pma_rate(2), 4u);   // XFI
   EXPECT_EQ(lane_rate(2), 1u);  // the 10G row, from the board's SGMII row
   EXPECT_TRUE(quads->lane_released(2));
-  u32 tx = 0, rx = 0;
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_txenable)>("tev_nug_get_mac_control_txenable")(0, 0, 0, 2, 0, &tx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(
-      fn<decltype(&tev_nug_get_mac_control_rxenable)>("tev_nug_get_mac_control_rxenable")(0, 0, 0, 2, 0, &rx),
-      ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 1u);
+  const mac_enables on = nug_enables(0, 2);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 1u);
 }
 
 TEST_F(OrvenPortsOnSim, SgmiiPortComesUpOnTheGeMacWithReceiveOff) {
@@ -107,13 +94,9 @@ TEST_F(OrvenPortsOnSim, SgmiiPortComesUpOnTheGeMacWithReceiveOff) {
   EXPECT_EQ(pma_rate(5), 1u);   // SGMII
   EXPECT_EQ(lane_rate(5), 2u);  // the SGMII row, from the board's 10G row
   EXPECT_TRUE(quads->lane_released(5));
-  u32 tx = 0, rx = 1;
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_tx_enable)>("tev_nif_mac_tx_enable")(0, 0, 0, 5, &tx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(fn<decltype(&tev_nif_mac_rx_enable)>("tev_nif_mac_rx_enable")(0, 0, 0, 5, &rx, 0),
-            ERR_ASIC_SW_OK);
-  EXPECT_EQ(tx, 1u);
-  EXPECT_EQ(rx, 0u) << "the port's commands turn receive on";
+  const mac_enables on = ge_enables(5);
+  EXPECT_EQ(on.tx, 1u);
+  EXPECT_EQ(on.rx, 0u) << "the port's commands turn receive on";
 }
 
 }  // namespace
