@@ -84,7 +84,8 @@ void dump_register(csv_writer& out, device_s* d, const reg_desc* r, u16 id) {
         u32 address = entry_address(r, core, tla, inst, 0);
         for (u32 e = 0; e < r->numEntries; ++e, address += r->entryInc) {
           const uintptr_t at = window_address(d, address);
-          for (u32 w = 0; w < words; ++w) out.word_line(address + 4u * w, d->read32(at + 4u * w), r->name, name_len);
+          for (u32 w = 0; w < words; ++w)
+            out.word_line(address + 4u * w, d->read32(at + 4u * w), r->name, name_len);
         }
       }
     }
@@ -112,7 +113,8 @@ struct dump_plan {
 void dump_asic(csv_writer& out, u32 asic, device_s* d, const dump_plan& plan) {
   out.asic_line(asic);
   for (const tla_bucket* b = plan.blocks; b->prefix[0] != '\0'; ++b) {
-    if (!(plan.skip_excepted_blocks && asic_tla_csv_exception_check(b->prefix))) dump_ids(out, d, b->first, b->last);
+    if (!(plan.skip_excepted_blocks && asic_tla_csv_exception_check(b->prefix)))
+      dump_ids(out, d, b->first, b->last);
     if (plan.single_block) break;
   }
   if (!plan.white_list) return;

@@ -2,9 +2,10 @@
 // names as an engineer types them. Their messages go to standard output
 // whatever kel_print_enabled says (a console tool that stays silent is no use);
 // the field prints can fill a caller's text buffer instead.
+#include "kel_dbg.h"
+
 #include <cstdarg>
 
-#include "kel_dbg.h"
 #include "selva.h"
 
 namespace kel {
@@ -129,7 +130,9 @@ u16 tool_reg_id(const char* name, on_unknown how) {
 
 // The tools' bound check: TLA instance 255, instance 0xFFFF and entry 0xFFFF
 // pass (each compared whole); a register of entries under one word does not.
-bool tool_coords_ok(const reg_desc* r, const coords& c) { return r->entryInc >= 4 && coords_ok(r, c, false, true); }
+bool tool_coords_ok(const reg_desc* r, const coords& c) {
+  return r->entryInc >= 4 && coords_ok(r, c, false, true);
+}
 
 // A bound check's outcome, saying so when it failed.
 bool said_in_bound(bool ok) {
@@ -139,7 +142,9 @@ bool said_in_bound(bool ok) {
 
 // Raw single-entry accesses address the coordinates as given, so a wildcard
 // value (which no register has as an index) is out of bound for them.
-bool raw_coords_ok(const reg_desc* r, const coords& c) { return r->entryInc >= 4 && coords_ok(r, c, false, false); }
+bool raw_coords_ok(const reg_desc* r, const coords& c) {
+  return r->entryInc >= 4 && coords_ok(r, c, false, false);
+}
 
 // A field of the register by name: its index in the field array and its id.
 bool find_field(const reg_desc* r, const char* field, u16* index, u32* id) {
@@ -269,8 +274,8 @@ class nonzero_table {
   void start_entry() { entry_started_ = false; }
   void row(const coords& at, const field_desc& f, u64 v) {
     if (!heading_written_) {
-      fprintf(f_, "\n%s\n %-5s| %-5s| %-25s | %-45s | %-6s\n%s", kRule, "asic", "core", "Register Name", "Fields",
-              "value", kRule);
+      fprintf(f_, "\n%s\n %-5s| %-5s| %-25s | %-45s | %-6s\n%s", kRule, "asic", "core", "Register Name",
+              "Fields", "value", kRule);
       heading_written_ = true;
     }
     if (!entry_started_) {
@@ -427,8 +432,8 @@ tev_status asic_debug_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 
   return result;
 }
 
-tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
-                                                char** text, u32 by_field) {
+tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry,
+                                                const char* name, char** text, u32 by_field) {
   if (!text) return ERR_ASIC_SW_INVALID_PARAM;
   *text = nullptr;
   const tool_target t = tool_register(asic, name, true, kCodedAnswers);
@@ -449,8 +454,8 @@ tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 i
         u64 v;
         result = read_field(asic, at, id, index, f, &v);
         if (result != ERR_ASIC_SW_OK || v == 0) return true;
-        return out.put("\nAsic %d core %d inst %d - %s[%d][%d]", static_cast<int>(asic), at.core, at.tla, r->name,
-                       at.inst, static_cast<int>(at.entry)) &&
+        return out.put("\nAsic %d core %d inst %d - %s[%d][%d]", static_cast<int>(asic), at.core, at.tla,
+                       r->name, at.inst, static_cast<int>(at.entry)) &&
                out.put(".%s : 0x%llx", field_name(f), static_cast<unsigned long long>(v));
       });
     });
@@ -465,8 +470,8 @@ tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 i
     if (result != ERR_ASIC_SW_OK) return true;
     for (u32 k = 0; k < words; ++k) {
       if (image[k] == 0) continue;
-      if (!out.put("\nAsic %d core %d inst %d - %s[%d][%d].%d : 0x%x ", static_cast<int>(asic), at.core, at.tla,
-                   r->name, at.inst, static_cast<int>(at.entry), static_cast<int>(k), image[k]))
+      if (!out.put("\nAsic %d core %d inst %d - %s[%d][%d].%d : 0x%x ", static_cast<int>(asic), at.core,
+                   at.tla, r->name, at.inst, static_cast<int>(at.entry), static_cast<int>(k), image[k]))
         return false;
     }
     return true;

@@ -90,8 +90,8 @@ struct access_ops {
   void (*fill_block)(uintptr_t, const void*, u32, u32);
 };
 
-constexpr access_ops kMmapOps{kel::mmap_read32, kel::mmap_write32, kel::mmap_read_block, kel::mmap_write_block,
-                              mmap_fill_block};
+constexpr access_ops kMmapOps{kel::mmap_read32, kel::mmap_write32, kel::mmap_read_block,
+                              kel::mmap_write_block, mmap_fill_block};
 constexpr access_ops kSimOps{sim_read32, sim_write32, sim_read_block, sim_write_block, sim_fill_block};
 constexpr access_ops kCosimOps{cosim_read_word, cosim_write_word, cosim_read_block, cosim_write_block,
                                cosim_fill_block};

@@ -104,8 +104,8 @@ void hardware_fill(device_s* d, const reg_desc* r, const coords& c, bool wild_co
 
 // Every selected entry written through the shadow copy and the configuration
 // cache; the OR of what the cache refused.
-[[gnu::noinline]] tev_status write_through(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& c,
-                                           const void* buffer) {
+[[gnu::noinline]] tev_status write_through(device_s* d, u32 asic, const reg_desc* r, u16 reg_id,
+                                           const coords& c, const void* buffer) {
   tev_status result = ERR_ASIC_SW_OK;
   auto write_entry = [&](const coords& at) {
     if (u8* shadow = shadow_entry(d, asic, r, reg_id, at, shadow_use::overwrite)) {

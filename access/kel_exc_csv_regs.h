@@ -418,12 +418,12 @@
 // checking its length and that no name repeats:
 //   KEL_DEFINE_CSV_EXCEPTIONS(397, KEL_CSV_EXCEPTION_REGS(KEL_CSV_ID))
 #define KEL_CSV_ID(name) reg::name,
-#define KEL_DEFINE_CSV_EXCEPTIONS(count, ...)                                     \
-  namespace kel {                                                                 \
-  namespace {                                                                     \
-  constexpr u16 kCsvIds[] = {__VA_ARGS__};                                        \
-  constexpr auto kCsvSorted = sorted_ids(kCsvIds);                                \
-  static_assert(kCsvSorted.size() == (count) && !has_duplicates(kCsvSorted));     \
-  }                                                                               \
-  extern const std::span<const u16> csv_exception_regs{kCsvSorted};               \
+#define KEL_DEFINE_CSV_EXCEPTIONS(count, ...)                                 \
+  namespace kel {                                                             \
+  namespace {                                                                 \
+  constexpr u16 kCsvIds[] = {__VA_ARGS__};                                    \
+  constexpr auto kCsvSorted = sorted_ids(kCsvIds);                            \
+  static_assert(kCsvSorted.size() == (count) && !has_duplicates(kCsvSorted)); \
+  }                                                                           \
+  extern const std::span<const u16> csv_exception_regs{kCsvSorted};           \
   }

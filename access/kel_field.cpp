@@ -108,7 +108,9 @@ tev_status check_field(u16 reg_id, u16 field_index, u32 field_id, u8 need, const
   return ERR_ASIC_SW_OK;
 }
 
-[[gnu::cold, gnu::noinline]] void print_truncation() { KEL_PRINTF("ASIC_SW_INFO: Field Value may be truncated"); }
+[[gnu::cold, gnu::noinline]] void print_truncation() {
+  KEL_PRINTF("ASIC_SW_INFO: Field Value may be truncated");
+}
 void note_truncation(const field_desc* f, u32 size) {
   if (f->width > 8 * size) print_truncation();
 }
@@ -139,9 +141,16 @@ auto image_reader(const u32* image) {
 class device_entry {
  public:
   device_entry(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at)
-      : d_(d), asic_(asic), r_(r), reg_id_(reg_id), at_(at), cached_(cnf_cached(d, reg_id)),
+      : d_(d),
+        asic_(asic),
+        r_(r),
+        reg_id_(reg_id),
+        at_(at),
+        cached_(cnf_cached(d, reg_id)),
         base_(cached_ ? 0 : window_address(d, entry_address(r, at))) {}
-  u32 read(u32 w) const { return cached_ ? device_word_read(d_, asic_, r_, reg_id_, at_, w) : read32(d_, base_ + 4u * w); }
+  u32 read(u32 w) const {
+    return cached_ ? device_word_read(d_, asic_, r_, reg_id_, at_, w) : read32(d_, base_ + 4u * w);
+  }
   tev_status write(u32 w, u32 x) const {
     if (cached_) return device_word_write(d_, asic_, r_, reg_id_, at_, w, x);
     write32(d_, base_ + 4u * w, x);

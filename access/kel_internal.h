@@ -273,7 +273,8 @@ inline bool cnf_raw_write(device_s* d, u32 asic, u32 address, u32 value, tev_sta
 }
 
 // Steps shared by the entry and field paths.
-inline void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at, void* dst) {
+inline void device_entry_read(device_s* d, u32 asic, const reg_desc* r, u16 reg_id, const coords& at,
+                              void* dst) {
   if (cnf_cached(d, reg_id)) {
     cnf_entry_read(d, asic, r, reg_id, at, dst);
     return;

@@ -17,8 +17,8 @@ struct mapped_device {
   u32 entry_offset = 0;  // offset of the benchmarked entry in the window
 
   mapped_device() {
-    window = static_cast<u8*>(
-        mmap(nullptr, kWindowBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
+    window = static_cast<u8*>(mmap(nullptr, kWindowBytes, PROT_READ | PROT_WRITE,
+                                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0));
     kel::reset_for_tests();
     asic_driver_create();
     asic_device_create(0, 0, 0, 0, reinterpret_cast<uintptr_t>(window), 962, ASIC_ACCESS_MMAP);

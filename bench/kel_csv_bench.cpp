@@ -63,7 +63,8 @@ std::vector<dumped_register> registers_of(const tla_bucket* table, bool one_bloc
     if (!(skip_blocks && asic_tla_csv_exception_check(b->prefix))) {
       for (u32 id = b->first; id <= b->last; ++id) {
         const reg_desc* r = kel::lookup(static_cast<u16>(id));
-        if (r && !asic_reg_csv_exception_check(static_cast<u16>(id))) out.push_back({r, static_cast<u16>(id)});
+        if (r && !asic_reg_csv_exception_check(static_cast<u16>(id)))
+          out.push_back({r, static_cast<u16>(id)});
       }
     }
     if (one_block) break;

@@ -18,8 +18,8 @@ constexpr size_t kMappedWindowBytes = 0x40000000;
 
 // A fresh driver with ASIC asic memory-mapped over a new window; the window.
 inline u8* mapped_vk_asic(u32 asic) {
-  void* w = mmap(nullptr, kMappedWindowBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                 -1, 0);
+  void* w = mmap(nullptr, kMappedWindowBytes, PROT_READ | PROT_WRITE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
   if (w == MAP_FAILED) {
     std::perror("mmap");
     std::abort();

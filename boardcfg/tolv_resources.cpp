@@ -6,7 +6,6 @@
 
 namespace {
 
-
 constexpr u32 kAttrsFound = 241;
 
 // Context group `group` of a board; traces `no_record` (with the board id)

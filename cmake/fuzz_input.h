@@ -20,7 +20,8 @@ class FuzzInput {
     static_assert(std::is_integral_v<T>, "numbers only");
     using U = std::make_unsigned_t<T>;
     U value = 0;
-    for (size_t i = 0; i < sizeof(T) && pos_ < size_; ++i) value |= static_cast<U>(U{data_[pos_++]} << (8 * i));
+    for (size_t i = 0; i < sizeof(T) && pos_ < size_; ++i)
+      value |= static_cast<U>(U{data_[pos_++]} << (8 * i));
     return static_cast<T>(value);
   }
   // The next n bytes (fewer at the end), as they are.

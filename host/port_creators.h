@@ -10,13 +10,23 @@
 
 namespace port_host {
 
-enum class op : u8 { create, init, cleanup, start, stop, register_callback, command, intr_enable, intr_disable };
+enum class op : u8 {
+  create,
+  init,
+  cleanup,
+  start,
+  stop,
+  register_callback,
+  command,
+  intr_enable,
+  intr_disable
+};
 
 struct call {
   op what;
-  u32 type;     // the port type of the creator or object
-  void* obj;    // the object (null for a failed creation)
-  u32 code;     // command code; 0 for other operations
+  u32 type;   // the port type of the creator or object
+  void* obj;  // the object (null for a failed creation)
+  u32 code;   // command code; 0 for other operations
   bool operator==(const call&) const = default;
 };
 

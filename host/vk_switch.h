@@ -50,8 +50,8 @@ struct port_row {
   u32 mac_port = 0;
   u32 lane = 0;
   u32 mode = 0;
-  u32 status = 0;  // the first failing step's port status, 0 when all passed
-  int link = -1;   // the MAC object's link state; -1 when its command does nothing
+  u32 status = 0;       // the first failing step's port status, 0 when all passed
+  int link = -1;        // the MAC object's link state; -1 when its command does nothing
   u32 link_status = 0;  // the link-state command's status
   // The sums of the transmit and receive counters; -1 when the command left
   // the record untouched or failed (its status then in *_status).

@@ -46,7 +46,7 @@ enum {
   DEV_PORT_BAD_ARGUMENT = 2,  // also unsupported type or command, and driver status 4
   DEV_PORT_ASIC_LOOKUP = 3,   // ASIC lookup failure or version mismatch
   DEV_PORT_NOTHING_DONE = 5,
-  DEV_PORT_ACCESS_FLAG = 6,   // driver status 64
+  DEV_PORT_ACCESS_FLAG = 6,  // driver status 64
   DEV_PORT_DRIVER_FAILED = 7,
 };
 

@@ -8,7 +8,7 @@ extern "C" {
 #endif
 
 typedef struct dev_port_cmd_req {
-  u32 code;    // dev_port_cmd
+  u32 code;      // dev_port_cmd
   void* input;   // a value or a record, per code
   void* output;  // per code, often a status word
 } dev_port_cmd_req;

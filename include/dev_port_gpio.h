@@ -46,8 +46,10 @@ typedef struct dev_port_gpio_cb {
 } dev_port_gpio_cb;
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
-DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_gpio_cfg) == 12 && offsetof(dev_port_gpio_cfg, asic) == 8, "GPIO configuration");
-DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_gpio_phy) == 8 && sizeof(dev_port_gpio_attach_req) == 8, "PHY entry, attach");
+DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_gpio_cfg) == 12 && offsetof(dev_port_gpio_cfg, asic) == 8,
+                     "GPIO configuration");
+DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_gpio_phy) == 8 && sizeof(dev_port_gpio_attach_req) == 8,
+                     "PHY entry, attach");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_gpio_cb) == 16, "callback record");
 #endif
 

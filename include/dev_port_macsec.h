@@ -133,20 +133,26 @@ typedef struct dev_port_macsec_capability {
 #if UINTPTR_MAX == 0xFFFFFFFFu
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_macsec_cfg) == 20, "MACsec configuration");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_macsec_port_req) == 12, "port request");
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_key_req, sci_lo) == 8 && offsetof(dev_port_macsec_key_req, key) == 20 &&
+DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_key_req, sci_lo) == 8 &&
+                         offsetof(dev_port_macsec_key_req, key) == 20 &&
                          offsetof(dev_port_macsec_key_req, subkey) == 56 &&
-                         offsetof(dev_port_macsec_key_req, sa_index) == 96 && sizeof(dev_port_macsec_key_req) == 104,
+                         offsetof(dev_port_macsec_key_req, sa_index) == 96 &&
+                         sizeof(dev_port_macsec_key_req) == 104,
                      "key request");
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_tx_req, tci) == 9 && offsetof(dev_port_macsec_tx_req, tci_flags) == 16 &&
+DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_tx_req, tci) == 9 &&
+                         offsetof(dev_port_macsec_tx_req, tci_flags) == 16 &&
                          sizeof(dev_port_macsec_tx_req) == 28,
                      "egress lookup request");
 DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_rx_req, lookup_kind) == 32 &&
-                         offsetof(dev_port_macsec_rx_req, aes256) == 52 && offsetof(dev_port_macsec_rx_req, flags) == 56 &&
+                         offsetof(dev_port_macsec_rx_req, aes256) == 52 &&
+                         offsetof(dev_port_macsec_rx_req, flags) == 56 &&
                          offsetof(dev_port_macsec_rx_req, port) == 72 && sizeof(dev_port_macsec_rx_req) == 80,
                      "ingress lookup request: twenty words");
 DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_macsec_free_req) == 12, "release request");
-DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_macsec_pn_req) == 12 && sizeof(dev_port_macsec_valid_req) == 16, "PN, valid");
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_capability, value) == 8 && offsetof(dev_port_macsec_capability, last) == 40,
+DEVOBJ_LAYOUT_ASSERT(sizeof(dev_port_macsec_pn_req) == 12 && sizeof(dev_port_macsec_valid_req) == 16,
+                     "PN, valid");
+DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_macsec_capability, value) == 8 &&
+                         offsetof(dev_port_macsec_capability, last) == 40,
                      "capability");
 #endif
 

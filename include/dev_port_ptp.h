@@ -40,10 +40,10 @@ typedef struct dev_port_ptp_offset_req {
 
 // PTP device commands.
 enum {
-  DEV_PORT_PTP_TIMESTAMPING = 1,   // input: u32 enable
-  DEV_PORT_PTP_CLK_CAPTURE = 2,    // input: u32 set (arm) or 0 (reset the adjustments)
-  DEV_PORT_PTP_CLK_OFFSET = 3,     // input: dev_port_ptp_offset_req
-  DEV_PORT_PTP_READ_CLOCK = 4,     // input: u64 per ASIC number
+  DEV_PORT_PTP_TIMESTAMPING = 1,  // input: u32 enable
+  DEV_PORT_PTP_CLK_CAPTURE = 2,   // input: u32 set (arm) or 0 (reset the adjustments)
+  DEV_PORT_PTP_CLK_OFFSET = 3,    // input: dev_port_ptp_offset_req
+  DEV_PORT_PTP_READ_CLOCK = 4,    // input: u64 per ASIC number
   DEV_PORT_PTP_CLOCK_INIT = 5,
   DEV_PORT_PTP_FLUSH_FIFOS = 6,
 };
@@ -54,13 +54,14 @@ enum { DEV_PORT_PTP_PORT_CLEAR_FIFOS = 0 };
 // and NIF timestamp banks and the NIF timestamping enable.
 u32 dev_port_ptp_enable_timestamping(u32 asic, u32 enable);
 
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_ptp_dev_cfg, asic) == 8 && offsetof(dev_port_ptp_dev_cfg, ptp_clock) == 14 &&
+DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_ptp_dev_cfg, asic) == 8 &&
+                         offsetof(dev_port_ptp_dev_cfg, ptp_clock) == 14 &&
                          offsetof(dev_port_ptp_dev_cfg, assertion_count) == 22 &&
-                         offsetof(dev_port_ptp_dev_cfg, drift_ns) == 23 && offsetof(dev_port_ptp_dev_cfg, sub_ns) == 31 &&
-                         sizeof(dev_port_ptp_dev_cfg) == 35,
+                         offsetof(dev_port_ptp_dev_cfg, drift_ns) == 23 &&
+                         offsetof(dev_port_ptp_dev_cfg, sub_ns) == 31 && sizeof(dev_port_ptp_dev_cfg) == 35,
                      "PTP device configuration, packed");
-DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_ptp_port_cfg, asic) == 8 && offsetof(dev_port_ptp_port_cfg, mac_id) == 10 &&
-                         sizeof(dev_port_ptp_port_cfg) == 14,
+DEVOBJ_LAYOUT_ASSERT(offsetof(dev_port_ptp_port_cfg, asic) == 8 &&
+                         offsetof(dev_port_ptp_port_cfg, mac_id) == 10 && sizeof(dev_port_ptp_port_cfg) == 14,
                      "PTP port configuration, packed");
 
 #ifdef __cplusplus

@@ -175,8 +175,8 @@ typedef u32 (*ephy_hw_fn)(dev_ephy_obj* obj);
 typedef u32 (*ephy_hw_word_fn)(dev_ephy_obj* obj, u32 value);
 typedef u32 (*ephy_hw_out_fn)(dev_ephy_obj* obj, u32* out);
 typedef struct ephy_access_ops {
-  u32 (*ephy_hw_reg_read)(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req);   // 0
-  u32 (*ephy_hw_reg_write)(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req);  // 1
+  u32 (*ephy_hw_reg_read)(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req);               // 0
+  u32 (*ephy_hw_reg_write)(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req);              // 1
   u32 (*ephy_hw_module_eeprom_read)(dev_ephy_obj* obj, u8* buffer, u32 offset, u32 length);  // 2
   void* slot3_6[4];
   ephy_hw_out_fn ephy_hw_get_switchside_link_status;  // 7
@@ -196,7 +196,7 @@ typedef struct ephy_access_ops {
   ephy_hw_fn ephy_hw_phy_gpio_init;                                                    // 30
   ephy_hw_word_fn hw_qsf28_reinit;                                                     // 31
   void* slot32_33[2];
-  ephy_hw_fn ephy_hw_reset_switchside_autoneg;       // 34
+  ephy_hw_fn ephy_hw_reset_switchside_autoneg;      // 34
   ephy_hw_out_fn ephy_hw_get_switchside_rx_config;  // 35
 } ephy_access_ops;
 EPHY_ASSERT32(offsetof(ephy_access_ops, ephy_hw_get_switchside_link_status) == 7 * 4, "slot 7");
@@ -241,75 +241,119 @@ struct ephy_eee_settings;
 
 // The 53-slot callin table. Arguments after the object as each slot takes them.
 typedef struct ephy_callin_table {
-  dev_ephy_status (*init)(dev_ephy_obj* obj);                                          // 0
-  dev_ephy_status (*get_autoneg)(dev_ephy_obj* obj, u32* enabled);                     // 1
-  dev_ephy_status (*set_autoneg)(dev_ephy_obj* obj, u32 enable);                       // 2
-  dev_ephy_status (*get_phy_id)(dev_ephy_obj* obj, u32* id);                           // 3
-  dev_ephy_status (*get_phy_info)(dev_ephy_obj* obj, ephy_phy_info* info);             // 4
-  dev_ephy_status (*get_feature)(dev_ephy_obj* obj, u32 feature, void* data);          // 5
-  dev_ephy_status (*set_feature)(dev_ephy_obj* obj, u32 feature, void* data);          // 6
-  dev_ephy_status (*set_jumbo)(dev_ephy_obj* obj, u32 value);                          // 7
-  dev_ephy_status (*enable_link)(dev_ephy_obj* obj);                                   // 8
-  dev_ephy_status (*disable_link)(dev_ephy_obj* obj);                                  // 9
-  dev_ephy_status (*set_loopback)(dev_ephy_obj* obj, u32 enable);                      // 10
-  dev_ephy_status (*set_auto_MDIX)(dev_ephy_obj* obj, u32 value);                      // 11
-  dev_ephy_status (*enable_interrupt)(dev_ephy_obj* obj, u32 value);                   // 12
-  dev_ephy_status (*disable_interrupt)(dev_ephy_obj* obj, u32 value);                  // 13
-  dev_ephy_status (*get_interrupt_status)(dev_ephy_obj* obj, u32* pending);            // 14
-  dev_ephy_status (*get_speed)(dev_ephy_obj* obj, u32* speed);                         // 15
-  dev_ephy_status (*set_speed)(dev_ephy_obj* obj, u32 speed);                          // 16
-  dev_ephy_status (*set_auto_speed_duplex)(dev_ephy_obj* obj, u32 mask);               // 17
-  dev_ephy_status (*get_duplex)(dev_ephy_obj* obj, u32* duplex);                       // 18
-  dev_ephy_status (*set_duplex)(dev_ephy_obj* obj, u32 duplex);                        // 19
-  dev_ephy_status (*get_flowcontrol)(dev_ephy_obj* obj, u8* flowcontrol);              // 20
-  dev_ephy_status (*set_flowcontrol)(dev_ephy_obj* obj, u32 value);                    // 21
-  dev_ephy_status (*get_link_status)(dev_ephy_obj* obj, u32* link);                    // 22
-  dev_ephy_status (*set_poe)(dev_ephy_obj* obj, u32 value);                            // 23
-  dev_ephy_status (*get_poe_status)(dev_ephy_obj* obj, u32* status);                   // 24
-  dev_ephy_status (*set_poe_status_drop_hysterisis)(dev_ephy_obj* obj, u32 value);     // 25
-  dev_ephy_status (*get_eee_status)(dev_ephy_obj* obj, u32* status);                   // 26
-  dev_ephy_status (*get_eee_counter)(dev_ephy_obj* obj, u16* counter);                 // 27
-  dev_ephy_status (*get_eee_capability)(dev_ephy_obj* obj, struct ephy_eee_capability* capability);  // 28
-  dev_ephy_status (*set_eee_settings)(dev_ephy_obj* obj, struct ephy_eee_settings* settings);        // 29
-  dev_ephy_status (*get_dmi_capability)(dev_ephy_obj* obj, u8* capability);                          // 30
-  dev_ephy_status (*get_dmi_data)(dev_ephy_obj* obj, u16* data, u32 w2, u32 w3);                     // 31
-  dev_ephy_status (*get_pluggable_presence)(dev_ephy_obj* obj, u32* present);                        // 32
-  dev_ephy_status (*soft_reset)(dev_ephy_obj* obj);                                                  // 33
-  dev_ephy_status (*restart_autoneg)(dev_ephy_obj* obj);                                             // 34
-  dev_ephy_status (*i2c_read)(dev_ephy_obj* obj, u32 devaddr, u32 offset, u32 length, u8* buffer);   // 35
-  dev_ephy_status (*i2c_write)(dev_ephy_obj* obj, u32 devaddr, u32 offset, u32 length, u8* buffer);  // 36
-  dev_ephy_status (*set_led_mode)(dev_ephy_obj* obj, u32 led, u32 mode);                             // 37
-  dev_ephy_status (*modify_led_settings)(dev_ephy_obj* obj, u32 w1, u32 w2, u32 w3);                 // 38
-  dev_ephy_status (*set_led_polarity)(dev_ephy_obj* obj, u32 w1, u32 w2);                            // 39
-  dev_ephy_status (*set_cutthrough)(dev_ephy_obj* obj, u32 value);                                   // 40
+  dev_ephy_status (*init)(dev_ephy_obj* obj);                                                          // 0
+  dev_ephy_status (*get_autoneg)(dev_ephy_obj* obj, u32* enabled);                                     // 1
+  dev_ephy_status (*set_autoneg)(dev_ephy_obj* obj, u32 enable);                                       // 2
+  dev_ephy_status (*get_phy_id)(dev_ephy_obj* obj, u32* id);                                           // 3
+  dev_ephy_status (*get_phy_info)(dev_ephy_obj* obj, ephy_phy_info* info);                             // 4
+  dev_ephy_status (*get_feature)(dev_ephy_obj* obj, u32 feature, void* data);                          // 5
+  dev_ephy_status (*set_feature)(dev_ephy_obj* obj, u32 feature, void* data);                          // 6
+  dev_ephy_status (*set_jumbo)(dev_ephy_obj* obj, u32 value);                                          // 7
+  dev_ephy_status (*enable_link)(dev_ephy_obj* obj);                                                   // 8
+  dev_ephy_status (*disable_link)(dev_ephy_obj* obj);                                                  // 9
+  dev_ephy_status (*set_loopback)(dev_ephy_obj* obj, u32 enable);                                      // 10
+  dev_ephy_status (*set_auto_MDIX)(dev_ephy_obj* obj, u32 value);                                      // 11
+  dev_ephy_status (*enable_interrupt)(dev_ephy_obj* obj, u32 value);                                   // 12
+  dev_ephy_status (*disable_interrupt)(dev_ephy_obj* obj, u32 value);                                  // 13
+  dev_ephy_status (*get_interrupt_status)(dev_ephy_obj* obj, u32* pending);                            // 14
+  dev_ephy_status (*get_speed)(dev_ephy_obj* obj, u32* speed);                                         // 15
+  dev_ephy_status (*set_speed)(dev_ephy_obj* obj, u32 speed);                                          // 16
+  dev_ephy_status (*set_auto_speed_duplex)(dev_ephy_obj* obj, u32 mask);                               // 17
+  dev_ephy_status (*get_duplex)(dev_ephy_obj* obj, u32* duplex);                                       // 18
+  dev_ephy_status (*set_duplex)(dev_ephy_obj* obj, u32 duplex);                                        // 19
+  dev_ephy_status (*get_flowcontrol)(dev_ephy_obj* obj, u8* flowcontrol);                              // 20
+  dev_ephy_status (*set_flowcontrol)(dev_ephy_obj* obj, u32 value);                                    // 21
+  dev_ephy_status (*get_link_status)(dev_ephy_obj* obj, u32* link);                                    // 22
+  dev_ephy_status (*set_poe)(dev_ephy_obj* obj, u32 value);                                            // 23
+  dev_ephy_status (*get_poe_status)(dev_ephy_obj* obj, u32* status);                                   // 24
+  dev_ephy_status (*set_poe_status_drop_hysterisis)(dev_ephy_obj* obj, u32 value);                     // 25
+  dev_ephy_status (*get_eee_status)(dev_ephy_obj* obj, u32* status);                                   // 26
+  dev_ephy_status (*get_eee_counter)(dev_ephy_obj* obj, u16* counter);                                 // 27
+  dev_ephy_status (*get_eee_capability)(dev_ephy_obj* obj, struct ephy_eee_capability* capability);    // 28
+  dev_ephy_status (*set_eee_settings)(dev_ephy_obj* obj, struct ephy_eee_settings* settings);          // 29
+  dev_ephy_status (*get_dmi_capability)(dev_ephy_obj* obj, u8* capability);                            // 30
+  dev_ephy_status (*get_dmi_data)(dev_ephy_obj* obj, u16* data, u32 w2, u32 w3);                       // 31
+  dev_ephy_status (*get_pluggable_presence)(dev_ephy_obj* obj, u32* present);                          // 32
+  dev_ephy_status (*soft_reset)(dev_ephy_obj* obj);                                                    // 33
+  dev_ephy_status (*restart_autoneg)(dev_ephy_obj* obj);                                               // 34
+  dev_ephy_status (*i2c_read)(dev_ephy_obj* obj, u32 devaddr, u32 offset, u32 length, u8* buffer);     // 35
+  dev_ephy_status (*i2c_write)(dev_ephy_obj* obj, u32 devaddr, u32 offset, u32 length, u8* buffer);    // 36
+  dev_ephy_status (*set_led_mode)(dev_ephy_obj* obj, u32 led, u32 mode);                               // 37
+  dev_ephy_status (*modify_led_settings)(dev_ephy_obj* obj, u32 w1, u32 w2, u32 w3);                   // 38
+  dev_ephy_status (*set_led_polarity)(dev_ephy_obj* obj, u32 w1, u32 w2);                              // 39
+  dev_ephy_status (*set_cutthrough)(dev_ephy_obj* obj, u32 value);                                     // 40
   dev_ephy_status (*read_reg)(dev_ephy_obj* obj, u32 mode, u32 devad, u32 page, u32 reg, u16* value);  // 41
   dev_ephy_status (*write_reg)(dev_ephy_obj* obj, u32 mode, u32 devad, u32 page, u32 reg, u32 value);  // 42
-  dev_ephy_status (*get_phy_data)(dev_ephy_obj* obj, u32* count, void** names, void** regs, void** values);  // 43
-  dev_ephy_status (*get_phy_power_status)(dev_ephy_obj* obj, u32* powered);                          // 44
-  dev_ephy_status (*set_downshift)(dev_ephy_obj* obj, u32 value);                                    // 45
-  dev_ephy_status (*get_downshift_status)(dev_ephy_obj* obj, u32* status);                           // 46
-  dev_ephy_status (*reserved_47)(dev_ephy_obj* obj, u32 value);                                      // 47
-  dev_ephy_status (*reserved_48)(dev_ephy_obj* obj, u32 w1, u32 w2, u32 w3, u32 w4, u32 w5);         // 48
-  dev_ephy_status (*get_fec)(dev_ephy_obj* obj, u32* fec);                                           // 49
-  dev_ephy_status (*set_fec)(dev_ephy_obj* obj, u32 fec);                                            // 50
-  dev_ephy_status (*warm_init)(dev_ephy_obj* obj);                                                   // 51
-  dev_ephy_status (*vexo_skip)(dev_ephy_obj* obj, u32 reg, u32* skip);                               // 52
+  dev_ephy_status (*get_phy_data)(dev_ephy_obj* obj, u32* count, void** names, void** regs,
+                                  void** values);                                             // 43
+  dev_ephy_status (*get_phy_power_status)(dev_ephy_obj* obj, u32* powered);                   // 44
+  dev_ephy_status (*set_downshift)(dev_ephy_obj* obj, u32 value);                             // 45
+  dev_ephy_status (*get_downshift_status)(dev_ephy_obj* obj, u32* status);                    // 46
+  dev_ephy_status (*reserved_47)(dev_ephy_obj* obj, u32 value);                               // 47
+  dev_ephy_status (*reserved_48)(dev_ephy_obj* obj, u32 w1, u32 w2, u32 w3, u32 w4, u32 w5);  // 48
+  dev_ephy_status (*get_fec)(dev_ephy_obj* obj, u32* fec);                                    // 49
+  dev_ephy_status (*set_fec)(dev_ephy_obj* obj, u32 fec);                                     // 50
+  dev_ephy_status (*warm_init)(dev_ephy_obj* obj);                                            // 51
+  dev_ephy_status (*vexo_skip)(dev_ephy_obj* obj, u32 reg, u32* skip);                        // 52
 } ephy_callin_table;
 
 // Slot index and name of every callin, in table order.
-#define EPHY_CALLIN_SLOTS(X)                                                                            \
-  X(0, init) X(1, get_autoneg) X(2, set_autoneg) X(3, get_phy_id) X(4, get_phy_info) X(5, get_feature)  \
-  X(6, set_feature) X(7, set_jumbo) X(8, enable_link) X(9, disable_link) X(10, set_loopback)            \
-  X(11, set_auto_MDIX) X(12, enable_interrupt) X(13, disable_interrupt) X(14, get_interrupt_status)     \
-  X(15, get_speed) X(16, set_speed) X(17, set_auto_speed_duplex) X(18, get_duplex) X(19, set_duplex)    \
-  X(20, get_flowcontrol) X(21, set_flowcontrol) X(22, get_link_status) X(23, set_poe)                   \
-  X(24, get_poe_status) X(25, set_poe_status_drop_hysterisis) X(26, get_eee_status)                     \
-  X(27, get_eee_counter) X(28, get_eee_capability) X(29, set_eee_settings) X(30, get_dmi_capability)    \
-  X(31, get_dmi_data) X(32, get_pluggable_presence) X(33, soft_reset) X(34, restart_autoneg)            \
-  X(35, i2c_read) X(36, i2c_write) X(37, set_led_mode) X(38, modify_led_settings)                       \
-  X(39, set_led_polarity) X(40, set_cutthrough) X(41, read_reg) X(42, write_reg) X(43, get_phy_data)    \
-  X(44, get_phy_power_status) X(45, set_downshift) X(46, get_downshift_status) X(47, reserved_47)       \
-  X(48, reserved_48) X(49, get_fec) X(50, set_fec) X(51, warm_init) X(52, vexo_skip)
+// clang-format off
+#define EPHY_CALLIN_SLOTS(X)            \
+  X(0, init)                            \
+  X(1, get_autoneg)                     \
+  X(2, set_autoneg)                     \
+  X(3, get_phy_id)                      \
+  X(4, get_phy_info)                    \
+  X(5, get_feature)                     \
+  X(6, set_feature)                     \
+  X(7, set_jumbo)                       \
+  X(8, enable_link)                     \
+  X(9, disable_link)                    \
+  X(10, set_loopback)                   \
+  X(11, set_auto_MDIX)                  \
+  X(12, enable_interrupt)               \
+  X(13, disable_interrupt)              \
+  X(14, get_interrupt_status)           \
+  X(15, get_speed)                      \
+  X(16, set_speed)                      \
+  X(17, set_auto_speed_duplex)          \
+  X(18, get_duplex)                     \
+  X(19, set_duplex)                     \
+  X(20, get_flowcontrol)                \
+  X(21, set_flowcontrol)                \
+  X(22, get_link_status)                \
+  X(23, set_poe)                        \
+  X(24, get_poe_status)                 \
+  X(25, set_poe_status_drop_hysterisis) \
+  X(26, get_eee_status)                 \
+  X(27, get_eee_counter)                \
+  X(28, get_eee_capability)             \
+  X(29, set_eee_settings)               \
+  X(30, get_dmi_capability)             \
+  X(31, get_dmi_data)                   \
+  X(32, get_pluggable_presence)         \
+  X(33, soft_reset)                     \
+  X(34, restart_autoneg)                \
+  X(35, i2c_read)                       \
+  X(36, i2c_write)                      \
+  X(37, set_led_mode)                   \
+  X(38, modify_led_settings)            \
+  X(39, set_led_polarity)               \
+  X(40, set_cutthrough)                 \
+  X(41, read_reg)                       \
+  X(42, write_reg)                      \
+  X(43, get_phy_data)                   \
+  X(44, get_phy_power_status)           \
+  X(45, set_downshift)                  \
+  X(46, get_downshift_status)           \
+  X(47, reserved_47)                    \
+  X(48, reserved_48)                    \
+  X(49, get_fec)                        \
+  X(50, set_fec)                        \
+  X(51, warm_init)                      \
+  X(52, vexo_skip)
+// clang-format on
 
 #define EPHY_CALLIN_COUNT 53
 #define EPHY_DO_NOTHING_SLOTS 45  // slots 0 to 44 of the do-nothing table

@@ -49,7 +49,8 @@ u32 fed_olvd_get_mireth_vft(olvd_ops** out);
 u32 fed_olvd_get_stub_vft(olvd_ops** out);
 
 // Dispatchers: the chosen table's slot, or the default without a table or slot.
-u32 tolv_fed_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* port_le, u32 count, u32 timeout);
+u32 tolv_fed_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* port_le, u32 count,
+                                    u32 timeout);
 void restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate);
 u32 tolv_fed_olvd_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout);
 u32 tolv_fed_olvd_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
@@ -72,8 +73,8 @@ struct olvd_comm_msg;
 extern u32 fed_olvd_test_set[8];
 // The framework's message library delivers each test request here: its handle
 // and companion word, a word not read, the request and its decode status.
-void olvd_comm_olvd_test_request_message_handler(void* tdlh, u32 ctx, u32 unused, struct olvd_comm_msg* request,
-                                                 int* decode_status);
+void olvd_comm_olvd_test_request_message_handler(void* tdlh, u32 ctx, u32 unused,
+                                                 struct olvd_comm_msg* request, int* decode_status);
 // Sends the result of a test that finished later (non-zero: passed) under the
 // ids of the last request received.
 void fed_olvd_timer_send_response(u32 passed);

@@ -65,10 +65,13 @@ KEL_API tev_status asic_config_intr_profiling(u32 enable);
 
 // Register entry access.
 KEL_API u32 asic_get_reg_addr(const struct reg_desc* reg, u8 core, u8 tla, u16 inst, u32 entry);
-KEL_API tev_status asic_reg_get_addr(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, u32* address);
+KEL_API tev_status asic_reg_get_addr(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id,
+                                     u32* address);
 KEL_API tev_status asic_reg_read(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, void* buffer);
-KEL_API tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer);
-KEL_API tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, const void* buffer);
+KEL_API tev_status asic_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id,
+                                  const void* buffer);
+KEL_API tev_status asic_reg_write_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id,
+                                      const void* buffer);
 KEL_API tev_status asic_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id);
 KEL_API tev_status asic_read_raw(u32 asic, u32 address, u32* value);
 KEL_API tev_status asic_write_raw(u32 asic, u32 address, u32 value);
@@ -226,7 +229,8 @@ KEL_API u32 asic_get_reg_cnf_offset(u32 asic, u16 reg_id, u8 core, u8 tla, u16 i
 KEL_API u32 asic_get_reg_idx_offset(u32 asic, u16 reg_id, u8 core, u8 tla, u16 inst, u32 entry);
 KEL_API tev_status asic_sh_get_ctrl_mem_size(u32 asic, u16 reg_id, u32* bytes);
 KEL_API u8 asic_cnf_ctrl_mem_write(u32 asic, u16 reg_id, u8 core, u8 tla, u16 inst, u32 entry, u8 bit);
-KEL_API void asic_cnf_reverse_map_ctrl_offset(u16 reg_id, u32 index, u8* core, u8* tla, u16* inst, u32* entry);
+KEL_API void asic_cnf_reverse_map_ctrl_offset(u16 reg_id, u32 index, u8* core, u8* tla, u16* inst,
+                                              u32* entry);
 KEL_API tev_status asic_cnf_start_flush(u32 asic);
 KEL_API tev_status asic_cnf_get_mem_usage_stats(u32 asic, u32* cmem, u32* ncmem);
 KEL_API tev_status asic_cnf_clear_mem_usage_stats(u32 asic);
@@ -260,18 +264,18 @@ KEL_API tev_status asic_debug_get_reg_inst(const char* name, u16* count);
 KEL_API tev_status asic_debug_reg_attr(const char* name);
 KEL_API tev_status asic_debug_field_attr(const char* name);
 KEL_API tev_status asic_debug_reg_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name);
-KEL_API tev_status asic_debug_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 word,
-                                       u32 value);
+KEL_API tev_status asic_debug_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
+                                        u32 word, u32 value);
 // With to_buffer, *text receives a text buffer the caller frees with __selva_free.
-KEL_API tev_status asic_debug_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
-                                              u32 to_buffer, char** text);
+KEL_API tev_status asic_debug_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry,
+                                               const char* name, u32 to_buffer, char** text);
 KEL_API tev_status asic_debug_reg_fields_non_zero_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry,
-                                                       const char* name, char** text, u32 by_field);
+                                                        const char* name, char** text, u32 by_field);
 KEL_API tev_status asic_debug_reg_clear_all(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name);
 KEL_API tev_status asic_debug_field_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
-                                         const char* field);
+                                          const char* field);
 KEL_API tev_status asic_debug_field_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
-                                         const char* field, u64 value);
+                                          const char* field, u64 value);
 KEL_API tev_status asic_debug_reg_fields_print_all(u32 asic, u16 reg_id, FILE* file);
 KEL_API tev_status asic_generate_map_csv(u32 asic, const char* path);
 KEL_API tev_status asic_generate_map_csv_all(const char* path);

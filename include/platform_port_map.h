@@ -10,13 +10,13 @@ extern "C" {
 #endif
 
 typedef struct platform_port_map {
-  u16 asic;            // ASIC of the port
-  u16 slice;           // ASIC slice of the port
+  u16 asic;   // ASIC of the port
+  u16 slice;  // ASIC slice of the port
   u8 reserved0[2];
-  u8 core;             // ASIC core of the port
-  u8 mac_context;      // MAC context of the port's loopback and EPF status
+  u8 core;         // ASIC core of the port
+  u8 mac_context;  // MAC context of the port's loopback and EPF status
   u8 reserved1[6];
-  u8 mac;              // MAC of the port
+  u8 mac;  // MAC of the port
   u8 reserved2[13];
   u8 standby_capable;  // non-zero: the port can be looped from a standby supervisor
   u8 reserved3[3];

@@ -3,8 +3,8 @@
 // descriptor with its profile, the lane signal-integrity records and tables,
 // and the lane set-up. Every name here is an export of libserdes_VK.
 #pragma once
-#include <stddef.h>
 #include <pthread.h>
+#include <stddef.h>
 #include <stdint.h>
 
 #include "tev_status.h"
@@ -41,19 +41,20 @@ typedef struct rudiru_module_info {
 extern u32 mailbox_id;
 
 s32 norvane_rudiru_serdes_read_firmware(const char* path, u32* size, u8** image);
-struct etp_module_handle* norvane_rudiru_get_module_handle(u32 kind, u32 module, u32 instance, u32 asic, u32 core);
+struct etp_module_handle* norvane_rudiru_get_module_handle(u32 kind, u32 module, u32 instance, u32 asic,
+                                                           u32 core);
 int etp_hw_reg_read(struct etp_module_handle* handle, u32 address, u32* value);
 u32 etp_hw_reg_write(struct etp_module_handle* handle, u32 address, u32 value);
 
 // The host's DPP and RMT SerDes windows (no driver defines them).
-__attribute__((weak)) tev_status tev_apb_dpp_read(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap, u32 pll,
-                                           u32 subsel, u32 offset, u32* value);
-__attribute__((weak)) tev_status tev_apb_dpp_write(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap, u32 pll,
-                                            u32 subsel, u32 offset, u32 value);
-__attribute__((weak)) tev_status tev_apb_rmt_read(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap, u32 pll,
-                                           u32 subsel, u32 offset, u32* value);
-__attribute__((weak)) tev_status tev_apb_rmt_write(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap, u32 pll,
-                                            u32 subsel, u32 offset, u32 value);
+__attribute__((weak)) tev_status tev_apb_dpp_read(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap,
+                                                  u32 pll, u32 subsel, u32 offset, u32* value);
+__attribute__((weak)) tev_status tev_apb_dpp_write(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap,
+                                                   u32 pll, u32 subsel, u32 offset, u32 value);
+__attribute__((weak)) tev_status tev_apb_rmt_read(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap,
+                                                  u32 pll, u32 subsel, u32 offset, u32* value);
+__attribute__((weak)) tev_status tev_apb_rmt_write(u32 asic, u32 core, u32 sub, u32 instance, u32 bandgap,
+                                                   u32 pll, u32 subsel, u32 offset, u32 value);
 
 // ---------------------------------------------------------------------------
 // SerDes profile and topology descriptor
@@ -191,13 +192,20 @@ void rudiru_asic_get_pll_speed(u32 cls, u32 asic, u32 core, u32 quad, u32 raw_sp
 // Lane signal-integrity parameters and default tables
 
 // Interface number of the vendor API (dev_serdes_intf).
-enum { DEV_SERDES_NIF = 0, DEV_SERDES_SIF = 1, DEV_SERDES_RMT = 2, DEV_SERDES_DPP = 3, DEV_SERDES_OCI = 4, DEV_SERDES_SLI = 5 };
+enum {
+  DEV_SERDES_NIF = 0,
+  DEV_SERDES_SIF = 1,
+  DEV_SERDES_RMT = 2,
+  DEV_SERDES_DPP = 3,
+  DEV_SERDES_OCI = 4,
+  DEV_SERDES_SLI = 5
+};
 
 // Signal-integrity record of one lane (dev_port_si_params, which the lane
 // set-up reads as rudiru_lane_si_record). A 32-bit word holding 0xDEADBEEF
 // gives no value: the default applies.
 typedef struct dev_port_si_params {
-  s32 pre2, pre1, main, post1, post2;  // TX FIR taps (low byte used)
+  s32 pre2, pre1, main, post1, post2;                // TX FIR taps (low byte used)
   s32 afe_rcode_min, afe_rcode_max, afe_rcode_step;  // RX sweep range of parameter 0
   s32 afe_bcode_min, afe_bcode_max, afe_bcode_step;  // parameter 1
   s32 afe_pcode_min, afe_pcode_max, afe_pcode_step;  // parameter 2
@@ -240,8 +248,8 @@ extern rudiru_graycode_precode_entry* init_graycode_precode_params;
 extern u8 stub_mode;
 extern u8 is_plat_tambrel;
 
-u32 get_vendor_lane_params(u32 profile, u32 intf, u8 asic, u32 core, u16 lane, u32* kind, u8* quad, u8* quad_lane,
-                           u8* pll);
+u32 get_vendor_lane_params(u32 profile, u32 intf, u8 asic, u32 core, u16 lane, u32* kind, u8* quad,
+                           u8* quad_lane, u8* pll);
 s32 get_vendor_speed_params(u32 port_speed);
 u32 dev_serdes_get_etp_id(u32 intf);
 u32 dev_serdes_get_module_type(u32 intf);
@@ -249,12 +257,14 @@ u32 dev_serdes_is_etp_id_type_supported(u32 profile, u32 kind);
 rudiru_si_tx_entry* rudiru_get_default_si_tx_param(u32 port_speed);
 rudiru_si_rx_entry* rudiru_get_default_si_rx_param(u32 port_speed);
 rudiru_graycode_precode_entry* rudiru_get_default_graycode_precode_param(u32 port_speed, u32 intf);
-u32 dev_serdes_vendor_update_si_params_ext(u32 profile, u32 asic, u32 lane, u32 port_speed, rudiru_si_tx_entry* entry);
+u32 dev_serdes_vendor_update_si_params_ext(u32 profile, u32 asic, u32 lane, u32 port_speed,
+                                           rudiru_si_tx_entry* entry);
 void dev_serdes_vendor_get_rx_training_params(rudiru_si_tx_entry* out, u32 unused, u32 port_speed);
 u32 dev_port_init_si_params(dev_port_si_params* si);
 u32 dev_port_convert_serdes_port_data_to_si_params(u32 profile, const dev_port_serdes_port_data* table,
                                                    dev_port_si_params* si);
-u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table, rudiru_si_tx_entry* entry);
+u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table,
+                                                rudiru_si_tx_entry* entry);
 
 // The process mutex of all SerDes work (then a lock file per ASIC).
 extern pthread_mutex_t etp_serdes_lock;
@@ -271,9 +281,11 @@ u32 norvane_rudiru_serdes_channel_reset(u32 asic, u32 core, u32 quad, u32 lane);
 u32 norvane_rudiru_serdes_rcode_workaround(u32 profile, u32 asic, u32 core, u32 lane, u32 intf);
 u32 dev_rudiru_serdes_rcode_workaround(u32 profile, u32 asic, u32 core, u32 lane, u32 intf);
 void norvane_rudiru_serdes_coupling_workaround(struct etp_rx_setup_params* rx);
-void norvane_rudiru_tx_si_param_override(u32 asic, u32 kind, u32 quad, u32 lane, struct etp_tx_setup_params* tx);
+void norvane_rudiru_tx_si_param_override(u32 asic, u32 kind, u32 quad, u32 lane,
+                                         struct etp_tx_setup_params* tx);
 u32 norvane_rudiru_rx_lot_threshold_get(u32 kind, u32 speed, u32* upper, u32* lower);
-u32 norvane_rudiru_serdes_lane_rx_sweep_range_setting(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind);
+u32 norvane_rudiru_serdes_lane_rx_sweep_range_setting(u32 asic, u32 core, u32 quad, u32 lane, u32 speed,
+                                                      u32 kind);
 u32 norvane_rudiru_serdes_lane_rx_set_cfg_var(u32 asic, u32 core, u32 quad, u32 lane, u32 kind);
 u32 norvane_rudiru_get_rx_sweep_params(u32 kind, u32 speed, struct etp_sweep_range* out, u32* count);
 void rudiru_serdes_lane_update_rx_d_dc_msb(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind);
@@ -290,13 +302,16 @@ s32 norvane_rudiru_serdes_lane_tx_init(u32 asic, u32 core, u32 quad, u32 lane, u
 u32 norvane_rudiru_serdes_lane_rx_init(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind,
                                        rudiru_lane_si_record* record);
 void fetch_si_params(u32 speed, struct etp_tx_setup_params* tx, const rudiru_lane_si_record* record);
-void fetch_tx_code_params(u32 speed, u32 kind, struct etp_tx_setup_params* tx, const rudiru_lane_si_record* record);
-void fetch_rx_code_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx, const rudiru_lane_si_record* record);
+void fetch_tx_code_params(u32 speed, u32 kind, struct etp_tx_setup_params* tx,
+                          const rudiru_lane_si_record* record);
+void fetch_rx_code_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx,
+                          const rudiru_lane_si_record* record);
 void fetch_si_rx_params(struct etp_sweep_range* out, const rudiru_lane_si_record* record, u8* count);
-void fetch_rx_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx, const rudiru_lane_si_record* record);
+void fetch_rx_params(u32 speed, u32 kind, struct etp_rx_setup_params* rx,
+                     const rudiru_lane_si_record* record);
 // A port's lane (direction 0 receive, 1 transmit, 2 both) under the ASIC lock.
-u32 dev_serdes_vendor_lane_init_ext(u32 profile, u32 asic, u32 core, u16 lane, u32 port_speed, u32 unused, u32 intf,
-                                    u32 direction, dev_port_si_params* si);
+u32 dev_serdes_vendor_lane_init_ext(u32 profile, u32 asic, u32 core, u16 lane, u32 port_speed, u32 unused,
+                                    u32 intf, u32 direction, dev_port_si_params* si);
 
 // Transmit re-set-up with a new lane record (kind before speed here).
 u32 norvane_rudiru_serdes_lane_update(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, u32 speed,
@@ -308,7 +323,8 @@ u32 norvane_rudiru_serdes_lane_update(u32 asic, u32 core, u32 quad, u32 lane, u3
 // Tune state of a lane: 0 tuned, 1 adaptation failed, 2 tuning, 3 no signal
 // or lock, 5 anything else.
 u32 norvane_rudiru_serdes_lane_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 unused, u32 kind);
-u32 norvane_rudiru_serdes_get_rx_sts_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 unused, u32 kind);
+u32 norvane_rudiru_serdes_get_rx_sts_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 unused,
+                                                 u32 kind);
 u32 norvane_rudiru_serdes_lane_retune(u32 asic, u32 core, u32 quad, u32 lane, u32 kind);
 u32 norvane_rudiru_serdes_lane_tx_squelch(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, u32 enable);
 u32 norvane_rudiru_serdes_lane_start_prbs(u32 asic, u32 quad, u32 lane, u32 kind, u32 mode, u32 start);
@@ -325,7 +341,8 @@ typedef struct rudiru_si_param_rec {
   u16 rx_fir_shadow_h[16];
   u16 los_record;
 } rudiru_si_param_rec;
-u32 norvane_rudiru_serdes_lane_display(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, rudiru_si_param_rec* rec);
+u32 norvane_rudiru_serdes_lane_display(u32 asic, u32 core, u32 quad, u32 lane, u32 kind,
+                                       rudiru_si_param_rec* rec);
 // Writes the register dump of a quad to a file: 0, or 1 without a path or file.
 u32 norvane_rudiru_serdes_lane_show(u32 asic, u32 core, u32 quad, u32 kind, const char* path);
 

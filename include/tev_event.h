@@ -13,21 +13,21 @@ extern "C" {
 
 // One callback slot per class, shared by every ASIC.
 typedef enum tev_event_class {
-  TEV_EVENT_PACKET_TX = 0,           // ASIC-to-CPU descriptor queues (vector 95)
-  TEV_EVENT_PACKET_RX = 1,           // CPU-to-ASIC descriptor queues (96)
-  TEV_EVENT_L2_LRN_OFFLOAD = 2,      // learning offload (97)
-  TEV_EVENT_GPIO = 3,                // GPIO pins (102)
-  TEV_EVENT_SW_INTR = 4,             // software interrupts (105 to 107)
-  TEV_EVENT_OOB_TX = 5,              // out-of-band queues, ASIC to CPU (98)
-  TEV_EVENT_OOB_RX = 6,              // out-of-band queues, CPU to ASIC (98)
-  TEV_EVENT_SIF_BLT_DONE = 7,        // stack-interface ballot done (90)
-  TEV_EVENT_SIF_RAC_LINK = 8,        // stack-interface RAC link status (90)
-  TEV_EVENT_NIF_AUTONEG = 9,         // NIF auto-negotiation complete (60)
-  TEV_EVENT_NIF_LINK_STATE = 10,     // NIF link state change (60)
-  TEV_EVENT_NIF_OAM_DEFECT = 11,     // NIF OAM connectivity defect (60)
-  TEV_EVENT_NIF_EGR_FCS = 12,        // NIF egress frame FCS (60)
-  TEV_EVENT_MACSEC_PN_THR = 13,      // MACsec packet-number threshold (92)
-  TEV_EVENT_PBC_HEAD_INVALID = 14,   // packet-buffer head invalid (63)
+  TEV_EVENT_PACKET_TX = 0,          // ASIC-to-CPU descriptor queues (vector 95)
+  TEV_EVENT_PACKET_RX = 1,          // CPU-to-ASIC descriptor queues (96)
+  TEV_EVENT_L2_LRN_OFFLOAD = 2,     // learning offload (97)
+  TEV_EVENT_GPIO = 3,               // GPIO pins (102)
+  TEV_EVENT_SW_INTR = 4,            // software interrupts (105 to 107)
+  TEV_EVENT_OOB_TX = 5,             // out-of-band queues, ASIC to CPU (98)
+  TEV_EVENT_OOB_RX = 6,             // out-of-band queues, CPU to ASIC (98)
+  TEV_EVENT_SIF_BLT_DONE = 7,       // stack-interface ballot done (90)
+  TEV_EVENT_SIF_RAC_LINK = 8,       // stack-interface RAC link status (90)
+  TEV_EVENT_NIF_AUTONEG = 9,        // NIF auto-negotiation complete (60)
+  TEV_EVENT_NIF_LINK_STATE = 10,    // NIF link state change (60)
+  TEV_EVENT_NIF_OAM_DEFECT = 11,    // NIF OAM connectivity defect (60)
+  TEV_EVENT_NIF_EGR_FCS = 12,       // NIF egress frame FCS (60)
+  TEV_EVENT_MACSEC_PN_THR = 13,     // MACsec packet-number threshold (92)
+  TEV_EVENT_PBC_HEAD_INVALID = 14,  // packet-buffer head invalid (63)
 } tev_event_class;
 
 // Event data of the queue, GPIO, software-interrupt, RAC and NIF events: one

@@ -121,7 +121,9 @@ class reset_registry {
 template <typename T, bool (*Register)(reset_fn, void*)>
 class basic_per_asic {
  public:
-  basic_per_asic() { Register([](void* self) { static_cast<basic_per_asic*>(self)->clear(); }, this); }
+  basic_per_asic() {
+    Register([](void* self) { static_cast<basic_per_asic*>(self)->clear(); }, this);
+  }
   basic_per_asic(const basic_per_asic&) = delete;
   basic_per_asic& operator=(const basic_per_asic&) = delete;
   T* at(u32 asic) { return asic < kMaxAsics ? &slots_[asic] : nullptr; }

@@ -19,7 +19,7 @@ inline constexpr bool trace_arg_fits =
     (sizeof(T) <= 4 && !std::is_same_v<T, long> && !std::is_same_v<T, unsigned long>);
 template <typename... Args>
 inline constexpr bool trace_args_fit = (trace_arg_fits<Args> && ...);
-#define ZEMRA_TRACE_ARGS_FIT_MESSAGE                                                     \
+#define ZEMRA_TRACE_ARGS_FIT_MESSAGE                                                 \
   "a trace argument wider than 32 bits shifts the later ones on the 32-bit target: " \
   "narrow it, or cast it to (unsigned) long long for a %ll conversion"
 

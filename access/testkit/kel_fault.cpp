@@ -152,12 +152,12 @@ std::ostream& operator<<(std::ostream& os, const kelfault::entry_write& w) {
 }
 
 // One wrapper per operation: ret name(params) with the register id at reg.
-#define KEL_FAULT_WRAP(name, reg, params, args)             \
-  extern "C" tev_status __real_##name params;               \
-  extern "C" tev_status __wrap_##name params {              \
-    tev_status failed = 0;                                  \
+#define KEL_FAULT_WRAP(name, reg, params, args)                    \
+  extern "C" tev_status __real_##name params;                      \
+  extern "C" tev_status __wrap_##name params {                     \
+    tev_status failed = 0;                                         \
     if (kelfault::intercept(#name, (reg), &failed)) return failed; \
-    return __real_##name args;                              \
+    return __real_##name args;                                     \
   }
 
 #define C6 u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id
@@ -174,12 +174,15 @@ extern "C" tev_status __wrap_asic_reg_write(C6, const void* b) {
 KEL_FAULT_WRAP(asic_reg_write_all, reg_id, (C6, const void* b), (A6, b))
 KEL_FAULT_WRAP(asic_reg_clear_all, reg_id, (C6), (A6))
 KEL_FAULT_WRAP(asic_reg_get_addr, reg_id, (C6, u32* a), (A6, a))
-KEL_FAULT_WRAP(asic_reg_field_get, reg_id, (u32 asic, u16 reg_id, u16 fi, u32 fid, u32 sz, void* v, const u32* img),
+KEL_FAULT_WRAP(asic_reg_field_get, reg_id,
+               (u32 asic, u16 reg_id, u16 fi, u32 fid, u32 sz, void* v, const u32* img),
                (asic, reg_id, fi, fid, sz, v, img))
-KEL_FAULT_WRAP(asic_reg_field_set, reg_id, (u32 asic, u16 reg_id, u16 fi, u32 fid, u32 sz, const void* v, u32* img),
+KEL_FAULT_WRAP(asic_reg_field_set, reg_id,
+               (u32 asic, u16 reg_id, u16 fi, u32 fid, u32 sz, const void* v, u32* img),
                (asic, reg_id, fi, fid, sz, v, img))
 KEL_FAULT_WRAP(asic_reg_field_read, reg_id, (C6, u16 fi, u32 fid, u32 sz, void* v), (A6, fi, fid, sz, v))
-KEL_FAULT_WRAP(asic_reg_field_write, reg_id, (C6, u16 fi, u32 fid, u32 sz, const void* v), (A6, fi, fid, sz, v))
+KEL_FAULT_WRAP(asic_reg_field_write, reg_id, (C6, u16 fi, u32 fid, u32 sz, const void* v),
+               (A6, fi, fid, sz, v))
 KEL_FAULT_WRAP(asic_read_raw, 0, (u32 asic, u32 a, u32* v), (asic, a, v))
 KEL_FAULT_WRAP(asic_write_raw, 0, (u32 asic, u32 a, u32 v), (asic, a, v))
 extern "C" tev_status __real_asic_get_reg_num_entries(u32 asic, u16 reg_id, u32* n);

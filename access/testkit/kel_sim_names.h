@@ -25,8 +25,8 @@ inline std::string describe_address(u32 address) {
       off -= i * r->instStride;
       const u32 e = off / r->entryInc;
       if (e >= r->numEntries) continue;
-      return std::string(r->name) + "[core " + std::to_string(core) + ", tla " + std::to_string(t) + ", inst " +
-             std::to_string(i) + ", entry " + std::to_string(e) + "] word " +
+      return std::string(r->name) + "[core " + std::to_string(core) + ", tla " + std::to_string(t) +
+             ", inst " + std::to_string(i) + ", entry " + std::to_string(e) + "] word " +
              std::to_string((off % r->entryInc) / 4);
     }
   }

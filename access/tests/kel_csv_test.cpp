@@ -1,8 +1,8 @@
 // CSV register dumps: the files written (compared byte for byte), the blocks
 // and registers left out, one read per word line, files that cannot be opened.
 #include <algorithm>
-#include <functional>
 #include <filesystem>
+#include <functional>
 
 #include "kel_fixture.h"
 #include "zos_test.h"
@@ -125,7 +125,8 @@ TEST_F(CsvTest, EachWordLineIsOneReadOfThatWord) {
   }
   EXPECT_GT(lines.size(), 1000u);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), zemsim_test::read(last + 4, 0xC0DE0004)), 1);
-  EXPECT_TRUE(zemsim_test::log() == lines) << "reads: " << zemsim_test::log().size() << ", lines: " << lines.size();
+  EXPECT_TRUE(zemsim_test::log() == lines)
+      << "reads: " << zemsim_test::log().size() << ", lines: " << lines.size();
 }
 
 TEST_F(CsvTest, MainMapSkipsExceptedBlocksAndAddsTheWhiteList) {
@@ -137,7 +138,8 @@ TEST_F(CsvTest, MainMapSkipsExceptedBlocksAndAddsTheWhiteList) {
   const std::string text = file();
   EXPECT_EQ(text.find("SupDbgScratch"), std::string::npos);
   // The white list comes last, after every block.
-  const std::string white = reg_line("SupDeviceId", reg::SupDeviceId) + "\n0x2e000000, 0x000103c2, SupDeviceId,";
+  const std::string white =
+      reg_line("SupDeviceId", reg::SupDeviceId) + "\n0x2e000000, 0x000103c2, SupDeviceId,";
   ASSERT_GE(text.size(), white.size());
   EXPECT_EQ(text.substr(text.size() - white.size()), white);
   EXPECT_EQ(text, "\n// Asic number : 0" + table_body(0, tla_map_map) + white);
@@ -166,8 +168,9 @@ TEST_F(CsvTest, BlockDumpIgnoresTheBlockExceptions) {
   const std::string text = file();
   EXPECT_NE(text.find(reg_line("SupDeviceId", reg::SupDeviceId) + "\n0x2e000000, 0x00000000, SupDeviceId,"),
             std::string::npos);
-  EXPECT_NE(text.find(reg_line("SupDbgScratch", reg::SupDbgScratch) + "\n0x2e000100, 0x12345678, SupDbgScratch,"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(reg_line("SupDbgScratch", reg::SupDbgScratch) + "\n0x2e000100, 0x12345678, SupDbgScratch,"),
+      std::string::npos);
 }
 
 TEST_F(CsvTest, CpuSubsystemDump) {
@@ -176,10 +179,10 @@ TEST_F(CsvTest, CpuSubsystemDump) {
   const std::string out = dump_says([] { return asic_generate_halvo_csv(0, kPath); });
   EXPECT_NE(out.find("\nSkipping A53"), std::string::npos) << out;
   const std::string text = file();
-  EXPECT_NE(text.find(reg_line("FtnDbgStatus", reg::FtnDbgStatus) +
-                      "\n0x00002000, 0x000000aa, FtnDbgStatus,"
-                      "\n0x00002004, 0x00000000, FtnDbgStatus,"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(reg_line("FtnDbgStatus", reg::FtnDbgStatus) + "\n0x00002000, 0x000000aa, FtnDbgStatus,"
+                                                              "\n0x00002004, 0x00000000, FtnDbgStatus,"),
+      std::string::npos)
       << text;
   EXPECT_EQ(text.find("A53DbgControl"), std::string::npos);
   EXPECT_EQ(text, "\n// Asic number : 0" + table_body(0, tla_halvo_map));
@@ -265,15 +268,23 @@ TEST_F(CsvTest, RefusedDumpsCreateNoFile) {
       {"map, bad asic", [] { return asic_generate_map_csv(3, kPath); }, ERR_ASIC_SW_INVALID_PARAM, ""},
       {"halvo, bad asic", [] { return asic_generate_halvo_csv(3, kPath); }, ERR_ASIC_SW_INVALID_PARAM, ""},
       {"tla, bad asic", [] { return asic_generate_tla_csv(3, "Dbg", kPath); }, ERR_ASIC_SW_INVALID_PARAM, ""},
-      {"unknown block", [] { return asic_generate_tla_csv(0, "Xyz", kPath); }, ERR_ASIC_SW_INVALID_PARAM, kInvalid},
-      {"lower case", [] { return asic_generate_tla_csv(0, "dbg", kPath); }, ERR_ASIC_SW_INVALID_PARAM, kInvalid},
-      {"null block", [] { return asic_generate_tla_csv(0, nullptr, kPath); }, ERR_ASIC_SW_INVALID_PARAM, kInvalid},
-      {"all, unknown", [] { return asic_generate_tla_csv_all("sup", kPath); }, ERR_ASIC_SW_INVALID_PARAM, kInvalid},
+      {"unknown block", [] { return asic_generate_tla_csv(0, "Xyz", kPath); }, ERR_ASIC_SW_INVALID_PARAM,
+       kInvalid},
+      {"lower case", [] { return asic_generate_tla_csv(0, "dbg", kPath); }, ERR_ASIC_SW_INVALID_PARAM,
+       kInvalid},
+      {"null block", [] { return asic_generate_tla_csv(0, nullptr, kPath); }, ERR_ASIC_SW_INVALID_PARAM,
+       kInvalid},
+      {"all, unknown", [] { return asic_generate_tla_csv_all("sup", kPath); }, ERR_ASIC_SW_INVALID_PARAM,
+       kInvalid},
       {"map, no dir", [=] { return asic_generate_map_csv(0, nodir); }, ERR_ASIC_KERNEL_ERROR, kCannotOpen},
-      {"map all, no dir", [=] { return asic_generate_map_csv_all(nodir); }, ERR_ASIC_KERNEL_ERROR, kCannotOpen},
-      {"halvo, no dir", [=] { return asic_generate_halvo_csv(0, nodir); }, ERR_ASIC_KERNEL_ERROR, kCannotOpen},
-      {"halvo all, no dir", [=] { return asic_generate_halvo_csv_all(nodir); }, ERR_ASIC_KERNEL_ERROR, kCannotOpen},
-      {"tla, no dir", [=] { return asic_generate_tla_csv(0, "Dbg", nodir); }, ERR_ASIC_KERNEL_ERROR, kCannotOpen},
+      {"map all, no dir", [=] { return asic_generate_map_csv_all(nodir); }, ERR_ASIC_KERNEL_ERROR,
+       kCannotOpen},
+      {"halvo, no dir", [=] { return asic_generate_halvo_csv(0, nodir); }, ERR_ASIC_KERNEL_ERROR,
+       kCannotOpen},
+      {"halvo all, no dir", [=] { return asic_generate_halvo_csv_all(nodir); }, ERR_ASIC_KERNEL_ERROR,
+       kCannotOpen},
+      {"tla, no dir", [=] { return asic_generate_tla_csv(0, "Dbg", nodir); }, ERR_ASIC_KERNEL_ERROR,
+       kCannotOpen},
       {"tla all, no dir", [=] { return asic_generate_tla_csv_all("Dbg", nodir); }, ERR_ASIC_KERNEL_ERROR,
        kCannotOpen},
       {"null path", [] { return asic_generate_map_csv(0, nullptr); }, ERR_ASIC_KERNEL_ERROR,

@@ -93,13 +93,13 @@ TEST_F(DbgTest, RegisterIdsByName) {
       {"SupDeviceId", reg::SupDeviceId},
       {"TstWide", reg::TstWide},
       {"BulkMemory", reg::BulkMemory},
-      {"DbgDelta", 0},   // a family name this variant lacks
-      {"dbgAlpha", 0},   // block part in lower case
+      {"DbgDelta", 0},  // a family name this variant lacks
+      {"dbgAlpha", 0},  // block part in lower case
       {"DBGAlpha", 0},
-      {"DbgalpHa", 0},   // register part compared exactly
+      {"DbgalpHa", 0},  // register part compared exactly
       {"DbgAlph", 0},
       {"DbgAlphaX", 0},
-      {"Jxx", 0},        // no block begins with J
+      {"Jxx", 0},  // no block begins with J
       {"jDbg", 0},
       {"1Dbg", 0},
       {"Db", 0},
@@ -210,7 +210,8 @@ TEST_F(DbgTest, RawEntryPrintRefusals) {
   for (const row& r : rows) {
     SCOPED_TRACE(r.name ? r.name : "null");
     tev_status st = 0;
-    EXPECT_EQ(console([&] { st = asic_debug_reg_print(r.asic, r.core, r.tla, r.inst, r.entry, r.name); }), r.text);
+    EXPECT_EQ(console([&] { st = asic_debug_reg_print(r.asic, r.core, r.tla, r.inst, r.entry, r.name); }),
+              r.text);
     EXPECT_EQ(st, r.status);
   }
   EXPECT_TRUE(zemsim_test::log().empty());
@@ -289,11 +290,12 @@ TEST_F(DbgTest, FieldsPrintOfEveryFieldPastAFiller) {
   poke(kHoles, 0x0000F321);
   text_buffer text;
   EXPECT_EQ(asic_debug_reg_fields_print(0, 0, 0, 0, 0, "DbgHoles", 1, &text.p), ERR_ASIC_SW_OK);
-  const std::string middle = variant_is("ORVEN") ? "\ncOrven                    : 0x3"
-                                                 : "\nbVkVn                     : 0x2";
-  EXPECT_EQ(text.str(), "\nModule 0 - DbgHoles[0][0] \n"
-                        "\naLow                      : 0x1" +
-                            middle + "\ndHigh                     : 0xf");
+  const std::string middle =
+      variant_is("ORVEN") ? "\ncOrven                    : 0x3" : "\nbVkVn                     : 0x2";
+  EXPECT_EQ(text.str(),
+            "\nModule 0 - DbgHoles[0][0] \n"
+            "\naLow                      : 0x1" +
+                middle + "\ndHigh                     : 0xf");
 }
 
 TEST_F(DbgTest, FieldsPrintRefusals) {
@@ -319,8 +321,9 @@ TEST_F(DbgTest, FieldsPrintRefusals) {
     SCOPED_TRACE(r.name ? r.name : "null");
     char* text = reinterpret_cast<char*>(1);
     tev_status st = 0;
-    EXPECT_EQ(console([&] { st = asic_debug_reg_fields_print(r.asic, 0, r.tla, 0, r.entry, r.name, 1, &text); }),
-              r.text);
+    EXPECT_EQ(
+        console([&] { st = asic_debug_reg_fields_print(r.asic, 0, r.tla, 0, r.entry, r.name, 1, &text); }),
+        r.text);
     EXPECT_EQ(st, r.status);
     if (r.keeps_buffer) {
       ASSERT_NE(text, nullptr);
@@ -342,7 +345,8 @@ TEST_F(DbgTest, FieldsPrintRefusals) {
 TEST_F(DbgTest, FieldsPrintTakesTlaWildcardWithoutLeavingTheRegister) {
   zemsim_test::enable_log();
   text_buffer text;
-  EXPECT_EQ(asic_debug_reg_fields_print(0, 0, 255, 0, 0, "DbgBeta", 1, &text.p), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(asic_debug_reg_fields_print(0, 0, 255, 0, 0, "DbgBeta", 1, &text.p),
+            ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
   EXPECT_EQ(text.str(), "\nModule 255 - DbgBeta[0][0] \n\nvalue                     : 0x0");
   EXPECT_TRUE(zemsim_test::log().empty());
 }
@@ -381,7 +385,8 @@ TEST_F(DbgTest, NonZeroFieldsOfEveryBlockInstance) {
   poke(beta_word(0, 0), 0x5);
   poke(beta_word(1, 1), 0x77);
   text_buffer text;
-  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 255, 0xFFFF, 0xFFFF, "DbgBeta", &text.p, 1), ERR_ASIC_SW_OK);
+  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 255, 0xFFFF, 0xFFFF, "DbgBeta", &text.p, 1),
+            ERR_ASIC_SW_OK);
   EXPECT_EQ(text.str(),
             "\nAsic 0 core 0 inst 0 - DbgBeta[0][0].value : 0x5"
             "\nAsic 0 core 0 inst 1 - DbgBeta[0][1].value : 0x77");
@@ -423,15 +428,19 @@ TEST_F(DbgTest, NonZeroPrintRefusals) {
     SCOPED_TRACE(r.name ? r.name : "null");
     char* text = reinterpret_cast<char*>(1);
     tev_status st = 0;
-    EXPECT_EQ(console([&] { st = asic_debug_reg_fields_non_zero_print(r.asic, 0, 0, 0, r.entry, r.name, &text, 1); }),
+    EXPECT_EQ(console([&] {
+                st = asic_debug_reg_fields_non_zero_print(r.asic, 0, 0, 0, r.entry, r.name, &text, 1);
+              }),
               r.text);
     EXPECT_EQ(st, r.status);
     EXPECT_EQ(text, nullptr);
   }
-  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 0, 0, 0, "DbgGamma", nullptr, 1), ERR_ASIC_SW_INVALID_PARAM);
+  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 0, 0, 0, "DbgGamma", nullptr, 1),
+            ERR_ASIC_SW_INVALID_PARAM);
   char* text = nullptr;
   selva_test_fail_nth(1);
-  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 0, 0, 0, "DbgGamma", &text, 1), ERR_ASIC_SW_MEM_ALLOC_FAILED);
+  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 0, 0, 0, "DbgGamma", &text, 1),
+            ERR_ASIC_SW_MEM_ALLOC_FAILED);
   EXPECT_EQ(text, nullptr);
 }
 
@@ -447,7 +456,8 @@ TEST_F(DbgTest, NonZeroPrintStopsAtAFullBuffer) {
     return true;
   });
   text_buffer text;
-  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 0, 0, 0xFFFF, "BulkMemory", &text.p, 1), ERR_ASIC_SW_OK);
+  EXPECT_EQ(asic_debug_reg_fields_non_zero_print(0, 0, 0, 0, 0xFFFF, "BulkMemory", &text.p, 1),
+            ERR_ASIC_SW_OK);
   ASSERT_NE(text.p, nullptr);
   EXPECT_EQ(strlen(text.p), expected.size());
   EXPECT_TRUE(text.str() == expected);
@@ -526,9 +536,11 @@ TEST_F(DbgTest, FieldByNameRefusals) {
   for (const row& r : rows) {
     SCOPED_TRACE(std::string(r.name ? r.name : "null") + "." + (r.field ? r.field : "null"));
     tev_status st = 0xFFFF;
-    EXPECT_EQ(console([&] { st = asic_debug_field_print(r.asic, 0, 0, 0, r.entry, r.name, r.field); }), r.text);
+    EXPECT_EQ(console([&] { st = asic_debug_field_print(r.asic, 0, 0, 0, r.entry, r.name, r.field); }),
+              r.text);
     EXPECT_EQ(st, r.print_status);
-    EXPECT_EQ(console([&] { st = asic_debug_field_write(r.asic, 0, 0, 0, r.entry, r.name, r.field, 1); }), r.text);
+    EXPECT_EQ(console([&] { st = asic_debug_field_write(r.asic, 0, 0, 0, r.entry, r.name, r.field, 1); }),
+              r.text);
     EXPECT_EQ(st, r.write_status);
   }
   EXPECT_TRUE(zemsim_test::log().empty());
@@ -560,10 +572,15 @@ TEST_F(DbgTest, TableOfNonZeroFieldsToAFile) {
   EXPECT_EQ(read_all(f), "\n" + rule + "\n asic | core | Register Name             | " + pad("Fields", 45) +
                              " | value \n" + rule +
                              "\n  0     0      DbgGamma[1][0] "
-                             "\n" + indent + pad("count", 45) + " : 0x1200000005"
-                             "\n" + indent + pad("tag", 45) + " : 0xab"
+                             "\n" +
+                             indent + pad("count", 45) +
+                             " : 0x1200000005"
+                             "\n" +
+                             indent + pad("tag", 45) +
+                             " : 0xab"
                              "\n  0     0      DbgGamma[3][1] "
-                             "\n" + indent + pad("tag", 45) + " : 0x5a");
+                             "\n" +
+                             indent + pad("tag", 45) + " : 0x5a");
   fclose(f);
 }
 

@@ -31,9 +31,12 @@ TEST_F(KelNoDriver, DeviceIdsMapToTheirTypes) {
     tev_status status;
     u32 type;
   } rows[] = {
-      {849, 0, 0},   {912, 0, 1},   {962, 0, 2},   {974, 0, 3},   {993, 0, 4},   {1096, 0, 5},
-      {1144, 0, 6},  {995, 0, 7},   {1075, 0, 8},  {992, 0, 9},   {1009, 0, 10}, {1062, 0, 10},
-      {1069, 0, 11}, {1135, 0, 12}, {1143, 0, 13}, {1170, 0, 14}, {1193, 0, 15}, {9, ERR_ASIC_SW_INVALID_PARAM, 0},
+      {849, 0, 0},   {912, 0, 1},   {962, 0, 2},
+      {974, 0, 3},   {993, 0, 4},   {1096, 0, 5},
+      {1144, 0, 6},  {995, 0, 7},   {1075, 0, 8},
+      {992, 0, 9},   {1009, 0, 10}, {1062, 0, 10},
+      {1069, 0, 11}, {1135, 0, 12}, {1143, 0, 13},
+      {1170, 0, 14}, {1193, 0, 15}, {9, ERR_ASIC_SW_INVALID_PARAM, 0},
   };
   ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
   u32 asic = 0;
@@ -61,8 +64,13 @@ TEST_F(KelNoDriver, AccessModesSetTheSimulationMode) {
     u8 sim_mode;
     bool has_ops;
   } rows[] = {
-      {0, 0, 0, true}, {1, 0, 0, true}, {2, 0, 1, false}, {3, 0, 3, true},
-      {4, 0, 2, true}, {5, 0, 3, false}, {6, ERR_ASIC_SW_INVALID_PARAM, 3, false},
+      {0, 0, 0, true},
+      {1, 0, 0, true},
+      {2, 0, 1, false},
+      {3, 0, 3, true},
+      {4, 0, 2, true},
+      {5, 0, 3, false},
+      {6, ERR_ASIC_SW_INVALID_PARAM, 3, false},
   };
   ASSERT_EQ(asic_driver_create(), ERR_ASIC_SW_OK);
   for (const auto& row : rows) {
@@ -139,10 +147,13 @@ TEST_F(KelTest, MemoryMappedDeviceReachesItsWindow) {
   ASSERT_EQ(asic_reg_read(0, 0, 1, 1, 2, reg::TstTable, back), ERR_ASIC_SW_OK);
   EXPECT_EQ(back[0], 0xCAFEF00Du);
   u32 lo = 0;
-  ASSERT_EQ(asic_reg_field_read(0, 0, 1, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &lo), 0u);
+  ASSERT_EQ(
+      asic_reg_field_read(0, 0, 1, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &lo),
+      0u);
   EXPECT_EQ(lo, 0x12345678u);
   const u32 new_lo = 0x0BADBEEF;
-  ASSERT_EQ(asic_reg_field_write(0, 0, 1, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &new_lo),
+  ASSERT_EQ(asic_reg_field_write(0, 0, 1, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4,
+                                 &new_lo),
             ERR_ASIC_SW_OK);
   EXPECT_EQ(words[offset / 4], 0xCAFEF00Du);
   EXPECT_EQ(words[offset / 4 + 1], new_lo);

@@ -49,13 +49,16 @@ TEST_F(FieldTest, SmallSizeTruncatesAndSaysSo) {
 TEST_F(FieldTest, SetRefusals) {
   u32 image[1] = {0x12345678};
   const u32 v16 = 16, v15 = 15;
-  EXPECT_EQ(asic_reg_field_set(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 4, &v16, image),
+  EXPECT_EQ(asic_reg_field_set(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 4,
+                               &v16, image),
             ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   EXPECT_EQ(image[0], 0x12345678u) << "a refused set leaves the image";
-  EXPECT_EQ(asic_reg_field_set(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 3, &v16, image),
+  EXPECT_EQ(asic_reg_field_set(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 3,
+                               &v16, image),
             ERR_ASIC_SW_INVALID_PARAM)
       << "size is checked before width";
-  EXPECT_EQ(asic_reg_field_set(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 4, &v15, image),
+  EXPECT_EQ(asic_reg_field_set(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 4,
+                               &v15, image),
             ERR_ASIC_SW_OK);
   EXPECT_EQ(image[0], 0x123F5678u);
 }
@@ -63,7 +66,8 @@ TEST_F(FieldTest, SetRefusals) {
 TEST_F(FieldTest, GetWithBadSizeWritesNothing) {
   u32 image[1] = {0x00050000};
   u32 out = 0xEEEE;
-  EXPECT_EQ(asic_reg_field_get(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 3, &out, image),
+  EXPECT_EQ(asic_reg_field_get(0, reg::TstNibbles, fld::TstNibbles_nibB.index, fld::TstNibbles_nibB.id, 3,
+                               &out, image),
             ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(out, 0xEEEEu);
 }
@@ -79,14 +83,18 @@ TEST_F(FieldTest, FieldReferenceAndAccessChecks) {
   } rows[] = {
       {"id of another field", ERR_ASIC_SW_FIELD_INVALID,
        asic_reg_field_get(0, nib.reg, nib.index, fld::TstNibbles_nibB.id, 4, &v, image)},
-      {"null image", ERR_ASIC_SW_NULL_PARAM, asic_reg_field_get(0, nib.reg, nib.index, nib.id, 4, &v, nullptr)},
+      {"null image", ERR_ASIC_SW_NULL_PARAM,
+       asic_reg_field_get(0, nib.reg, nib.index, nib.id, 4, &v, nullptr)},
       {"absent register", ERR_ASIC_SW_REG_INVALID, asic_reg_field_get(0, 0, 0, nib.id, 4, &v, image)},
       {"read-only field written, before the coordinates", ERR_ASIC_SW_ACCESS_FLAG,
-       asic_reg_field_write(0, 9, 9, 9, 9, reg::TstFlags, fld::TstFlags_roField.index, fld::TstFlags_roField.id, 4, &v)},
+       asic_reg_field_write(0, 9, 9, 9, 9, reg::TstFlags, fld::TstFlags_roField.index,
+                            fld::TstFlags_roField.id, 4, &v)},
       {"write-only field read", ERR_ASIC_SW_ACCESS_FLAG,
-       asic_reg_field_read(0, 0, 0, 0, 0, reg::TstFlags, fld::TstFlags_woField.index, fld::TstFlags_woField.id, 4, &v)},
+       asic_reg_field_read(0, 0, 0, 0, 0, reg::TstFlags, fld::TstFlags_woField.index,
+                           fld::TstFlags_woField.id, 4, &v)},
       {"write coordinates", ERR_ASIC_SW_PARAM_OUT_OF_BOUND,
-       asic_reg_field_write(0, 0, 2, 0, 0, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &v)},
+       asic_reg_field_write(0, 0, 2, 0, 0, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4,
+                            &v)},
   };
   for (const auto& r : rows) EXPECT_EQ(r.actual, r.status) << r.what;
 }
@@ -111,7 +119,8 @@ TEST_F(FieldTest, IndexPastTheFieldArrayIsRefused) {
         {"get", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_get(0, last.reg, i, last.id, 4, &v, image)},
         {"set", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_set(0, last.reg, i, last.id, 4, &v, image)},
         {"read", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_read(0, 0, 0, 0, 0, last.reg, i, last.id, 4, &v)},
-        {"write", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_write(0, 0, 0, 0, 0, last.reg, i, last.id, 4, &v)},
+        {"write", ERR_ASIC_SW_FIELD_INVALID,
+         asic_reg_field_write(0, 0, 0, 0, 0, last.reg, i, last.id, 4, &v)},
         {"wide read", ERR_ASIC_SW_FIELD_INVALID,
          asic_reg_field_read_wide(0, 0, 0, 0, 0, last.reg, index, last.id, &v)},
         {"width", ERR_ASIC_SW_FIELD_INVALID, asic_reg_field_get_size(0, last.reg, i, last.id, &width)},
@@ -128,7 +137,8 @@ TEST_F(FieldTest, DeviceWriteIsAReadModifyWriteOfEverySelectedEntry) {
   const u32 image[2] = {0xAAAAAAAA, 0xBBBBBBBB};
   ASSERT_EQ(asic_reg_write(0, 0, 0, 0xFFFF, 0xFFFF, reg::TstTable, image), ERR_ASIC_SW_OK);
   const u32 v = 0x1234;
-  ASSERT_EQ(asic_reg_field_write(0, 0, 0, 1, 0xFFFF, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &v),
+  ASSERT_EQ(asic_reg_field_write(0, 0, 0, 1, 0xFFFF, reg::TstTable, fld::TstTable_lo.index,
+                                 fld::TstTable_lo.id, 4, &v),
             ERR_ASIC_SW_OK);
   for (u32 e = 0; e < 3; ++e) {
     EXPECT_EQ(sim(addr(reg::TstTable, 0, 1, e) + 4), 0x1234u);
@@ -136,7 +146,9 @@ TEST_F(FieldTest, DeviceWriteIsAReadModifyWriteOfEverySelectedEntry) {
     EXPECT_EQ(sim(addr(reg::TstTable, 0, 0, e) + 4), 0xBBBBBBBBu);
   }
   u32 back = 0;
-  ASSERT_EQ(asic_reg_field_read(0, 0, 0, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4, &back), 0u);
+  ASSERT_EQ(asic_reg_field_read(0, 0, 0, 1, 2, reg::TstTable, fld::TstTable_lo.index, fld::TstTable_lo.id, 4,
+                                &back),
+            0u);
   EXPECT_EQ(back, 0x1234u);
 }
 

@@ -49,8 +49,9 @@ TEST_F(OrderTest, FieldWriteIsOneReadModifyWritePerWordAndEntry) {
   // A 64-bit field replaces both words, and reads each before writing it.
   zemsim_test::clear_log();
   const u64 big = 0x0102030405060708ull;
-  ASSERT_EQ(asic_reg_field_write(0, 0, 0, 0, 0, reg::TstWide, fld::TstWide_big.index, fld::TstWide_big.id, 8, &big),
-            ERR_ASIC_SW_OK);
+  ASSERT_EQ(
+      asic_reg_field_write(0, 0, 0, 0, 0, reg::TstWide, fld::TstWide_big.index, fld::TstWide_big.id, 8, &big),
+      ERR_ASIC_SW_OK);
   const u32 w = addr(reg::TstWide);
   EXPECT_TRUE(
       zemsim_test::log_is({read(w + 4, 0), write(w + 4, 0x05060708), read(w, 0), write(w, 0x01020304)}));

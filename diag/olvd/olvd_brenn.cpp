@@ -61,7 +61,6 @@ constexpr olvd::mac_run_msgs kRunMsgs{
 // The EPF fill enable read from the port under test.
 u32 g_epf_fill = 0;
 
-
 // The MAC loopback on a brenn port: the shared run over the port commands of
 // the port's MAC object.
 class mac_loopback_test : olvd::mac_run {
@@ -170,7 +169,8 @@ class mac_loopback_test : olvd::mac_run {
     if (!loopback(0)) return 0;
     if (port.link == 0) tolv_fed_olvd_restore_port_le(port.le);
     unblock_tree();
-    if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC, kMacTest);
+    if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0)
+      error(MSG_UNINSTALL_MAC, kMacTest);
     postmac_installed = 0;
     restore_rate_and(0);
     if (!send_value(mac_obj_, CMD_TX_ENABLE_SET, tx_kept).ok()) {

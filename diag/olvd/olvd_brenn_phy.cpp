@@ -92,12 +92,11 @@ const olvd::tracer error{&brenn_phy_msgs, VTLOG_ERROR};
 const olvd::tracer notice{&brenn_phy_msgs, VTLOG_NOTICE};
 const olvd::test_log kPhyLog{error, notice, kPhyTest};
 const olvd::test_log kCleanLog{error, notice, kCleanTest};
-constexpr olvd::duplex_msgs kDuplexMsgs{MSG_GET_DUPLEX,   MSG_DUPLEX,        MSG_SET_DUPLEX,
+constexpr olvd::duplex_msgs kDuplexMsgs{MSG_GET_DUPLEX,     MSG_DUPLEX,        MSG_SET_DUPLEX,
                                         MSG_DUPLEX_CHANGED, MSG_REVERT_DUPLEX, MSG_DUPLEX_REVERTED};
-constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE, MSG_LE,  MSG_VLAN_FAILED,     MSG_NO_STP,       MSG_PORT_MODE,
-                                    MSG_VLAN,  MSG_STP, MSG_SET_STP,         MSG_PACKET_DISABLED,
-                                    MSG_NO_MAC_ENTRY,   MSG_MAC_ENTRY};
-
+constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE,           MSG_LE,           MSG_VLAN_FAILED, MSG_NO_STP,
+                                    MSG_PORT_MODE,       MSG_VLAN,         MSG_STP,         MSG_SET_STP,
+                                    MSG_PACKET_DISABLED, MSG_NO_MAC_ENTRY, MSG_MAC_ENTRY};
 
 // What a PHY loopback keeps for its clean-up.
 struct brenn_phy_state {
@@ -116,7 +115,8 @@ struct brenn_phy_state {
 brenn_phy_state g_state;
 
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
-  return !host_polls_link(lpn) && ctx.port_kind != FED_PORT_KIND_NO_RX_UPDATE && ctx.port_kind != FED_PORT_KIND_NO_RX;
+  return !host_polls_link(lpn) && ctx.port_kind != FED_PORT_KIND_NO_RX_UPDATE &&
+         ctx.port_kind != FED_PORT_KIND_NO_RX;
 }
 
 u32 end_test() {
@@ -138,7 +138,6 @@ u32 teardown_and_end(u32 lpn, bool unset) {
   teardown(lpn, unset);
   return end_test();
 }
-
 
 // Ends the test (clears the test-in-progress flag) and fails the step.
 bool ended() {
@@ -252,7 +251,8 @@ u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   }
   notice(MSG_ARGS, kPhyTest, ull(if_id), int(count), int(timeout));
   void* mac_obj = ctx->asic_port_obj->mac_obj;
-  if (!find_asic_port(if_id, kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, &g_state.inst, &g_state.asic_port)) return end_test();
+  if (!find_asic_port(if_id, kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, &g_state.inst, &g_state.asic_port))
+    return end_test();
   const u32 inst = g_state.inst;
   const u32 asic_port = g_state.asic_port;
   const u32 mac_port = ctx->mac_port;
@@ -364,7 +364,8 @@ u32 brenn_clean_phy_loopback() {
   if (required && g_state.epf_fill == 0 && !host_polls_link(lpn) &&
       !send_value(mac_obj, CMD_REMOVE_WRKARND, g_state.epf_fill).ok())
     error(MSG_REMOVE, kCleanTest, int(inst), int(asic_port));
-  if (xcvr_post_set_phy_loopback(lpn, 0, 0) != 0) error(MSG_NO_PHY_RESET, kCleanTest, int(inst), int(asic_port));
+  if (xcvr_post_set_phy_loopback(lpn, 0, 0) != 0)
+    error(MSG_NO_PHY_RESET, kCleanTest, int(inst), int(asic_port));
   notice(MSG_PHY_RESET, kCleanTest);
   if (g_state.phylb_enabled) {
     phy_loopback_service(lpn, false);
@@ -373,7 +374,8 @@ u32 brenn_clean_phy_loopback() {
     g_state.phylb_enabled = false;
   }
   if (postmac_installed) {
-    if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC, kCleanTest);
+    if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0)
+      error(MSG_UNINSTALL_MAC, kCleanTest);
     olvd_l2handle = nullptr;
     olvd_l3handle = nullptr;
     postmac_installed = 0;
@@ -387,7 +389,8 @@ u32 brenn_clean_phy_loopback() {
     error(MSG_DISABLE_RX, kCleanTest, int(inst), int(asic_port));
     return 0;
   }
-  if (!revert_duplex(if_id, locate(inst), mac_port, inst, asic_port, kCleanLog, kDuplexMsgs, &g_state.duplex_changed))
+  if (!revert_duplex(if_id, locate(inst), mac_port, inst, asic_port, kCleanLog, kDuplexMsgs,
+                     &g_state.duplex_changed))
     return 0;
   const u32 b = board();
   if ((tolv_config_is_brennov_board_id(b) || tolv_config_is_brenncr_board_id(b)) &&

@@ -180,8 +180,8 @@ template <size_t N>
 kept_bytes keep(u8 (&data)[N]) {
   return {data, std::vector<u8>(data, data + N)};
 }
-const kept_bytes kBytesAtLoad[] = {keep(olvd_pattern),        keep(olvd_dst_mac),      keep(olvd_mac_mask),
-                                   keep(olvd_src_mac),        keep(mireth_olvd_src_mac), keep(mireth_olvd_match),
+const kept_bytes kBytesAtLoad[] = {keep(olvd_pattern), keep(olvd_dst_mac),        keep(olvd_mac_mask),
+                                   keep(olvd_src_mac), keep(mireth_olvd_src_mac), keep(mireth_olvd_match),
                                    keep(olvd_packet)};
 
 }  // namespace
@@ -190,16 +190,20 @@ extern "C" {
 
 u32 tolv_fed_olvd_install_mac_entry(const u8* addr, const u8* mask, void** l2_handle, void** l3_handle) {
   switch (forwarding_mode()) {
-    case punt_entries::unknown: return 0;
-    case punt_entries::host_punts: return 1;
-    case punt_entries::ours: break;
+    case punt_entries::unknown:
+      return 0;
+    case punt_entries::host_punts:
+      return 1;
+    case punt_entries::ours:
+      break;
   }
   void* si_handle = nullptr;
   if (u32 rc = al_get_wk_si(kCpuService, 0, &si_handle)) {
     error(MSG_SI_FAILED, rc);
     return 0;
   }
-  olvd::trace(frame_msgs, MSG_SI_HANDLE, VTLOG_NOTICE, static_cast<unsigned>(reinterpret_cast<uintptr_t>(si_handle)));
+  olvd::trace(frame_msgs, MSG_SI_HANDLE, VTLOG_NOTICE,
+              static_cast<unsigned>(reinterpret_cast<uintptr_t>(si_handle)));
   if (!olvd_add_punt_entry(si_handle, addr, mask, 0, l2_handle)) {
     error(MSG_L2_INSTALL_FAILED);
     return 0;
@@ -213,9 +217,12 @@ u32 tolv_fed_olvd_install_mac_entry(const u8* addr, const u8* mask, void** l2_ha
 
 u32 tolv_fed_olvd_uninstall_mac_entry(void* l2_handle, void* l3_handle) {
   switch (forwarding_mode()) {
-    case punt_entries::unknown: return 0;
-    case punt_entries::host_punts: return 1;
-    case punt_entries::ours: break;
+    case punt_entries::unknown:
+      return 0;
+    case punt_entries::host_punts:
+      return 1;
+    case punt_entries::ours:
+      break;
   }
   if (l2_handle) {
     if (u32 rc = al_lookup_free_entry(l2_handle)) {
@@ -310,8 +317,8 @@ u32 tolv_fed_post_set_port_le(void* port_le, u32 value) {
 namespace olvd {
 
 void reset_frame() {
-  for (void** h : {&olvd_l2handle, &olvd_l3handle, &olvd_src_l2handle, &olvd_src_l3handle, &olvd_src_l2_handle,
-                   &olvd_src_l3_handle})
+  for (void** h : {&olvd_l2handle, &olvd_l3handle, &olvd_src_l2handle, &olvd_src_l3handle,
+                   &olvd_src_l2_handle, &olvd_src_l3_handle})
     *h = nullptr;
   postmac_installed = 0;
   std::memset(g_saved_port_le, 0, sizeof g_saved_port_le);

@@ -70,20 +70,25 @@ struct flavour {
   const char* const* levels;
   u32 level_count;
   u32 poll_sleep_us;
-  bool forces_reset;  // a request without answer puts the object back
+  bool forces_reset;       // a request without answer puts the object back
   bool clean_traces_port;  // removal traces name the slot and port
   unsigned setup_timed_out_msg;
   int setup_timed_out_level;
   unsigned clean_timed_out_msg;
 };
 constexpr const char* kWyncoteLevels[] = {"MAC", "PHY", "STATS"};
-constexpr flavour kWyncote{kWyncoteLevels, 3, 1000, true, true, MSG_SETUP_TIMED_OUT, VTLOG_ERROR, MSG_CLEAN_TIMED_OUT};
-constexpr flavour kMireth{kWyncoteLevels, 2, 5000, false, false, MSG_MIRETH_SETUP_TIMED_OUT, VTLOG_DEBUG,
-                          MSG_MIRETH_CLEAN_TIMED_OUT};
+constexpr flavour kWyncote{kWyncoteLevels,     3, 1000, true, true, MSG_SETUP_TIMED_OUT, VTLOG_ERROR,
+                           MSG_CLEAN_TIMED_OUT};
+constexpr flavour kMireth{kWyncoteLevels, 2,
+                          5000,           false,
+                          false,          MSG_MIRETH_SETUP_TIMED_OUT,
+                          VTLOG_DEBUG,    MSG_MIRETH_CLEAN_TIMED_OUT};
 
 struct object_name {
   char text[32];
-  explicit object_name(u32 slot) { std::snprintf(text, sizeof text, "%s/%d", "olvd", static_cast<int>(slot)); }
+  explicit object_name(u32 slot) {
+    std::snprintf(text, sizeof text, "%s/%d", "olvd", static_cast<int>(slot));
+  }
 };
 
 int set_string(const object_name& obj, const char* property, const char* value, u32 size) {
@@ -130,7 +135,8 @@ u32 request_loopback(const flavour& f, u32 slot, u32 lpn, u32 level) {
   if (set_text(obj, kReady, kNotReady)) return trace(MSG_SET_READY_FAILED, VTLOG_ERROR, kSetCall), 0;
   if (level >= f.level_count) return trace(MSG_UNKNOWN_LEVEL, VTLOG_ERROR, kSetCall, level), 0;
   trace(MSG_REQUEST, VTLOG_DEBUG, f.levels[level], slot, lpn);
-  if (set_string(obj, kLevel, f.levels[level], kLevelSize)) return trace(MSG_SET_LEVEL_FAILED, VTLOG_ERROR, kSetCall), 0;
+  if (set_string(obj, kLevel, f.levels[level], kLevelSize))
+    return trace(MSG_SET_LEVEL_FAILED, VTLOG_ERROR, kSetCall), 0;
   if (set_port(obj, lpn)) return trace(MSG_SET_PORT_FAILED, VTLOG_ERROR, kSetCall), 0;
   char value[kValueBytes] = {};
   if (wait_ready(f, obj, value)) return 1;
@@ -175,7 +181,8 @@ int read_counter(const object_name& obj, const counter<u64>& c) {
 bool read_counters(const object_name&) { return true; }
 template <class C, class... Rest>
 bool read_counters(const object_name& obj, const C& first, const Rest&... rest) {
-  if (int err = read_counter(obj, first)) return trace(first.failed_msg, VTLOG_ERROR, std::strerror(err)), false;
+  if (int err = read_counter(obj, first))
+    return trace(first.failed_msg, VTLOG_ERROR, std::strerror(err)), false;
   return read_counters(obj, rest...);
 }
 
@@ -186,18 +193,22 @@ extern "C" {
 u32 tolv_fed_olvd_setup_proptree_loopback(u32 slot, u32 lpn, u32 level) {
   return request_loopback(kWyncote, slot, lpn, level);
 }
-u32 tolv_fed_olvd_cleanup_proptree_loopback(u32 slot, u32 lpn) { return remove_loopback(kWyncote, slot, lpn); }
+u32 tolv_fed_olvd_cleanup_proptree_loopback(u32 slot, u32 lpn) {
+  return remove_loopback(kWyncote, slot, lpn);
+}
 u32 tolv_fed_olvd_setup_proptree_loopback_mireth(u32 slot, u32 lpn, u32 level) {
   return request_loopback(kMireth, slot, lpn, level);
 }
-u32 tolv_fed_olvd_cleanup_proptree_loopback_mireth(u32 slot, u32 lpn) { return remove_loopback(kMireth, slot, lpn); }
+u32 tolv_fed_olvd_cleanup_proptree_loopback_mireth(u32 slot, u32 lpn) {
+  return remove_loopback(kMireth, slot, lpn);
+}
 
 }  // extern "C"
 
 namespace olvd {
 
-u32 olvd_proptree_get_loop_stats(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe, u64* txbyte,
-                                 u64* txframe, u32 slot) {
+u32 olvd_proptree_get_loop_stats(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe,
+                                 u64* txbyte, u64* txframe, u32 slot) {
   if (!has_context()) return 0;
   const object_name obj(slot);
   // A partial snapshot still answers 1: the callers start every output at 0.
@@ -208,9 +219,9 @@ u32 olvd_proptree_get_loop_stats(u32* dropped, u32* truncated, u32* success, u64
                     counter<u64>{"olvd_loop_stats_rxframe", MSG_RXFRAME_FAILED, rxframe},
                     counter<u64>{"olvd_loop_stats_txbyte", MSG_TXBYTE_FAILED, txbyte},
                     counter<u64>{"olvd_loop_stats_txframe", MSG_TXFRAME_FAILED, txframe}))
-    trace(MSG_COUNTERS, VTLOG_DEBUG, slot, *dropped, *truncated, *success, static_cast<unsigned long long>(*rxbyte),
-          static_cast<unsigned long long>(*rxframe), static_cast<unsigned long long>(*txbyte),
-          static_cast<unsigned long long>(*txframe));
+    trace(MSG_COUNTERS, VTLOG_DEBUG, slot, *dropped, *truncated, *success,
+          static_cast<unsigned long long>(*rxbyte), static_cast<unsigned long long>(*rxframe),
+          static_cast<unsigned long long>(*txbyte), static_cast<unsigned long long>(*txframe));
   return 1;
 }
 

@@ -42,8 +42,8 @@ struct tracer {
 // Reads the seven counters the I/O-module process published for the slot into
 // the outputs, in order, stopping at the first failed read; 0 only without a
 // property store.
-u32 olvd_proptree_get_loop_stats(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe, u64* txbyte,
-                                 u64* txframe, u32 slot);
+u32 olvd_proptree_get_loop_stats(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe,
+                                 u64* txbyte, u64* txframe, u32 slot);
 
 // Restores every global of the library to its value at load (closing the
 // property store and freeing the per-LPN flags).

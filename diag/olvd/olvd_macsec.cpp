@@ -49,7 +49,8 @@ void finish(u64 if_id, u32 outcome) {
 // The first passing loopback's result, 0 when three tries failed.
 u32 loop_through_phy(u64 if_id) {
   u32 result = 0;
-  for (int i = 0; i < kLoopbackTries && result == 0; ++i) result = tolv_fed_olvd_run_phy_loopback_test(if_id, 1, 1, 1);
+  for (int i = 0; i < kLoopbackTries && result == 0; ++i)
+    result = tolv_fed_olvd_run_phy_loopback_test(if_id, 1, 1, 1);
   return result;
 }
 

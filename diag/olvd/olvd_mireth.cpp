@@ -82,10 +82,11 @@ void trace(unsigned msg, int level, A... args) {
   olvd::trace(mireth_msgs, msg, level, args...);
 }
 
-const punt_entries kEntries{mireth_olvd_src_mac,   &olvd_src_l2_handle,   &olvd_src_l3_handle,
-                            &mireth_msgs,          MSG_DST_FAILED,        MSG_SRC_FAILED,
+const punt_entries kEntries{mireth_olvd_src_mac,   &olvd_src_l2_handle,  &olvd_src_l3_handle,
+                            &mireth_msgs,          MSG_DST_FAILED,       MSG_SRC_FAILED,
                             MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
-constexpr history_msgs kHistoryMsgs{&mireth_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
+constexpr history_msgs kHistoryMsgs{&mireth_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED,
+                                    MSG_CALLOC_SLOT_FAILED};
 constexpr io_test_msgs kIoMsgs{&mireth_msgs,    MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
                                MSG_LINK_FAILED, MSG_PHY_ARGS,   MSG_LE_FAILED,  MSG_PORT_LES};
 constexpr const char* kPostLabel = "tolv_fed_post_run_loopback_test_mireth";
@@ -102,9 +103,9 @@ struct mireth_state {
 mireth_state g;
 
 // The seven counters of a record, in record order, for a trace.
-#define OLVD_STATS_ARGS(s)                                                                                  \
-  static_cast<ull>((s).frames.framesDropped), static_cast<ull>((s).frames.framesTruncated),                 \
-      static_cast<ull>((s).frames.framesSuccessful), static_cast<ull>((s).rxBytes),                         \
+#define OLVD_STATS_ARGS(s)                                                                  \
+  static_cast<ull>((s).frames.framesDropped), static_cast<ull>((s).frames.framesTruncated), \
+      static_cast<ull>((s).frames.framesSuccessful), static_cast<ull>((s).rxBytes),         \
       static_cast<ull>((s).rxFrames), static_cast<ull>((s).txBytes), static_cast<ull>((s).txFrames)
 
 // Spanning-tree state of a test: per VLAN handle, or per VLAN under the 4K
@@ -155,7 +156,8 @@ bool choose_vlan(stp_state& s, u64 if_id, u32 link, u32 lpn, u32 asic, u32 port)
     vlan = 0;
   }
   s.vlan = vlan;
-  s.port_mode = vlan == 0 && !tolv_config_is_downlink_port(tolv_config_get_my_board_id(), static_cast<u8>(lpn));
+  s.port_mode =
+      vlan == 0 && !tolv_config_is_downlink_port(tolv_config_get_my_board_id(), static_cast<u8>(lpn));
   if (!aal_get_le_handle_from_vlan(vlan)) {
     trace(MSG_VLAN_MISSING, VTLOG_ERROR, kMacLabel, vlan, "not yet created");
     s.vlan = 1;
@@ -213,7 +215,8 @@ u32 olvd_asic_get_loop_stats(u64 if_id, u32 asic_inst, nif_olvd_stats* out) {
   // A driver without the counters (VN) leaves the weak import null.
   nif_olvd_stats record{};
   if (!tev_nif_get_olvd_stats ||
-      tev_nif_get_olvd_stats(asic_number(asic_inst), static_cast<u8>(core_number(asic_inst)), mac, &record) != 0) {
+      tev_nif_get_olvd_stats(asic_number(asic_inst), static_cast<u8>(core_number(asic_inst)), mac, &record) !=
+          0) {
     trace(MSG_STATS_FAILED, VTLOG_ERROR, kStatsLabel, static_cast<ull>(if_id));
     return 0;
   }
@@ -221,7 +224,8 @@ u32 olvd_asic_get_loop_stats(u64 if_id, u32 asic_inst, nif_olvd_stats* out) {
   return 1;
 }
 
-u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count, u32 timeout) {
+u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count,
+                                  u32 timeout) {
   stp_state stp;
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   stp.port_le = port_le;
@@ -400,15 +404,17 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
   }
   trace(MSG_INSTALLED, VTLOG_DEBUG, kPhyLabel);
   tolv_fed_post_set_port_le(stp.port_le, 1);
-  trace(MSG_SET_PORT_LE, VTLOG_DEBUG, kPhyLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(stp.port_le)));
+  trace(MSG_SET_PORT_LE, VTLOG_DEBUG, kPhyLabel,
+        static_cast<unsigned>(reinterpret_cast<uintptr_t>(stp.port_le)));
   xcon_flags xcon;
   if (!prepare_xcon(xcon, if_id, xcon_form::phy, inst, asic_port)) return 0;
   zt_msleep(10);
-  const u32 outcome = frame_test(if_id, static_cast<u8>(inst), asic_port, count, timeout, stp.port_mode) ? 1 : 0;
+  const u32 outcome =
+      frame_test(if_id, static_cast<u8>(inst), asic_port, count, timeout, stp.port_mode) ? 1 : 0;
   if (!outcome)
     trace(MSG_PHY_FRAME_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id), inst, asic_port, lpn);
-  trace(MSG_PHY_RESULT, VTLOG_ERROR, kPhyLabel, outcome ? "Succeeded" : "Failed", static_cast<ull>(if_id), inst,
-        asic_port);
+  trace(MSG_PHY_RESULT, VTLOG_ERROR, kPhyLabel, outcome ? "Succeeded" : "Failed", static_cast<ull>(if_id),
+        inst, asic_port);
   stp.filter = platform_is_4k_vlan_filter_enabled() != 0;
   stp.write(stp.saved, inst, asic_port);
   uninstall_entries(kEntries, kPhyLabel);
@@ -469,7 +475,8 @@ u32 mireth_run_tx_monitoring_test(u64 if_id, u32, u32) {
 void reset_mireth() {
   g.history.reset();
   g = mireth_state{};
-  mireth_requests = {tolv_fed_olvd_setup_proptree_loopback_mireth, tolv_fed_olvd_cleanup_proptree_loopback_mireth};
+  mireth_requests = {tolv_fed_olvd_setup_proptree_loopback_mireth,
+                     tolv_fed_olvd_cleanup_proptree_loopback_mireth};
 }
 
 }  // namespace olvd

@@ -134,7 +134,8 @@ class mac_loopback : olvd::mac_run {
     ops_ = &olvd::mac_ops_for_lpn(ctx_->lpn);
     if (tolv_config_get_dev_port_type(board(), ctx_->lpn) == kDevPortNif) {
       const u32 nug = tolv_config_get_port_nug_idx(board(), ctx_->lpn);
-      if (tev_nif_get_mac_offset) mac_ += static_cast<u32>(tev_nif_get_mac_offset(at.asic, at.core, nug, 0, 0));
+      if (tev_nif_get_mac_offset)
+        mac_ += static_cast<u32>(tev_nif_get_mac_offset(at.asic, at.core, nug, 0, 0));
     }
     if (!ok(ops_->pma_rate(at, mac_port, &rate, 0))) {
       error(MSG_GET_PMA, int(port.inst), int(port.asic_port));
@@ -146,7 +147,8 @@ class mac_loopback : olvd::mac_run {
     }
     if (!block_tree() || !enable_mac() || !loopback(1)) return restore_rate_and(0);
     tolv_fed_olvd_init();
-    if (u32 rc = olvd::prepare_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
+    if (u32 rc =
+            olvd::prepare_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
       return rc;
     if (!olvd::install_l2vpn(if_id, port.inst, port.asic_port)) return 0;
     const u32 outcome = loop_frames();
@@ -215,9 +217,12 @@ class mac_loopback : olvd::mac_run {
     if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
     postmac_installed = 0;
     restore_rate_and(0);
-    if (!ok(ops_->tx_enable(at, mac_, &tx_kept, 1))) error(MSG_DISABLE_TX, int(port.inst), int(port.asic_port));
-    if (!ok(ops_->rx_enable(at, mac_, &rx_kept, 1))) error(MSG_DISABLE_RX, int(port.inst), int(port.asic_port));
-    if (u32 rc = olvd::restore_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
+    if (!ok(ops_->tx_enable(at, mac_, &tx_kept, 1)))
+      error(MSG_DISABLE_TX, int(port.inst), int(port.asic_port));
+    if (!ok(ops_->rx_enable(at, mac_, &rx_kept, 1)))
+      error(MSG_DISABLE_RX, int(port.inst), int(port.asic_port));
+    if (u32 rc =
+            olvd::restore_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
       return rc;
     return outcome;
   }
@@ -342,7 +347,8 @@ bool mac_run::block_tree() {
     return stp.stp && set_blocked();
   }
   u16 vlan = 0;
-  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) log.fail(msgs.stp.vlan_failed, int(port.inst), int(port.asic_port), 1);
+  if (fed_pm_get_default_vlan(if_id, &vlan) == 0)
+    log.fail(msgs.stp.vlan_failed, int(port.inst), int(port.asic_port), 1);
   if (vlan == 0 && !tolv_config_is_downlink_port(board(), port.lpn)) stp.vlan0 = 1;
   stp.stp = aal_get_stp_handle_from_vlan_id(vlan);
   if (!stp.stp) return false;
@@ -362,7 +368,8 @@ void mac_run::unblock_tree() {
 u32 mac_run::loop_frames() {
   for (u32 attempt = 0; attempt < kFrameTries; ++attempt) {
     if (tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(port.inst), static_cast<u16>(port.asic_port),
-                                       static_cast<u16>(count), kFrameLength, olvd_packet, timeout, stp.vlan0) != 0)
+                                       static_cast<u16>(count), kFrameLength, olvd_packet, timeout,
+                                       stp.vlan0) != 0)
       return 1;
     log.fail(msgs.frames.retry, ull(if_id), int(port.inst), int(port.asic_port), int(attempt));
   }
@@ -375,7 +382,8 @@ u32 mac_run::loop_frames() {
   return 0;
 }
 
-bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<void(phy_stp_event, u32)>& report) {
+bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0,
+                         const std::function<void(phy_stp_event, u32)>& report) {
   u16 vlan = 0;
   void* stp = nullptr;
   if (fed_pm_get_default_vlan(if_id, &vlan) == 0) {
@@ -400,7 +408,8 @@ bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<vo
 
 const mac_ops& nif_mac_ops() { return kNifOps; }
 
-bool find_asic_port(u64 if_id, const test_log& log, unsigned no_asic, unsigned no_port, u32* inst, u32* asic_port) {
+bool find_asic_port(u64 if_id, const test_log& log, unsigned no_asic, unsigned no_port, u32* inst,
+                    u32* asic_port) {
   if (al_ifm_vec[0](if_id, inst) != 0) {
     log.fail(no_asic, ull(if_id));
     return false;
@@ -455,7 +464,9 @@ void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port
     error(MSG_SET_PMA, int(asic_inst), int(asic_port));
 }
 
-u32 orlith_mac_loopback(u64 if_id, u32 count, u32 timeout) { return mac_loopback(if_id, count, timeout).run(); }
+u32 orlith_mac_loopback(u64 if_id, u32 count, u32 timeout) {
+  return mac_loopback(if_id, count, timeout).run();
+}
 
 u32 orlith_tx_monitoring(u64 if_id, u32, u32) {
   notice(MSG_TX_BEGIN, ull(if_id));

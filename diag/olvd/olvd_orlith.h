@@ -5,7 +5,6 @@
 
 #include "fed_olvd_port_ctx.h"
 #include "olvd_internal.h"
-
 #include "tolv_config.h"
 
 namespace olvd {
@@ -52,7 +51,8 @@ struct test_log {
 
 // The ASIC instance and ASIC port of an interface; false after a failed
 // query, traced with the test's no_asic or no_port text.
-bool find_asic_port(u64 if_id, const test_log& log, unsigned no_asic, unsigned no_port, u32* inst, u32* asic_port);
+bool find_asic_port(u64 if_id, const test_log& log, unsigned no_asic, unsigned no_port, u32* inst,
+                    u32* asic_port);
 
 // What a MAC loopback learns of its port before touching it, and the texts of
 // its failures.
@@ -180,8 +180,16 @@ struct mac_run {
 // when the query fails, which sets vlan0) set to state 0. Each step is
 // reported with its value (a VLAN id or a handle's low word); false on a
 // failure.
-enum class phy_stp_event { vlan_query_failed, no_vlan0_tree, port_mode_changed, vlan, stp_handle, set_failed };
-bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0, const std::function<void(phy_stp_event, u32)>& report);
+enum class phy_stp_event {
+  vlan_query_failed,
+  no_vlan0_tree,
+  port_mode_changed,
+  vlan,
+  stp_handle,
+  set_failed
+};
+bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0,
+                         const std::function<void(phy_stp_event, u32)>& report);
 
 // A PHY loopback's full duplex: forced when the port's MAC is at half duplex
 // (changed tells), and written back by the clean-up; false after a failure,
@@ -200,7 +208,8 @@ bool revert_duplex(u64 if_id, asic_where at, u32 mac_port, u32 inst, u32 asic_po
 // frame's packets disabled and the punt entries installed (once: only when
 // none are). False after a failure, traced with the test's texts.
 struct open_msgs {
-  unsigned no_le, le, vlan_failed, no_stp, port_mode, vlan, stp, set_stp, packet_disabled, no_mac_entry, mac_entry;
+  unsigned no_le, le, vlan_failed, no_stp, port_mode, vlan, stp, set_stp, packet_disabled, no_mac_entry,
+      mac_entry;
 };
 bool open_for_frame(u64 if_id, u32 inst, u32 asic_port, const test_log& log, const open_msgs& m, bool once,
                     void** le, u32* vlan0);

@@ -116,11 +116,11 @@ constexpr u32 kAsyncTick = 20000000;
 const olvd::tracer error{&phy_msgs, VTLOG_ERROR};
 const olvd::tracer notice{&phy_msgs, VTLOG_NOTICE};
 const olvd::test_log kLog{error, notice};
-constexpr olvd::duplex_msgs kDuplexMsgs{MSG_GET_DUPLEX,   MSG_DUPLEX,        MSG_SET_DUPLEX,
+constexpr olvd::duplex_msgs kDuplexMsgs{MSG_GET_DUPLEX,     MSG_DUPLEX,        MSG_SET_DUPLEX,
                                         MSG_DUPLEX_CHANGED, MSG_REVERT_DUPLEX, MSG_DUPLEX_REVERTED};
-constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE, MSG_LE,  MSG_VLAN_FAILED,     MSG_NO_STP,       MSG_PORT_MODE,
-                                    MSG_VLAN,  MSG_STP, MSG_SET_STP,         MSG_PACKET_DISABLED,
-                                    MSG_NO_MAC_ENTRY,   MSG_MAC_ENTRY};
+constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE,           MSG_LE,           MSG_VLAN_FAILED, MSG_NO_STP,
+                                    MSG_PORT_MODE,       MSG_VLAN,         MSG_STP,         MSG_SET_STP,
+                                    MSG_PACKET_DISABLED, MSG_NO_MAC_ENTRY, MSG_MAC_ENTRY};
 
 constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
 
@@ -150,7 +150,6 @@ tev_status nif_rx_enable(olvd::asic_where at, u32 port, u32* value, u32 write) {
 
 // How long the PHY-loopback service may take to signal.
 u32 g_service_wait_ms = 5000;
-
 
 // Hands the port to the PHY-loopback service and waits for its signal, with
 // olvd_lock held from the request to the wait so that the signal cannot come
@@ -263,7 +262,6 @@ u32 take_phylb_down_and_fail() {
   tolv_fed_olvd_set_test_in_progress(0);
   return 0;
 }
-
 
 // Reconfigures a pluggable uplink without a module to 1G for the loopback; 0
 // after a traced failure.
@@ -393,7 +391,8 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
   const u32 asic_port = g_phy.asic_port;
   const u32 mac_port = ctx->mac_port;
   const asic_where at = locate(inst);
-  if (!force_full_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed)) return 0;
+  if (!force_full_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed))
+    return 0;
 
   g_phy.downlink = tolv_config_is_downlink_port(board(), lpn) != 0;
   notice(MSG_DOWNLINK, int(g_phy.downlink));
@@ -435,7 +434,8 @@ u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
 
   u32 vlan0 = 0;
   bool l2vpn_failed = false;
-  if (!open_port(if_id, mac_port, at, &vlan0, &l2vpn_failed)) return l2vpn_failed ? 0 : take_phylb_down_and_fail();
+  if (!open_port(if_id, mac_port, at, &vlan0, &l2vpn_failed))
+    return l2vpn_failed ? 0 : take_phylb_down_and_fail();
 
   const bool sent = send_phy_frames(if_id, inst, asic_port, count, timeout, vlan0, wait, kAsyncTick);
   if (sent && wait == 0) return 1;
@@ -482,7 +482,8 @@ u32 orlith_clean_phy_loopback() {
   if (query_workaround(drain, kCleanTest, mac_handle, inst, asic_port) != 0) return 1;
   if (restore_drain(drain, kCleanTest, if_id, mac_handle, polled, inst, asic_port) != 0) return 1;
 
-  if (pluggable_applies(lpn, speed, fru_id) && !poll_link_status_arr[lpn].module_present && g_phy.uplink_rate != 1) {
+  if (pluggable_applies(lpn, speed, fru_id) && !poll_link_status_arr[lpn].module_present &&
+      g_phy.uplink_rate != 1) {
     update_pluggable_port_mode(ctx, kPortMode10g);
     if (config_uplink_serdes(ctx, 8, 0, 1) != 0) {
       error(MSG_NO_10G_SERDES, int(inst), int(asic_port), int(lpn));
@@ -516,7 +517,8 @@ u32 orlith_clean_phy_loopback() {
   postmac_installed = 0;
   if (!ok(nif_tx_enable(at, mac_port, &g_phy.tx_kept, 1))) error(MSG_DISABLE_TX, int(inst), int(asic_port));
   if (!ok(nif_rx_enable(at, mac_port, &g_phy.rx_kept, 1))) error(MSG_DISABLE_RX, int(inst), int(asic_port));
-  if (!revert_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed)) return 0;
+  if (!revert_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed))
+    return 0;
   tolv_fed_olvd_set_test_in_progress(0);
   return release_l2vpn(if_id, inst, asic_port) ? 1 : 0;
 }
@@ -595,10 +597,10 @@ bool send_phy_frames(u64 if_id, u32 inst, u32 asic_port, u32 count, u32 timeout,
   const auto port = static_cast<u16>(asic_port);
   const auto frames = static_cast<u16>(count);
   if (wait == 0)
-    return tolv_olvd_packet_loopback_test_async(if_id, asic_inst, port, frames, kFrameLength, olvd_packet, timeout,
-                                                async_tick, vlan0) != 0;
-  return tolv_olvd_packet_loopback_test(if_id, asic_inst, port, frames, kFrameLength, olvd_packet, timeout, vlan0) !=
-         0;
+    return tolv_olvd_packet_loopback_test_async(if_id, asic_inst, port, frames, kFrameLength, olvd_packet,
+                                                timeout, async_tick, vlan0) != 0;
+  return tolv_olvd_packet_loopback_test(if_id, asic_inst, port, frames, kFrameLength, olvd_packet, timeout,
+                                        vlan0) != 0;
 }
 
 void set_service_wait_ms(u32 ms) { g_service_wait_ms = ms; }

@@ -44,7 +44,8 @@ u32 core_number(u32 instance) {
 
 u32 frame_test(u64 if_id, u32 asic, u32 asic_port, u32 count, u32 timeout, u32 port_mode) {
   return tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(asic), static_cast<u16>(asic_port),
-                                        static_cast<u16>(count), kFrameLength, olvd_packet, timeout, port_mode);
+                                        static_cast<u16>(count), kFrameLength, olvd_packet, timeout,
+                                        port_mode);
 }
 
 bool asic_position(u64 if_id, const char* label, u32* inst, u32* asic_port) {
@@ -98,15 +99,16 @@ bool port_active(u64 if_id, const io_test_msgs& m, const char* label, u8* active
   return false;
 }
 
-bool port_link(u64 if_id, const io_test_msgs& m, const char* label, u32 inst, u32 asic_port, u8* up, u32* link) {
+bool port_link(u64 if_id, const io_test_msgs& m, const char* label, u32 inst, u32 asic_port, u8* up,
+               u32* link) {
   *link = fed_pm_is_link_up(if_id, up);
   if (*link == 0 || *link == kLinkUnknown) return true;
   trace(*m.table, m.link_failed, VTLOG_ERROR, label, inst, asic_port);
   return false;
 }
 
-bool mark_phy_port(u64 if_id, u32 lpn, u32 count, u32 timeout, const io_test_msgs& m, const char* label, u32* inst,
-                   u32* asic_port) {
+bool mark_phy_port(u64 if_id, u32 lpn, u32 count, u32 timeout, const io_test_msgs& m, const char* label,
+                   u32* inst, u32* asic_port) {
   mark(lpn);
   trace(*m.table, m.phy_args, VTLOG_DEBUG, label, static_cast<ull>(if_id), count, timeout);
   if (asic_position(if_id, label, inst, asic_port)) return true;
@@ -121,7 +123,8 @@ bool phy_port_le(u64 if_id, const io_test_msgs& m, const char* label, void** por
     clear_mark();
     return false;
   }
-  trace(*m.table, m.port_les, VTLOG_DEBUG, label, static_cast<unsigned>(reinterpret_cast<uintptr_t>(*port_le)),
+  trace(*m.table, m.port_les, VTLOG_DEBUG, label,
+        static_cast<unsigned>(reinterpret_cast<uintptr_t>(*port_le)),
         static_cast<unsigned>(reinterpret_cast<uintptr_t>(l3_le)));
   return true;
 }
@@ -132,7 +135,8 @@ bool mac_test_begin(u64 if_id, u32 count, u32 timeout, mac_test_port* port) {
   trace(ports_msgs, MSG_ARGS, VTLOG_DEBUG, kMacLabel, static_cast<ull>(if_id), count, timeout);
   if (!asic_position(if_id, kMacLabel, &port->inst, &port->asic_port)) return false;
   if (u32 rc = fed_ifm_get_local_port_number(if_id, &port->lpn)) {
-    trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), port->inst, port->asic_port, rc);
+    trace(ports_msgs, MSG_LPN_FAILED, VTLOG_ERROR, kMacLabel, static_cast<ull>(if_id), port->inst,
+          port->asic_port, rc);
     return false;
   }
   return true;
@@ -175,7 +179,8 @@ bool teardown_xcon(xcon_flags& f, u64 if_id, xcon_form form, u32 asic, u32 asic_
   return true;
 }
 
-loopback_requests wyncote_requests = {tolv_fed_olvd_setup_proptree_loopback, tolv_fed_olvd_cleanup_proptree_loopback};
+loopback_requests wyncote_requests = {tolv_fed_olvd_setup_proptree_loopback,
+                                      tolv_fed_olvd_cleanup_proptree_loopback};
 loopback_requests mireth_requests = {tolv_fed_olvd_setup_proptree_loopback_mireth,
                                      tolv_fed_olvd_cleanup_proptree_loopback_mireth};
 u32 (*wyncote_loop_stats)(u32*, u32*, u32*, u64*, u64*, u64*, u64*, u32) = olvd_proptree_get_loop_stats;

@@ -16,8 +16,8 @@ struct loopback_requests {
 };
 extern loopback_requests wyncote_requests;
 extern loopback_requests mireth_requests;
-extern u32 (*wyncote_loop_stats)(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe, u64* txbyte,
-                                 u64* txframe, u32 slot);
+extern u32 (*wyncote_loop_stats)(u32* dropped, u32* truncated, u32* success, u64* rxbyte, u64* rxframe,
+                                 u64* txbyte, u64* txframe, u32 slot);
 
 // Levels of a loopback request.
 constexpr u32 kLevelMac = 0;
@@ -87,11 +87,12 @@ bool phy_test_lpn(u64 if_id, const io_test_msgs& m, const char* label, u32* lpn,
 bool port_active(u64 if_id, const io_test_msgs& m, const char* label, u8* active);
 // The port's link answer (0, or 2 when unknown) and whether it is up; false
 // (traced) on any other answer.
-bool port_link(u64 if_id, const io_test_msgs& m, const char* label, u32 inst, u32 asic_port, u8* up, u32* link);
+bool port_link(u64 if_id, const io_test_msgs& m, const char* label, u32 inst, u32 asic_port, u8* up,
+               u32* link);
 // Marks the port under test, traces the PHY loopback's arguments and finds
 // where the port sits; false (the mark cleared) after a failed query.
-bool mark_phy_port(u64 if_id, u32 lpn, u32 count, u32 timeout, const io_test_msgs& m, const char* label, u32* inst,
-                   u32* asic_port);
+bool mark_phy_port(u64 if_id, u32 lpn, u32 count, u32 timeout, const io_test_msgs& m, const char* label,
+                   u32* inst, u32* asic_port);
 // The port's logical entity for a PHY loopback, traced with the L3 one;
 // false (the mark cleared) after a failed query.
 bool phy_port_le(u64 if_id, const io_test_msgs& m, const char* label, void** port_le);
@@ -156,7 +157,8 @@ void reset_wyncote();
 void reset_mireth();
 
 // The mireth table's operations.
-u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count, u32 timeout);
+u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count,
+                                  u32 timeout);
 u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout);
 u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
 u32 mireth_scratch_reg_test(void);
@@ -175,7 +177,8 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
 u32 wyncote_clean_phy_loopback_test(void);
 u32 wyncote_run_tx_monitoring_test(u64 if_id, u32 count, u32 timeout);
 // The mireth table's operations.
-u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count, u32 timeout);
+u32 mireth_post_run_loopback_test(u64 if_id, u32 asic_inst, u32 asic_port, void* port_le, u32 count,
+                                  u32 timeout);
 u32 mireth_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout);
 u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait);
 u32 mireth_scratch_reg_test(void);

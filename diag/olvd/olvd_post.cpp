@@ -72,7 +72,8 @@ void tolv_fed_get_post_skipped(void) {
   if (monvar("SKIP_POST", value)) fed_post_skipped = nonzero(value) ? 1 : 0;
   if (monvar("POST_PHY", value) && nonzero(value)) fed_post_phy_enable = 1;
   if (monvar("OLVD_MBIT", value)) {
-    if (nonzero(value) && tolv_config_get_post_mbist(tolv_config_get_my_board_id()) != 0) fed_post_skipped = 0;
+    if (nonzero(value) && tolv_config_get_post_mbist(tolv_config_get_my_board_id()) != 0)
+      fed_post_skipped = 0;
     // The request holds for one start only.
     pardo_setmonvar(kMbistRequestReset);
   }

@@ -13,10 +13,10 @@
 #include "lipc.h"
 #include "olvd_comm.h"
 #include "olvd_internal.h"
+#include "platformapi_fwd.h"
 #include "selva.h"
 #include "syshw.h"
 #include "tolv_config.h"
-#include "platformapi_fwd.h"
 #include "zos.h"
 #include "ztime.h"
 
@@ -148,7 +148,8 @@ outcome run_port_test(const port_test& t, const request& r) {
     mapped = fed_ifm_map_local_port_number_to_ifid(port_number, &if_id);
   } else {
     mapped = fed_ifm_map_port_to_ifid(static_cast<u8>(r.slot), static_cast<u8>(port_number), &if_id);
-    trace(t.mapped_msg, VTLOG_DEBUG, r.slot & 0xFF, port_number & 0xFF, static_cast<unsigned long long>(if_id));
+    trace(t.mapped_msg, VTLOG_DEBUG, r.slot & 0xFF, port_number & 0xFF,
+          static_cast<unsigned long long>(if_id));
   }
   outcome result;
   if (mapped == kNoSuchInterface) {
@@ -204,9 +205,14 @@ struct test_row {
   outcome (*run)(const request&);
 };
 constexpr test_row kTests[] = {
-    {kMacLoopback, mac_loopback},       {kPhyLoopback, phy_loopback},       {kMbist, mbist},
-    {kScratchReg, scratch_reg},         {kMacsec, macsec},                  {kTxMonitoring, tx_monitoring},
-    {kConsistencyL2m, consistency_l2m}, {kConsistencyL3m, consistency_l3m},
+    {kMacLoopback, mac_loopback},
+    {kPhyLoopback, phy_loopback},
+    {kMbist, mbist},
+    {kScratchReg, scratch_reg},
+    {kMacsec, macsec},
+    {kTxMonitoring, tx_monitoring},
+    {kConsistencyL2m, consistency_l2m},
+    {kConsistencyL3m, consistency_l3m},
 };
 
 outcome run_test(const request& r) {
@@ -238,7 +244,8 @@ u32 olvd_ipc_send(lipc_buffer* buf) {
 // connection; every failure is traced and the buffer released (the caller
 // keeps and destroys the message).
 template <class Msg>
-void pack_and_send(const Msg* msg, u32 length, int (*marshal)(const Msg*, void*, u32), unsigned send_failed_msg) {
+void pack_and_send(const Msg* msg, u32 length, int (*marshal)(const Msg*, void*, u32),
+                   unsigned send_failed_msg) {
   lipc_buffer* buf = nullptr;
   if (int err = lipc_buffer_alloc(&buf, kIpcBufferBytes)) {
     trace(MSG_ALLOC_FAILED, VTLOG_ERROR, std::strerror(err));
@@ -302,7 +309,7 @@ std::optional<unsigned> fill_registration(olvd_client_register_message* msg) {
 
 extern "C" {
 
-u32 fed_olvd_test_set[8] = {kMbist, kScratchReg, kMacLoopback, kPhyLoopback,
+u32 fed_olvd_test_set[8] = {kMbist,  kScratchReg,   kMacLoopback,    kPhyLoopback,
                             kMacsec, kTxMonitoring, kConsistencyL2m, kConsistencyL3m};
 
 void olvd_comm_olvd_test_request_message_handler(void* tdlh, u32 ctx, u32, olvd_comm_msg* msg, int* status) {

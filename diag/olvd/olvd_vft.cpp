@@ -6,10 +6,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "olvd_internal.h"
-#include "olvd_ports.h"
 #include "olvd_brenn.h"
+#include "olvd_internal.h"
 #include "olvd_orlith.h"
+#include "olvd_ports.h"
 #include "proptree.h"
 #include "pyx.h"
 #include "syshw.h"
@@ -230,7 +230,8 @@ u32 fed_olvd_get_wyncote_vft(olvd_ops** out) { return give(&g_wyncote, out); }
 u32 fed_olvd_get_mireth_vft(olvd_ops** out) { return give(&g_mireth, out); }
 u32 fed_olvd_get_stub_vft(olvd_ops** out) { return give(&g_stub, out); }
 
-u32 tolv_fed_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* port_le, u32 count, u32 timeout) {
+u32 tolv_fed_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* port_le, u32 count,
+                                    u32 timeout) {
   return dispatch<&olvd_ops::post_run_loopback_test>(0u, if_id, asic, asic_port, port_le, count, timeout);
 }
 void restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate) {

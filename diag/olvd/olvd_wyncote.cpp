@@ -1,10 +1,10 @@
 // The wyncote boards' port tests: the power-on loopback in the ASIC's MAC, the
 // PMA-rate restore, the MAC and PHY loopbacks asked of the I/O-module process,
 // the PHY loopback's clean-up and the transmit monitoring.
-#include "olvd_ports.h"
-#include "ordo.h"
 #include "kavmodslot_util.h"
 #include "lykos.h"
+#include "olvd_ports.h"
+#include "ordo.h"
 #include "platformapi_fwd.h"
 #include "tolv_config.h"
 #include "ztime.h"
@@ -95,10 +95,10 @@ void trace(unsigned msg, int level, A... args) {
 }
 using ull = unsigned long long;
 
-const punt_entries kEntries{olvd_src_mac,          &olvd_src_l2handle,    &olvd_src_l3handle,
-                            &wyncote_msgs,         MSG_DST_FAILED,        MSG_SRC_FAILED,
-                            MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
-constexpr history_msgs kHistoryMsgs{&wyncote_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED, MSG_CALLOC_SLOT_FAILED};
+const punt_entries kEntries{olvd_src_mac,   &olvd_src_l2handle, &olvd_src_l3handle,    &wyncote_msgs,
+                            MSG_DST_FAILED, MSG_SRC_FAILED,     MSG_DST_REMOVE_FAILED, MSG_SRC_REMOVE_FAILED};
+constexpr history_msgs kHistoryMsgs{&wyncote_msgs, MSG_SLOTS_FAILED, MSG_CALLOC_FAILED,
+                                    MSG_CALLOC_SLOT_FAILED};
 constexpr io_test_msgs kIoMsgs{&wyncote_msgs,   MSG_LPN_FAILED, MSG_SKIP_STACK, MSG_ACTIVE_FAILED,
                                MSG_LINK_FAILED, MSG_ARGS,       MSG_LE_FAILED,  MSG_PORT_LES};
 constexpr const char* kPostLabel = "tolv fed_post_run_loopback_test_wyncote";
@@ -144,7 +144,8 @@ stp_prep default_vlan_stp(const char* label, u64 if_id, u32 asic, u32 asic_port)
       p.port_mode = 1;
     }
   }
-  if (p.handle) trace(MSG_STP_HANDLE, VTLOG_DEBUG, label, static_cast<unsigned>(reinterpret_cast<uintptr_t>(p.handle)));
+  if (p.handle)
+    trace(MSG_STP_HANDLE, VTLOG_DEBUG, label, static_cast<unsigned>(reinterpret_cast<uintptr_t>(p.handle)));
   return p;
 }
 
@@ -165,12 +166,13 @@ struct io_stats {
   u32 dropped = 0, truncated = 0, success = 0;
   u64 rxbyte = 0, rxframe = 0, txbyte = 0, txframe = 0;
   u32 read(u32 slot) {
-    return olvd::wyncote_loop_stats(&dropped, &truncated, &success, &rxbyte, &rxframe, &txbyte, &txframe, slot);
+    return olvd::wyncote_loop_stats(&dropped, &truncated, &success, &rxbyte, &rxframe, &txbyte, &txframe,
+                                    slot);
   }
   template <class... A>
   void emit(unsigned msg, int level, u32 slot, u32 lpn, A... rc) const {
-    trace(msg, level, slot, lpn, dropped, truncated, success, static_cast<ull>(rxbyte), static_cast<ull>(rxframe),
-          rc..., static_cast<ull>(txbyte), static_cast<ull>(txframe));
+    trace(msg, level, slot, lpn, dropped, truncated, success, static_cast<ull>(rxbyte),
+          static_cast<ull>(rxframe), rc..., static_cast<ull>(txbyte), static_cast<ull>(txframe));
   }
 };
 
@@ -193,7 +195,8 @@ u32 fed_post_set_mac_loopback(u64 if_id, u32 enable) {
     return 0;
   }
   u32 standby = 0;
-  if (entry->standby_capable && fed_oir_get_active_lc_number() != slot && !lykos_is_4_tuple_scheme_enabled()) {
+  if (entry->standby_capable && fed_oir_get_active_lc_number() != slot &&
+      !lykos_is_4_tuple_scheme_enabled()) {
     trace(MSG_STANDBY, VTLOG_NOTICE, kLoopLabel);
     standby = 1;
   }
@@ -226,7 +229,8 @@ void fed_post_port_fill_enable(u64 if_id, u32 enable) {
 
 namespace olvd {
 
-u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* port_le, u32 count, u32 timeout) {
+u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* port_le, u32 count,
+                                   u32 timeout) {
   if (fed_ifm_get_subblock(if_id, kMacsecSubblock)) {
     trace(MSG_MACSEC_SKIP, VTLOG_DEBUG, kPostLabel);
     return 1;
@@ -257,7 +261,8 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
   }
   trace(MSG_INSTALLED, VTLOG_DEBUG, kPostLabel);
   tolv_fed_post_set_port_le(port_le, 1);
-  trace(MSG_SET_PORT_LE, VTLOG_DEBUG, kPostLabel, static_cast<unsigned>(reinterpret_cast<uintptr_t>(port_le)));
+  trace(MSG_SET_PORT_LE, VTLOG_DEBUG, kPostLabel,
+        static_cast<unsigned>(reinterpret_cast<uintptr_t>(port_le)));
   const bool mii = fed_post_phy_enable == 0;
   if (mii) {
     if (fed_post_set_mac_loopback(if_id, 1))
@@ -272,8 +277,8 @@ u32 wyncote_post_run_loopback_test(u64 if_id, u32 asic, u32 asic_port, void* por
     trace(MSG_POST_PASSED, VTLOG_NOTICE, static_cast<ull>(if_id), asic, asic_port);
     outcome = 1;
   } else {
-    trace(MSG_FRAME_FAILED_LPN, VTLOG_ERROR, "tolv fed post run loopback test wyncote", static_cast<ull>(if_id), asic,
-          asic_port, lpn);
+    trace(MSG_FRAME_FAILED_LPN, VTLOG_ERROR, "tolv fed post run loopback test wyncote",
+          static_cast<ull>(if_id), asic, asic_port, lpn);
     trace(MSG_POST_FAILED, VTLOG_ERROR, static_cast<ull>(if_id), asic, asic_port);
   }
   restore_fill(if_id);
@@ -354,7 +359,8 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
       trace(MSG_MAC_VLAN_FAILED, VTLOG_ERROR, kMacLabel, inst, asic_port, 1);
       vlan = 0;
     }
-    stp.port_mode = vlan == 0 && !tolv_config_is_downlink_port(tolv_config_get_my_board_id(), static_cast<u8>(lpn));
+    stp.port_mode =
+        vlan == 0 && !tolv_config_is_downlink_port(tolv_config_get_my_board_id(), static_cast<u8>(lpn));
     stp.handle = aal_get_stp_handle_from_vlan_id(vlan);
     if (stp.handle && al_get_stp_state(stp.handle, port_le, &stp.saved) != 0) {
       trace(MSG_STP_GET_FAILED, VTLOG_ERROR, kMacLabel, inst, asic_port);
@@ -375,8 +381,8 @@ u32 wyncote_run_mac_loopback_test(u64 if_id, u32 count, u32 timeout) {
   for (u32 attempt = 0; attempt < kFrameTries && !passed; ++attempt) {
     passed = frame_test(if_id, asic, asic_port, count, timeout, stp.port_mode) != 0;
     if (!passed) {
-      trace(MSG_FRAME_RETRY, VTLOG_ERROR, "tolv fed olvd run mac loopback test", static_cast<ull>(if_id), asic,
-            asic_port, attempt);
+      trace(MSG_FRAME_RETRY, VTLOG_ERROR, "tolv fed olvd run mac loopback test", static_cast<ull>(if_id),
+            asic, asic_port, attempt);
       zt_msleep(kMacRetrySleepMs);
     }
   }
@@ -450,15 +456,16 @@ u32 wyncote_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32 wait) {
   const u8 asic = static_cast<u8>(inst);
   if (wait) {
     outcome = frame_test(if_id, asic, asic_port, count, timeout, stp.port_mode) ? 1 : 0;
-  } else if (tolv_olvd_packet_loopback_test_async(if_id, asic, static_cast<u16>(asic_port), static_cast<u16>(count),
-                                                  kFrameLength, olvd_packet, timeout, kAsyncTick, stp.port_mode)) {
+  } else if (tolv_olvd_packet_loopback_test_async(if_id, asic, static_cast<u16>(asic_port),
+                                                  static_cast<u16>(count), kFrameLength, olvd_packet, timeout,
+                                                  kAsyncTick, stp.port_mode)) {
     return 1;
   }
   if (!outcome)
-    trace(MSG_PHY_FRAME_FAILED, VTLOG_ERROR, "tolv fed olvd run phy loopback test", static_cast<ull>(if_id), inst,
-          asic_port, lpn, 0);
-  trace(MSG_PHY_RESULT, VTLOG_NOTICE, "FED-OLVD", outcome ? "Succeeded" : "Failed", static_cast<ull>(if_id), inst,
-        asic_port);
+    trace(MSG_PHY_FRAME_FAILED, VTLOG_ERROR, "tolv fed olvd run phy loopback test", static_cast<ull>(if_id),
+          inst, asic_port, lpn, 0);
+  trace(MSG_PHY_RESULT, VTLOG_NOTICE, "FED-OLVD", outcome ? "Succeeded" : "Failed", static_cast<ull>(if_id),
+        inst, asic_port);
   if (!tolv_fed_olvd_clean_phy_loopback_test()) {
     trace(MSG_PHY_CLEAN_FAILED, VTLOG_ERROR, kPhyLabel);
     return 0;

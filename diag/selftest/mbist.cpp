@@ -2,6 +2,8 @@
 // FPGA's JTAG engine from one program per board MBIST mode.
 #include <cstddef>
 
+#include "ZemraCsr_1_0_MBIST_onecore.h"
+#include "ZemraCsr_1_0_MBIST_twocore.h"
 #include "mabist.h"
 #include "mabist_1_0.h"
 #include "mabist_cr.h"
@@ -9,8 +11,6 @@
 #include "sysfpga.h"
 #include "tolv_config.h"
 #include "vtlog.h"
-#include "ZemraCsr_1_0_MBIST_onecore.h"
-#include "ZemraCsr_1_0_MBIST_twocore.h"
 
 namespace {
 

@@ -89,13 +89,13 @@ void store(T* out, const answer& a, size_t index) {
 #define OLVD_KIT_STORE(p) OLVD_KIT_STORE_##p
 #define OLVD_KIT_STORE_IN(type, name)
 #define OLVD_KIT_STORE_OUT(type, name, value) olvd_kit::store(name, kit_answer_, out_index++);
-#define OLVD_KIT_DEFINE(RESULT_, NAME_, ANSWER_, ...)                                                   \
-  extern "C" RESULT_ NAME_(FED_FOR_EACH_COMMA(FED_PARAM, __VA_ARGS__)) {                                 \
-    olvd_kit::answer kit_answer_ = olvd_kit::take(#NAME_, {FED_FOR_EACH(OLVD_KIT_ARG, __VA_ARGS__)},               \
-                                        olvd_kit::word(ANSWER_),                                         \
-                                        {FED_FOR_EACH(OLVD_KIT_OUT_VALUE, __VA_ARGS__)});                \
-    [[maybe_unused]] size_t out_index = 0;                                                               \
-    FED_FOR_EACH(OLVD_KIT_STORE, __VA_ARGS__)                                                            \
-    return olvd_kit::as<RESULT_>(kit_answer_.ret);                                                                 \
+#define OLVD_KIT_DEFINE(RESULT_, NAME_, ANSWER_, ...)                                              \
+  extern "C" RESULT_ NAME_(FED_FOR_EACH_COMMA(FED_PARAM, __VA_ARGS__)) {                           \
+    olvd_kit::answer kit_answer_ =                                                                 \
+        olvd_kit::take(#NAME_, {FED_FOR_EACH(OLVD_KIT_ARG, __VA_ARGS__)}, olvd_kit::word(ANSWER_), \
+                       {FED_FOR_EACH(OLVD_KIT_OUT_VALUE, __VA_ARGS__)});                           \
+    [[maybe_unused]] size_t out_index = 0;                                                         \
+    FED_FOR_EACH(OLVD_KIT_STORE, __VA_ARGS__)                                                      \
+    return olvd_kit::as<RESULT_>(kit_answer_.ret);                                                 \
   }
 #define OLVD_KIT_SKIP(...)

@@ -147,7 +147,9 @@ tev_status tev_get_max_data_indexes(u32* count) {
   return ERR_ASIC_SW_OK;
 }
 
-u32 tev_is_core_to_core_switching_capable(u32) { return listed(kNoCoreToCoreSwitching, family_version()) ? 0 : 1; }
+u32 tev_is_core_to_core_switching_capable(u32) {
+  return listed(kNoCoreToCoreSwitching, family_version()) ? 0 : 1;
+}
 u32 tev_cpu_is_core_switching_capable(u32) { return listed(kCpuCoreSwitching, family_version()) ? 1 : 0; }
 u32 tev_asic_is_qav_capable(u32) { return listed(kQavCapable, family_version()) ? 1 : 0; }
 

@@ -1,8 +1,8 @@
 // Names of the forwarding script and the flex libraries of this ASIC family
 // member, asked of the instance library, which is opened by name at each lookup.
-#include <dlfcn.h>
-
 #include "tev_instlib.h"
+
+#include <dlfcn.h>
 
 #include "tev_api.h"
 #include "tev_trace.h"

@@ -64,14 +64,17 @@ struct event_binding {
   unmask_fn unmask;  // null: the source needs no unmask
 };
 
-constexpr event_binding kPacketTx{TEV_EVENT_PACKET_TX, 95, packet_parse_events, tev_intr_enable_mask_packet_tx};
-constexpr event_binding kPacketRx{TEV_EVENT_PACKET_RX, 96, packet_parse_events, tev_intr_enable_mask_packet_rx};
+constexpr event_binding kPacketTx{TEV_EVENT_PACKET_TX, 95, packet_parse_events,
+                                  tev_intr_enable_mask_packet_tx};
+constexpr event_binding kPacketRx{TEV_EVENT_PACKET_RX, 96, packet_parse_events,
+                                  tev_intr_enable_mask_packet_rx};
 constexpr event_binding kLearning{TEV_EVENT_L2_LRN_OFFLOAD, 97, offload_parse_events,
                                   [](u32 asic, u32) { return tev_intr_enable_mask_offload(asic); }};
 constexpr event_binding kGpio{TEV_EVENT_GPIO, 102, misc_parse_events,
                               [](u32 asic, u32) { return tev_intr_enable_mask_gpio(asic); }};
 constexpr event_binding kOobTx{TEV_EVENT_OOB_TX, 98, oob_parse_events, nullptr};
-constexpr event_binding kSifBallot{TEV_EVENT_SIF_BLT_DONE, 90, sif_parse_events, tev_intr_enable_mask_tla_sif_blt};
+constexpr event_binding kSifBallot{TEV_EVENT_SIF_BLT_DONE, 90, sif_parse_events,
+                                   tev_intr_enable_mask_tla_sif_blt};
 constexpr event_binding kSifLink{TEV_EVENT_SIF_RAC_LINK, 90, sif_parse_events,
                                  tev_intr_enable_mask_tla_sif_link_status};
 constexpr event_binding kNif{TEV_EVENT_NIF_AUTONEG, 60, nif_parse_events, nullptr};
@@ -140,7 +143,8 @@ tev_status tev_register_intr_pbc_head_invalid(u32 asic, u32 core, tev_event_hand
 
 tev_status tev_register_intr_sw_intr(u32 asic, u32 core, tev_event_handler h) {
   tev_status st = asic_register_event_handler(TEV_EVENT_SW_INTR, h);
-  for (u32 vector : kSwIntrVectors) st |= asic_register_intr_handler(asic, core, vector, 0, misc_parse_events);
+  for (u32 vector : kSwIntrVectors)
+    st |= asic_register_intr_handler(asic, core, vector, 0, misc_parse_events);
   return st;
 }
 
@@ -161,7 +165,9 @@ tev_status tev_unregister_intr_gpio(u32 asic, u32 core) {
 }
 
 tev_status tev_zmra_event_wait(void) { return asic_event_wait(); }
-tev_status tev_zmra_set_vexo_converge_in_progress(u8 flag) { return asic_set_vexo_converge_in_progress(flag); }
+tev_status tev_zmra_set_vexo_converge_in_progress(u8 flag) {
+  return asic_set_vexo_converge_in_progress(flag);
+}
 u8 tev_clear_misc_intr_by_app(u8 flag) { return asic_clear_misc_intr_by_app(flag); }
 tev_status tev_set_gic_gpio_mask(u32 asic, const u32 mask[4]) { return asic_set_gic_gpio_mask(asic, mask); }
 tev_status tev_get_gic_gpio_mask(u32 asic, u32 mask[4]) { return asic_get_gic_gpio_mask(asic, mask); }

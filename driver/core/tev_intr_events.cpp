@@ -118,8 +118,8 @@ tev_status tev_get_gpio_complete_status(u32 asic, tev_port_list* list) {
   list->count = 0;
   tev::image_of<reg::BspConsolidatedIntGpio> cause;
   gpio_image enabled = {};
-  const tev_status read = tev::reg_read(asic, reg::BspConsolidatedIntGpio, {}, cause.w) |
-                          tev_intr_get_mask_gpio(asic, enabled);
+  const tev_status read =
+      tev::reg_read(asic, reg::BspConsolidatedIntGpio, {}, cause.w) | tev_intr_get_mask_gpio(asic, enabled);
   gpio_image listed = {};
   if (read == ERR_ASIC_SW_OK) {
     // Word 0 holds the highest pins: the list runs from pin 96 down to pin 0

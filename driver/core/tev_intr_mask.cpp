@@ -46,7 +46,8 @@ tev_status offload_enables(u32 asic, u32* mask) {
 
 // A pin counts as interrupt-enabled when any of its three edge or level
 // enables is set.
-const kel_field_ref kPinInterruptEnables[] = {fld::BspGpioReg_interruptFallEdgeEn, fld::BspGpioReg_interruptLevelEn,
+const kel_field_ref kPinInterruptEnables[] = {fld::BspGpioReg_interruptFallEdgeEn,
+                                              fld::BspGpioReg_interruptLevelEn,
                                               fld::BspGpioReg_interruptRiseEdgeEn};
 
 tev_status add_if_enabled(u32 asic, u32 pin, gpio_image& img) {
@@ -91,8 +92,9 @@ tev_status switch_gpio_intr(u32 asic, u8 enable, Enable&& enable_mask) {
   if (pcie != ERR_ASIC_SW_OK || mode != ERR_ASIC_SW_OK) return pcie | mode;
   tev_status st = ERR_ASIC_SW_OK;
   if (!on_cpu) {
-    st = interface < std::size(kGpioSummaryMask) ? tev::field_write(asic, kGpioSummaryMask[interface], {}, enable)
-                                                 : ERR_ASIC_SW_INVALID_PARAM;
+    st = interface < std::size(kGpioSummaryMask)
+             ? tev::field_write(asic, kGpioSummaryMask[interface], {}, enable)
+             : ERR_ASIC_SW_INVALID_PARAM;
   }
   return st | (enable ? enable_mask() : tev_intr_disable_mask_gpio(asic));
 }
@@ -168,7 +170,8 @@ tev_status tev_intr_enable_mask_offload(u32 asic) {
 }
 
 tev_status tev_intr_enable_mask_oob_tx(u32 asic) {
-  return copy_enables(asic, reg::SpqOobA2PDescQueueEnable, reg::SpqOobA2PDescQueueIntMask, kQueueMaskHost, false);
+  return copy_enables(asic, reg::SpqOobA2PDescQueueEnable, reg::SpqOobA2PDescQueueIntMask, kQueueMaskHost,
+                      false);
 }
 
 tev_status tev_intr_enable_mask_gpio(u32 asic) {
@@ -193,8 +196,8 @@ tev_status tev_intr_enable_mask_gpio_range(u32 asic, u32 last, u32 first) {
   if (tev_status st = on_asic_cpu(asic, &on_cpu)) return st;
   u32 count = 0;
   if (tev_status st = tev_get_num_inst_gpio(asic, &count)) return st;
-  if (tev_status st = tev::check({{first <= last, ERR_ASIC_SW_PARAM_OUT_OF_BOUND},
-                                  {last < count, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
+  if (tev_status st = tev::check(
+          {{first <= last, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}, {last < count, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
     return st;
   gpio_image img = {};
   const tev_status st = collect_pins(asic, first, last, nullptr, img);

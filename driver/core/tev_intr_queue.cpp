@@ -53,7 +53,8 @@ const queue_source kOffload{
     reg::CdeOffloadTxA2PDescQueueInt,
     [](u32 asic, bool, u32* bits) { return tev_intr_get_mask_offload(asic, bits); },
     [](u32 asic, bool on_cpu, bool read, u32 enabled) {
-      if (on_cpu) return rewrite_mask(asic, reg::CdeOffloadTxA2PDescQueueIntMask, kQueueMaskEmbedded, read, enabled);
+      if (on_cpu)
+        return rewrite_mask(asic, reg::CdeOffloadTxA2PDescQueueIntMask, kQueueMaskEmbedded, read, enabled);
       return ack_field(asic, on_cpu, {fld::TrePxc0CdeIntAStatusReg_cde1status, u8{1}});
     }};
 
@@ -61,7 +62,8 @@ const queue_source kOobTx{
     reg::SpqOobA2PDescQueueInt,
     [](u32 asic, bool, u32* bits) { return tev_intr_get_mask_oob_tx(asic, bits); },
     [](u32 asic, bool on_cpu, bool read, u32 enabled) {
-      if (on_cpu) return rewrite_mask(asic, reg::SpqOobA2PDescQueueIntMask, kQueueMaskEmbedded, read, enabled);
+      if (on_cpu)
+        return rewrite_mask(asic, reg::SpqOobA2PDescQueueIntMask, kQueueMaskEmbedded, read, enabled);
       return ack_field(asic, on_cpu, {fld::TrePxc0SpqOobIntAStatusReg_spqa2pc0status, u8{1}});
     }};
 
@@ -100,12 +102,12 @@ struct summary_source {
   kel_field_ref a2p_status;
   kel_field_ref p2a_status;
 };
-const summary_source kCpuSummary{reg::SpqCpuA2PDescQueueInt, reg::SpqCpuP2ADescQueueInt,
-                                 reg::TrePxc0SpqCpuIntAStatusReg, fld::TrePxc0SpqCpuIntAStatusReg_spqa2pc0status,
-                                 fld::TrePxc0SpqCpuIntAStatusReg_spqp2ac0status};
-const summary_source kOobSummary{reg::SpqOobA2PDescQueueInt, reg::SpqOobP2ADescQueueInt,
-                                 reg::TrePxc0SpqOobIntAStatusReg, fld::TrePxc0SpqOobIntAStatusReg_spqa2pc0status,
-                                 fld::TrePxc0SpqOobIntAStatusReg_spqp2ac0status};
+const summary_source kCpuSummary{
+    reg::SpqCpuA2PDescQueueInt, reg::SpqCpuP2ADescQueueInt, reg::TrePxc0SpqCpuIntAStatusReg,
+    fld::TrePxc0SpqCpuIntAStatusReg_spqa2pc0status, fld::TrePxc0SpqCpuIntAStatusReg_spqp2ac0status};
+const summary_source kOobSummary{
+    reg::SpqOobA2PDescQueueInt, reg::SpqOobP2ADescQueueInt, reg::TrePxc0SpqOobIntAStatusReg,
+    fld::TrePxc0SpqOobIntAStatusReg_spqa2pc0status, fld::TrePxc0SpqOobIntAStatusReg_spqp2ac0status};
 
 tev_status any_pending(u32 asic, u16 reg_id, u8* pending) {
   u32 bits = 0;
@@ -123,7 +125,8 @@ tev_status verify_summary(const summary_source& s, u32 asic, u8* tx0, u8* tx1, u
   tev::entry_image img(s.status_reg);
   if (tev_status st = tev::reg_read(asic, s.status_reg, {}, img.w)) return st;
   u32 tx = 0, rx = 0;
-  const tev_status st = tev::field_get(asic, s.a2p_status, img.w, &tx) | tev::field_get(asic, s.p2a_status, img.w, &rx);
+  const tev_status st =
+      tev::field_get(asic, s.a2p_status, img.w, &tx) | tev::field_get(asic, s.p2a_status, img.w, &rx);
   *tx0 = tx != 0;
   *rx0 = rx != 0;
   return st;
@@ -221,7 +224,9 @@ tev_status tev_clear_offload_grp_intr(u32 asic) {
   return rearm(asic, fld::TrePxc0CdeIntAVecGrpDisReg_intsent, true);
 }
 
-tev_status tev_clear_oob_interrupt(u32 asic) { return rearm(asic, fld::TrePxc0SpqOobIntAVecGrpDisReg_intsent, false); }
+tev_status tev_clear_oob_interrupt(u32 asic) {
+  return rearm(asic, fld::TrePxc0SpqOobIntAVecGrpDisReg_intsent, false);
+}
 
 tev_status tev_clear_oob_tx_packet_interrupt(u32 asic) { return tev_clear_oob_interrupt(asic); }
 

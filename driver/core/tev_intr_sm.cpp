@@ -54,8 +54,8 @@ void show_gpio(u32 mode, void* sink, u32 asic) {
   }
   tev::image_of<reg::BspConsolidatedIntGpioMaskReg> mask;
   tev::reg_read(asic, reg::BspConsolidatedIntGpioMaskReg, {}, mask.w);
-  tev_printf(mode, sink, "\nBspConsolidatedIntGpioMaskReg 0x%x 0x%x 0x%x 0x%x", mask.w[0], mask.w[1], mask.w[2],
-             mask.w[3]);
+  tev_printf(mode, sink, "\nBspConsolidatedIntGpioMaskReg 0x%x 0x%x 0x%x 0x%x", mask.w[0], mask.w[1],
+             mask.w[2], mask.w[3]);
   tev_printf(mode, sink, "\nTrePxc0MiscIoIntStatusMaskReg.gpioSumIntMask %d",
              static_cast<int>(show_field(asic, fld::TrePxc0MiscIoIntStatusMaskReg_gpioSumIntMask)));
   tev_printf(mode, sink, "\nBspConsolidatedIntGpio.intBitReg1 %d",

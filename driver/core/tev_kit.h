@@ -133,7 +133,7 @@ extern const large_image zero_image;
 
 template <typename T>
 concept field_width = std::same_as<T, u8> || std::same_as<T, u16> || std::same_as<T, u32> ||
-                      std::same_as<T, u64> || std::same_as<T, int>;
+    std::same_as<T, u64> || std::same_as<T, int>;
 // The type a value travels as: a plain int literal is a 4-byte value.
 template <field_width T>
 using wire_t = std::conditional_t<std::is_same_v<T, int>, u32, T>;
@@ -145,7 +145,8 @@ struct field_value {
   u8 bytes;
   constexpr field_value() : field{}, value(0), bytes(4) {}
   template <field_width T>
-  constexpr field_value(const kel_field_ref& f, T v) : field(f), value(static_cast<wire_t<T>>(v)), bytes(sizeof(wire_t<T>)) {}
+  constexpr field_value(const kel_field_ref& f, T v)
+      : field(f), value(static_cast<wire_t<T>>(v)), bytes(sizeof(wire_t<T>)) {}
 };
 
 namespace detail {
@@ -156,13 +157,18 @@ struct wire_value {
   u32 w;
   u64 d;
   u8 bytes;
-  explicit wire_value(u64 v, u8 n) : b(static_cast<u8>(v)), h(static_cast<u16>(v)), w(static_cast<u32>(v)), d(v), bytes(n) {}
+  explicit wire_value(u64 v, u8 n)
+      : b(static_cast<u8>(v)), h(static_cast<u16>(v)), w(static_cast<u32>(v)), d(v), bytes(n) {}
   const void* ptr() const {
     switch (bytes) {
-      case 1: return &b;
-      case 2: return &h;
-      case 8: return &d;
-      default: return &w;
+      case 1:
+        return &b;
+      case 2:
+        return &h;
+      case 8:
+        return &d;
+      default:
+        return &w;
     }
   }
 };
@@ -209,8 +215,8 @@ tev_status field_get(u32 asic, const kel_field_ref& f, const u32* img, T* value)
 
 inline tev_status field_write(u32 asic, const field_value& v, const at& c) {
   const detail::wire_value w(v.value, v.bytes);
-  return asic_reg_field_write(asic, c.core, c.tla, c.inst, c.entry, v.field.reg, v.field.index, v.field.id, v.bytes,
-                              w.ptr());
+  return asic_reg_field_write(asic, c.core, c.tla, c.inst, c.entry, v.field.reg, v.field.index, v.field.id,
+                              v.bytes, w.ptr());
 }
 template <field_width T>
 tev_status field_write(u32 asic, const kel_field_ref& f, const at& c, T value) {
@@ -283,8 +289,8 @@ constexpr folding pass_status{};
 constexpr folding any_failure_is_2{ERR_ASIC_SW_PARAM};
 
 namespace detail {
-inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, u32* img,
-                                on_fail policy) {
+inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
+                                u32* img, on_fail policy) {
   const tev_status set = fields_set(asic, fields, n, img);
   if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
   return set | reg_write(asic, reg_id, c, img);
@@ -295,12 +301,13 @@ inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_v
 // was read. A failed read writes nothing (see the header comment). The image
 // is the caller's (at least the register's words) where the entry as written
 // goes on to another register.
-inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy,
-                         u32* img) {
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
+                         on_fail policy, u32* img) {
   if (tev_status st = reg_read(asic, reg_id, c, img)) return st;
   return detail::set_and_write(asic, reg_id, c, fields, n, img, policy);
 }
-inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n, on_fail policy) {
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
+                         on_fail policy) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
   return modify(asic, reg_id, c, fields, n, policy, img.w);
@@ -318,7 +325,8 @@ inline tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field
   return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
 }
 template <size_t N>
-tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
+tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N],
+                           on_fail policy) {
   return write_from_zero(asic, reg_id, c, fields, N, policy);
 }
 
@@ -518,12 +526,15 @@ struct reset_step {
   lane_reset_fn op;
   level to;
 };
-inline tev_status run_resets(const reset_step* steps, size_t n, u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
-                             u32 given) {
+inline tev_status run_resets(const reset_step* steps, size_t n, u32 asic, u32 core, u32 inst, u32 lane,
+                             u32 mode, u32 given) {
   tev_status st = ERR_ASIC_SW_OK;
   for (size_t i = 0; i < n; ++i) {
     const level to = steps[i].to;
-    const u32 flag = to == level::set ? 1 : to == level::given ? given : to == level::not_given ? given == 0 : 0;
+    const u32 flag = to == level::set         ? 1
+                     : to == level::given     ? given
+                     : to == level::not_given ? given == 0
+                                              : 0;
     st |= steps[i].op(asic, core, inst, lane, mode, flag);
   }
   return st;
@@ -627,7 +638,8 @@ tev_status traced(tev_status st, const vtlog_msg_table& table, unsigned id, Args
 // Bounded polls on the time seam (poll: zemra_kit.h)
 
 // Polls one field until it reads want.
-inline poll_result poll_field(u32 asic, const kel_field_ref& f, const at& c, u32 want, u32 tries, u32 sleep_us) {
+inline poll_result poll_field(u32 asic, const kel_field_ref& f, const at& c, u32 want, u32 tries,
+                              u32 sleep_us) {
   return poll(tries, sleep_us, [&](bool* done) {
     u32 v = 0;
     const tev_status st = field_read(asic, f, c, &v);

@@ -1,9 +1,8 @@
 // Table-memory zero-fill of the pre-initialisation and the receive DFF
 // initialisation handshakes of the stack-link and network-port receive paths.
 #include "tev_api.h"
-#include "tev_mem_zero_fill.h"
 #include "tev_kit.h"
-#include "tev_variant.h"
+#include "tev_mem_zero_fill.h"
 #include "tev_trace.h"
 #include "tev_variant.h"
 
@@ -22,7 +21,7 @@ struct dff_path {
   const char* name;
   kel_field_ref enable;
   kel_field_ref done;
-  u32 entries;  // 0: as many as the database gives the Enable register
+  u32 entries;      // 0: as many as the database gives the Enable register
   bool stack_link;  // the stack-link MAC's, which some ASICs lack
 };
 constexpr dff_path kDffPaths[] = {
@@ -77,7 +76,8 @@ tev_status _tev_mem_pre_asic_init(u32 asic) {
 }
 
 TEV_REPLACEABLE tev_status _tev_mem_asic_init(u32 asic) {
-  return tev::each(kDffPaths, tev::on_fail::stop, [asic](const dff_path& path) { return dff_path_init(asic, path); });
+  return tev::each(kDffPaths, tev::on_fail::stop,
+                   [asic](const dff_path& path) { return dff_path_init(asic, path); });
 }
 
 tev_status tev_mem_init(u32 asic) {

@@ -65,9 +65,10 @@ tev_status tev_olvd_frame_match_mask_config(u32 asic, u32 core, const olvd_frame
 
 tev_status tev_olvd_get_frame_stats(u32 asic, u32, u32 port, olvd_frame_stats* stats) {
   if (!stats) return ERR_ASIC_SW_NULL_PARAM;
-  tev_status st = read_counter(asic, fld::NifTxPortStatusGroupStatsCore0_olvdFramesDropped, port,
-                               &stats->framesDropped);
-  st |= read_counter(asic, fld::NifTxPortStatusGroupStatsCore0_olvdFramesTruncated, port, &stats->framesTruncated);
+  tev_status st =
+      read_counter(asic, fld::NifTxPortStatusGroupStatsCore0_olvdFramesDropped, port, &stats->framesDropped);
+  st |= read_counter(asic, fld::NifTxPortStatusGroupStatsCore0_olvdFramesTruncated, port,
+                     &stats->framesTruncated);
   return st | read_counter(asic, fld::NifTxPortStatusGroupStatsCore0_olvdFramesSuccessful, port,
                            &stats->framesSuccessful);
 }
@@ -81,8 +82,9 @@ tev_status tev_olvd_nif_get_mac_stats(u32 asic, u32 core, u32, u32 port, olvd_ma
       {fld::NifTxFrameDestinationGroupStats0_txUnicastFrames, &olvd_mac_stats::txUnicastFrames},
       {fld::NifTxByteDestinationGroupStats0_txUnicastBytes, &olvd_mac_stats::txUnicastBytes},
   };
-  return tev::each(kUnicast, tev::on_fail::or_all,
-                   [&](const counter_slot& c) { return read_counter(asic, c.field, port, &(stats->*c.slot)); });
+  return tev::each(kUnicast, tev::on_fail::or_all, [&](const counter_slot& c) {
+    return read_counter(asic, c.field, port, &(stats->*c.slot));
+  });
 }
 
 tev_status tev_olvd_mem_test(void) {

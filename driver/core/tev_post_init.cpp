@@ -68,7 +68,8 @@ tev_status egress_mtu_and_stack_ports(u32 asic) {
       {fld::EgrPortLeTable_portSpare1, 1},
   };
   for (u32 e = 0; e < kMtuEntries; ++e) {
-    if (tev_status st = tev::modify(asic, reg::EgrMtuFragmentSizeTable, {.entry = e}, mtu, tev::on_fail::stop))
+    if (tev_status st =
+            tev::modify(asic, reg::EgrMtuFragmentSizeTable, {.entry = e}, mtu, tev::on_fail::stop))
       return st;
   }
   for (u32 e = kStackPortLeFirst; e <= kStackPortLeLast; ++e) {
@@ -118,10 +119,17 @@ tev_status spq_axi_master(u32 asic) {
 
 // Every step is made whatever the earlier ones returned.
 constexpr tev::step_fn kPostInitSteps[] = {
-    ipf_port_info,        ipp_default_client,       ile_port_or,
-    epp_default_client,   egress_mtu_and_stack_ports, sqs_dpu_buffer_size,
-    esm_port_zero_queues, eqc_edram,                fpe0_descriptor_defaults,
-    fpe1_descriptor_defaults, spq_axi_master,
+    ipf_port_info,
+    ipp_default_client,
+    ile_port_or,
+    epp_default_client,
+    egress_mtu_and_stack_ports,
+    sqs_dpu_buffer_size,
+    esm_port_zero_queues,
+    eqc_edram,
+    fpe0_descriptor_defaults,
+    fpe1_descriptor_defaults,
+    spq_axi_master,
 };
 
 }  // namespace

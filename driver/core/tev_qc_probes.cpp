@@ -176,15 +176,15 @@ tev_status fields_probe(const u32* asic, u32 core, u16 reg_id, u32* count, const
       if constexpr (wide) {
         n += compare_with(v, r->expected, kAll64, [&] {
           log_mismatch(kFieldLong, name, field_name(r->field_id), static_cast<unsigned long long>(v),
-                       r->expected ? "set" : "zero", static_cast<unsigned long long>(r->expected), as_int(*asic),
-                       as_int(core), c.tla, c.inst, as_int(c.entry));
+                       r->expected ? "set" : "zero", static_cast<unsigned long long>(r->expected),
+                       as_int(*asic), as_int(core), c.tla, c.inst, as_int(c.entry));
         });
       } else {
         const u32 low = r->expected & 0xFFFF;
         n += compare_with(v, r->expected, kAll32, [&] {
-          log_mismatch(kField, name, field_name(r->field_id), static_cast<unsigned long>(v), low ? "set" : "zero",
-                       static_cast<unsigned long>(low), as_int(*asic), as_int(core), c.tla, c.inst,
-                       as_int(c.entry));
+          log_mismatch(kField, name, field_name(r->field_id), static_cast<unsigned long>(v),
+                       low ? "set" : "zero", static_cast<unsigned long>(low), as_int(*asic), as_int(core),
+                       c.tla, c.inst, as_int(c.entry));
         });
       }
     }

@@ -34,8 +34,10 @@ struct record_field {
   u16 offset;  // the member's offset in the record
 };
 
-#define TEV_RECORD_FIELD(record, member, f) \
-  ::tev::record_field { f, static_cast<u8>(sizeof(record::member)), static_cast<u16>(offsetof(record, member)) }
+#define TEV_RECORD_FIELD(record, member, f)                                                \
+  ::tev::record_field {                                                                    \
+    f, static_cast<u8>(sizeof(record::member)), static_cast<u16>(offsetof(record, member)) \
+  }
 
 namespace detail {
 
@@ -71,10 +73,14 @@ template <typename Get>
 tev_status member_store(void* rec, const record_field& r, Get&& get) {
   unsigned char* p = static_cast<unsigned char*>(rec) + r.offset;
   switch (r.bytes) {
-    case 1: return get(reinterpret_cast<u8*>(p));
-    case 2: return get(reinterpret_cast<u16*>(p));
-    case 8: return get(reinterpret_cast<u64*>(p));
-    default: return get(reinterpret_cast<u32*>(p));
+    case 1:
+      return get(reinterpret_cast<u8*>(p));
+    case 2:
+      return get(reinterpret_cast<u16*>(p));
+    case 8:
+      return get(reinterpret_cast<u64*>(p));
+    default:
+      return get(reinterpret_cast<u32*>(p));
   }
 }
 
@@ -91,13 +97,14 @@ inline tev_status encode(u32 asic, const void* rec, const record_field* rows, si
 inline tev_status decode(u32 asic, const u32* img, const record_field* rows, size_t n, void* rec) {
   tev_status st = ERR_ASIC_SW_OK;
   for (size_t i = 0; i < n; ++i)
-    st |= detail::member_store(rec, rows[i], [&](auto* out) { return field_get(asic, rows[i].field, img, out); });
+    st |= detail::member_store(rec, rows[i],
+                               [&](auto* out) { return field_get(asic, rows[i].field, img, out); });
   return st;
 }
 
 // The entry built from zero with the record's members, then written.
-inline tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows, size_t n,
-                               on_fail policy) {
+inline tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows,
+                               size_t n, on_fail policy) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
   const tev_status set = encode(asic, rec, rows, n, img.w);
@@ -111,8 +118,8 @@ tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, cons
 }
 
 // The entry read, then every row got into the record.
-inline tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows, size_t n,
-                              on_fail policy) {
+inline tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows,
+                              size_t n, on_fail policy) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
   const tev_status read = reg_read(asic, reg_id, c, img.w);
@@ -123,7 +130,8 @@ inline tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, cons
   return read | decode(asic, img.w, rows, n, rec);
 }
 template <size_t N>
-tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N], on_fail policy) {
+tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N],
+                       on_fail policy) {
   return read_record(asic, reg_id, c, rec, rows, N, policy);
 }
 
@@ -131,8 +139,8 @@ tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const recor
 // returns its status with nothing written; on_fail::stop writes nothing after
 // a failed set and returns the OR of the sets, on_fail::or_all writes anyway.
 // Fields the rows do not name keep what was read.
-inline tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows, size_t n,
-                                on_fail policy) {
+inline tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows,
+                                size_t n, on_fail policy) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
   if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
@@ -150,14 +158,15 @@ tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, con
 // ERR_ASIC_SW_NULL_PARAM before any access; a non-zero write flag writes the
 // record (built from zero, nothing written after a failed set), else the entry
 // is read into it (a failed read returns its status with the record untouched).
-inline tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows, size_t n,
-                                u32 write) {
+inline tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows,
+                                size_t n, u32 write) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   return write ? write_record(asic, reg_id, c, rec, rows, n, on_fail::stop)
                : read_record(asic, reg_id, c, rec, rows, n, on_fail::stop);
 }
 template <size_t N>
-tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N], u32 write) {
+tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N],
+                         u32 write) {
   return access_record(asic, reg_id, c, rec, rows, N, write);
 }
 
@@ -190,7 +199,8 @@ constexpr std::array<record_field, N> word_rows(const Row (&fields)[N]) {
 
 // One field write per row, in row order.
 template <size_t N>
-tev_status write_fields(u32 asic, const at& c, const void* rec, const record_field (&rows)[N], on_fail policy) {
+tev_status write_fields(u32 asic, const at& c, const void* rec, const record_field (&rows)[N],
+                        on_fail policy) {
   tev_status st = ERR_ASIC_SW_OK;
   for (const record_field& r : rows) {
     st |= field_write(asic, detail::row_value(rec, r), c);

@@ -42,10 +42,13 @@ namespace tev {
 
 u16 stats_memory(u16 split) {
   if (!tev_variant_unsplit_nif_stats) return split;
-  const auto* g = std::find_if(std::begin(kGroups), std::end(kGroups), [split](const stats_group& x) { return x.split == split; });
+  const auto* g = std::find_if(std::begin(kGroups), std::end(kGroups),
+                               [split](const stats_group& x) { return x.split == split; });
   return g == std::end(kGroups) ? split : g->unsplit;
 }
 
-kel_field_ref stats_field(const kel_field_ref& split) { return {stats_memory(split.reg), split.index, split.id}; }
+kel_field_ref stats_field(const kel_field_ref& split) {
+  return {stats_memory(split.reg), split.index, split.id};
+}
 
 }  // namespace tev

@@ -15,7 +15,8 @@ constexpr bool flags_in_bit_order() {
   return true;
 }
 static_assert(flags_in_bit_order(), "the status list is success, then one flag per bit in bit order");
-static_assert(TEV_ERR_STR_COUNT == TEV_STATUS_COUNT + 1, "one name per status and the name past the last flag");
+static_assert(TEV_ERR_STR_COUNT == TEV_STATUS_COUNT + 1,
+              "one name per status and the name past the last flag");
 
 }  // namespace
 

@@ -46,7 +46,8 @@ constexpr s64 kC0 = -62861000000000000;
 constexpr s64 kScale = 1000000000000000;
 
 tev_status command(u32 asic, std::span<const tev::field_value> bits) {
-  return tev::write_from_zero(asic, reg::SupDftC2JdrCmdMisc, {}, bits.data(), bits.size(), tev::on_fail::stop);
+  return tev::write_from_zero(asic, reg::SupDftC2JdrCmdMisc, {}, bits.data(), bits.size(),
+                              tev::on_fail::stop);
 }
 // A command followed by its settle time.
 tev_status settled(u32 asic, std::span<const tev::field_value> bits) {
@@ -104,14 +105,16 @@ tev_status run_step(u32 asic, const step& s, u64* reading) {
     case kShiftData:
       return shift_data(asic, s.value, reading);
     case kTdrSize:
-      return whole(asic, reg::SupDftC2JdrCmdTdrSize, fld::SupDftC2JdrCmdTdrSize_tdrSize, static_cast<u32>(s.value));
+      return whole(asic, reg::SupDftC2JdrCmdTdrSize, fld::SupDftC2JdrCmdTdrSize_tdrSize,
+                   static_cast<u32>(s.value));
     default:
       return ERR_ASIC_SW_OK;
   }
 }
 
 tev_status finish(u32 asic, u32 sensor, u64 reading) {
-  tev::trace_debug(tev_temp_msgs, MSG_RAW, static_cast<unsigned long long>(reading), static_cast<int>(sensor));
+  tev::trace_debug(tev_temp_msgs, MSG_RAW, static_cast<unsigned long long>(reading),
+                   static_cast<int>(sensor));
   return command(asic, kInReset);
 }
 

@@ -1,9 +1,9 @@
 // Driver-wide trace and print gates.
 // The consistency check ends the process whatever NDEBUG says.
 #undef NDEBUG
-#include <assert.h>
-
 #include "tev_trace.h"
+
+#include <assert.h>
 
 extern "C" {
 u8 tev_print_enabled = 0;

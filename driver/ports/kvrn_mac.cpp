@@ -14,7 +14,7 @@
 
 namespace {
 
-#define KVRN_MAC_MSGS(X)                                                                              \
+#define KVRN_MAC_MSGS(X)                                                                             \
   X(MSG_RX_SETTING_FAILED, "NifKvrnMacrx1portRegfile Setting: Failed for port %d asic %d core %d, ") \
   X(MSG_TX_PREM_SEL_FAILED, ": TxPremSel Failed for port %d asic %d core %d, ")                      \
   X(MSG_TX_CRC_OVR_WR_FAILED, ": TxCrcOvrWr Failed for port %d asic %d core %d, ")                   \
@@ -79,7 +79,8 @@ tev_status port_reset(u32 asic, const kel_field_ref (&vectors)[N], u32 port, u32
 // Whole vectors written without a read.
 template <size_t N>
 tev_status write_vectors(u32 asic, const kel_field_ref (&vectors)[N], u32 resets) {
-  return tev::each(vectors, on_fail::or_all, [&](const kel_field_ref& f) { return tev::field_write(asic, f, {}, resets); });
+  return tev::each(vectors, on_fail::or_all,
+                   [&](const kel_field_ref& f) { return tev::field_write(asic, f, {}, resets); });
 }
 
 // The transmit settings a released port starts with; the first failure ends them.
@@ -127,8 +128,9 @@ u32 as_flag(u32 enable) { return enable ? 1 : 0; }
 
 using top_reset = tev_status (*)(u32 asic, u32 core, u32 port, u8* value, u32 write, u32 ignored);
 constexpr top_reset kTopResets[] = {
-    tev_nif_kvrn_top_rx_pcs_logic_reset, tev_nif_kvrn_top_rx_pcs_slave_reset, tev_nif_kvrn_top_rx_mac_logic_reset,
-    tev_nif_kvrn_top_rx_mac_slave_reset, tev_nif_kvrn_top_tx_mac_logic_reset, tev_nif_kvrn_top_tx_mac_slave_reset,
+    tev_nif_kvrn_top_rx_pcs_logic_reset, tev_nif_kvrn_top_rx_pcs_slave_reset,
+    tev_nif_kvrn_top_rx_mac_logic_reset, tev_nif_kvrn_top_rx_mac_slave_reset,
+    tev_nif_kvrn_top_tx_mac_logic_reset, tev_nif_kvrn_top_tx_mac_slave_reset,
     tev_nif_kvrn_top_tx_pcs_logic_reset, tev_nif_kvrn_top_tx_pcs_slave_reset,
 };
 constexpr top_reset kTopLogicResets[] = {
@@ -244,7 +246,8 @@ tev_status tev_nif_kvrn_mac_tx_rx_enable(u32 asic, u32 core, u32 port, u32 enabl
 tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable) {
   std::array<u32, kKvrnPorts> ports{};
   for (u32 p = 0; p < kKvrnPorts; ++p) ports[p] = p;
-  return tev::each(ports, on_fail::or_all, [&](u32 p) { return tev_nif_kvrn_mac_rx_en(asic, 0, p, as_flag(enable)); });
+  return tev::each(ports, on_fail::or_all,
+                   [&](u32 p) { return tev_nif_kvrn_mac_rx_en(asic, 0, p, as_flag(enable)); });
 }
 
 // ---------------------------------------------------------------------------

@@ -14,9 +14,10 @@
 
 namespace {
 
-#define KVRN_TOP_MSGS(X)                                                   \
+#define KVRN_TOP_MSGS(X)                                                     \
   X(MSG_GE_MODE_FAILED, "Failed for asic_num %d core %d, port %d, value %d") \
-  X(MSG_TSA_LOW_FILL_FAILED, " configuring tsa low fill failed TsaLowFill %uFailed for port %d asic %d core %d")
+  X(MSG_TSA_LOW_FILL_FAILED,                                                 \
+    " configuring tsa low fill failed TsaLowFill %uFailed for port %d asic %d core %d")
 VTLOG_MESSAGES(kvrn_top_msgs, KVRN_TOP_MSGS)
 
 using tev::field_value;
@@ -82,8 +83,8 @@ tev_status tev_nif_kvrn_top_set_link_timer(u32 asic, u32, u32, u32, u32, u32 mic
 // Ports past the twelve KVRN MAC ports have no GE mode; they are passed over.
 tev_status tev_nif_kvrn_top_port_ge_mode(u32 asic, u32 core, u32 port, u32 value) {
   if (port >= kLanes) return ERR_ASIC_SW_OK;
-  return tev::traced(tev::field_write(asic, kKvrnGeMode[port], {}, value), kvrn_top_msgs, MSG_GE_MODE_FAILED, asic,
-                     core, port, value);
+  return tev::traced(tev::field_write(asic, kKvrnGeMode[port], {}, value), kvrn_top_msgs, MSG_GE_MODE_FAILED,
+                     asic, core, port, value);
 }
 
 tev_status tev_nif_kvrn_ena_dis_tsa_low_fill(u32 asic, u32 core, u32 port, u32 value) {
@@ -130,8 +131,8 @@ tev_status tev_nif_mac_get_nif_nru_port(u32, u32, u32 port, u32* nru_port) {
   return ERR_ASIC_SW_OK;
 }
 
-#define NIF_EXTRAMAC_ACCESSOR(name, field)                                         \
-  tev_status name(u32 asic, u32, u32, u32 port, u32* value, u32 write) {           \
+#define NIF_EXTRAMAC_ACCESSOR(name, field)                                             \
+  tev_status name(u32 asic, u32, u32, u32 port, u32* value, u32 write) {               \
     return extramac_access(asic, port, fld::NifExtraMacControl_##field, value, write); \
   }
 NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_aqmStall_enable, aqmStallEn)

@@ -52,7 +52,9 @@ tev_status run(u32 asic, u32 core, u32 inst, fips_reader read, u32* out) {
 // Lookup value (V) and mask (M) words 2 to 7 from a receive match record.
 void match_words(const macsec_dkx_rx_match* m, u32* value, u32* mask) {
   constexpr u32 kLow15 = 0x7FFF;
-  const auto tag = [](u32 port, u32 tci, u32 an) { return ((port & 0x7F) << 8) | ((tci << 2) & 0xFF) | (an & 3); };
+  const auto tag = [](u32 port, u32 tci, u32 an) {
+    return ((port & 0x7F) << 8) | ((tci << 2) & 0xFF) | (an & 3);
+  };
   value[2] = (value[2] & ~kLow15) | tag(m->port, m->tci, m->an);
   mask[2] = (mask[2] & ~kLow15) | tag(m->portMask, m->tciMask, m->anMask);
   value[3] = m->macSaHi;
@@ -90,7 +92,8 @@ tev_status macsec_dkx_write_sak(u32 asic, u32 instance, u32 sa, const macsec_key
 
 // First run: the key encrypts a zero block, giving H; second run: the hash
 // unit on H gives R. The entry holds H, then H and R.
-tev_status macsec_dkx_program_hash_subkey(u32 asic, u32 core, u32 sa, u32 instance, const macsec_key_info* key) {
+tev_status macsec_dkx_program_hash_subkey(u32 asic, u32 core, u32 sa, u32 instance,
+                                          const macsec_key_info* key) {
   if (!key) return ERR_ASIC_SW_NULL_PARAM;
   const macsec_fips_ctl ctl{key->aes256Mode, 0, 0, 0};
   const u32 zero[4] = {};
@@ -104,15 +107,16 @@ tev_status macsec_dkx_program_hash_subkey(u32 asic, u32 core, u32 sa, u32 instan
   if (tev_status st = run(asic, core, instance, tev_macsec_read_MscFipsInputBlock, h)) return st;
   const tev::at c = msc::at(instance, sa);
   tev::image_of<reg::MscHashSubkeyTable> img;
-  if (tev_status st =
-          msc::set_subkey(asic, msc::kSubkey1, h, img.w) | tev::reg_write(asic, reg::MscHashSubkeyTable, c, img.w))
+  if (tev_status st = msc::set_subkey(asic, msc::kSubkey1, h, img.w) |
+                      tev::reg_write(asic, reg::MscHashSubkeyTable, c, img.w))
     return st;
   if (tev_status st = tev_macsec_write_MscFipsCtl(asic, core, instance, &ctl)) return st;
   if (tev_status st = tev_macsec_write_MscFipsInputBlock(asic, core, instance, h)) return st;
   if (tev_status st = tev_macsec_write_MscFipsHashSubkey(asic, core, instance, h)) return st;
   if (tev_status st = tev_macsec_write_MscFipsHashResult(asic, core, instance, zero)) return st;
   if (tev_status st = run(asic, core, instance, tev_macsec_read_MscFipsHashResult, r)) return st;
-  return msc::set_subkey(asic, msc::kSubkey2, r, img.w) | tev::reg_write(asic, reg::MscHashSubkeyTable, c, img.w);
+  return msc::set_subkey(asic, msc::kSubkey2, r, img.w) |
+         tev::reg_write(asic, reg::MscHashSubkeyTable, c, img.w);
 }
 
 // Egress configuration keeps the port's current descriptor SA index (also
@@ -135,12 +139,14 @@ tev_status tev_macsec_dkx_port_enable(u32 asic, u32 core, u32 port, macsec_port_
   (void)tev::field_get(asic, bit.field, img.w, &bits);
   (void)tev::field_set(asic, bit.field, bits | bit.mask, img.w);
   if (tev_status st = tev::reg_write(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
-  const field_value ctl[] = {{fld::MscDescCtl_bypassEn, desc->bypassEn}, {fld::MscDescCtl_size64, desc->size64}};
+  const field_value ctl[] = {{fld::MscDescCtl_bypassEn, desc->bypassEn},
+                             {fld::MscDescCtl_size64, desc->size64}};
   const field_value version[] = {{fld::MscDescVersion_portUsesV2Hi, ver->portUsesV2Hi},
                                  {fld::MscDescVersion_portUsesV2Mid, ver->portUsesV2Mid},
                                  {fld::MscDescVersion_portUsesV2Low, ver->portUsesV2Low}};
-  if (tev_status st = tev::write_from_zero(asic, reg::MscDescCtl, msc::at(inst), ctl, on_fail::or_all) |
-                      tev::write_from_zero(asic, reg::MscDescVersion, msc::at(inst), version, on_fail::or_all))
+  if (tev_status st =
+          tev::write_from_zero(asic, reg::MscDescCtl, msc::at(inst), ctl, on_fail::or_all) |
+          tev::write_from_zero(asic, reg::MscDescVersion, msc::at(inst), version, on_fail::or_all))
     return st;
   return tev_macsec_Rwe_config_port(asic, core, port, kRweDkx);
 }
@@ -161,7 +167,8 @@ tev_status tev_macsec_dkx_program_tx_channel(u32 asic, u32 core, u32 port, u32 s
   if (!key) return ERR_ASIC_SW_NULL_PARAM;
   const u32 inst = msc::instance_of(direction);
   if (tev_status st = program_sa(asic, core, inst, sa, key)) return st;
-  const field_value bind[] = {{fld::MscEgrSakBcam_portSakIdx, key->portSakIdx}, {fld::MscEgrSakBcam_portIdx, port}};
+  const field_value bind[] = {{fld::MscEgrSakBcam_portSakIdx, key->portSakIdx},
+                              {fld::MscEgrSakBcam_portIdx, port}};
   if (tev_status st = tev::write_from_zero(asic, reg::MscEgrSakBcam, msc::at(inst, sa), bind, on_fail::stop))
     return st;
   return tev::field_write(asic, fld::MscPortCtl_descPortSakIdx, msc::at(inst, port), key->portSakIdx);
@@ -175,19 +182,22 @@ tev_status tev_macsec_dkx_program_rx_channel(u32 asic, u32 core, u32, u32 sa, co
   const u32 inst = msc::instance_of(direction);
   const tev::at c = msc::at(inst, sa);
   if (tev_status st = program_sa(asic, core, inst, sa, key)) return st;
-  const field_value replay[] = {{fld::MscIngSakReplayTable_lowestPnHi, 0}, {fld::MscIngSakReplayTable_lowestPn, 1}};
-  if (tev_status st = tev::write_from_zero(asic, reg::MscIngSakReplayTable, c, replay, on_fail::or_all)) return st;
+  const field_value replay[] = {{fld::MscIngSakReplayTable_lowestPnHi, 0},
+                                {fld::MscIngSakReplayTable_lowestPn, 1}};
+  if (tev_status st = tev::write_from_zero(asic, reg::MscIngSakReplayTable, c, replay, on_fail::or_all))
+    return st;
   const field_value recovery[] = {{fld::MscIngXpnRecovTable_lowestPnHi, 0},
                                   {fld::MscIngXpnRecovTable_lowestPnBit31, 0}};
-  if (tev_status st = tev::write_from_zero(asic, reg::MscIngXpnRecovTable, c, recovery, on_fail::or_all)) return st;
+  if (tev_status st = tev::write_from_zero(asic, reg::MscIngXpnRecovTable, c, recovery, on_fail::or_all))
+    return st;
   tev::image_of<reg::MscIngSakTcam> img;
   if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, c, img.w)) return st;
   u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
   msc::tcam_split(img.w, value, mask);
   match_words(match, value, mask);
   u8 x[4 * msc::kTcamHalfWords], y[4 * msc::kTcamHalfWords];
-  if (tev_status st = _tev_macsec_convert_to_XY(reinterpret_cast<const u8*>(value), reinterpret_cast<const u8*>(mask),
-                                                sizeof x, x, y))
+  if (tev_status st = _tev_macsec_convert_to_XY(reinterpret_cast<const u8*>(value),
+                                                reinterpret_cast<const u8*>(mask), sizeof x, x, y))
     return st;
   std::memcpy(img.w, x, sizeof x);
   std::memcpy(img.w + msc::kTcamHalfWords, y, sizeof y);

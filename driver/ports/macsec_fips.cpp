@@ -18,12 +18,12 @@ struct fips_words {
   kel_field_ref fields[8];
   u32 count;
 };
-constexpr fips_words kCipherKey{reg::MscFipsCipherKey,
-                                {fld::MscFipsCipherKey_cipherKey0, fld::MscFipsCipherKey_cipherKey1,
-                                 fld::MscFipsCipherKey_cipherKey2, fld::MscFipsCipherKey_cipherKey3,
-                                 fld::MscFipsCipherKey_cipherKey4, fld::MscFipsCipherKey_cipherKey5,
-                                 fld::MscFipsCipherKey_cipherKey6, fld::MscFipsCipherKey_cipherKey7},
-                                8};
+constexpr fips_words kCipherKey{
+    reg::MscFipsCipherKey,
+    {fld::MscFipsCipherKey_cipherKey0, fld::MscFipsCipherKey_cipherKey1, fld::MscFipsCipherKey_cipherKey2,
+     fld::MscFipsCipherKey_cipherKey3, fld::MscFipsCipherKey_cipherKey4, fld::MscFipsCipherKey_cipherKey5,
+     fld::MscFipsCipherKey_cipherKey6, fld::MscFipsCipherKey_cipherKey7},
+    8};
 // Word 0 of the caller's counter block has no field.
 constexpr fips_words kCounterBlock{
     reg::MscFipsCounterBlock,
@@ -36,8 +36,8 @@ constexpr fips_words kInputBlock{reg::MscFipsInputBlock,
                                  4};
 constexpr fips_words kInputBlockPad{reg::MscFipsInputBlockPad, {fld::MscFipsInputBlockPad_numPadBytes}, 1};
 constexpr fips_words kHashSubkey{reg::MscFipsHashSubkey,
-                                 {fld::MscFipsHashSubkey_h0, fld::MscFipsHashSubkey_h1, fld::MscFipsHashSubkey_h2,
-                                  fld::MscFipsHashSubkey_h3},
+                                 {fld::MscFipsHashSubkey_h0, fld::MscFipsHashSubkey_h1,
+                                  fld::MscFipsHashSubkey_h2, fld::MscFipsHashSubkey_h3},
                                  4};
 constexpr fips_words kHashResult{reg::MscFipsHashResult,
                                  {fld::MscFipsHashResult_result0, fld::MscFipsHashResult_result1,

@@ -18,7 +18,9 @@ constexpr u32 kIngress = 0;
 constexpr u32 kEgress = 1;
 constexpr u8 kNoInstance = 0xFE;
 constexpr tev::at at(u32 instance, u32 entry = 0) {
-  return {.core = 0, .tla = instance < tev::kAllTlas ? static_cast<u8>(instance) : kNoInstance, .inst = 0,
+  return {.core = 0,
+          .tla = instance < tev::kAllTlas ? static_cast<u8>(instance) : kNoInstance,
+          .inst = 0,
           .entry = entry};
 }
 
@@ -36,7 +38,8 @@ port_bit port_bit_of(u32 port);
 
 // Zero images written to count consecutive entries from stride * index; an
 // entry number too large for the table is refused before any access.
-tev_status zero_entries(u32 asic, u16 reg_id, u32 instance, u32 index, u32 stride, u32 count, tev::on_fail policy);
+tev_status zero_entries(u32 asic, u16 reg_id, u32 instance, u32 index, u32 stride, u32 count,
+                        tev::on_fail policy);
 // The entry stride * index + k, refused when it cannot name an entry.
 tev_status entry_of(u32 index, u32 stride, u32 k, u32* out);
 
@@ -47,10 +50,12 @@ void tcam_split(const u32* img, u32* value, u32* mask);
 void tcam_join(const u32* value, const u32* mask, u32* img);
 
 // The two hash-subkey values of an SA entry, four words each.
-inline constexpr kel_field_ref kSubkey1[] = {fld::MscHashSubkeyTable_hashSubkey10, fld::MscHashSubkeyTable_hashSubkey11,
-                                             fld::MscHashSubkeyTable_hashSubkey12, fld::MscHashSubkeyTable_hashSubkey13};
-inline constexpr kel_field_ref kSubkey2[] = {fld::MscHashSubkeyTable_hashSubkey20, fld::MscHashSubkeyTable_hashSubkey21,
-                                             fld::MscHashSubkeyTable_hashSubkey22, fld::MscHashSubkeyTable_hashSubkey23};
+inline constexpr kel_field_ref kSubkey1[] = {
+    fld::MscHashSubkeyTable_hashSubkey10, fld::MscHashSubkeyTable_hashSubkey11,
+    fld::MscHashSubkeyTable_hashSubkey12, fld::MscHashSubkeyTable_hashSubkey13};
+inline constexpr kel_field_ref kSubkey2[] = {
+    fld::MscHashSubkeyTable_hashSubkey20, fld::MscHashSubkeyTable_hashSubkey21,
+    fld::MscHashSubkeyTable_hashSubkey22, fld::MscHashSubkeyTable_hashSubkey23};
 // Sets four hash-subkey words of an image; the OR of the sets.
 inline tev_status set_subkey(u32 asic, const kel_field_ref (&fields)[4], const u32* words, u32* img) {
   tev_status st = ERR_ASIC_SW_OK;
@@ -66,5 +71,6 @@ extern "C" {
 tev_status macsec_dkx_write_sak(u32 asic, u32 instance, u32 sa, const macsec_key_info* key);
 // Derives the SA's two hash-subkey values with the FIPS block of the instance
 // and writes its MscHashSubkeyTable entry.
-tev_status macsec_dkx_program_hash_subkey(u32 asic, u32 core, u32 sa, u32 instance, const macsec_key_info* key);
+tev_status macsec_dkx_program_hash_subkey(u32 asic, u32 core, u32 sa, u32 instance,
+                                          const macsec_key_info* key);
 }

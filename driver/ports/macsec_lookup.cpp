@@ -63,7 +63,8 @@ u32 flag(u32 flags, u32 bit) { return (flags & bit) ? 1 : 0; }
 
 // SCI match: the SA's confidentiality offset and the port's validation and
 // replay settings (the record receives the port's previous values).
-tev_status rx_sci_mode(u32 asic, u32 sa, macsec_rx_lookup_info* rec, u32* value, u32* mask, tev_status pending) {
+tev_status rx_sci_mode(u32 asic, u32 sa, macsec_rx_lookup_info* rec, u32* value, u32* mask,
+                       tev_status pending) {
   value[6] = rec->sciHi;
   value[7] = rec->sciLo;
   mask[6] = mask[7] = 0xFFFFFFFF;
@@ -75,9 +76,10 @@ tev_status rx_sci_mode(u32 asic, u32 sa, macsec_rx_lookup_info* rec, u32* value,
     return st;
   const tev::at in_port = msc::at(msc::kIngress, rec->port);
   if (tev_status st = tev::reg_read(asic, reg::MscPortCtl, in_port, img.w)) return st;
-  tev_status st = tev::field_get(asic, fld::MscPortCtl_validateFramesCheck, img.w, &rec->validateFramesCheck) |
-                  tev::field_get(asic, fld::MscPortCtl_validateFramesStrict, img.w, &rec->validateFramesStrict) |
-                  tev::field_get(asic, fld::MscPortCtl_replayProtect, img.w, &rec->replayProtect);
+  tev_status st =
+      tev::field_get(asic, fld::MscPortCtl_validateFramesCheck, img.w, &rec->validateFramesCheck) |
+      tev::field_get(asic, fld::MscPortCtl_validateFramesStrict, img.w, &rec->validateFramesStrict) |
+      tev::field_get(asic, fld::MscPortCtl_replayProtect, img.w, &rec->replayProtect);
   const u32 flags = rec->portFlags & 0xFF;
   rec->validateFramesCheck = flag(flags, kFlagCheck);
   rec->validateFramesStrict = flag(flags, kFlagStrict);
@@ -93,7 +95,8 @@ tev_status rx_sci_mode(u32 asic, u32 sa, macsec_rx_lookup_info* rec, u32* value,
 
 // TCI match: the egress SA's tag bits and the AN; MAC addresses not compared.
 tev_status rx_tci_mode(u32 asic, macsec_rx_lookup_info* rec, u32 egress_sa, u32* value, u32* mask) {
-  if (tev_status st = tev::field_read(asic, fld::MscEgrTciAnTable_tci, msc::at(msc::kEgress, egress_sa), &rec->tci))
+  if (tev_status st =
+          tev::field_read(asic, fld::MscEgrTciAnTable_tci, msc::at(msc::kEgress, egress_sa), &rec->tci))
     return st;
   const u32 tag = ((rec->tci << 2) & kTagBits) | (rec->an & 3);
   value[kTagWord] = (value[kTagWord] & ~kTagBits) | tag;
@@ -175,27 +178,30 @@ tev_status tev_macsec_init_cams(u32 asic, u32, u32 index) {
   const field_value enabled[] = {{fld::MscCtl_mscEnable, 1}};
   if (tev_status st = tev::write_from_zero(asic, reg::MscCtl, msc::at(msc::kIngress), enabled, on_fail::stop))
     return st;
-  const field_value free_entry[] = {{fld::MscEgrSakBcam_portIdx, msc::kFreePort}, {fld::MscEgrSakBcam_portSakIdx, 0}};
+  const field_value free_entry[] = {{fld::MscEgrSakBcam_portIdx, msc::kFreePort},
+                                    {fld::MscEgrSakBcam_portSakIdx, 0}};
   if (tev_status st = tev::write_from_zero(asic, reg::MscEgrSakBcam, msc::at(msc::kEgress, index), free_entry,
                                            on_fail::stop))
     return st;
   if (tev_status st = tev::write_from_zero(asic, reg::MscCtl, msc::at(msc::kEgress), enabled, on_fail::stop))
     return st;
-  if (tev_status st = tev::field_write(asic, fld::MscPnNotifyCtlXpn_threshHi, msc::at(msc::kEgress), kThreshold))
+  if (tev_status st =
+          tev::field_write(asic, fld::MscPnNotifyCtlXpn_threshHi, msc::at(msc::kEgress), kThreshold))
     return st;
   return tev::field_write(asic, fld::MscPnNotifyCtl_thresh, msc::at(msc::kEgress), kThreshold);
 }
 
-tev_status tev_macsec_add_rx_lookup_info(u32 asic, u32, u32 sa, u32, u32 lowest_pn, macsec_rx_lookup_info* rec,
-                                         u32 egress_sa) {
+tev_status tev_macsec_add_rx_lookup_info(u32 asic, u32, u32 sa, u32, u32 lowest_pn,
+                                         macsec_rx_lookup_info* rec, u32 egress_sa) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at in_sa = msc::at(msc::kIngress, sa);
   tev::image_of<reg::MscIngSakTcam> img;
   if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, in_sa, img.w)) return st;
   u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
   msc::tcam_split(img.w, value, mask);
-  const tev_status modes = tev::field_write(asic, fld::MscSakAd_aes256Mode, in_sa, static_cast<u8>(rec->aes256Mode)) |
-                           tev::field_write(asic, fld::MscSakAd_xpnMode, in_sa, static_cast<u8>(rec->xpnMode));
+  const tev_status modes =
+      tev::field_write(asic, fld::MscSakAd_aes256Mode, in_sa, static_cast<u8>(rec->aes256Mode)) |
+      tev::field_write(asic, fld::MscSakAd_xpnMode, in_sa, static_cast<u8>(rec->xpnMode));
   if (rec->matchSci) {
     if (tev_status st = rx_sci_mode(asic, sa, rec, value, mask, modes)) return st;
   } else {
@@ -216,7 +222,8 @@ tev_status tev_macsec_add_rx_lookup_info(u32 asic, u32, u32 sa, u32, u32 lowest_
   if (rec->matchSci) return ERR_ASIC_SW_OK;
   // The port is written last: the entry matches only once it is complete.
   const u32 port = rec->port & msc::kFreePort;
-  if (tev_status st = tev::field_write(asic, fld::MscIngSakTcam_portIdx_X, in_sa, port ^ msc::kFreePort)) return st;
+  if (tev_status st = tev::field_write(asic, fld::MscIngSakTcam_portIdx_X, in_sa, port ^ msc::kFreePort))
+    return st;
   return tev::field_write(asic, fld::MscIngSakTcam_portIdx_Y, in_sa, port);
 }
 
@@ -227,7 +234,8 @@ tev_status tev_macsec_add_tx_lookup_info(u32 asic, u32, u32 sa, macsec_tx_lookup
     rec->portIdx = msc::kFreePort;
     rec->portSakIdx = msc::kFreePortSa;
   } else {
-    const field_value pn[] = {{fld::MscPktNumTable_nextPn, rec->nextPn}, {fld::MscPktNumTable_nextPnHi, rec->nextPnHi}};
+    const field_value pn[] = {{fld::MscPktNumTable_nextPn, rec->nextPn},
+                              {fld::MscPktNumTable_nextPnHi, rec->nextPnHi}};
     if (tev_status st = tev::modify(asic, reg::MscPktNumTable, eg_sa, pn, on_fail::or_all)) return st;
   }
   tev::image_of<reg::MscEgrSakBcam> bcam;
@@ -281,8 +289,8 @@ tev_status tev_macsec_is_lookup_info_valid(u32 asic, u32, u32, u32 direction, u3
     in_use = an_y == an && port_y != msc::kFreePort && (an_x & an_y) == 0;
   } else {
     u32 port = 0;
-    if (tev_status st =
-            tev::field_read(asic, fld::MscEgrSakBcam_portIdx, msc::at(msc::instance_of(direction), sa), &port))
+    if (tev_status st = tev::field_read(asic, fld::MscEgrSakBcam_portIdx,
+                                        msc::at(msc::instance_of(direction), sa), &port))
       return st;
     in_use = port != msc::kFreePort;
   }

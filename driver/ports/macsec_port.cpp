@@ -20,7 +20,8 @@ tev_status entry_of(u32 index, u32 stride, u32 k, u32* out) {
   return tev::computed_entry(u64{index} * stride + k, out);
 }
 
-tev_status zero_entries(u32 asic, u16 reg_id, u32 instance, u32 index, u32 stride, u32 count, tev::on_fail policy) {
+tev_status zero_entries(u32 asic, u16 reg_id, u32 instance, u32 index, u32 stride, u32 count,
+                        tev::on_fail policy) {
   return tev::zero_entries(asic, reg_id, 0, count, policy, [&](u32 k, tev::at* c) {
     u32 entry = 0;
     const tev_status st = entry_of(index, stride, k, &entry);
@@ -90,7 +91,8 @@ tev_status every_entry(u32 asic, u16 reg_id, Write&& write) {
 tev_status fill_image(u32 asic, u16 reg_id, const field_value* fields, size_t n) {
   tev::entry_image img(reg_id);
   const tev_status set = tev::fields_set(asic, fields, n, img.w);
-  return every_entry(asic, reg_id, [&](const tev::at& c) { return tev::reg_write(asic, reg_id, c, img.w); }) | set;
+  return every_entry(asic, reg_id, [&](const tev::at& c) { return tev::reg_write(asic, reg_id, c, img.w); }) |
+         set;
 }
 
 tev_status fill_field(u32 asic, const kel_field_ref& f, u32 value) {
@@ -101,7 +103,9 @@ tev_status fill_field(u32 asic, const kel_field_ref& f, u32 value) {
 
 extern "C" {
 
-tev_status tev_get_macsec_max_entries(u32 asic, u32* count) { return tev::entry_count(asic, reg::MscSakAd, count); }
+tev_status tev_get_macsec_max_entries(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::MscSakAd, count);
+}
 
 tev_status tev_get_macsec_max_ports(u32* count) {
   if (!count) return ERR_ASIC_SW_NULL_PARAM;
@@ -111,7 +115,9 @@ tev_status tev_get_macsec_max_ports(u32* count) {
   return ERR_ASIC_SW_OK;
 }
 
-u32 tev_macsec_get_msc_inst_id(u32, u32, u32, macsec_direction direction) { return msc::instance_of(direction); }
+u32 tev_macsec_get_msc_inst_id(u32, u32, u32, macsec_direction direction) {
+  return msc::instance_of(direction);
+}
 
 void tev_macsec_get_min_max_msc_tla_inst_id(u8* min, u8* max, macsec_direction direction) {
   const u8 inst = static_cast<u8>(msc::instance_of(direction));
@@ -142,7 +148,8 @@ tev_status tev_macsec_supervisor_mode(u32* mode) {
 // fields and the three validation fields, the rest keep their values. A field
 // too wide for its place writes nothing. The replay window is written in the
 // same instance for either direction.
-tev_status tev_macsec_config_port(u32 asic, u32, u32 port, macsec_port_config* cfg, macsec_direction direction) {
+tev_status tev_macsec_config_port(u32 asic, u32, u32 port, macsec_port_config* cfg,
+                                  macsec_direction direction) {
   if (!cfg) return ERR_ASIC_SW_NULL_PARAM;
   const u32 inst = msc::instance_of(direction);
   const field_value ingress[] = {{fld::MscPortCtl_validateFramesCheck, cfg->validateFramesCheck},
@@ -165,11 +172,13 @@ tev_status tev_macsec_config_port(u32 asic, u32, u32 port, macsec_port_config* c
                                 {fld::MscPortCtl_validateFramesCheck, cfg->validateFramesCheck},
                                 {fld::MscPortCtl_validateFramesStrict, cfg->validateFramesStrict},
                                 {fld::MscPortCtl_replayProtect, cfg->replayProtect}};
-  const tev_status st =
-      direction ? tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), ingress, std::size(ingress), on_fail::stop)
-                : tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), egress, std::size(egress), on_fail::stop);
+  const tev_status st = direction ? tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), ingress,
+                                                std::size(ingress), on_fail::stop)
+                                  : tev::modify(asic, reg::MscPortCtl, msc::at(inst, port), egress,
+                                                std::size(egress), on_fail::stop);
   if (st != ERR_ASIC_SW_OK) return st;
-  return tev::field_write(asic, fld::MscIngPortReplayTable_replayWindow, msc::at(inst, port), cfg->replayWindow);
+  return tev::field_write(asic, fld::MscIngPortReplayTable_replayWindow, msc::at(inst, port),
+                          cfg->replayWindow);
 }
 
 // The whole entry of the port: value lands in modePort.
@@ -178,8 +187,8 @@ tev_status tev_macsec_Rwe_config_port(u32 asic, u32, u32 port, u32 value) {
   return tev::reg_write(asic, reg::RweMacsecPortConfig, {.entry = port}, img);
 }
 
-tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction, const macsec_port_enable_bits* bits,
-                                  u32 port) {
+tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction,
+                                  const macsec_port_enable_bits* bits, u32 port) {
   if (!bits) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c = msc::at(msc::instance_of(direction));
   tev::image_of<reg::MscCtl> img;
@@ -216,13 +225,20 @@ tev_status tev_qim_set_msc_enable(u32 asic) {
 }
 
 tev_status tev_qim_config_msc_port_ctl_config(u32 asic) {
-  const field_value defaults[] = {{fld::MscPortCtl_macSecHdrIdx, 0},          {fld::MscPortCtl_descPresent, 0},
-                                  {fld::MscPortCtl_descTciE, 0},              {fld::MscPortCtl_e1C0Bypass, 0},
-                                  {fld::MscPortCtl_descPortSakIdx, 0},        {fld::MscPortCtl_validateFramesStrict, 1},
-                                  {fld::MscPortCtl_validateFramesCheck, 1},   {fld::MscPortCtl_replayProtect, 1},
-                                  {fld::MscPortCtl_inSc1Es1Check, 1},         {fld::MscPortCtl_inSc1Scb1Check, 1},
-                                  {fld::MscPortCtl_inV1Check, 1},             {fld::MscPortCtl_inPn0Check, 1},
-                                  {fld::MscPortCtl_inSlGt47Check, 1},         {fld::MscPortCtl_inE0C1Check, 1}};
+  const field_value defaults[] = {{fld::MscPortCtl_macSecHdrIdx, 0},
+                                  {fld::MscPortCtl_descPresent, 0},
+                                  {fld::MscPortCtl_descTciE, 0},
+                                  {fld::MscPortCtl_e1C0Bypass, 0},
+                                  {fld::MscPortCtl_descPortSakIdx, 0},
+                                  {fld::MscPortCtl_validateFramesStrict, 1},
+                                  {fld::MscPortCtl_validateFramesCheck, 1},
+                                  {fld::MscPortCtl_replayProtect, 1},
+                                  {fld::MscPortCtl_inSc1Es1Check, 1},
+                                  {fld::MscPortCtl_inSc1Scb1Check, 1},
+                                  {fld::MscPortCtl_inV1Check, 1},
+                                  {fld::MscPortCtl_inPn0Check, 1},
+                                  {fld::MscPortCtl_inSlGt47Check, 1},
+                                  {fld::MscPortCtl_inE0C1Check, 1}};
   return fill_image(asic, reg::MscPortCtl, defaults, std::size(defaults));
 }
 
@@ -235,15 +251,16 @@ tev_status tev_qim_config_msc_sak_replay_table(u32 asic) {
 }
 
 tev_status tev_qim_config_msc_egr_tci_an_table(u32 asic) {
-  const field_value defaults[] = {
-      {fld::MscEgrTciAnTable_replacePktTciAn, 1}, {fld::MscEgrTciAnTable_tci, 3}, {fld::MscEgrTciAnTable_an, 0}};
+  const field_value defaults[] = {{fld::MscEgrTciAnTable_replacePktTciAn, 1},
+                                  {fld::MscEgrTciAnTable_tci, 3},
+                                  {fld::MscEgrTciAnTable_an, 0}};
   return fill_image(asic, reg::MscEgrTciAnTable, defaults, std::size(defaults));
 }
 
 // One write: every entry of every instance.
 tev_status tev_qim_config_msc_pkt_num_table(u32 asic) {
-  return tev::field_write(asic, fld::MscPktNumTable_nextPn, tev::at{.tla = tev::kAllTlas, .entry = tev::kAllEntries},
-                          1);
+  return tev::field_write(asic, fld::MscPktNumTable_nextPn,
+                          tev::at{.tla = tev::kAllTlas, .entry = tev::kAllEntries}, 1);
 }
 
 }  // extern "C"

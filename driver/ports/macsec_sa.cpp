@@ -91,7 +91,8 @@ tev_status tev_macsec_add_key_info(u32 asic, u32 core, u32, u32 sa, macsec_direc
   u32 result[4] = {};
   if ((st = derive_subkey(asic, core, inst, key, result))) return st;
   img.clear();
-  st = msc::set_subkey(asic, msc::kSubkey1, key->block, img.w) | msc::set_subkey(asic, msc::kSubkey2, result, img.w);
+  st = msc::set_subkey(asic, msc::kSubkey1, key->block, img.w) |
+       msc::set_subkey(asic, msc::kSubkey2, result, img.w);
   return st | tev::reg_write(asic, reg::MscHashSubkeyTable, msc::at(inst, sa), img.w);
 }
 
@@ -103,7 +104,8 @@ tev_status tev_macsec_init_adj_resource(u32 asic, u32, u32 sa, macsec_direction 
   for (u16 t : tables)
     if (tev_status st = msc::zero_entries(asic, t, inst, sa, 1, 1, on_fail::stop)) return st;
   if (tev_status st = msc::zero_entries(asic, reg::MscSakStats, inst, sa, 2, 2, on_fail::or_all)) return st;
-  if (tev_status st = msc::zero_entries(asic, reg::MscIngSakReplayTable, inst, sa, 1, 1, on_fail::stop)) return st;
+  if (tev_status st = msc::zero_entries(asic, reg::MscIngSakReplayTable, inst, sa, 1, 1, on_fail::stop))
+    return st;
   return msc::zero_entries(asic, reg::MscIngSakStats, inst, sa, 4, 4, on_fail::stop);
 }
 
@@ -114,7 +116,8 @@ tev_status tev_macsec_adj_free_resource(u32 asic, u32, u32, u32 sa, macsec_direc
     if (tev_status st = msc::zero_entries(asic, t, inst, sa, 1, 1, on_fail::stop)) return st;
   if (tev_status st = msc::zero_entries(asic, reg::MscSakStats, inst, sa, 2, 2, on_fail::or_all)) return st;
   if (!direction) return msc::zero_entries(asic, reg::MscEgrTciAnTable, inst, sa, 1, 1, on_fail::stop);
-  if (tev_status st = msc::zero_entries(asic, reg::MscIngSakReplayTable, inst, sa, 1, 1, on_fail::stop)) return st;
+  if (tev_status st = msc::zero_entries(asic, reg::MscIngSakReplayTable, inst, sa, 1, 1, on_fail::stop))
+    return st;
   return msc::zero_entries(asic, reg::MscIngSakStats, inst, sa, 4, 4, on_fail::stop);
 }
 
@@ -124,7 +127,8 @@ tev_status tev_macsec_clear_sak_stats(u32 asic, u32, u32 sa, u32, macsec_directi
 
 // Raises the SA's next packet number to pn_hi:pn_lo; a number already as high
 // is left alone.
-tev_status tev_macsec_update_xpn(u32 asic, u32, macsec_direction direction, u32, u32 pn_lo, u32 pn_hi, u32 sa) {
+tev_status tev_macsec_update_xpn(u32 asic, u32, macsec_direction direction, u32, u32 pn_lo, u32 pn_hi,
+                                 u32 sa) {
   const tev::at c = msc::at(msc::instance_of(direction), sa);
   u32 lo = 0, hi = 0;
   if (tev_status st = tev::field_read(asic, fld::MscPktNumTable_nextPn, c, &lo) |
@@ -150,7 +154,8 @@ tev_status tev_macsec_set_rx_sa_next_pn(u32 asic, u32, u32, u32 sa, u32 pn) {
 tev_status tev_get_msc_interrupt_status(u32 asic, u32, u32* met, u32 instance) {
   if (!met) return ERR_ASIC_SW_NULL_PARAM;
   u32 v = 0;
-  if (tev_status st = tev::field_read(asic, fld::MscExceptionInterruptA0_mscPnThreshMet, msc::at(instance), &v))
+  if (tev_status st =
+          tev::field_read(asic, fld::MscExceptionInterruptA0_mscPnThreshMet, msc::at(instance), &v))
     return st;
   if (v) *met = 1;
   return ERR_ASIC_SW_OK;

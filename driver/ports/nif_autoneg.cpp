@@ -47,7 +47,8 @@ tev_status sw_config(u32 asic, u32 mac_port, bool replay) {
 
   tev_status st = ERR_ASIC_SW_OK;
   if (!replay) st |= tev::field_set(asic, fld::NifAutoNegControl_negotiationEn, 0, img.w);
-  const field_value software_mode[] = {{fld::NifAutoNegControl_tbiMode, 0}, {fld::NifAutoNegControl_swMode, 1}};
+  const field_value software_mode[] = {{fld::NifAutoNegControl_tbiMode, 0},
+                                       {fld::NifAutoNegControl_swMode, 1}};
   st |= set_all(asic, software_mode, img);
   if (!replay) {
     const field_value gigabit_full_duplex[] = {{fld::NifAutoNegControl_swDuplexMode, 1},
@@ -95,7 +96,8 @@ bool cpe_port_ok(u32 port) { return port < kCpePorts; }
 // The port's code; 0 when the read failed (the read's status is returned).
 tev_status cpe_code(u32 asic, u32 port, u32* code) {
   const bool first = port < kCpePortsPerPart;
-  const kel_field_ref f = first ? fld::NifKvrnCpeStatusPart0_linkFaultStatus : fld::NifKvrnCpeStatusPart1_linkFaultStatus;
+  const kel_field_ref f =
+      first ? fld::NifKvrnCpeStatusPart0_linkFaultStatus : fld::NifKvrnCpeStatusPart1_linkFaultStatus;
   u64 faults = 0;
   const tev_status st = tev::field_read(asic, f, {}, &faults);
   *code = static_cast<u32>(faults >> (2 * (port % kCpePortsPerPart))) & (kCpeFlags - 1);
@@ -158,16 +160,16 @@ tev_status tev_nif_get_autoneg_control(u32 asic, u32, u32, u32 mac_port, u32* ou
 
 // The code is stored whatever the read returned (0 after a failed read).
 TEV_REPLACEABLE tev_status tev_nif_mac_get_port_cpe_status(u32 asic, u32, u32 port, u32* status) {
-  if (tev_status st = tev::check({{status != nullptr, ERR_ASIC_SW_NULL_PARAM},
-                                  {cpe_port_ok(port), ERR_ASIC_SW_INVALID_PARAM}}))
+  if (tev_status st = tev::check(
+          {{status != nullptr, ERR_ASIC_SW_NULL_PARAM}, {cpe_port_ok(port), ERR_ASIC_SW_INVALID_PARAM}}))
     return st;
   return cpe_code(asic, port, status);
 }
 
 TEV_REPLACEABLE tev_status tev_nif_mac_get_cpe_status(u32 asic, u32, u32, u32 port,
                                                       nif_cpe_status_record* record) {
-  if (tev_status st = tev::check({{record != nullptr, ERR_ASIC_SW_INVALID_PARAM},
-                                  {cpe_port_ok(port), ERR_ASIC_SW_INVALID_PARAM}}))
+  if (tev_status st = tev::check(
+          {{record != nullptr, ERR_ASIC_SW_INVALID_PARAM}, {cpe_port_ok(port), ERR_ASIC_SW_INVALID_PARAM}}))
     return st;
   *record = nif_cpe_status_record{};
   u32 code = 0;

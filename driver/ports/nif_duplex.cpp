@@ -113,7 +113,8 @@ tev_status read_fill(const port_ref& p, u32 fifo, u8* on) {
   return fill_traced(p, fifo, tev_nif_mac_epf_info_get_fill_enable(p.asic, p.core, p.reserved, fifo, on));
 }
 tev_status write_fill(const port_ref& p, u32 fifo, u8 on) {
-  return fill_traced(p, fifo, tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, p.reserved, fifo, on ? 1 : 0));
+  return fill_traced(p, fifo,
+                     tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, p.reserved, fifo, on ? 1 : 0));
 }
 
 // The transmit read side of a slice is busy while any of these bits is set:
@@ -161,8 +162,8 @@ extern "C" {
 
 // A port past the virtual-port table (ports 0 to 53) or a null duplex is
 // refused before any access. The new duplex is the one asked for at the call.
-tev_status tev_nif_autoneg_duplex_change_routine(u32 asic, u32 core, u32 reserved, u32 port, u32 slice, u32 fifo,
-                                                 u32* duplex, u32 write, u32 pass) {
+tev_status tev_nif_autoneg_duplex_change_routine(u32 asic, u32 core, u32 reserved, u32 port, u32 slice,
+                                                 u32 fifo, u32* duplex, u32 write, u32 pass) {
   if (tev_status st = tev::check({{duplex != nullptr, ERR_ASIC_SW_NULL_PARAM},
                                   {port < kDuplexPorts, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
     return st;

@@ -39,8 +39,8 @@ tev_status tev_nif_port_eee_set_config(u32 asic, u32, u32 mac_port, u32 enable) 
   nif::check_autoneg_fit(asic);
   const field_value full_duplex[] = {{fld::NifAutoNegControl_swMode, u8{1}},
                                      {fld::NifAutoNegControl_swDuplexMode, u8{1}}};
-  return st | tev::modify(asic, reg::NifAutoNegControl, {.entry = mac_port}, full_duplex, std::size(full_duplex),
-                          on_fail::or_all);
+  return st | tev::modify(asic, reg::NifAutoNegControl, {.entry = mac_port}, full_duplex,
+                          std::size(full_duplex), on_fail::or_all);
 }
 
 // On: seven one-byte writes, all made; the KVRN files exist in the VN
@@ -64,7 +64,8 @@ tev_status tev_nif_port_eee_speed_1g_set_timers(u32 asic, u32, u32, const nif_ee
 // One timer set for every port: entry 0, whatever port is given.
 tev_status tev_nif_port_eee_speed_10g_set_timers(u32 asic, u32, u32, const nif_eee_timers* timers) {
   return set_timers(asic, reg::NifKvrnLpiControl, fld::NifKvrnLpiControl_lpiDeactivateWaitTime,
-                    fld::NifKvrnLpiControl_lpiMinimumTime, fld::NifKvrnLpiControl_lpiActivateWaitTime, timers);
+                    fld::NifKvrnLpiControl_lpiMinimumTime, fld::NifKvrnLpiControl_lpiActivateWaitTime,
+                    timers);
 }
 
 tev_status tev_nif_port_eee_get_status(u32 asic, u32, u32 mac_port, nif_eee_status* status) {

@@ -71,8 +71,8 @@ tev_status report_stuck_fifo(u32 asic, u32 core, u32 mac, u32 context, u32 count
   tev::trace_error(epf_drain_msgs, MSG_NOT_ZERO_AFTER, count);
   epf_info s{};
   st |= tev_dp_get_epf_info(asic, core, 0, context, &s);
-  tev::trace_notice(epf_drain_msgs, MSG_EPF_STATE, s.startPtr, s.endPtr, s.readPtr, s.writePtr, s.drainEn, s.fillEn,
-                    s.availCount, s.dequeueThreshold);
+  tev::trace_notice(epf_drain_msgs, MSG_EPF_STATE, s.startPtr, s.endPtr, s.readPtr, s.writePtr, s.drainEn,
+                    s.fillEn, s.availCount, s.dequeueThreshold);
   u16 idx = 0;
   st |= tev_nif_get_rx_portmap_idx(asic, core, 0, static_cast<u8>(mac), 0, &idx);
   tev::trace_notice(epf_drain_msgs, MSG_RX_PORTMAP_IDX, u32{idx});
@@ -134,11 +134,11 @@ tev_status force_empty_flag(u32 asic, u32 core, u32 mac, u32 context, bool* forc
 // MAC receive, then the KVRN MAC's own receive switch, each failure traced
 // with its message; the first failure ends it.
 tev_status kvrn_receive(u32 asic, u32 core, u32 tla, u32 mac, u32 on, unsigned rx_msg, unsigned kvrn_msg) {
-  if (tev_status st = tev::traced(tev_nif_mac_rx_en(asic, core, tla, mac & 0xFFFF, on), epf_drain_msgs, rx_msg,
-                                  asic, core, mac))
+  if (tev_status st = tev::traced(tev_nif_mac_rx_en(asic, core, tla, mac & 0xFFFF, on), epf_drain_msgs,
+                                  rx_msg, asic, core, mac))
     return st;
-  return tev::traced(tev_nif_mackvrn_enadis_txrx(asic, core, mac, kKvrnRx, on), epf_drain_msgs, kvrn_msg, asic,
-                     core, mac);
+  return tev::traced(tev_nif_mackvrn_enadis_txrx(asic, core, mac, kKvrnRx, on), epf_drain_msgs, kvrn_msg,
+                     asic, core, mac);
 }
 
 }  // namespace
@@ -182,7 +182,8 @@ tev_status tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(u32 asic, u32 c
 }
 
 // The fill comes back on when it was on before, or when reading it failed.
-tev_status tev_nif_mac_epf_fifo_depth_status_clear_wrapper(u32 asic, u32 core, u32 tla, u32 mac, u32 context) {
+tev_status tev_nif_mac_epf_fifo_depth_status_clear_wrapper(u32 asic, u32 core, u32 tla, u32 mac,
+                                                           u32 context) {
   u8 was_filling = 1;
   tev_status st = tev_nif_mac_epf_info_get_fill_enable(asic, core, tla, context, &was_filling);
   st |= check_depth_zero(asic, core, tla, mac, context);
@@ -193,13 +194,14 @@ tev_status tev_nif_mac_epf_fifo_depth_status_clear_wrapper(u32 asic, u32 core, u
 
 // Each step's failure ends the drain with the port in the state reached. MAC
 // numbers past the 64-bit drain mask are refused before any access.
-tev_status tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(u32 asic, u32 core, u32 tla, u32 mac, u32 context,
-                                                             u32 refill) {
+tev_status tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(u32 asic, u32 core, u32 tla, u32 mac,
+                                                             u32 context, u32 refill) {
   tev_status st = ERR_ASIC_SW_OK;
   if ((st = tev::check({{mac < kDrainMaskBits, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))) return st;
   if ((st = fill(asic, core, tla, context, 0))) return st;
   if ((st = nif_port_mask_bit_update(asic, mac, 1))) return st;
-  if ((st = kvrn_receive(asic, core, tla, mac, 0, MSG_KVRN_RX_OFF_FAILED, MSG_KVRN_MAC_RX_OFF_FAILED))) return st;
+  if ((st = kvrn_receive(asic, core, tla, mac, 0, MSG_KVRN_RX_OFF_FAILED, MSG_KVRN_MAC_RX_OFF_FAILED)))
+    return st;
   if ((st = tev_nif_mac_set_near_end_loopback(asic, core, tla, mac, 1))) return st;
   if ((st = tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck(asic, core, mac, 1))) return st;
   zt_usleep(kKvrnSettleUs);
@@ -208,7 +210,8 @@ tev_status tev_nif_mac_epf_fifo_force_drain_enable_kvrn_port(u32 asic, u32 core,
   if ((st = force_empty_flag(asic, core, mac, context, &forced))) return st;
   if ((st = tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck(asic, core, mac, 0))) return st;
   if ((st = tev_nif_mac_set_near_end_loopback(asic, core, tla, mac, 0))) return st;
-  if ((st = kvrn_receive(asic, core, tla, mac, 1, MSG_KVRN_RX_ON_FAILED, MSG_KVRN_MAC_RX_ON_FAILED))) return st;
+  if ((st = kvrn_receive(asic, core, tla, mac, 1, MSG_KVRN_RX_ON_FAILED, MSG_KVRN_MAC_RX_ON_FAILED)))
+    return st;
   st = nif_port_mask_bit_update(asic, mac, 0);
   if (refill) st |= fill(asic, core, tla, context, 1);
   return st;
@@ -224,8 +227,8 @@ tev_status tev_nif_mac_epf_fifo_force_drain_enable_ge_port(u32 asic, u32 core, u
   if ((st = tev::check({{mac < kDrainMaskBits, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))) return st;
   if ((st = fill(asic, core, tla, context, 0))) return st;
   if ((st = tev_nif_ge_set_tx_drain_enable(asic, core, tla, mac, 1))) return st;
-  if ((st = tev::traced(tev_nif_mac_rx_en(asic, core, tla, mac & 0xFFFF, 0), epf_drain_msgs, MSG_GE_RX_OFF_FAILED,
-                        asic, core, mac)))
+  if ((st = tev::traced(tev_nif_mac_rx_en(asic, core, tla, mac & 0xFFFF, 0), epf_drain_msgs,
+                        MSG_GE_RX_OFF_FAILED, asic, core, mac)))
     return st;
   if ((st = tev_nif_mac_set_near_end_loopback(asic, core, tla, mac, 1))) return st;
   zt_usleep(kGeSettleUs);

@@ -10,10 +10,10 @@
 
 namespace {
 
-#define NIF_INIT_MSGS(X)                                               \
-  X(MSG_CS0_RAW, "CS0 RAW Value 0x%x")                                 \
-  X(MSG_CS1_RAW, "CS1 RAW Value 0x%x")                                 \
-  X(MSG_CS0_READ_FAILED, "Reading CS0 Lock failed for ASIC %d")        \
+#define NIF_INIT_MSGS(X)                                        \
+  X(MSG_CS0_RAW, "CS0 RAW Value 0x%x")                          \
+  X(MSG_CS1_RAW, "CS1 RAW Value 0x%x")                          \
+  X(MSG_CS0_READ_FAILED, "Reading CS0 Lock failed for ASIC %d") \
   X(MSG_CS1_READ_FAILED, "Reading CS1 Lock failed for ASIC %d")
 VTLOG_MESSAGES(nif_init_msgs, NIF_INIT_MSGS)
 

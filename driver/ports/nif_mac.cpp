@@ -111,14 +111,14 @@ constexpr slot kDebugControlSlots[] = {
 // The status, PMA and pause routines number their fields as the register's
 // field list does.
 constexpr slot kAutonegStatusSlots[] = {
-    fld::NifAutoNegStatus_advertiseAck,         fld::NifAutoNegStatus_duplexMode,
-    fld::NifAutoNegStatus_linkSpeed,            fld::NifAutoNegStatus_linkStatus,
-    fld::NifAutoNegStatus_negotiationComplete,  fld::NifAutoNegStatus_negotiationState,
-    fld::NifAutoNegStatus_partnerAck,           fld::NifAutoNegStatus_partnerFullDuplex,
-    fld::NifAutoNegStatus_partnerHalfDuplex,    fld::NifAutoNegStatus_partnerNextPage,
-    fld::NifAutoNegStatus_partnerPause,         fld::NifAutoNegStatus_partnerRemoteFault,
-    fld::NifAutoNegStatus_partnerReserved2,     fld::NifAutoNegStatus_partnerReserved3,
-    fld::NifAutoNegStatus_rxConfiguration,      fld::NifAutoNegStatus_rxConfigurationIdle,
+    fld::NifAutoNegStatus_advertiseAck,        fld::NifAutoNegStatus_duplexMode,
+    fld::NifAutoNegStatus_linkSpeed,           fld::NifAutoNegStatus_linkStatus,
+    fld::NifAutoNegStatus_negotiationComplete, fld::NifAutoNegStatus_negotiationState,
+    fld::NifAutoNegStatus_partnerAck,          fld::NifAutoNegStatus_partnerFullDuplex,
+    fld::NifAutoNegStatus_partnerHalfDuplex,   fld::NifAutoNegStatus_partnerNextPage,
+    fld::NifAutoNegStatus_partnerPause,        fld::NifAutoNegStatus_partnerRemoteFault,
+    fld::NifAutoNegStatus_partnerReserved2,    fld::NifAutoNegStatus_partnerReserved3,
+    fld::NifAutoNegStatus_rxConfiguration,     fld::NifAutoNegStatus_rxConfigurationIdle,
 };
 constexpr slot kPmaControlSlots[] = {
     fld::NifPmaControl_dispDisable,          // 0

@@ -39,10 +39,14 @@ constexpr text kAutonegTypeTexts[] = {"Bypass", "Hardware", "Software", "Pass-th
 constexpr text kLinkFaultTexts[] = {"UP", "Local Fault", "Remote Fault", "Other status"};
 text ge_mode_text(u32 code) {
   switch (code & 0xFF) {
-    case 0: return "10G";
-    case 4: return "40G";
-    case 8: return "100G";
-    default: return "Unconfigured Speed";
+    case 0:
+      return "10G";
+    case 4:
+      return "40G";
+    case 8:
+      return "100G";
+    default:
+      return "Unconfigured Speed";
   }
 }
 
@@ -50,7 +54,9 @@ text ge_mode_text(u32 code) {
 // Items
 
 void put_number(nif_ge_mac_info* info, u32 item, u32 value) { info->item[item].value = value; }
-void put_text(nif_ge_mac_info* info, u32 item, text t) { info->item[item].value = reinterpret_cast<uintptr_t>(t); }
+void put_text(nif_ge_mac_info* info, u32 item, text t) {
+  info->item[item].value = reinterpret_cast<uintptr_t>(t);
+}
 
 template <size_t N>
 void mark_valid(nif_ge_mac_info* info, const u8 (&items)[N]) {
@@ -130,7 +136,8 @@ extern "C" {
 tev_status tev_nif_ge_mac_info(u32 asic, u32, u32 mac, u32 pma_port, nif_ge_mac_info* info) {
   if (!info) return ERR_ASIC_SW_NULL_PARAM;
   nif::check_autoneg_fit(asic);
-  tev::image_of<reg::NifPmaControl, reg::NifMacControl, reg::NifAutoNegControl, reg::NifAutoNegStatus, reg::NifMacStatus>
+  tev::image_of<reg::NifPmaControl, reg::NifMacControl, reg::NifAutoNegControl, reg::NifAutoNegStatus,
+                reg::NifMacStatus>
       img;
   image_reader get{asic, img.w};
   if (tev_status st = pma_items_then_mac_control(asic, pma_port, mac, info, get)) return st;
@@ -139,7 +146,8 @@ tev_status tev_nif_ge_mac_info(u32 asic, u32, u32 mac, u32 pma_port, nif_ge_mac_
   put_number(info, 4, get(fld::NifMacControl_receiveEn));
   put_number(info, 5, get(fld::NifMacControl_transmitIpg));
   put_number(info, 6, get(fld::NifMacControl_maxMtu));
-  if (tev_status st = get.status | tev::reg_read(asic, reg::NifAutoNegControl, {.entry = mac}, img.w)) return st;
+  if (tev_status st = get.status | tev::reg_read(asic, reg::NifAutoNegControl, {.entry = mac}, img.w))
+    return st;
 
   put_text(info, 7, text_of(kNegotiationTexts, get(fld::NifAutoNegControl_negotiationEn), "None"));
   put_text(info, 18, text_of(kModeTexts, get(fld::NifAutoNegControl_swMode), "None"));
@@ -148,7 +156,8 @@ tev_status tev_nif_ge_mac_info(u32 asic, u32, u32 mac, u32 pma_port, nif_ge_mac_
   put_text(info, 19, speed_text(get(fld::NifAutoNegControl_swLinkSpeed)));
   put_text(info, 20, duplex_text(get(fld::NifAutoNegControl_swDuplexMode)));
   put_number(info, 9, get(fld::NifAutoNegControl_negotiationRestart));
-  if (tev_status st = get.status | tev::reg_read(asic, reg::NifAutoNegStatus, {.entry = mac}, img.w)) return st;
+  if (tev_status st = get.status | tev::reg_read(asic, reg::NifAutoNegStatus, {.entry = mac}, img.w))
+    return st;
 
   put_number(info, 22, get(fld::NifAutoNegStatus_negotiationComplete));
   put_text(info, 23, text_of(kLinkTexts, get(fld::NifAutoNegStatus_linkStatus), "Invalid Status"));
@@ -187,7 +196,8 @@ tev_status tev_nif_kvrn_mac_info(u32 asic, u32, u32 mac_port, u32 pma_port, nif_
 
   if (lane) {
     u32 faults = 0;
-    if (tev_status got = tev::field_get(asic, fld::NifKvrnCpeStatus_linkFaultStatus, img.w, &faults)) return got;
+    if (tev_status got = tev::field_get(asic, fld::NifKvrnCpeStatus_linkFaultStatus, img.w, &faults))
+      return got;
     put_text(info, 23, kLinkFaultTexts[(faults >> (2 * mac_port)) & 3]);
     mark_valid(info, kKvrnLaneValid);
   }

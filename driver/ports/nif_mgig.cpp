@@ -9,8 +9,8 @@
 
 namespace {
 
-#define NIF_MGIG_MSGS(X)                                                    \
-  X(MSG_PMA_MGIG, "asic %d core %d port %d pmaPortEqualMacPort %d")        \
+#define NIF_MGIG_MSGS(X)                                            \
+  X(MSG_PMA_MGIG, "asic %d core %d port %d pmaPortEqualMacPort %d") \
   X(MSG_PAUSE_TIMER, "asic %d core %d port %d speed %llu cfg pause timer")
 VTLOG_MESSAGES(nif_mgig_msgs, NIF_MGIG_MSGS)
 
@@ -24,8 +24,8 @@ struct speed_row {
   u32 link_speed;  // swLinkSpeed
 };
 constexpr speed_row kSpeedRows[] = {
-    {10'000'000, 0, 0},     {100'000'000, 0, 1},     {2'500'000'000, 1, 2},
-    {5'000'000'000, 1, 3},  {10'000'000'000, 0, 3},
+    {10'000'000, 0, 0},    {100'000'000, 0, 1},    {2'500'000'000, 1, 2},
+    {5'000'000'000, 1, 3}, {10'000'000'000, 0, 3},
 };
 constexpr speed_row kOtherSpeed{0, 0, 2};
 

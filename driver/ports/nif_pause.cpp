@@ -70,7 +70,8 @@ tev_status tev_nif_set_tx_pause_generator_mode(u32 asic, u32, u32, u32 port, u32
   return tev::field_write(asic, fld::NifPauseControl_txPauseGeneratorMode, {.entry = port}, mode);
 }
 
-TEV_REPLACEABLE tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32, u32, u32 port, u64 speed, u32 write) {
+TEV_REPLACEABLE tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32, u32, u32 port, u64 speed,
+                                                                  u32 write) {
   u32 mhz = 0;
   if (tev_status st = tev_get_asic_core_freq_in_mhz(asic, &mhz)) return st;
   timer_row row{};
@@ -89,7 +90,8 @@ tev_status tev_qim_nif_pause_control_init(u32 asic) {
     const tev::field_value fields[] = {{fld::NifPauseControl_txPauseGeneratorMode, 0},
                                        {fld::NifPauseControl_rxPauseReactionMode, 0},
                                        {fld::NifPauseControl_sourceAddressLsB, e}};
-    if (tev_status st = tev::modify(asic, reg::NifPauseControl, {.entry = e}, fields, tev::on_fail::stop)) return st;
+    if (tev_status st = tev::modify(asic, reg::NifPauseControl, {.entry = e}, fields, tev::on_fail::stop))
+      return st;
   }
   return tev::reg_write(asic, reg::NifSourceAddressBase, {}, tev::zero_image.w);
 }
@@ -108,7 +110,8 @@ TEV_REPLACEABLE tev_status tev_qim_nif_pause_timer_control_init(u32 asic, u32, u
   const u32 mhz = clock < std::size(kInitClockMhz) ? kInitClockMhz[clock] : 0;
   if (mhz == 0) return ERR_ASIC_SW_INVALID_PARAM;
   tev::image_of<reg::NifPauseTimerControl> img;
-  tev_status st = tev::field_set(asic, fld::NifPauseTimerControl_pauseQuantaTimerSpeed, 2 * (64 * mhz / 500), img.w);
+  tev_status st =
+      tev::field_set(asic, fld::NifPauseTimerControl_pauseQuantaTimerSpeed, 2 * (64 * mhz / 500), img.w);
   st |= tev::reg_write(asic, reg::NifPauseTimerControl, {}, img.w);
   // Every entry paced for 1 Gb/s.
   const tev::field_value gig[] = {{fld::NifPauseTimerControl_pauseQuantaIncrFactor, 1},
@@ -124,7 +127,8 @@ tev_status tev_qim_nru_pause_timer_control_init(u32, u32, u32 clock) {
 tev_status tev_qim_nif_tx_pause_enable(u32 asic, u32, u32 port, u32 mode) {
   u8 tla = 0;
   if (tev_status st = tev_get_tla_id_from_asic_port(port, &tla)) return st;
-  return tev::field_write(asic, fld::NifPauseControl_txPauseGeneratorMode, {.entry = port}, u64{enable_mode(mode)});
+  return tev::field_write(asic, fld::NifPauseControl_txPauseGeneratorMode, {.entry = port},
+                          u64{enable_mode(mode)});
 }
 
 tev_status tev_qim_nif_tx_pause_disable(u32 asic, u32, u32 port) {
@@ -134,7 +138,8 @@ tev_status tev_qim_nif_tx_pause_disable(u32 asic, u32, u32 port) {
 }
 
 tev_status tev_qim_nif_rx_pause_enable(u32 asic, u32, u32, u32 port, u32 mode) {
-  return tev::field_write(asic, fld::NifPauseControl_rxPauseReactionMode, {.entry = port}, u64{enable_mode(mode)});
+  return tev::field_write(asic, fld::NifPauseControl_rxPauseReactionMode, {.entry = port},
+                          u64{enable_mode(mode)});
 }
 
 tev_status tev_qim_nif_rx_pause_disable(u32 asic, u32, u32, u32 port) {
@@ -144,10 +149,14 @@ tev_status tev_qim_nif_rx_pause_disable(u32 asic, u32, u32, u32 port) {
 tev_status tev_qim_get_bcn_nif_stats(u32 asic, u32, u32, u32 port, u32* counts) {
   if (!counts) return ERR_ASIC_SW_NULL_PARAM;
   static constexpr kel_field_ref kCos[] = {
-      fld::NifTxFrameDestinationGroupStats0_txCos0PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos1PauseFrames,
-      fld::NifTxFrameDestinationGroupStats0_txCos2PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos3PauseFrames,
-      fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
-      fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos0PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos1PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos2PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos3PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
   };
   tev::image_of<reg::NifTxFrameDestinationGroupStats0, reg::NifTxFrameDestinationGroupStats> img;
   const u16 memory = tev::stats_memory(reg::NifTxFrameDestinationGroupStats0);

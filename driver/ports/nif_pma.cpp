@@ -10,12 +10,12 @@
 
 namespace {
 
-#define NIF_PMA_MSGS(X)                                                              \
-  X(MSG_TX_EN_FAILED, "transmitEnFailed for port %d asic %d core %d, ")             \
-  X(MSG_TX_IPG_FAILED, "transmitIpgFailed for port %d asic %d core %d, ")           \
-  X(MSG_TX_PMA_RST_FAILED, "txPmaRst Failed for port %d asic %d core %d, ")         \
-  X(MSG_RX_PMA_RST_FAILED, "rxPmaRst Failed for port %d asic %d core %d, ")         \
-  X(MSG_PMA_RATE_FAILED, "pmaRateFailed for port %d asic %d core %d, ")             \
+#define NIF_PMA_MSGS(X)                                                     \
+  X(MSG_TX_EN_FAILED, "transmitEnFailed for port %d asic %d core %d, ")     \
+  X(MSG_TX_IPG_FAILED, "transmitIpgFailed for port %d asic %d core %d, ")   \
+  X(MSG_TX_PMA_RST_FAILED, "txPmaRst Failed for port %d asic %d core %d, ") \
+  X(MSG_RX_PMA_RST_FAILED, "rxPmaRst Failed for port %d asic %d core %d, ") \
+  X(MSG_PMA_RATE_FAILED, "pmaRateFailed for port %d asic %d core %d, ")     \
   X(MSG_PMA_RATE_CODE_FAILED, "pmaRateFailed for port %d asic %d core %d eCode %d ")
 VTLOG_MESSAGES(nif_pma_msgs, NIF_PMA_MSGS)
 
@@ -34,26 +34,43 @@ struct pma_rate {
   rate_trace trace;
 };
 // The setters by lane encoding; two share code 0 and two share code 3.
-enum rate_setter : u8 { OSMII, SMII, SGMII, QSGMII, USGMII, OSGMII, XFI, XLAUI, CAUI, DXI2, DXI4, SXI2, SXI4,
-                        R25G, XLAUI_2_40G, R20G, XLAUI_2_50G };
+enum rate_setter : u8 {
+  OSMII,
+  SMII,
+  SGMII,
+  QSGMII,
+  USGMII,
+  OSGMII,
+  XFI,
+  XLAUI,
+  CAUI,
+  DXI2,
+  DXI4,
+  SXI2,
+  SXI4,
+  R25G,
+  XLAUI_2_40G,
+  R20G,
+  XLAUI_2_50G
+};
 constexpr pma_rate kRates[] = {
-    {0, rate_trace::plain},         // OSMII
-    {0, rate_trace::plain},         // SMII
-    {1, rate_trace::plain},         // SGMII
-    {2, rate_trace::with_status},   // QSGMII
-    {3, rate_trace::plain},         // USGMII
-    {3, rate_trace::none},          // OSGMII
-    {4, rate_trace::with_status},   // XFI
-    {5, rate_trace::plain},         // XLAUI
-    {6, rate_trace::plain},         // CAUI
-    {7, rate_trace::plain},         // DXI2
-    {8, rate_trace::plain},         // DXI4
-    {9, rate_trace::plain},         // SXI2
-    {10, rate_trace::plain},        // SXI4
-    {11, rate_trace::plain},        // 25G
-    {12, rate_trace::plain},        // XLAUI over two lanes at 40G
-    {13, rate_trace::plain},        // 20G
-    {14, rate_trace::plain},        // XLAUI over two lanes at 50G
+    {0, rate_trace::plain},        // OSMII
+    {0, rate_trace::plain},        // SMII
+    {1, rate_trace::plain},        // SGMII
+    {2, rate_trace::with_status},  // QSGMII
+    {3, rate_trace::plain},        // USGMII
+    {3, rate_trace::none},         // OSGMII
+    {4, rate_trace::with_status},  // XFI
+    {5, rate_trace::plain},        // XLAUI
+    {6, rate_trace::plain},        // CAUI
+    {7, rate_trace::plain},        // DXI2
+    {8, rate_trace::plain},        // DXI4
+    {9, rate_trace::plain},        // SXI2
+    {10, rate_trace::plain},       // SXI4
+    {11, rate_trace::plain},       // 25G
+    {12, rate_trace::plain},       // XLAUI over two lanes at 40G
+    {13, rate_trace::plain},       // 20G
+    {14, rate_trace::plain},       // XLAUI over two lanes at 50G
 };
 static_assert(std::size(kRates) == XLAUI_2_50G + 1);
 
@@ -130,8 +147,12 @@ tev_status tev_nif_set_transmit_ipg(u32 asic, u32 core, u32, u32 mac_port, u32 i
 }
 
 // XFI and SGMII ports take the same gaps.
-tev_status tev_nif_mac_control_port_set_IPG_XFI(u32 asic, u32, u32 mac_port) { return set_ipg(asic, mac_port); }
-tev_status tev_nif_mac_control_port_set_IPG_SGMII(u32 asic, u32, u32 mac_port) { return set_ipg(asic, mac_port); }
+tev_status tev_nif_mac_control_port_set_IPG_XFI(u32 asic, u32, u32 mac_port) {
+  return set_ipg(asic, mac_port);
+}
+tev_status tev_nif_mac_control_port_set_IPG_SGMII(u32 asic, u32, u32 mac_port) {
+  return set_ipg(asic, mac_port);
+}
 
 tev_status tev_nif_mac_set_epf_nif_port_fifo_depth_size(u32 asic, u32, u32, u32 port, u32 size) {
   return tev::field_write(asic, fld::EpfNifPortFifoDepth_size, {.entry = port}, size);
@@ -141,9 +162,11 @@ tev_status tev_nif_mac_set_epf_nif_port_fifo_depth_size(u32 asic, u32, u32, u32 
 // MAC; the first failure ends the reset.
 tev_status tev_nif_mac_threshold_reset(u32 asic, u32 core, u32 mac_port) {
   u32 preamble = 1;
-  if (tev_status st = tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(asic, core, mac_port, &preamble, 1, 0)) return st;
+  if (tev_status st = tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(asic, core, mac_port, &preamble, 1, 0))
+    return st;
   u8 crc_overwrite = 0;
-  if (tev_status st = tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(asic, core, mac_port, &crc_overwrite, 1)) return st;
+  if (tev_status st = tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(asic, core, mac_port, &crc_overwrite, 1))
+    return st;
   u32 threshold = 8;
   return tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(asic, core, mac_port, &threshold, 1, 0);
 }

@@ -71,7 +71,8 @@ tev_status tev_nif_set_orbis_cpu_rx_portmap(u32 asic, u32 core, u32 port, const 
 tev_status tev_nif_set_rx_portmap_to_nru(u32 asic, u32, u32, u32 mac, u32 value) {
   // Past MAC 11 the entry would leave the MACs' blocks: refused before any access.
   if (mac >= kNruMacs) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  const tev::field_value fields[] = {{fld::NifRxPortMap_squelchEn, value}, {fld::NifRxPortMap_switchToNru, value}};
+  const tev::field_value fields[] = {{fld::NifRxPortMap_squelchEn, value},
+                                     {fld::NifRxPortMap_switchToNru, value}};
   return tev::field_writes(asic, {.entry = mac * kEntriesPerMac}, fields, tev::on_fail::or_all);
 }
 

@@ -13,28 +13,28 @@
 
 namespace {
 
-#define NIF_SERDES_MACRO_MSGS(X)                                                                         \
-  X(MSG_REG_WRITTEN, "for register %d, writing 0x%x, getting 0x%x\\n")                                 \
-  X(MSG_SELECT_VALUE, "NifSerdesChannelSelect Value is 0x%x")                                            \
-  X(MSG_OCI_CS1_DOWN, "Zemra V OCI CS1 PowerDown is Done for ASIC %d")                                   \
-  X(MSG_CS0_RAW, "CS0 RAW Value 0x%x")                                                                   \
-  X(MSG_CS1_RAW, "CS1 RAW Value 0x%x")                                                                   \
-  X(MSG_OCI_CS0_RAW, "OCI CS0 RAW Value 0x%x")                                                           \
-  X(MSG_OCI_CS1_RAW, "OCI CS1 RAW Value 0x%x")                                                           \
-  X(MSG_MAX_RETRIES, "Maximum Retries: CS %d  Clock Failed %d \\n")                                      \
-  X(MSG_CLOCK_ACQUIRED, "CS %d Clock Acquired for Asic %d\\n")                                           \
-  X(MSG_TUNE_REGISTER, "entry->regIdOff is %d, tune value 0x%x")                                         \
-  X(MSG_TUNE_VALUE, "entry->regVal is 0x%x")                                                             \
-  X(MSG_NIF_CS0_DONE, "Zemra V NIF CS0 Init is Done for ASIC %d")                                        \
-  X(MSG_NIF_CS1_DONE, "Zemra V NIF CS1 Init is Done for ASIC %d")                                        \
-  X(MSG_OCI_CS0_DONE, "Zemra V OCI CS0 Init is Done for ASIC %d")                                        \
-  X(MSG_OCI_CS1_DONE, "Zemra V OCI CS1 Init is Done for ASIC %d")                                        \
+#define NIF_SERDES_MACRO_MSGS(X)                                                                        \
+  X(MSG_REG_WRITTEN, "for register %d, writing 0x%x, getting 0x%x\\n")                                  \
+  X(MSG_SELECT_VALUE, "NifSerdesChannelSelect Value is 0x%x")                                           \
+  X(MSG_OCI_CS1_DOWN, "Zemra V OCI CS1 PowerDown is Done for ASIC %d")                                  \
+  X(MSG_CS0_RAW, "CS0 RAW Value 0x%x")                                                                  \
+  X(MSG_CS1_RAW, "CS1 RAW Value 0x%x")                                                                  \
+  X(MSG_OCI_CS0_RAW, "OCI CS0 RAW Value 0x%x")                                                          \
+  X(MSG_OCI_CS1_RAW, "OCI CS1 RAW Value 0x%x")                                                          \
+  X(MSG_MAX_RETRIES, "Maximum Retries: CS %d  Clock Failed %d \\n")                                     \
+  X(MSG_CLOCK_ACQUIRED, "CS %d Clock Acquired for Asic %d\\n")                                          \
+  X(MSG_TUNE_REGISTER, "entry->regIdOff is %d, tune value 0x%x")                                        \
+  X(MSG_TUNE_VALUE, "entry->regVal is 0x%x")                                                            \
+  X(MSG_NIF_CS0_DONE, "Zemra V NIF CS0 Init is Done for ASIC %d")                                       \
+  X(MSG_NIF_CS1_DONE, "Zemra V NIF CS1 Init is Done for ASIC %d")                                       \
+  X(MSG_OCI_CS0_DONE, "Zemra V OCI CS0 Init is Done for ASIC %d")                                       \
+  X(MSG_OCI_CS1_DONE, "Zemra V OCI CS1 Init is Done for ASIC %d")                                       \
   X(MSG_NIF_CS0_WORKAROUND, "Zemra V clock_slice workaround failedfor NIF CS0 channel-group, ASIC :%d") \
   X(MSG_NIF_CS1_WORKAROUND, "Zemra V clock_slice workaround failedfor NIF CS1 channel-group, ASIC :%d") \
   X(MSG_OCI_CS0_WORKAROUND, "Zemra V clock_slice workaround failedfor OCI CS0 channel-group, ASIC :%d") \
-  X(MSG_WORKAROUND_SELECT, "NifSerdesChannelSelect failedin cs workaround for asic_num:%d")              \
-  X(MSG_NO_OVERRIDE, "No matching values found for siType %d")                                           \
-  X(MSG_KRDFE_ACQUIRED, "KRDFE training acquired!")                                                      \
+  X(MSG_WORKAROUND_SELECT, "NifSerdesChannelSelect failedin cs workaround for asic_num:%d")             \
+  X(MSG_NO_OVERRIDE, "No matching values found for siType %d")                                          \
+  X(MSG_KRDFE_ACQUIRED, "KRDFE training acquired!")                                                     \
   X(MSG_KRDFE_MISSED, "Cannot acquire KRDFE training")
 VTLOG_MESSAGES(nif_serdes_macro_msgs, NIF_SERDES_MACRO_MSGS)
 
@@ -97,8 +97,10 @@ tev_status select_lane(u32 asic, u32 lane) {
   if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w)) return st;
   tev_status st = tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_DS, 1, img.w);
   if (lane >= kLanes) return st | ERR_ASIC_SW_INVALID_PARAM;
-  st |= tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_0, u32{kLaneChannels[lane].group}, img.w);
-  st |= tev::field_set(asic, fld::NifSerdesChannelSelect_channelEncode, u32{kLaneChannels[lane].encode}, img.w);
+  st |=
+      tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_0, u32{kLaneChannels[lane].group}, img.w);
+  st |=
+      tev::field_set(asic, fld::NifSerdesChannelSelect_channelEncode, u32{kLaneChannels[lane].encode}, img.w);
   return st | tev::reg_write(asic, kSelect, {}, img.w);
 }
 
@@ -158,7 +160,8 @@ tev_status run_clock_slice_table(u32 asic, serdes_reg_setting* table, u32 slice)
       tev::trace_notice(nif_serdes_macro_msgs, t.raw, status);
       if (status & kLockMask) {
         if (restarts == kLockRestarts)
-          return tev::traced(ERR_ASIC_SW_RETRY_CNT_EXCEEDED, nif_serdes_macro_msgs, MSG_MAX_RETRIES, slice, asic);
+          return tev::traced(ERR_ASIC_SW_RETRY_CNT_EXCEEDED, nif_serdes_macro_msgs, MSG_MAX_RETRIES, slice,
+                             asic);
         ++restarts;
         i = kRestartEntry;
         if (ends_table(table[i])) return ERR_ASIC_SW_OK;
@@ -270,7 +273,8 @@ tev_status tev_global_macro_init_nif_cs(u32 asic, serdes_reg_setting* nif_cs0, s
     tev::trace_notice(nif_serdes_macro_msgs, kSliceTexts[s].done, asic);
     if (s >= kSlicesWithWorkaround) return ERR_ASIC_SW_OK;
     workaround = clock_slice_workaround(asic, s);
-    if (workaround != ERR_ASIC_SW_OK) tev::trace_notice(nif_serdes_macro_msgs, kSliceTexts[s].workaround, asic);
+    if (workaround != ERR_ASIC_SW_OK)
+      tev::trace_notice(nif_serdes_macro_msgs, kSliceTexts[s].workaround, asic);
   }
   return workaround;
 }
@@ -299,7 +303,8 @@ tev_status tev_nif_serdes_channel_init(u32 asic, u32, u32 lane, serdes_reg_setti
   });
   if (trained.status != ERR_ASIC_SW_OK) return trained.status;
   tev::trace_notice(nif_serdes_macro_msgs, trained.done ? MSG_KRDFE_ACQUIRED : MSG_KRDFE_MISSED);
-  const field_value output_on[] = {{fld::NifSerdesChannelControl_txOE, 1}, {fld::NifSerdesChannelControl_bitSlip, 0}};
+  const field_value output_on[] = {{fld::NifSerdesChannelControl_txOE, 1},
+                                   {fld::NifSerdesChannelControl_bitSlip, 0}};
   return tev::modify(asic, reg::NifSerdesChannelControl, {.entry = lane}, output_on, std::size(output_on),
                      on_fail::or_all);
 }

@@ -48,10 +48,10 @@ tev_status io_control(u32 asic, const ptp_clock_config& cfg) {
   return st | tev::modify(asic, reg::TreIoCtrlReg, {}, io, fields, on_fail::or_all);
 }
 tev_status clock_source(u32 asic, const ptp_clock_config& cfg) {
-  const field_value run[] = {{fld::TrePtpAsicTimerControlStatus_runSystemTimeOffNativeClock,
-                              flag(cfg.clock_source == 0)},
-                             {fld::TrePtpAsicTimerControlStatus_internalSyncBarAssertionCount, u8{1}},
-                             {fld::TrePtpAsicTimerControlStatus_captureSystemTime, u8{0}}};
+  const field_value run[] = {
+      {fld::TrePtpAsicTimerControlStatus_runSystemTimeOffNativeClock, flag(cfg.clock_source == 0)},
+      {fld::TrePtpAsicTimerControlStatus_internalSyncBarAssertionCount, u8{1}},
+      {fld::TrePtpAsicTimerControlStatus_captureSystemTime, u8{0}}};
   return stage(asic, run);
 }
 tev_status drift(u32 asic, const ptp_clock_config& cfg) {

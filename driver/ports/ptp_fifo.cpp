@@ -114,7 +114,9 @@ tev_status tev_get_nif_ts_fifo_table_size(u32* size) {
   return tev::entry_count(0, tev_variant_nif_ts_fifo_mem, size);
 }
 tev_status tev_get_nif_ts_fifo_entry_size(u8* bytes) { return tev::answer(bytes, kNifTsEntryBytes); }
-tev_status tev_get_egr_ts_fifo_table_size(u32* size) { return tev::entry_count(0, reg::EgrTimeSignatureFifo, size); }
+tev_status tev_get_egr_ts_fifo_table_size(u32* size) {
+  return tev::entry_count(0, reg::EgrTimeSignatureFifo, size);
+}
 tev_status tev_get_egr_ts_fifo_entry_size(u8* bytes) { return tev::answer(bytes, kEgrTsEntryBytes); }
 
 // NIF MAC ports: the debug-control entries of every TLA instance.

@@ -15,11 +15,11 @@ using tev::on_fail;
 
 // Record element d * 24 + c * 4 + i: direction d (outbound, inbound), check c
 // (l2 header, l3 header, l4 header, l4 payload, l3 offset, l4 offset), instance i.
-#define SEC_CHECK_FIELDS(check, dir)                                                          \
+#define SEC_CHECK_FIELDS(check, dir)                                                                  \
   fld::SecPacketFormatCheckControl_##check##dir##0, fld::SecPacketFormatCheckControl_##check##dir##1, \
       fld::SecPacketFormatCheckControl_##check##dir##2, fld::SecPacketFormatCheckControl_##check##dir##3
-#define SEC_DIRECTION_FIELDS(dir)                                                                 \
-  SEC_CHECK_FIELDS(l2HeaderCheckDisable, dir), SEC_CHECK_FIELDS(l3HeaderCheckDisable, dir),       \
+#define SEC_DIRECTION_FIELDS(dir)                                                                \
+  SEC_CHECK_FIELDS(l2HeaderCheckDisable, dir), SEC_CHECK_FIELDS(l3HeaderCheckDisable, dir),      \
       SEC_CHECK_FIELDS(l4HeaderCheckDisable, dir), SEC_CHECK_FIELDS(l4PayLoadCheckDisable, dir), \
       SEC_CHECK_FIELDS(l3OffsetCheckDisable, dir), SEC_CHECK_FIELDS(l4OffsetCheckDisable, dir)
 constexpr kel_field_ref kFormatChecks[] = {SEC_DIRECTION_FIELDS(Outbound), SEC_DIRECTION_FIELDS(Inbound)};
@@ -49,17 +49,19 @@ tev_status _tev_sec_packet_format_check_set(u32 asic, const sec_packet_format_ch
   if (!checks) return ERR_ASIC_SW_NULL_PARAM;
   field_value fields[std::size(kFormatChecks)];
   for (size_t k = 0; k < std::size(kFormatChecks); ++k) fields[k] = {kFormatChecks[k], checks->disable[k]};
-  return tev::write_from_zero(asic, reg::SecPacketFormatCheckControl, {}, fields, std::size(fields), on_fail::or_all);
+  return tev::write_from_zero(asic, reg::SecPacketFormatCheckControl, {}, fields, std::size(fields),
+                              on_fail::or_all);
 }
 
 tev_status _tev_sec_fd_flex_fields_set(u32 asic, const sec_fd_flex_fields* s) {
   if (!s) return ERR_ASIC_SW_NULL_PARAM;
-  const field_value fields[] = {{fld::SecFdFlexFields_wanMacSecOffsetByteSelect, s->wanMacSecOffsetByteSelect},
-                                {fld::SecFdFlexFields_wanMacSecOffsetWordSelect, s->wanMacSecOffsetWordSelect},
-                                {fld::SecFdFlexFields_backTrackByteSectagByteSelect, s->backTrackByteSectagByteSelect},
-                                {fld::SecFdFlexFields_backTrackByteSectagWordSelect, s->backTrackByteSectagWordSelect},
-                                {fld::SecFdFlexFields_subPortByteSelect, s->subPortByteSelect},
-                                {fld::SecFdFlexFields_subPortWordSelect, s->subPortWordSelect}};
+  const field_value fields[] = {
+      {fld::SecFdFlexFields_wanMacSecOffsetByteSelect, s->wanMacSecOffsetByteSelect},
+      {fld::SecFdFlexFields_wanMacSecOffsetWordSelect, s->wanMacSecOffsetWordSelect},
+      {fld::SecFdFlexFields_backTrackByteSectagByteSelect, s->backTrackByteSectagByteSelect},
+      {fld::SecFdFlexFields_backTrackByteSectagWordSelect, s->backTrackByteSectagWordSelect},
+      {fld::SecFdFlexFields_subPortByteSelect, s->subPortByteSelect},
+      {fld::SecFdFlexFields_subPortWordSelect, s->subPortWordSelect}};
   return tev::write_from_zero(asic, reg::SecFdFlexFields, {}, fields, on_fail::or_all);
 }
 

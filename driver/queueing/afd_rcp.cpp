@@ -85,7 +85,6 @@ tev_status igr_client_tables(u32 asics, Label&& label) {
   return refused != ERR_ASIC_SW_OK ? refused : last;
 }
 
-
 }  // namespace
 
 extern "C" {

@@ -4,8 +4,8 @@
 // the queues and forces the port's EPF FIFO empty until nothing is held.
 #include <algorithm>
 
-#include "tev_api.h"
 #include "tev/queueing_drain.h"
+#include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_trace.h"
 
@@ -60,14 +60,15 @@ tev_status tev_qim_en_dis_egress_queues(u32 asic, u32, u32 queue, u32 enable) {
 tev_status tev_qim_get_egress_queues_fill_en(u32 asic, u32, u32 queue, u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
-  const tev_status st =
-      tev::field_read_in_table(asic, fld::AqmRepQueueFillEnableTable_fillEn, {.entry = queue / kQueuesPerWord}, out);
+  const tev_status st = tev::field_read_in_table(asic, fld::AqmRepQueueFillEnableTable_fillEn,
+                                                 {.entry = queue / kQueuesPerWord}, out);
   *out &= u32{1} << (queue % kQueuesPerWord);
   return st;
 }
 
 tev_status tev_qim_en_dis_cpu_port_egress_queues(u32 asic, u32, u32 enable) {
-  return tev::field_write(asic, fld::AqmRepQueueFillEnableTable_fillEn, {.entry = kCpuFillEntry}, 0u - enable);
+  return tev::field_write(asic, fld::AqmRepQueueFillEnableTable_fillEn, {.entry = kCpuFillEntry},
+                          0u - enable);
 }
 
 // The first failing queue ends it; the later queues keep their bits.
@@ -107,7 +108,8 @@ tev_status tev_qim_aqm_drain_needed(u32 asic, u32 core, u32 port, u32 tla, u32 c
       return ERR_ASIC_SW_OK;
     }
   }
-  tev::trace_notice(aqm_fill_drain_msgs, MSG_NOTHING_HELD, tla, asic, core, port, context, depth, queue, count);
+  tev::trace_notice(aqm_fill_drain_msgs, MSG_NOTHING_HELD, tla, asic, core, port, context, depth, queue,
+                    count);
   return ERR_ASIC_SW_OK;
 }
 

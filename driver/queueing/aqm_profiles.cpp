@@ -256,7 +256,8 @@ tev_status tev_qim_set_qeb_params(u32 asic, u32, u32 queue, const aqm_qeb_params
 }
 tev_status tev_qim_set_queue_threshold_profile(u32 asic, u32, u32 queue, const aqm_queue_class_map* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::modify_record(asic, reg::AqmRedProfileMapTable, {.entry = queue}, rec, kClassMap, tev::on_fail::stop);
+  return tev::modify_record(asic, reg::AqmRedProfileMapTable, {.entry = queue}, rec, kClassMap,
+                            tev::on_fail::stop);
 }
 // The profile entry is read before the class is looked at.
 tev_status tev_qim_set_threshold_profile(u32 asic, u32, u32 drop_class, u32 profile,

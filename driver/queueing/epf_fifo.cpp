@@ -193,7 +193,9 @@ tev_status tev_dp_get_epf_rcp_port_fifo_size(u32, u32, u32, u32 rcp_port, u32* s
 tev_status tev_dp_epf_get_default_nif_dequeue_threshold(u32, u32, u32, u32* threshold) {
   return tev::answer(threshold, kDefaultNifDequeueThreshold);
 }
-tev_status tev_dp_get_epf_linked_list_ready_status(u32, u32, u32, u8* ready) { return tev::answer(ready, u8{1}); }
+tev_status tev_dp_get_epf_linked_list_ready_status(u32, u32, u32, u8* ready) {
+  return tev::answer(ready, u8{1});
+}
 tev_status tev_dp_chk_slot_conversion_rqd(u32* required) { return tev::answer(required, 0u); }
 
 // ---- Enqueue counter and PBC depths ----

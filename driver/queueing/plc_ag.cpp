@@ -75,7 +75,8 @@ tev_status set_half(u32 asic, const kel_field_ref* family, u32 half, u32 policer
 }
 
 // One half of the entry image into a half record (all but the markdown select).
-tev_status get_half(u32 asic, const tev::image_of<reg::PlcConfigTableAG>& img, u32 h, plc_ag_half_config* out) {
+tev_status get_half(u32 asic, const tev::image_of<reg::PlcConfigTableAG>& img, u32 h,
+                    plc_ag_half_config* out) {
   return tev::field_get(asic, AG(burstSize)[h], img.w, &out->burst_units) |
          tev::field_get(asic, AG(rate)[h], img.w, &out->rate) |
          tev::field_get(asic, AG(pktColor)[h], img.w, &out->pkt_color) |

@@ -184,8 +184,7 @@ tev_status tev_qim_program_plc_cos_keybuilder(u32 asic) { return key_builder(asi
 tev_status tev_qim_program_mf_policer_init(u32 asic) {
   tev::image_of<reg::PlcModeCgTable> img;
   for (const init_step& s : kInitSteps)
-    if (tev_status st =
-            tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.n, on_fail::stop))
+    if (tev_status st = tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.n, on_fail::stop))
       return st;
   img.clear();
   (void)tev::field_set(asic, fld::PlcModeCgTable_IngressPriority, kMaxPriority, img.w);

@@ -1,17 +1,19 @@
 // Ingress queue system bring-up, and the zero-fill of the stack-link
 // statistics memories that follows it at pre-initialisation.
+#include <iterator>
+
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_stats_memories.h"
 
-#include <iterator>
-
 namespace {
 
 using tev::on_fail;
 
-tev_status field_write(u32 asic, const kel_field_ref& f, u32 value) { return tev::field_write(asic, f, {}, value); }
+tev_status field_write(u32 asic, const kel_field_ref& f, u32 value) {
+  return tev::field_write(asic, f, {}, value);
+}
 
 tev_status inter_packet_gap(u32 asic) { return field_write(asic, fld::IqmInterPacketGap_IPG, 20); }
 
@@ -151,9 +153,7 @@ constexpr u16 kSliStatsMemories[] = {
 
 extern "C" {
 
-tev_status tev_qim_iqs_asic_init(u32 asic) {
-  return tev::run_steps(asic, kIqsBringUp, on_fail::stop);
-}
+tev_status tev_qim_iqs_asic_init(u32 asic) { return tev::run_steps(asic, kIqsBringUp, on_fail::stop); }
 
 tev_status tev_qim_sli_stats_init(u32 asic) {
   return tev::zero_fill(asic, tev::stats_memories(kSliStatsMemories), on_fail::or_all);

@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <type_traits>
 
-#include "tev_api.h"
 #include "tev/queueing_stats.h"
+#include "tev_api.h"
 #include "tev_kit.h"
 
 namespace qim::snap {
@@ -50,7 +50,7 @@ struct visit {
   source sources[kMaxSources];
   u32 entries = 1;  // per instance; the record's room for a counted visit
   rule how = rule::counted;
-  u16 insts = 1;             // instance-indexed counters: element [inst][entry]
+  u16 insts = 1;                 // instance-indexed counters: element [inst][entry]
   bool entries_from_db = false;  // as many entries as the database has, within the record's room
 };
 
@@ -71,9 +71,9 @@ tev_status drop_stats(u32 asic, qim_drop_stats* out, drop_flag flag);
 }  // namespace qim::snap
 
 // A counter of a record: the member (a counter or an array of them) and the field it comes from.
-#define QIM_SNAP_COL(record, member, f)                                                   \
-  ::qim::snap::column {                                                                 \
-    f, static_cast<u32>(offsetof(record, member)),                                      \
+#define QIM_SNAP_COL(record, member, f)                                              \
+  ::qim::snap::column {                                                              \
+    f, static_cast<u32>(offsetof(record, member)),                                   \
         static_cast<u8>(sizeof(std::remove_all_extents_t<decltype(record::member)>)) \
   }
 // Word k of a record that is a plain run of u64 words.

@@ -20,7 +20,8 @@ u32 widest(const visit* visits, size_t n) {
 }
 
 struct walk {
-  walk(u32 a, void* record, u32 words) : asic(a), rec(static_cast<unsigned char*>(record)), img(tev::word_count{words}) {}
+  walk(u32 a, void* record, u32 words)
+      : asic(a), rec(static_cast<unsigned char*>(record)), img(tev::word_count{words}) {}
   u32 asic;
   unsigned char* rec;
   tev::entry_image img;  // zeroed once for the whole snapshot
@@ -28,7 +29,9 @@ struct walk {
   tev_status carried = ERR_ASIC_SW_OK;  // chained visits: the previous entry's extractions
 };
 
-unsigned char* place(walk& w, const column& c, size_t element) { return w.rec + c.offset + element * c.bytes; }
+unsigned char* place(walk& w, const column& c, size_t element) {
+  return w.rec + c.offset + element * c.bytes;
+}
 
 tev_status extract(walk& w, const source& s, size_t element) {
   tev_status st = ERR_ASIC_SW_OK;
@@ -42,7 +45,8 @@ tev_status extract(walk& w, const source& s, size_t element) {
 }
 
 tev_status access(walk& w, const source& s, const tev::at& c, size_t element) {
-  if (s.direct) return tev::field_read(w.asic, s.cols[0].field, c, reinterpret_cast<u64*>(place(w, s.cols[0], element)));
+  if (s.direct)
+    return tev::field_read(w.asic, s.cols[0].field, c, reinterpret_cast<u64*>(place(w, s.cols[0], element)));
   return tev::reg_read(w.asic, s.reg, c, w.img.w);
 }
 
@@ -59,8 +63,11 @@ bool visit_entry(walk& w, const visit& v, const source& s, const tev::at& c, siz
     case rule::gated:
       if ((w.result |= read)) return false;
       break;
-    case rule::counted: w.result |= read; break;
-    case rule::ignored: break;
+    case rule::counted:
+      w.result |= read;
+      break;
+    case rule::ignored:
+      break;
   }
   if (s.direct) return true;
   const tev_status got = extract(w, s, element);
@@ -126,12 +133,12 @@ template <const kel_field_ref& DropFlag>
 const visit kAqm[] = {
     {{{reg::AqmRedBcnSent, {AQM(bcnSent, fld::AqmRedBcnSent_bcnSntCnt)}}}, 1, rule::ignored},
     {{{reg::AqmAfdDropBobFifo,
-       {AQM(afdDropFifoData, fld::AqmAfdDropBobFifo_fifoReadData),
-        AQM(afdDropFifoIsFrameCount, DropFlag)}}},
+       {AQM(afdDropFifoData, fld::AqmAfdDropBobFifo_fifoReadData), AQM(afdDropFifoIsFrameCount, DropFlag)}}},
      kAfdDropFifoEntries,
      rule::ignored},
     {{{reg::AqmAfdDropStats,
-       {AQM(afdDropBytes, fld::AqmAfdDropStats_dropByteCnt), AQM(afdDropFrames, fld::AqmAfdDropStats_dropFrameCnt)}}},
+       {AQM(afdDropBytes, fld::AqmAfdDropStats_dropByteCnt),
+        AQM(afdDropFrames, fld::AqmAfdDropStats_dropFrameCnt)}}},
      kAfdDropRoom,
      rule::chained,
      1,
@@ -151,25 +158,31 @@ const visit kIqs[] = {
     {{{reg::IqmCrmSifBcnMsgDrpStats,
        {IQS(sifBcnMsgDrops, fld::IqmCrmSifBcnMsgDrpStats_sifBcnDrpStats),
         IQS(lclBcnMsgDrops, fld::IqmCrmSifBcnMsgDrpStats_lclBcnDrpStats)}}}},
-    {{{reg::IqmOutOfGlobalQebByteDrop, {IQS(outOfGlobalQebByteDrops, fld::IqmOutOfGlobalQebByteDrop_dropCount)}}}},
-    {{{reg::IqmOutOfGlobalQebPktDrop, {IQS(outOfGlobalQebPktDrops, fld::IqmOutOfGlobalQebPktDrop_dropCount)}}}},
+    {{{reg::IqmOutOfGlobalQebByteDrop,
+       {IQS(outOfGlobalQebByteDrops, fld::IqmOutOfGlobalQebByteDrop_dropCount)}}}},
+    {{{reg::IqmOutOfGlobalQebPktDrop,
+       {IQS(outOfGlobalQebPktDrops, fld::IqmOutOfGlobalQebPktDrop_dropCount)}}}},
     {{{reg::IqmOutOfHardBufByteDrop, {IQS(outOfHardBufByteDrops, fld::IqmOutOfHardBufByteDrop_dropCount)}}}},
     {{{reg::IqmOutOfHardBufPktDrop, {IQS(outOfHardBufPktDrops, fld::IqmOutOfHardBufPktDrop_dropCount)}}}},
     {{{reg::IqmQCngstnMap,
-       {IQS(queueCongestionMap[0], fld::IqmQCngstnMap_value0), IQS(queueCongestionMap[1], fld::IqmQCngstnMap_value1),
+       {IQS(queueCongestionMap[0], fld::IqmQCngstnMap_value0),
+        IQS(queueCongestionMap[1], fld::IqmQCngstnMap_value1),
         IQS(queueCongestionMap[2], fld::IqmQCngstnMap_value2),
         IQS(queueCongestionMap[3], fld::IqmQCngstnMap_value3)}}}},
     // The record's totals are filled too (see the note of the block).
     {{{reg::IqmTotalByteDrpStats, {IQS(totalByteDrops, fld::IqmTotalByteDrpStats_value)}}}},
     {{{reg::IqmTotalPktDrpStats, {IQS(totalPktDrops, fld::IqmTotalPktDrpStats_value)}}}},
-    {{{reg::IqmPCngstnMap, {IQS(portCosCongestionMap, fld::IqmPCngstnMap_perPortPerCoSCongstnMap)}}}, kIqsPorts},
+    {{{reg::IqmPCngstnMap, {IQS(portCosCongestionMap, fld::IqmPCngstnMap_perPortPerCoSCongstnMap)}}},
+     kIqsPorts},
     {{{reg::IqmQueuePktDrpStats, {IQS(queuePktDrops, fld::IqmQueuePktDrpStats_value)}},
       {reg::IqmQueueByteDrpStats, {IQS(queueByteDrops, fld::IqmQueueByteDrpStats_value)}}},
      kIqsQueues},
     {{{reg::IqmQueueDrainFastByteDeqStats, {IQS(drainFastByteDeq, fld::IqmQueueDrainFastByteDeqStats_count)}},
       {reg::IqmQueueDrainFastPktDeqStats, {IQS(drainFastPktDeq, fld::IqmQueueDrainFastPktDeqStats_count)}},
-      {reg::IqmQueueDrainFastByteDropStats, {IQS(drainFastByteDrops, fld::IqmQueueDrainFastByteDropStats_count)}},
-      {reg::IqmQueueDrainFastPktDropStats, {IQS(drainFastPktDrops, fld::IqmQueueDrainFastPktDropStats_count)}}},
+      {reg::IqmQueueDrainFastByteDropStats,
+       {IQS(drainFastByteDrops, fld::IqmQueueDrainFastByteDropStats_count)}},
+      {reg::IqmQueueDrainFastPktDropStats,
+       {IQS(drainFastPktDrops, fld::IqmQueueDrainFastPktDropStats_count)}}},
      kIqsDrainFastQueues},
 };
 #undef IQS
@@ -192,8 +205,10 @@ const visit kDrop[] = {
     {{{reg::IqmCrmSifBcnMsgDrpStats,
        {DROP(sifBcnMsgDrops, fld::IqmCrmSifBcnMsgDrpStats_sifBcnDrpStats),
         DROP(lclBcnMsgDrops, fld::IqmCrmSifBcnMsgDrpStats_lclBcnDrpStats)}}}},
-    {{{reg::IqmOutOfGlobalQebByteDrop, {DROP(outOfGlobalQebByteDrops, fld::IqmOutOfGlobalQebByteDrop_dropCount)}}}},
-    {{{reg::IqmOutOfGlobalQebPktDrop, {DROP(outOfGlobalQebPktDrops, fld::IqmOutOfGlobalQebPktDrop_dropCount)}}}},
+    {{{reg::IqmOutOfGlobalQebByteDrop,
+       {DROP(outOfGlobalQebByteDrops, fld::IqmOutOfGlobalQebByteDrop_dropCount)}}}},
+    {{{reg::IqmOutOfGlobalQebPktDrop,
+       {DROP(outOfGlobalQebPktDrops, fld::IqmOutOfGlobalQebPktDrop_dropCount)}}}},
     {{{reg::IqmOutOfHardBufByteDrop, {DROP(outOfHardBufByteDrops, fld::IqmOutOfHardBufByteDrop_dropCount)}}}},
     {{{reg::IqmOutOfHardBufPktDrop, {DROP(outOfHardBufPktDrops, fld::IqmOutOfHardBufPktDrop_dropCount)}}}},
     {{{reg::IqmTotalByteDrpStats, {DROP(iqsTotalByteDrops, fld::IqmTotalByteDrpStats_value)}}}},
@@ -201,13 +216,16 @@ const visit kDrop[] = {
     {{{reg::IqmQueuePktDrpStats, {DROP(iqsQueuePktDrops, fld::IqmQueuePktDrpStats_value)}},
       {reg::IqmQueueByteDrpStats, {DROP(iqsQueueByteDrops, fld::IqmQueueByteDrpStats_value)}}},
      kIqsQueues},
-    {{{reg::IqmQueueDrainFastByteDropStats, {DROP(iqsDrainFastByteDrops, fld::IqmQueueDrainFastByteDropStats_count)}},
-      {reg::IqmQueueDrainFastPktDropStats, {DROP(iqsDrainFastPktDrops, fld::IqmQueueDrainFastPktDropStats_count)}}},
+    {{{reg::IqmQueueDrainFastByteDropStats,
+       {DROP(iqsDrainFastByteDrops, fld::IqmQueueDrainFastByteDropStats_count)}},
+      {reg::IqmQueueDrainFastPktDropStats,
+       {DROP(iqsDrainFastPktDrops, fld::IqmQueueDrainFastPktDropStats_count)}}},
      kIqsDrainFastQueues},
     {{{reg::SifBcnAqmDroppedCnt, {DROP(sifBcnAqmDropped, fld::SifBcnAqmDroppedCnt_count)}}}},
     {{{reg::SifBcnAqmReceivedCnt, {DROP(sifBcnAqmReceived, fld::SifBcnAqmReceivedCnt_count)}}}},
     {{{reg::SifBcnIqsDroppedCnt, {DROP(sifBcnIqsDropped, fld::SifBcnIqsDroppedCnt_count)}}}},
-    {{{reg::EqcQueueDrainFastDropStats, {DROP(eqcQueueDrainFastDrops, fld::EqcQueueDrainFastDropStats_count)}}},
+    {{{reg::EqcQueueDrainFastDropStats,
+       {DROP(eqcQueueDrainFastDrops, fld::EqcQueueDrainFastDropStats_count)}}},
      kEgressQueues},
     {{{reg::AqmAfdRcpDropStats,
        {DROP(afdRcpDropBytes, fld::AqmAfdRcpDropStats_dropByteCnt),
@@ -217,7 +235,8 @@ const visit kDrop[] = {
      kAfdRcpInstances},
     {{{reg::IpfDropStats, {DROP(ipfDrops, fld::IpfDropStats_ipfDropStats)}}}},
     {{{reg::SqsEnqDropStatB,
-       {DROP(sqsQueueEnqB, fld::SqsEnqDropStatB_queueEnqStat), DROP(sqsQueueDropB, fld::SqsEnqDropStatB_queueDropStat)}},
+       {DROP(sqsQueueEnqB, fld::SqsEnqDropStatB_queueEnqStat),
+        DROP(sqsQueueDropB, fld::SqsEnqDropStatB_queueDropStat)}},
       {reg::SqsEnqDropStatistics,
        {DROP(sqsQueueEnq, fld::SqsEnqDropStatistics_queueEnqStat),
         DROP(sqsQueueDrop, fld::SqsEnqDropStatistics_queueDropStat)}}},
@@ -228,13 +247,15 @@ const visit kDrop[] = {
 #define SQS(member, f) QIM_SNAP_COL(qim_sqs_stats, member, f)
 const visit kSqs[] = {
     {{{reg::SqsEnqDropStatB,
-       {SQS(queueEnqB, fld::SqsEnqDropStatB_queueEnqStat), SQS(queueDropB, fld::SqsEnqDropStatB_queueDropStat)}},
+       {SQS(queueEnqB, fld::SqsEnqDropStatB_queueEnqStat),
+        SQS(queueDropB, fld::SqsEnqDropStatB_queueDropStat)}},
       {reg::SqsEnqDropStatistics,
        {SQS(queueEnq, fld::SqsEnqDropStatistics_queueEnqStat),
         SQS(queueDrop, fld::SqsEnqDropStatistics_queueDropStat)}}},
      kSqsQueues},
     {{{reg::SqsCumulativeStatistics,
-       {SQS(totalEnq, fld::SqsCumulativeStatistics_totalEnqStat), SQS(totalDeq, fld::SqsCumulativeStatistics_totalDeqStat),
+       {SQS(totalEnq, fld::SqsCumulativeStatistics_totalEnqStat),
+        SQS(totalDeq, fld::SqsCumulativeStatistics_totalDeqStat),
         SQS(totalDrop, fld::SqsCumulativeStatistics_totalDropStat)}}}},
     {{{reg::SqsCumulativeStatisticsB,
        {SQS(totalEnqB, fld::SqsCumulativeStatisticsB_totalEnqStat),
@@ -245,7 +266,8 @@ const visit kSqs[] = {
 
 #define EQC(member, f) QIM_SNAP_COL(qim_eqc_stats, member, f)
 const visit kEqc[] = {
-    {{{reg::EqcPortDrainFastRepStats, {EQC(portDrainFastRep, fld::EqcPortDrainFastRepStats_count)}}}, kEqcPorts},
+    {{{reg::EqcPortDrainFastRepStats, {EQC(portDrainFastRep, fld::EqcPortDrainFastRepStats_count)}}},
+     kEqcPorts},
     {{{reg::EqcQueueDrainFastDeqStats, {EQC(queueDrainFastDeq, fld::EqcQueueDrainFastDeqStats_count)}},
       {reg::EqcQueueDrainFastDropStats, {EQC(queueDrainFastDrops, fld::EqcQueueDrainFastDropStats_count)}}},
      kEgressQueues},

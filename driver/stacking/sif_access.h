@@ -54,21 +54,21 @@ void notice(const vtlog_msg_table& table, unsigned id, Args... args) {
 }
 
 // The field tables of the SIF registers (their accessors pass fixed indexes).
-extern const field_table control_fields;           // SifControl, 0 to 23
-extern const field_table timing_control_fields;    // SifTimingControl, 0 and 1
-extern const field_table info_fields;              // SifInfo, 0, 3, 6 to 13
-extern const field_table rac_control_fields;       // SifRacControl, 0 to 12
-extern const field_table message_control_fields;   // SifMessageControl: writes 2, 3, 9, 11, 12; reads 12
-extern const field_table credit_update_fields;     // SifMessageCreditUpdate, 0 to 2
-extern const field_table enable_a8_fields;         // SifExceptionIntEnableA8, 0, 4, 17, 18, 21, 22
-extern const field_table enable_b8_fields;         // SifExceptionIntEnableB8, 0 and 4
-extern const field_table segment_buffer_fields;    // SifSegmentLinkedListBufferInfo, 4 and 6
-extern const field_table channel_select_fields;    // SifSerdesChannelSelect, 0 to 2
-extern const field_table channel_control_fields;   // SifSerdesChannelControl, 0 to 2
-extern const field_table channel_status_fields;    // SifSerdesChannelStatus, 0 to 5
-extern const field_table hss_dft_control_fields;   // SifSerdesHssDftControl, 0 to 4
-extern const field_table macro_control_fields;     // SifSerdesMacroControl, 0 to 2
-extern const field_table macro_status_fields;      // SifSerdesMacroStatus, 0 and 1
-extern const field_table prbs_rx_or_tx_bar_fields; // SifSerdesPrbsRxOrTxBar, 0
+extern const field_table control_fields;            // SifControl, 0 to 23
+extern const field_table timing_control_fields;     // SifTimingControl, 0 and 1
+extern const field_table info_fields;               // SifInfo, 0, 3, 6 to 13
+extern const field_table rac_control_fields;        // SifRacControl, 0 to 12
+extern const field_table message_control_fields;    // SifMessageControl: writes 2, 3, 9, 11, 12; reads 12
+extern const field_table credit_update_fields;      // SifMessageCreditUpdate, 0 to 2
+extern const field_table enable_a8_fields;          // SifExceptionIntEnableA8, 0, 4, 17, 18, 21, 22
+extern const field_table enable_b8_fields;          // SifExceptionIntEnableB8, 0 and 4
+extern const field_table segment_buffer_fields;     // SifSegmentLinkedListBufferInfo, 4 and 6
+extern const field_table channel_select_fields;     // SifSerdesChannelSelect, 0 to 2
+extern const field_table channel_control_fields;    // SifSerdesChannelControl, 0 to 2
+extern const field_table channel_status_fields;     // SifSerdesChannelStatus, 0 to 5
+extern const field_table hss_dft_control_fields;    // SifSerdesHssDftControl, 0 to 4
+extern const field_table macro_control_fields;      // SifSerdesMacroControl, 0 to 2
+extern const field_table macro_status_fields;       // SifSerdesMacroStatus, 0 and 1
+extern const field_table prbs_rx_or_tx_bar_fields;  // SifSerdesPrbsRxOrTxBar, 0
 
 }  // namespace tev::sif

@@ -5,9 +5,9 @@
 
 namespace {
 
-#define SIF_COPYSTRIP_MSGS(X)                                                                          \
-  X(MSG_COPY_MASK, "SifMessageMulticastCopyTable_copyMask [%d][%d]=%llu, wr=%d eCode=%d")            \
-  X(MSG_COPY_MASK_FAILED, "Failed REG_WRITE_SifMessageMulticastCopyTable[%d][%d]=%llu, wr=%d")       \
+#define SIF_COPYSTRIP_MSGS(X)                                                                  \
+  X(MSG_COPY_MASK, "SifMessageMulticastCopyTable_copyMask [%d][%d]=%llu, wr=%d eCode=%d")      \
+  X(MSG_COPY_MASK_FAILED, "Failed REG_WRITE_SifMessageMulticastCopyTable[%d][%d]=%llu, wr=%d") \
   X(MSG_LOCAL_RANGE_FAILED, "Failed REG_WRITE_AqmRepCmiLocalRange [%d][%d] value=0x%x wr=%x eCode=%d")
 VTLOG_MESSAGES(sif_copystrip_msgs, SIF_COPYSTRIP_MSGS)
 
@@ -53,7 +53,8 @@ tev_status tev_sif_dest_data_add_idx_strip_table_access(u32 asic, u32 core, u32 
 
 tev_status tev_sif_multicast_copy_table_set(u32 asic, u32 core, u64 mask) {
   const tev::field_value copy[] = {{fld::SifMessageMulticastCopyTable_copyMask, mask}};
-  const tev_status st = tev::write_from_zero(asic, reg::SifMessageMulticastCopyTable, {}, copy, tev::on_fail::stop);
+  const tev_status st =
+      tev::write_from_zero(asic, reg::SifMessageMulticastCopyTable, {}, copy, tev::on_fail::stop);
   const auto traced_mask = static_cast<unsigned long long>(mask);
   tev::sif::notice(sif_copystrip_msgs, MSG_COPY_MASK, asic, core, traced_mask, 1u, st);
   if (st) tev::sif::notice(sif_copystrip_msgs, MSG_COPY_MASK_FAILED, asic, core, traced_mask, 1u);

@@ -32,7 +32,8 @@ tev_status enable_b8(u32 asic, const kel_field_ref& f, u32* value, u32 write) {
   return tev::sif::table_access(tev::sif::enable_b8_fields, asic, 0, f.index, value, write);
 }
 tev_status segment_buffer(u32 asic, u32 buffer, const kel_field_ref& f, u32* value, u32 write) {
-  return tev::sif::table_access(tev::sif::segment_buffer_fields, asic, entry_of(buffer), f.index, value, write);
+  return tev::sif::table_access(tev::sif::segment_buffer_fields, asic, entry_of(buffer), f.index, value,
+                                write);
 }
 
 // The decoded A8 flags and the record word each lands in.

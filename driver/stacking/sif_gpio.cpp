@@ -10,8 +10,9 @@ namespace {
 // The pin record's words, in field order.
 #define PIN(member) TEV_RECORD_FIELD(sif_serdes_gpio_pin, member, fld::BspGpioReg_##member)
 constexpr tev::record_field kPinFields[] = {
-    PIN(inputData),  PIN(interruptFallEdgeEn), PIN(interruptLevelEn), PIN(interruptRiseEdgeEn),
-    PIN(outputData), PIN(outputEn),            PIN(pwmCountLimitVal),
+    PIN(inputData),           PIN(interruptFallEdgeEn), PIN(interruptLevelEn),
+    PIN(interruptRiseEdgeEn), PIN(outputData),          PIN(outputEn),
+    PIN(pwmCountLimitVal),
 };
 #undef PIN
 static_assert(std::size(kPinFields) * sizeof(u32) == sizeof(sif_serdes_gpio_pin));

@@ -17,8 +17,8 @@ const table_field kMessageControl[] = {
     {fld::SifMessageControl_swNodeId, true, true},
 };
 const table_field kCreditUpdateFields[] = {{fld::SifMessageCreditUpdate_credits},
-                                     {fld::SifMessageCreditUpdate_opcode},
-                                     {fld::SifMessageCreditUpdate_queueId}};
+                                           {fld::SifMessageCreditUpdate_opcode},
+                                           {fld::SifMessageCreditUpdate_queueId}};
 
 // The setters that have no read mode answer a read with ERR_ASIC_SW_PARAM
 // without any access.
@@ -65,8 +65,8 @@ tev_status tev_sif_msg_control_receivebroadcast(u32 asic, u32, u32, u32* value, 
   return set_message_control(asic, fld::SifMessageControl_receiveBroadcast, value, write);
 }
 tev_status tev_sif_msg_control_sw_node_id(u32 asic, u32, u32, u32* value, u32 write) {
-  return tev::sif::table_access(tev::sif::message_control_fields, asic, 0, fld::SifMessageControl_swNodeId.index,
-                                value, write);
+  return tev::sif::table_access(tev::sif::message_control_fields, asic, 0,
+                                fld::SifMessageControl_swNodeId.index, value, write);
 }
 
 tev_status tev_sif_msg_credit_update_credits(u32 asic, u32, u32, u32* value, u32 write) {

@@ -13,26 +13,32 @@ namespace {
 using tev::sif::entry_of;
 using tev::sif::table_field;
 
-#define SIF_RAC_MSGS(X)                                                                               \
-  X(MSG_FIELD_ACCESS_WRITE, "tev_sif_rac_pma_control_field_access write")                           \
-  X(MSG_FIELD_ACCESS_READ, "tev_sif_rac_pma_control_field_access read")                             \
-  X(MSG_RECEIVE_INVERT0, "SifRacPmaControl_receiveInvert0[%d][%d]=%d wr=%d eCode=%d")              \
-  X(MSG_TX_LANE_SELECT0, "SifRacPmaControl_transmitLaneSelect0[%d][%d]=%d wr=%d eCode=%d")         \
-  X(MSG_TX_LANE_SELECT1, "SifRacPmaControl_transmitLaneSelect1[%d][%d]=%d wr=%d eCode=%d")         \
-  X(MSG_TX_LANE_SELECT2, "SifRacPmaControl_transmitLaneSelect2[%d][%d]=%d wr=%d eCode=%d")         \
-  X(MSG_TX_LANE_SELECT3, "SifRacPmaControl_transmitLaneSelect3[%d][%d]=%d wr=%d eCode=%d")         \
-  X(MSG_RECEIVE_INVERT0_FAILED, "tev_sif_rac_pma_control_receive_invert0 write:0x%x")              \
-  X(MSG_PMA_SET_FAILED,                                                                             \
+#define SIF_RAC_MSGS(X)                                                                    \
+  X(MSG_FIELD_ACCESS_WRITE, "tev_sif_rac_pma_control_field_access write")                  \
+  X(MSG_FIELD_ACCESS_READ, "tev_sif_rac_pma_control_field_access read")                    \
+  X(MSG_RECEIVE_INVERT0, "SifRacPmaControl_receiveInvert0[%d][%d]=%d wr=%d eCode=%d")      \
+  X(MSG_TX_LANE_SELECT0, "SifRacPmaControl_transmitLaneSelect0[%d][%d]=%d wr=%d eCode=%d") \
+  X(MSG_TX_LANE_SELECT1, "SifRacPmaControl_transmitLaneSelect1[%d][%d]=%d wr=%d eCode=%d") \
+  X(MSG_TX_LANE_SELECT2, "SifRacPmaControl_transmitLaneSelect2[%d][%d]=%d wr=%d eCode=%d") \
+  X(MSG_TX_LANE_SELECT3, "SifRacPmaControl_transmitLaneSelect3[%d][%d]=%d wr=%d eCode=%d") \
+  X(MSG_RECEIVE_INVERT0_FAILED, "tev_sif_rac_pma_control_receive_invert0 write:0x%x")      \
+  X(MSG_PMA_SET_FAILED,                                                                    \
     "Failed to set REG_WRITE_SifRacPmaControl[%d][%d] Rac No = %d, Field_idx = %d, eCode = %d")
 VTLOG_MESSAGES(sif_rac_msgs, SIF_RAC_MSGS)
 
 const table_field kRacControl[] = {
-    {fld::SifRacControl_copyEn},           {fld::SifRacControl_deployToken},
-    {fld::SifRacControl_disablePmaChecks}, {fld::SifRacControl_forceSync},
-    {fld::SifRacControl_greenPowerDisable}, {fld::SifRacControl_init},
-    {fld::SifRacControl_initRacInfoLinkedList}, {fld::SifRacControl_insertEn},
-    {fld::SifRacControl_messageEn},        {fld::SifRacControl_reOrderEn},
-    {fld::SifRacControl_stripEn},          {fld::SifRacControl_toPbcEn},
+    {fld::SifRacControl_copyEn},
+    {fld::SifRacControl_deployToken},
+    {fld::SifRacControl_disablePmaChecks},
+    {fld::SifRacControl_forceSync},
+    {fld::SifRacControl_greenPowerDisable},
+    {fld::SifRacControl_init},
+    {fld::SifRacControl_initRacInfoLinkedList},
+    {fld::SifRacControl_insertEn},
+    {fld::SifRacControl_messageEn},
+    {fld::SifRacControl_reOrderEn},
+    {fld::SifRacControl_stripEn},
+    {fld::SifRacControl_toPbcEn},
     {fld::SifRacControl_transmitEn},
 };
 
@@ -92,8 +98,8 @@ tev_status tev_sif_rac_control(u32 asic, u32, u32 rac, u32* value, u32 write) {
   return tev::sif::register_access(asic, reg::SifRacControl, entry_of(rac), value, write);
 }
 
-#define SIF_RAC_CONTROL_ACCESSOR(name, field)                         \
-  tev_status name(u32 asic, u32, u32 rac, u32* value, u32 write) {    \
+#define SIF_RAC_CONTROL_ACCESSOR(name, field)                                \
+  tev_status name(u32 asic, u32, u32 rac, u32* value, u32 write) {           \
     return rac_control(asic, rac, fld::SifRacControl_##field, value, write); \
   }
 SIF_RAC_CONTROL_ACCESSOR(tev_sif_rac_control_copy_en, copyEn)
@@ -132,7 +138,8 @@ tev_status tev_sif_rac_copied_cnt(u32 asic, u32, u32 rac, u32, u32 out[2]) {
 // The record is filled only from an image that was read.
 tev_status tev_sif_read_rac_status(u32 asic, u32, u32 rac, sif_rac_status* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::read_record(asic, reg::SifRacStatus, {.entry = entry_of(rac)}, out, kRacStatus, tev::on_fail::stop);
+  return tev::read_record(asic, reg::SifRacStatus, {.entry = entry_of(rac)}, out, kRacStatus,
+                          tev::on_fail::stop);
 }
 
 tev_status tev_sif_rac_pma_control_field_set_generic(u32 asic, u32 core, u32 rac, u32 value) {
@@ -145,10 +152,12 @@ tev_status tev_sif_rac_pma_control_field_set_generic(u32 asic, u32 core, u32 rac
 }
 
 // The image goes back even when a selection was refused.
-tev_status tev_sif_rac_pma_control_set_transmit_lane_select0123(u32 asic, u32, u32 rac, u32, const u32 sel[4]) {
+tev_status tev_sif_rac_pma_control_set_transmit_lane_select0123(u32 asic, u32, u32 rac, u32,
+                                                                const u32 sel[4]) {
   if (!sel) return ERR_ASIC_SW_NULL_PARAM;
   const auto& lanes = fld::SifRacPmaControl_transmitLaneSelectN;
-  const tev::field_value select[] = {{lanes[0], sel[0]}, {lanes[1], sel[1]}, {lanes[2], sel[2]}, {lanes[3], sel[3]}};
+  const tev::field_value select[] = {
+      {lanes[0], sel[0]}, {lanes[1], sel[1]}, {lanes[2], sel[2]}, {lanes[3], sel[3]}};
   return tev::modify(asic, reg::SifRacPmaControl, {.entry = entry_of(rac)}, select, tev::on_fail::or_all);
 }
 
@@ -180,8 +189,8 @@ tev_status tev_sif_rac_pma_control_field_access(u32 asic, u32 core, u32 rac, u32
 }
 
 tev_status tev_sif_rac_pma_control_receive_invert0(u32 asic, u32 core, u32 rac, u32* value, u32 write) {
-  const tev_status st = tev_sif_rac_pma_control_field_access(asic, core, entry_of(rac),
-                                                             fld::SifRacPmaControl_receiveInvert0.index, value, write);
+  const tev_status st = tev_sif_rac_pma_control_field_access(
+      asic, core, entry_of(rac), fld::SifRacPmaControl_receiveInvert0.index, value, write);
   if (st == ERR_ASIC_SW_OK) return st;
   tev::sif::notice(sif_rac_msgs, MSG_RECEIVE_INVERT0_FAILED, st);
   return ERR_ASIC_SW_INVALID_PARAM;

@@ -19,10 +19,10 @@ namespace {
 using tev::on_fail;
 using tev::sif::table_field;
 
-#define SIF_RING_MSGS(X)                                                                              \
-  X(MSG_BITMAP_READ_FAILED, "Failed REG_READ_SifLocalNodeBitmap [%d][%d] eCode=%d")                 \
+#define SIF_RING_MSGS(X)                                                                               \
+  X(MSG_BITMAP_READ_FAILED, "Failed REG_READ_SifLocalNodeBitmap [%d][%d] eCode=%d")                    \
   X(MSG_BITMAP_WRITE_FAILED, "Failed REG_WRITE_SifLocalNodeBitmap [%d][%d] value=0x%x wr=%d eCode=%d") \
-  X(MSG_LINK_TIMER, "SifLinkTimerSet_timerValue [%d][%d]=%x, wr=%d eCode=%d")                       \
+  X(MSG_LINK_TIMER, "SifLinkTimerSet_timerValue [%d][%d]=%x, wr=%d eCode=%d")                          \
   X(MSG_LINK_TIMER_FAILED, "Failed REG_WRITE_SifLinkTimer[%d][%d]=%x, wr=%d")
 VTLOG_MESSAGES(sif_ring_msgs, SIF_RING_MSGS)
 
@@ -50,27 +50,45 @@ u8 g_max_racs_enabled = 0;
 const bool g_max_racs_reset = tev::register_reset([](void*) { g_max_racs_enabled = 0; });
 
 const table_field kControl[] = {
-    {fld::SifControl_SifSifPbcCrcCheckDisable},   {fld::SifControl_allowTokenInsertion},
-    {fld::SifControl_aqmBcnDestEn},               {fld::SifControl_boxType},
-    {fld::SifControl_fastLinkChange},             {fld::SifControl_forceBallot},
-    {fld::SifControl_ignoreLinkStateChange},      {fld::SifControl_initSegmentBufferLinkedList},
-    {fld::SifControl_missingTokenForceReInit},    {fld::SifControl_neighborChangeFastLinkChange},
-    {fld::SifControl_physicalEastRac0},           {fld::SifControl_physicalEastRac1},
-    {fld::SifControl_pmaMasterClockSel},          {fld::SifControl_selSliToSerdes},
-    {fld::SifControl_serdesSpeedEast},            {fld::SifControl_serdesSpeedWest},
-    {fld::SifControl_snapSifRacControl},          {fld::SifControl_sqsBcnEn},
-    {fld::SifControl_swHeaderVersion},            {fld::SifControl_timeSyncEn},
-    {fld::SifControl_useWrapControlRac0},         {fld::SifControl_useWrapControlRac1},
-    {fld::SifControl_useWrapDataInRac0},          {fld::SifControl_useWrapDataInRac1},
+    {fld::SifControl_SifSifPbcCrcCheckDisable},
+    {fld::SifControl_allowTokenInsertion},
+    {fld::SifControl_aqmBcnDestEn},
+    {fld::SifControl_boxType},
+    {fld::SifControl_fastLinkChange},
+    {fld::SifControl_forceBallot},
+    {fld::SifControl_ignoreLinkStateChange},
+    {fld::SifControl_initSegmentBufferLinkedList},
+    {fld::SifControl_missingTokenForceReInit},
+    {fld::SifControl_neighborChangeFastLinkChange},
+    {fld::SifControl_physicalEastRac0},
+    {fld::SifControl_physicalEastRac1},
+    {fld::SifControl_pmaMasterClockSel},
+    {fld::SifControl_selSliToSerdes},
+    {fld::SifControl_serdesSpeedEast},
+    {fld::SifControl_serdesSpeedWest},
+    {fld::SifControl_snapSifRacControl},
+    {fld::SifControl_sqsBcnEn},
+    {fld::SifControl_swHeaderVersion},
+    {fld::SifControl_timeSyncEn},
+    {fld::SifControl_useWrapControlRac0},
+    {fld::SifControl_useWrapControlRac1},
+    {fld::SifControl_useWrapDataInRac0},
+    {fld::SifControl_useWrapDataInRac1},
 };
 const table_field kTimingControl[] = {{fld::SifTimingControl_boardDelayEast},
                                       {fld::SifTimingControl_cableDelayEast}};
 // Every field of SifInfo is read only: a write is refused by the access layer
 // and the image goes back unchanged.
 const table_field kInfo[] = {
-    {fld::SifInfo_available},     {fld::SifInfo_headerVersion},        {fld::SifInfo_nodeAllLinksAvailable},
-    {fld::SifInfo_nodeId},        {fld::SifInfo_numNodes},             {fld::SifInfo_serdesSpeed},
-    {fld::SifInfo_sifAllLinksAvailable}, {fld::SifInfo_sifSupStall},   {fld::SifInfo_wrappedAtRac0},
+    {fld::SifInfo_available},
+    {fld::SifInfo_headerVersion},
+    {fld::SifInfo_nodeAllLinksAvailable},
+    {fld::SifInfo_nodeId},
+    {fld::SifInfo_numNodes},
+    {fld::SifInfo_serdesSpeed},
+    {fld::SifInfo_sifAllLinksAvailable},
+    {fld::SifInfo_sifSupStall},
+    {fld::SifInfo_wrappedAtRac0},
     {fld::SifInfo_wrappedAtRac1},
 };
 
@@ -104,9 +122,9 @@ tev_status tev_sif_refresh_credits(u32 asic, u32, u32, u32* value, u32 write) {
   return tev::sif::register_access(asic, reg::SifRefreshCredits, 0, value, write);
 }
 
-#define SIF_CONTROL_ACCESSOR(name, field)                                   \
-  tev_status name(u32 asic, u32, u32, u32* value, u32 write) {              \
-    return control(asic, fld::SifControl_##field, value, write);            \
+#define SIF_CONTROL_ACCESSOR(name, field)                        \
+  tev_status name(u32 asic, u32, u32, u32* value, u32 write) {   \
+    return control(asic, fld::SifControl_##field, value, write); \
   }
 SIF_CONTROL_ACCESSOR(tev_sif_control_pbc_crc_check_disable, SifSifPbcCrcCheckDisable)
 SIF_CONTROL_ACCESSOR(tev_sif_control_allow_token_insertion, allowTokenInsertion)
@@ -152,12 +170,14 @@ tev_status tev_sif_set_default_err_threshold(u32 asic, u32) {
 }
 
 tev_status tev_sif_fec_set_default_config0(u32 asic, u32) {
-  const tev::field_value fec[] = {{fld::FecConfig0_fecBypassEna, kFecBypass}, {fld::FecConfig0_opts, kFecOpts}};
+  const tev::field_value fec[] = {{fld::FecConfig0_fecBypassEna, kFecBypass},
+                                  {fld::FecConfig0_opts, kFecOpts}};
   return tev::field_writes(asic, {}, fec, on_fail::stop);
 }
 
 tev_status tev_sif_set_eco_config(u32 asic, u32, u32, u64 spare0, u32 spare1) {
-  const tev::field_value spare[] = {{fld::SifNewConfig_spareField, spare0}, {fld::SifNewConfig1_spareField, spare1}};
+  const tev::field_value spare[] = {{fld::SifNewConfig_spareField, spare0},
+                                    {fld::SifNewConfig1_spareField, spare1}};
   return tev::field_writes(asic, {}, spare, on_fail::stop);
 }
 
@@ -233,7 +253,8 @@ tev_status tev_sif_uniq_id(u32 asic, u32, u32, u32 word, u32* value, u32 write) 
   const kel_field_ref f = fld::SifUniqId_uniqId;
   u32 img[regwords::SifUniqId] = {};
   u64 id = 0;
-  if (!value || tev::reg_read(asic, f.reg, {}, img) || tev::field_get(asic, f, img, &id)) return tev::sif::kFailed;
+  if (!value || tev::reg_read(asic, f.reg, {}, img) || tev::field_get(asic, f, img, &id))
+    return tev::sif::kFailed;
   if (word > 1) return tev::sif::kFailed;
   const u32 shift = word * 32;
   const u64 mask = word == 0 ? u64{0xFFFFFFFF} : (u64{1} << kUniqIdHighBits) - 1;

@@ -106,7 +106,8 @@ tev_status tev_sif_serdes_status_training_failure(u32 asic, u32, u32, u32 lane, 
 }
 
 // Write mode acknowledges (writes the byte into the flag); read mode gives 1 for a set flag.
-tev_status tev_sif_serdes_mailbox_interrupt_access_complete(u32 asic, u32, u32, u32 mailbox, u8* value, u32 write) {
+tev_status tev_sif_serdes_mailbox_interrupt_access_complete(u32 asic, u32, u32, u32 mailbox, u8* value,
+                                                            u32 write) {
   if (mailbox >= std::size(kMailboxFlags) || !value) return ERR_ASIC_SW_INVALID_PARAM;
   if (write) return tev::field_write(asic, kMailboxFlags[mailbox], {}, *value);
   u8 flag = 0;

@@ -36,8 +36,8 @@ const table_field kChannelStatus[] = {
     {fld::SifSerdesChannelStatus_TRAINING_FAIL}, {fld::SifSerdesChannelStatus_TXBISTERR},
 };
 const table_field kHssDftControl[] = {
-    {fld::SifSerdesHssDftControl_RxCkDiv2or4},     {fld::SifSerdesHssDftControl_RxCkDivBit0},
-    {fld::SifSerdesHssDftControl_RxCkDivBit1},     {fld::SifSerdesHssDftControl_RxCkDivOrBypass},
+    {fld::SifSerdesHssDftControl_RxCkDiv2or4}, {fld::SifSerdesHssDftControl_RxCkDivBit0},
+    {fld::SifSerdesHssDftControl_RxCkDivBit1}, {fld::SifSerdesHssDftControl_RxCkDivOrBypass},
     {fld::SifSerdesHssDftControl_RxCkSel},
 };
 const table_field kMacroControl[] = {{fld::SifSerdesMacroControl_CLK_SEL},
@@ -50,8 +50,8 @@ const table_field kPrbsRxOrTxBar[] = {{fld::SifSerdesPrbsRxOrTxBar_pickRx}};
 tev_status field(tev::sif::field_table table, u32 asic, const kel_field_ref& f, u32* value, u32 write) {
   return tev::sif::table_access(table, asic, 0, f.index, value, write);
 }
-tev_status channel_field(tev::sif::field_table table, u32 asic, u32 channel, const kel_field_ref& f, u32* value,
-                         u32 write) {
+tev_status channel_field(tev::sif::field_table table, u32 asic, u32 channel, const kel_field_ref& f,
+                         u32* value, u32 write) {
   return tev::sif::table_access(table, asic, entry_of(channel), f.index, value, write);
 }
 // Status fields are read only: a write is answered without any access.
@@ -67,7 +67,9 @@ tev_status direct_field(u32 asic, const kel_field_ref& f, u32* value, u32 write)
   return tev::any_failure_is_2(tev::access(asic, f, {}, value, write));
 }
 
-bool valid_request(const serdes_channel_reg_request* req) { return req && req->number < kChannelRegisterCount; }
+bool valid_request(const serdes_channel_reg_request* req) {
+  return req && req->number < kChannelRegisterCount;
+}
 
 // The new word of a masked write: the mask's bits from the value, the others
 // as they were, except for the whole-word mask.
@@ -114,28 +116,32 @@ tev_status tev_sif_serdes_channel_register_write(u32 asic, const serdes_channel_
   return st | read;
 }
 
-#define SIF_SERDES_ACCESSOR(name, table, reg, member)                         \
-  tev_status name(u32 asic, u32, u32, u32* value, u32 write) {                \
-    return field(tev::sif::table, asic, fld::reg##_##member, value, write);   \
+#define SIF_SERDES_ACCESSOR(name, table, reg, member)                       \
+  tev_status name(u32 asic, u32, u32, u32* value, u32 write) {              \
+    return field(tev::sif::table, asic, fld::reg##_##member, value, write); \
   }
-#define SIF_SERDES_CHANNEL_ACCESSOR(name, field)                                                           \
-  tev_status name(u32 asic, u32, u32 channel, u32* value, u32 write) {                                     \
-    return channel_field(tev::sif::channel_control_fields, asic, channel, fld::SifSerdesChannelControl_##field, \
-                         value, write);                                                                    \
+#define SIF_SERDES_CHANNEL_ACCESSOR(name, field)                              \
+  tev_status name(u32 asic, u32, u32 channel, u32* value, u32 write) {        \
+    return channel_field(tev::sif::channel_control_fields, asic, channel,     \
+                         fld::SifSerdesChannelControl_##field, value, write); \
   }
-#define SIF_SERDES_CHANNEL_STATUS(name, field)                                                               \
-  tev_status name(u32 asic, u32, u32 channel, u32* value, u32 write) {                                       \
-    return status_field(tev::sif::channel_status_fields, asic, entry_of(channel),                            \
-                        fld::SifSerdesChannelStatus_##field, value, write);                                  \
+#define SIF_SERDES_CHANNEL_STATUS(name, field)                                    \
+  tev_status name(u32 asic, u32, u32 channel, u32* value, u32 write) {            \
+    return status_field(tev::sif::channel_status_fields, asic, entry_of(channel), \
+                        fld::SifSerdesChannelStatus_##field, value, write);       \
   }
-#define SIF_SERDES_MACRO_STATUS(name, field)                                                                 \
-  tev_status name(u32 asic, u32, u32, u32* value, u32 write) {                                               \
-    return status_field(tev::sif::macro_status_fields, asic, 0, fld::SifSerdesMacroStatus_##field, value, write); \
+#define SIF_SERDES_MACRO_STATUS(name, field)                                                              \
+  tev_status name(u32 asic, u32, u32, u32* value, u32 write) {                                            \
+    return status_field(tev::sif::macro_status_fields, asic, 0, fld::SifSerdesMacroStatus_##field, value, \
+                        write);                                                                           \
   }
 
-SIF_SERDES_ACCESSOR(tev_sif_serdes_channel_select_encode, channel_select_fields, SifSerdesChannelSelect, channelEncode)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_channel_select_0, channel_select_fields, SifSerdesChannelSelect, serdesSelect_0)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_channel_select_DS, channel_select_fields, SifSerdesChannelSelect, serdesSelect_DS)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_channel_select_encode, channel_select_fields, SifSerdesChannelSelect,
+                    channelEncode)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_channel_select_0, channel_select_fields, SifSerdesChannelSelect,
+                    serdesSelect_0)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_channel_select_DS, channel_select_fields, SifSerdesChannelSelect,
+                    serdesSelect_DS)
 SIF_SERDES_CHANNEL_ACCESSOR(tev_sif_serdes_channel_control_bitSlip, BITSLIP)
 SIF_SERDES_CHANNEL_ACCESSOR(tev_sif_serdes_channel_control_txOE, TXOE)
 SIF_SERDES_CHANNEL_ACCESSOR(tev_sif_serdes_channel_control_tx_speed, TXSPEED)
@@ -145,16 +151,21 @@ SIF_SERDES_CHANNEL_STATUS(tev_sif_serdes_channel_status_rxBistErr, RXBISTERR)
 SIF_SERDES_CHANNEL_STATUS(tev_sif_serdes_channel_status_training_Done, TRAINING_DONE)
 SIF_SERDES_CHANNEL_STATUS(tev_sif_serdes_channel_status_training_Fail, TRAINING_FAIL)
 SIF_SERDES_CHANNEL_STATUS(tev_sif_serdes_channel_status_txBistErr, TXBISTERR)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_clk_div2or4, hss_dft_control_fields, SifSerdesHssDftControl,
-                    RxCkDiv2or4)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_bit0, hss_dft_control_fields, SifSerdesHssDftControl, RxCkDivBit0)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_bit1, hss_dft_control_fields, SifSerdesHssDftControl, RxCkDivBit1)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_clk_div2or4, hss_dft_control_fields,
+                    SifSerdesHssDftControl, RxCkDiv2or4)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_bit0, hss_dft_control_fields, SifSerdesHssDftControl,
+                    RxCkDivBit0)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_bit1, hss_dft_control_fields, SifSerdesHssDftControl,
+                    RxCkDivBit1)
 SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_bypass, hss_dft_control_fields, SifSerdesHssDftControl,
                     RxCkDivOrBypass)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_clk_sel, hss_dft_control_fields, SifSerdesHssDftControl, RxCkSel)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_macro_control_clock_select, macro_control_fields, SifSerdesMacroControl, CLK_SEL)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_hss_dft_control_rx_clk_sel, hss_dft_control_fields, SifSerdesHssDftControl,
+                    RxCkSel)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_macro_control_clock_select, macro_control_fields, SifSerdesMacroControl,
+                    CLK_SEL)
 SIF_SERDES_ACCESSOR(tev_sif_serdes_macro_control_grstb, macro_control_fields, SifSerdesMacroControl, GRSTB)
-SIF_SERDES_ACCESSOR(tev_sif_serdes_macro_control_macropwrd, macro_control_fields, SifSerdesMacroControl, MACROPWRD)
+SIF_SERDES_ACCESSOR(tev_sif_serdes_macro_control_macropwrd, macro_control_fields, SifSerdesMacroControl,
+                    MACROPWRD)
 SIF_SERDES_MACRO_STATUS(tev_sif_serdes_macro_status_loss_of_ringclock, LOSSOFRINGCLK)
 SIF_SERDES_MACRO_STATUS(tev_sif_serdes_macro_status_pll_out_of_lock, PLLOUTOFLOCK)
 #undef SIF_SERDES_ACCESSOR
@@ -180,7 +191,8 @@ tev_status tev_sif_serdes_prbs_status(u32 asic, u32, u32, u32* value, u32 write)
 tev_status tev_sif_serdes_prbs_rx_or_tx_bar(u32 asic, u32, u32, u8* value, u32 write) {
   if (!value) return tev::sif::kFailed;
   u32 v = *value;
-  const tev_status st = field(tev::sif::prbs_rx_or_tx_bar_fields, asic, fld::SifSerdesPrbsRxOrTxBar_pickRx, &v, write);
+  const tev_status st =
+      field(tev::sif::prbs_rx_or_tx_bar_fields, asic, fld::SifSerdesPrbsRxOrTxBar_pickRx, &v, write);
   if (st == ERR_ASIC_SW_OK && !write) *value = v != 0;
   return st;
 }

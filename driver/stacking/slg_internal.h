@@ -57,18 +57,26 @@ inline constexpr kel_field_ref rs_fec_tx[kPmaLanes] = {
     SLG_F(pcstx_csr32, pcs_tx_multiport_regfile_pcstx_ru_rsfec_slice_opts_i01_fecLane0),
     SLG_F(pcstx_csr32, pcs_tx_multiport_regfile_pcstx_ru_rsfec_slice_opts_i02_fecLane0),
     SLG_F(pcstx_csr32, pcs_tx_multiport_regfile_pcstx_ru_rsfec_slice_opts_i03_fecLane0)};
-inline constexpr const auto& cwm_freq = SLG_F(pcsrx_csr32, pcsrx_pmaLn_csr32_regfileN_pcsrx_fec_cwmFreq_cwm_freq);
-inline constexpr const auto& ber_timer = SLG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_ber_xus_timer_val);
-inline constexpr const auto& lpi_en = SLG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_cfg_lpi_en);
-inline constexpr const auto& lane_up = SLG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up);
-inline constexpr kel_field_ref hi_ber_max_10ge = SLG_F(pcsrx_csr32_dbg, pcs_rx_multiport_dbg_regfile_pcsrx_hi_ber_cfg_max_10ge);
+inline constexpr const auto& cwm_freq =
+    SLG_F(pcsrx_csr32, pcsrx_pmaLn_csr32_regfileN_pcsrx_fec_cwmFreq_cwm_freq);
+inline constexpr const auto& ber_timer =
+    SLG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_ber_xus_timer_val);
+inline constexpr const auto& lpi_en =
+    SLG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_cfg_lpi_en);
+inline constexpr const auto& lane_up =
+    SLG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up);
+inline constexpr kel_field_ref hi_ber_max_10ge =
+    SLG_F(pcsrx_csr32_dbg, pcs_rx_multiport_dbg_regfile_pcsrx_hi_ber_cfg_max_10ge);
 }  // namespace pcs
 
 // Multi-gig: lane reset, hardware autoneg control and software link speed.
 namespace mgig {
-inline constexpr kel_field_ref lane_rst = SLG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_MgigRst_mgigLaneRst);
-inline constexpr const auto& an_ctl = SLG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn7_0_anCtlLnN);
-inline constexpr const auto& sw_link_speed = SLG_F(mgigtop_csr32, kevrano_mgig_1port_csr32_regfileN_SwProgLnkSpd_swlnkSpd);
+inline constexpr kel_field_ref lane_rst =
+    SLG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_MgigRst_mgigLaneRst);
+inline constexpr const auto& an_ctl =
+    SLG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn7_0_anCtlLnN);
+inline constexpr const auto& sw_link_speed =
+    SLG_F(mgigtop_csr32, kevrano_mgig_1port_csr32_regfileN_SwProgLnkSpd_swlnkSpd);
 }  // namespace mgig
 
 // MAC transmit, per data lane unless noted.
@@ -88,8 +96,8 @@ inline constexpr const auto& marker_ins_size = SLG_TX(ipg_comp_txvl_marker_ins_s
 inline constexpr const auto& gbx_low_fill = SLG_TX(ctrl_gbx_low_fill_threshold);
 #undef SLG_TX
 // Instance-wide.
-inline constexpr kel_field_ref ignore_low_fill_on_idle =
-    SLG_F(mactx_csr32, mactx_multiport_csr32_regfile_mult_config_txignore_low_fill_for_idle_write_on_idle_state);
+inline constexpr kel_field_ref ignore_low_fill_on_idle = SLG_F(
+    mactx_csr32, mactx_multiport_csr32_regfile_mult_config_txignore_low_fill_for_idle_write_on_idle_state);
 inline constexpr kel_field_ref mii_bw_denominator =
     SLG_F(mactx_csr32, mactx_multiport_csr32_regfile_mult_config_mii_bw_lmtr_denomtr);
 }  // namespace mactx

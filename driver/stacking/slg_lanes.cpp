@@ -29,17 +29,17 @@ constexpr mode_layout kOneLaneU1{1, 1, 1, 1, kUserLanesU1, 1, 1, 11};
 constexpr mode_layout kOneLaneU2{1, 1, 1, 1, kUserLanesU2, 2, 2, 7};
 // Mode 10's first data lane is taken at the lane itself, its list at twice the lane.
 constexpr mode_layout kModes[] = {
-    kOneLaneU1,                                  // 0
-    kOneLaneU1,                                  // 1
-    kOneLaneU2,                                  // 2
-    kOneLaneU2,                                  // 3
-    kRefused,                                    // 4
-    kRefused,                                    // 5
-    kRefused,                                    // 6
-    {2, 4, 2, 2, kUserLanesU1, 2, 4, 7},         // 7
-    kRefused,                                    // 8
-    kRefused,                                    // 9
-    {4, 4, 2, 1, kUserLanesU1, 2, 4, 7},         // 10
+    kOneLaneU1,                           // 0
+    kOneLaneU1,                           // 1
+    kOneLaneU2,                           // 2
+    kOneLaneU2,                           // 3
+    kRefused,                             // 4
+    kRefused,                             // 5
+    kRefused,                             // 6
+    {2, 4, 2, 2, kUserLanesU1, 2, 4, 7},  // 7
+    kRefused,                             // 8
+    kRefused,                             // 9
+    {4, 4, 2, 1, kUserLanesU1, 2, 4, 7},  // 10
 };
 
 const mode_layout* layout(u32 mode) {
@@ -136,7 +136,9 @@ tev_status _tev_slg_get_user_lanes(u32 mode, u32 lane, u16* count, const u16** l
 }
 
 // The port's master MAC is its first user lane.
-tev_status tev_slg_get_master_mac_id(u32 mode, u32 lane, u16* id) { return _tev_slg_get_user_lane(mode, lane, id); }
+tev_status tev_slg_get_master_mac_id(u32 mode, u32 lane, u16* id) {
+  return _tev_slg_get_user_lane(mode, lane, id);
+}
 
 // ---------------------------------------------------------------------------
 // Lane resets
@@ -190,11 +192,11 @@ tev_status tev_slg_serdes_select(u32 asic, u32, u32 inst, u32 lane, u32 flag) {
 // Every sublayer into reset, transmit side first; signal detect stops being ignored.
 tev_status tev_slg_lane_assert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode) {
   static constexpr reset_step kAssert[] = {
-      {tev_slg_mgig_lane_reset, level::set},     {tev_slg_fec_tx_lane_reset, level::set},
-      {tev_slg_pma_tx_lane_reset, level::set},   {tev_slg_pcs_tx_lane_reset, level::set},
-      {tev_slg_mac_tx_lane_reset, level::set},   {tev_slg_set_kvrn_ignore_sig_detect, level::clear},
-      {tev_slg_mac_rx_lane_reset, level::set},   {tev_slg_pcs_rx_lane_reset, level::set},
-      {tev_slg_pma_rx_lane_reset, level::set},   {tev_slg_fec_rx_lane_reset, level::set},
+      {tev_slg_mgig_lane_reset, level::set},   {tev_slg_fec_tx_lane_reset, level::set},
+      {tev_slg_pma_tx_lane_reset, level::set}, {tev_slg_pcs_tx_lane_reset, level::set},
+      {tev_slg_mac_tx_lane_reset, level::set}, {tev_slg_set_kvrn_ignore_sig_detect, level::clear},
+      {tev_slg_mac_rx_lane_reset, level::set}, {tev_slg_pcs_rx_lane_reset, level::set},
+      {tev_slg_pma_rx_lane_reset, level::set}, {tev_slg_fec_rx_lane_reset, level::set},
   };
   return tev::run_resets(kAssert, asic, core, inst, lane, mode);
 }
@@ -203,16 +205,17 @@ tev_status tev_slg_lane_assert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32
 // multi-gig stay in reset until the link is up.
 tev_status tev_slg_lane_deassert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 fec_on) {
   static constexpr reset_step kDeassert[] = {
-      {tev_slg_mac_tx_lane_reset, level::clear},         {tev_slg_pcs_tx_lane_reset, level::clear},
-      {tev_slg_fec_tx_lane_reset, level::not_given},   {tev_slg_pma_tx_lane_reset, level::clear},
-      {tev_slg_set_kvrn_ignore_sig_detect, level::set},  {tev_slg_pma_rx_lane_reset, level::clear},
-      {tev_slg_fec_rx_lane_reset, level::not_given},   {tev_slg_pcs_rx_lane_reset, level::clear},
+      {tev_slg_mac_tx_lane_reset, level::clear},        {tev_slg_pcs_tx_lane_reset, level::clear},
+      {tev_slg_fec_tx_lane_reset, level::not_given},    {tev_slg_pma_tx_lane_reset, level::clear},
+      {tev_slg_set_kvrn_ignore_sig_detect, level::set}, {tev_slg_pma_rx_lane_reset, level::clear},
+      {tev_slg_fec_rx_lane_reset, level::not_given},    {tev_slg_pcs_rx_lane_reset, level::clear},
   };
   // The FEC resets are held on a port without FEC: the flag is the FEC setting.
   return tev::run_resets(kDeassert, asic, core, inst, lane, mode, fec_on);
 }
 
-tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag) {
+tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                                                  u32 flag) {
   static constexpr reset_step kReceive[] = {
       {tev_slg_pma_rx_lane_reset, level::given},
       {tev_slg_fec_rx_lane_reset, level::given},
@@ -221,7 +224,8 @@ tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, 
   return tev::run_resets(kReceive, asic, core, inst, lane, mode, flag);
 }
 
-tev_status tev_slg_deassert_transmit_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag) {
+tev_status tev_slg_deassert_transmit_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                                                   u32 flag) {
   static constexpr reset_step kTransmit[] = {
       {tev_slg_fec_tx_lane_reset, level::given},
       {tev_slg_pcs_tx_lane_reset, level::given},

@@ -21,7 +21,8 @@ tev_status each_data_lane(u32 mode, u32 lane, bool skip_bad_lanes, Step&& step) 
 }
 
 // One field of each data lane of the port.
-tev_status port_field(u32 asic, u32 inst, u32 lane, u32 mode, const kel_field_ref (&f)[slg::kDataLanes], u32 value) {
+tev_status port_field(u32 asic, u32 inst, u32 lane, u32 mode, const kel_field_ref (&f)[slg::kDataLanes],
+                      u32 value) {
   return each_data_lane(mode, lane, false,
                         [&](u16 d) { return tev::field_write(asic, f[d], slg::in(inst), value); });
 }
@@ -61,7 +62,8 @@ tev_status tev_slg_mac_ctrl_rxen(u32 asic, u32, u32 inst, u32 data_lane, u32 fla
   return lane_field(asic, inst, data_lane, slg::macrx::en, flag);
 }
 
-tev_status tev_slg_receive_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 prem_sel, u32 crc_sel, u32 mode) {
+tev_status tev_slg_receive_mac_config(u32 asic, u32, u32 inst, u32 lane, u32 prem_sel, u32 crc_sel,
+                                      u32 mode) {
   if (prem_sel > kMaxReceivePremSel || crc_sel > kMaxReceiveCrcSel) return ERR_ASIC_SW_INVALID_PARAM;
   return each_data_lane(mode, lane, false, [&](u16 d) {
     return tev::lanes::receive_mac_lane(slg::kBlock, asic, inst, d, crc_sel, prem_sel);
@@ -82,7 +84,8 @@ tev_status tev_slg_mac_transmit_ipg(u32 asic, u32, u32 inst, u32 lane, u32 mode,
   if (!ipg) return ERR_ASIC_SW_NULL_PARAM;
   if (write)
     return each_data_lane(mode, lane, false, [&](u16 d) {
-      const tev::field_value stretch[] = {{slg::mactx::ipg_stretch_en[d], 1}, {slg::mactx::ipg_stretch[d], *ipg}};
+      const tev::field_value stretch[] = {{slg::mactx::ipg_stretch_en[d], 1},
+                                          {slg::mactx::ipg_stretch[d], *ipg}};
       return tev::field_writes(asic, slg::in(inst), stretch, on_fail::or_all);
     });
   slg::port_lanes p;
@@ -96,8 +99,9 @@ tev_status tev_slg_get_mac_lane_linkup(u32 asic, u32, u32 inst, u32 data_lane, u
 
 // A data lane past the instance is skipped and the walk goes on.
 tev_status tev_slg_mac_set_hw_autoneg(u32 asic, u32, u32 inst, u32 lane, u32 enable, u32 mode) {
-  return each_data_lane(mode, lane, true,
-                        [&](u16 d) { return tev::field_write(asic, slg::mgig::an_ctl[d], slg::in(inst), enable); });
+  return each_data_lane(mode, lane, true, [&](u16 d) {
+    return tev::field_write(asic, slg::mgig::an_ctl[d], slg::in(inst), enable);
+  });
 }
 
 // A data lane past the instance reads as 0 and succeeds.

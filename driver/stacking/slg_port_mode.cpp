@@ -74,7 +74,8 @@ using writer = tev::or_writer;
 // The one-lane modes name the mode before the FEC enable, the others after it.
 using tev::lanes::order;
 
-void map_pma_lane(writer& w, u32 p, u32 mode, u32 fec, const u32* dst, u32 n_dst, order o = order::fec_first) {
+void map_pma_lane(writer& w, u32 p, u32 mode, u32 fec, const u32* dst, u32 n_dst,
+                  order o = order::fec_first) {
   tev::lanes::map_pma_lane(slg::kBlock, w, p, mode, fec, dst, n_dst, o);
 }
 void map_data_lane(writer& w, u32 d, u32 mode, u32 fec, u32 p, order o = order::fec_first) {

@@ -64,7 +64,8 @@ tev_status all_ports_resets(u32 asic, const kel_field_ref (&fields)[4], u32 flag
 
 // Sets or clears the port's bit of two per-port fields, in order. A port past
 // the twelve is a caller's broken assumption.
-tev_status port_bits(u32 asic, u32 asic_port, const kel_field_ref& first, const kel_field_ref& second, u32 flag) {
+tev_status port_bits(u32 asic, u32 asic_port, const kel_field_ref& first, const kel_field_ref& second,
+                     u32 flag) {
   TEV_CHECK(asic_port < 12, sli_msgs, MSG_SDK);
   return tev::switch_bits(asic, first, {}, tev::bit(asic_port), flag != 0) |
          tev::switch_bits(asic, second, {}, tev::bit(asic_port), flag != 0);
@@ -75,10 +76,10 @@ constexpr kel_field_ref kGeMode[kSliPorts] = {
     KVRN_TOP(port00_geMode), KVRN_TOP(port01_geMode), KVRN_TOP(port02_geMode), KVRN_TOP(port03_geMode),
     KVRN_TOP(port04_geMode), KVRN_TOP(port05_geMode), KVRN_TOP(port06_geMode), KVRN_TOP(port07_geMode),
     KVRN_TOP(port08_geMode), KVRN_TOP(port09_geMode), KVRN_TOP(port10_geMode), KVRN_TOP(port11_geMode)};
-constexpr kel_field_ref kLogicResets[] = {KVRN_TOP(rxPcsLogicRst), KVRN_TOP(rxMacLogicRst), KVRN_TOP(txMacLogicRst),
-                                          KVRN_TOP(txPcsLogicRst)};
-constexpr kel_field_ref kSlaveResets[] = {KVRN_TOP(rxPcsSlaveRst), KVRN_TOP(rxMacSlaveRst), KVRN_TOP(txMacSlaveRst),
-                                          KVRN_TOP(txPcsSlaveRst)};
+constexpr kel_field_ref kLogicResets[] = {KVRN_TOP(rxPcsLogicRst), KVRN_TOP(rxMacLogicRst),
+                                          KVRN_TOP(txMacLogicRst), KVRN_TOP(txPcsLogicRst)};
+constexpr kel_field_ref kSlaveResets[] = {KVRN_TOP(rxPcsSlaveRst), KVRN_TOP(rxMacSlaveRst),
+                                          KVRN_TOP(txMacSlaveRst), KVRN_TOP(txPcsSlaveRst)};
 #undef KVRN_TOP
 
 constexpr u32 kAlignmentMarkerFreq = 16384;
@@ -115,7 +116,8 @@ constexpr u32 kDefaultCredits = 16;
 // A write only when the field does not already hold the credits.
 tev_status set_credits(u32 asic, u32 port, u32 credits) {
   u32 now = 0;
-  if (tev_status st = tev::field_read(asic, fld::PbcSliCreditCount_creditCount, {.entry = port}, &now)) return st;
+  if (tev_status st = tev::field_read(asic, fld::PbcSliCreditCount_creditCount, {.entry = port}, &now))
+    return st;
   if (now == credits) return ERR_ASIC_SW_OK;
   return tev::field_write(asic, fld::PbcSliCreditCount_creditCount, {.entry = port}, credits);
 }
@@ -160,7 +162,9 @@ extern "C" {
 // Global set-up, PMA resets and rates
 
 // The SLI drives the stack SerDes.
-tev_status tev_sli_sifcontrol_enable(u32 asic) { return tev::field_write(asic, fld::SifControl_selSliToSerdes, {}, 1); }
+tev_status tev_sli_sifcontrol_enable(u32 asic) {
+  return tev::field_write(asic, fld::SifControl_selSliToSerdes, {}, 1);
+}
 
 tev_status tev_sli_mac_global_control(u32 asic) {
   return tev::field_write(asic, fld::SliGlobalControl_macNumLimit, {}, 1);
@@ -181,7 +185,9 @@ tev_status tev_sli_pma_reset_ctrl(u32 asic, u32 core, u32 port, u32 value) {
 tev_status tev_sli_set_pma_rate(u32 asic, u32, u32 port) {
   return tev::field_write(asic, fld::SliPmaControl_pmaRate, {.entry = port}, kPmaRate10G);
 }
-tev_status tev_sli_set_pma_rate_60G_2(u32 asic, u32, u32 port) { return set_multilane_rate(asic, port, kPmaRate60G); }
+tev_status tev_sli_set_pma_rate_60G_2(u32 asic, u32, u32 port) {
+  return set_multilane_rate(asic, port, kPmaRate60G);
+}
 tev_status tev_sli_set_pma_rate_120G_4(u32 asic, u32, u32 port) {
   return set_multilane_rate(asic, port, kPmaRate120G);
 }
@@ -191,28 +197,33 @@ tev_status tev_sli_set_pma_rate_120G_4(u32 asic, u32, u32 port) {
 
 // A pulse, with no wait between its writes.
 tev_status tev_sli_kvrn_mac_soft_reset(u32 asic) {
-  const tev::field_value pulse[] = {{fld::SliKvrnSoftReset_kvrnSoftRst, 1}, {fld::SliKvrnSoftReset_kvrnSoftRst, 0}};
+  const tev::field_value pulse[] = {{fld::SliKvrnSoftReset_kvrnSoftRst, 1},
+                                    {fld::SliKvrnSoftReset_kvrnSoftRst, 0}};
   return writes(asic, 0, pulse);
 }
 
-tev_status tev_sli_mac_pcs_logic_reset_all(u32 asic, u32, u32 flag) { return all_ports_resets(asic, kLogicResets, flag); }
-tev_status tev_sli_mac_pcs_slave_reset_all(u32 asic, u32, u32 flag) { return all_ports_resets(asic, kSlaveResets, flag); }
+tev_status tev_sli_mac_pcs_logic_reset_all(u32 asic, u32, u32 flag) {
+  return all_ports_resets(asic, kLogicResets, flag);
+}
+tev_status tev_sli_mac_pcs_slave_reset_all(u32 asic, u32, u32 flag) {
+  return all_ports_resets(asic, kSlaveResets, flag);
+}
 
 tev_status tev_sli_kvrn_rx_slave_reset(u32 asic, u32, u32 port, u32 flag) {
-  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_rxPcsSlaveRst, fld::SliKvrnKvrntopRegfile_rxMacSlaveRst,
-                     flag);
+  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_rxPcsSlaveRst,
+                   fld::SliKvrnKvrntopRegfile_rxMacSlaveRst, flag);
 }
 tev_status tev_sli_kvrn_rx_logic_reset(u32 asic, u32, u32 port, u32 flag) {
-  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_rxPcsLogicRst, fld::SliKvrnKvrntopRegfile_rxMacLogicRst,
-                     flag);
+  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_rxPcsLogicRst,
+                   fld::SliKvrnKvrntopRegfile_rxMacLogicRst, flag);
 }
 tev_status tev_sli_kvrn_tx_slave_reset(u32 asic, u32, u32 port, u32 flag) {
-  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_txMacSlaveRst, fld::SliKvrnKvrntopRegfile_txPcsSlaveRst,
-                     flag);
+  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_txMacSlaveRst,
+                   fld::SliKvrnKvrntopRegfile_txPcsSlaveRst, flag);
 }
 tev_status tev_sli_kvrn_tx_logic_reset(u32 asic, u32, u32 port, u32 flag) {
-  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_txMacLogicRst, fld::SliKvrnKvrntopRegfile_txPcsLogicRst,
-                     flag);
+  return port_bits(asic, port, fld::SliKvrnKvrntopRegfile_txMacLogicRst,
+                   fld::SliKvrnKvrntopRegfile_txPcsLogicRst, flag);
 }
 
 tev_status tev_sli_kvrn_pcs_rx_tx_multiport_set(u32 asic) {
@@ -230,8 +241,8 @@ tev_status tev_sli_kvrn_pcs_rx_tx_multiport_set(u32 asic) {
 // A port past the twelve is ignored: nothing is written and the result is 0.
 tev_status tev_sli_kvrn_top_port_ge_mode(u32 asic, u32 core, u32 port, u32 value) {
   if (port >= kSliPorts) return ERR_ASIC_SW_OK;
-  return tev::traced(tev::field_write(asic, kGeMode[port], {}, value), sli_msgs, MSG_GE_MODE_FAILED, asic, core, port,
-                     value);
+  return tev::traced(tev::field_write(asic, kGeMode[port], {}, value), sli_msgs, MSG_GE_MODE_FAILED, asic,
+                     core, port, value);
 }
 
 // Enabling also selects the CRC and preamble handling; disabling touches nothing else.
@@ -264,7 +275,8 @@ tev_status tev_sli_kvrn_mac_tx_en_all(u32 asic, u32 flag) {
 }
 
 tev_status tev_sli_set_tx_rx_ipg(u32 asic, u32, u32 port) {
-  const tev::field_value ipg[] = {{fld::SliMacControl_transmitIpg, 0}, {fld::SliKvrnMacrx1portRegfile_RxIpgCnt, 1}};
+  const tev::field_value ipg[] = {{fld::SliMacControl_transmitIpg, 0},
+                                  {fld::SliKvrnMacrx1portRegfile_RxIpgCnt, 1}};
   return writes(asic, port, ipg);
 }
 
@@ -282,9 +294,9 @@ tev_status tev_sli_mac_control_en(u32 asic, u32, u32 mac_port, u32 flag) {
   tev_status st = tev::field_write(asic, fld::SliMacControl_stubModeEn, {.entry = mac_port}, on);
   if (on) st |= tev::field_write(asic, fld::SliMacControl_maxMtu, {.entry = mac_port}, kMaxMtu);
   const tev::field_value rest[] = {
-      {fld::SliMacControl_transmitIpg, 0},        {fld::SliMacControl_transmitEn, on},
-      {fld::SliMacControl_receiveEn, on},         {fld::SliMacControl_portPauseSignalToIsmEn, on},
-      {fld::SliExtraMacControl_pchEn, on},        {fld::SliExtraMacControl_pchTxExtType, kPchTxExtType},
+      {fld::SliMacControl_transmitIpg, 0},    {fld::SliMacControl_transmitEn, on},
+      {fld::SliMacControl_receiveEn, on},     {fld::SliMacControl_portPauseSignalToIsmEn, on},
+      {fld::SliExtraMacControl_pchEn, on},    {fld::SliExtraMacControl_pchTxExtType, kPchTxExtType},
       {fld::SliExtraMacControl_newPchStd, 0},
   };
   return st | writes(asic, mac_port, rest);
@@ -337,14 +349,17 @@ tev_status tev_sli_check_sli_kvrn_pcs_rx1_portregfile(u32 asic, u32 core, u32 po
   tev::trace_notice(sli_msgs, MSG_PCS_RX1_READ, asic, core, port);
   if (st) return st;
   const u32 words = asic_reg_get_size(asic, reg::SliKvrnPcsrx1portRegfile) / 4;
-  for (u32 w = 0; w < words && w < img.words(); ++w) tev::trace_notice(sli_msgs, MSG_PCS_RX1_WORD, 4 * w, img.w[w]);
+  for (u32 w = 0; w < words && w < img.words(); ++w)
+    tev::trace_notice(sli_msgs, MSG_PCS_RX1_WORD, 4 * w, img.w[w]);
   return st;
 }
 
 // ---------------------------------------------------------------------------
 // Credits and weights
 
-tev_status tev_sli_set_pbc_sli_credit_count(u32 asic, u32, u32 port) { return set_credits(asic, port, kDefaultCredits); }
+tev_status tev_sli_set_pbc_sli_credit_count(u32 asic, u32, u32 port) {
+  return set_credits(asic, port, kDefaultCredits);
+}
 
 tev_status tev_sli_set_pbc_sli_credit_count_per_port(u32 asic, u32, u32 port, u32 speed) {
   return set_credits(asic, port, speed_of(speed).credits);
@@ -373,16 +388,20 @@ tev_status tev_sli_set_mac_buf_ctrl5_crc_wrr_weight(u32 asic, u32, u32 weight, u
 // Port and context maps
 
 tev_status tev_sli_set_tx_portmap(u32 asic, u32, u32 entry, u32 tx_port, u32 fifo, u32 context_entry) {
-  const tev::field_value map[] = {{fld::SliTxPortMap_portToTxFifoMap, fifo}, {fld::SliTxPortMap_txPortMap, tx_port}};
-  if (tev_status st = tev::write_from_zero(asic, reg::SliTxPortMap, {.entry = entry}, map, on_fail::stop)) return st;
+  const tev::field_value map[] = {{fld::SliTxPortMap_portToTxFifoMap, fifo},
+                                  {fld::SliTxPortMap_txPortMap, tx_port}};
+  if (tev_status st = tev::write_from_zero(asic, reg::SliTxPortMap, {.entry = entry}, map, on_fail::stop))
+    return st;
   return tev::field_write(asic, fld::SliTxContextMap_txContextMap, {.entry = context_entry}, fifo);
 }
 
 tev_status tev_sli_set_rx_portmap(u32 asic, u32, u32 rx_port, u32 sub_port, u32 mac_port, u32 context) {
   const u32 index = (sub_port & kSubPortMask) | (mac_port << kSubPortBits);
-  const tev::field_value map[] = {
-      {fld::SliRxPortMap_rxPort, rx_port}, {fld::SliRxPortMap_rxContextId, context}, {fld::SliRxPortMap_squelchEn, 0}};
-  if (tev_status st = tev::write_from_zero(asic, reg::SliRxPortMap, {.entry = index}, map, on_fail::stop)) return st;
+  const tev::field_value map[] = {{fld::SliRxPortMap_rxPort, rx_port},
+                                  {fld::SliRxPortMap_rxContextId, context},
+                                  {fld::SliRxPortMap_squelchEn, 0}};
+  if (tev_status st = tev::write_from_zero(asic, reg::SliRxPortMap, {.entry = index}, map, on_fail::stop))
+    return st;
   const tev::field_value stat[] = {{fld::SliRxTxStatMap_macNumSubPort, mac_port}};
   return tev::write_from_zero(asic, reg::SliRxTxStatMap, {.entry = index}, stat, on_fail::stop);
 }
@@ -408,12 +427,15 @@ tev_status tev_sli_get_sligroupofswitchlinks_num_entries(u32 asic, u32, u32* cou
 tev_status tev_sli_get_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u32* config, u32* frame_size,
                                                      u32* bit_count) {
   u32 img[regwords::SliGroupOfSwitchlinksControl] = {};
-  if (tev_status st = tev::reg_read(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img)) return st;
+  if (tev_status st = tev::reg_read(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img))
+    return st;
   tev_status st = ERR_ASIC_SW_OK;
-  if (config) st |= tev::field_get(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, img, config);
+  if (config)
+    st |= tev::field_get(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, img, config);
   if (frame_size) st |= tev::field_get(asic, fld::SliGroupOfSwitchlinksControl_txFrameSize, img, frame_size);
   if (bit_count)
-    st |= tev::field_read(asic, fld::SliGroupOfSwitchlinksControlExtra_txBitCountValue, {.entry = group}, bit_count);
+    st |= tev::field_read(asic, fld::SliGroupOfSwitchlinksControlExtra_txBitCountValue, {.entry = group},
+                          bit_count);
   return st;
 }
 
@@ -422,19 +444,21 @@ tev_status tev_sli_get_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u
 tev_status tev_sli_set_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u32 link, u32 frame_size,
                                                      u32 bit_count) {
   u32 img[regwords::SliGroupOfSwitchlinksControl] = {};
-  if (tev_status st = tev::reg_read(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img)) return st;
+  if (tev_status st = tev::reg_read(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img))
+    return st;
   const kel_field_ref links = fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig;
   u64 config = 0;
   tev_status st = tev::field_get(asic, links, img, &config);
   if (!st) st |= tev::field_set(asic, links, config | tev::bit(link), img);
-  st |= tev::field_write(asic, fld::SliGroupOfSwitchlinksControlExtra_txBitCountValue, {.entry = group}, bit_count);
+  st |= tev::field_write(asic, fld::SliGroupOfSwitchlinksControlExtra_txBitCountValue, {.entry = group},
+                         bit_count);
   st |= tev::field_set(asic, fld::SliGroupOfSwitchlinksControl_txFrameSize, frame_size, img);
   return st | tev::reg_write(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img);
 }
 
 tev_status tev_sli_set_sligroupofswitchlinks_en(u32 asic, u32, u32 group, u32 link, u32 flag) {
   return tev::switch_bits(asic, fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig, {.entry = group},
-                         tev::bit(link), flag != 0);
+                          tev::bit(link), flag != 0);
 }
 
 // Every SLG MAC lane held in reset, then the switch-link groups off.

@@ -32,7 +32,8 @@ tev_status tev_sli_semaphore_force_free(u32 asic) {
 // sleeps before ERR_ASIC_SW_RETRY_CNT_EXCEEDED. Tries of 0 would never come to
 // an end of a round and are refused.
 tev_status tev_sli_semaphore_get(u32 asic, u32* token, u32 tries, u32 force_frees, u32 usec) {
-  if (tev_status st = tev::check({{token != nullptr, ERR_ASIC_SW_NULL_PARAM}, {tries != 0, ERR_ASIC_SW_INVALID_PARAM}}))
+  if (tev_status st =
+          tev::check({{token != nullptr, ERR_ASIC_SW_NULL_PARAM}, {tries != 0, ERR_ASIC_SW_INVALID_PARAM}}))
     return st;
   for (u32 freed = 0;; ++freed) {
     const tev::poll_result round = tev::poll(tries, usec, [&](bool* granted) {

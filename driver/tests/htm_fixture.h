@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "kel_fault.h"
-#include "tev_bringup_fixture.h"
 #include "tev/lookup.h"
+#include "tev_bringup_fixture.h"
 
 class Htm : public BringUp {
  protected:

@@ -8,7 +8,8 @@ class Hsh : public Htm {
  protected:
   // Words of an HshTableAd entry: ext, high, low.
   static std::vector<u32> ad_words(u32 entry) {
-    return {word(reg::HshTableAd, entry, 0), word(reg::HshTableAd, entry, 1), word(reg::HshTableAd, entry, 2)};
+    return {word(reg::HshTableAd, entry, 0), word(reg::HshTableAd, entry, 1),
+            word(reg::HshTableAd, entry, 2)};
   }
 };
 
@@ -130,11 +131,16 @@ TEST_F(Hsh, PolynomialLookupInCheckOrder) {
     tev_status want;
     u32 first, second;
   } rows[] = {
-      {4, 3, ERR_ASIC_SW_OK, 0x363, 0x37D},       {1, 0, ERR_ASIC_SW_OK, 0x5F, 0x63},
-      {2, 4, ERR_ASIC_SW_OK, 0x16D, 0x173},       {8, 4, ERR_ASIC_SW_OK, 0x56F, 0x571},
-      {3, 0, ERR_ASIC_SW_INVALID_PARAM, 0, 0},    {1, 5, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0},
-      {0, 5, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0}, {0, 0, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
-      {9, 0, ERR_ASIC_SW_INVALID_PARAM, 0, 0},    {33, 1, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
+      {4, 3, ERR_ASIC_SW_OK, 0x363, 0x37D},
+      {1, 0, ERR_ASIC_SW_OK, 0x5F, 0x63},
+      {2, 4, ERR_ASIC_SW_OK, 0x16D, 0x173},
+      {8, 4, ERR_ASIC_SW_OK, 0x56F, 0x571},
+      {3, 0, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
+      {1, 5, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0},
+      {0, 5, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0},
+      {0, 0, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
+      {9, 0, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
+      {33, 1, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
       {0xFFFFFFFF, 4, ERR_ASIC_SW_INVALID_PARAM, 0, 0},
   };
   for (const row& r : rows) {

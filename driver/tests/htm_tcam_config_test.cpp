@@ -12,7 +12,8 @@ TEST_F(TcamConfig, BlockWritesFromZeroAndNothingAfterAFailedSet) {
   poke(reg::TsqBlock, 5, 0, 0xFFFFFFFF);
   const htm_block_config blk{.accIndexSet1 = 5, .accIndexSet0 = 2, .startSet1 = 3, .startSet0 = 1};
   ASSERT_EQ(tev_write_tsq_block(0, 0, 0, 5, &blk), ERR_ASIC_SW_OK);
-  EXPECT_EQ(word(reg::TsqBlock, 5), 2u | 5u << 3 | 1u << 6 | 3u << 8) << "bits the record lacks are written 0";
+  EXPECT_EQ(word(reg::TsqBlock, 5), 2u | 5u << 3 | 1u << 6 | 3u << 8)
+      << "bits the record lacks are written 0";
   htm_block_config back{};
   EXPECT_EQ(tev_read_tsq_block(0, 0, 0, 5, &back), ERR_ASIC_SW_OK);
   EXPECT_EQ(back.accIndexSet1, 5);
@@ -35,11 +36,19 @@ TEST_F(TcamConfig, BlockWritesFromZeroAndNothingAfterAFailedSet) {
 }
 
 TEST_F(TcamConfig, MabOperations) {
-  const htm_mab_config mab{.srip3Priority = 1, .srip2Priority = 2, .srip1Priority = 3, .srip0Priority = 4,
-                           .indexBase = 0x12345, .sripBm = 0xA};
+  const htm_mab_config mab{.srip3Priority = 1,
+                           .srip2Priority = 2,
+                           .srip1Priority = 3,
+                           .srip0Priority = 4,
+                           .indexBase = 0x12345,
+                           .sripBm = 0xA};
   ASSERT_EQ(tev_write_taq_mab(0, 0, 6, 3, &mab), ERR_ASIC_SW_OK);
-  htm_mab_config out{.srip3Priority = 7, .srip2Priority = 7, .srip1Priority = 7, .srip0Priority = 7,
-                     .indexBase = 77, .sripBm = 0};
+  htm_mab_config out{.srip3Priority = 7,
+                     .srip2Priority = 7,
+                     .srip1Priority = 7,
+                     .srip0Priority = 7,
+                     .indexBase = 77,
+                     .sripBm = 0};
   ASSERT_EQ(tev_read_taq_mab(0, 0, 6, 3, &out), ERR_ASIC_SW_OK);
   EXPECT_EQ(out.sripBm, 0xA);
   EXPECT_EQ(out.srip3Priority, 7) << "only sripBm is read";
@@ -50,8 +59,12 @@ TEST_F(TcamConfig, MabOperations) {
   EXPECT_EQ(word(reg::TfqMab, 15, 1, 1), 0x12345u | 0xAu << 20);
 
   // Format 1: the first byte for all four priorities; other fields kept.
-  const htm_mab_config f1{.srip3Priority = 5, .srip2Priority = 0, .srip1Priority = 0, .srip0Priority = 0,
-                          .indexBase = 0x54321, .sripBm = 0x3};
+  const htm_mab_config f1{.srip3Priority = 5,
+                          .srip2Priority = 0,
+                          .srip1Priority = 0,
+                          .srip0Priority = 0,
+                          .indexBase = 0x54321,
+                          .sripBm = 0x3};
   ASSERT_EQ(tev_write_tfq_mab_f1(0, 0, 1, 15, &f1), ERR_ASIC_SW_OK);
   EXPECT_EQ(word(reg::TfqMab, 15, 0, 1), 5u | 5u << 4 | 5u << 8 | 5u << 12);
   htm_mab_config back{};
@@ -148,12 +161,21 @@ TEST_F(TcamConfig, TqdResourceMabSizeAndStubs) {
   EXPECT_EQ(_tev_get_tqd_resource_mab_size(0, reg::TaqMab, &n), ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(n, 7u);
   log_from_here();
-  tev_status (*const stubs[])(void) = {
-      tev_write_oft_control,       tev_read_oft_control,           tev_write_tfq_control_accByteSel,
-      tev_read_tfq_control_accByteSel, tev_write_tfq_control_xfrSel, tev_read_tfq_control_xfrSel,
-      tev_read_taq_control_accByteSel, tev_write_tlq_control_accByteSel, tev_read_tlq_control_accByteSel,
-      tev_write_tfq_block,         tev_read_tfq_block,             tev_write_tfq_skip,
-      tev_read_tfq_skip,           tev_write_tlq_mab_indexBase,    tev_read_tlq_mab_indexBase};
+  tev_status (*const stubs[])(void) = {tev_write_oft_control,
+                                       tev_read_oft_control,
+                                       tev_write_tfq_control_accByteSel,
+                                       tev_read_tfq_control_accByteSel,
+                                       tev_write_tfq_control_xfrSel,
+                                       tev_read_tfq_control_xfrSel,
+                                       tev_read_taq_control_accByteSel,
+                                       tev_write_tlq_control_accByteSel,
+                                       tev_read_tlq_control_accByteSel,
+                                       tev_write_tfq_block,
+                                       tev_read_tfq_block,
+                                       tev_write_tfq_skip,
+                                       tev_read_tfq_skip,
+                                       tev_write_tlq_mab_indexBase,
+                                       tev_read_tlq_mab_indexBase};
   for (auto stub : stubs) EXPECT_EQ(stub(), ERR_ASIC_SW_OK);
   EXPECT_TRUE(zemsim_test::log().empty());
 }

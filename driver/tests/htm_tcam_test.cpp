@@ -20,11 +20,17 @@ TEST_F(Tcam, KeysAreWrittenInOrderWithTheTopWordLast) {
     std::function<tev_status()> write;
     std::initializer_list<u32> words;
   } rows[] = {
-      {"TSQ", reg::TsqCam, [&] { return tev_write_tsq_cam(0, 0, 1, 7, &wide); },
+      {"TSQ",
+       reg::TsqCam,
+       [&] { return tev_write_tsq_cam(0, 0, 1, 7, &wide); },
        {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8}},
-      {"TLQ", reg::TlqCam, [&] { return tev_write_tlq_cam(0, 0, 1, 7, &wide); },
+      {"TLQ",
+       reg::TlqCam,
+       [&] { return tev_write_tlq_cam(0, 0, 1, 7, &wide); },
        {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8}},
-      {"TAQ", reg::TaqCam, [&] { return tev_write_taq_cam(0, 0, 1, 7, &wide); },
+      {"TAQ",
+       reg::TaqCam,
+       [&] { return tev_write_taq_cam(0, 0, 1, 7, &wide); },
        {1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15, 0, 8}},
       {"TFQ", reg::TfqCam, [&] { return tev_write_tfq_cam(0, 0, 1, 7, &tfq); }, {3, 7, 2, 6, 1, 5}},
       {"OFT", reg::OftTcam, [&] { return tev_write_oft_tcam(0, 0, 1, 7, &oft); }, {2, 3, 4, 5, 0, 1}},
@@ -56,7 +62,8 @@ TEST_F(Tcam, TfqWriteReadsTheEntryBack) {
   kelfault::fail_nth("asic_reg_field_read", reg::TfqCam, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_write_tfq_cam(0, 0, 0, 0, &key), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::TfqCam), 6u);
-  EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::TfqCam), 6u) << "the read-back goes on past a failed field";
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::TfqCam), 6u)
+      << "the read-back goes on past a failed field";
   EXPECT_EQ(field(fld::TfqCam_entryWord0_Y), 4u);
 }
 
@@ -69,11 +76,16 @@ TEST_F(Tcam, InvalidationPatterns) {
     std::function<tev_status(u32 entry, u32 all)> inval;
     u32 x_word, y_word, value;
   } rows[] = {
-      {"TSQ", reg::TsqCam, [](u32 e, u32 all) { return tev_invalidate_tsq_cam(0, 0, 1, e, all); }, 0, 8, 0xFFFFFFFF},
-      {"TLQ", reg::TlqCam, [](u32 e, u32 all) { return tev_invalidate_tlq_cam(0, 0, 1, e, all); }, 0, 8, 0xFFFFFFFF},
-      {"TAQ", reg::TaqCam, [](u32 e, u32 all) { return tev_invalidate_taq_cam(0, 0, 1, e, all); }, 0, 8, 0xFFFFFFFF},
-      {"TFQ", reg::TfqCam, [](u32 e, u32 all) { return tev_invalidate_tfq_cam(0, 0, 1, e, all); }, 1, 5, 0xFFFFFF},
-      {"OFT", reg::OftTcam, [](u32 e, u32 all) { return tev_invalidate_oft_tcam(0, 0, 1, e, all); }, 0, 1, 0xFFFFFF},
+      {"TSQ", reg::TsqCam, [](u32 e, u32 all) { return tev_invalidate_tsq_cam(0, 0, 1, e, all); }, 0, 8,
+       0xFFFFFFFF},
+      {"TLQ", reg::TlqCam, [](u32 e, u32 all) { return tev_invalidate_tlq_cam(0, 0, 1, e, all); }, 0, 8,
+       0xFFFFFFFF},
+      {"TAQ", reg::TaqCam, [](u32 e, u32 all) { return tev_invalidate_taq_cam(0, 0, 1, e, all); }, 0, 8,
+       0xFFFFFFFF},
+      {"TFQ", reg::TfqCam, [](u32 e, u32 all) { return tev_invalidate_tfq_cam(0, 0, 1, e, all); }, 1, 5,
+       0xFFFFFF},
+      {"OFT", reg::OftTcam, [](u32 e, u32 all) { return tev_invalidate_oft_tcam(0, 0, 1, e, all); }, 0, 1,
+       0xFFFFFF},
   };
   for (const row& r : rows) {
     const u32 last = geometry(r.cam).numEntries - 1;
@@ -95,7 +107,8 @@ TEST_F(Tcam, InvalidationPatterns) {
 TEST_F(Tcam, TlqAdRoundTrip) {
   const htm_ad_entry rows[] = {
       {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {0x80000001, 0x80000001, 0x01000000},
-      {0x12345678, 0x9ABCDEF0, 0xA5123456}, {0, 0, 0x00FFFFFF}, {0x00004000, 0x10000400, 0x80000000},
+      {0x12345678, 0x9ABCDEF0, 0xA5123456}, {0, 0, 0x00FFFFFF},
+      {0x00004000, 0x10000400, 0x80000000},
   };
   for (u32 t = 0; t < 2; ++t)
     for (const htm_ad_entry& ad : rows) {
@@ -127,7 +140,8 @@ TEST_F(Tcam, TlqAdRoundTrip) {
 TEST_F(Tcam, TfqAdReadWithAFailingField) {
   const htm_ad_entry ad{0x11111111, 0x22222222, 0x33FFFFFF};
   ASSERT_EQ(tev_write_tfq_associate_data(0, 0, 0, 5, &ad), ERR_ASIC_SW_OK);
-  EXPECT_EQ(field(fld::TfqAssociateData_associateDataExt, 5), 0x33u) << "bits 23..0 of the ext word are ignored";
+  EXPECT_EQ(field(fld::TfqAssociateData_associateDataExt, 5), 0x33u)
+      << "bits 23..0 of the ext word are ignored";
   struct row {
     const char* failing;
     unsigned nth;

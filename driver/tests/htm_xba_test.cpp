@@ -53,8 +53,12 @@ TEST_F(Xba, NullAndBoundChecksComeFirstAndTouchNothing) {
 TEST_F(Xba, EveryTqdMabReachesItsOwnRegister) {
   for (u32 a = 0; a < 8; ++a)
     for (u32 t = 0; t < 13; ++t) {
-      htm_mab_config mab{.srip3Priority = 7, .srip2Priority = 1, .srip1Priority = 2, .srip0Priority = 3,
-                         .indexBase = a * 16 + t + 1, .sripBm = 0xF};
+      htm_mab_config mab{.srip3Priority = 7,
+                         .srip2Priority = 1,
+                         .srip1Priority = 2,
+                         .srip0Priority = 3,
+                         .indexBase = a * 16 + t + 1,
+                         .sripBm = 0xF};
       ASSERT_EQ(tev_htm_write_xba_tqd_mab(0, 0, a, t, 2, &mab, 1), ERR_ASIC_SW_OK);
       const u16 id = id_of(name("XbaAse", a, "Tqd", t, "Mab"));
       EXPECT_EQ(word(id, 2), (7u << 29 | 1u << 26 | 2u << 23 | 3u << 20 | (a * 16 + t + 1)))
@@ -63,12 +67,20 @@ TEST_F(Xba, EveryTqdMabReachesItsOwnRegister) {
 }
 
 TEST_F(Xba, TqdMabReadFillsTheRecordAndWritesNothing) {
-  htm_mab_config in{.srip3Priority = 1, .srip2Priority = 2, .srip1Priority = 3, .srip0Priority = 4,
-                    .indexBase = 0xABCDE, .sripBm = 0};
+  htm_mab_config in{.srip3Priority = 1,
+                    .srip2Priority = 2,
+                    .srip1Priority = 3,
+                    .srip0Priority = 4,
+                    .indexBase = 0xABCDE,
+                    .sripBm = 0};
   ASSERT_EQ(tev_htm_write_xba_tqd_mab(0, 0, 3, 12, 3, &in, 1), ERR_ASIC_SW_OK);
   log_from_here();
-  htm_mab_config out{.srip3Priority = 9, .srip2Priority = 9, .srip1Priority = 9, .srip0Priority = 9,
-                     .indexBase = 9, .sripBm = 0x55};
+  htm_mab_config out{.srip3Priority = 9,
+                     .srip2Priority = 9,
+                     .srip1Priority = 9,
+                     .srip0Priority = 9,
+                     .indexBase = 9,
+                     .sripBm = 0x55};
   EXPECT_EQ(tev_htm_write_xba_tqd_mab(0, 0, 3, 12, 3, &out, 0), ERR_ASIC_SW_OK);
   EXPECT_TRUE(written().empty());
   EXPECT_EQ(out.srip3Priority, 1);
@@ -80,8 +92,12 @@ TEST_F(Xba, TqdMabReadFillsTheRecordAndWritesNothing) {
 // A priority wider than its 3 bits fails its set; the entry keeps what it held.
 TEST_F(Xba, TqdMabWithAWideValueWritesNothing) {
   poke(reg::XbaAse1Tqd2Mab, 0, 0, 0x12345);
-  htm_mab_config mab{.srip3Priority = 8, .srip2Priority = 0, .srip1Priority = 0, .srip0Priority = 0,
-                     .indexBase = 1, .sripBm = 0};
+  htm_mab_config mab{.srip3Priority = 8,
+                     .srip2Priority = 0,
+                     .srip1Priority = 0,
+                     .srip0Priority = 0,
+                     .indexBase = 1,
+                     .sripBm = 0};
   log_from_here();
   EXPECT_EQ(tev_htm_write_xba_tqd_mab(0, 0, 1, 2, 0, &mab, 1), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   EXPECT_TRUE(written().empty());

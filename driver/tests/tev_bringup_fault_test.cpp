@@ -185,7 +185,8 @@ TEST_F(BringUpFault, IngressQueueBringUpStepsEachEndIt) {
     u16 later_reg;
   } rows[] = {
       {"asic_reg_field_write", reg::IqmInterPacketGap, 0x80, "asic_reg_field_write", reg::IqmLinkByteTime},
-      {"asic_get_reg_num_entries", reg::IqmQMaxNegDeptTime, 0x10, "asic_reg_field_write", reg::IqmQMaxNegDeptTime},
+      {"asic_get_reg_num_entries", reg::IqmQMaxNegDeptTime, 0x10, "asic_reg_field_write",
+       reg::IqmQMaxNegDeptTime},
       {"asic_reg_field_write", reg::IqmQMaxNegDeptTime, 0x80, "asic_reg_field_write", reg::IqmCrmFbWt},
       {"asic_reg_write", reg::IqmCrmTrBFctrs, 0x80, "asic_reg_write", reg::IqmCrmTwUnitSel},
       {"asic_reg_write", reg::IqmCrmTw, 0x200, "asic_reg_write", reg::IqmCrmT1},
@@ -216,7 +217,8 @@ TEST_F(BringUpFault, StatisticsClearsWriteEveryMemoryAndOrTheFailures) {
     tev_status (*clear)(u32 asic);
     u16 second, fifth, last;
   } rows[] = {
-      {tev_nif_nru_init, reg::NifRxByteGroupStats0, reg::NifTxByteDestinationGroupStats0, reg::NifTxSizeGroupStats0},
+      {tev_nif_nru_init, reg::NifRxByteGroupStats0, reg::NifTxByteDestinationGroupStats0,
+       reg::NifTxSizeGroupStats0},
       {tev_qim_sli_stats_init, reg::SliRxByteGroupStats0, reg::SliTxByteDestinationGroupStats0,
        reg::SliTxSizeGroupStats0},
   };

@@ -205,7 +205,8 @@ TEST_F(Step, StatisticsClearsCoverEveryEntry) {
   EXPECT_EQ(w[0], (kelfault::entry_write{own(reg::NifRxByteDestinationGroupStats0), 0, 0, 0, 0xFFFF}));
   EXPECT_EQ(w[10].reg, own(reg::NifTxSizeGroupStats0));
   EXPECT_EQ(w[17], (kelfault::entry_write{own(reg::SliTxCollisionGroupStatsCore0), 0, 0, 0, 0xFFFF}));
-  EXPECT_EQ(w[18].reg, own(reg::SliTxFrameDestinationGroupStats0)) << "the collision statistics are cleared once";
+  EXPECT_EQ(w[18].reg, own(reg::SliTxFrameDestinationGroupStats0))
+      << "the collision statistics are cleared once";
 }
 
 TEST_F(Step, CopyStripControlKeepsTheOtherFields) {

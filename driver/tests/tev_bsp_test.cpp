@@ -2,8 +2,8 @@
 // ordered access log.
 #include <functional>
 
-#include "tev_shim_fixture.h"
 #include "tev_kit.h"
+#include "tev_shim_fixture.h"
 
 namespace {
 

@@ -110,7 +110,8 @@ TEST_F(TevCore, ControllerModeAndApPortFifoOffset) {
   EXPECT_EQ(tev_ap_port_to_fifo_offset(0, 33), 0u);
   EXPECT_EQ(tev_set_controller_mode(0, first), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_ap_port_to_fifo_offset(0, 1), 0u);
-  EXPECT_EQ(tev_set_controller_mode(5, first), ERR_ASIC_SW_OK) << "the access layer's refusal is not passed on";
+  EXPECT_EQ(tev_set_controller_mode(5, first), ERR_ASIC_SW_OK)
+      << "the access layer's refusal is not passed on";
 }
 
 TEST_F(TevCore, AccessFlagWrappers) {

@@ -32,7 +32,8 @@ class FieldBringUp : public ShimmedBringUp {
     return v;
   }
   static void put(const kel_field_ref& f, u64 v, u32 entry = 0, u8 tla = 0) {
-    ASSERT_EQ(asic_reg_field_write(0, 0, tla, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK) << f.reg;
+    ASSERT_EQ(asic_reg_field_write(0, 0, tla, 0, entry, f.reg, f.index, f.id, 8, &v), ERR_ASIC_SW_OK)
+        << f.reg;
   }
   // Puts v into the field as the hardware shows it, read-only fields too.
   static void plant(const kel_field_ref& f, u64 v, u32 entry = 0) {

@@ -1,6 +1,6 @@
 // Identity and capability queries: every answer comes from ASIC 0's SupDeviceId.
-#include "tev_shim_fixture.h"
 #include "tev_kit.h"
+#include "tev_shim_fixture.h"
 
 namespace {
 

@@ -1,12 +1,13 @@
 // The driver kit: typed field access, the writers under each failure policy,
 // zero-fills and step tables, bounded polls, guards, traces and per-ASIC state.
+#include "tev_kit.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "kel_fault.h"
 #include "tev_bringup_fixture.h"
-#include "tev_kit.h"
 
 namespace {
 
@@ -384,7 +385,8 @@ TEST_F(Kit, TheClockTheHostSetIsForgottenByTheTestReset) {
 TEST_F(Kit, ImagesAreSizedByTheirRegisters) {
   static_assert(sizeof(tev::image_of<reg::SifCopyStripControl>) == 4);
   static_assert(tev::image_of<reg::AqmAfdDropStats>::words == regwords::AqmAfdDropStats);
-  static_assert(tev::image_of<reg::SifCopyStripControl, reg::SifIngressFifo>::words == regwords::SifIngressFifo);
+  static_assert(tev::image_of<reg::SifCopyStripControl, reg::SifIngressFifo>::words ==
+                regwords::SifIngressFifo);
   static_assert(tev::entry_words(reg::SifIngressFifo) == regwords::SifIngressFifo);
   static_assert(tev::entry_words(0) == 0 && tev::entry_words(REG_ID_END) == 0);
   static_assert(sizeof(tev::image_of<reg::NifKvrnKvrntopRegfile>) == 4 * tev::kLargeWords);
@@ -457,21 +459,24 @@ TEST_P(KitReadFirst, ReadsTheEntryThenGetsOrSetsByTheFlag) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kit, KitReadFirst,
-    ::testing::Values(
-        read_first_row{"get", 0, on_fail::stop, tev::pass_status, nullptr, ERR_ASIC_SW_OK, 0, 0, 0x1},
-        read_first_row{"set", 1, on_fail::stop, tev::pass_status, nullptr, ERR_ASIC_SW_OK, 1, 1, 0x1 | 1u << 18},
-        read_first_row{"failed read, get", 0, on_fail::or_all, tev::pass_status, "asic_reg_read", 0x1000, 0, 1, 0x1},
-        read_first_row{"failed read, set", 1, on_fail::or_all, tev::pass_status, "asic_reg_read", 0x1000, 0, 1, 0x1},
-        read_first_row{"failed read folded", 1, on_fail::or_all, tev::any_failure_is_2, "asic_reg_read",
-                       ERR_ASIC_SW_PARAM, 0, 1, 0x1},
-        read_first_row{"failed get folded", 0, on_fail::stop, tev::any_failure_is_2, "asic_reg_field_get",
-                       ERR_ASIC_SW_PARAM, 0, 1, 0x1},
-        read_first_row{"failed set stops", 1, on_fail::stop, tev::pass_status, "asic_reg_field_set", 0x1000, 0, 1,
-                       0x1},
-        read_first_row{"failed set writes the entry as read", 1, on_fail::or_all, tev::pass_status,
-                       "asic_reg_field_set", 0x1000, 1, 1, 0x1},
-        read_first_row{"failed write folded", 1, on_fail::stop, tev::any_failure_is_2, "asic_reg_write",
-                       ERR_ASIC_SW_PARAM, 1, 1, 0x1}));
+    ::testing::Values(read_first_row{"get", 0, on_fail::stop, tev::pass_status, nullptr, ERR_ASIC_SW_OK, 0, 0,
+                                     0x1},
+                      read_first_row{"set", 1, on_fail::stop, tev::pass_status, nullptr, ERR_ASIC_SW_OK, 1, 1,
+                                     0x1 | 1u << 18},
+                      read_first_row{"failed read, get", 0, on_fail::or_all, tev::pass_status,
+                                     "asic_reg_read", 0x1000, 0, 1, 0x1},
+                      read_first_row{"failed read, set", 1, on_fail::or_all, tev::pass_status,
+                                     "asic_reg_read", 0x1000, 0, 1, 0x1},
+                      read_first_row{"failed read folded", 1, on_fail::or_all, tev::any_failure_is_2,
+                                     "asic_reg_read", ERR_ASIC_SW_PARAM, 0, 1, 0x1},
+                      read_first_row{"failed get folded", 0, on_fail::stop, tev::any_failure_is_2,
+                                     "asic_reg_field_get", ERR_ASIC_SW_PARAM, 0, 1, 0x1},
+                      read_first_row{"failed set stops", 1, on_fail::stop, tev::pass_status,
+                                     "asic_reg_field_set", 0x1000, 0, 1, 0x1},
+                      read_first_row{"failed set writes the entry as read", 1, on_fail::or_all,
+                                     tev::pass_status, "asic_reg_field_set", 0x1000, 1, 1, 0x1},
+                      read_first_row{"failed write folded", 1, on_fail::stop, tev::any_failure_is_2,
+                                     "asic_reg_write", ERR_ASIC_SW_PARAM, 1, 1, 0x1}));
 
 TEST_F(Kit, TheFlagFormReadsOneOnlyForOne) {
   const kel_field_ref f = fld::SifCopyStripControl_spanStrip;

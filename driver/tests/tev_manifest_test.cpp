@@ -41,8 +41,8 @@ TEST_F(ManifestFixture, ExportsItsBlocksLessTheDroppedNames) {
       {"tev_get_flex_afd_lib_name", false},  // dropped
       {"tev_get_flex_tev_lib_name", false},  // dropped
       {"tev_get_common_capability_list", true},
-      {"tev_nif_mac_tx_en", true},            // ports, but in the fixture's own list
-      {"tev_nif_mac_tx_enable", false},       // ports: the own list names only the one
+      {"tev_nif_mac_tx_en", true},       // ports, but in the fixture's own list
+      {"tev_nif_mac_tx_enable", false},  // ports: the own list names only the one
   };
   for (const Row& r : rows) EXPECT_EQ(symbol(r.name) != nullptr, r.exported) << r.name;
 }

@@ -23,9 +23,7 @@ class Olvd : public FieldBringUp {
     at(fld::NifTxFrameDestinationGroupStats0_txUnicastFrames, frames(0xF00000002ull));
     at(fld::NifTxByteDestinationGroupStats0_txUnicastBytes, 0xFEDCBA9876543210ull);
   }
-  static olvd_mac_stats marked() {
-    return {{kMarker, kMarker, kMarker}, kMarker, kMarker, kMarker, kMarker};
-  }
+  static olvd_mac_stats marked() { return {{kMarker, kMarker, kMarker}, kMarker, kMarker, kMarker, kMarker}; }
 };
 
 TEST_F(Olvd, MatcherWritesAllThreeFields) {
@@ -34,8 +32,10 @@ TEST_F(Olvd, MatcherWritesAllThreeFields) {
     tev_status (*op)(u32, const olvd_frame_match_cfg*);
   } rows[] = {
       {"match", [](u32 a, const olvd_frame_match_cfg* c) { return tev_olvd_frame_match(a, 0, c); }},
-      {"control", [](u32 a, const olvd_frame_match_cfg* c) { return tev_olvd_frame_match_control(a, 0, 7, c); }},
-      {"mask config", [](u32 a, const olvd_frame_match_cfg* c) { return tev_olvd_frame_match_mask_config(a, 0, c); }},
+      {"control",
+       [](u32 a, const olvd_frame_match_cfg* c) { return tev_olvd_frame_match_control(a, 0, 7, c); }},
+      {"mask config",
+       [](u32 a, const olvd_frame_match_cfg* c) { return tev_olvd_frame_match_mask_config(a, 0, c); }},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);
@@ -58,8 +58,11 @@ TEST_F(Olvd, MatcherWritesAllThreeFields) {
 
 TEST_F(Olvd, PortCounters) {
   plant_counters();
-  const olvd_mac_stats all{{0xFFFFFFFF, 7, 0x80000001}, frames(0x900000001ull), 0x0123456789ABCDEFull,
-                           frames(0xF00000002ull), 0xFEDCBA9876543210ull};
+  const olvd_mac_stats all{{0xFFFFFFFF, 7, 0x80000001},
+                           frames(0x900000001ull),
+                           0x0123456789ABCDEFull,
+                           frames(0xF00000002ull),
+                           0xFEDCBA9876543210ull};
   olvd_mac_stats six = all;
   six.rxUnicastBytes = kMarker;
   const struct {
@@ -70,10 +73,11 @@ TEST_F(Olvd, PortCounters) {
     olvd_mac_stats after;
   } rows[] = {
       {"every counter", kPort, 0, ERR_ASIC_SW_OK, all},
-      {"a failed bytes read leaves six filled", kPort, tev::stats_memory(reg::NifRxByteDestinationGroupStats0),
-       ERR_ASIC_HW_DEVICE_ACCESS, six},
-      {"a failed frame count reads nothing more", kPort, tev::stats_memory(reg::NifTxPortStatusGroupStatsCore0),
-       ERR_ASIC_HW_DEVICE_ACCESS, [&] {
+      {"a failed bytes read leaves six filled", kPort,
+       tev::stats_memory(reg::NifRxByteDestinationGroupStats0), ERR_ASIC_HW_DEVICE_ACCESS, six},
+      {"a failed frame count reads nothing more", kPort,
+       tev::stats_memory(reg::NifTxPortStatusGroupStatsCore0), ERR_ASIC_HW_DEVICE_ACCESS,
+       [&] {
          olvd_mac_stats s = marked();
          s.frames.framesTruncated = 7;
          s.frames.framesSuccessful = 0x80000001;

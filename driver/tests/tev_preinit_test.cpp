@@ -255,7 +255,8 @@ TEST_F(PreInit, ZeroFillWritesInTheFixedOrderAtTheGeometrysCoordinates) {
 
   // The plain register ahead of the IQM group (where the ASIC has the
   // stack-link MAC), then the group in its order.
-  const size_t sli = has_sli() ? first_index_of(reg::SliSwitchlinkControl2) : first_index_of(kIqmGroup[0], 3) - 1;
+  const size_t sli =
+      has_sli() ? first_index_of(reg::SliSwitchlinkControl2) : first_index_of(kIqmGroup[0], 3) - 1;
   ASSERT_LT(sli, w.size());
   if (has_sli()) {
     EXPECT_EQ(w[sli], (entry_write{reg::SliSwitchlinkControl2, 0, 0, 0, 0}));
@@ -426,7 +427,8 @@ TEST_F(Dff, EachEntryIsEnabledPolledAndDisabledInOrder) {
   EXPECT_TRUE(zemsim_test::log_has_in_order(expected));
   std::set<u32> handshake;
   for (const ZemsimAccess& a : expected) handshake.insert(a.address);
-  for (const ZemsimAccess& a : zemsim_test::log()) EXPECT_TRUE(handshake.count(a.address)) << "not a handshake's: " << a;
+  for (const ZemsimAccess& a : zemsim_test::log())
+    EXPECT_TRUE(handshake.count(a.address)) << "not a handshake's: " << a;
   EXPECT_EQ(clock.sleeps(), 0u) << "a done bit already up needs no wait";
   EXPECT_EQ(word(sides().front()->enable, 5), 0u);
 }

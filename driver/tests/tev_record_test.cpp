@@ -1,10 +1,11 @@
 // The kit's record codec: rows of (field, width, member) under each failure
 // discipline, observed as simulator words and access counts.
+#include "tev_record.h"
+
 #include <gtest/gtest.h>
 
 #include "kel_fault.h"
 #include "tev_bringup_fixture.h"
-#include "tev_record.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ TEST_F(Record, WriteDisciplines) {
   for (const row& r : rows) {
     kelfault::reset();
     poke(reg::OftMABCfgReg, 0, 0, 0xFFFFFFFF);
-    EXPECT_EQ(tev::write_record(0, reg::OftMABCfgReg, {}, &in, kCfg, r.policy), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+    EXPECT_EQ(tev::write_record(0, reg::OftMABCfgReg, {}, &in, kCfg, r.policy),
+              ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
     EXPECT_EQ(kelfault::calls("asic_reg_write", reg::OftMABCfgReg), r.writes);
     EXPECT_EQ(word(reg::OftMABCfgReg), r.word);
   }
@@ -109,11 +111,13 @@ TEST_F(Record, TheRecordAccessorReadsOrWritesByItsFlag) {
   kelfault::reset();
   EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {}, nullptr, kCfg, 1), ERR_ASIC_SW_NULL_PARAM);
   rec wide{0x10, 0, 0, 0};
-  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &wide, kCfg, 1), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &wide, kCfg, 1),
+            ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   EXPECT_EQ(kelfault::calls("asic_reg_write"), 0u);
   kelfault::fail_nth("asic_reg_read", reg::OftMABCfgReg, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   rec kept{0xEE, 0xEEEE, 0, 0};
-  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &kept, kCfg, 0), ERR_ASIC_HW_DEVICE_ACCESS);
+  EXPECT_EQ(tev::access_record(0, reg::OftMABCfgReg, {.entry = 1}, &kept, kCfg, 0),
+            ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(kept.small, 0xEE);
   EXPECT_EQ(kept.mid, 0xEEEE);
 }
@@ -123,16 +127,18 @@ TEST_F(Record, WordRowsMoveARunOfWords) {
   struct word_field {
     kel_field_ref field;
   };
-  static constexpr word_field fields[] = {{fld::HshTableLeft_hshWord0}, {fld::HshTableLeft_hshWord1},
-                                   {fld::HshTableLeft_hshWord2}};
+  static constexpr word_field fields[] = {
+      {fld::HshTableLeft_hshWord0}, {fld::HshTableLeft_hshWord1}, {fld::HshTableLeft_hshWord2}};
   constexpr auto rows = tev::word_rows(fields);
   static_assert(rows[2].offset == 8 && rows[2].bytes == 4);
   const u32 in[3] = {0x11, 0x22, 0x33};
-  ASSERT_EQ(tev::write_record(0, reg::HshTableLeft, {.entry = 4}, in, rows.data(), rows.size(), on_fail::stop),
-            ERR_ASIC_SW_OK);
+  ASSERT_EQ(
+      tev::write_record(0, reg::HshTableLeft, {.entry = 4}, in, rows.data(), rows.size(), on_fail::stop),
+      ERR_ASIC_SW_OK);
   u32 out[3] = {};
-  ASSERT_EQ(tev::read_record(0, reg::HshTableLeft, {.entry = 4}, out, rows.data(), rows.size(), on_fail::stop),
-            ERR_ASIC_SW_OK);
+  ASSERT_EQ(
+      tev::read_record(0, reg::HshTableLeft, {.entry = 4}, out, rows.data(), rows.size(), on_fail::stop),
+      ERR_ASIC_SW_OK);
   EXPECT_EQ(out[0], 0x11u);
   EXPECT_EQ(out[2], 0x33u);
 }

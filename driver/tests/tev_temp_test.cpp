@@ -238,8 +238,9 @@ TEST_F(PvtTemperature, OneConversionOnTheChosenProbeThenTheEightStatusReads) {
   // Probe 3 (bits 6-9), channel enabled; converter powered down, then up with
   // the sensor enabled, a start pulse and the start bit cleared.
   const u32 control = addr(reg::SupPvtControl);
-  std::vector<ZemsimAccess> expected = {zemsim_test::write(control, 0x300C0), zemsim_test::write(control, 0x200C2),
-                                        zemsim_test::write(control, 0x200C3), zemsim_test::write(control, 0x200C2)};
+  std::vector<ZemsimAccess> expected = {
+      zemsim_test::write(control, 0x300C0), zemsim_test::write(control, 0x200C2),
+      zemsim_test::write(control, 0x200C3), zemsim_test::write(control, 0x200C2)};
   for (u16 r : kPvtStatus) expected.push_back(zemsim_test::read(addr(r), word(r)));
   EXPECT_EQ(zemsim_test::log(), expected);
   EXPECT_EQ(clock.now() - start, 100u + 100000u + 8u) << "settling, conversion and a pause after each read";

@@ -168,11 +168,13 @@ TEV_API tev_status tev_get_num_inst_gpio(u32 asic, u32* count);
 // Clears a pin's interrupt status. No driver defines it: the host process
 // supplies it to the port-object libraries (0 for success, else a driver status).
 ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_bsp_gpio_clear_int_status(u32 asic, u32 pin);
-TEV_API tev_status tev_bsp_led_control_common(u32 asic, u32 led, u32 element, u32 state, u32 blink, u32 period);
+TEV_API tev_status tev_bsp_led_control_common(u32 asic, u32 led, u32 element, u32 state, u32 blink,
+                                              u32 period);
 TEV_API tev_status tev_bsp_led_control_green(u32 asic, u32 led, u32 select, u32 period);
 TEV_API tev_status tev_bsp_led_control_amber(u32 asic, u32 led, u32 select, u32 period);
 TEV_API tev_status tev_bsp_led_control_off(u32 asic, u32 led, u32 mode, u32 period);
-TEV_API tev_status tev_bsp_led_global_init(u32 asic, u32 unused1, u32 clock_count, u32 unused2, u32 shift_interval);
+TEV_API tev_status tev_bsp_led_global_init(u32 asic, u32 unused1, u32 clock_count, u32 unused2,
+                                           u32 shift_interval);
 
 // ---- I2C pins of controllers 0..11: captures return the level (0 on any failure) ----
 TEV_API u32 tev_i2c_remap_clk_input(u32 asic, u32 channel, u32* level);
@@ -193,13 +195,15 @@ TEV_API_DATA const u16 drop_register_id[TEV_DROP_REGISTERS + 1];
 #endif
 TEV_API void tev_show_cnf_counters(u32 mode, tev_printf_str* buf);
 // *text (with to_text): a heap block the caller frees with __selva_free.
-TEV_API tev_status tev_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 to_text,
-                                char** text);
-TEV_API tev_status tev_reg_fields_non_zero_print(u32 asic, u8 core, const char* name, char** text, u32 by_field);
+TEV_API tev_status tev_reg_fields_print(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
+                                        u32 to_text, char** text);
+TEV_API tev_status tev_reg_fields_non_zero_print(u32 asic, u8 core, const char* name, char** text,
+                                                 u32 by_field);
 TEV_API tev_status tev_reg_clear_all(u32 asic, u8 core, const char* name);
-TEV_API tev_status tev_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 word, u32 value);
-TEV_API tev_status tev_reg_fields_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, const char* field,
-                                u64 value);
+TEV_API tev_status tev_reg_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name, u32 word,
+                                 u32 value);
+TEV_API tev_status tev_reg_fields_write(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, const char* name,
+                                        const char* field, u64 value);
 TEV_API tev_status tev_generate_map_csv(u32 asic, const char* path);
 // Names are looked up cut to 29 characters.
 TEV_API tev_status tev_get_reg_id(const char* name, u16* id);
@@ -270,33 +274,36 @@ TEV_API tev_status tev_qc_entry_check(const u32* asic, u32* mismatch, u64 value,
 // mismatches (written only when the probe ends normally).
 TEV_API tev_status tev_qc_reg_read_exception(const u32* asic, u32 core, u32 tla, u16 reg_id, u32 expected,
                                              u32* count);
-TEV_API tev_status tev_qc_reg_read_exception_with_mask(const u32* asic, u32 core, u32 tla, u16 reg_id, u32 expected,
-                                                       u32 mask, u32* count);
+TEV_API tev_status tev_qc_reg_read_exception_with_mask(const u32* asic, u32 core, u32 tla, u16 reg_id,
+                                                       u32 expected, u32 mask, u32* count);
 TEV_API tev_status tev_qc_reg_read_exception_with_mask_long(const u32* asic, u32 core, u32 tla, u16 reg_id,
                                                             u32 expected, u64 mask, u32* count);
-TEV_API tev_status tev_qc_reg_fields(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_reg_fields(const u32* asic, u32 core, u16 reg_id, u32* count,
+                                     const qc_field_row* rows);
 TEV_API tev_status tev_qc_reg_fields_long(const u32* asic, u32 core, u16 reg_id, u32* count,
                                           const qc_field_row_long* rows);
 TEV_API tev_status tev_qc_two_reg_field(const u32* asic, u32 core, u32 unused, u16 reg_id, u32* count,
                                         const qc_field_row* rows);
 TEV_API tev_status tev_qc_rwe_summary_counter(const u32* asic, u32 core, u32 unused, u32* count,
                                               const qc_field_row* rows);
-TEV_API tev_status tev_qc_fps_counters(const u32* asic, u32 core, u32 unused, u32 split, u32 unused2, u32* count,
-                                       const qc_field_row* rows);
+TEV_API tev_status tev_qc_fps_counters(const u32* asic, u32 core, u32 unused, u32 split, u32 unused2,
+                                       u32* count, const qc_field_row* rows);
 
 // FIFO and free-list probes (rows in the roles of each probe).
-TEV_API tev_status tev_qc_fifo_info(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_fifo_info(const u32* asic, u32 core, u16 reg_id, u32* count,
+                                    const qc_field_row* rows);
 TEV_API tev_status tev_qc_fifo_info_with_mask(const u32* asic, u32 core, u16 reg_id, u32 mask, u32* count,
                                               const qc_field_row* rows);
-TEV_API tev_status tev_qc_fifo_info_ext(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_fifo_info_ext(const u32* asic, u32 core, u16 reg_id, u32* count,
+                                        const qc_field_row* rows);
 TEV_API tev_status tev_qc_fifo_status(const u32* asic, u32 core, u32 tla, u16 reg_id, u32* count,
                                       const qc_field_row* rows);
 TEV_API tev_status tev_qc_rre_fifo_status(const u32* asic, u32 core, u32 tla, u16 reg_id, u32* count,
                                           const qc_field_row* rows);
 TEV_API tev_status tev_qc_free_queue_status(const u32* asic, u32 core, u8 tla, u16 reg_id, u32* count,
                                             const qc_field_row* rows);
-TEV_API tev_status tev_qc_buffer_list(const u32* asic, u32 core, u32 unused, u16 list_reg_id, u16 config_reg_id,
-                                      u32* count, const qc_field_row* rows);
+TEV_API tev_status tev_qc_buffer_list(const u32* asic, u32 core, u32 unused, u16 list_reg_id,
+                                      u16 config_reg_id, u32* count, const qc_field_row* rows);
 TEV_API tev_status tev_qc_pbc_buffer_list(const u32* asic, u32 core, u32 unused, u16 reg_id, u32* count,
                                           const qc_field_row* rows);
 
@@ -387,12 +394,14 @@ typedef struct olvd_mac_stats {
 
 // The three matcher writes are all made; the result is their OR.
 TEV_API tev_status tev_olvd_frame_match(u32 asic, u32 core, const olvd_frame_match_cfg* cfg);
-TEV_API tev_status tev_olvd_frame_match_control(u32 asic, u32 core, u32 ignored, const olvd_frame_match_cfg* cfg);
+TEV_API tev_status tev_olvd_frame_match_control(u32 asic, u32 core, u32 ignored,
+                                                const olvd_frame_match_cfg* cfg);
 TEV_API tev_status tev_olvd_frame_match_mask_config(u32 asic, u32 core, const olvd_frame_match_cfg* cfg);
 // Each counter read straight into the record (kept where its read failed).
 TEV_API tev_status tev_olvd_get_frame_stats(u32 asic, u32 core, u32 port, olvd_frame_stats* stats);
 // The frame counts first (a failure ends it), then the four unicast counters.
-TEV_API tev_status tev_olvd_nif_get_mac_stats(u32 asic, u32 core, u32 ignored, u32 port, olvd_mac_stats* stats);
+TEV_API tev_status tev_olvd_nif_get_mac_stats(u32 asic, u32 core, u32 ignored, u32 port,
+                                              olvd_mac_stats* stats);
 // Writes 0xABCD over the scratch register of every block of every ASIC and
 // reads it back, 1 ms apart; 0x2 on the first mismatch. Arguments are ignored.
 TEV_API tev_status tev_olvd_mem_test(void);

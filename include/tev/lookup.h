@@ -449,14 +449,18 @@ static_assert(sizeof(client_ad) == 20 && offsetof(client_ad, clientLeIndex) == 1
               offsetof(client_ad, clientPriority) == 14 && offsetof(client_ad, raw_ad) == 16);
 static_assert(sizeof(client_ovft_key) == 56 && offsetof(client_ovft_key, index) == 4 &&
               offsetof(client_ovft_key, y) == 32);
-static_assert(sizeof(pv_hash_key) == 36 && offsetof(pv_hash_key, packed) == 12 && offsetof(pv_hash_key, bit25) == 32);
-static_assert(sizeof(pv_hash_ad) == 24 && offsetof(pv_hash_ad, nullVlan) == 12 && offsetof(pv_hash_ad, natType) == 22);
-static_assert(sizeof(pv_ovft_key) == 16 && sizeof(pv_ovft_ad_index) == 12 && offsetof(pv_ovft_ad_index, le_index) == 8);
-static_assert(sizeof(zone_hash_key) == 12 && sizeof(zone_hash_ad) == 20 && offsetof(zone_hash_ad, mappedZoneId) == 12 &&
-              offsetof(zone_hash_ad, raw_ad) == 16);
+static_assert(sizeof(pv_hash_key) == 36 && offsetof(pv_hash_key, packed) == 12 &&
+              offsetof(pv_hash_key, bit25) == 32);
+static_assert(sizeof(pv_hash_ad) == 24 && offsetof(pv_hash_ad, nullVlan) == 12 &&
+              offsetof(pv_hash_ad, natType) == 22);
+static_assert(sizeof(pv_ovft_key) == 16 && sizeof(pv_ovft_ad_index) == 12 &&
+              offsetof(pv_ovft_ad_index, le_index) == 8);
+static_assert(sizeof(zone_hash_key) == 12 && sizeof(zone_hash_ad) == 20 &&
+              offsetof(zone_hash_ad, mappedZoneId) == 12 && offsetof(zone_hash_ad, raw_ad) == 16);
 static_assert(sizeof(port_translation_key) == 16 && offsetof(port_translation_key, x) == 8);
 static_assert(sizeof(port_translation_ad) == 12 && offsetof(port_translation_ad, derivedPortLeIndex) == 8);
-static_assert(sizeof(ipp_qos_mode_port_vlan) == 20 && sizeof(epp_qos_mode_port_vlan) == 8 && sizeof(mvid_entry) == 4);
+static_assert(sizeof(ipp_qos_mode_port_vlan) == 20 && sizeof(epp_qos_mode_port_vlan) == 8 &&
+              sizeof(mvid_entry) == 4);
 static_assert(sizeof(le_bit_flag) == 4 && offsetof(le_bit_flag, bit) == 2);
 static_assert(sizeof(mst_ad_entry) == 16 && offsetof(mst_ad_entry, block_forward) == 13);
 static_assert(sizeof(mst_tcam_key) == 16);
@@ -464,7 +468,8 @@ static_assert(sizeof(group_le_key) == 16 && offsetof(group_le_key, x) == 8);
 static_assert(sizeof(group_le_ad_entry) == 12 && offsetof(group_le_ad_entry, group_le_index) == 8);
 static_assert(sizeof(igr_port_le) == 76 && offsetof(igr_port_le, reserved) == 36);
 static_assert(sizeof(egr_port_le) == 48 && sizeof(igr_special_fwd_context) == 8);
-static_assert(offsetof(lem_capability_list, l3if_top_down) == 48 && offsetof(lem_capability_list, fixed_15) == 52);
+static_assert(offsetof(lem_capability_list, l3if_top_down) == 48 &&
+              offsetof(lem_capability_list, fixed_15) == 52);
 static_assert(offsetof(lem_capability_list, fixed_20) == 72 && offsetof(lem_capability_list, fixed_21) == 76);
 static_assert(offsetof(lem_capability_list, fixed_22) == 80 && offsetof(lem_capability_list, valid) == 84);
 static_assert(sizeof(lem_capability_list) == 88);
@@ -486,11 +491,13 @@ TEV_API tev_status tev_invalidate_tfq_cam(u32 asic, u32 core, u32 tla, u32 entry
 TEV_API tev_status tev_write_oft_tcam(u32 asic, u32 core, u32 tla, u32 entry, const htm_oft_key* key);
 TEV_API tev_status tev_read_oft_tcam(u32 asic, u32 core, u32 tla, u32 entry, htm_oft_key* out);
 TEV_API tev_status tev_invalidate_oft_tcam(u32 asic, u32 core, u32 tla, u32 entry, u32 all);
-TEV_API tev_status tev_write_tfq_associate_data(u32 asic, u32 core, u32 tla, u32 entry, const htm_ad_entry* ad);
+TEV_API tev_status tev_write_tfq_associate_data(u32 asic, u32 core, u32 tla, u32 entry,
+                                                const htm_ad_entry* ad);
 TEV_API tev_status tev_read_tfq_associate_data(u32 asic, u32 core, u32 tla, u32 entry, htm_ad_entry* out);
 TEV_API tev_status tev_write_oft_tcam_ad(u32 asic, u32 core, u32 tla, u32 entry, const u32 ad[2]);
 TEV_API tev_status tev_read_oft_tcam_ad(u32 asic, u32 core, u32 tla, u32 entry, u32 out[2]);
-TEV_API tev_status tev_write_taq_associate_data(u32 asic, u32 core, u32 tqd, u32 entry, const htm_ad_entry* ad);
+TEV_API tev_status tev_write_taq_associate_data(u32 asic, u32 core, u32 tqd, u32 entry,
+                                                const htm_ad_entry* ad);
 TEV_API tev_status tev_read_taq_associate_data(u32 asic, u32 core, u32 tqd, u32 entry, htm_ad_entry* out);
 TEV_API tev_status tev_write_tlq_ad(u32 asic, u32 core, u32 tlq, u32 entry, const htm_ad_entry* ad);
 TEV_API tev_status tev_read_tlq_ad(u32 asic, u32 core, u32 tlq, u32 entry, htm_ad_entry* out);
@@ -499,12 +506,14 @@ TEV_API tev_status tev_read_hit_bits_tfq(void);
 TEV_API tev_status tev_read_hit_bits_tlq(void);
 
 // ---- Hash tables ----
-TEV_API tev_status tev_write_hsh_entry_ad(u32 asic, u32 core, u32 tla, u32 entry, u32 count, u32 half_mode, u32 half_enable,
-                                  u32 half_select, const htm_ad_entry* ad);
+TEV_API tev_status tev_write_hsh_entry_ad(u32 asic, u32 core, u32 tla, u32 entry, u32 count, u32 half_mode,
+                                          u32 half_enable, u32 half_select, const htm_ad_entry* ad);
 TEV_API tev_status tev_read_hsh_entry_ad(u32 asic, u32 core, u32 tla, u32 entry, htm_ad_entry* out);
-TEV_API tev_status tev_write_entry_hsh_table_LR(u32 asic, u32 core, u32 tla, u32 entry, u32 left, const u32 in[3]);
+TEV_API tev_status tev_write_entry_hsh_table_LR(u32 asic, u32 core, u32 tla, u32 entry, u32 left,
+                                                const u32 in[3]);
 TEV_API tev_status tev_read_entry_hsh_table_LR(u32 asic, u32 core, u32 tla, u32 entry, u32 left, u32 out[3]);
-TEV_API tev_status tev_write_hsh_gmr(u32 asic, u32 core, u32 tla, u32 entry, const u32 bit0[2], const u32 bit1[2]);
+TEV_API tev_status tev_write_hsh_gmr(u32 asic, u32 core, u32 tla, u32 entry, const u32 bit0[2],
+                                     const u32 bit1[2]);
 TEV_API tev_status tev_read_hsh_gmr(u32 asic, u32 core, u32 tla, u32 entry, u32 bit0[2], u32 bit1[2]);
 TEV_API tev_status tev_write_hsh_control_config(u32 asic, u32 core, u32 tla, const hsh_control_config* cfg);
 TEV_API tev_status tev_read_hsh_control_config(u32 asic, u32 core, u32 tla, hsh_control_config* cfg);
@@ -517,14 +526,19 @@ TEV_API tev_status tev_get_hash_unique_poly_table(u32 selector, u32 index, u32* 
 TEV_API_DATA const u32 hash_unique_poly_table[4][5][2];
 
 // ---- XBA and XBF lookup engines ----
-TEV_API tev_status tev_htm_write_xba_tqd_mab(u32 asic, u32 core, u32 ase, u32 tqd, u32 entry, htm_mab_config* mab, u32 write);
+TEV_API tev_status tev_htm_write_xba_tqd_mab(u32 asic, u32 core, u32 ase, u32 tqd, u32 entry,
+                                             htm_mab_config* mab, u32 write);
 TEV_API tev_status tev_htm_write_xba_tqd_ad(u32 asic, u32 core, u32 tqd, u32 entry, const htm_engine_ad* ad);
 TEV_API tev_status tev_htm_read_xba_tqd_ad(u32 asic, u32 core, u32 tqd, u32 entry, htm_engine_ad* out);
 TEV_API tev_status tev_htm_write_xba_stqd_config(u32 asic, u32 core, u32 tqd, u32 srip, u8 priority);
-TEV_API tev_status tev_htm_write_xba_default_ad(u32 asic, u32 core, u32 port, u32 instance, const htm_engine_ad* ad, u8 enable);
-TEV_API tev_status tev_htm_read_xba_default_ad(u32 asic, u32 core, u32 port, u32 instance, htm_engine_ad* out, u8* enable);
-TEV_API tev_status tev_htm_write_xbf_default_ad(u32 asic, u32 core, u32 port, u32 entry, const htm_engine_ad* ad, u8 enable);
-TEV_API tev_status tev_htm_read_xbf_default_ad(u32 asic, u32 core, u32 port, u32 entry, htm_engine_ad* out, u8* enable);
+TEV_API tev_status tev_htm_write_xba_default_ad(u32 asic, u32 core, u32 port, u32 instance,
+                                                const htm_engine_ad* ad, u8 enable);
+TEV_API tev_status tev_htm_read_xba_default_ad(u32 asic, u32 core, u32 port, u32 instance, htm_engine_ad* out,
+                                               u8* enable);
+TEV_API tev_status tev_htm_write_xbf_default_ad(u32 asic, u32 core, u32 port, u32 entry,
+                                                const htm_engine_ad* ad, u8 enable);
+TEV_API tev_status tev_htm_read_xbf_default_ad(u32 asic, u32 core, u32 port, u32 entry, htm_engine_ad* out,
+                                               u8* enable);
 TEV_API tev_status tev_htm_write_xba_stats_en(u32 asic, u32 core, u32 port, u32 instance, u8 value);
 TEV_API tev_status tev_htm_read_xba_stats_en(u32 asic, u32 core, u32 port, u32 instance, u8* out);
 TEV_API tev_status tev_htm_write_xba_stats_sel(u32 asic, u32 core, u32 port, u32 instance, u8 value);
@@ -545,7 +559,8 @@ TEV_API_DATA const ad_layout_slot tev_ad_taqtfq_one[24];
 TEV_API_DATA const ad_layout_slot tev_ad_taqtfq_four[10];
 TEV_API_DATA const ad_layout_slot tev_ad_taqtfq_eight[9];
 TEV_API_DATA const ad_layout_slot tev_ad_taqtfq_sixteen[4];
-TEV_API tev_status tev_default_ad_config(u32 asic, u32 core, u32 entry, u32 port, const u32 ad[2], const u32* enable);
+TEV_API tev_status tev_default_ad_config(u32 asic, u32 core, u32 entry, u32 port, const u32 ad[2],
+                                         const u32* enable);
 TEV_API tev_status tev_htm_taq_default_ad_init(u32 asic);
 TEV_API tev_status tev_get_htm_cap_attr_feat_list(htm_capability_list* cap);
 TEV_API tev_status _tev_get_htm_zemra_attr_feat_list(htm_capability_list* cap);
@@ -583,12 +598,14 @@ TEV_API tev_status tev_write_tfq_mab(u32 asic, u32 core, u32 tla, u32 entry, con
 TEV_API tev_status tev_read_tfq_mab(u32 asic, u32 core, u32 tla, u32 entry, htm_mab_config* mab);
 TEV_API tev_status tev_write_tfq_mab_f1(u32 asic, u32 core, u32 tla, u32 entry, const htm_mab_config* mab);
 TEV_API tev_status tev_read_tfq_mab_f1(u32 asic, u32 core, u32 tla, u32 entry, htm_mab_config* mab);
-TEV_API tev_status tev_write_oft_mab_cfg(u32 asic, u32 core, u32 tla, u32 entry, const htm_oft_mab_config* cfg);
+TEV_API tev_status tev_write_oft_mab_cfg(u32 asic, u32 core, u32 tla, u32 entry,
+                                         const htm_oft_mab_config* cfg);
 TEV_API tev_status tev_read_oft_mab_cfg(u32 asic, u32 core, u32 tla, u32 entry, htm_oft_mab_config* cfg);
 TEV_API tev_status tev_write_oft_mab_priority(u32 asic, u32 core, u32 tla, u32 entry, u32* value);
 TEV_API tev_status tev_read_oft_mab_priority(u32 asic, u32 core, u32 tla, u32 entry, u32* value);
 TEV_API tev_status tev_write_tlq_region_cfgBlockMask(u32 asic, u32 core, u32 tla, u32 block, const u32* mask);
-TEV_API tev_status tev_write_taq_control_accByteSel(u32 asic, u32 core, u32 tla, u32 port, u32 instance, const u8* cfg);
+TEV_API tev_status tev_write_taq_control_accByteSel(u32 asic, u32 core, u32 tla, u32 port, u32 instance,
+                                                    const u8* cfg);
 TEV_API tev_status _tev_get_tqd_resource_mab_size(u32 asic, u32 cam_reg_id, u32* out);
 // Stubs: they touch no hardware and answer 0.
 TEV_API tev_status tev_write_oft_control(void);
@@ -610,8 +627,8 @@ TEV_API tev_status tev_read_tlq_mab_indexBase(void);
 // ---- Packet-processor tables ----
 // Default-client TCAM entry and table entry together (ingress 1: IPP, 0: EPP;
 // op 0: read, 1: write), and the tables alone.
-TEV_API tev_status tev_client_default_entry(u32 asic, u32 core, u32 index, u32* x, u32* y, u32* le_index, u32 ingress,
-                                            u32 op);
+TEV_API tev_status tev_client_default_entry(u32 asic, u32 core, u32 index, u32* x, u32* y, u32* le_index,
+                                            u32 ingress, u32 op);
 TEV_API tev_status tev_ipp_set_default_client(u32 asic, u32 core, u32 index, const u32* le_index);
 TEV_API tev_status tev_ipp_get_default_client(u32 asic, u32 core, u32 index, u32* le_index);
 TEV_API tev_status tev_epp_set_default_client(u32 asic, u32 core, u32 index, const u32* le_index);
@@ -624,9 +641,11 @@ TEV_API tev_status tev_lem_epp_init(u32 asic);
 
 // Client hash: keys by side, bucket and slot (half), AD words, overflow
 // TCAM and AD, the hash polynomials of the ASIC family and the table sizes.
-TEV_API tev_status tev_ipp_set_client_hash_key_sw(u32 asic, u32 core, u32 index, const client_hash_key_sw* key);
+TEV_API tev_status tev_ipp_set_client_hash_key_sw(u32 asic, u32 core, u32 index,
+                                                  const client_hash_key_sw* key);
 TEV_API tev_status tev_ipp_get_client_hash_key_sw(u32 asic, u32 core, u32 index, client_hash_key_sw* key);
-TEV_API tev_status tev_ipp_set_client_hash_key_dw(u32 asic, u32 core, u32 index, const client_hash_key_dw* key);
+TEV_API tev_status tev_ipp_set_client_hash_key_dw(u32 asic, u32 core, u32 index,
+                                                  const client_hash_key_dw* key);
 TEV_API tev_status tev_ipp_get_client_hash_key_dw(u32 asic, u32 core, u32 index, client_hash_key_dw* key);
 TEV_API tev_status tev_ipp_set_client_hash_ad(u32 asic, u32 core, u32 index, const client_ad* ad);
 TEV_API tev_status tev_ipp_get_client_hash_ad(u32 asic, u32 core, u32 index, client_ad* ad);
@@ -671,12 +690,16 @@ TEV_API tev_status tev_ipp_get_zone_key_left(u32 asic, u32 core, u32 index, zone
 TEV_API tev_status tev_ipp_get_zone_key_right(u32 asic, u32 core, u32 index, zone_hash_key* key);
 TEV_API tev_status tev_ipp_set_zone_id_hash_ad(u32 asic, u32 core, u32 index, const zone_hash_ad* ad);
 TEV_API tev_status tev_ipp_get_zone_id_hash_ad(u32 asic, u32 core, u32 index, zone_hash_ad* ad);
-TEV_API tev_status tev_ipp_set_port_translation_key(u32 asic, u32 core, u32 index, const port_translation_key* key);
-TEV_API tev_status tev_ipp_set_port_translation_ad(u32 asic, u32 core, u32 index, const port_translation_ad* ad);
+TEV_API tev_status tev_ipp_set_port_translation_key(u32 asic, u32 core, u32 index,
+                                                    const port_translation_key* key);
+TEV_API tev_status tev_ipp_set_port_translation_ad(u32 asic, u32 core, u32 index,
+                                                   const port_translation_ad* ad);
 TEV_API tev_status tev_ipp_get_port_translation_ad(u32 asic, u32 core, u32 index, port_translation_ad* ad);
-TEV_API tev_status tev_ipp_set_qos_mode_port_vlan(u32 asic, u32 core, u32 index, const ipp_qos_mode_port_vlan* qos);
+TEV_API tev_status tev_ipp_set_qos_mode_port_vlan(u32 asic, u32 core, u32 index,
+                                                  const ipp_qos_mode_port_vlan* qos);
 TEV_API tev_status tev_ipp_get_qos_mode_port_vlan(u32 asic, u32 core, u32 index, ipp_qos_mode_port_vlan* qos);
-TEV_API tev_status tev_epp_set_qos_mode_port_vlan(u32 asic, u32 core, u32 index, const epp_qos_mode_port_vlan* qos);
+TEV_API tev_status tev_epp_set_qos_mode_port_vlan(u32 asic, u32 core, u32 index,
+                                                  const epp_qos_mode_port_vlan* qos);
 TEV_API tev_status tev_epp_get_qos_mode_port_vlan(u32 asic, u32 core, u32 index, epp_qos_mode_port_vlan* qos);
 TEV_API tev_status tev_ipp_get_num_qos_mode_port_vlan(u32 asic, u32* count);
 TEV_API tev_status tev_epp_get_num_qos_mode_port_vlan(u32 asic, u32* count);
@@ -713,7 +736,8 @@ TEV_API tev_status tev_lem_get_mst_state_block(u32 asic, u32 core, u32 instance,
 TEV_API tev_status tev_lem_set_mst_state_forward(u32 asic, u32 core, u32 instance, const le_bit_flag* f);
 TEV_API tev_status tev_lem_set_ile_ele_mst_state_forward(u32 asic, u32 core, u32 ingress, u32 instance,
                                                          const le_bit_flag* f);
-TEV_API tev_status tev_lem_get_mst_state_forward(u32 asic, u32 core, u32 instance, u32 ingress, le_bit_flag* f);
+TEV_API tev_status tev_lem_get_mst_state_forward(u32 asic, u32 core, u32 instance, u32 ingress,
+                                                 le_bit_flag* f);
 TEV_API tev_status tev_ile_set_mst_ad(u32 asic, u32 core, u32 unused, const mst_ad_entry* ad);
 TEV_API tev_status tev_ile_get_mst_ad(u32 asic, u32 core, u32 unused, mst_ad_entry* ad);
 TEV_API tev_status tev_ele_set_mst_ad(u32 asic, u32 core, u32 unused, const mst_ad_entry* ad);
@@ -778,8 +802,10 @@ TEV_API tev_status tev_egr_set_mtu_fragment_size(u32 asic, u32 core, u32 profile
                                                  const u16* enables);
 TEV_API tev_status tev_egr_get_mtu_fragment_size(u32 asic, u32 core, u32 profile, u16* values);
 TEV_API tev_status tev_lem_get_egr_mtu_frag_table_size(u32 asic, u32* count);
-TEV_API tev_status tev_ile_vcu_resolution_mapmode_config(u32 asic, u32 core, u32 write, u32 instance, u32* bitmaps);
-TEV_API tev_status tev_ele_vcu_resolution_mapmode_config(u32 asic, u32 core, u32 write, u32 instance, u32* bitmaps);
+TEV_API tev_status tev_ile_vcu_resolution_mapmode_config(u32 asic, u32 core, u32 write, u32 instance,
+                                                         u32* bitmaps);
+TEV_API tev_status tev_ele_vcu_resolution_mapmode_config(u32 asic, u32 core, u32 write, u32 instance,
+                                                         u32* bitmaps);
 // Group LE TCAM keys and AD (ASIC 255 on the egress AD set: every ASIC), and
 // the port-VLAN overflow keys.
 TEV_API tev_status tev_ile_set_group_key(u32 asic, u32 core, u32 unused, const group_le_key* key);
@@ -1062,25 +1088,29 @@ static_assert(sizeof(rm_station_entry) == 28 && offsetof(rm_station_entry, repli
 static_assert(sizeof(rm_rpf_match_entry) == 34 && sizeof(rm_pg_client_entry) == 7);
 static_assert(sizeof(rm_pg_ad_entry) == 16 && offsetof(rm_pg_ad_entry, security_association_index) == 8);
 static_assert(sizeof(rm_diexp_entry) == 8 && sizeof(rm_fast_di_entry) == 15 && sizeof(rm_lc_dmi_entry) == 3);
-static_assert(sizeof(rm_aqm_rep_destmap_entry) == 32 && offsetof(rm_aqm_rep_destmap_entry, port_map_low) == 16);
+static_assert(sizeof(rm_aqm_rep_destmap_entry) == 32 &&
+              offsetof(rm_aqm_rep_destmap_entry, port_map_low) == 16);
 static_assert(sizeof(rm_dmi_entry) == 56 && offsetof(rm_dmi_entry, port_mask_low) == 16 &&
               offsetof(rm_dmi_entry, add_port_map_low) == 40);
 static_assert(sizeof(rm_aqm_cpumap_entry) == 13 && sizeof(rm_cpp_vbin_entry) == 6);
-static_assert(sizeof(rm_sif_cmi_entry) == 4 && sizeof(rm_sif_destmap_entry) == 7 && sizeof(rm_skip_id_entry) == 2);
+static_assert(sizeof(rm_sif_cmi_entry) == 4 && sizeof(rm_sif_destmap_entry) == 7 &&
+              sizeof(rm_skip_id_entry) == 2);
 static_assert(sizeof(rm_redirect_entry) == 32 && offsetof(rm_redirect_entry, afd_label) == 6 &&
               offsetof(rm_redirect_entry, sa_index) == 12 && offsetof(rm_redirect_entry, dest_index) == 18 &&
               offsetof(rm_redirect_entry, rewrite_index) == 24);
 static_assert(sizeof(rrm_repexp_entry) == 72 && offsetof(rrm_repexp_entry, common_skip) == 12 &&
               offsetof(rrm_repexp_entry, alt_index) == 68);
 static_assert(sizeof(rrm_di_holding) == 16 && offsetof(rrm_di_holding, port_map_low) == 8);
-static_assert(sizeof(rrm_ril_entry) == 84 && sizeof(rrm_ri_entry) == 32 && offsetof(rrm_ri_entry, data_indexes) == 8);
+static_assert(sizeof(rrm_ril_entry) == 84 && sizeof(rrm_ri_entry) == 32 &&
+              offsetof(rrm_ri_entry, data_indexes) == 8);
 static_assert(sizeof(rrm_vlan_trans_hash_entry) == 68 && sizeof(span_dest_ports) == 24 &&
               offsetof(span_dest_ports, port_map_hi) == 16);
 static_assert(sizeof(sec_capability_list) == 40 && offsetof(sec_capability_list, flag) == 36);
 static_assert(sizeof(rm_cap_attr_feat_list) == 39 * 4 && sizeof(rrm_capability_list) == 22 * 4);
 #endif
 #if defined(__cplusplus)
-static_assert(offsetof(rrm_mini_rewrite_request, offset) == 4 && offsetof(rrm_mini_rewrite_request, count) == 6);
+static_assert(offsetof(rrm_mini_rewrite_request, offset) == 4 &&
+              offsetof(rrm_mini_rewrite_request, count) == 6);
 #endif
 
 // Ingress tables of the resource manager: ECR levels, stations and their
@@ -1123,18 +1153,20 @@ TEV_API tev_status tev_rm_core_switching_enable(void);
 TEV_API tev_status tev_rrm_asic_set_repexp_entry(u32 asic, u32 core, const rrm_repexp_entry* e, u32 alternate,
                                                  u8 common);
 TEV_API tev_status tev_rrm_asic_get_repexp_entry(u32 asic, u32 core, rrm_repexp_entry* e, u32 alternate);
-TEV_API tev_status tev_rrm_asic_set_rep_di_holding(u32 asic, u32 core, u32 dest_index, const rrm_di_holding* h);
+TEV_API tev_status tev_rrm_asic_set_rep_di_holding(u32 asic, u32 core, u32 dest_index,
+                                                   const rrm_di_holding* h);
 TEV_API tev_status tev_rrm_asic_set_rep_exp_ptr_holding(u32 asic, u32 core, const rrm_repexp_entry* e);
 TEV_API tev_status tev_rrm_asic_set_rep_holding_valid(u32 asic, u32 core, u32 valid);
 TEV_API tev_status tev_rrm_asic_get_rep_ridi_atomic_update_status(u32 asic, u32 core, u32* ready_for_reconfig,
                                                                   u32* ready_for_reuse);
 TEV_API tev_status tev_rrm_asic_set_ril_entry(u32 asic, u32 core, const rrm_ril_entry* e);
 TEV_API tev_status tev_rrm_asic_get_ril_entry(u32 asic, u32 core, rrm_ril_entry* e);
-TEV_API tev_status tev_rrm_read_asic_ri_table_entry(u32 asic, u32 core, u32 is_double, u32 with_port_le, u32 index,
-                                                    rrm_ri_entry* e);
-TEV_API tev_status tev_rrm_write_asic_ri_table_entry(u32 asic, u32 core, u32 is_double, u32 with_port_le, u32 index,
-                                                     const rrm_ri_entry* e);
-TEV_API tev_status tev_rrm_clear_asic_ri_table_entry(u32 asic, u32 core, u32 is_double, u32 with_port_le, u32 index);
+TEV_API tev_status tev_rrm_read_asic_ri_table_entry(u32 asic, u32 core, u32 is_double, u32 with_port_le,
+                                                    u32 index, rrm_ri_entry* e);
+TEV_API tev_status tev_rrm_write_asic_ri_table_entry(u32 asic, u32 core, u32 is_double, u32 with_port_le,
+                                                     u32 index, const rrm_ri_entry* e);
+TEV_API tev_status tev_rrm_clear_asic_ri_table_entry(u32 asic, u32 core, u32 is_double, u32 with_port_le,
+                                                     u32 index);
 TEV_API tev_status tev_rrm_update_ri_table_rii(u32 asic, u32 core, u32 index, u32 rii);
 TEV_API tev_status tev_rrm_asic_get_bits(const u32* bits, u32 start, u32 width, u32* out);
 TEV_API tev_status tev_rrm_asic_set_bits(u32* bits, u32 start, u32 width, u32 value);
@@ -1154,14 +1186,16 @@ TEV_API tev_status tev_rrm_asic_init(u32 asic, u32 core, u32 port_le_start, u32 
 // destinations, copy bits, skip and rewrite indexes. A non-zero ingress
 // argument selects the ingress register.
 TEV_API tev_status tev_span_init_session_replication_bitmap(u32 rows);
-TEV_API tev_status tev_span_set_replication_bitmap(u32 asic, u32 core, u32 row, u32 session, u32 bitmap, u32 bit2,
-                                                   u32 bit4);
+TEV_API tev_status tev_span_set_replication_bitmap(u32 asic, u32 core, u32 row, u32 session, u32 bitmap,
+                                                   u32 bit2, u32 bit4);
 TEV_API tev_status tev_span_show_replication_bitmap(u32 asic, u32 core, u32 session);
 TEV_API tev_status tev_span_session_enable_config(u32 asic, u32 core, u32 session, u32 le_kind, u32 ingress,
                                                   u32 enable);
 TEV_API tev_status tev_span_set_flow_span(u32 asic, u32 core, u32 ingress, u8 mask);
-TEV_API tev_status tev_span_set_le_index(u32 asic, u32 session, u32 le_kind, u32 ingress, u32 enable, u32 le_index);
-TEV_API tev_status tev_span_set_dest_port(u32 asic, u32 core, u32 session, const span_dest_ports* ports, u32 add);
+TEV_API tev_status tev_span_set_le_index(u32 asic, u32 session, u32 le_kind, u32 ingress, u32 enable,
+                                         u32 le_index);
+TEV_API tev_status tev_span_set_dest_port(u32 asic, u32 core, u32 session, const span_dest_ports* ports,
+                                          u32 add);
 TEV_API tev_status tev_span_is_dest_port_present(u32 asic, u32 core, u32 session, u8* present);
 TEV_API tev_status tev_span_set_SifCopyStripControl(u32 asic, u32 core, u32 bit, u32 set);
 TEV_API tev_status tev_span_set_egr_config_set_span_skip_index(u32 asic, u32 core, u16 skip_index);
@@ -1189,13 +1223,15 @@ TEV_API tev_status tev_rrm_get_rcp_port_info(u32* first, u32* second);
 // destination-modification maps, CPU and NPU maps, virtual bins, the stack
 // interface's CPU-index and destination tables, egress redirect, stack link
 // ids and skip ids.
-TEV_API tev_status tev_rm_read_aqm_rep_destmap_table(u32 asic, u32 core, u32 index, rm_aqm_rep_destmap_entry* e);
+TEV_API tev_status tev_rm_read_aqm_rep_destmap_table(u32 asic, u32 core, u32 index,
+                                                     rm_aqm_rep_destmap_entry* e);
 TEV_API tev_status tev_rm_write_aqm_rep_destmap_table(u32 asic, u32 core, u32 index,
                                                       const rm_aqm_rep_destmap_entry* e);
 TEV_API tev_status tev_rm_read_dmi_table(u32 asic, u32 core, u32 index, rm_dmi_entry* e);
 TEV_API tev_status tev_rm_write_dmi_table(u32 asic, u32 core, u32 index, rm_dmi_entry* e);
 TEV_API tev_status tev_rm_read_aqm_rep_cpumap_table(u32 asic, u32 core, u32 index, rm_aqm_cpumap_entry* e);
-TEV_API tev_status tev_rm_write_aqm_rep_cpumap_table(u32 asic, u32 core, u32 index, const rm_aqm_cpumap_entry* e);
+TEV_API tev_status tev_rm_write_aqm_rep_cpumap_table(u32 asic, u32 core, u32 index,
+                                                     const rm_aqm_cpumap_entry* e);
 TEV_API tev_status tev_rm_set_aqm_rep_npumap_table(void);
 TEV_API tev_status tev_rm_clear_aqm_rep_npumap_table(void);
 TEV_API tev_status tev_rm_set_aqm_rep_npumap_table_cpu(u32 asic, u32 core, u32 enable, u32 npu_index,
@@ -1205,7 +1241,8 @@ TEV_API tev_status tev_rm_write_aqm_cpp_vbin_table(u32 asic, u32 core, u32 index
 TEV_API tev_status tev_rm_read_sif_cmi_table(u32 asic, u32 core, u32 cmi, rm_sif_cmi_entry* e);
 TEV_API tev_status tev_rm_write_sif_cmi_table(u32 asic, u32 core, u32 cmi, const rm_sif_cmi_entry* e);
 TEV_API tev_status tev_rm_read_sif_destmap_table(u32 asic, u32 core, u32 index, rm_sif_destmap_entry* e);
-TEV_API tev_status tev_rm_write_sif_destmap_table(u32 asic, u32 core, u32 index, const rm_sif_destmap_entry* e);
+TEV_API tev_status tev_rm_write_sif_destmap_table(u32 asic, u32 core, u32 index,
+                                                  const rm_sif_destmap_entry* e);
 TEV_API tev_status tev_rm_read_egr_redirect_table(u32 asic, u32 core, u32 index, rm_redirect_entry* e);
 TEV_API tev_status tev_rm_write_egr_redirect_table(u32 asic, u32 core, u32 index, const rm_redirect_entry* e);
 TEV_API tev_status tev_rm_stack_linkid_cfg(u32 asic, u32 core, u32 port, u32 link_id);
@@ -1215,16 +1252,18 @@ TEV_API tev_status tev_write_rm_frw_skip_id_table(u32 asic, u32 core, u32 index,
 // Rewrite data: bytes of the twelve data tables (byte 0 the most significant
 // byte of the 64-bit word; mode 1 moves a run of length bytes), the mini
 // rewrite data and the VLAN translation hash.
-TEV_API tev_status tev_rrm_read_asic_core_data_table(u32 asic, u32 core, u32 table, u32 byte_offset, u32 entry,
-                                                     u32 length, u32 mode, u8* data);
-TEV_API tev_status tev_rrm_write_asic_core_data_table(u32 asic, u32 core, u32 table, u32 byte_offset, u32 entry,
-                                                      u32 length, u32 mode, const u8* data);
+TEV_API tev_status tev_rrm_read_asic_core_data_table(u32 asic, u32 core, u32 table, u32 byte_offset,
+                                                     u32 entry, u32 length, u32 mode, u8* data);
+TEV_API tev_status tev_rrm_write_asic_core_data_table(u32 asic, u32 core, u32 table, u32 byte_offset,
+                                                      u32 entry, u32 length, u32 mode, const u8* data);
 TEV_API u32 tev_rrm_asic_get_minirewrite_data_table_index(u16 base, u8 type, u16 offset);
-TEV_API tev_status tev_rrm_asic_set_mini_rewrite_data(u32 asic, u32 core, const rrm_mini_rewrite_request* req);
+TEV_API tev_status tev_rrm_asic_set_mini_rewrite_data(u32 asic, u32 core,
+                                                      const rrm_mini_rewrite_request* req);
 TEV_API tev_status tev_rrm_asic_get_mini_rewrite_data(u32 asic, u32 core, rrm_mini_rewrite_request* req);
 TEV_API tev_status tev_rrm_asic_vlan_trans_hash_table_access(u32 asic, u32 core, u32 unused1, u32 unused2,
-                                                             u32 bucket, u32 way, rrm_vlan_trans_hash_entry* e,
-                                                             u32 write, u32 translation_only);
+                                                             u32 bucket, u32 way,
+                                                             rrm_vlan_trans_hash_entry* e, u32 write,
+                                                             u32 translation_only);
 
 // ---- Forwarding-engine manager ----
 // Records shared with the host. The capability record's words are named by
@@ -1233,7 +1272,7 @@ typedef struct fem_cap_attr {
   u32 w0[25];  // words 0-24
   u8 w25_low;  // word 25: only its lowest byte is written
   u8 w25_rest[3];
-  u32 w26;     // entries of the FPS key-selection TCAM
+  u32 w26;      // entries of the FPS key-selection TCAM
   u32 w27[35];  // words 27-61
   u16 w62_low;  // word 62: only its low half is written
   u16 w62_high;
@@ -1328,7 +1367,8 @@ static_assert(offsetof(fem_cap_attr, w25_low) == 25 * 4 && offsetof(fem_cap_attr
 static_assert(offsetof(fem_cap_attr, w62_low) == 62 * 4 && offsetof(fem_cap_attr, w63) == 63 * 4);
 static_assert(offsetof(fem_cap_attr, ad_one) == 68 * 4 && offsetof(fem_cap_attr, w72_low) == 72 * 4);
 static_assert(offsetof(fem_cap_attr, w75) == 75 * 4 && sizeof(fem_cap_attr) == 76 * 4);
-static_assert(sizeof(fss_cap_attr) == 8 && sizeof(tsm_frw_timestamp) == 8 && offsetof(tsm_frw_timestamp, timestamp) == 4);
+static_assert(sizeof(fss_cap_attr) == 8 && sizeof(tsm_frw_timestamp) == 8 &&
+              offsetof(tsm_frw_timestamp, timestamp) == 4);
 static_assert(sizeof(vcu_sacu_config) == 16 && offsetof(vcu_sacu_config, dataInMuxSel) == 12);
 static_assert(sizeof(vcu_slcu_config) == 12 && offsetof(vcu_slcu_config, dataInMuxSel) == 8);
 static_assert(offsetof(vcu_dacu_config, compProfSel) == 16 && offsetof(vcu_dacu_config, numLanes) == 20);
@@ -1344,12 +1384,14 @@ TEV_API tev_status tev_fem_asic_set_xba_ase(u32 asic, u32 core, u32 entry, u32 s
 TEV_API tev_status tev_fem_asic_set_xfr_ase(u32 asic, u32 core, u32 entry, u32 select, u32 detached);
 TEV_API tev_status tev_fem_asic_set_xbf_fse(u32 asic, u32 core, u32 entry, u32 select, u32 detached);
 TEV_API tev_status tev_fem_asic_set_xfr_fse(u32 asic, u32 core, u32 entry, u32 select, u32 detached);
-TEV_API tev_status tev_fem_asic_write_ase_lookup_info(u32 asic, u32 core, u32 fps, u32 result, u32 ase, u32 port);
+TEV_API tev_status tev_fem_asic_write_ase_lookup_info(u32 asic, u32 core, u32 fps, u32 result, u32 ase,
+                                                      u32 port);
 TEV_API tev_status tev_fem_asic_skip_ase_lookup(u32 asic, u32 core, u32 fps, u32 result, u32 ase, u32 port);
 TEV_API tev_status tev_fem_asic_skip_fse_lookup(u32 asic, u32 core, u32 fps, u32 result, u32 fse, u32 port);
-TEV_API tev_status tev_fem_asic_rw_ase_control_info(u32 asic, u32 core, u32 tla, u32 entry, u32 write, u32 rec[4]);
-TEV_API tev_status tev_fem_asic_rw_ase_control_searchportsel(u32 asic, u32 core, u32 tla, u32 entry, u32 write,
-                                                             u8* value);
+TEV_API tev_status tev_fem_asic_rw_ase_control_info(u32 asic, u32 core, u32 tla, u32 entry, u32 write,
+                                                    u32 rec[4]);
+TEV_API tev_status tev_fem_asic_rw_ase_control_searchportsel(u32 asic, u32 core, u32 tla, u32 entry,
+                                                             u32 write, u8* value);
 TEV_API tev_status tev_fem_asic_set_ase_rs_ctrl_portsel(void);
 TEV_API tev_status tev_fem_asic_rw_ase_control_remotesearchportsel(void);
 // FPS key selection: TCAM, mapping, profile and skip tables, FPS control.
@@ -1463,20 +1505,22 @@ TEV_API tev_status tev_write_acu_data_in_mux_sel(u32 asic, u32 core, u32 dir, u3
 TEV_API tev_status tev_read_acu_data_in_mux_sel(u32 asic, u32 core, u32 dir, u32* out, u32 entry);
 TEV_API tev_status tev_write_lcu_data_in_mux_sel(u32 asic, u32 core, u32 dir, u32 value, u32 entry);
 TEV_API tev_status tev_read_lcu_data_in_mux_sel(u32 asic, u32 core, u32 dir, u32* out, u32 entry);
-TEV_API tev_status tev_write_acu_lcu_output_mux_sel_config(u32 asic, u32 core, u32 dir, u32 entry, vcu_result_mux sel);
+TEV_API tev_status tev_write_acu_lcu_output_mux_sel_config(u32 asic, u32 core, u32 dir, u32 entry,
+                                                           vcu_result_mux sel);
 TEV_API tev_status tev_read_acu_lcu_output_mux_sel_config(u32 asic, u32 core, u32 dir, u32 entry, u8 out[2]);
 TEV_API tev_status tev_zemra_vcu_write_hw_remap(u32 asic, u32 core, u32 dir, u32 entry, const u8 sel[2]);
 TEV_API tev_status tev_zemra_vcu_write_hw_cm(u32 asic, u32 core, u32 dir, u32 vcu_map, u16 inst, u32 entry,
                                              u32 field_index, u32 value);
-TEV_API tev_status tev_vcu_config_compress_profile(u32 asic, u32 core, u32 write, u32 dir, u32 profile, u32 slice,
-                                                   u32* value);
+TEV_API tev_status tev_vcu_config_compress_profile(u32 asic, u32 core, u32 write, u32 dir, u32 profile,
+                                                   u32 slice, u32* value);
 
 // VarnLink and ECR hashing, destination tables, adjustments, hash configuration
 // of the packet processors (write != 0 writes).
 TEV_API tev_status tev_fem_ec_hash_fields_enable(u32 asic, u32 core, u32 write, void* image);
 TEV_API tev_status tev_fem_ecr_hash_fields_enable(u32 asic, u32 core, u32 write, u32 rec[2]);
 TEV_API tev_status tev_fem_ec_hash_fields_pak_types_enable(u32 asic, u32 core, u32 write, void* image);
-TEV_API tev_status tev_fem_ecr_hash_fields_pak_types_enable(u32 asic, u32 core, u32 entry, u32 write, void* image);
+TEV_API tev_status tev_fem_ecr_hash_fields_pak_types_enable(u32 asic, u32 core, u32 entry, u32 write,
+                                                            void* image);
 TEV_API tev_status tev_fem_asic_igr_ec_hash_poly(u32 asic, u32 core, u32* value, u32 entry, u32 write);
 TEV_API tev_status tev_fem_asic_igr_ecr_hash_config(u32 asic, u32 core, u32* value, u32 entry, u32 write);
 TEV_API tev_status tev_fem_asic_igr_ec_uniq_id(u32 asic, u32 core, u32 id[2], u32 write);
@@ -1487,14 +1531,17 @@ TEV_API tev_status tev_fem_asic_igr_asic_id(u32 asic, u32 core, u32* value, u32 
 TEV_API tev_status tev_fem_asic_igr_local_aggr_dibcam(u32 asic, u32 core, u32 entry, u32 di);
 TEV_API tev_status tev_stub_igr_init(u32 asic);
 TEV_API tev_status tev_fem_asic_igr_ec_local_table(u32 asic, u32 core, u32 entry, u32 unused, u32 core_sel_l,
-                                                   u32 core_sel_h, u32 local_dest_l, u32 local_dest_h, u32 hash_flag);
+                                                   u32 core_sel_h, u32 local_dest_l, u32 local_dest_h,
+                                                   u32 hash_flag);
 TEV_API tev_status tev_fem_asic_igr_dmi_tcam_entry(u32 asic, u32 core, u32 entry, dmi_tcam_key* key,
                                                    dmi_tcam_key* mask, u32 write);
 TEV_API tev_status tev_fem_asic_igr_dmi_tcam_ad(u32 asic, u32 core, u32 entry, u16* value, u32 write);
 TEV_API tev_status tev_fem_set_igr_rpf_idx_adjust(u32 asic, u32 core, const u32 adj[5]);
 TEV_API tev_status tev_fem_set_igr_timestamp_adjust(u32 asic, u32 core, const u32 adj[6]);
-TEV_API tev_status tev_fem_asic_ipp_hash_config(u32 asic, u32 core, u32 kind, u32* left, u32* right, u32 write);
-TEV_API tev_status tev_fem_asic_epp_hash_config(u32 asic, u32 core, u32 kind, u32* left, u32* right, u32 write);
+TEV_API tev_status tev_fem_asic_ipp_hash_config(u32 asic, u32 core, u32 kind, u32* left, u32* right,
+                                                u32 write);
+TEV_API tev_status tev_fem_asic_epp_hash_config(u32 asic, u32 core, u32 kind, u32* left, u32* right,
+                                                u32 write);
 
 // Mapping-library names from the instance library ("" when it cannot tell),
 // the entry points the last lookups found, the resource-configuration suffix.

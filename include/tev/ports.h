@@ -12,28 +12,41 @@ TEV_API tev_status tev_nif_nru_init(u32 asic);
 
 // SerDes APB register windows: an address word, then the data register. The
 // flags are booleans; the OCI window has instance 0 only.
-TEV_API tev_status tev_apb_nw_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32* value);
-TEV_API tev_status tev_apb_nw_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32 value);
-TEV_API tev_status tev_apb_sif_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32* value);
-TEV_API tev_status tev_apb_sif_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32 value);
-TEV_API tev_status tev_apb_oci_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32* value);
-TEV_API tev_status tev_apb_oci_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset, u32 value);
+TEV_API tev_status tev_apb_nw_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                                   u32* value);
+TEV_API tev_status tev_apb_nw_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                                    u32 value);
+TEV_API tev_status tev_apb_sif_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                                    u32* value);
+TEV_API tev_status tev_apb_sif_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                                     u32 value);
+TEV_API tev_status tev_apb_oci_read(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                                    u32* value);
+TEV_API tev_status tev_apb_oci_write(u32 asic, u32 instance, u32 bandgap, u32 pll, u32 subsel, u32 offset,
+                                     u32 value);
 
 // NIF and OCI SerDes resets (active low), status vectors and interrupt causes.
 TEV_API tev_status tev_nif_serdes_reset(u32 asic, u32 core, u32 ignored, u32 assert_reset);
 TEV_API tev_status tev_oci_serdes_reset(u32 asic, u32 core, u32 ignored, u32 assert_reset);
-TEV_API tev_status tev_nif_serdes_channel_reset(u32 asic, u32 core, u32 ignored, u32 quad, u32 channel, u32 assert_reset);
+TEV_API tev_status tev_nif_serdes_channel_reset(u32 asic, u32 core, u32 ignored, u32 quad, u32 channel,
+                                                u32 assert_reset);
 TEV_API tev_status tev_nif_serdes_apb_int_reset(u32 asic, u32 core, u32 ignored, u32 value);
-TEV_API tev_status tev_nif_serdes_status_training_failure(u32 asic, u32 core, u32 ignored, u32 channel, u16* out);
-TEV_API tev_status tev_nif_serdes_status_training_complete(u32 asic, u32 core, u32 ignored, u32 channel, u16* out);
-TEV_API tev_status tev_nif_serdes_status_autoneg_complete(u32 asic, u32 core, u32 ignored, u32 channel, u16* out);
-TEV_API tev_status tev_nif_serdes_status_signal_detect(u32 asic, u32 core, u32 ignored, u32 channel, u16* out);
+TEV_API tev_status tev_nif_serdes_status_training_failure(u32 asic, u32 core, u32 ignored, u32 channel,
+                                                          u16* out);
+TEV_API tev_status tev_nif_serdes_status_training_complete(u32 asic, u32 core, u32 ignored, u32 channel,
+                                                           u16* out);
+TEV_API tev_status tev_nif_serdes_status_autoneg_complete(u32 asic, u32 core, u32 ignored, u32 channel,
+                                                          u16* out);
+TEV_API tev_status tev_nif_serdes_status_signal_detect(u32 asic, u32 core, u32 ignored, u32 channel,
+                                                       u16* out);
 TEV_API tev_status tev_nif_serdes_status_los(u32 asic, u32 core, u32 ignored, u32 channel, u16* out);
 TEV_API tev_status tev_nif_serdes_interrupts(u32 asic, u32 core, u32 ignored, u32 data[2], u32 write);
-TEV_API tev_status tev_nif_serdes_lane_training_complete(u32 asic, u32 core, u32 ignored, u32 channel, u8* value, u32 write);
-TEV_API tev_status tev_nif_serdes_lane_autoneg_complete(u32 asic, u32 core, u32 ignored, u32 channel, u8* value, u32 write);
-TEV_API tev_status tev_nif_serdes_mailbox_interrupt_complete(u32 asic, u32 core, u32 ignored, u32 mailbox, u8* value,
-                                                     u32 write);
+TEV_API tev_status tev_nif_serdes_lane_training_complete(u32 asic, u32 core, u32 ignored, u32 channel,
+                                                         u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_lane_autoneg_complete(u32 asic, u32 core, u32 ignored, u32 channel,
+                                                        u8* value, u32 write);
+TEV_API tev_status tev_nif_serdes_mailbox_interrupt_complete(u32 asic, u32 core, u32 ignored, u32 mailbox,
+                                                             u8* value, u32 write);
 
 // OCI ports (network ports 54 to 57): frame header, slowdown mask, control,
 // transmit-FIFO map and soft reset.
@@ -59,11 +72,13 @@ typedef struct oci_control_config {
   u8 core1PortNumRangeStart;
   u8 core1PortNumRangeEnd;
 } oci_control_config;
-TEV_API tev_status tev_nif_oci_frame_header_fields(u32 asic, u32 core, u32 length, u32 version, u32 ether_type);
+TEV_API tev_status tev_nif_oci_frame_header_fields(u32 asic, u32 core, u32 length, u32 version,
+                                                   u32 ether_type);
 TEV_API tev_status tev_nif_oci_switchlinks_en(u32 asic, u32 core, u32 mask_low, u32 mask_high);
 TEV_API tev_status tev_nif_oci_tx_aqm_portmap_set(u32 asic, u32 core, u32 port, u32 fifo);
 TEV_API tev_status tev_nif_oci_tx_portmap_set(u32 asic, u32 core, u32 port, u32 fifo);
-TEV_API tev_status tev_nif_oci_control_config(u32 asic, u32 core, u32 oci_port, const oci_control_config* config);
+TEV_API tev_status tev_nif_oci_control_config(u32 asic, u32 core, u32 oci_port,
+                                              const oci_control_config* config);
 TEV_API tev_status tev_nif_mac_oci_soft_reset(u32 asic, u32 core, u32 ignored, u32 oci_port, u32 single);
 
 // NIF SerDes channel registers 0 to 127 of the selected channel (internal).
@@ -81,9 +96,12 @@ TEV_API tev_status tev_nif_mac_tx_rx_en(u32 asic, u32 core, u32 port, u32 enable
 TEV_API tev_status tev_nif_mac_tx_enable(u32 asic, u32 core, u32 reserved, u32 port, u32* value, u32 write);
 TEV_API tev_status tev_nif_mac_rx_enable(u32 asic, u32 core, u32 reserved, u32 port, u32* value, u32 write);
 TEV_API tev_status tev_nif_mac_max_mtu(u32 asic, u32 core, u32 reserved, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_set_mac_mtu(u32 asic, u32 core, u32 reserved, u32 port, u32* value, u32 write, u32 ignored);
-TEV_API tev_status tev_nif_mac_rx_wrr_weight(u32 asic, u32 core, u32 reserved, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_mac_olvdframe_loopback(u32 asic, u32 core, u32 reserved, u32 port, u8* value, u32 write);
+TEV_API tev_status tev_nif_set_mac_mtu(u32 asic, u32 core, u32 reserved, u32 port, u32* value, u32 write,
+                                       u32 ignored);
+TEV_API tev_status tev_nif_mac_rx_wrr_weight(u32 asic, u32 core, u32 reserved, u32 port, u32* value,
+                                             u32 write);
+TEV_API tev_status tev_nif_mac_olvdframe_loopback(u32 asic, u32 core, u32 reserved, u32 port, u8* value,
+                                                  u32 write);
 TEV_API tev_status tev_nif_mac_set_near_end_loopback(u32 asic, u32 core, u32 reserved, u32 port, u32 value);
 TEV_API tev_status tev_nif_set_rx_pause_reaction_mode(u32 asic, u32 core, u32 reserved, u32 port, u32 value);
 TEV_API tev_status tev_nif_port_eee_get_capability(u32 asic, u32 core, u32 port, u8* capable);
@@ -100,23 +118,32 @@ TEV_API tev_status tev_nif_tx_contextmap_endis(u32 asic, u32 core, u32 a2, u32 a
 TEV_API tev_status tev_nif_set_tx_contextmap_only(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 
 // NIF MAC buffer slices (0 to 11), receive burst thresholds and port FIFO controls.
-TEV_API tev_status tev_nif_set_extra_mac_buf_slice_ctrl(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_ctrl2_hi_alm_thr(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_ctrl2_lo_alm_thr(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_ctrl4_crc_wrr_weight(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value,
-                                                    u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_ctrl5_crc_wrr_weight(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value,
-                                                    u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_lo_start_thr(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_hi_start_thr(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_tx_rd_tdm_mode(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_set_mac_buf_rx_rd_tdm_mode(u32 asic, u32 core, u32 reserved, u32 reserved2, u32 value, u32 slice);
-TEV_API tev_status tev_nif_rx_kvrn_buffer_threshold_config(u32 asic, u32 core, u32 reserved, u32 port, u32 speed,
-                                                   u32 zero);
-TEV_API tev_status tev_nif_port_set_nif_id_burst_threshold(u32 asic, u32 core, u32 port, u16 burst_size_request,
-                                                   u16 burst_threshold);
-TEV_API tev_status tev_nif_mac_epf_nif_port_get_fifo_depth_status(u32 asic, u32 core, u32 reserved, u32 fifo, u32* status);
-TEV_API tev_status tev_nif_mac_epf_info_set_fill_enable(u32 asic, u32 core, u32 reserved, u32 fifo, u32 value);
+TEV_API tev_status tev_nif_set_extra_mac_buf_slice_ctrl(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                        u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_ctrl2_hi_alm_thr(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                        u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_ctrl2_lo_alm_thr(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                        u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_ctrl4_crc_wrr_weight(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                            u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_ctrl5_crc_wrr_weight(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                            u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_lo_start_thr(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                    u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_hi_start_thr(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                    u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_tx_rd_tdm_mode(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                      u32 value, u32 slice);
+TEV_API tev_status tev_nif_set_mac_buf_rx_rd_tdm_mode(u32 asic, u32 core, u32 reserved, u32 reserved2,
+                                                      u32 value, u32 slice);
+TEV_API tev_status tev_nif_rx_kvrn_buffer_threshold_config(u32 asic, u32 core, u32 reserved, u32 port,
+                                                           u32 speed, u32 zero);
+TEV_API tev_status tev_nif_port_set_nif_id_burst_threshold(u32 asic, u32 core, u32 port,
+                                                           u16 burst_size_request, u16 burst_threshold);
+TEV_API tev_status tev_nif_mac_epf_nif_port_get_fifo_depth_status(u32 asic, u32 core, u32 reserved, u32 fifo,
+                                                                  u32* status);
+TEV_API tev_status tev_nif_mac_epf_info_set_fill_enable(u32 asic, u32 core, u32 reserved, u32 fifo,
+                                                        u32 value);
 TEV_API tev_status tev_nif_mac_epf_info_get_fill_enable(u32 asic, u32 core, u32 reserved, u32 fifo, u8* on);
 TEV_API tev_status tev_nif_ge_set_tx_drain_enable(u32 asic, u32 core, u32 reserved, u32 port, u32 enable);
 
@@ -128,7 +155,8 @@ TEV_API tev_status tev_nif_mac_set_max_mtu(u32 asic, u32 core, u32 mac_port, u32
 TEV_API tev_status tev_nif_set_transmit_ipg(u32 asic, u32 core, u32 ignored, u32 mac_port, u32 ipg);
 TEV_API tev_status tev_nif_mac_control_port_set_IPG_XFI(u32 asic, u32 core, u32 mac_port);
 TEV_API tev_status tev_nif_mac_control_port_set_IPG_SGMII(u32 asic, u32 core, u32 mac_port);
-TEV_API tev_status tev_nif_mac_set_epf_nif_port_fifo_depth_size(u32 asic, u32 core, u32 ignored, u32 port, u32 size);
+TEV_API tev_status tev_nif_mac_set_epf_nif_port_fifo_depth_size(u32 asic, u32 core, u32 ignored, u32 port,
+                                                                u32 size);
 TEV_API tev_status tev_nif_mac_threshold_reset(u32 asic, u32 core, u32 mac_port);
 TEV_API tev_status tev_nif_pma_control_tx_reset(u32 asic, u32 core, u32 ignored, u32 pma_port, u32 value);
 TEV_API tev_status tev_nif_pma_control_rx_reset(u32 asic, u32 core, u32 ignored, u32 pma_port, u32 value);
@@ -137,32 +165,34 @@ TEV_API tev_status tev_nif_pma_control_reset(u32 asic, u32 core, u32 ignored, u3
 TEV_API tev_status tev_nif_mac_hard_reset_OSGMII(u32 asic, u32 core, u32 pma_port, u32 value);
 TEV_API tev_status tev_nif_mac_hard_reset_XFI(u32 asic, u32 core, u32 pma_port, u32 value);
 // PMA rate setters (the nif_pma_rate code each writes in its comment).
-TEV_API tev_status tev_nif_set_pma_rate_OSMII(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 0
-TEV_API tev_status tev_nif_set_pma_rate_SMII(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 0
-TEV_API tev_status tev_nif_set_pma_rate_SGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 1
-TEV_API tev_status tev_nif_set_pma_rate_QSGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 2
-TEV_API tev_status tev_nif_set_pma_rate_USGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 3
-TEV_API tev_status tev_nif_set_pma_rate_OSGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 3
-TEV_API tev_status tev_nif_set_pma_rate_XFI(u32 asic, u32 core, u32 ignored, u32 pma_port);           // 4
-TEV_API tev_status tev_nif_set_pma_rate_XLAUI(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 5
-TEV_API tev_status tev_nif_set_pma_rate_CAUI(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 6
-TEV_API tev_status tev_nif_set_pma_rate_DXI2(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 7
-TEV_API tev_status tev_nif_set_pma_rate_DXI4(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 8
-TEV_API tev_status tev_nif_set_pma_rate_SXI2(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 9
-TEV_API tev_status tev_nif_set_pma_rate_SXI4(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 10
-TEV_API tev_status tev_nif_set_pma_rate_25G(u32 asic, u32 core, u32 ignored, u32 pma_port);           // 11
-TEV_API tev_status tev_nif_set_pma_rate_XLAUI_2_40G(u32 asic, u32 core, u32 ignored, u32 pma_port);   // 12
-TEV_API tev_status tev_nif_set_pma_rate_20G(u32 asic, u32 core, u32 ignored, u32 pma_port);           // 13
-TEV_API tev_status tev_nif_set_pma_rate_XLAUI_2_50G(u32 asic, u32 core, u32 ignored, u32 pma_port);   // 14
+TEV_API tev_status tev_nif_set_pma_rate_OSMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 0
+TEV_API tev_status tev_nif_set_pma_rate_SMII(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 0
+TEV_API tev_status tev_nif_set_pma_rate_SGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 1
+TEV_API tev_status tev_nif_set_pma_rate_QSGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);       // 2
+TEV_API tev_status tev_nif_set_pma_rate_USGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);       // 3
+TEV_API tev_status tev_nif_set_pma_rate_OSGMII(u32 asic, u32 core, u32 ignored, u32 pma_port);       // 3
+TEV_API tev_status tev_nif_set_pma_rate_XFI(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 4
+TEV_API tev_status tev_nif_set_pma_rate_XLAUI(u32 asic, u32 core, u32 ignored, u32 pma_port);        // 5
+TEV_API tev_status tev_nif_set_pma_rate_CAUI(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 6
+TEV_API tev_status tev_nif_set_pma_rate_DXI2(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 7
+TEV_API tev_status tev_nif_set_pma_rate_DXI4(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 8
+TEV_API tev_status tev_nif_set_pma_rate_SXI2(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 9
+TEV_API tev_status tev_nif_set_pma_rate_SXI4(u32 asic, u32 core, u32 ignored, u32 pma_port);         // 10
+TEV_API tev_status tev_nif_set_pma_rate_25G(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 11
+TEV_API tev_status tev_nif_set_pma_rate_XLAUI_2_40G(u32 asic, u32 core, u32 ignored, u32 pma_port);  // 12
+TEV_API tev_status tev_nif_set_pma_rate_20G(u32 asic, u32 core, u32 ignored, u32 pma_port);          // 13
+TEV_API tev_status tev_nif_set_pma_rate_XLAUI_2_50G(u32 asic, u32 core, u32 ignored, u32 pma_port);  // 14
 // The global MAC-port reset mask (mask[0] low word) and the 12-MAC limit.
-TEV_API tev_status tev_nif_port_reset_control(u32 asic, u32 core, u32 tla, u32 ignored, u32 mask[2], u32 write);
+TEV_API tev_status tev_nif_port_reset_control(u32 asic, u32 core, u32 tla, u32 ignored, u32 mask[2],
+                                              u32 write);
 TEV_API tev_status tev_nif_global_control_macNum12Limit(u32 asic, u32 core, u32 tla, u32* value, u32 write);
 // Whole-register readers: the words are copied out only when the read worked.
 TEV_API tev_status tev_nif_get_global_control(u32 asic, u32 core, u32 tla, u32 ignored, u32 out[2]);
 TEV_API tev_status tev_nif_get_mac_control(u32 asic, u32 core, u32 tla, u32 mac_port, u32 out[2]);
 TEV_API tev_status tev_nif_get_mac_status(u32 asic, u32 core, u32 tla, u32 mac_port, u32* out);
 TEV_API tev_status tev_nif_get_pma_control(u32 asic, u32 core, u32 tla, u32 pma_port, u32* out);
-TEV_API tev_status tev_nif_scratch_reg_access(u32 asic, u32 a1, u32 a2, u32 a3, u32 a4, u32* value, u32 write);
+TEV_API tev_status tev_nif_scratch_reg_access(u32 asic, u32 a1, u32 a2, u32 a3, u32 a4, u32* value,
+                                              u32 write);
 // Operations without hardware work in this body (0 for any arguments).
 TEV_API tev_status tev_nif_kvrn_mac_soft_reset(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_nif_nru_control_config(u32 asic, u32 core, u32 tla, u32 value, u32 write);
@@ -184,14 +214,17 @@ typedef struct nif_cpe_status_record {
 } nif_cpe_status_record;
 TEV_API tev_status tev_nif_autoneg_control_set_autoneg(u32 asic, u32 core, u32 ignored, u32 mac_port);
 TEV_API tev_status tev_nif_autoneg_control_replay_autoneg(u32 asic, u32 core, u32 ignored, u32 mac_port);
-TEV_API tev_status tev_nif_autoneg_control_set_hw_autoneg_nopause_nofdx(u32 asic, u32 core, u32 ignored, u32 mac_port);
+TEV_API tev_status tev_nif_autoneg_control_set_hw_autoneg_nopause_nofdx(u32 asic, u32 core, u32 ignored,
+                                                                        u32 mac_port);
 TEV_API tev_status tev_nif_mac_autoneg_control_set_speed(u32 asic, u32 core, u32 mac_port, u32 speed);
 TEV_API tev_status tev_nif_mac_autoneg_control_set_duplex(u32 asic, u32 core, u32 mac_port, u32 duplex);
 TEV_API tev_status tev_nif_get_autoneg_status(u32 asic, u32 core, u32 ignored, u32 mac_port, u32* out);
 TEV_API tev_status tev_nif_get_autoneg_control(u32 asic, u32 core, u32 ignored, u32 mac_port, u32* out);
 TEV_API tev_status tev_nif_mac_get_port_cpe_status(u32 asic, u32 core, u32 port, u32* status);
-TEV_API tev_status tev_nif_mac_get_cpe_status(u32 asic, u32 core, u32 ignored, u32 port, nif_cpe_status_record* record);
-TEV_API tev_status tev_nif_exception_fault4(u32 asic, u32 core, u32 ignored, u32 port, const u8* value, u32 write);
+TEV_API tev_status tev_nif_mac_get_cpe_status(u32 asic, u32 core, u32 ignored, u32 port,
+                                              nif_cpe_status_record* record);
+TEV_API tev_status tev_nif_exception_fault4(u32 asic, u32 core, u32 ignored, u32 port, const u8* value,
+                                            u32 write);
 TEV_API tev_status tev_nif_mac_pcs_link_status(u32 asic, u32 core, u32 ignored, u32 port, u8* out, u32 write);
 // The auto-negotiation control field of a KVRN MAC lane (0 to 11) or port.
 TEV_API tev_status tev_nif_kvrn_top_reg_file_autoneg(u32 asic, u32 lane, u32 ignored, u32* value, u32 write);
@@ -305,47 +338,62 @@ TEV_API tev_status tev_nif_kvrn_mac_rx_en(u32 asic, u32 core, u32 port, u32 enab
 TEV_API tev_status tev_nif_kvrn_mac_tx_en(u32 asic, u32 core, u32 port, u32 enable);
 TEV_API tev_status tev_nif_kvrn_mac_tx_rx_enable(u32 asic, u32 core, u32 port, u32 enable);
 TEV_API tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable);
-TEV_API tev_status tev_nif_set_mac_control(u32 asic, u32 core, u32 ignored, u32 port, const nif_mac_control_settings* s);
+TEV_API tev_status tev_nif_set_mac_control(u32 asic, u32 core, u32 ignored, u32 port,
+                                           const nif_mac_control_settings* s);
 TEV_API tev_status tev_nif_mac_get_global_control(u32 asic, u32 core, u32 ignored,
                                                   nif_mac_global_control* rec);
 TEV_API tev_status tev_nif_mac_set_global_control(u32 asic, u32 core, u32 ignored,
                                                   const nif_mac_global_control* rec);
-TEV_API tev_status tev_nif_global_control_disableSupCrcChk(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
-TEV_API tev_status tev_nif_kvrn_soft_reset(u32 asic, u32 core, u32 ignored, u32 port, u8* value, u32 write, u32 ignored2);
-TEV_API tev_status tev_nif_global_control_txFifoRdThresholdEn(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
-TEV_API tev_status tev_nif_global_control_txFifoRdPrefill4En(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_nif_global_control_disableSupCrcChk(u32 asic, u32 core, u32 ignored, u32* value,
+                                                           u32 write);
+TEV_API tev_status tev_nif_kvrn_soft_reset(u32 asic, u32 core, u32 ignored, u32 port, u8* value, u32 write,
+                                           u32 ignored2);
+TEV_API tev_status tev_nif_global_control_txFifoRdThresholdEn(u32 asic, u32 core, u32 ignored, u32* value,
+                                                              u32 write);
+TEV_API tev_status tev_nif_global_control_txFifoRdPrefill4En(u32 asic, u32 core, u32 ignored, u32* value,
+                                                             u32 write);
 TEV_API tev_status tev_nif_kvrn_mac_get_rx_en(u32 asic, u32 core, u32 port, u8* enabled);
 TEV_API tev_status tev_nif_kvrn_mac_get_tx_en(u32 asic, u32 core, u32 port, u8* enabled);
 TEV_API tev_status tev_replay_40g_nif_mac_logic_reset(void);
 
 // ---- KVRN top-file settings and NIF extra-MAC controls ----
 TEV_API tev_status tev_nif_mac_mgig_hw_autoneg_enable(u32 asic, u32 core, u32 lane);
-TEV_API tev_status tev_nif_kvrn_top_set_link_timer(u32 asic, u32 core, u32 a2, u32 a3, u32 a4, u32 microseconds);
+TEV_API tev_status tev_nif_kvrn_top_set_link_timer(u32 asic, u32 core, u32 a2, u32 a3, u32 a4,
+                                                   u32 microseconds);
 TEV_API tev_status tev_nif_kvrn_top_port_ge_mode(u32 asic, u32 core, u32 port, u32 value);
 TEV_API tev_status tev_nif_kvrn_ena_dis_tsa_low_fill(u32 asic, u32 core, u32 port, u32 value);
 TEV_API tev_status tev_nif_kvrn_pcs_rx_tx_multiport_set(u32 asic);
-TEV_API tev_status tev_nif_mackvrn_enadis_txbuffer_drain(u32 asic, u32 core, u32 ignored, u32 port, u32 enable);
+TEV_API tev_status tev_nif_mackvrn_enadis_txbuffer_drain(u32 asic, u32 core, u32 ignored, u32 port,
+                                                         u32 enable);
 TEV_API tev_status tev_nif_get_kvrncpe_status(u32 asic, u32 core, u32 ignored, u32 port, u32* status);
 TEV_API tev_status tev_nif_mac_get_nif_nru_port(u32 asic, u32 core, u32 port, u32* nru_port);
 // Extra-MAC accessors (asic, core, ignored, port, value, write): any failure is 2.
-TEV_API tev_status tev_nif_extramac_aqmStall_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_extramac_currTime_control(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_extramac_pch_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_extramac_pch_tx_type(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_extramac_preemption_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_extramac_timeBased_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value, u32 write);
+TEV_API tev_status tev_nif_extramac_aqmStall_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value,
+                                                    u32 write);
+TEV_API tev_status tev_nif_extramac_currTime_control(u32 asic, u32 core, u32 ignored, u32 port, u32* value,
+                                                     u32 write);
+TEV_API tev_status tev_nif_extramac_pch_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value,
+                                               u32 write);
+TEV_API tev_status tev_nif_extramac_pch_tx_type(u32 asic, u32 core, u32 ignored, u32 port, u32* value,
+                                                u32 write);
+TEV_API tev_status tev_nif_extramac_preemption_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value,
+                                                      u32 write);
+TEV_API tev_status tev_nif_extramac_timeBased_enable(u32 asic, u32 core, u32 ignored, u32 port, u32* value,
+                                                     u32 write);
 // Without hardware work in this body; *value is left as it is.
 TEV_API tev_status tev_nif_kvrn_top_port08_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
 TEV_API tev_status tev_nif_kvrn_top_port09_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
 TEV_API tev_status tev_nif_kvrn_top_port10_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
 TEV_API tev_status tev_nif_kvrn_top_port11_ge_mode(u32 asic, u32 core, u32 ignored, u32* value, u32 write);
-TEV_API tev_status tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(u32 asic, u32 core, u32 port, u32* value, u32 write,
-                                                            u32 ignored);
+TEV_API tev_status tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(u32 asic, u32 core, u32 port, u32* value,
+                                                             u32 write, u32 ignored);
 TEV_API tev_status tev_nif_kvrn_mac_rx1_port_rx_crc_sel(u32 asic, u32 core, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_preamble_sel(u32 asic, u32 core, u32 port, u32* value, u32 write);
-TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(u32 asic, u32 core, u32 port, u8* value, u32 write);
-TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(u32 asic, u32 core, u32 port, u32* value, u32 write,
-                                                                 u32 ignored);
+TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_preamble_sel(u32 asic, u32 core, u32 port, u32* value,
+                                                             u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(u32 asic, u32 core, u32 port, u8* value,
+                                                              u32 write);
+TEV_API tev_status tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(u32 asic, u32 core, u32 port, u32* value,
+                                                                  u32 write, u32 ignored);
 TEV_API tev_status tev_nif_kvrn_mac_static_ipg(void);
 TEV_API tev_status tev_mac_txbuffer_drain(void);
 TEV_API tev_status tev_nif_mac_set_nif_nru_cfg_ctrl(u32 asic, u32 core, u32 ignored, u32 port, u32 value);
@@ -363,20 +411,26 @@ TEV_API tev_status tev_nif_serdes_set_rxclk_fix_en(u32 asic, u32 core, u32 tla, 
 TEV_API tev_status tev_nif_serdes_common_apb_reset(u32 asic, u32 core, u32 tla, u32 value);
 TEV_API tev_status tev_nif_serdes_set_pmld_mode(u32 asic, u32 core, u32 tla, u32 value);
 TEV_API tev_status tev_nif_serdes_set_pmld_data(u32 asic, u32 core, u32 tla, u32 value);
-TEV_API tev_status tev_nif_serdes_set_phy_ctrl_rate1_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
-TEV_API tev_status tev_nif_serdes_set_phy_ctrl_rate2_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
+TEV_API tev_status tev_nif_serdes_set_phy_ctrl_rate1_per_quad(u32 asic, u32 core, u32 tla, u32 quad,
+                                                              u32 value);
+TEV_API tev_status tev_nif_serdes_set_phy_ctrl_rate2_per_quad(u32 asic, u32 core, u32 tla, u32 quad,
+                                                              u32 value);
 TEV_API tev_status tev_nif_serdes_set_cpu_reset_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
 TEV_API tev_status tev_nif_serdes_set_apb_reset_n_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
 TEV_API tev_status tev_nif_serdes_set_cmu_rst_n_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32 value);
 TEV_API tev_status tev_nif_serdes_set_ln_ctrl_rate_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
-TEV_API tev_status tev_nif_serdes_set_ln_ctrl_width_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_ctrl_width_per_lane(u32 asic, u32 core, u32 tla, u32 lane,
+                                                             u32 value);
 TEV_API tev_status tev_nif_serdes_set_ln_txclk_sel_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
-TEV_API tev_status tev_nif_serdes_set_ln_ctrl_tx_en_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
+TEV_API tev_status tev_nif_serdes_set_ln_ctrl_tx_en_per_lane(u32 asic, u32 core, u32 tla, u32 lane,
+                                                             u32 value);
 TEV_API tev_status tev_nif_serdes_set_ln_rate_chng_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
 TEV_API tev_status tev_nif_serdes_set_ln_rst_n_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32 value);
-TEV_API tev_status tev_nif_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
+TEV_API tev_status tev_nif_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 core, u32 tla, u32 quad,
+                                                                  u32* out);
 TEV_API tev_status tev_nif_serdes_get_cm0_rst_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
-TEV_API tev_status tev_nif_serdes_get_ln_state_chng_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_nif_serdes_get_ln_state_chng_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane,
+                                                                 u32* out);
 TEV_API tev_status tev_nif_serdes_get_ln_state_chng_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
 TEV_API tev_status tev_nif_serdes_get_ln_rx_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
 TEV_API tev_status tev_nif_serdes_get_ln_rx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
@@ -433,7 +487,8 @@ TEV_API tev_status tev_nif_get_olvd_stats(u32 asic, u32 core, u32 mac, nif_olvd_
 
 // ---- NIF initialisation, NRU mapping and SerDes macro checks ----
 TEV_API tev_status tev_nif_asic_init(u32 asic, u32 core, u32 mac12);
-TEV_API tev_status tev_nru_standby_nif_mac_nru_mac(u32 asic, u32 core, u32 tla, u32 nif_mac_port, u16* nru_mac_port);
+TEV_API tev_status tev_nru_standby_nif_mac_nru_mac(u32 asic, u32 core, u32 tla, u32 nif_mac_port,
+                                                   u16* nru_mac_port);
 TEV_API tev_status tev_nif_pre_init_workarounds(u32 asic_count);
 TEV_API tev_status tev_nif_serdes_macro_control_assert_reset(u32 asic, u32 core, u32 macro);
 TEV_API tev_status tev_nif_serdes_macro_control_deassert_reset(u32 asic, u32 core, u32 macro);
@@ -462,8 +517,9 @@ TEV_API tev_status tev_nif_serdes_toggle_macro_control(u32 asic);
 TEV_API tev_status tev_nif_serdes_dfe_disable(u32 asic);
 TEV_API tev_status tev_nif_serdes_dfe_enable(u32 asic);
 TEV_API tev_status tev_nif_oci_cs1_powerdown(u32 asic);
-TEV_API tev_status tev_global_macro_init_nif_cs(u32 asic, serdes_reg_setting* nif_cs0, serdes_reg_setting* nif_cs1,
-                                                serdes_reg_setting* oci_cs0, serdes_reg_setting* oci_cs1);
+TEV_API tev_status tev_global_macro_init_nif_cs(u32 asic, serdes_reg_setting* nif_cs0,
+                                                serdes_reg_setting* nif_cs1, serdes_reg_setting* oci_cs0,
+                                                serdes_reg_setting* oci_cs1);
 TEV_API tev_status tev_nif_serdes_channel_init(u32 asic, u32 core, u32 lane, serdes_reg_setting* table,
                                                serdes_reg_setting* overrides);
 // PRBS test registers (VN only): one byte each way, a read gives 1 only for a
@@ -498,10 +554,13 @@ typedef struct nif_eee_statistics {
 } nif_eee_statistics;
 TEV_API tev_status tev_nif_port_eee_set_config(u32 asic, u32 core, u32 mac_port, u32 enable);
 TEV_API tev_status tev_nif_10g_port_eee_set_config(u32 asic, u32 core, u32 mac_port, u32 enable);
-TEV_API tev_status tev_nif_port_eee_speed_1g_set_timers(u32 asic, u32 core, u32 ignored, const nif_eee_timers* timers);
-TEV_API tev_status tev_nif_port_eee_speed_10g_set_timers(u32 asic, u32 core, u32 ignored, const nif_eee_timers* timers);
+TEV_API tev_status tev_nif_port_eee_speed_1g_set_timers(u32 asic, u32 core, u32 ignored,
+                                                        const nif_eee_timers* timers);
+TEV_API tev_status tev_nif_port_eee_speed_10g_set_timers(u32 asic, u32 core, u32 ignored,
+                                                         const nif_eee_timers* timers);
 TEV_API tev_status tev_nif_port_eee_get_status(u32 asic, u32 core, u32 mac_port, nif_eee_status* status);
-TEV_API tev_status tev_nif_port_eee_get_statistics(u32 asic, u32 core, u32 mac_port, nif_eee_statistics* stats);
+TEV_API tev_status tev_nif_port_eee_get_statistics(u32 asic, u32 core, u32 mac_port,
+                                                   nif_eee_statistics* stats);
 
 // ---- MAC information records and NIF debug frames ----
 // Items 0 to 28: a valid flag and a number or the address of a constant text.
@@ -514,7 +573,8 @@ typedef struct nif_ge_mac_info {
   nif_mac_info_item item[29];
 } nif_ge_mac_info;
 TEV_API tev_status tev_nif_ge_mac_info(u32 asic, u32 core, u32 mac, u32 pma_port, nif_ge_mac_info* info);
-TEV_API tev_status tev_nif_kvrn_mac_info(u32 asic, u32 core, u32 mac_port, u32 pma_port, nif_ge_mac_info* info);
+TEV_API tev_status tev_nif_kvrn_mac_info(u32 asic, u32 core, u32 mac_port, u32 pma_port,
+                                         nif_ge_mac_info* info);
 TEV_API tev_status tev_nif_common_debug_header(u32 asic, u32 core, const u32* image);
 TEV_API tev_status tev_set_nif_single_shot_status(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
 TEV_API tev_status tev_get_nif_single_shot_status(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
@@ -540,20 +600,30 @@ TEV_API tev_status _tev_nug_get_data_lanes(u32 mode, u32 serdes, u16* count, con
 // Lane resets: the port's data-lane or PMA-lane bits of one reset vector set
 // (assert_reset non-zero) or cleared, the other bits kept. The FC-FEC resets
 // are released only in mode 3 (ERR_ASIC_SW_INVALID_PARAM otherwise).
-TEV_API tev_status tev_nug_mac_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_mac_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_pcs_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_pcs_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_mgig_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_fec_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_fec_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_pma_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
-TEV_API tev_status tev_nug_pma_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 assert_reset);
+TEV_API tev_status tev_nug_mac_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_mac_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_pcs_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_pcs_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_mgig_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                           u32 assert_reset);
+TEV_API tev_status tev_nug_fec_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_fec_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_pma_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
+TEV_API tev_status tev_nug_pma_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                             u32 assert_reset);
 TEV_API tev_status tev_nug_fc_fec_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
                                                 u32 assert_reset);
 TEV_API tev_status tev_nug_fc_fec_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
                                                 u32 assert_reset);
-TEV_API tev_status tev_nug_mac_rx_single_lane_reset(u32 asic, u32 core, u32 inst, u32 data_lane, u32 assert_reset);
+TEV_API tev_status tev_nug_mac_rx_single_lane_reset(u32 asic, u32 core, u32 inst, u32 data_lane,
+                                                    u32 assert_reset);
 // All eleven asserted, or released (the result then carries ERR_ASIC_SW_INVALID_PARAM
 // outside mode 3, from the FC-FEC releases); the receive and transmit groups.
 TEV_API tev_status tev_nug_lane_assert_reset(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode);
@@ -581,22 +651,29 @@ TEV_API tev_status tev_nug_lane_set_fec(u32 asic, u32 core, u32 inst, u32 serdes
 TEV_API tev_status tev_nug_stop(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode);
 
 // MAC and PCS settings of every data lane of a port, or of one data lane.
-TEV_API tev_status tev_nug_mac_control_txenable(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 enable);
-TEV_API tev_status tev_nug_mac_control_rxenable(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 enable);
+TEV_API tev_status tev_nug_mac_control_txenable(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                                u32 enable);
+TEV_API tev_status tev_nug_mac_control_rxenable(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                                u32 enable);
 TEV_API tev_status tev_nug_mac_ctrl_txen(u32 asic, u32 core, u32 inst, u32 lane, u32 enable);
 TEV_API tev_status tev_nug_mac_ctrl_rxen(u32 asic, u32 core, u32 inst, u32 lane, u32 enable);
-TEV_API tev_status tev_nug_get_mac_control_txenable(u32 asic, u32 core, u32 inst, u32 lane, u32 unused, u32* enabled);
-TEV_API tev_status tev_nug_get_mac_control_rxenable(u32 asic, u32 core, u32 inst, u32 lane, u32 unused, u32* enabled);
+TEV_API tev_status tev_nug_get_mac_control_txenable(u32 asic, u32 core, u32 inst, u32 lane, u32 unused,
+                                                    u32* enabled);
+TEV_API tev_status tev_nug_get_mac_control_rxenable(u32 asic, u32 core, u32 inst, u32 lane, u32 unused,
+                                                    u32* enabled);
 TEV_API tev_status tev_nug_receive_pcs_config(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode);
-TEV_API tev_status tev_nug_receive_mac_config(u32 asic, u32 core, u32 inst, u32 serdes, u32 crc_sel, u32 prem_sel,
-                                              u32 mode);
+TEV_API tev_status tev_nug_receive_mac_config(u32 asic, u32 core, u32 inst, u32 serdes, u32 crc_sel,
+                                              u32 prem_sel, u32 mode);
 TEV_API tev_status tev_nug_transmit_mac_config(u32 asic, u32 core, u32 inst, u32 serdes, u32 prem_sel,
                                                u32 crc_override, u32 crc_check, u32 mode);
-TEV_API tev_status tev_nug_mac_transmit_ipg(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32* ipg, u32 set);
+TEV_API tev_status tev_nug_mac_transmit_ipg(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32* ipg,
+                                            u32 set);
 TEV_API tev_status tev_nug_rx_ctrl_ipg_config(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 value);
-TEV_API tev_status tev_nug_mac_olvdframe_loopback(u32 asic, u32 core, u32 inst, u32 nif_port, u8* value, u32 set);
+TEV_API tev_status tev_nug_mac_olvdframe_loopback(u32 asic, u32 core, u32 inst, u32 nif_port, u8* value,
+                                                  u32 set);
 TEV_API tev_status tev_nug_handle_mac_tx_merge(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 value);
-TEV_API tev_status tev_nug_mac_remote_fault_enable(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32 value);
+TEV_API tev_status tev_nug_mac_remote_fault_enable(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                                   u32 value);
 
 // Link state, auto-negotiation control (0 off, 1 hardware, 2 software speed)
 // and software link speed.
@@ -606,9 +683,11 @@ TEV_API tev_status tev_nug_pcs_data_reception(u32 asic, u32 core, u32 inst, u32 
 TEV_API tev_status tev_nug_get_kvrn_pcs_status(u32 asic, u32 core, u32 inst, u32 entry, u8* out);
 TEV_API tev_status tev_nug_mac_set_hw_autoneg(u32 asic, u32 core, u32 inst, u32 serdes, u8 value, u32 mode);
 TEV_API tev_status tev_nug_mac_get_hw_autoneg(u32 asic, u32 core, u32 inst, u32 lane, u32* value);
-TEV_API tev_status tev_nug_mac_get_mgig_hw_autoneg(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode, u32* value);
+TEV_API tev_status tev_nug_mac_get_mgig_hw_autoneg(u32 asic, u32 core, u32 inst, u32 serdes, u32 mode,
+                                                   u32* value);
 TEV_API tev_status tev_nug_mac_set_sw_link_speed(u32 asic, u32 core, u32 inst, u32 lane, u8 speed);
-TEV_API tev_status tev_nug_mac_set_mgig_sw_link_speed(u32 asic, u32 core, u32 inst, u32 serdes, u8 speed, u32 mode);
+TEV_API tev_status tev_nug_mac_set_mgig_sw_link_speed(u32 asic, u32 core, u32 inst, u32 serdes, u8 speed,
+                                                      u32 mode);
 
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(nif_rx_stats_record) == 304 && sizeof(nif_tx_stats_record) == 456);
@@ -646,7 +725,7 @@ typedef struct macsec_port_config {
 // (as masks) by a disable.
 typedef struct macsec_port_enable_bits {
   u8 mscEnable;
-  u8 portEnable2Bits;  // ports 64 to 71
+  u8 portEnable2Bits;   // ports 64 to 71
   u32 portEnable1Bits;  // ports 32 to 63
   u32 portEnable0Bits;  // ports 0 to 31
 } macsec_port_enable_bits;
@@ -668,7 +747,8 @@ TEV_API tev_status tev_macsec_config_port(u32 asic, u32 core, u32 port, macsec_p
 TEV_API tev_status tev_macsec_Rwe_config_port(u32 asic, u32 core, u32 port, u32 value);
 TEV_API tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction,
                                           const macsec_port_enable_bits* bits, u32 port);
-TEV_API tev_status tev_macsec_port_disable(u32 asic, u32 core, const macsec_port_enable_bits* masks, u32 port);
+TEV_API tev_status tev_macsec_port_disable(u32 asic, u32 core, const macsec_port_enable_bits* masks,
+                                           u32 port);
 TEV_API tev_status tev_macsec_set_epf_disable_icv_insertion(u32 asic, u32 core, u32 value);
 // Queue-manager defaults: every engine instance; further arguments are not read.
 TEV_API tev_status tev_qim_set_msc_enable(u32 asic);
@@ -704,12 +784,16 @@ typedef struct macsec_sa_next_pn {
 TEV_API tev_status tev_macsec_add_key_info(u32 asic, u32 core, u32 port, u32 sa, macsec_direction direction,
                                            const macsec_key_info* key);
 TEV_API tev_status tev_macsec_init_adj_resource(u32 asic, u32 core, u32 sa, macsec_direction direction);
-TEV_API tev_status tev_macsec_adj_free_resource(u32 asic, u32 core, u32 ignored, u32 sa, macsec_direction direction);
-TEV_API tev_status tev_macsec_clear_sak_stats(u32 asic, u32 core, u32 sa, u32 ignored, macsec_direction direction);
-TEV_API tev_status tev_macsec_update_xpn(u32 asic, u32 core, macsec_direction direction, u32 ignored, u32 pn_lo,
-                                         u32 pn_hi, u32 sa);
-TEV_API tev_status tev_macsec_get_tx_sa_next_pn(u32 asic, u32 core, u32 sa, u32 ignored, macsec_sa_next_pn* out);
-TEV_API tev_status tev_macsec_get_rx_sa_next_pn(u32 asic, u32 core, u32 sa, u32 ignored, macsec_sa_next_pn* out);
+TEV_API tev_status tev_macsec_adj_free_resource(u32 asic, u32 core, u32 ignored, u32 sa,
+                                                macsec_direction direction);
+TEV_API tev_status tev_macsec_clear_sak_stats(u32 asic, u32 core, u32 sa, u32 ignored,
+                                              macsec_direction direction);
+TEV_API tev_status tev_macsec_update_xpn(u32 asic, u32 core, macsec_direction direction, u32 ignored,
+                                         u32 pn_lo, u32 pn_hi, u32 sa);
+TEV_API tev_status tev_macsec_get_tx_sa_next_pn(u32 asic, u32 core, u32 sa, u32 ignored,
+                                                macsec_sa_next_pn* out);
+TEV_API tev_status tev_macsec_get_rx_sa_next_pn(u32 asic, u32 core, u32 sa, u32 ignored,
+                                                macsec_sa_next_pn* out);
 TEV_API tev_status tev_macsec_set_rx_sa_next_pn(u32 asic, u32 core, u32 ignored, u32 sa, u32 pn);
 TEV_API tev_status tev_get_msc_interrupt_status(u32 asic, u32 core, u32* met, u32 instance);
 // sas has room for 32 SA numbers.
@@ -787,8 +871,8 @@ TEV_API tev_status tev_macsec_add_rx_lookup_info(u32 asic, u32 core, u32 sa, u32
 TEV_API tev_status tev_macsec_add_tx_lookup_info(u32 asic, u32 core, u32 sa, macsec_tx_lookup_info* rec);
 TEV_API tev_status tev_macsec_lookup_free_resource(u32 asic, u32 core, u32 ignored, u32 sa,
                                                    macsec_direction direction);
-TEV_API tev_status tev_macsec_is_lookup_info_valid(u32 asic, u32 core, u32 ignored, u32 direction, u32 sa, u32 an,
-                                                   u8* valid);
+TEV_API tev_status tev_macsec_is_lookup_info_valid(u32 asic, u32 core, u32 ignored, u32 direction, u32 sa,
+                                                   u32 an, u8* valid);
 
 // Counters and configuration shows; printing only while tev_print_enabled is set.
 typedef struct macsec_rx_sa_stats {
@@ -812,10 +896,14 @@ typedef struct macsec_port_stats {
   u64 slot[10];
 } macsec_port_stats;
 TEV_API tev_status tev_macsec_clear_port_stats(u32 asic, u32 core, u32 port, macsec_direction direction);
-TEV_API tev_status tev_macsec_get_rx_sa_stats(u32 asic, u32 core, u32 ignored, u32 sa, macsec_rx_sa_stats* out);
-TEV_API tev_status tev_macsec_get_rx_sc_stats(u32 asic, u32 core, u32 ignored, u32 sa, macsec_rx_sa_stats* out);
-TEV_API tev_status tev_macsec_get_tx_sa_stats(u32 asic, u32 core, u32 ignored, u32 sa, macsec_tx_sa_stats* out);
-TEV_API tev_status tev_macsec_get_tx_sc_stats(u32 asic, u32 core, u32 ignored, u32 sa, macsec_tx_sa_stats* out);
+TEV_API tev_status tev_macsec_get_rx_sa_stats(u32 asic, u32 core, u32 ignored, u32 sa,
+                                              macsec_rx_sa_stats* out);
+TEV_API tev_status tev_macsec_get_rx_sc_stats(u32 asic, u32 core, u32 ignored, u32 sa,
+                                              macsec_rx_sa_stats* out);
+TEV_API tev_status tev_macsec_get_tx_sa_stats(u32 asic, u32 core, u32 ignored, u32 sa,
+                                              macsec_tx_sa_stats* out);
+TEV_API tev_status tev_macsec_get_tx_sc_stats(u32 asic, u32 core, u32 ignored, u32 sa,
+                                              macsec_tx_sa_stats* out);
 TEV_API tev_status tev_macsec_get_global_stats(u32 asic, u32 core, u32 port, macsec_port_stats* out);
 TEV_API tev_status tev_macsec_ingress_cfg_show(u32 asic, u32 core, u32 port, u32 index);
 TEV_API tev_status tev_macsec_egress_cfg_show(u32 asic, u32 core, u32 port, u32 index);
@@ -859,12 +947,14 @@ TEV_API tev_status tev_macsec_dkx_port_disable(u32 asic, u32 core, u32 port);
 TEV_API tev_status tev_macsec_dkx_program_tx_channel(u32 asic, u32 core, u32 port, u32 sa,
                                                      const macsec_key_info* key, macsec_direction direction);
 TEV_API tev_status tev_macsec_dkx_program_rx_channel(u32 asic, u32 core, u32 ignored, u32 sa,
-                                                     const macsec_key_info* key, const macsec_dkx_rx_match* match,
+                                                     const macsec_key_info* key,
+                                                     const macsec_dkx_rx_match* match,
                                                      macsec_direction direction);
 
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
 static_assert(sizeof(macsec_port_config) == 60 && offsetof(macsec_port_config, inSc1Es1Check) == 56);
-static_assert(sizeof(macsec_port_enable_bits) == 12 && offsetof(macsec_port_enable_bits, portEnable1Bits) == 4);
+static_assert(sizeof(macsec_port_enable_bits) == 12 &&
+              offsetof(macsec_port_enable_bits, portEnable1Bits) == 4);
 static_assert(sizeof(macsec_port_capability) == 68);
 static_assert(sizeof(macsec_key_info) == 92 && offsetof(macsec_key_info, defaultSciHi) == 8 &&
               offsetof(macsec_key_info, block) == 48 && offsetof(macsec_key_info, ssciXorSaltHi) == 80);
@@ -884,8 +974,8 @@ static_assert(sizeof(macsec_dkx_rx_match) == 76);
 
 // NIF pause control, pause-quantum timers and the queue manager's NIF initialisations.
 TEV_API tev_status tev_nif_set_tx_pause_generator_mode(u32 asic, u32 core, u32 tla, u32 port, u32 mode);
-TEV_API tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32 core, u32 tla, u32 port, u64 speed_mbps,
-                                                          u32 write);
+TEV_API tev_status tev_nif_nru_update_pause_timer_control(u32 asic, u32 core, u32 tla, u32 port,
+                                                          u64 speed_mbps, u32 write);
 TEV_API tev_status tev_qim_nif_pause_control_init(u32 asic);
 TEV_API tev_status tev_qim_nif_pma_control_init(u32 asic);
 TEV_API tev_status tev_qim_nif_debug_init(u32 asic);
@@ -912,12 +1002,14 @@ typedef struct nif_tx_portmap {
   u16 port_to_tx_fifo_map;
   u16 tx_port_map;
 } nif_tx_portmap;
-TEV_API tev_status tev_nif_set_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry, const nif_rx_portmap* map);
+TEV_API tev_status tev_nif_set_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry,
+                                          const nif_rx_portmap* map);
 TEV_API tev_status tev_nif_get_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry, nif_rx_portmap* map);
 TEV_API tev_status tev_nif_clear_rx_portmap(u32 asic, u32 core, u32 asic_port, u32 entry);
 TEV_API tev_status tev_nif_set_orbis_cpu_rx_portmap(u32 asic, u32 core, u32 port, const nif_rx_portmap* map);
 TEV_API tev_status tev_nif_set_rx_portmap_to_nru(u32 asic, u32 core, u32 tla, u32 mac, u32 value);
-TEV_API tev_status tev_nif_get_rx_portmap_idx(u32 asic, u32 core, u32 asic_port, u8 port, u32 sub_port, u16* idx);
+TEV_API tev_status tev_nif_get_rx_portmap_idx(u32 asic, u32 core, u32 asic_port, u8 port, u32 sub_port,
+                                              u16* idx);
 TEV_API tev_status tev_nif_set_tx_portmap(u32 asic, u32 core, u32 port, const nif_tx_portmap* map);
 TEV_API tev_status tev_nif_get_tx_portmap(u32 asic, u32 core, u32 port, nif_tx_portmap* map);
 TEV_API tev_status tev_nif_clear_tx_portmap(u32 asic, u32 core, u32 port);
@@ -959,10 +1051,13 @@ TEV_API tev_status tev_nif_kvrn_mac_set_rx_lcl_mii_lpbck(u32 asic, u32 core, u32
 // non-zero for an NRU port on a KVRN MAC (the driver zeroes it first and reads
 // it whatever the status).
 ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_is_kvrn_mode(u32 asic, u32 core, u32 mac, u32* kvrn);
-ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_epf_fifo_force_drain_enable_kvrn_port(u32 asic, u32 core,
-                                                                                            u32 mac, u32 context);
-ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_epf_fifo_force_drain_enable_ge_port(u32 asic, u32 core,
-                                                                                          u32 mac, u32 context);
+ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_epf_fifo_force_drain_enable_kvrn_port(u32 asic,
+                                                                                              u32 core,
+                                                                                              u32 mac,
+                                                                                              u32 context);
+ZEMRA_EXTERN_C __attribute__((weak)) tev_status tev_nru_epf_fifo_force_drain_enable_ge_port(u32 asic,
+                                                                                            u32 core, u32 mac,
+                                                                                            u32 context);
 
 // PTP system time of the timer block: nanoseconds (64 bits) and a 32-bit
 // sub-nanosecond fraction.
@@ -1005,12 +1100,12 @@ static_assert(sizeof(ptp_clock_config) == 32 && offsetof(ptp_clock_config, drift
 
 // One MDIO transaction on one of the twelve MDIO controllers, owned by the caller.
 typedef struct nif_mdio_request {
-  u8 controller;         // 0 to 11
-  u8 clause45;           // 0 clause 22, 1 clause 45
-  u16 deviceAddress;     // clause 45: the MMD device address
-  u16 registerAddress;   // clause 22: the register; clause 45: sent in the address phase
-  u16 mdcFreqCount;      // MDC frequency count
-  u32 phyAddress;        // 5 bits
+  u8 controller;        // 0 to 11
+  u8 clause45;          // 0 clause 22, 1 clause 45
+  u16 deviceAddress;    // clause 45: the MMD device address
+  u16 registerAddress;  // clause 22: the register; clause 45: sent in the address phase
+  u16 mdcFreqCount;     // MDC frequency count
+  u32 phyAddress;       // 5 bits
 } nif_mdio_request;
 
 #ifdef __cplusplus
@@ -1029,7 +1124,8 @@ TEV_API void tev_mdio_set_params(const u32* params);
 // One transaction: a write sends the low 16 bits of *data, a read stores the
 // 16-bit result zero-extended into *data. 0x4000 when the controller did not
 // finish within the polls; 0x1 for a null pointer.
-TEV_API tev_status tev_nif_mdio_access(u32 asic, u32 ignored, const nif_mdio_request* request, u32* data, u32 write);
+TEV_API tev_status tev_nif_mdio_access(u32 asic, u32 ignored, const nif_mdio_request* request, u32* data,
+                                       u32 write);
 // Kept for callers: touch nothing and return 0.
 TEV_API tev_status tev_get_cci_reg_scratch_value(u32 asic, u32* value);
 TEV_API tev_status tev_set_cci_reg_scratch_value(u32 asic, u32 value);
@@ -1046,8 +1142,9 @@ static_assert(sizeof(nif_mdio_request) == 12 && offsetof(nif_mdio_request, mdcFr
 // restored. 0 when the duplex is already the one asked for; otherwise the OR
 // of the last two restores (the EPF fill, MAC receive). A null duplex gives
 // 0x1, a port past 53 0x8, before any access.
-TEV_API tev_status tev_nif_autoneg_duplex_change_routine(u32 asic, u32 core, u32 reserved, u32 port, u32 slice,
-                                                         u32 fifo, u32* duplex, u32 write, u32 pass);
+TEV_API tev_status tev_nif_autoneg_duplex_change_routine(u32 asic, u32 core, u32 reserved, u32 port,
+                                                         u32 slice, u32 fifo, u32* duplex, u32 write,
+                                                         u32 pass);
 
 // Multi-gig silicon only (device type 1069, version 2; 0 without any port
 // access elsewhere): the port's PMA port made equal to its MAC port, and the
@@ -1128,7 +1225,8 @@ typedef struct sec_tunnel_control {
   u8 auth_valid;
 } sec_tunnel_control;
 TEV_API tev_status tev_cm_asic_get_sec_tunnel_status(u32 asic, u32 core, u8* done);
-TEV_API tev_status tev_write_sec_tunnel_control_slot_number(u32 asic, u32 core, const sec_tunnel_control* ctl);
+TEV_API tev_status tev_write_sec_tunnel_control_slot_number(u32 asic, u32 core,
+                                                            const sec_tunnel_control* ctl);
 TEV_API tev_status tev_write_sec_tunnel_control_fips_mode(u32 asic, u32 core, const sec_tunnel_control* ctl);
 TEV_API tev_status tev_cm_read_asic_sec_tunnel_control(u32 asic, u32 core, sec_tunnel_control* ctl);
 TEV_API tev_status tev_cm_asic_sec_tunnel_key_in(u32 asic, u32 core, u32* key, u32 write);
@@ -1164,8 +1262,10 @@ typedef struct cm_rng_fifo_data {
 } cm_rng_fifo_data;
 TEV_API tev_status tev_cm_asic_rng_entropy_config(u32 asic, u32 core, u32 ignored, cm_rng_entropy_config* rec,
                                                   u32 write);
-TEV_API tev_status tev_zmra_drbg_init_k_and_v_config(u32 asic, u32 core, u32 ignored, cm_drbg_state* rec, u32 write);
-TEV_API tev_status tev_cm_asic_rng_reseed_threshold(u32 asic, u32 core, cm_rng_reseed_threshold* rec, u32 write);
+TEV_API tev_status tev_zmra_drbg_init_k_and_v_config(u32 asic, u32 core, u32 ignored, cm_drbg_state* rec,
+                                                     u32 write);
+TEV_API tev_status tev_cm_asic_rng_reseed_threshold(u32 asic, u32 core, cm_rng_reseed_threshold* rec,
+                                                    u32 write);
 TEV_API tev_status tev_cm_asic_rng_fifo_get(u32 asic, u32 core, u32* value, u32 write);
 TEV_API tev_status tev_cm_asic_rng_fifo_read(u32 asic, u32 core, cm_rng_fifo_data* rec);
 TEV_API tev_status tev_get_fifo(void);
@@ -1252,12 +1352,14 @@ typedef struct sec_sa_entry {
 // The record is the library's: a cm_sa_entry in VK and ORVEN, a sec_sa_entry
 // in VN.
 TEV_API tev_status tev_cm_asic_sec_sa_entry(u32 asic, u32 core, u32 sa, u32 write, void* rec);
-TEV_API tev_status tev_cm_asic_anti_replay_table(u32 asic, u32 core, u32 entry, cm_replay_window* rec, u32 write);
+TEV_API tev_status tev_cm_asic_anti_replay_table(u32 asic, u32 core, u32 entry, cm_replay_window* rec,
+                                                 u32 write);
 TEV_API tev_status tev_cm_asic_init_tables(u32 asic);
 TEV_API tev_status tev_cm_asic_dtls_seq_num_threshold(u32 asic);
 TEV_API u32 tev_cm_asic_sa_entry_get_word_index(u32 i);
 TEV_API tev_status tev_cm_get_sec_stats_src_base_addr(u32 asic, u32 core, u32* addr);
-TEV_API tev_status tev_cm_get_sa_offload_stats_info(u32 asic, u32 core, u32* a, u32* b, u32* entries, u32* c, u32* d);
+TEV_API tev_status tev_cm_get_sa_offload_stats_info(u32 asic, u32 core, u32* a, u32* b, u32* entries, u32* c,
+                                                    u32* d);
 TEV_API tev_status _tev_get_sec_sa_entry_table_info_num_entries(u32 asic, u32* n);
 TEV_API tev_status tev_get_sec_sa_entry_table_info_num_cores(u32 asic, u8* n);
 TEV_API tev_status tev_get_sec_sa_entry_table_info_num_instances(u32 asic, u16* n);
@@ -1347,7 +1449,9 @@ static_assert(
     offsetof(sec_sa_entry, initVectorNonceExplicit) == 144);
 static_assert(sizeof(cm_replay_window) == 40 && offsetof(cm_replay_window, mask7) == 36);
 static_assert(sizeof(sec_service_config) == 152 && offsetof(sec_service_config, format_checks) == 60 &&
-              offsetof(sec_service_config, sub_port) == 112 && offsetof(sec_service_config, l4_checksum_to_zero) == 140 &&
-              offsetof(sec_service_config, service_id) == 144 && offsetof(sec_service_config, capwap_flow) == 149);
+              offsetof(sec_service_config, sub_port) == 112 &&
+              offsetof(sec_service_config, l4_checksum_to_zero) == 140 &&
+              offsetof(sec_service_config, service_id) == 144 &&
+              offsetof(sec_service_config, capwap_flow) == 149);
 static_assert(sizeof(sec_statistics_entry) == 40 && offsetof(sec_statistics_entry, count6) == 24);
 #endif

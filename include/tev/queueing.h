@@ -116,9 +116,12 @@ typedef enum plc_ag_stats_source {
   PLC_AG_IN_COLOR_FRAMES = 5,
 } plc_ag_stats_source;
 
-TEV_API tev_status tev_qim_program_agg_2r3c_policer(u32 asic, u32 core, u32 policer, const plc_ag_params* params);
-TEV_API tev_status tev_qim_program_agg_1r3c_policer(u32 asic, u32 core, u32 policer, const plc_ag_params* params);
-TEV_API tev_status tev_qim_program_agg_1r2c_policer(u32 asic, u32 core, u32 policer, const plc_ag_params* params);
+TEV_API tev_status tev_qim_program_agg_2r3c_policer(u32 asic, u32 core, u32 policer,
+                                                    const plc_ag_params* params);
+TEV_API tev_status tev_qim_program_agg_1r3c_policer(u32 asic, u32 core, u32 policer,
+                                                    const plc_ag_params* params);
+TEV_API tev_status tev_qim_program_agg_1r2c_policer(u32 asic, u32 core, u32 policer,
+                                                    const plc_ag_params* params);
 TEV_API tev_status tev_qim_ag_plc_1r2c_set_exceed_markdown(u32 asic, u32 core, u32 policer, u32 table);
 TEV_API tev_status tev_qim_ag_plc_1r3c_set_exceed_markdown(u32 asic, u32 core, u32 policer, u32 table);
 TEV_API tev_status tev_qim_ag_plc_1r3c_set_violate_markdown(u32 asic, u32 core, u32 policer, u32 table);
@@ -129,18 +132,28 @@ TEV_API tev_status tev_qim_ag_plc_1r3c_set_exceed_drop(u32 asic, u32 core, u32 p
 TEV_API tev_status tev_qim_ag_plc_1r3c_set_violate_drop(u32 asic, u32 core, u32 policer);
 TEV_API tev_status tev_qim_ag_plc_2r3c_set_exceed_drop(u32 asic, u32 core, u32 policer);
 TEV_API tev_status tev_qim_ag_plc_2r3c_set_violate_drop(u32 asic, u32 core, u32 policer);
-TEV_API tev_status tev_qim_get_1r2c_agg_policer_config(u32 asic, u32 core, u32 ignored, u32 policer, plc_ag_config* out);
-TEV_API tev_status tev_qim_get_1r3c_agg_policer_config(u32 asic, u32 core, u32 ignored, u32 policer, plc_ag_config* out);
-TEV_API tev_status tev_qim_get_2r3c_agg_policer_config(u32 asic, u32 core, u32 ignored, u32 policer, plc_ag_config* out);
-TEV_API tev_status tev_qim_get_1r2c_agg_policer_stats(u32 asic, u32 core, u32 ignored, u32 policer, plc_ag_stats* out);
-TEV_API tev_status tev_qim_get_1r3c_agg_policer_stats(u32 asic, u32 core, u32 ignored, u32 policer, plc_ag_stats* out);
-TEV_API tev_status tev_qim_get_2r3c_agg_policer_stats(u32 asic, u32 core, u32 ignored, u32 policer, plc_ag_stats* out);
+TEV_API tev_status tev_qim_get_1r2c_agg_policer_config(u32 asic, u32 core, u32 ignored, u32 policer,
+                                                       plc_ag_config* out);
+TEV_API tev_status tev_qim_get_1r3c_agg_policer_config(u32 asic, u32 core, u32 ignored, u32 policer,
+                                                       plc_ag_config* out);
+TEV_API tev_status tev_qim_get_2r3c_agg_policer_config(u32 asic, u32 core, u32 ignored, u32 policer,
+                                                       plc_ag_config* out);
+TEV_API tev_status tev_qim_get_1r2c_agg_policer_stats(u32 asic, u32 core, u32 ignored, u32 policer,
+                                                      plc_ag_stats* out);
+TEV_API tev_status tev_qim_get_1r3c_agg_policer_stats(u32 asic, u32 core, u32 ignored, u32 policer,
+                                                      plc_ag_stats* out);
+TEV_API tev_status tev_qim_get_2r3c_agg_policer_stats(u32 asic, u32 core, u32 ignored, u32 policer,
+                                                      plc_ag_stats* out);
 TEV_API tev_status tev_qim_clear_ag_policer_stats(u32 asic, u32 core, u32 first_policer, u32 count);
-TEV_API tev_status tev_qim_ag_plc_set_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u32 value);
-TEV_API tev_status tev_qim_ag_plc_set_yellow_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u32 value);
+TEV_API tev_status tev_qim_ag_plc_set_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label,
+                                                           u32 value);
+TEV_API tev_status tev_qim_ag_plc_set_yellow_qoslabel_table(u32 asic, u32 core, u32 table, u32 label,
+                                                            u32 value);
 TEV_API tev_status tev_qim_ag_plc_set_red_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u32 value);
-TEV_API tev_status tev_qim_ag_plc_get_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u8* value);
-TEV_API tev_status tev_qim_ag_plc_get_yellow_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u8* value);
+TEV_API tev_status tev_qim_ag_plc_get_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label,
+                                                           u8* value);
+TEV_API tev_status tev_qim_ag_plc_get_yellow_qoslabel_table(u32 asic, u32 core, u32 table, u32 label,
+                                                            u8* value);
 TEV_API tev_status tev_qim_ag_plc_get_red_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u8* value);
 // Table 0 of the colour for every QoS label i = map[i] (256 entries).
 TEV_API tev_status tev_qim_set_green_plc_markdown_map(u32 asic, u32 core, const u32* map);
@@ -176,16 +189,19 @@ typedef struct plc_capability {
   u8 flag1;
 } plc_capability;
 
-TEV_API tev_status tev_qim_program_mf_policer_params(u32 asic, u32 core, u32 profile, const plc_mf_config* config);
+TEV_API tev_status tev_qim_program_mf_policer_params(u32 asic, u32 core, u32 profile,
+                                                     const plc_mf_config* config);
 TEV_API tev_status tev_qim_get_mf_policer_config(u32 asic, u32 core, u32 profile, plc_mf_config* out);
 TEV_API tev_status tev_qim_mf_plc_set_markdown_index(u32 asic, u32 core, u32 profile, u32 table);
 TEV_API tev_status tev_qim_mf_plc_set_drop(u32 asic, u32 core, u32 profile);
 TEV_API tev_status tev_qim_program_plc_mfprofileselecttable(u32 asic, u32 core, u32 policer, u32 value);
 TEV_API tev_status tev_qim_get_mf_policer_stats(u32 asic, u32 core, u32 policer, plc_mf_stats* out);
 TEV_API tev_status tev_qim_clear_mf_policer_stats(u32 asic, u32 core, u32 first_policer, u32 count);
-TEV_API tev_status tev_qim_mf_plc_set_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u32 value);
+TEV_API tev_status tev_qim_mf_plc_set_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label,
+                                                           u32 value);
 TEV_API tev_status tev_qim_mf_plc_set_red_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u32 value);
-TEV_API tev_status tev_qim_mf_plc_get_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u8* value);
+TEV_API tev_status tev_qim_mf_plc_get_green_qoslabel_table(u32 asic, u32 core, u32 table, u32 label,
+                                                           u8* value);
 TEV_API tev_status tev_qim_mf_plc_get_red_qoslabel_table(u32 asic, u32 core, u32 table, u32 label, u8* value);
 TEV_API tev_status tev_qim_set_in_profile_mf_plc_markdown_map(u32 asic, u32 core, const u32* map);
 TEV_API tev_status tev_qim_set_out_profile_mf_plc_markdown_map(u32 asic, u32 core, const u32* map);
@@ -212,7 +228,8 @@ TEV_API tev_status tev_qim_queue_get_offload_qpolicer_stats_info(u32 asic, u32 c
 // Policer selection by logical entity. Kinds: 0 port, 1 VLAN, 2 L3 interface
 // (the VLAN table counted from its top), 3 group, 4 client, 5 CG (default
 // priority only), 6 port-VLAN.
-TEV_API tev_status tev_qim_plc_le_set_priority(u32 asic, u32 core, u32 kind, u32 entity, u32 ingress, u32 priority);
+TEV_API tev_status tev_qim_plc_le_set_priority(u32 asic, u32 core, u32 kind, u32 entity, u32 ingress,
+                                               u32 priority);
 TEV_API tev_status tev_qim_plc_le_set_policer_base(u32 asic, u32 core, u32 kind, u32 entity, u32 ingress,
                                                    u32 egress, u32 base);
 TEV_API tev_status tev_qim_plc_le_set_mapsel(u32 asic, u32 core, u32 kind, u32 entity, u32 ingress,
@@ -239,7 +256,8 @@ typedef struct cpp_policer_params {
   u32 refresh_credit;
   u32 max_credit;
 } cpp_policer_params;
-TEV_API tev_status tev_qim_program_cpp_policer_params(u32 asic, u32 core, u32 queue, const cpp_policer_params* params);
+TEV_API tev_status tev_qim_program_cpp_policer_params(u32 asic, u32 core, u32 queue,
+                                                      const cpp_policer_params* params);
 TEV_API tev_status tev_qim_program_cpp_policer_burst(u32 asic, u32 core, u32 queue, u32 burst);
 // The maximum credit of the queue's policer.
 TEV_API tev_status tev_qim_get_cpp_policer_rate(u32 asic, u32 core, u32 queue, u32* max_credit);
@@ -250,16 +268,19 @@ TEV_API tev_status tev_qim_init_cpu_ctihi_field(u32 asic);
 TEV_API tev_status tev_storm_control_policer_port_select_table_access(u32 asic, u32 core, u32 port, u8* group,
                                                                       u32 write);
 TEV_API tev_status tev_storm_control_policer_profile_table_access(u32 asic, u32 core, u32 profile,
-                                                                  u32* refresh_credit, u32* max_credit, u32 write);
+                                                                  u32* refresh_credit, u32* max_credit,
+                                                                  u32 write);
 TEV_API tev_status tev_storm_control_policer_refresh_credit_index_access(u32 asic, u32 core, u32 policer,
                                                                          u16* refresh_index, u16* max_index,
                                                                          u32 write);
-TEV_API tev_status tev_storm_control_policer_mode_access(u32 asic, u32 core, u32 policer, u8* mode, u32 write);
-TEV_API tev_status tev_storm_control_policer_current_credit_access(u32 asic, u32 core, u32 policer, u32* credit,
-                                                                   u32 write);
+TEV_API tev_status tev_storm_control_policer_mode_access(u32 asic, u32 core, u32 policer, u8* mode,
+                                                         u32 write);
+TEV_API tev_status tev_storm_control_policer_current_credit_access(u32 asic, u32 core, u32 policer,
+                                                                   u32* credit, u32 write);
 TEV_API tev_status tev_storm_control_policer_enable(u32 asic, u32 core, u32 policer, u8 enable);
 TEV_API tev_status tev_is_storm_control_policer_enabled(u32 asic, u32 core, u32 policer, u8* enabled);
-TEV_API tev_status tev_storm_control_policer_refresh_interval_access(u32 asic, u32 core, u32* interval, u32 write);
+TEV_API tev_status tev_storm_control_policer_refresh_interval_access(u32 asic, u32 core, u32* interval,
+                                                                     u32 write);
 TEV_API tev_status tev_storm_control_policer_refresh_enable(u32 asic, u32 core, u8 enable);
 
 #if defined(__cplusplus) && __SIZEOF_POINTER__ == 4
@@ -845,7 +866,8 @@ TEV_API tev_status tev_qim_esm_get_net_queue_sched(u32 asic, u32 core, u8 port, 
                                                    esm_sched_params* params);
 TEV_API tev_status tev_qim_esm_schedule_vp_queues_even(u32 asic, u32 core, u32 port,
                                                        const esm_sched_params* four);
-TEV_API tev_status tev_qim_esm_schedule_vp_queues_odd(u32 asic, u32 core, u32 port, const esm_sched_params* four);
+TEV_API tev_status tev_qim_esm_schedule_vp_queues_odd(u32 asic, u32 core, u32 port,
+                                                      const esm_sched_params* four);
 TEV_API tev_status tev_qim_esm_schedule_queues(u32 asic, u32 core, u32 port, const esm_sched_params* eight);
 TEV_API tev_status tev_qim_esm_set_queue_weight(u32 asic, u32 core, u32 port, u32 queue, u32 weight);
 TEV_API tev_status tev_qim_esm_is_queue_shaped(u32 asic, u32 core, u32 port, u32 queue, u8* shaped);
@@ -880,8 +902,10 @@ TEV_API tev_status tev_dp_esm_schedule_net_queue(u32 asic, u32 core, u32 port, u
                                                  const esm_sched_params* params);
 TEV_API tev_status tev_dp_esm_get_net_queue_scheduling_params(u32 asic, u32 core, u32 port, u32 queue,
                                                               esm_sched_params* params);
-TEV_API tev_status tev_dp_esm_schedule_vp_queues_even(u32 asic, u32 core, u32 port, const esm_sched_params* four);
-TEV_API tev_status tev_dp_esm_schedule_vp_queues_odd(u32 asic, u32 core, u32 port, const esm_sched_params* four);
+TEV_API tev_status tev_dp_esm_schedule_vp_queues_even(u32 asic, u32 core, u32 port,
+                                                      const esm_sched_params* four);
+TEV_API tev_status tev_dp_esm_schedule_vp_queues_odd(u32 asic, u32 core, u32 port,
+                                                     const esm_sched_params* four);
 TEV_API tev_status tev_dp_esm_schedule_queues(u32 asic, u32 core, u32 port, const esm_sched_params* eight);
 
 // ---- Egress scheduler: ports, speeds, credits and throttling ----
@@ -906,23 +930,27 @@ typedef struct esm_capability_info {
 } esm_capability_info;
 
 TEV_API tev_status tev_qim_esm_schedule_nw_port(u32 asic, u32 core, u32 port, const esm_sched_params* params);
-TEV_API tev_status tev_qim_esm_schedule_cpu_port(u32 asic, u32 core, u32 cpu_port, const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_schedule_cpu_port(u32 asic, u32 core, u32 cpu_port,
+                                                 const esm_sched_params* params);
 TEV_API tev_status tev_qim_esm_get_nw_port_sched(u32 asic, u32 core, u32 port, esm_sched_params* params);
 TEV_API tev_status tev_qim_esm_get_cpu_port_sched(u32 asic, u32 core, u32 cpu_port, esm_sched_params* params);
-TEV_API tev_status tev_qim_esm_schedule_rcp_port(u32 asic, u32 core, u32 rcp_port, const esm_sched_params* params);
+TEV_API tev_status tev_qim_esm_schedule_rcp_port(u32 asic, u32 core, u32 rcp_port,
+                                                 const esm_sched_params* params);
 TEV_API tev_status tev_qim_esm_get_rcp_port_sched(u32 asic, u32 core, u32 rcp_port, esm_sched_params* params);
 // Built from zero: the port's link speed, IPG and enables become 0.
 TEV_API tev_status tev_dp_esm_schedule_port(u32 asic, u32 port, const esm_sched_params* params);
 // Code 11 (25G) takes the 40G link speed, the fastest the 4-bit field holds.
 TEV_API tev_status tev_dp_esm_set_speed(u32 asic, u32 core, u32 port, u32 ignored, dp_speed_code speed);
-TEV_API tev_status tev_dp_esm_set_cpu_port_speed(u32 asic, u32 core, u32 port, u32 ignored, dp_speed_code speed);
+TEV_API tev_status tev_dp_esm_set_cpu_port_speed(u32 asic, u32 core, u32 port, u32 ignored,
+                                                 dp_speed_code speed);
 TEV_API tev_status tev_dp_esm_rcp_ports_set_speed(u32 asic, u32 core, u32 rcp_port, dp_speed_code speed);
 TEV_API tev_status tev_qim_get_pg_linkspeed(u32 asic, u32 core, u32 ignored, u32 port, u32* link_speed);
 TEV_API tev_status tev_qim_get_data_pg_linkspeed(u32 asic, u32 core, u32 port, u32* link_speed);
 TEV_API tev_status tev_qim_get_cpu_pg_linkspeed(u32 asic, u32 core, u32 cpu_port, u32* link_speed);
 TEV_API tev_status tev_qim_get_rcp_pg_linkspeed(u32 asic, u32 core, u32 rcp_port, u32* link_speed);
 TEV_API tev_status tev_qim_esm_wlc_set_linkspeed(u32 asic, u32 core, u32 ignored, u32 mbps);
-TEV_API tev_status tev_dp_set_esm_port_rate_limiter_holdout(u32 asic, u32 core, u32 port, dp_speed_code speed);
+TEV_API tev_status tev_dp_set_esm_port_rate_limiter_holdout(u32 asic, u32 core, u32 port,
+                                                            dp_speed_code speed);
 TEV_API tev_status tev_qim_esm_throttle_enable(u32 asic, u32 core, u32 port, u32 on);
 TEV_API tev_status tev_qim_esm_throttle_set(u32 asic, u32 core, const esm_throttle_params* params);
 TEV_API tev_status tev_qim_esm_get_throttle_param(u32 asic, esm_throttle_params* params);
@@ -960,7 +988,8 @@ static_assert(sizeof(esm_timewheel_state) == 6 && offsetof(esm_timewheel_state, 
 static_assert(sizeof(esm_port_group_params) == 16 && offsetof(esm_port_group_params, maxDequeueRate) == 12);
 static_assert(sizeof(esm_sched_params) == 28 && offsetof(esm_sched_params, profileType) == 24);
 static_assert(sizeof(esm_queue_profile) == 16 && offsetof(esm_queue_profile, priority) == 8 &&
-              offsetof(esm_queue_profile, maxNegIdx) == 10 && offsetof(esm_queue_profile, sharpedWeight) == 12);
+              offsetof(esm_queue_profile, maxNegIdx) == 10 &&
+              offsetof(esm_queue_profile, sharpedWeight) == 12);
 static_assert(sizeof(esm_hs_queue_profile) == 12);
 static_assert(sizeof(esm_cpu_credit_update) == 8 && offsetof(esm_cpu_credit_update, credits) == 4);
 static_assert(sizeof(esm_throttle_params) == 24 && offsetof(esm_throttle_params, limit) == 8);
@@ -1032,8 +1061,8 @@ TEV_API tev_status tev_qim_reset_ism_pbc_cpu_flowctrl_rmap(u32 asic, u32 core, u
 TEV_API tev_status tev_qim_get_port_ism_fctrl_state(u32 asic, u32 core, u32 port, u16* state);
 // Operations this ASIC answers without hardware work (0 for any arguments).
 TEV_API tev_status tev_qim_print_port_scheduler(u32 asic, u32 core, u32 a2, u32 a3, u32 a4);
-TEV_API tev_status tev_get_num_entries_egress_sched_module_netprofile_table(u32 asic, u32 core, u32 a2, u32 a3,
-                                                                          u32 a4);
+TEV_API tev_status tev_get_num_entries_egress_sched_module_netprofile_table(u32 asic, u32 core, u32 a2,
+                                                                            u32 a3, u32 a4);
 
 #ifdef __cplusplus
 static_assert(sizeof(ism_spg_port_group) == 12);
@@ -1554,7 +1583,8 @@ static_assert(sizeof(plc_mf_config) == 24 && offsetof(plc_mf_config, rate) == 8 
 static_assert(sizeof(plc_mf_stats) == 24 && offsetof(plc_mf_stats, in_profile) == 8);
 static_assert(sizeof(plc_capability) == 44 && offsetof(plc_capability, flag1) == 41);
 static_assert(sizeof(cpp_policer_params) == 20 && offsetof(cpp_policer_params, current_credit) == 4 &&
-              offsetof(cpp_policer_params, sw_refresh) == 8 && offsetof(cpp_policer_params, max_credit) == 16);
+              offsetof(cpp_policer_params, sw_refresh) == 8 &&
+              offsetof(cpp_policer_params, max_credit) == 16);
 #endif
 
 // ---- QoS classification tables, exception registers and the RCP manager
@@ -1762,7 +1792,8 @@ TEV_API tev_status tev_get_num_ipp_vlanl3if(u32 asic, u32* count);
 TEV_API tev_status tev_qim_set_qoslabel_map(u32 asic, u32 core, u32 entry, u32 label);
 TEV_API tev_status tev_qim_get_ipp_mutation_entry(u32 asic, u32 core, u32 entry, u32* label);
 TEV_API tev_status tev_qim_set_trust_table(u32 asic, u32 core, u32 entry, const qos_npt_trust_params* params);
-TEV_API tev_status tev_qim_set_ipp_mutation_subtable(u32 asic, u32 core, u32 entry, const qos_subtable_params* params);
+TEV_API tev_status tev_qim_set_ipp_mutation_subtable(u32 asic, u32 core, u32 entry,
+                                                     const qos_subtable_params* params);
 TEV_API tev_status tev_qim_set_ipp_tcam_table_entry(u32 asic, u32 core, u32 entry, u32 key_bit);
 TEV_API tev_status tev_qim_ipp_invalidate_tcam_entries(u32 asic);
 TEV_API tev_status tev_qim_set_ipp_fallback_table_entry(u32 asic, u32 core, u32 entry,
@@ -1788,9 +1819,12 @@ TEV_API tev_status tev_dp_init_rmu_service_transition_table(u32 asic);
 TEV_API tev_status tev_rcpm_asic_init_tables(u32 asic);
 
 // RCP manager accessors: a non-zero write flag writes, else the register is read.
-TEV_API tev_status tev_rcpm_asic_rmu_centralized_freelist_table(u32 asic, u32 core, u32 entry, u32* next, u32 write);
-TEV_API tev_status tev_rcpm_asic_rmu_agent_freelist_table(u32 asic, u32 core, u32 entry, u32* next, u32 write);
-TEV_API tev_status tev_rcpm_asic_rmu_reorder_freelist_table(u32 asic, u32 core, u32 entry, u32* next, u32 write);
+TEV_API tev_status tev_rcpm_asic_rmu_centralized_freelist_table(u32 asic, u32 core, u32 entry, u32* next,
+                                                                u32 write);
+TEV_API tev_status tev_rcpm_asic_rmu_agent_freelist_table(u32 asic, u32 core, u32 entry, u32* next,
+                                                          u32 write);
+TEV_API tev_status tev_rcpm_asic_rmu_reorder_freelist_table(u32 asic, u32 core, u32 entry, u32* next,
+                                                            u32 write);
 #define TEV_RMU_AGENT_OP(name) \
   TEV_API tev_status name(u32 asic, u32 core, rmu_agent_params* params, u32 agent, u32 write);
 TEV_RMU_AGENT_OP(tev_rcpm_asic_pa_buf_pool_config)
@@ -1801,7 +1835,8 @@ TEV_RMU_AGENT_OP(tev_rcpm_asic_pa_drain_en_config)
 TEV_RMU_AGENT_OP(tev_rcpm_asic_pa_fill_en_config)
 TEV_RMU_AGENT_OP(tev_rcpm_asic_pa_ede_load_threshold_config)
 #undef TEV_RMU_AGENT_OP
-TEV_API tev_status tev_rcpm_asic_bufpool_config(u32 asic, u32 core, rmu_buf_pool_params* params, u32 pool, u32 write);
+TEV_API tev_status tev_rcpm_asic_bufpool_config(u32 asic, u32 core, rmu_buf_pool_params* params, u32 pool,
+                                                u32 write);
 TEV_API tev_status tev_rcpm_asic_init_common_buf_pool_info(u32 asic, u32 core, u32* value, u32 write);
 TEV_API tev_status tev_rcpm_asic_rre_wrr_weight(u32 asic, u32 core, u32* weights, u32 write);
 TEV_API tev_status tev_rcpm_asic_sec_wrr_weight(u32 asic, u32 core, u32* weights, u32 write);
@@ -1815,19 +1850,21 @@ TEV_API tev_status tev_rcpm_asic_rre_fc_threshold(u32 asic, u32 core, u32* value
 TEV_API tev_status tev_rcpm_asic_sec_fc_threshold(u32 asic, u32 core, u32* value, u32 write);
 TEV_API tev_status tev_rcpm_asic_ttl_config(u32 asic, u32 core, u32* ttl, u32 write);
 // transitions: one record per service id (as many as the table has entries).
-TEV_API tev_status tev_rcpm_asic_stl_config(u32 asic, u32 core, rmu_service_transition* transitions, u32 write);
+TEV_API tev_status tev_rcpm_asic_stl_config(u32 asic, u32 core, rmu_service_transition* transitions,
+                                            u32 write);
 TEV_API tev_status tev_get_num_entries_reassembly_engine(u32 asic, u32* count);
 TEV_API tev_status tev_get_num_entries_security_checksum_engine(u32 asic, u32* count);
 TEV_API tev_status tev_get_num_entries_egress_data_engine(u32 asic, u32* count);
 TEV_API tev_status tev_get_num_entries_service_transition_table(u32 asic, u32* count);
 TEV_API tev_status tev_rcpm_asic_rmu_sec_deq_fifo_threshold(u32 asic, u32 core, u32* value, u32 write);
 TEV_API tev_status tev_rcpm_asic_aqm_afd_rcp_para_map_table(u32 asic, u32 core, u32 instance, u32 entry,
-                                                           rcp_afd_para_map* map, u32 write);
-TEV_API tev_status tev_rcpm_asic_aqm_afd_rcp_vQ_profile(u32 asic, u32 core, u32 entry, rcp_vq_ref_profile* profile,
-                                                       u32 write);
-TEV_API tev_status tev_rcpm_asic_aqm_afd_rcp_trap_control(u32 asic, u32 core, u32 entry, rcp_trap_control* control,
-                                                         u32 write);
-TEV_API tev_status tev_rcpm_asic_aqm_rep_port_info(u32 asic, u32 core, u32 port, rcp_rep_port_info* info, u32 write);
+                                                            rcp_afd_para_map* map, u32 write);
+TEV_API tev_status tev_rcpm_asic_aqm_afd_rcp_vQ_profile(u32 asic, u32 core, u32 entry,
+                                                        rcp_vq_ref_profile* profile, u32 write);
+TEV_API tev_status tev_rcpm_asic_aqm_afd_rcp_trap_control(u32 asic, u32 core, u32 entry,
+                                                          rcp_trap_control* control, u32 write);
+TEV_API tev_status tev_rcpm_asic_aqm_rep_port_info(u32 asic, u32 core, u32 port, rcp_rep_port_info* info,
+                                                   u32 write);
 
 // Reassembly engine: start-up and accessors.
 TEV_API tev_status tev_dp_init_rre_free_rcid_queue(u32 asic);
@@ -1841,18 +1878,22 @@ TEV_API tev_status tev_dp_init_rre_resource_threshold(u32 asic);
 TEV_API tev_status tev_dp_init_rre_rcid_threshold_config(u32 asic, u32 core, u32 flag);
 TEV_API tev_status tev_dp_init_rre_timeout_config(u32 asic, u32 core, u32 flag);
 TEV_API tev_status tev_dp_init_rre_error_skip_id_conig(u32 asic);
-TEV_API tev_status tev_rcpm_asic_rre_rcid_threshold_config(u32 asic, u32 core, rre_rcid_thresholds* thresholds,
-                                                          u32 write);
+TEV_API tev_status tev_rcpm_asic_rre_rcid_threshold_config(u32 asic, u32 core,
+                                                           rre_rcid_thresholds* thresholds, u32 write);
 TEV_API tev_status tev_rcpm_asic_rre_timeout(u32 asic, u32 core, rre_timeouts* timeouts, u32 write);
-TEV_API tev_status tev_rcpm_asic_rre_watch_list_timeout(u32 asic, u32 core, rre_timeouts* timeouts, u32 write);
-TEV_API tev_status tev_rcpm_asic_rre_free_rcid_queue_status(u32 asic, u32 core, rre_queue_status* status, u32 write);
+TEV_API tev_status tev_rcpm_asic_rre_watch_list_timeout(u32 asic, u32 core, rre_timeouts* timeouts,
+                                                        u32 write);
+TEV_API tev_status tev_rcpm_asic_rre_free_rcid_queue_status(u32 asic, u32 core, rre_queue_status* status,
+                                                            u32 write);
 TEV_API tev_status tev_rcpm_asic_rre_free_frag_buf_queue_status(u32 asic, u32 core, rre_queue_status* status,
-                                                               u32 write);
-TEV_API tev_status tev_rcpm_asic_rre_free_rcid_queue_init_done_status(u32 asic, u32 core, u32* value, u32 write);
+                                                                u32 write);
+TEV_API tev_status tev_rcpm_asic_rre_free_rcid_queue_init_done_status(u32 asic, u32 core, u32* value,
+                                                                      u32 write);
 TEV_API tev_status tev_rcpm_asic_rre_free_frag_buf_queue_init_done_status(u32 asic, u32 core, u32* value,
-                                                                         u32 write);
+                                                                          u32 write);
 TEV_API tev_status tev_rcpm_asic_rre_exception_pkt_handling_config(u32 asic, u32 core,
-                                                                  rre_exception_handling* handling, u32 write);
+                                                                   rre_exception_handling* handling,
+                                                                   u32 write);
 
 #ifdef __cplusplus
 }  // extern "C"
@@ -1865,17 +1906,19 @@ static_assert(sizeof(le_default_priorities) == 4 && offsetof(le_default_prioriti
 static_assert(sizeof(qos_npt_trust_params) == 16 && offsetof(qos_npt_trust_params, phf_position) == 12);
 static_assert(sizeof(qos_subtable_params) == 8 && sizeof(qos_fallback_profile) == 64);
 static_assert(sizeof(qos_misc_capability) == 64 && offsetof(qos_misc_capability, flag) == 44 &&
-              offsetof(qos_misc_capability, debug_tcam_words) == 46 && offsetof(qos_misc_capability, half) == 48 &&
-              offsetof(qos_misc_capability, tail) == 52);
+              offsetof(qos_misc_capability, debug_tcam_words) == 46 &&
+              offsetof(qos_misc_capability, half) == 48 && offsetof(qos_misc_capability, tail) == 52);
 static_assert(sizeof(rmu_agent_params) == 10 && offsetof(rmu_agent_params, rre_load_threshold) == 2 &&
-              offsetof(rmu_agent_params, drain_en) == 6 && offsetof(rmu_agent_params, ede_load_threshold) == 8);
+              offsetof(rmu_agent_params, drain_en) == 6 &&
+              offsetof(rmu_agent_params, ede_load_threshold) == 8);
 static_assert(sizeof(rmu_buf_pool_params) == 12 && offsetof(rmu_buf_pool_params, fc_threshold) == 4 &&
               offsetof(rmu_buf_pool_params, size) == 8);
 static_assert(sizeof(rmu_service_transition) == 8 && offsetof(rmu_service_transition, decrypt_only) == 7);
 static_assert(sizeof(rcp_afd_para_map) == 4);
 static_assert(sizeof(rcp_vq_ref_profile) == 8 && offsetof(rcp_vq_ref_profile, q_ref) == 4);
 static_assert(sizeof(rcp_trap_control) == 20 && offsetof(rcp_trap_control, sample_mask) == 8 &&
-              offsetof(rcp_trap_control, sample_prob) == 12 && offsetof(rcp_trap_control, recycle_factor) == 17);
+              offsetof(rcp_trap_control, sample_prob) == 12 &&
+              offsetof(rcp_trap_control, recycle_factor) == 17);
 static_assert(sizeof(rcp_rep_port_info) == 6 && offsetof(rcp_rep_port_info, afd_en) == 5);
 static_assert(sizeof(rre_rcid_thresholds) == 12 && sizeof(rre_timeouts) == 6);
 static_assert(sizeof(rre_queue_status) == 4 && offsetof(rre_queue_status, full) == 2);

@@ -140,12 +140,13 @@ static_assert(sizeof(qim_aqm_stats) == 140424 && offsetof(qim_aqm_stats, afdDrop
 static_assert(sizeof(qim_iqs_stats) == 5768 && offsetof(qim_iqs_stats, totalByteDrops) == 88 &&
               offsetof(qim_iqs_stats, portCosCongestionMap) == 5352);
 static_assert(sizeof(qim_drop_stats) == 150368 && offsetof(qim_drop_stats, afdDropFifoIsFrameCount) == 4312 &&
-              offsetof(qim_drop_stats, afdDropBytes) == 4440 && offsetof(qim_drop_stats, afdRcpDropBytes) == 135512 &&
-              offsetof(qim_drop_stats, eqcQueueDrainFastDrops) == 143704 && offsetof(qim_drop_stats, ipfDrops) == 149336 &&
+              offsetof(qim_drop_stats, afdDropBytes) == 4440 &&
+              offsetof(qim_drop_stats, afdRcpDropBytes) == 135512 &&
+              offsetof(qim_drop_stats, eqcQueueDrainFastDrops) == 143704 &&
+              offsetof(qim_drop_stats, ipfDrops) == 149336 &&
               offsetof(qim_drop_stats, sqsQueueDrop) == 150112);
 static_assert(sizeof(qim_sqs_stats) == 1072 && offsetof(qim_sqs_stats, queueEnqB) == 48);
 static_assert(sizeof(qim_eqc_stats) == 11944 && offsetof(qim_eqc_stats, queueDrainFastDrops) == 6312);
 static_assert(sizeof(qim_esm_stats) == 992 && offsetof(qim_esm_stats, pqbFlowControl) == 576);
 static_assert(sizeof(sli_port_stats) == 776);
 #endif
-

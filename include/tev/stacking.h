@@ -22,13 +22,14 @@ typedef struct sif_rac_status {
 // sifBallotIllegalConfiguration alone.
 typedef struct sif_exception_a8 {
   u32 sifBallotDone, sifBallotOverallTimerExpires, sifBallotPerStateTimerExpires, sifBallotSpeedChangeNeeded,
-      sifBallotStart, sifDebugSent, sifEastNeighborChange, sifMessageReceiveBufferCreditsEmpty, sifMessageReceived,
-      sifMessageSent, sifNodeIdChanged, sifOob3in2DropCntOverflow, sifOobFlushDropCntOverflow,
-      sifOobStackSifCreditDropCntOverflow, sifOobStackSifMtuDropCntOverflow, sifOobSupSifMtuDropCntOverflow,
-      sifRacInfoLinkedListInitDone0, sifRacInfoLinkedListInitDone1;
+      sifBallotStart, sifDebugSent, sifEastNeighborChange, sifMessageReceiveBufferCreditsEmpty,
+      sifMessageReceived, sifMessageSent, sifNodeIdChanged, sifOob3in2DropCntOverflow,
+      sifOobFlushDropCntOverflow, sifOobStackSifCreditDropCntOverflow, sifOobStackSifMtuDropCntOverflow,
+      sifOobSupSifMtuDropCntOverflow, sifRacInfoLinkedListInitDone0, sifRacInfoLinkedListInitDone1;
   u32 reserved[4];
   u32 sifSegmentBuffer0LinkedListSpill, sifSegmentBuffer1LinkedListSpill, sifSegmentBufferLinkedListInitDone0,
-      sifSegmentBufferLinkedListInitDone1, sifStackTopologyChange, sifUnmappedDestIndex, sifWestNeighborChange;
+      sifSegmentBufferLinkedListInitDone1, sifStackTopologyChange, sifUnmappedDestIndex,
+      sifWestNeighborChange;
 } sif_exception_a8;
 // A channel register request (number 0 to 127, value, mask), the record of the
 // NIF channel registers (tev/ports.h). For the stack SerDes a mask of 0xFFFF
@@ -49,13 +50,16 @@ TEV_API tev_status tev_sif_control_aqm_bcn_dest_enable(u32 asic, u32 core, u32 i
 TEV_API tev_status tev_sif_control_box_type(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_fast_link_change(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_force_ballot(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_control_ignore_link_state_change(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_control_init_seg_buffer_linked_list(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_control_ignore_link_state_change(u32 asic, u32 core, u32 inst, u32* value,
+                                                            u32 write);
+TEV_API tev_status tev_sif_control_init_seg_buffer_linked_list(u32 asic, u32 core, u32 inst, u32* value,
+                                                               u32 write);
 TEV_API tev_status tev_sif_control_missing_token_reinit(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_neighbour_change(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_physical_east_rac_0(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_physical_east_rac_1(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_control_pma_master_clock_selection(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_control_pma_master_clock_selection(u32 asic, u32 core, u32 inst, u32* value,
+                                                              u32 write);
 TEV_API tev_status tev_sif_control_sli_to_serdes(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_serdes_speed_east(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_control_serdes_speed_west(u32 asic, u32 core, u32 inst, u32* value, u32 write);
@@ -77,10 +81,12 @@ TEV_API tev_status tev_sif_set_default_err_threshold(u32 asic, u32 core);
 TEV_API tev_status tev_sif_fec_set_default_config0(u32 asic, u32 core);
 TEV_API tev_status tev_sif_set_eco_config(u32 asic, u32 core, u32 inst, u64 spare0, u32 spare1);
 TEV_API tev_status tev_sif_set_enhanced_feature_config(u32 asic, u32 core, u32 inst, u64 config);
-TEV_API tev_status tev_sif_set_timing_control(u32 asic, u32 core, u32 inst, u8 delay20G, u8 delay5G, u8 delay15G,
-                                              u8 delay10G, u8 delay2p5G);
-TEV_API tev_status tev_sif_timing_control_cable_delay_east(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_timing_control_board_delay_east(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_set_timing_control(u32 asic, u32 core, u32 inst, u8 delay20G, u8 delay5G,
+                                              u8 delay15G, u8 delay10G, u8 delay2p5G);
+TEV_API tev_status tev_sif_timing_control_cable_delay_east(u32 asic, u32 core, u32 inst, u32* value,
+                                                           u32 write);
+TEV_API tev_status tev_sif_timing_control_board_delay_east(u32 asic, u32 core, u32 inst, u32* value,
+                                                           u32 write);
 // The process-wide maximum of RACs enabled (low byte of count; 0 until set).
 TEV_API void tev_sif_set_num_racs_enabled(u32 count);
 TEV_API u8 tev_sif_get_max_racs_enabled(void);
@@ -88,7 +94,8 @@ TEV_API tev_status tev_get_sif_rac_instances(u32* count);
 // Register dumps into a file: the level-1 list, or registers by name (names
 // the lookup does not know are left out; ERR_ASIC_SW_MEM_ALLOC_FAILED without memory).
 TEV_API tev_status tev_sif_drop_regs_level1(u32 asic, const char* path);
-TEV_API tev_status tev_sif_reg_fields_list_print(u32 asic, const char* path, const char* const* names, u32 count);
+TEV_API tev_status tev_sif_reg_fields_list_print(u32 asic, const char* path, const char* const* names,
+                                                 u32 count);
 
 // Ring information (read only: write mode answers ERR_ASIC_SW_PARAM and
 // leaves the register as it was), node identity and link timer.
@@ -115,9 +122,12 @@ TEV_API tev_status tev_sif_rac_control(u32 asic, u32 core, u32 rac, u32* value, 
 TEV_API tev_status tev_sif_rac_control_copy_en(u32 asic, u32 core, u32 rac, u32* value, u32 write);
 TEV_API tev_status tev_sif_rac_control_disable_pma_checks(u32 asic, u32 core, u32 rac, u32* value, u32 write);
 TEV_API tev_status tev_sif_rac_control_force_sync(u32 asic, u32 core, u32 rac, u32* value, u32 write);
-TEV_API tev_status tev_sif_rac_control_green_power_disable(u32 asic, u32 core, u32 rac, u32* value, u32 write);
-TEV_API tev_status tev_sif_rac_control_init_info_linked_list(u32 asic, u32 core, u32 rac, u32* value, u32 write);
-TEV_API tev_status tev_sif_rac_control_init_rac_info_linked_list(u32 asic, u32 core, u32 rac, u32* value, u32 write);
+TEV_API tev_status tev_sif_rac_control_green_power_disable(u32 asic, u32 core, u32 rac, u32* value,
+                                                           u32 write);
+TEV_API tev_status tev_sif_rac_control_init_info_linked_list(u32 asic, u32 core, u32 rac, u32* value,
+                                                             u32 write);
+TEV_API tev_status tev_sif_rac_control_init_rac_info_linked_list(u32 asic, u32 core, u32 rac, u32* value,
+                                                                 u32 write);
 TEV_API tev_status tev_sif_rac_control_insert_en(u32 asic, u32 core, u32 rac, u32* value, u32 write);
 TEV_API tev_status tev_sif_rac_control_message_en(u32 asic, u32 core, u32 rac, u32* value, u32 write);
 TEV_API tev_status tev_sif_rac_control_re_order_en(u32 asic, u32 core, u32 rac, u32* value, u32 write);
@@ -133,13 +143,14 @@ TEV_API tev_status tev_sif_rac_inserted_cnt(u32 asic, u32 core, u32 rac, u32 ign
 TEV_API tev_status tev_sif_rac_copied_cnt(u32 asic, u32 core, u32 rac, u32 ignored, u32 out[2]);
 TEV_API tev_status tev_sif_read_rac_status(u32 asic, u32 core, u32 rac, sif_rac_status* out);
 TEV_API tev_status tev_sif_rac_pma_control_field_set_generic(u32 asic, u32 core, u32 rac, u32 value);
-TEV_API tev_status tev_sif_rac_pma_control_set_transmit_lane_select0123(u32 asic, u32 core, u32 rac, u32 ignored,
-                                                                        const u32 sel[4]);
+TEV_API tev_status tev_sif_rac_pma_control_set_transmit_lane_select0123(u32 asic, u32 core, u32 rac,
+                                                                        u32 ignored, const u32 sel[4]);
 // Field index 4 (receiveInvert0) or 16 to 19 (transmitLaneSelect0 to 3), else ERR_ASIC_SW_INVALID_PARAM.
-TEV_API tev_status tev_sif_rac_pma_control_field_access(u32 asic, u32 core, u32 rac, u32 field_index, u32* value,
-                                                        u32 write);
+TEV_API tev_status tev_sif_rac_pma_control_field_access(u32 asic, u32 core, u32 rac, u32 field_index,
+                                                        u32* value, u32 write);
 // 0, or ERR_ASIC_SW_INVALID_PARAM on any failure.
-TEV_API tev_status tev_sif_rac_pma_control_receive_invert0(u32 asic, u32 core, u32 rac, u32* value, u32 write);
+TEV_API tev_status tev_sif_rac_pma_control_receive_invert0(u32 asic, u32 core, u32 rac, u32* value,
+                                                           u32 write);
 
 // Ring multicast: the access layer's status. Vectors travel as two words, low word first.
 TEV_API tev_status tev_sif_dest_cpu_add_idx_copy_table_access(u32 asic, u32 value[2], u32 write);
@@ -171,63 +182,87 @@ TEV_API tev_status tev_sif_message_tx_watermark(u32 asic, u32 core, u8 mark);
 // Exception enables, the A8 decoder and the segment linked-list buffers (0 and 1).
 TEV_API tev_status tev_sif_exception_interrupt_a8(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_exception_interrupt_b8(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_a8_ballot_done(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_a8_speed_change(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_a8_sif_rac_info_linked_list_init_done_0(u32 asic, u32 core, u32 inst,
-                                                                                       u32* value, u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_a8_sif_rac_info_linked_list_init_done_1(u32 asic, u32 core, u32 inst,
-                                                                                       u32* value, u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_a8_sif_segment_buffer_linked_list_init_done_0(u32 asic, u32 core,
-                                                                                             u32 inst, u32* value,
-                                                                                             u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_a8_sif_segment_buffer_linked_list_init_done_1(u32 asic, u32 core,
-                                                                                             u32 inst, u32* value,
-                                                                                             u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_b8_ballot_done(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_exception_interrupt_b8_speed_change(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_segment_linked_list_fill_enable(u32 asic, u32 core, u32 buffer, u32* value, u32 write);
-TEV_API tev_status tev_sif_segment_linked_list_drain_enable(u32 asic, u32 core, u32 buffer, u32* value, u32 write);
-TEV_API tev_status tev_sif_read_sif_exception_interrupt_a8(u32 asic, u32 core, u32 inst, sif_exception_a8* out);
+TEV_API tev_status tev_sif_exception_interrupt_a8_ballot_done(u32 asic, u32 core, u32 inst, u32* value,
+                                                              u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_a8_speed_change(u32 asic, u32 core, u32 inst, u32* value,
+                                                               u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_a8_sif_rac_info_linked_list_init_done_0(u32 asic, u32 core,
+                                                                                       u32 inst, u32* value,
+                                                                                       u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_a8_sif_rac_info_linked_list_init_done_1(u32 asic, u32 core,
+                                                                                       u32 inst, u32* value,
+                                                                                       u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_a8_sif_segment_buffer_linked_list_init_done_0(
+    u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_a8_sif_segment_buffer_linked_list_init_done_1(
+    u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_b8_ballot_done(u32 asic, u32 core, u32 inst, u32* value,
+                                                              u32 write);
+TEV_API tev_status tev_sif_exception_interrupt_b8_speed_change(u32 asic, u32 core, u32 inst, u32* value,
+                                                               u32 write);
+TEV_API tev_status tev_sif_segment_linked_list_fill_enable(u32 asic, u32 core, u32 buffer, u32* value,
+                                                           u32 write);
+TEV_API tev_status tev_sif_segment_linked_list_drain_enable(u32 asic, u32 core, u32 buffer, u32* value,
+                                                            u32 write);
+TEV_API tev_status tev_sif_read_sif_exception_interrupt_a8(u32 asic, u32 core, u32 inst,
+                                                           sif_exception_a8* out);
 
 // Stack SerDes GPIO pins 0 to 71: the access layer's status.
 TEV_API tev_status tev_sif_serdes_bsp_gpio_input_data(u32 asic, u32 core, u32 pin, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_bsp_gpio_output_en(u32 asic, u32 core, u32 pin, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_bsp_gpio_output_data(u32 asic, u32 core, u32 pin, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_bsp_gpio_reg(u32 asic, u32 core, u32 pin, sif_serdes_gpio_pin* record, u32 write);
+TEV_API tev_status tev_sif_serdes_bsp_gpio_reg(u32 asic, u32 core, u32 pin, sif_serdes_gpio_pin* record,
+                                               u32 write);
 
 // ---- Stack SerDes of the VN ASIC ----
 // Registers of the VN database only: the other variants answer every access
 // with ERR_ASIC_SW_REG_INVALID (ERR_ASIC_SW_PARAM from the accessors).
 // A bad request (null, number above 127) gives ERR_ASIC_SW_INVALID_PARAM.
 TEV_API tev_status tev_sif_serdes_channel_register_get(u32 asic, u32 core, u32 inst,
-                                                       const struct serdes_channel_reg_request* req, u32* value);
-TEV_API tev_status tev_sif_serdes_channel_register_write(u32 asic, const struct serdes_channel_reg_request* req);
+                                                       const struct serdes_channel_reg_request* req,
+                                                       u32* value);
+TEV_API tev_status tev_sif_serdes_channel_register_write(u32 asic,
+                                                         const struct serdes_channel_reg_request* req);
 TEV_API tev_status tev_sif_serdes_channel_select_encode(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_channel_select_0(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_channel_select_DS(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_channel_control_bitSlip(u32 asic, u32 core, u32 channel, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_channel_control_txOE(u32 asic, u32 core, u32 channel, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_channel_control_tx_speed(u32 asic, u32 core, u32 channel, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_channel_control_bitSlip(u32 asic, u32 core, u32 channel, u32* value,
+                                                          u32 write);
+TEV_API tev_status tev_sif_serdes_channel_control_txOE(u32 asic, u32 core, u32 channel, u32* value,
+                                                       u32 write);
+TEV_API tev_status tev_sif_serdes_channel_control_tx_speed(u32 asic, u32 core, u32 channel, u32* value,
+                                                           u32 write);
 // Status readers: write mode answers ERR_ASIC_SW_PARAM without access.
-TEV_API tev_status tev_sif_serdes_channel_status_eye_scan(u32 asic, u32 core, u32 channel, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_channel_status_eye_scan(u32 asic, u32 core, u32 channel, u32* value,
+                                                          u32 write);
 TEV_API tev_status tev_sif_serdes_channel_status_los(u32 asic, u32 core, u32 channel, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_channel_status_rxBistErr(u32 asic, u32 core, u32 channel, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_channel_status_rxBistErr(u32 asic, u32 core, u32 channel, u32* value,
+                                                           u32 write);
 TEV_API tev_status tev_sif_serdes_channel_status_training_Done(u32 asic, u32 core, u32 channel, u32* value,
                                                                u32 write);
 TEV_API tev_status tev_sif_serdes_channel_status_training_Fail(u32 asic, u32 core, u32 channel, u32* value,
                                                                u32 write);
-TEV_API tev_status tev_sif_serdes_channel_status_txBistErr(u32 asic, u32 core, u32 channel, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_clk_div2or4(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_bit0(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_bit1(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_bypass(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_clk_sel(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_macro_control_clock_select(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_channel_status_txBistErr(u32 asic, u32 core, u32 channel, u32* value,
+                                                           u32 write);
+TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_clk_div2or4(u32 asic, u32 core, u32 inst, u32* value,
+                                                                 u32 write);
+TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_bit0(u32 asic, u32 core, u32 inst, u32* value,
+                                                          u32 write);
+TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_bit1(u32 asic, u32 core, u32 inst, u32* value,
+                                                          u32 write);
+TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_bypass(u32 asic, u32 core, u32 inst, u32* value,
+                                                            u32 write);
+TEV_API tev_status tev_sif_serdes_hss_dft_control_rx_clk_sel(u32 asic, u32 core, u32 inst, u32* value,
+                                                             u32 write);
+TEV_API tev_status tev_sif_serdes_macro_control_clock_select(u32 asic, u32 core, u32 inst, u32* value,
+                                                             u32 write);
 TEV_API tev_status tev_sif_serdes_macro_control_grstb(u32 asic, u32 core, u32 inst, u32* value, u32 write);
-TEV_API tev_status tev_sif_serdes_macro_control_macropwrd(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_macro_control_macropwrd(u32 asic, u32 core, u32 inst, u32* value,
+                                                          u32 write);
 TEV_API tev_status tev_sif_serdes_macro_status_loss_of_ringclock(u32 asic, u32 core, u32 inst, u32* value,
                                                                  u32 write);
-TEV_API tev_status tev_sif_serdes_macro_status_pll_out_of_lock(u32 asic, u32 core, u32 inst, u32* value, u32 write);
+TEV_API tev_status tev_sif_serdes_macro_status_pll_out_of_lock(u32 asic, u32 core, u32 inst, u32* value,
+                                                               u32 write);
 TEV_API tev_status tev_sif_serdes_prbs_control(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_prbs_lane(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_prbs_macrosel(u32 asic, u32 core, u32 inst, u32* value, u32 write);
@@ -254,11 +289,13 @@ TEV_API tev_status tev_sif_serdes_set_pmld_data(u32 asic, u32 core, u32 tla, u32
 TEV_API tev_status tev_sif_serdes_set_ln_ctrl_tx_en_all_lane(u32 asic, u32 core, u32 tla, u32 value);
 TEV_API tev_status tev_sif_serdes_set_ln_rst_n_all_lane(u32 asic, u32 core, u32 tla, u32 value);
 TEV_API tev_status tev_sif_serdes_get_cm0_state_chng_rdy_all_quad(u32 asic, u32 core, u32 tla, u32* out);
-TEV_API tev_status tev_sif_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
+TEV_API tev_status tev_sif_serdes_get_cm0_state_chng_rdy_per_quad(u32 asic, u32 core, u32 tla, u32 quad,
+                                                                  u32* out);
 TEV_API tev_status tev_sif_serdes_get_cm0_ok_all_quad(u32 asic, u32 core, u32 tla, u32* out);
 TEV_API tev_status tev_sif_serdes_get_cm0_ok_per_quad(u32 asic, u32 core, u32 tla, u32 quad, u32* out);
 TEV_API tev_status tev_sif_serdes_get_ln_state_chng_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
-TEV_API tev_status tev_sif_serdes_get_ln_state_chng_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
+TEV_API tev_status tev_sif_serdes_get_ln_state_chng_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane,
+                                                                 u32* out);
 TEV_API tev_status tev_sif_serdes_get_ln_rx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
 TEV_API tev_status tev_sif_serdes_get_ln_rx_rdy_per_lane(u32 asic, u32 core, u32 tla, u32 lane, u32* out);
 TEV_API tev_status tev_sif_serdes_get_ln_tx_rdy_all_lane(u32 asic, u32 core, u32 tla, u32* out);
@@ -279,8 +316,10 @@ TEV_API tev_status tev_sif_serdes_reset(u32 asic, u32 core, u32 inst, u32 assert
 TEV_API tev_status tev_sif_serdes_control_sli_to_serdes(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 TEV_API tev_status tev_sif_serdes_control_sli_new_mode(u32 asic, u32 core, u32 inst, u32* value, u32 write);
 // The 48-bit port selections as two words, low word first.
-TEV_API tev_status tev_sif_serdes_control_sel_rx_sli_port(u32 asic, u32 core, u32 inst, u32 value[2], u32 write);
-TEV_API tev_status tev_sif_serdes_control_sel_tx_sli_port(u32 asic, u32 core, u32 inst, u32 value[2], u32 write);
+TEV_API tev_status tev_sif_serdes_control_sel_rx_sli_port(u32 asic, u32 core, u32 inst, u32 value[2],
+                                                          u32 write);
+TEV_API tev_status tev_sif_serdes_control_sel_tx_sli_port(u32 asic, u32 core, u32 inst, u32 value[2],
+                                                          u32 write);
 TEV_API tev_status tev_sif_serdes_status_autoneg_complete(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
 TEV_API tev_status tev_sif_serdes_status_los(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
 TEV_API tev_status tev_sif_serdes_status_pllOutOfLock(u32 asic, u32 core, u32 inst, u32 lane, u32* out);
@@ -351,8 +390,10 @@ TEV_API tev_status tev_sli_set_mac_buf_ctrl4_crc_wrr_weight(u32 asic, u32 core, 
 TEV_API tev_status tev_sli_set_mac_buf_ctrl5_crc_wrr_weight(u32 asic, u32 core, u32 weight, u32 slice);
 
 // Port and context maps; the receive maps are indexed (sub-port & 15) | (MAC port << 4).
-TEV_API tev_status tev_sli_set_tx_portmap(u32 asic, u32 core, u32 entry, u32 tx_port, u32 fifo, u32 context_entry);
-TEV_API tev_status tev_sli_set_rx_portmap(u32 asic, u32 core, u32 rx_port, u32 sub_port, u32 mac_port, u32 context);
+TEV_API tev_status tev_sli_set_tx_portmap(u32 asic, u32 core, u32 entry, u32 tx_port, u32 fifo,
+                                          u32 context_entry);
+TEV_API tev_status tev_sli_set_rx_portmap(u32 asic, u32 core, u32 rx_port, u32 sub_port, u32 mac_port,
+                                          u32 context);
 
 // Switch-link groups.
 TEV_API tev_status tev_sli_get_sligroupen(u32 asic, u32 core, u32* en);
@@ -393,14 +434,16 @@ TEV_API tev_status tev_slg_pma_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 l
 TEV_API tev_status tev_slg_pma_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
 TEV_API tev_status tev_slg_fc_fec_tx_lane_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
 TEV_API tev_status tev_slg_fc_fec_rx_lane_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
-TEV_API tev_status tev_slg_set_kvrn_ignore_sig_detect(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
+TEV_API tev_status tev_slg_set_kvrn_ignore_sig_detect(u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                                                      u32 flag);
 TEV_API tev_status tev_slg_mac_rx_single_lane_reset(u32 asic, u32 core, u32 inst, u32 data_lane, u32 flag);
 TEV_API tev_status tev_slg_serdes_select(u32 asic, u32 core, u32 inst, u32 lane, u32 flag);
 
 // Reset sequences, soft reset and lane status.
 TEV_API tev_status tev_slg_lane_assert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode);
 TEV_API tev_status tev_slg_lane_deassert_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 fec_on);
-TEV_API tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
+TEV_API tev_status tev_slg_deassert_receive_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                                                          u32 flag);
 TEV_API tev_status tev_slg_deassert_transmit_pcs_pma_reset(u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
                                                            u32 flag);
 TEV_API tev_status tev_slg_kvrn_soft_reset(u32 asic, u32 core, u32 inst, u32 value);
@@ -419,12 +462,14 @@ TEV_API tev_status tev_slg_mac_control_txenable(u32 asic, u32 core, u32 inst, u3
 TEV_API tev_status tev_slg_mac_control_rxenable(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
 TEV_API tev_status tev_slg_mac_ctrl_txen(u32 asic, u32 core, u32 inst, u32 data_lane, u32 flag);
 TEV_API tev_status tev_slg_mac_ctrl_rxen(u32 asic, u32 core, u32 inst, u32 data_lane, u32 flag);
-TEV_API tev_status tev_slg_mac_remote_fault_enable(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32 flag);
-TEV_API tev_status tev_slg_receive_mac_config(u32 asic, u32 core, u32 inst, u32 lane, u32 prem_sel, u32 crc_sel,
-                                              u32 mode);
+TEV_API tev_status tev_slg_mac_remote_fault_enable(u32 asic, u32 core, u32 inst, u32 lane, u32 mode,
+                                                   u32 flag);
+TEV_API tev_status tev_slg_receive_mac_config(u32 asic, u32 core, u32 inst, u32 lane, u32 prem_sel,
+                                              u32 crc_sel, u32 mode);
 TEV_API tev_status tev_slg_transmit_mac_config(u32 asic, u32 core, u32 inst, u32 lane, u32 prem_sel,
                                                u32 crc_overwrite, u32 crc_check, u32 mode);
-TEV_API tev_status tev_slg_mac_transmit_ipg(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32* ipg, u32 write);
+TEV_API tev_status tev_slg_mac_transmit_ipg(u32 asic, u32 core, u32 inst, u32 lane, u32 mode, u32* ipg,
+                                            u32 write);
 TEV_API tev_status tev_slg_get_mac_lane_linkup(u32 asic, u32 core, u32 inst, u32 data_lane, u32* up);
 TEV_API tev_status tev_slg_mac_set_hw_autoneg(u32 asic, u32 core, u32 inst, u32 lane, u32 enable, u32 mode);
 TEV_API tev_status tev_slg_mac_get_hw_autoneg(u32 asic, u32 core, u32 inst, u32 data_lane, u32* value);

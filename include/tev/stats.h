@@ -338,18 +338,19 @@ typedef struct offload_vte_entry {
 // not used. A read/write operation reads into *value when write is 0, else
 // writes *value; a null value answers 1 before any access.
 
-TEV_API tev_status tev_spq_cpu_queue_desc_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32* value,
-                                                u32 write);
-TEV_API tev_status tev_spq_cpu_queue_desc_wrptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32* value,
-                                                u32 write);
-TEV_API tev_status tev_spq_cpu_queue_num_entries(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32* value,
-                                                 u32 write);
+TEV_API tev_status tev_spq_cpu_queue_desc_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                u32* value, u32 write);
+TEV_API tev_status tev_spq_cpu_queue_desc_wrptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                u32* value, u32 write);
+TEV_API tev_status tev_spq_cpu_queue_num_entries(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                 u32* value, u32 write);
 // addr: {low word, high word} of the ring's bus address, or the internal start slot in addr[0].
-TEV_API tev_status tev_spq_cpu_queue_start_addr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32 addr[2],
-                                                u32 write);
+TEV_API tev_status tev_spq_cpu_queue_start_addr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                u32 addr[2], u32 write);
 TEV_API tev_status tev_spq_cpu_queue_int_desc_upd_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32* value,
                                                         u32 write);
-TEV_API tev_status tev_spq_cpu_pre_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_spq_cpu_pre_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 ignored, u32* value,
+                                         u32 write);
 // Queue 0xFFFFFFFF: every queue; a queue past the register's 32 bits changes no bit.
 TEV_API tev_status tev_spq_cpu_queue_enable(u32 asic, u32 core, u32 queue, u32 dir, u32 enable);
 TEV_API tev_status tev_spq_cpu_queue_local(u32 asic, u32 core, u32 queue, u32 dir, u32 set);
@@ -369,7 +370,8 @@ TEV_API u32 tev_spq_int_get_num_entries(void);
 TEV_API u64 tev_spq_int_get_base_addr(u32 queue);
 TEV_API u32 tev_spq_get_desc_type(void);
 TEV_API tev_status tev_spq_int_fifo_config(u32 asic, u32 core, u32 queue, u32 dir);
-TEV_API tev_status tev_spq_ext_fifo_config(u32 asic, u32 core, u32 queue, u32 dir, u32 num_entries, u64 start_addr);
+TEV_API tev_status tev_spq_ext_fifo_config(u32 asic, u32 core, u32 queue, u32 dir, u32 num_entries,
+                                           u64 start_addr);
 TEV_API tev_status tev_spq_cpu_fifos_reset(u32 asic, u32 core, u32 internal);
 TEV_API tev_status tev_spq_cpu_clear_intr_reg(u32 asic);
 TEV_API tev_status tev_spq_cpu_clear_desc_mem(u32 asic, u32 core);
@@ -379,17 +381,18 @@ TEV_API tev_status tev_esm_cpu_buffer_size_wr(u32 asic, u32 core, u32 queue, u32
 TEV_API tev_status tev_esm_cpu_mtu_size_wr(u32 asic, u32 core, u32 queue, u32 mtu);
 TEV_API tev_status tev_esm_cpu_credit_wr(u32 asic, u32 core, u32 queue, u32 credits);
 
-TEV_API tev_status tev_spq_oob_queue_desc_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32* value,
-                                                u32 write);
-TEV_API tev_status tev_spq_oob_queue_desc_wrptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32* value,
-                                                u32 write);
-TEV_API tev_status tev_spq_oob_queue_num_entries(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32* value,
-                                                 u32 write);
-TEV_API tev_status tev_spq_oob_queue_start_addr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal, u32 addr[2],
-                                                u32 write);
+TEV_API tev_status tev_spq_oob_queue_desc_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                u32* value, u32 write);
+TEV_API tev_status tev_spq_oob_queue_desc_wrptr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                u32* value, u32 write);
+TEV_API tev_status tev_spq_oob_queue_num_entries(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                 u32* value, u32 write);
+TEV_API tev_status tev_spq_oob_queue_start_addr(u32 asic, u32 core, u32 queue, u32 dir, u32 internal,
+                                                u32 addr[2], u32 write);
 TEV_API tev_status tev_spq_oob_queue_int_desc_upd_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32* value,
                                                         u32 write);
-TEV_API tev_status tev_spq_oob_pre_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 ignored, u32* value, u32 write);
+TEV_API tev_status tev_spq_oob_pre_rdptr(u32 asic, u32 core, u32 queue, u32 dir, u32 ignored, u32* value,
+                                         u32 write);
 // Enabling a punt queue also unmasks its interrupt.
 TEV_API tev_status tev_spq_oob_queue_enable(u32 asic, u32 core, u32 queue, u32 dir, u32 enable);
 TEV_API tev_status tev_spq_oob_queue_local(u32 asic, u32 core, u32 queue, u32 dir, u32 set);
@@ -463,12 +466,12 @@ TEV_API tev_status tev_ofld_access_int_status(u32 asic, u32* value, u32 write);
 
 // ---- Offload banks: set-up and the learning DMA ring ----
 // buffer_info: the host's ofld_buf_info_t (kel_offload.h) of the bank's buffers.
-TEV_API tev_status tev_ofld_init_learning_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word,
-                                              u32 priority);
+TEV_API tev_status tev_ofld_init_learning_vte(u32 asic, u32 core, const void* buffer_info,
+                                              const u32* first_word, u32 priority);
 TEV_API tev_status tev_ofld_init_timestamps_vte(u32 asic, u32 core, const void* buffer_info,
                                                 const u32* first_word, u32 size_words);
-TEV_API tev_status tev_ofld_init_netflow_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word,
-                                             u32 size_units);
+TEV_API tev_status tev_ofld_init_netflow_vte(u32 asic, u32 core, const void* buffer_info,
+                                             const u32* first_word, u32 size_units);
 TEV_API tev_status tev_ofld_init_ptp_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word,
                                          u32 size_bytes, u32 buffers, u32 bank_type);
 TEV_API tev_status tev_offload_add_visit_table_entry(u32 asic, u32 core, u32 bank_type, u32* desc_index);
@@ -482,8 +485,8 @@ TEV_API tev_status tev_offload_set_nif_fifo_ba(u32 asic, u32 core, u32 fifo, u32
 // 4096 bytes by default); *count whole 64-byte learn entries are copied into it.
 TEV_API tev_status tev_get_learn_entry(u32 asic, u32 core, u8* buffer, u8* more, u16* count);
 TEV_API tev_status tev_offload_get_entry(u32 asic, u32 core, u32 ring, u8* buffer, u8* more, u16* count);
-TEV_API tev_status tev_ring_drv_get_data(u32 asic, u8 core, u32 flag, u32 ring, uintptr_t* address, u32* length,
-                                         u8* more);
+TEV_API tev_status tev_ring_drv_get_data(u32 asic, u8 core, u32 flag, u32 ring, uintptr_t* address,
+                                         u32* length, u8* more);
 TEV_API tev_status tev_ring_drv_return_buffer(u32 asic, u8 ring, u32 flag);
 TEV_API void tev_offload_dump_bytes(const char* title, const u8* bytes, u32 length);
 TEV_API tev_status tev_ofld_get_lrn_stats(u32 asic, u32 core, u32* read_index);
@@ -633,7 +636,8 @@ TEV_API tev_status tev_sm_get_rsc_sif_num_racs(u32 asic, u32* count);
 
 // Entries first to last of a bank's memory, both counters set to value.
 TEV_API tev_status tev_sm_write_asic(u32 asic, u32 core, u32 bank, u32 first, u32 last, u32 value);
-TEV_API tev_status tev_sm_read_asic(u32 asic, u32 core, u32 bank, u32 entry, u64* frames, u64* frames_or_bytes);
+TEV_API tev_status tev_sm_read_asic(u32 asic, u32 core, u32 bank, u32 entry, u64* frames,
+                                    u64* frames_or_bytes);
 // Zeroes every bank memory; the status of its last write.
 TEV_API tev_status tev_sm_init_cp_bank(u32 asic);
 TEV_API tev_status tev_sm_igr_get_stats_bank_addr(u32 asic, u32 core, u32 bank, u32* address);
@@ -644,8 +648,8 @@ TEV_API tev_status tev_sm_igr_get_stats_bank_and_bob_addr(u32 asic, u32 core, u3
 // Bit 0 of halves selects the Y half, bit 1 the Z half; write non-zero writes.
 TEV_API tev_status tev_sm_igr_cpb_access(u32 asic, u32 core, u32 bank, sm_igr_bank_control* rec, u32 halves,
                                          u32 write);
-TEV_API tev_status tev_sm_igr_stats_bank_control_update(u32 asic, u32 core, u32 bank, sm_igr_bank_control* rec,
-                                                        u8 enable);
+TEV_API tev_status tev_sm_igr_stats_bank_control_update(u32 asic, u32 core, u32 bank,
+                                                        sm_igr_bank_control* rec, u8 enable);
 TEV_API tev_status tev_sm_stats_alignment_fifo_enable_policer(u32 asic, u32 core, const u8* flag);
 TEV_API tev_status tev_sm_stats_alignment_fifo_enable_ase(u32 asic, u32 core, const u8* flag);
 TEV_API tev_status tev_sm_igr_ec_access(u32 asic, u32 core, u32 entry, u64* count, u32 write);

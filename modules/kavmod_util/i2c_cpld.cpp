@@ -14,48 +14,48 @@
 namespace kavmod {
 namespace {
 
-#define I2C_MSGS(X)                                                                                       \
-  X(MSG_FOR_BUS, "For I2C bus %d")                                                                        \
-  X(MSG_OPENING, "Opening file %s, %p")                                                                   \
-  X(MSG_FSCANF, "fscanf failed\n")                                                                        \
-  X(MSG_CLOSE_FOUND, "Close file-1 %s, %p for bus_num %d, adapter_num %d")                                \
-  X(MSG_CLOSE_NEXT, "Close file-2 %s, %p for bus_num %d, adapter_num %d")                                 \
-  X(MSG_ADAPTER, "For I2C bus %d, Adapter num is %d")                                                     \
-  X(MSG_BAD_DEVICE, "Invalid device id passed for getting bus# and addr# %d")                             \
-  X(MSG_BAD_SLOT, "Invalid pslot passed for getting bus# and addr# %d")                                   \
-  X(MSG_BAD_BAY, "Invalid bay passed in pslot=%d for getting bus# and addr# %d")                          \
-  X(MSG_BAD_CHASSIS, "Unknown chassis_id %d for getting bus# addr# pslot %d, bay %d")                     \
-  X(MSG_ADD_NO_BUS, "Invalid I2C bus number for slot %d bay %d")                                          \
-  X(MSG_ADD_NO_ADAPTER, "Invalid I2C bus number for slot=%d bay=%d - %d")                                 \
-  X(MSG_ADD_PATH, "probe i2c dev path:%s")                                                                \
-  X(MSG_ADD_OPEN, "Failed to open %s for slot=%d, fd=%d")                                                 \
-  X(MSG_ADD_TEXT, "probe i2c dev_str:%s")                                                                 \
-  X(MSG_ADD_SHORT, "Failed to instantiate slot=%d i2c device:%s ret_size:%d (%s)")                        \
-  X(MSG_REMOVE_NO_ADAPTER, "Invalid I2C bus number - %d for slot=%d bay=%d")                              \
-  X(MSG_DELETE_PATH, "delete i2c path:%s")                                                                \
-  X(MSG_REMOVE_OPEN, "Failed to open %s in slot=%d")                                                      \
-  X(MSG_DELETE_TEXT, "delete i2c dev_str:%s\n")                                                           \
-  X(MSG_REMOVE_SHORT, "Failed to remove slot=%d i2c device:%s ret_size:%d")                               \
-  X(MSG_DELETE_NO_ADAPTER, "Invalid I2C bus number - %d")                                                 \
-  X(MSG_DELETE_OPEN, "Failed to open %s ")                                                                \
-  X(MSG_DELETE_SHORT, "Failed to remove i2c device:%s ret_size:%d")                                       \
-  X(MSG_CPLD_OPEN, "%s: Opening device node /dev/cpld failed ")                                           \
-  X(MSG_REG_IOCTL, "IOCTL failed to read belvak reg %d \n")                                               \
-  X(MSG_REMOTE_IOCTL, "IOCTL failed to read remote belvak reg %d \n")                                     \
-  X(MSG_GPIO_WRITE_LC, "invalid GPIO read %d: no belvak reg for LC \n")                                   \
-  X(MSG_GPIO_WRITE_OK, "write rem %d: offset 0x%x belvak GPIO success reg val %llx \n")                   \
-  X(MSG_GPIO_READ_LC, "invalid read %d: no belvak reg for LC \n")                                         \
-  X(MSG_GPIO_READ_OK, "read %d: belvak success reg val %llx \n")                                          \
-  X(MSG_GPIO_READ_PRI, "read %d: belvak success reg val PRI 0x%llx \n")                                   \
-  X(MSG_SUP_OPEN, "KAVMOD CPLD device failed to open %s: %s")                                             \
-  X(MSG_SUP_TYPE_IOCTL, "KAVMOD IOCTL Failed for CPLD VERSION, rtn=%d,error=%s")                          \
-  X(MSG_SUP_SLOT_IOCTL, "KAVMOD IOCTL Failed for CARD STATUS, rtn=%d,error=%s")                           \
-  X(MSG_SUP_TYPE, "KAVMOD Sup board_subtype = %u")                                                        \
-  X(MSG_SUP_SLOT, "KAVMOD Sup slot number =%d")                                                           \
-  X(MSG_PCI_CHASSIS, "Unable to get pci dev path for pslot %d has invalid chassis type")                  \
-  X(MSG_PCI_SUBTYPE_READ, "Unable to get pci dev path for pslot %d, failed to get rp_board_subtype")      \
-  X(MSG_PCI_SUBTYPE, "Unable to get pci dev path for pslot %d has invalid board_subtype")                 \
-  X(MSG_BUS_ID_SLOT, "Invalid pslot passed for getting bus_id %d")                                        \
+#define I2C_MSGS(X)                                                                                  \
+  X(MSG_FOR_BUS, "For I2C bus %d")                                                                   \
+  X(MSG_OPENING, "Opening file %s, %p")                                                              \
+  X(MSG_FSCANF, "fscanf failed\n")                                                                   \
+  X(MSG_CLOSE_FOUND, "Close file-1 %s, %p for bus_num %d, adapter_num %d")                           \
+  X(MSG_CLOSE_NEXT, "Close file-2 %s, %p for bus_num %d, adapter_num %d")                            \
+  X(MSG_ADAPTER, "For I2C bus %d, Adapter num is %d")                                                \
+  X(MSG_BAD_DEVICE, "Invalid device id passed for getting bus# and addr# %d")                        \
+  X(MSG_BAD_SLOT, "Invalid pslot passed for getting bus# and addr# %d")                              \
+  X(MSG_BAD_BAY, "Invalid bay passed in pslot=%d for getting bus# and addr# %d")                     \
+  X(MSG_BAD_CHASSIS, "Unknown chassis_id %d for getting bus# addr# pslot %d, bay %d")                \
+  X(MSG_ADD_NO_BUS, "Invalid I2C bus number for slot %d bay %d")                                     \
+  X(MSG_ADD_NO_ADAPTER, "Invalid I2C bus number for slot=%d bay=%d - %d")                            \
+  X(MSG_ADD_PATH, "probe i2c dev path:%s")                                                           \
+  X(MSG_ADD_OPEN, "Failed to open %s for slot=%d, fd=%d")                                            \
+  X(MSG_ADD_TEXT, "probe i2c dev_str:%s")                                                            \
+  X(MSG_ADD_SHORT, "Failed to instantiate slot=%d i2c device:%s ret_size:%d (%s)")                   \
+  X(MSG_REMOVE_NO_ADAPTER, "Invalid I2C bus number - %d for slot=%d bay=%d")                         \
+  X(MSG_DELETE_PATH, "delete i2c path:%s")                                                           \
+  X(MSG_REMOVE_OPEN, "Failed to open %s in slot=%d")                                                 \
+  X(MSG_DELETE_TEXT, "delete i2c dev_str:%s\n")                                                      \
+  X(MSG_REMOVE_SHORT, "Failed to remove slot=%d i2c device:%s ret_size:%d")                          \
+  X(MSG_DELETE_NO_ADAPTER, "Invalid I2C bus number - %d")                                            \
+  X(MSG_DELETE_OPEN, "Failed to open %s ")                                                           \
+  X(MSG_DELETE_SHORT, "Failed to remove i2c device:%s ret_size:%d")                                  \
+  X(MSG_CPLD_OPEN, "%s: Opening device node /dev/cpld failed ")                                      \
+  X(MSG_REG_IOCTL, "IOCTL failed to read belvak reg %d \n")                                          \
+  X(MSG_REMOTE_IOCTL, "IOCTL failed to read remote belvak reg %d \n")                                \
+  X(MSG_GPIO_WRITE_LC, "invalid GPIO read %d: no belvak reg for LC \n")                              \
+  X(MSG_GPIO_WRITE_OK, "write rem %d: offset 0x%x belvak GPIO success reg val %llx \n")              \
+  X(MSG_GPIO_READ_LC, "invalid read %d: no belvak reg for LC \n")                                    \
+  X(MSG_GPIO_READ_OK, "read %d: belvak success reg val %llx \n")                                     \
+  X(MSG_GPIO_READ_PRI, "read %d: belvak success reg val PRI 0x%llx \n")                              \
+  X(MSG_SUP_OPEN, "KAVMOD CPLD device failed to open %s: %s")                                        \
+  X(MSG_SUP_TYPE_IOCTL, "KAVMOD IOCTL Failed for CPLD VERSION, rtn=%d,error=%s")                     \
+  X(MSG_SUP_SLOT_IOCTL, "KAVMOD IOCTL Failed for CARD STATUS, rtn=%d,error=%s")                      \
+  X(MSG_SUP_TYPE, "KAVMOD Sup board_subtype = %u")                                                   \
+  X(MSG_SUP_SLOT, "KAVMOD Sup slot number =%d")                                                      \
+  X(MSG_PCI_CHASSIS, "Unable to get pci dev path for pslot %d has invalid chassis type")             \
+  X(MSG_PCI_SUBTYPE_READ, "Unable to get pci dev path for pslot %d, failed to get rp_board_subtype") \
+  X(MSG_PCI_SUBTYPE, "Unable to get pci dev path for pslot %d has invalid board_subtype")            \
+  X(MSG_BUS_ID_SLOT, "Invalid pslot passed for getting bus_id %d")                                   \
   X(MSG_BUS_ID_CHASSIS, "Unknown chassis_id %d for getting bus# addr# pslot %d")
 
 VTLOG_MESSAGES(i2c_msgs, I2C_MSGS)
@@ -249,7 +249,9 @@ u8 kavmodlib_get_i2c_adapter_num(u32 bus, u8* adapter) {
   return found;
 }
 
-u8 cm_platform_get_i2c_adapter_num(u32 bus, u8* adapter) { return kavmodlib_get_i2c_adapter_num(bus, adapter); }
+u8 cm_platform_get_i2c_adapter_num(u32 bus, u8* adapter) {
+  return kavmodlib_get_i2c_adapter_num(bus, adapter);
+}
 
 void kavmodlib_get_bus_addr(u32 slot, u32 bay, u32* bus, u32* addr, u32 device) {
   u32 b = kNone, a = kNone;
@@ -384,7 +386,8 @@ int kavmodlib_remote_cpld_read_scratch_reg(kavmod_remote_sup_info* info) {
   return rc;
 }
 
-int kavmodlib_write_kavmod_belvak_gpio(u32 slot, u32 subslot, u8 reg_id, u32 offset, u32 value_lo, u32 value_hi) {
+int kavmodlib_write_kavmod_belvak_gpio(u32 slot, u32 subslot, u8 reg_id, u32 offset, u32 value_lo,
+                                       u32 value_hi) {
   if (!kavmodslot_mod_has_uplinks(slot, subslot)) {
     TRACE(VTLOG_ERROR, MSG_GPIO_WRITE_LC, slot);
     return EINVAL;  // a line card has no board-CPLD registers: nothing was written

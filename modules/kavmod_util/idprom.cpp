@@ -23,66 +23,67 @@
 namespace kavmod {
 namespace {
 
-#define IDPROM_MSGS(X)                                                                                        \
-  X(MSG_READ, "Read KAVMOD IDPROM: slot:%d, bay:%d \n")                                                       \
-  X(MSG_LOCAL_SUP, "Read KAVMOD IDPROM using MIRL2: is local sup slot %d")                                    \
-  X(MSG_REMOTE_SUP, "Read KAVMOD IDPROM using MIRL2 for remote sup slot: %d\n")                               \
-  X(MSG_LC_NO_BUS, "Invalid I2C bus number - %d/%d")                                                          \
-  X(MSG_LC_NO_ADAPTER, "LC IDPROM Read: Invalid I2C adapter number - %d/%d")                                  \
-  X(MSG_LC_CPLD_FAILED, "LC IDPROM Read: failed to create quesselcpld %s device interface: %s, Slot=%d")      \
-  X(MSG_LC_CPLD_OK, "LC IDPROM Read: quessel cpld hwdev init successful: %s, Slot=%d")                        \
-  X(MSG_LC_REV_FAILED, "LC IDPROM Read: failed to read quessel cpld revision, slot=%d val=0x%x rc=%d")        \
-  X(MSG_LC_TRY_POWER, "LC IDPROM Read: try Stdby power up, slot=%d")                                          \
-  X(MSG_LC_POWER_FAILED, "LC IDPROM Read: failed to turn on Stdby power, slot=%d rc=%d")                      \
-  X(MSG_LC_SLEEP, "LC IDPROM Read: Sleep 60 seconds before retry")                                            \
-  X(MSG_LC_RETRY_FAILED, "LC IDPROM Read: failed to read quessel cpld revision, slot=%d val=0x%x rc=%d retry %d") \
-  X(MSG_LC_GAVE_UP, "LC IDPROM Read: failed to read quessel cpld revision %d times, slot=%d val=0x%x rc=%d")   \
-  X(MSG_LC_SET_FAULTY, "LC IDPROM Read: set hw-faulty, slot=%d")                                              \
-  X(MSG_LC_SET_FAULTY_FAILED, "LC IDPROM Read: set hw-faulty failed, slot=%d rc=%d")                          \
-  X(MSG_LC_DENY, "LC IDPROM Read: set pwr-state denied, slot=%d")                                             \
-  X(MSG_LC_DENY_FAILED, "LC IDPROM Read: set pwr-state failed, slot=%d rc=%d")                                \
-  X(MSG_LC_REV, "LC IDPROM Read: read quessel cpld revision: 0x%x, slot=%d")                                  \
-  X(MSG_PIDSTR, "pidstr:::%s size %d")                                                                        \
-  X(MSG_REMOTE_READ, "Read IDPROM update from remote belvak \n")                                              \
-  X(MSG_REMOTE_FAILED, "Read IDPROM update from remote belvak failed")                                        \
-  X(MSG_REMOTE_PID, "###remote_sup_info:::product_id %s")                                                     \
-  X(MSG_COMPAT_FAILED, "Failed on sup compatibility check.")                                                  \
-  X(MSG_WYNCOTE_XL, "WyncoteXL: overriding to Wyncote spa type ")                                             \
-  X(MSG_UPDATING, "Updating remote SUP IDPROM ")                                                              \
-  X(MSG_UPD_HW_VER, "Failed to update hw_ver for remote SUP ")                                                \
-  X(MSG_UPD_CTRL_TYPE, "Failed to update ctrl_type for remote SUP")                                           \
-  X(MSG_UPD_PID, "Failed to update product_id for remote SUP")                                                \
-  X(MSG_UPD_SERIAL, "Failed to update chassis serial num forremote SUP")                                      \
-  X(MSG_CPLD_VER, "Failed to create cpld_ver string")                                                         \
-  X(MSG_CPLD_VER_SET, "Failed to update cpld_ver_str to %s")                                                  \
-  X(MSG_CACHE_OK, "Read sup board idprom from proptree OK")                                                   \
-  X(MSG_CACHE_FAILED, "Read sup board idprom from proptree failed, reading for HW")                           \
-  X(MSG_SUP_CALLOC, "calloc failed while creating the smart-cookie context")                                  \
-  X(MSG_SUP_OPEN, "Can't open smart-cookie device %s 0x%x-%s")                                                \
-  X(MSG_SUP_READ, "Can't read idprom from mirl 2 chip 0x%x-%s")                                               \
-  X(MSG_CLOSE, "Can't close smart-cookie device 0x%x-%s")                                                     \
-  X(MSG_CTRL_TYPE, "Error, fetched controller type: %x%x")                                                    \
-  X(MSG_XL_UPDATE, "%s: Failed to update WyncoteXL idprom")                                                   \
-  X(MSG_DUMP_LINE, "\n")                                                                                      \
-  X(MSG_DUMP_BYTE, " i=%d %x, ")                                                                              \
-  X(MSG_SC_READING, "Reading IDPROM from SC for i2c bus %d, dev addr 0x%x, len=%d")                           \
-  X(MSG_SC_NO_ADAPTER, "Invalid I2C bus number - %d")                                                         \
-  X(MSG_SC_FAKE, "!!!! FAKE_IDPROM is set, using LC fake idprom now !!!!")                                    \
-  X(MSG_SC_CALLOC, "calloc failed while creating the smart-cookie contextfor bus:%d, addr:0x%x")              \
-  X(MSG_SC_OPEN, "Can't open mirl 2 eeprom 0x%x-%s\ni2c:%s addr:0x%x")                                        \
-  X(MSG_SC_READ, "Can't read mirl 2 eeprom 0x%x-%s\ni2c:%s addr:0x%x")                                        \
-  X(MSG_SC_DUMP, "Read SC IDPROM:  dump real LC idprom:")                                                     \
-  X(MSG_SC_DUMP_ROW,                                                                                          \
-    "%04x, %02x %02x %02x %02x %02x %02x %02x %02x  %02x %02x %02x %02x %02x %02x %02x %02x")                 \
-  X(MSG_DUMP_LC, "#### %s: returns %d")                                                                       \
-  X(MSG_INV_OPEN, "Failed to open file %s to get spa type")                                                   \
-  X(MSG_INV_CLOSE, "Error %s. Cannot close inventory for %s/%s")                                              \
-  X(MSG_INV_LEN, "Error %s. Invalid item len %d for  %s/%s")                                                  \
-  X(MSG_FIELD_ALLOC, "Failed to allocate memory to buffer")                                                   \
-  X(MSG_FIELD_CACHE, "Failed to get idprom from proptree")                                                    \
-  X(MSG_FIELD_SPA_TYPE, "Failed to get spa_type from proptree idprom")                                        \
-  X(MSG_FIELD_HW_REV, "Failed to get hw_rev from proptree idprom")                                            \
-  X(MSG_LOCAL_SLOT, "Failed to get active sup slot num")                                                      \
+#define IDPROM_MSGS(X)                                                                                       \
+  X(MSG_READ, "Read KAVMOD IDPROM: slot:%d, bay:%d \n")                                                      \
+  X(MSG_LOCAL_SUP, "Read KAVMOD IDPROM using MIRL2: is local sup slot %d")                                   \
+  X(MSG_REMOTE_SUP, "Read KAVMOD IDPROM using MIRL2 for remote sup slot: %d\n")                              \
+  X(MSG_LC_NO_BUS, "Invalid I2C bus number - %d/%d")                                                         \
+  X(MSG_LC_NO_ADAPTER, "LC IDPROM Read: Invalid I2C adapter number - %d/%d")                                 \
+  X(MSG_LC_CPLD_FAILED, "LC IDPROM Read: failed to create quesselcpld %s device interface: %s, Slot=%d")     \
+  X(MSG_LC_CPLD_OK, "LC IDPROM Read: quessel cpld hwdev init successful: %s, Slot=%d")                       \
+  X(MSG_LC_REV_FAILED, "LC IDPROM Read: failed to read quessel cpld revision, slot=%d val=0x%x rc=%d")       \
+  X(MSG_LC_TRY_POWER, "LC IDPROM Read: try Stdby power up, slot=%d")                                         \
+  X(MSG_LC_POWER_FAILED, "LC IDPROM Read: failed to turn on Stdby power, slot=%d rc=%d")                     \
+  X(MSG_LC_SLEEP, "LC IDPROM Read: Sleep 60 seconds before retry")                                           \
+  X(MSG_LC_RETRY_FAILED,                                                                                     \
+    "LC IDPROM Read: failed to read quessel cpld revision, slot=%d val=0x%x rc=%d retry %d")                 \
+  X(MSG_LC_GAVE_UP, "LC IDPROM Read: failed to read quessel cpld revision %d times, slot=%d val=0x%x rc=%d") \
+  X(MSG_LC_SET_FAULTY, "LC IDPROM Read: set hw-faulty, slot=%d")                                             \
+  X(MSG_LC_SET_FAULTY_FAILED, "LC IDPROM Read: set hw-faulty failed, slot=%d rc=%d")                         \
+  X(MSG_LC_DENY, "LC IDPROM Read: set pwr-state denied, slot=%d")                                            \
+  X(MSG_LC_DENY_FAILED, "LC IDPROM Read: set pwr-state failed, slot=%d rc=%d")                               \
+  X(MSG_LC_REV, "LC IDPROM Read: read quessel cpld revision: 0x%x, slot=%d")                                 \
+  X(MSG_PIDSTR, "pidstr:::%s size %d")                                                                       \
+  X(MSG_REMOTE_READ, "Read IDPROM update from remote belvak \n")                                             \
+  X(MSG_REMOTE_FAILED, "Read IDPROM update from remote belvak failed")                                       \
+  X(MSG_REMOTE_PID, "###remote_sup_info:::product_id %s")                                                    \
+  X(MSG_COMPAT_FAILED, "Failed on sup compatibility check.")                                                 \
+  X(MSG_WYNCOTE_XL, "WyncoteXL: overriding to Wyncote spa type ")                                            \
+  X(MSG_UPDATING, "Updating remote SUP IDPROM ")                                                             \
+  X(MSG_UPD_HW_VER, "Failed to update hw_ver for remote SUP ")                                               \
+  X(MSG_UPD_CTRL_TYPE, "Failed to update ctrl_type for remote SUP")                                          \
+  X(MSG_UPD_PID, "Failed to update product_id for remote SUP")                                               \
+  X(MSG_UPD_SERIAL, "Failed to update chassis serial num forremote SUP")                                     \
+  X(MSG_CPLD_VER, "Failed to create cpld_ver string")                                                        \
+  X(MSG_CPLD_VER_SET, "Failed to update cpld_ver_str to %s")                                                 \
+  X(MSG_CACHE_OK, "Read sup board idprom from proptree OK")                                                  \
+  X(MSG_CACHE_FAILED, "Read sup board idprom from proptree failed, reading for HW")                          \
+  X(MSG_SUP_CALLOC, "calloc failed while creating the smart-cookie context")                                 \
+  X(MSG_SUP_OPEN, "Can't open smart-cookie device %s 0x%x-%s")                                               \
+  X(MSG_SUP_READ, "Can't read idprom from mirl 2 chip 0x%x-%s")                                              \
+  X(MSG_CLOSE, "Can't close smart-cookie device 0x%x-%s")                                                    \
+  X(MSG_CTRL_TYPE, "Error, fetched controller type: %x%x")                                                   \
+  X(MSG_XL_UPDATE, "%s: Failed to update WyncoteXL idprom")                                                  \
+  X(MSG_DUMP_LINE, "\n")                                                                                     \
+  X(MSG_DUMP_BYTE, " i=%d %x, ")                                                                             \
+  X(MSG_SC_READING, "Reading IDPROM from SC for i2c bus %d, dev addr 0x%x, len=%d")                          \
+  X(MSG_SC_NO_ADAPTER, "Invalid I2C bus number - %d")                                                        \
+  X(MSG_SC_FAKE, "!!!! FAKE_IDPROM is set, using LC fake idprom now !!!!")                                   \
+  X(MSG_SC_CALLOC, "calloc failed while creating the smart-cookie contextfor bus:%d, addr:0x%x")             \
+  X(MSG_SC_OPEN, "Can't open mirl 2 eeprom 0x%x-%s\ni2c:%s addr:0x%x")                                       \
+  X(MSG_SC_READ, "Can't read mirl 2 eeprom 0x%x-%s\ni2c:%s addr:0x%x")                                       \
+  X(MSG_SC_DUMP, "Read SC IDPROM:  dump real LC idprom:")                                                    \
+  X(MSG_SC_DUMP_ROW,                                                                                         \
+    "%04x, %02x %02x %02x %02x %02x %02x %02x %02x  %02x %02x %02x %02x %02x %02x %02x %02x")                \
+  X(MSG_DUMP_LC, "#### %s: returns %d")                                                                      \
+  X(MSG_INV_OPEN, "Failed to open file %s to get spa type")                                                  \
+  X(MSG_INV_CLOSE, "Error %s. Cannot close inventory for %s/%s")                                             \
+  X(MSG_INV_LEN, "Error %s. Invalid item len %d for  %s/%s")                                                 \
+  X(MSG_FIELD_ALLOC, "Failed to allocate memory to buffer")                                                  \
+  X(MSG_FIELD_CACHE, "Failed to get idprom from proptree")                                                   \
+  X(MSG_FIELD_SPA_TYPE, "Failed to get spa_type from proptree idprom")                                       \
+  X(MSG_FIELD_HW_REV, "Failed to get hw_rev from proptree idprom")                                           \
+  X(MSG_LOCAL_SLOT, "Failed to get active sup slot num")                                                     \
   X(MSG_LOCAL_SPA_TYPE, "Could not obtain spa_type from proptree inventory")
 
 VTLOG_MESSAGES(idprom_msgs, IDPROM_MSGS)
@@ -197,7 +198,8 @@ int wake_line_card(u32 slot, syshw_device* dev) {
   TRACE(VTLOG_NOTICE, MSG_LC_SET_FAULTY, slot);
   if (int frc = kavmodslot_set_hw_faulty(slot)) TRACE(VTLOG_ERROR, MSG_LC_SET_FAULTY_FAILED, slot, frc);
   TRACE(VTLOG_NOTICE, MSG_LC_DENY, slot);
-  if (int drc = kavmodslot_update_prop_pwr_state(slot, "denied")) TRACE(VTLOG_ERROR, MSG_LC_DENY_FAILED, slot, drc);
+  if (int drc = kavmodslot_update_prop_pwr_state(slot, "denied"))
+    TRACE(VTLOG_ERROR, MSG_LC_DENY_FAILED, slot, drc);
   return EFAULT;
 }
 
@@ -242,7 +244,8 @@ void publish_cpld_version(u32 slot, const u8 (&ver)[4]) {
   std::snprintf(object, sizeof object, "/%s/%d", "cc", static_cast<int>(slot));
   if (proptree_property_present(ctx, object, "cpld_ver") == 0) {
     u32 size = static_cast<u32>(std::strlen(text));
-    if (proptree_property_set(ctx, object, "cpld_ver", text, &size) != 0) TRACE(VTLOG_ERROR, MSG_CPLD_VER_SET, text);
+    if (proptree_property_set(ctx, object, "cpld_ver", text, &size) != 0)
+      TRACE(VTLOG_ERROR, MSG_CPLD_VER_SET, text);
   }
   proptree_terminate(ctx);
 }
@@ -299,7 +302,8 @@ int read_remote_sup(u32 slot, void* buf, u32 len) {
       {KAVMOD_IDPROM_FIELD_SERIAL, kSerialLen, info.serial, MSG_UPD_SERIAL},
   };
   for (const FieldUpdate& u : updates)
-    if (hw_idprom_update_field_data(buf, size, 0, u.field, u.len, u.value) == 0) TRACE(VTLOG_ERROR, u.failure_msg);
+    if (hw_idprom_update_field_data(buf, size, 0, u.field, u.len, u.value) == 0)
+      TRACE(VTLOG_ERROR, u.failure_msg);
   publish_cpld_version(slot, info.cpld_ver);
   return result;
 }
@@ -329,8 +333,8 @@ void dump_rows(const u8* bytes, u32 len) {
   TRACE(VTLOG_NOTICE, MSG_SC_DUMP);
   for (u32 off = 0; off + 16 <= len; off += 16) {
     const u8* b = bytes + off;
-    TRACE(VTLOG_NOTICE, MSG_SC_DUMP_ROW, off, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10],
-          b[11], b[12], b[13], b[14], b[15]);
+    TRACE(VTLOG_NOTICE, MSG_SC_DUMP_ROW, off, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9],
+          b[10], b[11], b[12], b[13], b[14], b[15]);
   }
 }
 
@@ -532,7 +536,8 @@ u32 kavmodlib_read_cache_spa_idprom(u32 chassis, u32 slot, void* buf, u32 len) {
       TRACE(VTLOG_ERROR, MSG_INV_LEN, strerror(EINVAL), length, dir, file);
       return 0;
     }
-    std::memcpy(buf, reinterpret_cast<const u8*>(item) + VORMGR_INV_ITEM_HEADER, length - VORMGR_INV_ITEM_HEADER);
+    std::memcpy(buf, reinterpret_cast<const u8*>(item) + VORMGR_INV_ITEM_HEADER,
+                length - VORMGR_INV_ITEM_HEADER);
   }
   if (int rc = vormgrlib_inv_close(inv)) {
     TRACE(VTLOG_ERROR, MSG_INV_CLOSE, strerror(rc), dir, file);
@@ -552,7 +557,8 @@ u32 kavmodlib_get_proptree_spa_hw_rev(u32 slot, u16* hw_rev) {
 u32 kavmodlib_get_proptree_pid(u32 slot, char* pid, u32 len) {
   return with_cached_image(slot, [&](const u8* image, u32 size) {
     char fetched[KAVMOD_PID_SIZE] = {};
-    if (hw_idprom_get_field_data(image, size, KAVMOD_IDPROM_FIELD_PRODUCT_ID, fetched, min_u32(len, kPidFetch)) == 0) {
+    if (hw_idprom_get_field_data(image, size, KAVMOD_IDPROM_FIELD_PRODUCT_ID, fetched,
+                                 min_u32(len, kPidFetch)) == 0) {
       TRACE(VTLOG_ERROR, MSG_FIELD_SPA_TYPE);
       return false;
     }

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 
 #include "chasutil.h"
@@ -24,7 +24,8 @@ int module() {
 
 bool card_type(u32 slot, int bay, u16* type) {
   char text[kCardTypeText] = {};
-  if (chasutil_get_card_type(kCardTypeKind, static_cast<int>(slot), bay, text, sizeof text) != 0) return false;
+  if (chasutil_get_card_type(kCardTypeKind, static_cast<int>(slot), bay, text, sizeof text) != 0)
+    return false;
   unsigned short value = 0;
   if (std::sscanf(text, "%hx", &value) != 1) return false;
   *type = value;
@@ -35,8 +36,9 @@ bool contains_nocase(const char* text, const char* part) {
   if (!text || !part) return false;
   for (const char* t = text; *t; ++t) {
     size_t i = 0;
-    while (part[i] && t[i] && std::tolower(static_cast<unsigned char>(t[i])) ==
-                                  std::tolower(static_cast<unsigned char>(part[i])))
+    while (part[i] && t[i] &&
+           std::tolower(static_cast<unsigned char>(t[i])) ==
+               std::tolower(static_cast<unsigned char>(part[i])))
       ++i;
     if (!part[i]) return true;
   }

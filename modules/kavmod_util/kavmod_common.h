@@ -15,7 +15,8 @@ namespace kavmod {
 // The library's trace module (registered on first use).
 int module();
 
-#define KAVMOD_UTIL_TRACE(table, level, id, ...) vtlog_emit(&(table), (id), ::kavmod::module(), (level), ##__VA_ARGS__)
+#define KAVMOD_UTIL_TRACE(table, level, id, ...) \
+  vtlog_emit(&(table), (id), ::kavmod::module(), (level), ##__VA_ARGS__)
 
 inline constexpr char kCpldNode[] = "/dev/cpld";
 inline constexpr char kRpRoot[] = "/tmp/rp/proptree";
@@ -33,7 +34,9 @@ inline CpldCall cpld_ioctl(int flags, unsigned long request, void* arg) {
 bool card_type(u32 slot, int bay, u16* type);
 
 // The adapter of a bus, false when none.
-inline bool adapter_of(u32 bus, u8* adapter) { return kavmodlib_get_i2c_adapter_num(bus, adapter) != kNoAdapter; }
+inline bool adapter_of(u32 bus, u8* adapter) {
+  return kavmodlib_get_i2c_adapter_num(bus, adapter) != kNoAdapter;
+}
 
 // True when value is one of the card types listed.
 inline bool one_of(u32 value, std::initializer_list<u16> types) {

@@ -176,8 +176,8 @@ u32 vormgr_kavmod_get_sli_speed(u32 unused, u32* speed);
 
 // SLI and OCI port records: 0, or 2 for a bad argument.
 int vormgr_kavmod_sup_get_sli_port_desc(const kavmod_sup_spa* spa, u32 index, const sli_port_desc** out);
-int vormgr_kavmod_sup_get_sli_port_desc_from_port(const kavmod_sup_spa* spa, u32 internal_port, u32 asic, u32 core,
-                                                  const sli_port_desc** out);
+int vormgr_kavmod_sup_get_sli_port_desc_from_port(const kavmod_sup_spa* spa, u32 internal_port, u32 asic,
+                                                  u32 core, const sli_port_desc** out);
 int vormgr_kavmod_sup_get_sli_serdes_obj_type(const sli_port_desc* port, u32* type);
 int vormgr_kavmod_sup_get_sli_mac_obj_type(const sli_port_desc* port, u32* type);
 int vormgr_kavmod_sup_get_sli_port_speed(const kavmod_sup_spa* spa, u32* out);

@@ -17,11 +17,11 @@ extern "C" {
 // ---- I2C, CPLD and PCI access -------------------------------------------------
 
 // CPLD driver requests ("/dev/cpld").
-#define KAVMOD_CPLD_VERSION 0x80147A81u       // kavmod_cpld_version out
-#define KAVMOD_CPLD_SUP_STATUS 0x80057A85u    // kavmod_cpld_sup_status out
-#define KAVMOD_CPLD_REG_RDWR 0x7ADFu          // kavmod_cpld_reg_req in/out
-#define KAVMOD_CPLD_REMOTE_SCRATCH 0x7ADDu    // kavmod_remote_sup_info out
-#define KAVMOD_CPLD_VM_REQUEST 0x40107AB0u    // kavmod_vm_request in (see kavmodslot_util.h)
+#define KAVMOD_CPLD_VERSION 0x80147A81u     // kavmod_cpld_version out
+#define KAVMOD_CPLD_SUP_STATUS 0x80057A85u  // kavmod_cpld_sup_status out
+#define KAVMOD_CPLD_REG_RDWR 0x7ADFu        // kavmod_cpld_reg_req in/out
+#define KAVMOD_CPLD_REMOTE_SCRATCH 0x7ADDu  // kavmod_remote_sup_info out
+#define KAVMOD_CPLD_VM_REQUEST 0x40107AB0u  // kavmod_vm_request in (see kavmodslot_util.h)
 
 typedef struct kavmod_cpld_version {
   u32 word[3];
@@ -55,13 +55,16 @@ typedef struct kavmod_remote_sup_info {
 } kavmod_remote_sup_info;
 
 #ifdef __cplusplus
-static_assert(sizeof(kavmod_cpld_version) == 20 && offsetof(kavmod_cpld_version, board_subtype) == 12, "CPLD version");
-static_assert(sizeof(kavmod_cpld_sup_status) == 5 && offsetof(kavmod_cpld_sup_status, sup_slot) == 4, "card status");
+static_assert(sizeof(kavmod_cpld_version) == 20 && offsetof(kavmod_cpld_version, board_subtype) == 12,
+              "CPLD version");
+static_assert(sizeof(kavmod_cpld_sup_status) == 5 && offsetof(kavmod_cpld_sup_status, sup_slot) == 4,
+              "card status");
 static_assert(sizeof(kavmod_cpld_reg_req) == 16 && offsetof(kavmod_cpld_reg_req, offset) == 4 &&
                   offsetof(kavmod_cpld_reg_req, value) == 8,
               "register request");
 static_assert(sizeof(kavmod_remote_sup_info) == 60 && offsetof(kavmod_remote_sup_info, ctrl_type) == 20 &&
-                  offsetof(kavmod_remote_sup_info, hw_ver) == 22 && offsetof(kavmod_remote_sup_info, serial) == 24 &&
+                  offsetof(kavmod_remote_sup_info, hw_ver) == 22 &&
+                  offsetof(kavmod_remote_sup_info, serial) == 24 &&
                   offsetof(kavmod_remote_sup_info, cpld_ver) == 40,
               "remote supervisor record");
 #endif
@@ -96,7 +99,8 @@ int kavmodlib_cpld_reg_rdwr(kavmod_cpld_reg_req* req);
 int kavmodlib_remote_cpld_read_scratch_reg(kavmod_remote_sup_info* info);
 // Board-CPLD registers of a supervisor slot: 0, the CPLD's error, or 22 for a
 // slot without them (a line card). A failed read leaves *value 0.
-int kavmodlib_write_kavmod_belvak_gpio(u32 slot, u32 subslot, u8 reg_id, u32 offset, u32 value_lo, u32 value_hi);
+int kavmodlib_write_kavmod_belvak_gpio(u32 slot, u32 subslot, u8 reg_id, u32 offset, u32 value_lo,
+                                       u32 value_hi);
 int kavmodlib_read_kavmod_belvak_gpio(u32 slot, u32 subslot, u8 reg_id, u32 offset, u64* value);
 // 0, or 22 on failure or a null output.
 int kavmod_get_sup_type(u32* board_subtype);
@@ -155,7 +159,8 @@ typedef struct kavmod_vm_rail {
 } kavmod_vm_rail;
 #ifdef __cplusplus
 static_assert(sizeof(kavmod_vm_rail) == 40 && offsetof(kavmod_vm_rail, addr) == 28 &&
-                  offsetof(kavmod_vm_rail, margin_high) == 32 && offsetof(kavmod_vm_rail, margin_low_cmd) == 38,
+                  offsetof(kavmod_vm_rail, margin_high) == 32 &&
+                  offsetof(kavmod_vm_rail, margin_low_cmd) == 38,
               "rail record");
 #endif
 

@@ -49,7 +49,8 @@ int kavmodlib_wymlog_get_sensor_name(u32 chassis, u32 port, u32 card_type, u32 s
     std::snprintf(slot_part, sizeof slot_part, "%d/%d", static_cast<int>(chassis), static_cast<int>(slot));
   else
     std::snprintf(slot_part, sizeof slot_part, "%d", static_cast<int>(slot));
-  return std::snprintf(name, KAVMOD_PORT_NAME_SIZE, "%s%s/%s/%d", prefix, slot_part, "0", static_cast<int>(port + 1));
+  return std::snprintf(name, KAVMOD_PORT_NAME_SIZE, "%s%s/%s/%d", prefix, slot_part, "0",
+                       static_cast<int>(port + 1));
 }
 
 u32 kavmod_get_serdes_profile(u32 spa_type) { return one_of(spa_type, {0xCA9, 0xCAA}) ? 11 : 0; }

@@ -17,18 +17,18 @@ char shut_sensor_name[16];
 namespace kavmod {
 namespace {
 
-#define SENSOR_MSGS(X)                                                               \
-  X(MSG_PARSE, "Error parsing idprom sensor slot/bay: %d/%d")                        \
-  X(MSG_UNKNOWN_TYPE, "Unknown sensor type %X")                                      \
-  X(MSG_UNKNOWN_SPA, "Unknown spa type failed set sensor values")                    \
-  X(MSG_NO_SENSOR, "No sensor of ID %d")                                             \
-  X(MSG_NULL_HOTSWAP, "NULL device pointer sup hotswap_init failed")                 \
-  X(MSG_NULL_TEMP, "NULL device pointer sup temparature failed")                     \
-  X(MSG_NULL_RECORD, "NULL Sensor pointer device sensor failed")                     \
-  X(MSG_REMOVE_VOLT, "Voltage Sensor removal failed status: %d")                     \
-  X(MSG_REMOVE_VOLT1, "Voltage-1 Sensor removal failed status: %d")                  \
-  X(MSG_REMOVE_HOTSWAP, "Hotswap Sensor removal failed status: %d")                  \
-  X(MSG_REMOVE_INLET, "Temp:Inlet Sensor removal failed status: %d")                 \
+#define SENSOR_MSGS(X)                                               \
+  X(MSG_PARSE, "Error parsing idprom sensor slot/bay: %d/%d")        \
+  X(MSG_UNKNOWN_TYPE, "Unknown sensor type %X")                      \
+  X(MSG_UNKNOWN_SPA, "Unknown spa type failed set sensor values")    \
+  X(MSG_NO_SENSOR, "No sensor of ID %d")                             \
+  X(MSG_NULL_HOTSWAP, "NULL device pointer sup hotswap_init failed") \
+  X(MSG_NULL_TEMP, "NULL device pointer sup temparature failed")     \
+  X(MSG_NULL_RECORD, "NULL Sensor pointer device sensor failed")     \
+  X(MSG_REMOVE_VOLT, "Voltage Sensor removal failed status: %d")     \
+  X(MSG_REMOVE_VOLT1, "Voltage-1 Sensor removal failed status: %d")  \
+  X(MSG_REMOVE_HOTSWAP, "Hotswap Sensor removal failed status: %d")  \
+  X(MSG_REMOVE_INLET, "Temp:Inlet Sensor removal failed status: %d") \
   X(MSG_REMOVE_OUTLET, "Temp:Outlet Sensor removal failed status: %d")
 
 VTLOG_MESSAGES(sensor_msgs, SENSOR_MSGS)
@@ -284,7 +284,8 @@ int kavmod_remove_sensors(const kavmod_sensor_info* info) {
   remove_client(info->hotswap_addr, info->hotswap_bus, MSG_REMOVE_HOTSWAP);
   int rc = remove_client(info->inlet_addr, info->inlet_bus, MSG_REMOVE_INLET);
   // Both temperature sensors at one address are one client.
-  if (info->outlet_addr != info->inlet_addr) rc = remove_client(info->outlet_addr, info->outlet_bus, MSG_REMOVE_OUTLET);
+  if (info->outlet_addr != info->inlet_addr)
+    rc = remove_client(info->outlet_addr, info->outlet_bus, MSG_REMOVE_OUTLET);
   return rc;
 }
 

@@ -10,23 +10,23 @@
 namespace kavmod {
 namespace {
 
-#define SUP_MSGS(X)                                                                                 \
-  X(MSG_CANT_LOCATE, "Can't locate Anatomy file for spa_type %x rev %x")                            \
-  X(MSG_HW_REV, "Failed to get hw rev for supervisor in slot %d")                                   \
-  X(MSG_REV_ABOVE_6, "Spa Type %x: spa_rev = %x > 6, so returning spa_rev = 6")                     \
-  X(MSG_MATCHED, "Matched Spa Type %x : %x")                                                        \
-  X(MSG_NO_MATCH, "no matched Spa Type %x: SPA rev %x")                                             \
-  X(MSG_INVALID_SPA, "Invalid sup_spa in vormgr kavmod desc %s")                                    \
-  X(MSG_INVALID_DESC, "Invalid sup_desc in vormgr kavmod desc %s")                                  \
-  X(MSG_ASIC_VERSION, "asic_id:%d asic_type:0x%x")                                                  \
-  X(MSG_BAD_ASIC_INDEX, "Invalid asic_id %d in vormgr kavmod desc get asic version")                \
-  X(MSG_NO_SPA, "Could not find spa")                                                               \
-  X(MSG_NO_SUP_DESC, "Could not find sup_desc")                                                     \
-  X(MSG_INVALID_PARAM, "%s: invalid parameter")                                                     \
-  X(MSG_NO_SUP_DEC, "Failed to find sup_dec")                                                       \
-  X(MSG_SLI_MUX, "Invalid sup_spa in vormgr kavmod is_sli_mux_required")                            \
-  X(MSG_TEXT, "%s")                                                                                 \
-  X(MSG_SLI_COUNT, "get_sli_port_desc: Failed to get sli port desc : num_ports %d sli_idx %d")      \
+#define SUP_MSGS(X)                                                                            \
+  X(MSG_CANT_LOCATE, "Can't locate Anatomy file for spa_type %x rev %x")                       \
+  X(MSG_HW_REV, "Failed to get hw rev for supervisor in slot %d")                              \
+  X(MSG_REV_ABOVE_6, "Spa Type %x: spa_rev = %x > 6, so returning spa_rev = 6")                \
+  X(MSG_MATCHED, "Matched Spa Type %x : %x")                                                   \
+  X(MSG_NO_MATCH, "no matched Spa Type %x: SPA rev %x")                                        \
+  X(MSG_INVALID_SPA, "Invalid sup_spa in vormgr kavmod desc %s")                               \
+  X(MSG_INVALID_DESC, "Invalid sup_desc in vormgr kavmod desc %s")                             \
+  X(MSG_ASIC_VERSION, "asic_id:%d asic_type:0x%x")                                             \
+  X(MSG_BAD_ASIC_INDEX, "Invalid asic_id %d in vormgr kavmod desc get asic version")           \
+  X(MSG_NO_SPA, "Could not find spa")                                                          \
+  X(MSG_NO_SUP_DESC, "Could not find sup_desc")                                                \
+  X(MSG_INVALID_PARAM, "%s: invalid parameter")                                                \
+  X(MSG_NO_SUP_DEC, "Failed to find sup_dec")                                                  \
+  X(MSG_SLI_MUX, "Invalid sup_spa in vormgr kavmod is_sli_mux_required")                       \
+  X(MSG_TEXT, "%s")                                                                            \
+  X(MSG_SLI_COUNT, "get_sli_port_desc: Failed to get sli port desc : num_ports %d sli_idx %d") \
   X(MSG_OCI_COUNT, "Failed to get oci ports: num_ports %d oci_idx %d")
 
 VTLOG_MESSAGES(sup_msgs, SUP_MSGS)
@@ -71,10 +71,11 @@ constexpr bool in_ranges(size_t port, std::initializer_list<std::pair<size_t, si
   return false;
 }
 
-constexpr u8 kWyncoteBp[64] = {1,   7,   13,  19,  0,   6,   12,  18,  24,  25,  30,  31,  36,  37,  42,  43,
-                               48,  54,  60,  66,  49,  55,  61,  67,  73,  79,  85,  91,  72,  78,  84,  90,
-                               96,  97,  102, 103, 108, 109, 114, 115, 120, 126, 132, 138, 121, 127, 133, 139,
-                               145, 151, 157, 163, 144, 150, 156, 162, 168, 169, 174, 175, 180, 181, 186, 187};
+constexpr u8 kWyncoteBp[64] = {1,   7,   13,  19,  0,   6,   12,  18,  24,  25,  30,  31,  36,
+                               37,  42,  43,  48,  54,  60,  66,  49,  55,  61,  67,  73,  79,
+                               85,  91,  72,  78,  84,  90,  96,  97,  102, 103, 108, 109, 114,
+                               115, 120, 126, 132, 138, 121, 127, 133, 139, 145, 151, 157, 163,
+                               144, 150, 156, 162, 168, 169, 174, 175, 180, 181, 186, 187};
 
 constexpr u8 kDornachBp[96] = {
     6,   0,   12,  18,  1,   7,   13,  19,  2,   8,   14,  20,  24,  30,  25,  31,  38,  39,  67,  61,
@@ -84,7 +85,7 @@ constexpr u8 kDornachBp[96] = {
     146, 152, 158, 164, 175, 174, 169, 168, 163, 157, 151, 145, 189, 188, 183, 182};
 
 // First internal port of each run of four, group by group.
-constexpr u8 kTobelRuns[32] = {0, 8,  16, 4,  28, 24, 12, 8, 0,  20, 16, 24, 4,  0, 8, 16,
+constexpr u8 kTobelRuns[32] = {0,  8,  16, 4, 28, 24, 12, 8,  0, 20, 16, 24, 4, 0, 8, 16,
                                28, 24, 12, 8, 0,  20, 16, 24, 0, 20, 16, 24, 8, 4, 0, 16};
 
 constexpr void wyncote_sli(kavmod_sup_desc& d) {
@@ -121,10 +122,10 @@ constexpr void dornachxl_sli(kavmod_sup_desc& d) {
       p.serdes_id = pos[i] < 16 ? pos[i] : static_cast<u8>((p.asic_core ? 6 : 4) + pos[i] - 16);
     p.oper_type = p.asic_id < 2 && pos[i] >= 16 ? 1 : 0;
     p.sup_bp_id = kDornachBp[i];
-    p.port_id_base = in_ranges(i, {{12, 17}, {26, 29}, {34, 35}, {48, 53}, {62, 65}, {70, 71}, {76, 79}, {92, 95}})
-                         ? 48
-                     : in_ranges(i, {{72, 75}, {80, 83}, {84, 91}}) ? 16
-                                                                   : 0;
+    p.port_id_base =
+        in_ranges(i, {{12, 17}, {26, 29}, {34, 35}, {48, 53}, {62, 65}, {70, 71}, {76, 79}, {92, 95}}) ? 48
+        : in_ranges(i, {{72, 75}, {80, 83}, {84, 91}})                                                 ? 16
+                                                                                                       : 0;
   }
 }
 
@@ -134,9 +135,14 @@ constexpr oci_lc_link link(u8 slot, u8 portmap_id) { return {1, slot, portmap_id
 
 // The line-card ends of the eight OCI ports per chassis type (slot 0: none).
 constexpr oci_lc_link kOciLinks[8][KAVMOD_SUP_CHASSIS_TYPES] = {
-    {{}, {}, link(10, 0)},        {{}, link(2, 0), link(9, 1)},         {link(1, 0), link(7, 1), link(1, 2)},
-    {link(4, 0), link(1, 0), link(4, 0)}, {{}, link(5, 1), link(2, 1)}, {{}, {}, link(3, 2)},
-    {{}, link(6, 0), link(7, 0)}, {{}, {}, link(8, 1)},
+    {{}, {}, link(10, 0)},
+    {{}, link(2, 0), link(9, 1)},
+    {link(1, 0), link(7, 1), link(1, 2)},
+    {link(4, 0), link(1, 0), link(4, 0)},
+    {{}, link(5, 1), link(2, 1)},
+    {{}, {}, link(3, 2)},
+    {{}, link(6, 0), link(7, 0)},
+    {{}, {}, link(8, 1)},
 };
 
 constexpr u8 kOciAsic[8] = {0, 0, 0, 1, 1, 1, 2, 2};
@@ -214,12 +220,12 @@ constexpr kavmod_sup_desc make_desc(const DescFacts& f, void (*sli)(kavmod_sup_d
   return d;
 }
 
-constexpr DescFacts kWyncote = {0xC7A, "CARDTYPE_WYNCOTE_SUP", 0, 2, 15000000, "libserdes_VK.so", 3, "VK", 0,
-                                0x3E1, 12};
-constexpr DescFacts kTobelXl = {0xCAA, "CARDTYPE_TOBELXL_SUP", 0, 1, 56250000, "libserdes_VN.so", 3, "VN", 4,
-                                0x477, 0};
-constexpr DescFacts kDornachXl = {0xCA2, "CARDTYPE_DORNACHXL_SUP", 8, 1, 56250000, "libserdes_ORVEN.so", 7, "ORVEN",
-                                  3, 0x432, 12};
+constexpr DescFacts kWyncote = {
+    0xC7A, "CARDTYPE_WYNCOTE_SUP", 0, 2, 15000000, "libserdes_VK.so", 3, "VK", 0, 0x3E1, 12};
+constexpr DescFacts kTobelXl = {
+    0xCAA, "CARDTYPE_TOBELXL_SUP", 0, 1, 56250000, "libserdes_VN.so", 3, "VN", 4, 0x477, 0};
+constexpr DescFacts kDornachXl = {
+    0xCA2, "CARDTYPE_DORNACHXL_SUP", 8, 1, 56250000, "libserdes_ORVEN.so", 7, "ORVEN", 3, 0x432, 12};
 
 // ---- Lookup ----
 
@@ -244,7 +250,8 @@ const kavmod_sup_desc* desc_of(const kavmod_sup_spa* spa, const char* what) {
 }
 
 // Descriptor of a port-record accessor: 2 after the trace texts given.
-const kavmod_sup_desc* port_desc_of(const kavmod_sup_spa* spa, bool out_ok, const char* bad_arg, const char* no_desc) {
+const kavmod_sup_desc* port_desc_of(const kavmod_sup_spa* spa, bool out_ok, const char* bad_arg,
+                                    const char* no_desc) {
   if (!spa || !out_ok) {
     TRACE(VTLOG_ERROR, MSG_TEXT, bad_arg);
     return nullptr;
@@ -297,7 +304,8 @@ using namespace kavmod;
 
 extern "C" {
 
-constinit const chassis_sup_rec chassis_sup[KAVMOD_SUP_CHASSIS_TYPES] = {kChassisSup[0], kChassisSup[1], kChassisSup[2]};
+constinit const chassis_sup_rec chassis_sup[KAVMOD_SUP_CHASSIS_TYPES] = {kChassisSup[0], kChassisSup[1],
+                                                                         kChassisSup[2]};
 constinit const kavmod_sup_desc wyncote_sup_desc = make_desc(kWyncote, wyncote_sli, false);
 constinit const kavmod_sup_desc tobelxl_sup_desc = make_desc(kTobelXl, tobelxl_sli, true);
 constinit const kavmod_sup_desc dornachxl_sup_desc = make_desc(kDornachXl, dornachxl_sli, false);
@@ -309,7 +317,8 @@ const kavmod_sup_desc* kavmod_wyncote_sup_desc_analyze(void) { return &wyncote_s
 const kavmod_sup_desc* kavmod_tobelxl_sup_desc_analyze(void) { return &tobelxl_sup_desc; }
 const kavmod_sup_desc* kavmod_dornachxl_sup_desc_analyze(void) { return &dornachxl_sup_desc; }
 
-#define ROW(spa, rev, name, desc, fn) {spa, {rev}, name, &desc, fn}
+#define ROW(spa, rev, name, desc, fn) \
+  { spa, {rev}, name, &desc, fn }
 constinit const kavmod_sup_anatomy kavmod_sup_db[] = {
     ROW(0xC7A, 2, "CARDTYPE_WYNCOTE_SUP", wyncote_sup_desc, kavmod_wyncote_sup_desc_analyze),
     ROW(0xC7A, 3, "CARDTYPE_WYNCOTE_SUP", wyncote_sup_desc, kavmod_wyncote_sup_desc_analyze),
@@ -503,9 +512,9 @@ u32 vormgr_kavmod_get_sli_speed(u32, u32* speed) {
 // ---- SLI records ----
 
 int vormgr_kavmod_sup_get_sli_port_desc(const kavmod_sup_spa* spa, u32 index, const sli_port_desc** out) {
-  const kavmod_sup_desc* d = port_desc_of(spa, out != nullptr,
-                                          "get_sli_port_desc: Failed to get sli port desc: invalid argument",
-                                          "get_sli_port_desc: Could not find sup_desc");
+  const kavmod_sup_desc* d =
+      port_desc_of(spa, out != nullptr, "get_sli_port_desc: Failed to get sli port desc: invalid argument",
+                   "get_sli_port_desc: Could not find sup_desc");
   if (!d) return kBadArg;
   if (index >= d->num_sli_ports) {
     TRACE(VTLOG_ERROR, MSG_SLI_COUNT, d->num_sli_ports, index);
@@ -515,10 +524,11 @@ int vormgr_kavmod_sup_get_sli_port_desc(const kavmod_sup_spa* spa, u32 index, co
   return 0;
 }
 
-int vormgr_kavmod_sup_get_sli_port_desc_from_port(const kavmod_sup_spa* spa, u32 internal_port, u32 asic, u32 core,
-                                                  const sli_port_desc** out) {
-  const kavmod_sup_desc* d = port_desc_of(spa, out != nullptr, "get_sli_port_desc_from_port: Failed to get sli port desc",
-                                          "get_sli_port_desc_from_port: Could not find sup_desc");
+int vormgr_kavmod_sup_get_sli_port_desc_from_port(const kavmod_sup_spa* spa, u32 internal_port, u32 asic,
+                                                  u32 core, const sli_port_desc** out) {
+  const kavmod_sup_desc* d =
+      port_desc_of(spa, out != nullptr, "get_sli_port_desc_from_port: Failed to get sli port desc",
+                   "get_sli_port_desc_from_port: Could not find sup_desc");
   if (!d) return kBadArg;
   for (size_t i = 0; i < d->num_sli_ports; ++i) {
     const sli_port_desc& p = d->sli[i];
@@ -552,7 +562,8 @@ int vormgr_kavmod_sup_get_sli_serdes_obj_type(const sli_port_desc* port, u32* ty
 }
 
 int vormgr_kavmod_sup_get_sli_mac_obj_type(const sli_port_desc* port, u32* type) {
-  return sli_obj_type(port, type, false, "get_sli_mac_obj_type:port_desc NULL", "get_sli_mac_obj_type:Invalid Oper type");
+  return sli_obj_type(port, type, false, "get_sli_mac_obj_type:port_desc NULL",
+                      "get_sli_mac_obj_type:Invalid Oper type");
 }
 
 static int sli_word(const kavmod_sup_spa* spa, u32* out, u32 kavmod_sup_desc::*field, const char* bad_arg,
@@ -581,8 +592,10 @@ int vormgr_kavmod_sup_get_sli_port_type(const kavmod_sup_spa* spa, u32* out) {
                   "get_sli_port_type: Could not find sup_desc");
 }
 
-#define SLI_FIELD(fn, type, expr) \
-  int fn(const sli_port_desc* port, type* out) { return get_field(port, out, [](const sli_port_desc& p) { return expr; }); }
+#define SLI_FIELD(fn, type, expr)                                             \
+  int fn(const sli_port_desc* port, type* out) {                              \
+    return get_field(port, out, [](const sli_port_desc& p) { return expr; }); \
+  }
 SLI_FIELD(vormgr_kavmod_sup_sli_port_desc_get_local_portid, u8, p.local_portid)
 SLI_FIELD(vormgr_kavmod_sup_sli_port_desc_get_asic_id, u8, p.asic_id)
 SLI_FIELD(vormgr_kavmod_sup_sli_port_desc_get_asic_core, u8, p.asic_core)
@@ -607,8 +620,8 @@ int vormgr_kavmod_sup_get_oci_port_desc(const kavmod_sup_spa* spa, u32 index, co
   return 0;
 }
 
-static int oci_obj_type(const oci_port_desc* port, u32* type, bool serdes, const char* null_port, const char* null_out,
-                        const char* bad_type) {
+static int oci_obj_type(const oci_port_desc* port, u32* type, bool serdes, const char* null_port,
+                        const char* null_out, const char* bad_type) {
   if (!port) {
     TRACE(VTLOG_ERROR, MSG_TEXT, null_port);
     return kBadArg;
@@ -628,16 +641,20 @@ static int oci_obj_type(const oci_port_desc* port, u32* type, bool serdes, const
 
 int vormgr_kavmod_sup_get_oci_serdes_obj_type(const oci_port_desc* port, u32* type) {
   return oci_obj_type(port, type, true, "Failed to get_oci_serdes_obj_type:port_desc NULL",
-                      "Failed to get_oci_serdes_obj_type:obj_type NULL", "get_oci_serdes_obj_type:Invalid Oper type");
+                      "Failed to get_oci_serdes_obj_type:obj_type NULL",
+                      "get_oci_serdes_obj_type:Invalid Oper type");
 }
 
 int vormgr_kavmod_sup_get_oci_mac_obj_type(const oci_port_desc* port, u32* type) {
   return oci_obj_type(port, type, false, "Failed to get_oci_mac_obj_type:port_desc NULL",
-                      "Failed to get_oci_mac_obj_type:obj_type NULL", "get_oci_mac_obj_type:Invalid port type");
+                      "Failed to get_oci_mac_obj_type:obj_type NULL",
+                      "get_oci_mac_obj_type:Invalid port type");
 }
 
-#define OCI_FIELD(fn, type, expr) \
-  int fn(const oci_port_desc* port, type* out) { return get_field(port, out, [](const oci_port_desc& p) { return expr; }); }
+#define OCI_FIELD(fn, type, expr)                                             \
+  int fn(const oci_port_desc* port, type* out) {                              \
+    return get_field(port, out, [](const oci_port_desc& p) { return expr; }); \
+  }
 OCI_FIELD(vormgr_kavmod_sup_port_desc_get_asic_id, u8, p.asic_id)
 OCI_FIELD(vormgr_kavmod_sup_port_desc_get_core_id, u8, p.core_id)
 OCI_FIELD(vormgr_kavmod_sup_port_desc_get_mac_id, u8, p.mac_id)
@@ -662,12 +679,12 @@ int vormgr_kavmod_sup_port_desc_get_oci_is_active(const oci_port_desc* port, u32
   return 0;
 }
 
-#define OCI_LINK_FIELD(fn, type, field)                                           \
-  int fn(const oci_port_desc* port, u32 chassis_type, type* out) {                \
-    const oci_lc_link* l = lc_link(port, chassis_type);                           \
-    if (!l || !out) return kBadArg;                                               \
-    *out = l->field;                                                              \
-    return 0;                                                                     \
+#define OCI_LINK_FIELD(fn, type, field)                            \
+  int fn(const oci_port_desc* port, u32 chassis_type, type* out) { \
+    const oci_lc_link* l = lc_link(port, chassis_type);            \
+    if (!l || !out) return kBadArg;                                \
+    *out = l->field;                                               \
+    return 0;                                                      \
   }
 OCI_LINK_FIELD(vormgr_kavmod_sup_port_desc_get_oci_enable, u32, enable)
 OCI_LINK_FIELD(vormgr_kavmod_sup_port_desc_get_oci_slot_id, u8, slot)

@@ -19,36 +19,36 @@
 namespace kavmod {
 namespace {
 
-#define MARGIN_MSGS(X)                                                                          \
-  X(MSG_SET_HW_REV, "Set VM Failed to get spa_hw_rev for slot %d")                              \
-  X(MSG_BAD_BOARD, "VM : Invalid board type")                                                   \
-  X(MSG_ADM_REFRESHING, "ADM1266 auto refreshing error")                                        \
-  X(MSG_ALLOC, "Memory Allocation for VM operation failed")                                     \
-  X(MSG_ENTRY, "Getting table entry")                                                           \
-  X(MSG_BAD_BUS, "Invalid bus id")                                                              \
-  X(MSG_CPLD_OPEN, "Cannot open KAVMOD CPLD Device")                                            \
-  X(MSG_IOCTL_FAILED, "IOCTL failed")                                                           \
-  X(MSG_IOCTL_VALUE, "CPLD IOCTL VM operation call failed! VALUE = %d")                         \
-  X(MSG_ERRNO, "errno %s")                                                                      \
-  X(MSG_SORVIK_START, "Start VM though SORVIK")                                                 \
-  X(MSG_SORVIK_HW_REV, "Failed to get spa_hw_rev for slot %d")                                  \
-  X(MSG_SORVIK_UNSUPPORTED, "VM sorvik unsupported for spa type")                               \
-  X(MSG_SORVIK_ALLOC, "Memory Allocation for Sorvik VM operation failed")                       \
-  X(MSG_SORVIK_FAILED, "Sorvik I2C VM reqest failed")                                           \
-  X(MSG_SORVIK_RESULT, "Sorvik Set VM returned %s")                                             \
-  X(MSG_SORVIK_DONE, "Sorvik i2c set VM returned : %s slot %d ")                                \
-  X(MSG_GET_HW_REV, "Get VM Failed to get spa_hw_rev for slot %d")                              \
-  X(MSG_GET_NO_ADAPTER, "Invalid I2C bus number for PS%d = %d")                                 \
-  X(MSG_GET_CREATE, "Get VM Failed to create %s device Slot=%d")                                \
-  X(MSG_OUT_OF_RANGE, "VM get scaled value out of range %d")                                    \
-  X(MSG_ADM_NO_ADAPTER, "ADM1266: Invalid I2C bus number for PS%d = %d")                        \
-  X(MSG_ADM_CREATE, "ADM1266: Failed to create %s device Slot=%d")                              \
-  X(MSG_ADM_HW_REV, "ADM1266: Failed to get spa_hw_rev for slot %d")                            \
-  X(MSG_ADM_BUS, "ADM1266: Invalid I2C bus number")                                             \
-  X(MSG_ADM_DEVICE, "ADM1266 failed to create adm1266 device")                                  \
-  X(MSG_ADM_READ, "ADM1266 failed to read status mfr specific reg")                             \
-  X(MSG_ADM_UPGRADING, "ADM1266 Firmware upgrade in progress")                                  \
-  X(MSG_ADM_LOCKED, "Failed to unlock ADM1266")                                                 \
+#define MARGIN_MSGS(X)                                                    \
+  X(MSG_SET_HW_REV, "Set VM Failed to get spa_hw_rev for slot %d")        \
+  X(MSG_BAD_BOARD, "VM : Invalid board type")                             \
+  X(MSG_ADM_REFRESHING, "ADM1266 auto refreshing error")                  \
+  X(MSG_ALLOC, "Memory Allocation for VM operation failed")               \
+  X(MSG_ENTRY, "Getting table entry")                                     \
+  X(MSG_BAD_BUS, "Invalid bus id")                                        \
+  X(MSG_CPLD_OPEN, "Cannot open KAVMOD CPLD Device")                      \
+  X(MSG_IOCTL_FAILED, "IOCTL failed")                                     \
+  X(MSG_IOCTL_VALUE, "CPLD IOCTL VM operation call failed! VALUE = %d")   \
+  X(MSG_ERRNO, "errno %s")                                                \
+  X(MSG_SORVIK_START, "Start VM though SORVIK")                           \
+  X(MSG_SORVIK_HW_REV, "Failed to get spa_hw_rev for slot %d")            \
+  X(MSG_SORVIK_UNSUPPORTED, "VM sorvik unsupported for spa type")         \
+  X(MSG_SORVIK_ALLOC, "Memory Allocation for Sorvik VM operation failed") \
+  X(MSG_SORVIK_FAILED, "Sorvik I2C VM reqest failed")                     \
+  X(MSG_SORVIK_RESULT, "Sorvik Set VM returned %s")                       \
+  X(MSG_SORVIK_DONE, "Sorvik i2c set VM returned : %s slot %d ")          \
+  X(MSG_GET_HW_REV, "Get VM Failed to get spa_hw_rev for slot %d")        \
+  X(MSG_GET_NO_ADAPTER, "Invalid I2C bus number for PS%d = %d")           \
+  X(MSG_GET_CREATE, "Get VM Failed to create %s device Slot=%d")          \
+  X(MSG_OUT_OF_RANGE, "VM get scaled value out of range %d")              \
+  X(MSG_ADM_NO_ADAPTER, "ADM1266: Invalid I2C bus number for PS%d = %d")  \
+  X(MSG_ADM_CREATE, "ADM1266: Failed to create %s device Slot=%d")        \
+  X(MSG_ADM_HW_REV, "ADM1266: Failed to get spa_hw_rev for slot %d")      \
+  X(MSG_ADM_BUS, "ADM1266: Invalid I2C bus number")                       \
+  X(MSG_ADM_DEVICE, "ADM1266 failed to create adm1266 device")            \
+  X(MSG_ADM_READ, "ADM1266 failed to read status mfr specific reg")       \
+  X(MSG_ADM_UPGRADING, "ADM1266 Firmware upgrade in progress")            \
+  X(MSG_ADM_LOCKED, "Failed to unlock ADM1266")                           \
   X(MSG_SCALED_NULL, "VM get scaled values NULL pointer val")
 
 VTLOG_MESSAGES(margin_msgs, MARGIN_MSGS)
@@ -88,35 +88,55 @@ constexpr std::array<kavmod_vm_rail, kWyncoteRails> make_wyncote_xl25() {
 constexpr std::array<kavmod_vm_rail, kWyncoteRails> wyncote_xl25_vm_table = make_wyncote_xl25();
 
 constexpr kavmod_vm_rail tolbek_vm_table[] = {
-    {"P_1V", 4, 7, 0x74, 0, 0, 1100, 1000, 37, 38},       {"P_1.5V", 4, 7, 0x74, 1, 0, 1575, 1425, 37, 38},
-    {"P_1.8V", 4, 7, 0x74, 2, 0, 1890, 1710, 37, 38},     {"P_3.3V", 4, 7, 0x74, 3, 0, 3465, 3135, 37, 38},
-    {"P_3.3VSTBY", 4, 7, 0x74, 4, 0, 3465, 3135, 37, 38}, {"P_1.5VSTBY", 4, 7, 0x74, 5, 0, 1575, 1425, 37, 38},
-    {"P_1VA", 4, 7, 0x74, 6, 0, 1100, 1000, 37, 38},      {"P_3.3VCLK", 4, 7, 0x74, 7, 0, 3465, 3135, 37, 38},
+    {"P_1V", 4, 7, 0x74, 0, 0, 1100, 1000, 37, 38},
+    {"P_1.5V", 4, 7, 0x74, 1, 0, 1575, 1425, 37, 38},
+    {"P_1.8V", 4, 7, 0x74, 2, 0, 1890, 1710, 37, 38},
+    {"P_3.3V", 4, 7, 0x74, 3, 0, 3465, 3135, 37, 38},
+    {"P_3.3VSTBY", 4, 7, 0x74, 4, 0, 3465, 3135, 37, 38},
+    {"P_1.5VSTBY", 4, 7, 0x74, 5, 0, 1575, 1425, 37, 38},
+    {"P_1VA", 4, 7, 0x74, 6, 0, 1100, 1000, 37, 38},
+    {"P_3.3VCLK", 4, 7, 0x74, 7, 0, 3465, 3135, 37, 38},
 };
 
 constexpr kavmod_vm_rail tolbekcr_vm_table[] = {
-    {"P_0.08V", 4, 7, 0x74, 0, 0, 920, 840, 37, 38},      {"P_1.2V", 4, 7, 0x74, 1, 0, 1260, 1140, 37, 38},
-    {"P_1.8V", 4, 7, 0x74, 2, 0, 1890, 1710, 37, 38},     {"P_3.3V", 4, 7, 0x74, 3, 0, 3465, 3135, 37, 38},
-    {"P_3.3VSTBY", 4, 7, 0x74, 4, 0, 3465, 3135, 37, 38}, {"P_1.2VSTBY", 4, 7, 0x74, 5, 0, 1260, 1140, 37, 38},
-    {"P_1VPHY", 4, 7, 0x74, 6, 0, 1050, 950, 37, 38},     {"P_3.3VCLK", 4, 7, 0x74, 7, 0, 3465, 3135, 37, 38},
+    {"P_0.08V", 4, 7, 0x74, 0, 0, 920, 840, 37, 38},
+    {"P_1.2V", 4, 7, 0x74, 1, 0, 1260, 1140, 37, 38},
+    {"P_1.8V", 4, 7, 0x74, 2, 0, 1890, 1710, 37, 38},
+    {"P_3.3V", 4, 7, 0x74, 3, 0, 3465, 3135, 37, 38},
+    {"P_3.3VSTBY", 4, 7, 0x74, 4, 0, 3465, 3135, 37, 38},
+    {"P_1.2VSTBY", 4, 7, 0x74, 5, 0, 1260, 1140, 37, 38},
+    {"P_1VPHY", 4, 7, 0x74, 6, 0, 1050, 950, 37, 38},
+    {"P_3.3VCLK", 4, 7, 0x74, 7, 0, 3465, 3135, 37, 38},
 };
 
 constexpr kavmod_vm_rail harn69_vm_table[] = {
-    {"P_3.3VSTBY", 1, 7, 0x74, 0, 0, 3399, 3201, 37, 38},  {"P_1.5VSTBY", 1, 7, 0x74, 4, 0, 1545, 1455, 37, 38},
-    {"P_3.3V", 1, 7, 0x74, 10, 0, 3399, 3201, 37, 38},     {"P_1.0V", 1, 7, 0x74, 2, 0, 1030, 970, 37, 38},
-    {"P_0.85V", 3, 7, 0x61, 255, 0, 137, 126, 37, 38},     {"P_2.1V", 1, 7, 0x74, 8, 0, 2163, 2037, 37, 38},
-    {"P_2.5V", 1, 7, 0x74, 9, 0, 2575, 2425, 37, 38},      {"P_0.9V", 1, 7, 0x74, 1, 0, 927, 873, 37, 38},
-    {"P_1.8V", 1, 7, 0x74, 7, 0, 1854, 1746, 37, 38},      {"P_1.5V", 1, 7, 0x74, 6, 0, 1545, 1455, 37, 38},
-    {"P_1.05ZEM3", 5, 7, 0x7F, 255, 0, 2215, 2086, 37, 38}, {"P_1.05ZEM2", 5, 7, 0x7E, 255, 0, 2215, 2086, 37, 38},
-    {"P_1.05ZEM1", 5, 7, 0x7B, 255, 0, 2215, 2086, 37, 38}, {"P_1.05ZEM0", 5, 7, 0x7A, 255, 0, 2215, 2086, 37, 38},
-    {"P_1.0VDS", 1, 7, 0x74, 3, 0, 1030, 970, 37, 38},     {"P_1.2V", 1, 7, 0x74, 5, 0, 1236, 1164, 37, 38},
+    {"P_3.3VSTBY", 1, 7, 0x74, 0, 0, 3399, 3201, 37, 38},
+    {"P_1.5VSTBY", 1, 7, 0x74, 4, 0, 1545, 1455, 37, 38},
+    {"P_3.3V", 1, 7, 0x74, 10, 0, 3399, 3201, 37, 38},
+    {"P_1.0V", 1, 7, 0x74, 2, 0, 1030, 970, 37, 38},
+    {"P_0.85V", 3, 7, 0x61, 255, 0, 137, 126, 37, 38},
+    {"P_2.1V", 1, 7, 0x74, 8, 0, 2163, 2037, 37, 38},
+    {"P_2.5V", 1, 7, 0x74, 9, 0, 2575, 2425, 37, 38},
+    {"P_0.9V", 1, 7, 0x74, 1, 0, 927, 873, 37, 38},
+    {"P_1.8V", 1, 7, 0x74, 7, 0, 1854, 1746, 37, 38},
+    {"P_1.5V", 1, 7, 0x74, 6, 0, 1545, 1455, 37, 38},
+    {"P_1.05ZEM3", 5, 7, 0x7F, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.05ZEM2", 5, 7, 0x7E, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.05ZEM1", 5, 7, 0x7B, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.05ZEM0", 5, 7, 0x7A, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.0VDS", 1, 7, 0x74, 3, 0, 1030, 970, 37, 38},
+    {"P_1.2V", 1, 7, 0x74, 5, 0, 1236, 1164, 37, 38},
 };
 
 constexpr kavmod_vm_rail dunsk_vm_table[] = {
-    {"P_1.0VBDS", 1, 7, 0x74, 0, 0, 1030, 970, 37, 38},     {"P_0.9V", 1, 7, 0x74, 1, 0, 927, 873, 37, 38},
-    {"P_1.8V", 1, 7, 0x74, 2, 0, 1854, 1746, 37, 38},       {"P_3.3V", 1, 7, 0x74, 3, 0, 3399, 3201, 37, 38},
-    {"P_1.05ZEM3", 5, 7, 0x7F, 255, 0, 2215, 2086, 37, 38}, {"P_1.05ZEM2", 5, 7, 0x7E, 255, 0, 2215, 2086, 37, 38},
-    {"P_1.05ZEM1", 5, 7, 0x7B, 255, 0, 2215, 2086, 37, 38}, {"P_1.05ZEM0", 5, 7, 0x7A, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.0VBDS", 1, 7, 0x74, 0, 0, 1030, 970, 37, 38},
+    {"P_0.9V", 1, 7, 0x74, 1, 0, 927, 873, 37, 38},
+    {"P_1.8V", 1, 7, 0x74, 2, 0, 1854, 1746, 37, 38},
+    {"P_3.3V", 1, 7, 0x74, 3, 0, 3399, 3201, 37, 38},
+    {"P_1.05ZEM3", 5, 7, 0x7F, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.05ZEM2", 5, 7, 0x7E, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.05ZEM1", 5, 7, 0x7B, 255, 0, 2215, 2086, 37, 38},
+    {"P_1.05ZEM0", 5, 7, 0x7A, 255, 0, 2215, 2086, 37, 38},
 };
 
 constexpr kavmod_vm_rail lockmere_vm_table[] = {
@@ -132,12 +152,18 @@ constexpr kavmod_vm_rail dunsk48_vm_table[] = {
 };
 
 constexpr kavmod_vm_rail tobelxl_vm_table[] = {
-    {"P_0.9VDDA", 1, 18, 0x5D, 2, 0, 0, 0, 37, 38},    {"P_1.8V", 1, 18, 0x5D, 3, 0, 0, 0, 37, 38},
-    {"P_3.3V", 1, 18, 0x5D, 4, 0, 0, 0, 37, 38},       {"P_2.5V", 1, 18, 0x5D, 5, 0, 0, 0, 37, 38},
-    {"P_1.2V", 1, 18, 0x5D, 6, 0, 0, 0, 37, 38},       {"P_1.0V", 1, 18, 0x5D, 7, 0, 0, 0, 37, 38},
-    {"P_0.8V_PHY", 1, 18, 0x5E, 1, 0, 0, 0, 37, 38},   {"P_1.125V_PHY", 1, 18, 0x5E, 0, 0, 0, 0, 37, 38},
-    {"P_1.7V_CPU", 1, 18, 0x5E, 2, 0, 0, 0, 37, 38},   {"P_1.3V_CPU", 1, 18, 0x5E, 3, 0, 0, 0, 37, 38},
-    {"P_1.5V_PCH", 1, 18, 0x5E, 6, 0, 0, 0, 37, 38},   {},
+    {"P_0.9VDDA", 1, 18, 0x5D, 2, 0, 0, 0, 37, 38},
+    {"P_1.8V", 1, 18, 0x5D, 3, 0, 0, 0, 37, 38},
+    {"P_3.3V", 1, 18, 0x5D, 4, 0, 0, 0, 37, 38},
+    {"P_2.5V", 1, 18, 0x5D, 5, 0, 0, 0, 37, 38},
+    {"P_1.2V", 1, 18, 0x5D, 6, 0, 0, 0, 37, 38},
+    {"P_1.0V", 1, 18, 0x5D, 7, 0, 0, 0, 37, 38},
+    {"P_0.8V_PHY", 1, 18, 0x5E, 1, 0, 0, 0, 37, 38},
+    {"P_1.125V_PHY", 1, 18, 0x5E, 0, 0, 0, 0, 37, 38},
+    {"P_1.7V_CPU", 1, 18, 0x5E, 2, 0, 0, 0, 37, 38},
+    {"P_1.3V_CPU", 1, 18, 0x5E, 3, 0, 0, 0, 37, 38},
+    {"P_1.5V_PCH", 1, 18, 0x5E, 6, 0, 0, 0, 37, 38},
+    {},
     {},
     {},
     {},
@@ -146,23 +172,31 @@ constexpr kavmod_vm_rail tobelxl_vm_table[] = {
 };
 
 constexpr kavmod_vm_rail lockmere_vm_table_sorvik[] = {
-    {"P_3.3V", 7, 2, 0x20, 0, 0, 0, 0, 213, 214},         {"P_1.88V", 7, 2, 0x21, 0, 0, 0, 0, 213, 214},
-    {"P_1.8V", 7, 2, 0x22, 0, 0, 0, 0, 213, 214},         {"P_1.2VDDH", 7, 2, 0x22, 1, 0, 0, 0, 213, 214},
-    {"P_0.8VDDD_VK0", 7, 2, 0x23, 0, 0, 0, 0, 213, 214},  {"P_0.91VDDA_VK0", 7, 2, 0x23, 1, 0, 0, 0, 213, 214},
-    {"P_0.8VDDD_VK1", 7, 2, 0x24, 0, 0, 0, 0, 213, 214},  {"P_0.91VDDA_VK0", 7, 2, 0x24, 1, 0, 0, 0, 213, 214},
-    {"P_0.88VDD_VK0", 8, 1, 0x32, 0, 0, 0, 0, 37, 38},    {"P_0.88VDD_VK1", 8, 1, 0x42, 0, 0, 0, 0, 37, 38},
+    {"P_3.3V", 7, 2, 0x20, 0, 0, 0, 0, 213, 214},        {"P_1.88V", 7, 2, 0x21, 0, 0, 0, 0, 213, 214},
+    {"P_1.8V", 7, 2, 0x22, 0, 0, 0, 0, 213, 214},        {"P_1.2VDDH", 7, 2, 0x22, 1, 0, 0, 0, 213, 214},
+    {"P_0.8VDDD_VK0", 7, 2, 0x23, 0, 0, 0, 0, 213, 214}, {"P_0.91VDDA_VK0", 7, 2, 0x23, 1, 0, 0, 0, 213, 214},
+    {"P_0.8VDDD_VK1", 7, 2, 0x24, 0, 0, 0, 0, 213, 214}, {"P_0.91VDDA_VK0", 7, 2, 0x24, 1, 0, 0, 0, 213, 214},
+    {"P_0.88VDD_VK0", 8, 1, 0x32, 0, 0, 0, 0, 37, 38},   {"P_0.88VDD_VK1", 8, 1, 0x42, 0, 0, 0, 0, 37, 38},
     {"P_0.8V_PHY", 8, 1, 0x72, 0, 0, 0, 0, 37, 38},
 };
 
 constexpr kavmod_vm_rail dunsk48_vm_table_sorvik[] = {
-    {"P_3.3V", 9, 2, 0x62, 0, 0, 118, 114, 37, 38},       {"P_1V", 9, 2, 0x62, 1, 0, 157, 145, 37, 38},
-    {"P_1.8V", 7, 2, 0x22, 0, 0, 0, 0, 213, 214},         {"P_1.2VDDH", 7, 2, 0x22, 1, 0, 0, 0, 213, 214},
-    {"P_0.80VDDD_VK0", 7, 2, 0x23, 0, 0, 0, 0, 213, 214}, {"P_0.91VDDA_VK0", 7, 2, 0x23, 1, 0, 0, 0, 213, 214},
-    {"P_0.80VDDD_VK1", 7, 2, 0x24, 0, 0, 0, 0, 213, 214}, {"P_0.91VDDA_VK1", 7, 2, 0x24, 1, 0, 0, 0, 213, 214},
-    {"P_0.80VDDD_VK2", 7, 2, 0x25, 0, 0, 0, 0, 213, 214}, {"P_0.91VDDA_VK2", 7, 2, 0x25, 1, 0, 0, 0, 213, 214},
-    {"P_0.80VDDD_VK3", 7, 2, 0x26, 0, 0, 0, 0, 213, 214}, {"P_0.91VDDA_VK3", 7, 2, 0x26, 1, 0, 0, 0, 213, 214},
-    {"P_0.86VDD_VK0", 8, 1, 0x32, 0, 0, 0, 0, 37, 38},    {"P_0.86VDD_VK1", 8, 1, 0x42, 0, 0, 0, 0, 37, 38},
-    {"P_0.86VDD_VK2", 8, 1, 0x52, 0, 0, 0, 0, 37, 38},    {"P_0.86VDD_VK3", 8, 1, 0x62, 0, 0, 0, 0, 37, 38},
+    {"P_3.3V", 9, 2, 0x62, 0, 0, 118, 114, 37, 38},
+    {"P_1V", 9, 2, 0x62, 1, 0, 157, 145, 37, 38},
+    {"P_1.8V", 7, 2, 0x22, 0, 0, 0, 0, 213, 214},
+    {"P_1.2VDDH", 7, 2, 0x22, 1, 0, 0, 0, 213, 214},
+    {"P_0.80VDDD_VK0", 7, 2, 0x23, 0, 0, 0, 0, 213, 214},
+    {"P_0.91VDDA_VK0", 7, 2, 0x23, 1, 0, 0, 0, 213, 214},
+    {"P_0.80VDDD_VK1", 7, 2, 0x24, 0, 0, 0, 0, 213, 214},
+    {"P_0.91VDDA_VK1", 7, 2, 0x24, 1, 0, 0, 0, 213, 214},
+    {"P_0.80VDDD_VK2", 7, 2, 0x25, 0, 0, 0, 0, 213, 214},
+    {"P_0.91VDDA_VK2", 7, 2, 0x25, 1, 0, 0, 0, 213, 214},
+    {"P_0.80VDDD_VK3", 7, 2, 0x26, 0, 0, 0, 0, 213, 214},
+    {"P_0.91VDDA_VK3", 7, 2, 0x26, 1, 0, 0, 0, 213, 214},
+    {"P_0.86VDD_VK0", 8, 1, 0x32, 0, 0, 0, 0, 37, 38},
+    {"P_0.86VDD_VK1", 8, 1, 0x42, 0, 0, 0, 0, 37, 38},
+    {"P_0.86VDD_VK2", 8, 1, 0x52, 0, 0, 0, 0, 37, 38},
+    {"P_0.86VDD_VK3", 8, 1, 0x62, 0, 0, 0, 0, 37, 38},
 };
 
 constexpr kavmod_vm_rail carrig_vm_table_sorvik[] = {
@@ -185,7 +219,8 @@ constexpr kavmod_vm_rail kLockmereCrPhyRail = {"P_1.2_PHY", 7, 2, 0x27, 1, 0, 0,
 kavmod_vm_rail lockmerecr_vm_table_sorvik[kLockmereSorvikRows + 1];
 
 void rebuild_lockmerecr() {
-  for (size_t i = 0; i < kLockmereSorvikRows; ++i) lockmerecr_vm_table_sorvik[i] = lockmere_vm_table_sorvik[i];
+  for (size_t i = 0; i < kLockmereSorvikRows; ++i)
+    lockmerecr_vm_table_sorvik[i] = lockmere_vm_table_sorvik[i];
   lockmerecr_vm_table_sorvik[kLockmereSorvikRows] = kLockmereCrPhyRail;
 }
 
@@ -245,17 +280,24 @@ Rails cpld_rails(u16 type, u16 rev) {
   if (one_of(type, {0xC7B, 0xC7D, 0xC7E, 0xC80, 0xC8D, 0xC8E}))
     return (rev >> 8) < kTolbekCrMajor ? rails(tolbek_vm_table) : rails(tolbekcr_vm_table);
   switch (type) {
-    case 0xC7A: return rails(wyncote_vm_table);
-    case 0xC7F: return rails(harn69_vm_table);
-    case 0xC81: return rails(dunsk_vm_table);
-    case kWyncoteXl25: return {wyncote_xl25_vm_table.data(), wyncote_xl25_vm_table.size()};
-    case kCarrig: return rails(lockmere_vm_table);
-    case kDunsk48: return rails(dunsk48_vm_table);
+    case 0xC7A:
+      return rails(wyncote_vm_table);
+    case 0xC7F:
+      return rails(harn69_vm_table);
+    case 0xC81:
+      return rails(dunsk_vm_table);
+    case kWyncoteXl25:
+      return {wyncote_xl25_vm_table.data(), wyncote_xl25_vm_table.size()};
+    case kCarrig:
+      return rails(lockmere_vm_table);
+    case kDunsk48:
+      return rails(dunsk48_vm_table);
     case kLockmere:
       if (rev < kLockmereCrRev) return rails(lockmere_vm_table_sorvik, 6);
       rebuild_lockmerecr();
       return rails(lockmerecr_vm_table_sorvik, 6);
-    default: return rails(tobelxl_vm_table);
+    default:
+      return rails(tobelxl_vm_table);
   }
 }
 
@@ -315,7 +357,8 @@ void fill_request(kavmod_vm_request* req, const kavmod_vm_rail& row, u32 bus, u8
       req->margin = static_cast<u16>(row.margin_high);
       req->margin_cmd = static_cast<u8>(row.margin_high_cmd);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -324,14 +367,16 @@ u32 request_bus(const MarginPlan& plan, const kavmod_vm_rail& row, u32 slot) {
   if (plan.bus == BusFrom::Row) return row.bus;
   u16 type = 0;
   if (!card_type(slot, -1, &type) || !plan_of(type)) return kNone;
-  u32 device = plan_of(type)->bus == BusFrom::Device8 ? KAVMOD_DEV_VOLTAGE_MONITOR_5D : KAVMOD_DEV_VOLTAGE_MONITOR;
+  u32 device =
+      plan_of(type)->bus == BusFrom::Device8 ? KAVMOD_DEV_VOLTAGE_MONITOR_5D : KAVMOD_DEV_VOLTAGE_MONITOR;
   u32 bus = kNone, addr = kNone;
   kavmodlib_get_bus_addr(slot, 0, &bus, &addr, device);
   return bus;
 }
 
 kavmod_vm_request* new_request() {
-  return static_cast<kavmod_vm_request*>(__selva_calloc(1, sizeof(kavmod_vm_request), kRequestTag, SELVA_SITE));
+  return static_cast<kavmod_vm_request*>(
+      __selva_calloc(1, sizeof(kavmod_vm_request), kRequestTag, SELVA_SITE));
 }
 
 // Sends one request per rail to the CPLD driver; false after the traces.
@@ -465,7 +510,8 @@ u32 kavmod_get_voltage_margin(int channel, u32 slot, char* text, u32 second) {
   char name[32];
   std::snprintf(name, sizeof name, "i2c-%d/%d-%04x", adapter, adapter, addr);
   syshw_device* dev = nullptr;
-  if (syshw_max34461_custom_init(&dev, name, static_cast<int>(kavmod_vm_get_max34461_no_of_channel(slot, 0))) != 0) {
+  if (syshw_max34461_custom_init(&dev, name,
+                                 static_cast<int>(kavmod_vm_get_max34461_no_of_channel(slot, 0))) != 0) {
     TRACE(VTLOG_ERROR, MSG_GET_CREATE, name, slot);
     return 0;
   }

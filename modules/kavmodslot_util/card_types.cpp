@@ -13,26 +13,27 @@
 namespace kavmodslot {
 namespace {
 
-#define CARD_MSGS(X)                                                                                           \
-  X(MSG_UNKNOWN_RP, "Unknown RP type %d while checking LC support!")                                           \
-  X(MSG_TYPE_START, "Initializing rp proptree context in get sup ctrl type")                                   \
-  X(MSG_TYPE_INIT, "In get sup ctrl type, rp proptree ctx init failed with status %s")                         \
-  X(MSG_TYPE_LOC, "In get sup ctrl type, loc to obj string failed with status %s")                             \
-  X(MSG_TYPE_ABSENT, "In get sup ctrl type, property:PROPTREE_PROPERTY_FRU_TYPEnot present with status %s")    \
-  X(MSG_TYPE_READ, "In get sup ctrl type, error in reading property:PROPTREE_PROPERTY_FRU_TYPE with status %s") \
-  X(MSG_CHK_OFF, "CHASSIS_ATTRS_SUP_COMPATIBILITY_CHK is FALSE\n")                                             \
-  X(MSG_PID_ERROR, "###Error on pid read pid size %d pid2 size %d\n")                                          \
-  X(MSG_PID_SIZES, "PID 1 size %d PID 2 side %d\n")                                                            \
-  X(MSG_PID_MATCHED, "PID matched!!! 1 size %d PID 2 side %d\n")                                               \
-  X(MSG_PID_SAME, "PID active:%s stby:%s matched with size %d\n")                                              \
-  X(MSG_PID_DIFFER, "PID active:%s stby:%s mismatched\n")                                                      \
-  X(MSG_SET_STATE, "###set %s")                                                                                \
-  X(MSG_COMPAT_INIT, "rp proptree ctx NULL when getting sup-compatibility")                                    \
-  X(MSG_COMPAT_CREATE, "###object PROPTREE_PROPERTY_SUP_COMPATIBILITY is not present\n")                       \
-  X(MSG_COMPAT_SET, "set PROPTREE_PROPERTY_SUP_COMPATIBILITY as %s")                                           \
-  X(MSG_COMPAT_SET_FAIL, "Failed to update PROPTREE_PROPERTY_SUP_COMPATIBILITY")                               \
-  X(MSG_COMPAT_READ, "Error on  get chassis string")                                                           \
-  X(MSG_COMPAT_GOT, "###get %s")                                                                               \
+#define CARD_MSGS(X)                                                                                        \
+  X(MSG_UNKNOWN_RP, "Unknown RP type %d while checking LC support!")                                        \
+  X(MSG_TYPE_START, "Initializing rp proptree context in get sup ctrl type")                                \
+  X(MSG_TYPE_INIT, "In get sup ctrl type, rp proptree ctx init failed with status %s")                      \
+  X(MSG_TYPE_LOC, "In get sup ctrl type, loc to obj string failed with status %s")                          \
+  X(MSG_TYPE_ABSENT, "In get sup ctrl type, property:PROPTREE_PROPERTY_FRU_TYPEnot present with status %s") \
+  X(MSG_TYPE_READ,                                                                                          \
+    "In get sup ctrl type, error in reading property:PROPTREE_PROPERTY_FRU_TYPE with status %s")            \
+  X(MSG_CHK_OFF, "CHASSIS_ATTRS_SUP_COMPATIBILITY_CHK is FALSE\n")                                          \
+  X(MSG_PID_ERROR, "###Error on pid read pid size %d pid2 size %d\n")                                       \
+  X(MSG_PID_SIZES, "PID 1 size %d PID 2 side %d\n")                                                         \
+  X(MSG_PID_MATCHED, "PID matched!!! 1 size %d PID 2 side %d\n")                                            \
+  X(MSG_PID_SAME, "PID active:%s stby:%s matched with size %d\n")                                           \
+  X(MSG_PID_DIFFER, "PID active:%s stby:%s mismatched\n")                                                   \
+  X(MSG_SET_STATE, "###set %s")                                                                             \
+  X(MSG_COMPAT_INIT, "rp proptree ctx NULL when getting sup-compatibility")                                 \
+  X(MSG_COMPAT_CREATE, "###object PROPTREE_PROPERTY_SUP_COMPATIBILITY is not present\n")                    \
+  X(MSG_COMPAT_SET, "set PROPTREE_PROPERTY_SUP_COMPATIBILITY as %s")                                        \
+  X(MSG_COMPAT_SET_FAIL, "Failed to update PROPTREE_PROPERTY_SUP_COMPATIBILITY")                            \
+  X(MSG_COMPAT_READ, "Error on  get chassis string")                                                        \
+  X(MSG_COMPAT_GOT, "###get %s")                                                                            \
   X(MSG_COMPAT_STATE, "###compatibility proptree got %s")
 
 VTLOG_MESSAGES(card_msgs, CARD_MSGS)
@@ -86,10 +87,17 @@ constexpr ResetRule kResetRules[] = {
 };
 
 constexpr const char* kResetNames[] = {
-    "CP_RESET_UNKNOWN",          "CP_RESET_POWER_ON",          "CP_RESET_LOCAL_SOFTWARE",
-    "CP_RESET_CPU_GOT_RESET",    "CP_RESET_UPGRADE_BOOT_FAILURE", "CP_RESET_WATCHDOG_TIMEOUT",
-    "CP_RESET_MANUAL_PUSH_BUTTON", "CP_RESET_WATCHDOG_INTRPT_RAISED", "CP_RESET_UNKNOWN",
-    "CP_RESET_RECOVERY",         "CP_RESET_CPU_GOT_RESET_IERR",
+    "CP_RESET_UNKNOWN",
+    "CP_RESET_POWER_ON",
+    "CP_RESET_LOCAL_SOFTWARE",
+    "CP_RESET_CPU_GOT_RESET",
+    "CP_RESET_UPGRADE_BOOT_FAILURE",
+    "CP_RESET_WATCHDOG_TIMEOUT",
+    "CP_RESET_MANUAL_PUSH_BUTTON",
+    "CP_RESET_WATCHDOG_INTRPT_RAISED",
+    "CP_RESET_UNKNOWN",
+    "CP_RESET_RECOVERY",
+    "CP_RESET_CPU_GOT_RESET_IERR",
 };
 constexpr size_t kResetNameSize = 34;
 
@@ -102,7 +110,8 @@ int pid_length(const char* text) {
 
 }  // namespace
 
-void write_name(char* buf, size_t size, const char* const* names, size_t count, u32 code, const char* unknown) {
+void write_name(char* buf, size_t size, const char* const* names, size_t count, u32 code,
+                const char* unknown) {
   if (!buf) return;
   snprintf(buf, size, "%s", code < count ? names[code] : unknown);
 }
@@ -139,10 +148,14 @@ u32 kavmodslot_is_spa_type_supported(u32 type) {
     return 0;
   }
   switch (support_of(type)) {
-    case Support::Always: return 1;
-    case Support::Wyncote: return subtype == 40;
-    case Support::Tobel: return subtype == 79 || subtype == 95;
-    case Support::Never: return 0;
+    case Support::Always:
+      return 1;
+    case Support::Wyncote:
+      return subtype == 40;
+    case Support::Tobel:
+      return subtype == 79 || subtype == 95;
+    case Support::Never:
+      return 0;
   }
   return 0;
 }

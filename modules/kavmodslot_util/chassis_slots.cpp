@@ -13,37 +13,39 @@
 namespace kavmodslot {
 namespace {
 
-#define CHASSIS_MSGS(X)                                                                                        \
-  X(MSG_SET_CTX_FAILED, "Failed to set proptree context: %s (%d). Subsequent error messages might not be printed out") \
-  X(MSG_INIT_FAILED, "Failed to initialize proptree:%s (%d). Subsequent error messages might not be printed out")     \
-  X(MSG_NO_CTX, "chas_ctx is NULL when get chassis type")                                                      \
-  X(MSG_NOT_PRESENT, "proptree/%s/%s is not present when get chassis type.")                                   \
-  X(MSG_READ_ERROR, "Error %s when get chassis string")                                                        \
-  X(MSG_CANNOT_GET, "Cannot get chassis_type, in get chassis_id")                                              \
-  X(MSG_UNKNOWN_STRING, "Cannot get chassis type using chassis string %s")                                     \
-  X(MSG_NUM_SLOTS_FAILED, "Failed to get NUM_SLOTS_CC value (err=%d)")                                         \
-  X(MSG_CHASSIS_ID, "In get chassis ID, Chassis_id is %d ")                                                    \
-  X(MSG_UNKNOWN_TYPE, "Cannot retrieve chassis type, unknown chassis_id %d")                                   \
-  X(MSG_STACK_SLOTS_FAILED, "ORDO: Failed to get MAX_SLOTS_CC_STACK value (err=%d)")                           \
-  X(MSG_RP_OPEN_FAILED, "Cannot open %s, %s\n")                                                                \
-  X(MSG_RP_SLOT, "Get local RP slot = %d, %s\n")                                                               \
-  X(MSG_LOCAL_INVALID, "local sup Invalid Chassis Id %d\n")                                                    \
-  X(MSG_LOCAL_SLOT, "Get local sup physical slot: local_rp_slot=%d, mysup_physical_slot=%d\n")                 \
-  X(MSG_REMOTE_INVALID, "Remote sup Invalid Chassis Id: %d\n")                                                 \
-  X(MSG_REMOTE_SLOT, "Get remote sup physical slot: peer_sup_physical_slot=%d, cc_slot=%d\n")                  \
-  X(MSG_NO_ACTIVE, "Unable to determine active sup")                                                           \
-  X(MSG_NO_STANDBY, "Unable to determine standby sup")                                                         \
-  X(MSG_UNKNOWN_ACTIVE, "Unknown chassis_id %d to determine active sup")                                       \
-  X(MSG_LOWER_OPEN, "Check for lower sup presence: failed to open %s: %s")                                    \
-  X(MSG_UPPER_OPEN, "Check for upper sup presence: failed to open %s: %s")                                    \
-  X(MSG_LOWER_IOCTL, "Check for lower sup presence: failed ioctl %s: %s")                                     \
-  X(MSG_UPPER_IOCTL, "Check for upper sup presence: failed ioctl %s: %s")                                     \
-  X(MSG_P2L_INVALID, "In get physical to logical_slot, invalid physical slot number, physical slot = %d ")     \
-  X(MSG_P2L_LOCAL, "In get physical  to logical slot, physical slot %d ==> logical_slot local sup %d")         \
-  X(MSG_P2L_REMOTE, "In get physical to logical_slot,  physical slot %d ==> logical_slot remote-sup %d")       \
-  X(MSG_P2L, "In get physical to logical_slot, physical slot %d ==> logical_slot %d")                          \
-  X(MSG_RP_FROM_PSLOT_INVALID, "Cannot get rp slot from pslot, invalid physical slot number %d")               \
-  X(MSG_SUP_PSLOT_INVALID, "local sup Invalid Chassis Id: %d\n")                                               \
+#define CHASSIS_MSGS(X)                                                                                    \
+  X(MSG_SET_CTX_FAILED,                                                                                    \
+    "Failed to set proptree context: %s (%d). Subsequent error messages might not be printed out")         \
+  X(MSG_INIT_FAILED,                                                                                       \
+    "Failed to initialize proptree:%s (%d). Subsequent error messages might not be printed out")           \
+  X(MSG_NO_CTX, "chas_ctx is NULL when get chassis type")                                                  \
+  X(MSG_NOT_PRESENT, "proptree/%s/%s is not present when get chassis type.")                               \
+  X(MSG_READ_ERROR, "Error %s when get chassis string")                                                    \
+  X(MSG_CANNOT_GET, "Cannot get chassis_type, in get chassis_id")                                          \
+  X(MSG_UNKNOWN_STRING, "Cannot get chassis type using chassis string %s")                                 \
+  X(MSG_NUM_SLOTS_FAILED, "Failed to get NUM_SLOTS_CC value (err=%d)")                                     \
+  X(MSG_CHASSIS_ID, "In get chassis ID, Chassis_id is %d ")                                                \
+  X(MSG_UNKNOWN_TYPE, "Cannot retrieve chassis type, unknown chassis_id %d")                               \
+  X(MSG_STACK_SLOTS_FAILED, "ORDO: Failed to get MAX_SLOTS_CC_STACK value (err=%d)")                       \
+  X(MSG_RP_OPEN_FAILED, "Cannot open %s, %s\n")                                                            \
+  X(MSG_RP_SLOT, "Get local RP slot = %d, %s\n")                                                           \
+  X(MSG_LOCAL_INVALID, "local sup Invalid Chassis Id %d\n")                                                \
+  X(MSG_LOCAL_SLOT, "Get local sup physical slot: local_rp_slot=%d, mysup_physical_slot=%d\n")             \
+  X(MSG_REMOTE_INVALID, "Remote sup Invalid Chassis Id: %d\n")                                             \
+  X(MSG_REMOTE_SLOT, "Get remote sup physical slot: peer_sup_physical_slot=%d, cc_slot=%d\n")              \
+  X(MSG_NO_ACTIVE, "Unable to determine active sup")                                                       \
+  X(MSG_NO_STANDBY, "Unable to determine standby sup")                                                     \
+  X(MSG_UNKNOWN_ACTIVE, "Unknown chassis_id %d to determine active sup")                                   \
+  X(MSG_LOWER_OPEN, "Check for lower sup presence: failed to open %s: %s")                                 \
+  X(MSG_UPPER_OPEN, "Check for upper sup presence: failed to open %s: %s")                                 \
+  X(MSG_LOWER_IOCTL, "Check for lower sup presence: failed ioctl %s: %s")                                  \
+  X(MSG_UPPER_IOCTL, "Check for upper sup presence: failed ioctl %s: %s")                                  \
+  X(MSG_P2L_INVALID, "In get physical to logical_slot, invalid physical slot number, physical slot = %d ") \
+  X(MSG_P2L_LOCAL, "In get physical  to logical slot, physical slot %d ==> logical_slot local sup %d")     \
+  X(MSG_P2L_REMOTE, "In get physical to logical_slot,  physical slot %d ==> logical_slot remote-sup %d")   \
+  X(MSG_P2L, "In get physical to logical_slot, physical slot %d ==> logical_slot %d")                      \
+  X(MSG_RP_FROM_PSLOT_INVALID, "Cannot get rp slot from pslot, invalid physical slot number %d")           \
+  X(MSG_SUP_PSLOT_INVALID, "local sup Invalid Chassis Id: %d\n")                                           \
   X(MSG_MIRETH_RP_SLOT, "RP slot : %d ")
 
 VTLOG_MESSAGES(chassis_msgs, CHASSIS_MSGS)
@@ -86,18 +88,22 @@ const Tambrel* tambrel(u32 chassis_id) {
 
 u32 tambrel_id(ChassisKind kind) {
   switch (kind) {
-    case ChassisKind::Tambrel4: return 4;
-    case ChassisKind::Tambrel7: return 7;
-    case ChassisKind::Tambrel10: return 10;
-    default: return kNoValue;
+    case ChassisKind::Tambrel4:
+      return 4;
+    case ChassisKind::Tambrel7:
+      return 7;
+    case ChassisKind::Tambrel10:
+      return 10;
+    default:
+      return kNoValue;
   }
 }
 
 // 255 until an id has been derived; a derived id is never read again.
 u16 g_chassis_id = kNoValue;
 
-const ChassisReadTexts kReadTexts = {&chassis_msgs,  &module,          MSG_SET_CTX_FAILED, MSG_INIT_FAILED,
-                                     MSG_NO_CTX,     MSG_NOT_PRESENT, MSG_READ_ERROR,     MSG_CANNOT_GET};
+const ChassisReadTexts kReadTexts = {&chassis_msgs, &module,         MSG_SET_CTX_FAILED, MSG_INIT_FAILED,
+                                     MSG_NO_CTX,    MSG_NOT_PRESENT, MSG_READ_ERROR,     MSG_CANNOT_GET};
 
 // Derives the id from the chassis-type string; false when the cache must stay
 // empty without the closing trace.
@@ -191,7 +197,9 @@ u32 kavmodslot_get_chassis_version(void) { return 0; }
 
 u32 kavmodslot_is_platform_tambrel(void) { return tambrel(kavmodslot_get_chassis_id()) != nullptr; }
 
-u32 kavmodslot_is_platform_wyncote(void) { return syshw_cpld_determine_rp_board_subtype() == kSubtypeWyncote; }
+u32 kavmodslot_is_platform_wyncote(void) {
+  return syshw_cpld_determine_rp_board_subtype() == kSubtypeWyncote;
+}
 
 u32 kavmodslot_is_platform_tobel(void) { return syshw_cpld_determine_rp_board_subtype() == kSubtypeTobel; }
 
@@ -251,7 +259,9 @@ u32 kavmodslot_get_remote_sup_physical_slot(void) {
 
 u32 kavmodslot_is_my_sup_physical_slot(u32 slot) { return slot == kavmodslot_get_my_sup_physical_slot(); }
 
-u32 kavmodslot_is_remote_sup_physical_slot(u32 slot) { return slot == kavmodslot_get_remote_sup_physical_slot(); }
+u32 kavmodslot_is_remote_sup_physical_slot(u32 slot) {
+  return slot == kavmodslot_get_remote_sup_physical_slot();
+}
 
 u32 kavmodslot_is_sup_physical_slot(u32 slot) {
   return kavmodslot_is_my_sup_physical_slot(slot) || kavmodslot_is_remote_sup_physical_slot(slot);
@@ -270,7 +280,8 @@ u32 kavmodslot_is_lower_sup_present(void) { return sup_presence(1, MSG_LOWER_OPE
 u32 kavmodslot_is_upper_sup_present(void) { return sup_presence(3, MSG_UPPER_OPEN, MSG_UPPER_IOCTL); }
 
 u32 kavmodslot_is_peer_rp_present(void) {
-  return kavmodslot_get_local_rp_slot() == 0 ? kavmodslot_is_upper_sup_present() : kavmodslot_is_lower_sup_present();
+  return kavmodslot_get_local_rp_slot() == 0 ? kavmodslot_is_upper_sup_present()
+                                             : kavmodslot_is_lower_sup_present();
 }
 
 u32 kavmodslot_is_rpr_mode(void) {

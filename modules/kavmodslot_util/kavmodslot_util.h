@@ -36,12 +36,12 @@ typedef struct mirmod_sup_state {
 } mirmod_sup_state;
 
 // Other requests of the CPLD driver.
-#define KAVMOD_CPLD_LC_SHUTDOWN 0x7A8Bu        // u16: slot - 1 in, 1 out when shut down
-#define KAVMOD_CPLD_PSEUDO_OIR 0x7ADEu         // u32 status word out
-#define KAVMOD_CPLD_STDBY_POWER_ON 0x7AE4u     // by value: bit (logical slot)
-#define KAVMOD_CPLD_STDBY_POWER_OFF 0x7AE5u    // by value: bit (logical slot)
-#define KAVMOD_CPLD_SPOE_STATUS 0x40027ADAu    // kavmod_spoe_req: state out
-#define KAVMOD_CPLD_SPOE_SET 0x40027AD9u       // kavmod_spoe_req: 1 enable, 0 disable
+#define KAVMOD_CPLD_LC_SHUTDOWN 0x7A8Bu      // u16: slot - 1 in, 1 out when shut down
+#define KAVMOD_CPLD_PSEUDO_OIR 0x7ADEu       // u32 status word out
+#define KAVMOD_CPLD_STDBY_POWER_ON 0x7AE4u   // by value: bit (logical slot)
+#define KAVMOD_CPLD_STDBY_POWER_OFF 0x7AE5u  // by value: bit (logical slot)
+#define KAVMOD_CPLD_SPOE_STATUS 0x40027ADAu  // kavmod_spoe_req: state out
+#define KAVMOD_CPLD_SPOE_SET 0x40027AD9u     // kavmod_spoe_req: 1 enable, 0 disable
 
 // Always-on PoE request of one slot.
 typedef struct kavmod_spoe_req {
@@ -180,9 +180,9 @@ typedef struct kavmod_vm_request {
   u32 dev_type;
   u32 bus;
   u16 addr;
-  u8 operation;   // PMBus OPERATION; 0x80 nominal
-  u8 page;        // 255: no pages
-  u16 margin;     // 0: no margin write
+  u8 operation;  // PMBus OPERATION; 0x80 nominal
+  u8 page;       // 255: no pages
+  u16 margin;    // 0: no margin write
   u8 margin_cmd;
 } kavmod_vm_request;
 // One transfer of the I2C master: type 1 read byte, 2 write byte, 4 write word,
@@ -201,9 +201,9 @@ typedef struct sorvik_i2c_xfer_rec {
 static_assert(sizeof(kavmod_vm_request) == 16 && offsetof(kavmod_vm_request, addr) == 8 &&
                   offsetof(kavmod_vm_request, margin) == 12 && offsetof(kavmod_vm_request, margin_cmd) == 14,
               "margining request");
-static_assert(sizeof(void*) != 4 || (sizeof(sorvik_i2c_xfer_rec) == 16 && offsetof(sorvik_i2c_xfer_rec, bus) == 8 &&
-                                     offsetof(sorvik_i2c_xfer_rec, addr) == 10 &&
-                                     offsetof(sorvik_i2c_xfer_rec, data) == 12),
+static_assert(sizeof(void*) != 4 ||
+                  (sizeof(sorvik_i2c_xfer_rec) == 16 && offsetof(sorvik_i2c_xfer_rec, bus) == 8 &&
+                   offsetof(sorvik_i2c_xfer_rec, addr) == 10 && offsetof(sorvik_i2c_xfer_rec, data) == 12),
               "transfer record");
 #endif
 // 0, -14 (a transfer timed out or a step failed) or -16 (the FPGA never got ready).

@@ -18,50 +18,53 @@
 namespace kavmodslot {
 namespace {
 
-#define MIR_MSGS(X)                                                                                             \
-  X(MSG_SET_CTX_FAILED, "Failed to set proptree context: %s (%d).Subsequent error messages might not be printed out") \
-  X(MSG_INIT_FAILED, "Failed to initialize proptree:%s (%d).Subsequent error messages might not be printed out")     \
-  X(MSG_NO_CTX, "chas_ctx is NULL when get chassis type")                                                       \
-  X(MSG_NOT_PRESENT, "proptree/%s/%s is not present when get chassis type.")                                    \
-  X(MSG_READ_ERROR, "Error %s when get chassis string")                                                         \
-  X(MSG_CANNOT_GET, "Cannot get chassis_type")                                                                  \
-  X(MSG_UNKNOWN_STRING, "Cannot get chassis type using chassis string %s")                                      \
-  X(MSG_CHASSIS_ID, "Chassis_id is %d ")                                                                        \
-  X(MSG_RP_OPEN_FAILED, "Cannot open %s\n")                                                                     \
-  X(MSG_RP_SLOT, "Get local RP slot = %d, %s\n")                                                                \
-  X(MSG_INVALID_CHASSIS, "Invalid Chassis Id\n")                                                                \
-  X(MSG_LOCAL_SLOT, "Get local sup physical slot: local_rp_slot=%d, mysup_physical_slot=%d\n")                  \
-  X(MSG_REMOTE_SLOT, "Get remote sup physical slot: peer_sup_physical_slot=%d, cc_slot=%d\n")                   \
-  X(MSG_NO_ACTIVE, "mirmodslot: Unable to determine active sup")                                                \
-  X(MSG_UNKNOWN_ACTIVE, "mirmodslot: Unknown chassis_id %d to determine active sup")                            \
-  X(MSG_P2L_INVALID, "mirmod  physical to logicalinvalid physical slot number")                                 \
-  X(MSG_P2L_LOCAL, "mirmod  physical to logicalphysical slot %d ==> logical_slot local sup %d")                 \
-  X(MSG_P2L_REMOTE, "mirmod  physical to logicalphysical slot %d ==> logical_slot remote-sup %d")               \
-  X(MSG_P2L, "mirmod  physical to logicalphysical slot %d ==> logical_slot %d")                                 \
-  X(MSG_LOWER_OPEN, "Check for lower sup presence: failed to open %s: %s")                                     \
-  X(MSG_UPPER_OPEN, "Check for upper sup presence: failed to open %s: %s")                                     \
-  X(MSG_LOWER_IOCTL, "Check for lower sup presence: failed ioctl %s: %s")                                      \
-  X(MSG_UPPER_IOCTL, "Check for upper sup presence: failed ioctl %s: %s")                                      \
-  X(MSG_LC_OPEN, "Check spa presence for pslot=%d: failed to open %s: %s")                                      \
-  X(MSG_LC_IOCTL, "Check spa presence for pslot=%d: failed ioctl %s: %s")                                       \
-  X(MSG_CPLD_OPEN, "CPLD open error: failed to open device node %s: %s")                                        \
-  X(MSG_CPLD_IOCTL, "CPLD ioctl error: %s")                                                                     \
-  X(MSG_STANDBY, "I am stand by returing from Airdam.")                                                         \
-  X(MSG_CONVERTED, "Converted value: 0x%x\n")                                                                   \
-  X(MSG_UPPER_SLOT_OPEN, "Check for sup upper slot presence: failed %s: %s")                                    \
-  X(MSG_UPPER_SLOT_IOCTL, "Check for sup upper slot presence: failed ioctl %s: %s")                             \
-  X(MSG_FALSE_EMPTY, "Filler card detect sensor is reporting false empty forslot %d, LC is present reg_value 0x%x\n") \
-  X(MSG_SENSOR_OPEN, "Failed to open the file %s, err:%d\n")                                                    \
-  X(MSG_SENSOR_READ, "Failed to read the file %s\n")                                                            \
-  X(MSG_SENSOR_VALUE, "File read: %s, value:%s\n")                                                              \
-  X(MSG_HW_VER_CTX, "Couldn't Get proptree context get_hw_ver\n")                                               \
-  X(MSG_HW_VER_READ, "get_hw_rev: proptree_property_get_string returned %d")                                    \
-  X(MSG_PCI_PATH, "Delete PCI device path: %s")                                                                 \
-  X(MSG_PCI_OPEN, "Failed to open PCI device: %s")                                                              \
-  X(MSG_PCI_DEV_STR, "Delete PCI dev_str: %s")                                                                  \
-  X(MSG_PCI_REMOVE_FAIL, "Failed to remove PCI device:%s ret_size:%d\n")                                        \
-  X(MSG_PCI_REMOVED, "Removed PCI device:%s, device path %s, ret_size:%d\n")                                    \
-  X(MSG_RESCAN_DEV_STR, "PCI rescan dev_str: %s")                                                               \
+#define MIR_MSGS(X)                                                                                  \
+  X(MSG_SET_CTX_FAILED,                                                                              \
+    "Failed to set proptree context: %s (%d).Subsequent error messages might not be printed out")    \
+  X(MSG_INIT_FAILED,                                                                                 \
+    "Failed to initialize proptree:%s (%d).Subsequent error messages might not be printed out")      \
+  X(MSG_NO_CTX, "chas_ctx is NULL when get chassis type")                                            \
+  X(MSG_NOT_PRESENT, "proptree/%s/%s is not present when get chassis type.")                         \
+  X(MSG_READ_ERROR, "Error %s when get chassis string")                                              \
+  X(MSG_CANNOT_GET, "Cannot get chassis_type")                                                       \
+  X(MSG_UNKNOWN_STRING, "Cannot get chassis type using chassis string %s")                           \
+  X(MSG_CHASSIS_ID, "Chassis_id is %d ")                                                             \
+  X(MSG_RP_OPEN_FAILED, "Cannot open %s\n")                                                          \
+  X(MSG_RP_SLOT, "Get local RP slot = %d, %s\n")                                                     \
+  X(MSG_INVALID_CHASSIS, "Invalid Chassis Id\n")                                                     \
+  X(MSG_LOCAL_SLOT, "Get local sup physical slot: local_rp_slot=%d, mysup_physical_slot=%d\n")       \
+  X(MSG_REMOTE_SLOT, "Get remote sup physical slot: peer_sup_physical_slot=%d, cc_slot=%d\n")        \
+  X(MSG_NO_ACTIVE, "mirmodslot: Unable to determine active sup")                                     \
+  X(MSG_UNKNOWN_ACTIVE, "mirmodslot: Unknown chassis_id %d to determine active sup")                 \
+  X(MSG_P2L_INVALID, "mirmod  physical to logicalinvalid physical slot number")                      \
+  X(MSG_P2L_LOCAL, "mirmod  physical to logicalphysical slot %d ==> logical_slot local sup %d")      \
+  X(MSG_P2L_REMOTE, "mirmod  physical to logicalphysical slot %d ==> logical_slot remote-sup %d")    \
+  X(MSG_P2L, "mirmod  physical to logicalphysical slot %d ==> logical_slot %d")                      \
+  X(MSG_LOWER_OPEN, "Check for lower sup presence: failed to open %s: %s")                           \
+  X(MSG_UPPER_OPEN, "Check for upper sup presence: failed to open %s: %s")                           \
+  X(MSG_LOWER_IOCTL, "Check for lower sup presence: failed ioctl %s: %s")                            \
+  X(MSG_UPPER_IOCTL, "Check for upper sup presence: failed ioctl %s: %s")                            \
+  X(MSG_LC_OPEN, "Check spa presence for pslot=%d: failed to open %s: %s")                           \
+  X(MSG_LC_IOCTL, "Check spa presence for pslot=%d: failed ioctl %s: %s")                            \
+  X(MSG_CPLD_OPEN, "CPLD open error: failed to open device node %s: %s")                             \
+  X(MSG_CPLD_IOCTL, "CPLD ioctl error: %s")                                                          \
+  X(MSG_STANDBY, "I am stand by returing from Airdam.")                                              \
+  X(MSG_CONVERTED, "Converted value: 0x%x\n")                                                        \
+  X(MSG_UPPER_SLOT_OPEN, "Check for sup upper slot presence: failed %s: %s")                         \
+  X(MSG_UPPER_SLOT_IOCTL, "Check for sup upper slot presence: failed ioctl %s: %s")                  \
+  X(MSG_FALSE_EMPTY,                                                                                 \
+    "Filler card detect sensor is reporting false empty forslot %d, LC is present reg_value 0x%x\n") \
+  X(MSG_SENSOR_OPEN, "Failed to open the file %s, err:%d\n")                                         \
+  X(MSG_SENSOR_READ, "Failed to read the file %s\n")                                                 \
+  X(MSG_SENSOR_VALUE, "File read: %s, value:%s\n")                                                   \
+  X(MSG_HW_VER_CTX, "Couldn't Get proptree context get_hw_ver\n")                                    \
+  X(MSG_HW_VER_READ, "get_hw_rev: proptree_property_get_string returned %d")                         \
+  X(MSG_PCI_PATH, "Delete PCI device path: %s")                                                      \
+  X(MSG_PCI_OPEN, "Failed to open PCI device: %s")                                                   \
+  X(MSG_PCI_DEV_STR, "Delete PCI dev_str: %s")                                                       \
+  X(MSG_PCI_REMOVE_FAIL, "Failed to remove PCI device:%s ret_size:%d\n")                             \
+  X(MSG_PCI_REMOVED, "Removed PCI device:%s, device path %s, ret_size:%d\n")                         \
+  X(MSG_RESCAN_DEV_STR, "PCI rescan dev_str: %s")                                                    \
   X(MSG_RESCAN_FAIL, "Failed to write PCI rescan device:%s ret_size:%d\n")
 
 VTLOG_MESSAGES(mir_msgs, MIR_MSGS)
@@ -88,14 +91,19 @@ constexpr char kStandbyDevice[] = "0000:11:00.0";
 constexpr char kStandbyBridge[] = "0000:00:1c.4";
 constexpr size_t kPciPathSize = 60;
 
-constexpr const char* kReasonPrefixes[] = {nullptr,          "PowerOn",        "Manual",
-                                           "LocalSoft",      "CPUSoftReset",   "SecureBootFail",
-                                           "CpuCatastrophicError", "ThermalTripReset", "Watchdog",
+constexpr const char* kReasonPrefixes[] = {nullptr,
+                                           "PowerOn",
+                                           "Manual",
+                                           "LocalSoft",
+                                           "CPUSoftReset",
+                                           "SecureBootFail",
+                                           "CpuCatastrophicError",
+                                           "ThermalTripReset",
+                                           "Watchdog",
                                            "RecoveryReload"};
-constexpr const char* kReasonNames[] = {"resetUnknown",   "PowerOn",        "Manual",
-                                        "Reload",         "CPUSoftReset",   "SecureBootFail",
-                                        "CpuCatastrophicError", "ThermalTripReset", "Watchdog",
-                                        "RecoveryReload"};
+constexpr const char* kReasonNames[] = {
+    "resetUnknown",         "PowerOn",          "Manual",   "Reload",        "CPUSoftReset", "SecureBootFail",
+    "CpuCatastrophicError", "ThermalTripReset", "Watchdog", "RecoveryReload"};
 constexpr const char* kCmccNames[] = {"CPLD_RESET_UNKNOWN", "CPLD_RESET_POWER_ON"};
 
 const ChassisReadTexts kReadTexts = {&mir_msgs,  &mir_module,     MSG_SET_CTX_FAILED, MSG_INIT_FAILED,
@@ -144,10 +152,11 @@ bool is_active_sup() {
 }
 
 void report_empty(u32 slot) {
-  zos_syslog(LOG_CRIT,
-             "Slot %d might be empty. Airdam must be installed in that slot to avoid overheating and to be NEBS "
-             "compliant.",
-             static_cast<int>(slot));
+  zos_syslog(
+      LOG_CRIT,
+      "Slot %d might be empty. Airdam must be installed in that slot to avoid overheating and to be NEBS "
+      "compliant.",
+      static_cast<int>(slot));
 }
 
 // Writes "1" and its terminator to a sysfs file below the PCI devices;
@@ -231,7 +240,9 @@ u32 mirmodslot_get_remote_sup_physical_slot(void) {
 
 u32 mirmodslot_is_my_sup_physical_slot(u32 slot) { return slot == mirmodslot_get_my_sup_physical_slot(); }
 
-u32 mirmodslot_is_remote_sup_physical_slot(u32 slot) { return slot == mirmodslot_get_remote_sup_physical_slot(); }
+u32 mirmodslot_is_remote_sup_physical_slot(u32 slot) {
+  return slot == mirmodslot_get_remote_sup_physical_slot();
+}
 
 u32 mirmodslot_is_sup_physical_slot(u32 slot) {
   return mirmodslot_is_my_sup_physical_slot(slot) || mirmodslot_is_remote_sup_physical_slot(slot);
@@ -295,12 +306,17 @@ int mirmodslot_get_sup_pslot_from_rp_slot(u32 rp_slot) {
   return rp_slot < 2 ? static_cast<int>(kSupSlot[rp_slot]) : -1;
 }
 
-u32 mirmodslot_is_lower_sup_present(void) { return sup_presence(kLowerSupByte, MSG_LOWER_OPEN, MSG_LOWER_IOCTL); }
+u32 mirmodslot_is_lower_sup_present(void) {
+  return sup_presence(kLowerSupByte, MSG_LOWER_OPEN, MSG_LOWER_IOCTL);
+}
 
-u32 mirmodslot_is_upper_sup_present(void) { return sup_presence(kUpperSupByte, MSG_UPPER_OPEN, MSG_UPPER_IOCTL); }
+u32 mirmodslot_is_upper_sup_present(void) {
+  return sup_presence(kUpperSupByte, MSG_UPPER_OPEN, MSG_UPPER_IOCTL);
+}
 
 u32 mirmodslot_is_peer_rp_present(void) {
-  return mirmodslot_get_local_rp_slot() == 0 ? mirmodslot_is_upper_sup_present() : mirmodslot_is_lower_sup_present();
+  return mirmodslot_get_local_rp_slot() == 0 ? mirmodslot_is_upper_sup_present()
+                                             : mirmodslot_is_lower_sup_present();
 }
 
 u32 mirmodslot_is_lc_present(u32 slot) {

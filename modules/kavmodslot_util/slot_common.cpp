@@ -14,8 +14,7 @@
 namespace kavmodslot {
 namespace {
 
-#define SLOT_COMMON_MSGS(X)                                                    \
-  X(MSG_NUM_SLOTS_FAILED, "ORDO: Failed to get NUM_SLOTS_CC value (err=%d)")
+#define SLOT_COMMON_MSGS(X) X(MSG_NUM_SLOTS_FAILED, "ORDO: Failed to get NUM_SLOTS_CC value (err=%d)")
 
 VTLOG_MESSAGES(slot_common_msgs, SLOT_COMMON_MSGS)
 
@@ -28,10 +27,8 @@ struct ChassisName {
 // The chassis-type strings of the product line that these libraries tell
 // apart; any other string is unrecognised.
 constexpr ChassisName kChassisNames[] = {
-    {"TAMBREL4SLOT", false, ChassisKind::Tambrel4},
-    {"TAMBREL7SLOT", false, ChassisKind::Tambrel7},
-    {"TAMBREL10SLOT", false, ChassisKind::Tambrel10},
-    {"SOLLEX-KESTRIDON", true, ChassisKind::Sollex},
+    {"TAMBREL4SLOT", false, ChassisKind::Tambrel4},   {"TAMBREL7SLOT", false, ChassisKind::Tambrel7},
+    {"TAMBREL10SLOT", false, ChassisKind::Tambrel10}, {"SOLLEX-KESTRIDON", true, ChassisKind::Sollex},
     {"MIRETH6SLOT", true, ChassisKind::Mireth},
 };
 

@@ -14,7 +14,8 @@ namespace kavmodslot {
 int module();
 int mir_module();
 
-#define KAVMOD_TRACE(table, level, id, ...) vtlog_emit(&(table), (id), ::kavmodslot::module(), (level), ##__VA_ARGS__)
+#define KAVMOD_TRACE(table, level, id, ...) \
+  vtlog_emit(&(table), (id), ::kavmodslot::module(), (level), ##__VA_ARGS__)
 #define MIRMOD_TRACE(table, level, id, ...) \
   vtlog_emit(&(table), (id), ::kavmodslot::mir_module(), (level), ##__VA_ARGS__)
 
@@ -88,7 +89,8 @@ u32 num_slots_cc(int module);
 
 // Writes names[code] (unknown for a code past the table) into buf of size
 // bytes; nothing for a null buf.
-void write_name(char* buf, size_t size, const char* const* names, size_t count, u32 code, const char* unknown);
+void write_name(char* buf, size_t size, const char* const* names, size_t count, u32 code,
+                const char* unknown);
 // value / 1000, truncated toward zero.
 void millivolt_to_volt(s32* value);
 

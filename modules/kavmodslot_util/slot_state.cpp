@@ -12,86 +12,86 @@
 namespace kavmodslot {
 namespace {
 
-#define STATE_MSGS(X)                                                                                          \
-  X(MSG_PRESENT_OPEN, "Check spa presence for pslot=%d: failed to open %s, status: %s")                        \
-  X(MSG_PRESENT_IOCTL, "Check spa presence for pslot=%d: failed ioctl %s, status: %s")                         \
-  X(MSG_SHUT_SUP, "LC_SHUTDOWN: Slot %d is a sup slot. Not shutdown.")                                         \
-  X(MSG_SHUT_RANGE, "LC_SHUTDOWN: Slot %d is not in range. Not shutdown.")                                     \
-  X(MSG_SHUT_OPEN, "In is LC shutdown failed to open %s: %s")                                                  \
-  X(MSG_SHUT_IOCTL, "ioctl failed in is LC shutdown, status: %s")                                              \
-  X(MSG_SHUT_DONE, "LC_SHUTDWON: Slot %d shutdown status = %d")                                                \
-  X(MSG_STDBY_OPEN, "failed to open %s to turn %s LC %d stdby power, status: %s")                              \
-  X(MSG_STDBY_IOCTL, "failed to turn %s LC %d stdby power, status: %s")                                        \
-  X(MSG_OIR_OPEN, "failed to open %s to read pseudo oir status, status: %s")                                   \
-  X(MSG_OIR_IOCTL, "Unable to get pseudo oir status for %s, status: %s")                                       \
-  X(MSG_SPOE_OPEN, "In lc %d, sevrane poe status failed to open %s: %s")                                       \
-  X(MSG_SPOE_IOCTL, "In lc %d, POE PCIE IOCTL failed. Error : %d")                                             \
-  X(MSG_SPOE_SET_FAILED, " SPoE PCIE IOCTL failed")                                                            \
-  X(MSG_HWF_SET_START, "Initializing rp proptree context in set hw_faulty")                                    \
-  X(MSG_HWF_SET_INIT, "In set hw faulty, rp proptree ctx init failed with status %s")                          \
-  X(MSG_HWF_SET_FAIL, "Failed to create hw_faulty, status: %s")                                                \
-  X(MSG_HWF_CLR_START, "Initializing rp proptree context in clear hw_faulty")                                  \
-  X(MSG_HWF_CLR_INIT, "In clear hw faulty, rp proptree ctx init failed with status %s")                        \
-  X(MSG_HWF_CLR_FAIL, "In clear hw faulty,Failed to remove hw_faulty, status: %s")                             \
-  X(MSG_HWF_IS_START, "Initializing rp proptree context in is hw_faulty")                                      \
-  X(MSG_HWF_IS_INIT, "In is hw faulty, rp proptree ctx init failed with status %s")                            \
-  X(MSG_HWF_IS_SET, "hw_faulty set for slot %d")                                                               \
-  X(MSG_MMAP_SET_START, "Initializing rp proptree context in set_mmap_failed")                                 \
-  X(MSG_MMAP_SET_INIT, "In set_mmap_failed, rp proptree ctx init failed with status %s")                       \
-  X(MSG_MMAP_SET_FAIL, "Failed to create mmap_failed, status: %s")                                             \
-  X(MSG_MMAP_SET_LOC, "In set_mmap_failed, location_to_object failed, status: %s")                             \
-  X(MSG_MMAP_CLR_START, "Initializing rp proptree context in clear_mmap_failed")                               \
-  X(MSG_MMAP_CLR_INIT, "In clear_mmap_failed, rp proptree ctx init failed with status %s")                     \
-  X(MSG_MMAP_CLR_FAIL, "In clear_mmap_failed, Failed to remove mmap_failed, status: %s")                       \
-  X(MSG_MMAP_CLR_LOC, "In clear_mmap_failed, location_to_object failed, status: %s")                           \
-  X(MSG_MMAP_CHK_START, "Initializing rp proptree context in check_mmap_failed")                               \
-  X(MSG_MMAP_CHK_INIT, "In check_mmap_failed, rp proptree ctx init failed with status %s")                     \
-  X(MSG_MMAP_CHK_SET, "property 'mmap_failed' is set for slot %d")                                             \
-  X(MSG_MMAP_CHK_LOC, "In check_mmap_failed, location_to_object failed, status: %s")                           \
-  X(MSG_UNSUP_SET_START, "Initializing rp proptree context in create unsupported lc")                          \
-  X(MSG_UNSUP_SET_INIT, "In set unsupported lc, rp proptree ctx init failed with status %s")                   \
-  X(MSG_UNSUP_SET_FAIL, "Failed to create unsupported lc, status: %s")                                         \
-  X(MSG_UNSUP_SET_VALUE, "Failed to set unsupported lc, status: %s")                                           \
-  X(MSG_UNSUP_CLR_START, "Initializing rp proptree context in clear unsupported lc")                           \
-  X(MSG_UNSUP_CLR_INIT, "In clear unsupported lc, rp proptree ctx init failed with status %s")                 \
-  X(MSG_UNSUP_CLR_FAIL, "In clear unsupported lc, Failed to remove unsupported lc, status: %s")                \
-  X(MSG_UNSUP_IS_START, "Initializing rp proptree context in is unsupported lc")                               \
-  X(MSG_UNSUP_IS_INIT, "In is unsupported lc, rp proptree ctx init failed with status %s")                     \
-  X(MSG_UNSUP_IS_SET, "Unsupported lc set for slot %d")                                                        \
-  X(MSG_CFG_SHUT_START, "Initializing rp proptree context in get lc cfg shutdown")                             \
-  X(MSG_CFG_SHUT_INIT, "In is lc cfg shutdown, rp proptree ctx init failed with status %s")                    \
-  X(MSG_FPGA_START, "Initializing cc proptree context in get lc fpga upgrade status")                          \
-  X(MSG_FPGA_INIT, "Is LC in fpga upgrade, rp proptree ctx init failed with status %s")                        \
-  X(MSG_OVRA_START, "Initializing rp proptree context in get ovra-goingdown")                                  \
-  X(MSG_OVRA_INIT, "rp proptree ctx NULL when getting ovra-goingdown")                                         \
-  X(MSG_OVRA_ABSENT, "kavmod proptree %s/%s property doesn't exist")                                           \
-  X(MSG_OVRA_PRESENT, "kavmod proptree %s/%s property exists, rp switchover")                                  \
-  X(MSG_QUIET_INIT, "rp proptree ctx NULL when getting quiet_death")                                           \
-  X(MSG_SBOOT_START, "Initializing rp proptree context in get sboot1 version")                                 \
-  X(MSG_SBOOT_INIT, "rp proptree ctx NULL when getting sboot1 version")                                        \
-  X(MSG_SBOOT_ABSENT, "kavmod proptree %s property doesn't exist")                                             \
-  X(MSG_NUM_SLOTS_FAILED, "ORDO: Failed to get NUM_SLOTS_CC value (err=%d)")                                   \
-  X(MSG_INTF_SLOT, "Invalid Slot %d, can't check spa reached PSM ready state")                                 \
-  X(MSG_INTF_INIT, "In is spa intf ready, rp proptree ctx init failed with status %s")                         \
-  X(MSG_INTF_ABSENT, "Proptree property %s not present for slot %d")                                           \
-  X(MSG_INTF_READ, "Error reading proptree property for slot %d, status: %s")                                  \
-  X(MSG_INTF_STATE, "Client LINQD in :%s state for slot %d")                                                   \
-  X(MSG_PMAP_INIT, "Failed to init context %d")                                                                \
-  X(MSG_PMAP_READ, "Unable to get proptree property : %s")                                                     \
-  X(MSG_PMAP_GOT, "Got proptree property %s as %s")                                                            \
-  X(MSG_PWR_INIT, "update pwr-state: rp proptree ctx NULL")                                                    \
-  X(MSG_PWR_LOC, "update pwr-state: failed to translate loc to obj: %s")                                       \
-  X(MSG_PWR_NO_OBJ, "update pwr_state: object %s not present (prop=%s)")                                       \
-  X(MSG_PWR_CREATE, "update pwr-state: prop create failed %s/%s: %s")                                          \
-  X(MSG_PWR_SET, "update pwr-state: prop set failed %s/%s: %s")                                                \
-  X(MSG_OPER_INIT, "Failed to initialize proptree_ctx_rp: %s")                                                 \
-  X(MSG_OPER_LOC, "Location to object failed in proptree  oper state prop set")                                \
-  X(MSG_OPER_NO_OBJ, "Set oper_state: %s, %s, is_force %u, property not present")                             \
-  X(MSG_OPER_SET, "Set oper_state: %s, %s, is_force %u")                                                       \
-  X(MSG_OPER_STICKY, "Set oper state: cur value is %s. Skip set")                                              \
-  X(MSG_OPER_GONE, "Proptree: property set %s, object %s not present, rc %s")                                  \
-  X(MSG_OPER_CREATE, "Unable to create proptree property oper_state")                                          \
-  X(MSG_OPER_SET_FAIL, "Unable to set proptree property oper_state")                                           \
+#define STATE_MSGS(X)                                                                           \
+  X(MSG_PRESENT_OPEN, "Check spa presence for pslot=%d: failed to open %s, status: %s")         \
+  X(MSG_PRESENT_IOCTL, "Check spa presence for pslot=%d: failed ioctl %s, status: %s")          \
+  X(MSG_SHUT_SUP, "LC_SHUTDOWN: Slot %d is a sup slot. Not shutdown.")                          \
+  X(MSG_SHUT_RANGE, "LC_SHUTDOWN: Slot %d is not in range. Not shutdown.")                      \
+  X(MSG_SHUT_OPEN, "In is LC shutdown failed to open %s: %s")                                   \
+  X(MSG_SHUT_IOCTL, "ioctl failed in is LC shutdown, status: %s")                               \
+  X(MSG_SHUT_DONE, "LC_SHUTDWON: Slot %d shutdown status = %d")                                 \
+  X(MSG_STDBY_OPEN, "failed to open %s to turn %s LC %d stdby power, status: %s")               \
+  X(MSG_STDBY_IOCTL, "failed to turn %s LC %d stdby power, status: %s")                         \
+  X(MSG_OIR_OPEN, "failed to open %s to read pseudo oir status, status: %s")                    \
+  X(MSG_OIR_IOCTL, "Unable to get pseudo oir status for %s, status: %s")                        \
+  X(MSG_SPOE_OPEN, "In lc %d, sevrane poe status failed to open %s: %s")                        \
+  X(MSG_SPOE_IOCTL, "In lc %d, POE PCIE IOCTL failed. Error : %d")                              \
+  X(MSG_SPOE_SET_FAILED, " SPoE PCIE IOCTL failed")                                             \
+  X(MSG_HWF_SET_START, "Initializing rp proptree context in set hw_faulty")                     \
+  X(MSG_HWF_SET_INIT, "In set hw faulty, rp proptree ctx init failed with status %s")           \
+  X(MSG_HWF_SET_FAIL, "Failed to create hw_faulty, status: %s")                                 \
+  X(MSG_HWF_CLR_START, "Initializing rp proptree context in clear hw_faulty")                   \
+  X(MSG_HWF_CLR_INIT, "In clear hw faulty, rp proptree ctx init failed with status %s")         \
+  X(MSG_HWF_CLR_FAIL, "In clear hw faulty,Failed to remove hw_faulty, status: %s")              \
+  X(MSG_HWF_IS_START, "Initializing rp proptree context in is hw_faulty")                       \
+  X(MSG_HWF_IS_INIT, "In is hw faulty, rp proptree ctx init failed with status %s")             \
+  X(MSG_HWF_IS_SET, "hw_faulty set for slot %d")                                                \
+  X(MSG_MMAP_SET_START, "Initializing rp proptree context in set_mmap_failed")                  \
+  X(MSG_MMAP_SET_INIT, "In set_mmap_failed, rp proptree ctx init failed with status %s")        \
+  X(MSG_MMAP_SET_FAIL, "Failed to create mmap_failed, status: %s")                              \
+  X(MSG_MMAP_SET_LOC, "In set_mmap_failed, location_to_object failed, status: %s")              \
+  X(MSG_MMAP_CLR_START, "Initializing rp proptree context in clear_mmap_failed")                \
+  X(MSG_MMAP_CLR_INIT, "In clear_mmap_failed, rp proptree ctx init failed with status %s")      \
+  X(MSG_MMAP_CLR_FAIL, "In clear_mmap_failed, Failed to remove mmap_failed, status: %s")        \
+  X(MSG_MMAP_CLR_LOC, "In clear_mmap_failed, location_to_object failed, status: %s")            \
+  X(MSG_MMAP_CHK_START, "Initializing rp proptree context in check_mmap_failed")                \
+  X(MSG_MMAP_CHK_INIT, "In check_mmap_failed, rp proptree ctx init failed with status %s")      \
+  X(MSG_MMAP_CHK_SET, "property 'mmap_failed' is set for slot %d")                              \
+  X(MSG_MMAP_CHK_LOC, "In check_mmap_failed, location_to_object failed, status: %s")            \
+  X(MSG_UNSUP_SET_START, "Initializing rp proptree context in create unsupported lc")           \
+  X(MSG_UNSUP_SET_INIT, "In set unsupported lc, rp proptree ctx init failed with status %s")    \
+  X(MSG_UNSUP_SET_FAIL, "Failed to create unsupported lc, status: %s")                          \
+  X(MSG_UNSUP_SET_VALUE, "Failed to set unsupported lc, status: %s")                            \
+  X(MSG_UNSUP_CLR_START, "Initializing rp proptree context in clear unsupported lc")            \
+  X(MSG_UNSUP_CLR_INIT, "In clear unsupported lc, rp proptree ctx init failed with status %s")  \
+  X(MSG_UNSUP_CLR_FAIL, "In clear unsupported lc, Failed to remove unsupported lc, status: %s") \
+  X(MSG_UNSUP_IS_START, "Initializing rp proptree context in is unsupported lc")                \
+  X(MSG_UNSUP_IS_INIT, "In is unsupported lc, rp proptree ctx init failed with status %s")      \
+  X(MSG_UNSUP_IS_SET, "Unsupported lc set for slot %d")                                         \
+  X(MSG_CFG_SHUT_START, "Initializing rp proptree context in get lc cfg shutdown")              \
+  X(MSG_CFG_SHUT_INIT, "In is lc cfg shutdown, rp proptree ctx init failed with status %s")     \
+  X(MSG_FPGA_START, "Initializing cc proptree context in get lc fpga upgrade status")           \
+  X(MSG_FPGA_INIT, "Is LC in fpga upgrade, rp proptree ctx init failed with status %s")         \
+  X(MSG_OVRA_START, "Initializing rp proptree context in get ovra-goingdown")                   \
+  X(MSG_OVRA_INIT, "rp proptree ctx NULL when getting ovra-goingdown")                          \
+  X(MSG_OVRA_ABSENT, "kavmod proptree %s/%s property doesn't exist")                            \
+  X(MSG_OVRA_PRESENT, "kavmod proptree %s/%s property exists, rp switchover")                   \
+  X(MSG_QUIET_INIT, "rp proptree ctx NULL when getting quiet_death")                            \
+  X(MSG_SBOOT_START, "Initializing rp proptree context in get sboot1 version")                  \
+  X(MSG_SBOOT_INIT, "rp proptree ctx NULL when getting sboot1 version")                         \
+  X(MSG_SBOOT_ABSENT, "kavmod proptree %s property doesn't exist")                              \
+  X(MSG_NUM_SLOTS_FAILED, "ORDO: Failed to get NUM_SLOTS_CC value (err=%d)")                    \
+  X(MSG_INTF_SLOT, "Invalid Slot %d, can't check spa reached PSM ready state")                  \
+  X(MSG_INTF_INIT, "In is spa intf ready, rp proptree ctx init failed with status %s")          \
+  X(MSG_INTF_ABSENT, "Proptree property %s not present for slot %d")                            \
+  X(MSG_INTF_READ, "Error reading proptree property for slot %d, status: %s")                   \
+  X(MSG_INTF_STATE, "Client LINQD in :%s state for slot %d")                                    \
+  X(MSG_PMAP_INIT, "Failed to init context %d")                                                 \
+  X(MSG_PMAP_READ, "Unable to get proptree property : %s")                                      \
+  X(MSG_PMAP_GOT, "Got proptree property %s as %s")                                             \
+  X(MSG_PWR_INIT, "update pwr-state: rp proptree ctx NULL")                                     \
+  X(MSG_PWR_LOC, "update pwr-state: failed to translate loc to obj: %s")                        \
+  X(MSG_PWR_NO_OBJ, "update pwr_state: object %s not present (prop=%s)")                        \
+  X(MSG_PWR_CREATE, "update pwr-state: prop create failed %s/%s: %s")                           \
+  X(MSG_PWR_SET, "update pwr-state: prop set failed %s/%s: %s")                                 \
+  X(MSG_OPER_INIT, "Failed to initialize proptree_ctx_rp: %s")                                  \
+  X(MSG_OPER_LOC, "Location to object failed in proptree  oper state prop set")                 \
+  X(MSG_OPER_NO_OBJ, "Set oper_state: %s, %s, is_force %u, property not present")               \
+  X(MSG_OPER_SET, "Set oper_state: %s, %s, is_force %u")                                        \
+  X(MSG_OPER_STICKY, "Set oper state: cur value is %s. Skip set")                               \
+  X(MSG_OPER_GONE, "Proptree: property set %s, object %s not present, rc %s")                   \
+  X(MSG_OPER_CREATE, "Unable to create proptree property oper_state")                           \
+  X(MSG_OPER_SET_FAIL, "Unable to set proptree property oper_state")                            \
   X(MSG_OPER_DONE, "Set oper state: done rc %d")
 
 VTLOG_MESSAGES(state_msgs, STATE_MSGS)
@@ -104,8 +104,14 @@ constexpr char kPwrState[] = "pwr-state";
 constexpr int kNoTrace = -1;
 
 // Operational states that only a forced write replaces.
-constexpr const char* kStickyStates[] = {"unknown",  "incompatible", "cpld_incompatible", "fpga_incompatible",
-                                         "act_rp_cpld_incompatible", "disabled", "power_deny", "failed"};
+constexpr const char* kStickyStates[] = {"unknown",
+                                         "incompatible",
+                                         "cpld_incompatible",
+                                         "fpga_incompatible",
+                                         "act_rp_cpld_incompatible",
+                                         "disabled",
+                                         "power_deny",
+                                         "failed"};
 
 enum class FlagAction { Create, Destroy, Present };
 
@@ -114,29 +120,46 @@ struct FlagOp {
   const char* property;
   FlagAction action;
   unsigned start, init_failed;
-  unsigned done;     // create/destroy: the failure trace; present: the "is set" trace
-  int done_level;    // level of the "is set" trace
-  int loc_failed;    // kNoTrace: a failed conversion is returned silently
+  unsigned done;   // create/destroy: the failure trace; present: the "is set" trace
+  int done_level;  // level of the "is set" trace
+  int loc_failed;  // kNoTrace: a failed conversion is returned silently
 };
 
-constexpr FlagOp kSetHwFaulty{"hw_faulty", FlagAction::Create, MSG_HWF_SET_START, MSG_HWF_SET_INIT,
-                              MSG_HWF_SET_FAIL, VTLOG_ERROR, kNoTrace};
-constexpr FlagOp kClearHwFaulty{"hw_faulty", FlagAction::Destroy, MSG_HWF_CLR_START, MSG_HWF_CLR_INIT,
-                                MSG_HWF_CLR_FAIL, VTLOG_ERROR, kNoTrace};
-constexpr FlagOp kIsHwFaulty{"hw_faulty", FlagAction::Present, MSG_HWF_IS_START, MSG_HWF_IS_INIT,
-                             MSG_HWF_IS_SET, VTLOG_DEBUG, kNoTrace};
-constexpr FlagOp kSetMmapFailed{"mmap_failed", FlagAction::Create, MSG_MMAP_SET_START, MSG_MMAP_SET_INIT,
-                                MSG_MMAP_SET_FAIL, VTLOG_ERROR, MSG_MMAP_SET_LOC};
-constexpr FlagOp kClearMmapFailed{"mmap_failed", FlagAction::Destroy, MSG_MMAP_CLR_START, MSG_MMAP_CLR_INIT,
-                                  MSG_MMAP_CLR_FAIL, VTLOG_ERROR, MSG_MMAP_CLR_LOC};
-constexpr FlagOp kCheckMmapFailed{"mmap_failed", FlagAction::Present, MSG_MMAP_CHK_START, MSG_MMAP_CHK_INIT,
-                                  MSG_MMAP_CHK_SET, VTLOG_NOTICE, MSG_MMAP_CHK_LOC};
-constexpr FlagOp kCreateUnsupported{"card-not-supported", FlagAction::Create, MSG_UNSUP_SET_START,
-                                    MSG_UNSUP_SET_INIT, MSG_UNSUP_SET_FAIL, VTLOG_ERROR, kNoTrace};
-constexpr FlagOp kClearUnsupported{"card-not-supported", FlagAction::Destroy, MSG_UNSUP_CLR_START,
-                                   MSG_UNSUP_CLR_INIT, MSG_UNSUP_CLR_FAIL, VTLOG_ERROR, kNoTrace};
-constexpr FlagOp kIsUnsupported{"card-not-supported", FlagAction::Present, MSG_UNSUP_IS_START,
-                                MSG_UNSUP_IS_INIT, MSG_UNSUP_IS_SET, VTLOG_DEBUG, kNoTrace};
+constexpr FlagOp kSetHwFaulty{"hw_faulty",      FlagAction::Create, MSG_HWF_SET_START, MSG_HWF_SET_INIT,
+                              MSG_HWF_SET_FAIL, VTLOG_ERROR,        kNoTrace};
+constexpr FlagOp kClearHwFaulty{"hw_faulty",      FlagAction::Destroy, MSG_HWF_CLR_START, MSG_HWF_CLR_INIT,
+                                MSG_HWF_CLR_FAIL, VTLOG_ERROR,         kNoTrace};
+constexpr FlagOp kIsHwFaulty{"hw_faulty",    FlagAction::Present, MSG_HWF_IS_START, MSG_HWF_IS_INIT,
+                             MSG_HWF_IS_SET, VTLOG_DEBUG,         kNoTrace};
+constexpr FlagOp kSetMmapFailed{"mmap_failed",     FlagAction::Create, MSG_MMAP_SET_START, MSG_MMAP_SET_INIT,
+                                MSG_MMAP_SET_FAIL, VTLOG_ERROR,        MSG_MMAP_SET_LOC};
+constexpr FlagOp kClearMmapFailed{"mmap_failed",     FlagAction::Destroy, MSG_MMAP_CLR_START,
+                                  MSG_MMAP_CLR_INIT, MSG_MMAP_CLR_FAIL,   VTLOG_ERROR,
+                                  MSG_MMAP_CLR_LOC};
+constexpr FlagOp kCheckMmapFailed{"mmap_failed",     FlagAction::Present, MSG_MMAP_CHK_START,
+                                  MSG_MMAP_CHK_INIT, MSG_MMAP_CHK_SET,    VTLOG_NOTICE,
+                                  MSG_MMAP_CHK_LOC};
+constexpr FlagOp kCreateUnsupported{"card-not-supported",
+                                    FlagAction::Create,
+                                    MSG_UNSUP_SET_START,
+                                    MSG_UNSUP_SET_INIT,
+                                    MSG_UNSUP_SET_FAIL,
+                                    VTLOG_ERROR,
+                                    kNoTrace};
+constexpr FlagOp kClearUnsupported{"card-not-supported",
+                                   FlagAction::Destroy,
+                                   MSG_UNSUP_CLR_START,
+                                   MSG_UNSUP_CLR_INIT,
+                                   MSG_UNSUP_CLR_FAIL,
+                                   VTLOG_ERROR,
+                                   kNoTrace};
+constexpr FlagOp kIsUnsupported{"card-not-supported",
+                                FlagAction::Present,
+                                MSG_UNSUP_IS_START,
+                                MSG_UNSUP_IS_INIT,
+                                MSG_UNSUP_IS_SET,
+                                VTLOG_DEBUG,
+                                kNoTrace};
 
 // Runs a flag operation: the status of a create or destroy, or for a query 1
 // when the property is present (0 on every failure).
@@ -184,7 +207,8 @@ bool read_text(proptree_ctx* ctx, const char* object, const char* property, char
 
 // Whether a slot's text property under root begins with want (false on any
 // failure, after the initialise trace).
-bool slot_text_begins(const char* root, u32 slot, const char* property, const char* want, unsigned init_failed) {
+bool slot_text_begins(const char* root, u32 slot, const char* property, const char* want,
+                      unsigned init_failed) {
   Store store(root);
   if (store.status() != 0) {
     TRACE(VTLOG_ERROR, init_failed, strerror(store.status()));
@@ -250,14 +274,16 @@ int oper_state_set(u32 kind, u32 slot, u32 subslot, const char* state, u32 force
     TRACE(VTLOG_ERROR, MSG_OPER_GONE, kOperState, object, strerror(rc));
   bool equal = false;
   if (proptree_property_present(g_oper_ctx, object, kOperState) != 0) {
-    if ((rc = proptree_property_create(g_oper_ctx, object, kOperState)) != 0) TRACE(VTLOG_ERROR, MSG_OPER_CREATE);
+    if ((rc = proptree_property_create(g_oper_ctx, object, kOperState)) != 0)
+      TRACE(VTLOG_ERROR, MSG_OPER_CREATE);
   } else {
     char current[32];
     if ((rc = proptree_property_get_string(g_oper_ctx, object, kOperState, current, sizeof current)) != 0)
       return end_oper(rc);
     equal = begins_with(current, state);
   }
-  if (!equal && (rc = set_text(g_oper_ctx, object, kOperState, state)) != 0) TRACE(VTLOG_ERROR, MSG_OPER_SET_FAIL);
+  if (!equal && (rc = set_text(g_oper_ctx, object, kOperState, state)) != 0)
+    TRACE(VTLOG_ERROR, MSG_OPER_SET_FAIL);
   TRACE(VTLOG_NOTICE, MSG_OPER_DONE, rc);
   return end_oper(rc);
 }

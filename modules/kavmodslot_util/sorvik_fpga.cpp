@@ -17,45 +17,45 @@
 namespace kavmodslot {
 namespace {
 
-#define FPGA_MSGS(X)                                                                          \
-  X(MSG_MAP_OPEN, "Sorvik mmap unable to open chdrvmmap driver")                              \
-  X(MSG_MAP_NO_DEVICE, "Sorvik mmap no device at slot=%d index=0x%x")                          \
-  X(MSG_MAP_BAR, "Sorvik mmap slot=%d, index=0x%x,  bar_0_1: 0x%llx")                          \
-  X(MSG_MAP_IOMEM, "Sorvik mmap Device /dev/norvane/fpgaiomem open failed w/ err %s")         \
-  X(MSG_MAP_FAILED, "Sorvik mmap failed")                                                     \
-  X(MSG_BASE, "Setting LC sorvik mmap base address to 0x%p")                                  \
-  X(MSG_UNMAP, "Unmap Sorvik FPGA")                                                           \
-  X(MSG_OPER_READ, "Read LC sorvik spi oper reg: 0x%x")                                       \
-  X(MSG_OPER_WRITE, "Write LC sorvik spi oper reg: 0x%x")                                     \
-  X(MSG_OPER_VERIFY, "Verify LC sorvik spi oper reg: 0x%x")                                   \
-  X(MSG_STATUS_READ, "Read LC sorvik spi status 2 reg: 0x%x")                                 \
-  X(MSG_STATUS_WRITE, "Write LC sorvik spi status 2 reg: 0x%x")                               \
-  X(MSG_STATUS_VERIFY, "Verify LC sorvik spi status 2 reg: 0x%x")                             \
-  X(MSG_ACCESS, "Write LC sorvik spi oper access magic: 0x%x")                                \
-  X(MSG_SLEEP, "Sleep retry count %d")                                                        \
-  X(MSG_SPI_RC, "SPI oper status rc is %d")                                                   \
-  X(MSG_READ_START, "Read SPI start addr: 0x%x len %x buf: %p")                               \
-  X(MSG_CMD, "Write LC sorvik spi cmd reg: 0x%x")                                             \
-  X(MSG_WRITE_START, "Write SPI start addrc: 0x%x len %x buf: %p")                            \
-  X(MSG_TOO_LONG, "SPI transfer of %u bytes does not fit the %u-byte data buffer")            \
-  X(MSG_UPGRADE_START, "SPI image upgrade start \n %s\n Start addr 0x%x")                     \
-  X(MSG_NO_IMAGE, "Cannot open  image at %s")                                                 \
-  X(MSG_NO_SIZE, "Cannot get size of image file")                                             \
-  X(MSG_SECTORS, "File size %d num_sectors = %d")                                             \
-  X(MSG_NOT_READY, "System is not ready for SPI access")                                      \
-  X(MSG_ERASE, "Erase SPI sector start addr: 0x%x")                                           \
-  X(MSG_ERASED, "Erased SPI sector start addr: 0x%x")                                         \
-  X(MSG_BYTES_READ, "Image num Of Bytes Read = %d")                                           \
-  X(MSG_TOTAL, "Total bytes written %d ")                                                     \
-  X(MSG_UPGRADE_FAILED, "SPI image upgrade of %s had %d failed erase or write operations")    \
-  X(MSG_IMAGE_DONE, "Sorvik SPI image upgraded")                                              \
-  X(MSG_AUTH, "Authenticate Fabric image in SPI, start addr: 0x%x")                           \
-  X(MSG_AUTH_FAILED, "Authentication error for Fabric image on SPI")                          \
-  X(MSG_AUTHENTICATED, "Authenticated Fabric image in SPI, start addr: 0x%x")                 \
-  X(MSG_HEADER, "Update the Fabric header section")                                           \
-  X(MSG_HDR_PATH, "Fabric image filepath %s")                                                 \
-  X(MSG_HDR_OPEN, "Cannot open Fabric header file image")                                     \
-  X(MSG_HDR_SIZE, "File size %d")                                                             \
+#define FPGA_MSGS(X)                                                                       \
+  X(MSG_MAP_OPEN, "Sorvik mmap unable to open chdrvmmap driver")                           \
+  X(MSG_MAP_NO_DEVICE, "Sorvik mmap no device at slot=%d index=0x%x")                      \
+  X(MSG_MAP_BAR, "Sorvik mmap slot=%d, index=0x%x,  bar_0_1: 0x%llx")                      \
+  X(MSG_MAP_IOMEM, "Sorvik mmap Device /dev/norvane/fpgaiomem open failed w/ err %s")      \
+  X(MSG_MAP_FAILED, "Sorvik mmap failed")                                                  \
+  X(MSG_BASE, "Setting LC sorvik mmap base address to 0x%p")                               \
+  X(MSG_UNMAP, "Unmap Sorvik FPGA")                                                        \
+  X(MSG_OPER_READ, "Read LC sorvik spi oper reg: 0x%x")                                    \
+  X(MSG_OPER_WRITE, "Write LC sorvik spi oper reg: 0x%x")                                  \
+  X(MSG_OPER_VERIFY, "Verify LC sorvik spi oper reg: 0x%x")                                \
+  X(MSG_STATUS_READ, "Read LC sorvik spi status 2 reg: 0x%x")                              \
+  X(MSG_STATUS_WRITE, "Write LC sorvik spi status 2 reg: 0x%x")                            \
+  X(MSG_STATUS_VERIFY, "Verify LC sorvik spi status 2 reg: 0x%x")                          \
+  X(MSG_ACCESS, "Write LC sorvik spi oper access magic: 0x%x")                             \
+  X(MSG_SLEEP, "Sleep retry count %d")                                                     \
+  X(MSG_SPI_RC, "SPI oper status rc is %d")                                                \
+  X(MSG_READ_START, "Read SPI start addr: 0x%x len %x buf: %p")                            \
+  X(MSG_CMD, "Write LC sorvik spi cmd reg: 0x%x")                                          \
+  X(MSG_WRITE_START, "Write SPI start addrc: 0x%x len %x buf: %p")                         \
+  X(MSG_TOO_LONG, "SPI transfer of %u bytes does not fit the %u-byte data buffer")         \
+  X(MSG_UPGRADE_START, "SPI image upgrade start \n %s\n Start addr 0x%x")                  \
+  X(MSG_NO_IMAGE, "Cannot open  image at %s")                                              \
+  X(MSG_NO_SIZE, "Cannot get size of image file")                                          \
+  X(MSG_SECTORS, "File size %d num_sectors = %d")                                          \
+  X(MSG_NOT_READY, "System is not ready for SPI access")                                   \
+  X(MSG_ERASE, "Erase SPI sector start addr: 0x%x")                                        \
+  X(MSG_ERASED, "Erased SPI sector start addr: 0x%x")                                      \
+  X(MSG_BYTES_READ, "Image num Of Bytes Read = %d")                                        \
+  X(MSG_TOTAL, "Total bytes written %d ")                                                  \
+  X(MSG_UPGRADE_FAILED, "SPI image upgrade of %s had %d failed erase or write operations") \
+  X(MSG_IMAGE_DONE, "Sorvik SPI image upgraded")                                           \
+  X(MSG_AUTH, "Authenticate Fabric image in SPI, start addr: 0x%x")                        \
+  X(MSG_AUTH_FAILED, "Authentication error for Fabric image on SPI")                       \
+  X(MSG_AUTHENTICATED, "Authenticated Fabric image in SPI, start addr: 0x%x")              \
+  X(MSG_HEADER, "Update the Fabric header section")                                        \
+  X(MSG_HDR_PATH, "Fabric image filepath %s")                                              \
+  X(MSG_HDR_OPEN, "Cannot open Fabric header file image")                                  \
+  X(MSG_HDR_SIZE, "File size %d")                                                          \
   X(MSG_HDR_BYTE, "BYTE %d : 0x%x")
 
 VTLOG_MESSAGES(fpga_msgs, FPGA_MSGS)

@@ -9,23 +9,23 @@
 namespace kavmodslot {
 namespace {
 
-#define I2C_MSGS(X)                                                                                        \
-  X(MSG_BOARD, "Read  LC sorvik board reg: 0x%x")                                                          \
-  X(MSG_NOT_READY, "SORVIK_VM_I2C System is not ready , Timed out")                                        \
-  X(MSG_WRITE_REG, "SORVIK_VM_I2C Write reg 0x%x : 0x%x")                                                  \
-  X(MSG_WRITE_DATA, "SORVIK_VM_I2C Write reg 0x%x : data 0x%x")                                            \
-  X(MSG_READ_REG, "SORVIK_VM_I2C Read reg 0x%x : 0x%x")                                                    \
-  X(MSG_READ_DATA, "SORVIK_VM_I2C Read reg 0x%x : data 0x%x")                                              \
-  X(MSG_POLL, "SORVIK_VM_I2C Read reg 0x%x : 0x%x i2c_timeout=%d")                                         \
-  X(MSG_TIMED_OUT, "SORVIK_VM_I2C TimedOut, i2c xfer Failed")                                              \
-  X(MSG_CONFIGURE_FAILED, "Sorvik Failed to Configure VM device")                                          \
-  X(MSG_MFR_FAILED, "SORVIK_VM_I2C failed to set MFG_SPECIFIC_02 core:%d addr:%x")                         \
-  X(MSG_PAGE_FAILED, "SORVIK_VM_I2C Failed to set page core %d addr %x cmd to %d")                         \
-  X(MSG_OPERATION_READ_FAILED, "SORVIK_VM_I2C Failed to read operation command core %d addr %x")           \
-  X(MSG_OPERATION_FAILED, "SORVIK_VM_I2C Failed to set operation command core %d addr %x")                 \
-  X(MSG_ON_OFF_READ_FAILED, "SORVIK_VM_I2C Failed to read ON_OFF_CONFIG core %d addr %x")                  \
-  X(MSG_ON_OFF_VALUE, "SORVIK_VM_I2C Read value of ON_OFF_CONFIG = %d bus:%d addr:%x")                     \
-  X(MSG_ON_OFF_SET_FAILED, "SORVIK_VM_I2C failed to set ON_OFF_CONFIG = %d core:%d addr:%x")               \
+#define I2C_MSGS(X)                                                                              \
+  X(MSG_BOARD, "Read  LC sorvik board reg: 0x%x")                                                \
+  X(MSG_NOT_READY, "SORVIK_VM_I2C System is not ready , Timed out")                              \
+  X(MSG_WRITE_REG, "SORVIK_VM_I2C Write reg 0x%x : 0x%x")                                        \
+  X(MSG_WRITE_DATA, "SORVIK_VM_I2C Write reg 0x%x : data 0x%x")                                  \
+  X(MSG_READ_REG, "SORVIK_VM_I2C Read reg 0x%x : 0x%x")                                          \
+  X(MSG_READ_DATA, "SORVIK_VM_I2C Read reg 0x%x : data 0x%x")                                    \
+  X(MSG_POLL, "SORVIK_VM_I2C Read reg 0x%x : 0x%x i2c_timeout=%d")                               \
+  X(MSG_TIMED_OUT, "SORVIK_VM_I2C TimedOut, i2c xfer Failed")                                    \
+  X(MSG_CONFIGURE_FAILED, "Sorvik Failed to Configure VM device")                                \
+  X(MSG_MFR_FAILED, "SORVIK_VM_I2C failed to set MFG_SPECIFIC_02 core:%d addr:%x")               \
+  X(MSG_PAGE_FAILED, "SORVIK_VM_I2C Failed to set page core %d addr %x cmd to %d")               \
+  X(MSG_OPERATION_READ_FAILED, "SORVIK_VM_I2C Failed to read operation command core %d addr %x") \
+  X(MSG_OPERATION_FAILED, "SORVIK_VM_I2C Failed to set operation command core %d addr %x")       \
+  X(MSG_ON_OFF_READ_FAILED, "SORVIK_VM_I2C Failed to read ON_OFF_CONFIG core %d addr %x")        \
+  X(MSG_ON_OFF_VALUE, "SORVIK_VM_I2C Read value of ON_OFF_CONFIG = %d bus:%d addr:%x")           \
+  X(MSG_ON_OFF_SET_FAILED, "SORVIK_VM_I2C failed to set ON_OFF_CONFIG = %d core:%d addr:%x")     \
   X(MSG_SET_FAILED, "SORVIK_VM_I2C bus %d addr %x failed to set operation cmd to %d on page %d")
 
 VTLOG_MESSAGES(i2c_msgs, I2C_MSGS)

@@ -7,45 +7,45 @@
 namespace kavmodslot {
 namespace {
 
-#define POE_MSGS(X)                                                                      \
-  X(MSG_PSE_READ, "Read pse reset reg: 0x%x")                                            \
-  X(MSG_PSE_WRITE, "Write pse reset reg: 0x%x")                                          \
-  X(MSG_M3_READ, "Read M3 recover reg: 0x%x")                                            \
-  X(MSG_M3_WRITE, "Write M3 recover reg: 0x%x")                                          \
-  X(MSG_UPG_READ, "Read M3 upgrade reg: 0x%x")                                           \
-  X(MSG_UPG_WRITE, "Write M3 upgrade reg: 0x%x")                                         \
-  X(MSG_HOTSWAP, "Sorvik PSE hotswap enable")                                            \
-  X(MSG_TOGGLE, "Sorvik PSE toggle")                                                     \
-  X(MSG_WAITED_MSEC, "Waited for a msec")                                                \
-  X(MSG_WAITED_SEC, "Waited for a sec")                                                  \
-  X(MSG_M3_RESET, "Reset Sorvik M3 %s")                                                  \
-  X(MSG_RESET_REASON, "Read Sorvik reset reason reg: 0x%x")                              \
-  X(MSG_BOARD_TYPE, "Read Sorvik board type reg: 0x%x")                                  \
-  X(MSG_M3_RECOVERY, "Read Sorvik m3 recovery reg: 0x%x")                                \
-  X(MSG_HEALTH, "Read fenwirk health counter reg: 0x%x")                                 \
-  X(MSG_HEALTH_MOVED, "M3 fenwirk heath count incremented!!!")                           \
-  X(MSG_RETRY, "Retry count %d")                                                         \
-  X(MSG_GOLDEN, "Upgrade to golden image")                                               \
-  X(MSG_CHECK, "Check if m3 Upgrade is successful")                                      \
-  X(MSG_IMG_OK, "Img upgrade success!!!")                                                \
-  X(MSG_IMG_FAILED, "Img upgrade failed")                                                \
-  X(MSG_RETRY_GOLDEN, "Regular Image upgrade was a failure, retry with golden image")    \
-  X(MSG_WAIT_I2C, "Waiting for I2C dev to be free %d")                                   \
-  X(MSG_WAIT_MDIO, "Waiting for MDIO dev to be free %d")                                 \
-  X(MSG_WAIT_JTAG, "Waiting for JTAG dev to be free %d")                                 \
-  X(MSG_WAIT_SPI, "Waiting for SPI dev to be free %d")                                   \
-  X(MSG_ALL_FREE, "All dev are free %d")                                                 \
-  X(MSG_WAIT_60, "Wait for 60seconds for POE M3 image upgrade to complete")              \
-  X(MSG_UPGRADE_OK, "Image upgrade was a success!!!")                                    \
-  X(MSG_UPGRADE_FAILED, "Image upgrade was a failure, retry %d")                         \
-  X(MSG_READY_AFTER, "System is ready after m3 Image upgrade")                           \
-  X(MSG_NOT_READY_AFTER, "System NOT ready after m3 Image upgrade")                      \
-  X(MSG_SOC_OFF, "Sorvik Soc ready enable is not set")                                   \
-  X(MSG_SOC_ON, "Sorvik Soc ready enable is set")                                        \
-  X(MSG_SPOE_HOTSWAP, "SPoE: Enabled Hotswap for non SPoE LC")                           \
-  X(MSG_BOARD, "Read  LC sorvik board reg: 0x%x")                                        \
-  X(MSG_POE_READY, "POE ready received")                                                 \
-  X(MSG_READY_FOR_POE, "System is ready for POE")                                        \
+#define POE_MSGS(X)                                                                   \
+  X(MSG_PSE_READ, "Read pse reset reg: 0x%x")                                         \
+  X(MSG_PSE_WRITE, "Write pse reset reg: 0x%x")                                       \
+  X(MSG_M3_READ, "Read M3 recover reg: 0x%x")                                         \
+  X(MSG_M3_WRITE, "Write M3 recover reg: 0x%x")                                       \
+  X(MSG_UPG_READ, "Read M3 upgrade reg: 0x%x")                                        \
+  X(MSG_UPG_WRITE, "Write M3 upgrade reg: 0x%x")                                      \
+  X(MSG_HOTSWAP, "Sorvik PSE hotswap enable")                                         \
+  X(MSG_TOGGLE, "Sorvik PSE toggle")                                                  \
+  X(MSG_WAITED_MSEC, "Waited for a msec")                                             \
+  X(MSG_WAITED_SEC, "Waited for a sec")                                               \
+  X(MSG_M3_RESET, "Reset Sorvik M3 %s")                                               \
+  X(MSG_RESET_REASON, "Read Sorvik reset reason reg: 0x%x")                           \
+  X(MSG_BOARD_TYPE, "Read Sorvik board type reg: 0x%x")                               \
+  X(MSG_M3_RECOVERY, "Read Sorvik m3 recovery reg: 0x%x")                             \
+  X(MSG_HEALTH, "Read fenwirk health counter reg: 0x%x")                              \
+  X(MSG_HEALTH_MOVED, "M3 fenwirk heath count incremented!!!")                        \
+  X(MSG_RETRY, "Retry count %d")                                                      \
+  X(MSG_GOLDEN, "Upgrade to golden image")                                            \
+  X(MSG_CHECK, "Check if m3 Upgrade is successful")                                   \
+  X(MSG_IMG_OK, "Img upgrade success!!!")                                             \
+  X(MSG_IMG_FAILED, "Img upgrade failed")                                             \
+  X(MSG_RETRY_GOLDEN, "Regular Image upgrade was a failure, retry with golden image") \
+  X(MSG_WAIT_I2C, "Waiting for I2C dev to be free %d")                                \
+  X(MSG_WAIT_MDIO, "Waiting for MDIO dev to be free %d")                              \
+  X(MSG_WAIT_JTAG, "Waiting for JTAG dev to be free %d")                              \
+  X(MSG_WAIT_SPI, "Waiting for SPI dev to be free %d")                                \
+  X(MSG_ALL_FREE, "All dev are free %d")                                              \
+  X(MSG_WAIT_60, "Wait for 60seconds for POE M3 image upgrade to complete")           \
+  X(MSG_UPGRADE_OK, "Image upgrade was a success!!!")                                 \
+  X(MSG_UPGRADE_FAILED, "Image upgrade was a failure, retry %d")                      \
+  X(MSG_READY_AFTER, "System is ready after m3 Image upgrade")                        \
+  X(MSG_NOT_READY_AFTER, "System NOT ready after m3 Image upgrade")                   \
+  X(MSG_SOC_OFF, "Sorvik Soc ready enable is not set")                                \
+  X(MSG_SOC_ON, "Sorvik Soc ready enable is set")                                     \
+  X(MSG_SPOE_HOTSWAP, "SPoE: Enabled Hotswap for non SPoE LC")                        \
+  X(MSG_BOARD, "Read  LC sorvik board reg: 0x%x")                                     \
+  X(MSG_POE_READY, "POE ready received")                                              \
+  X(MSG_READY_FOR_POE, "System is ready for POE")                                     \
   X(MSG_NOT_READY_FOR_POE, "System is not ready for POE")
 
 VTLOG_MESSAGES(poe_msgs, POE_MSGS)

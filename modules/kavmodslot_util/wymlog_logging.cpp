@@ -15,31 +15,31 @@
 namespace kavmodslot {
 namespace {
 
-#define WYMLOG_MSGS(X)                                                                  \
-  X(MSG_ERR_DISABLED, "WYMLOG error message logging has already been disabled")         \
-  X(MSG_ERR_INIT, "WYMLOG init failed for ERRMSG APP")                                  \
-  X(MSG_ERR_ALLOC, "Memory allocation failed for WYMLOG errmsg param")                  \
-  X(MSG_NAME_COPY, "Failed to copy process name in WYMLOG Logger")                      \
-  X(MSG_ERR_ENABLE, "Failed to enable WYMLOG App")                                      \
-  X(MSG_ERR_DISABLE_OK, "Disabled WYMLOG Err Msg App!")                                 \
-  X(MSG_ERR_DISABLE_FAILED, "Failed to disable WYMLOG Err Msg App")                     \
-  X(MSG_NOT_ENABLED, "kavmod_wymlog_errlog_en is not enabled in WYMLOG Logger")         \
-  X(MSG_NULL_TEXT, "Error message received is NULL in WYMLOG Logger")                   \
-  X(MSG_BAD_INDEX, "Unable to log %s in WYMLOG Logger")                                 \
-  X(MSG_LOGGED, "WYMLOG logging :%s, status: %s")                                       \
+#define WYMLOG_MSGS(X)                                                                         \
+  X(MSG_ERR_DISABLED, "WYMLOG error message logging has already been disabled")                \
+  X(MSG_ERR_INIT, "WYMLOG init failed for ERRMSG APP")                                         \
+  X(MSG_ERR_ALLOC, "Memory allocation failed for WYMLOG errmsg param")                         \
+  X(MSG_NAME_COPY, "Failed to copy process name in WYMLOG Logger")                             \
+  X(MSG_ERR_ENABLE, "Failed to enable WYMLOG App")                                             \
+  X(MSG_ERR_DISABLE_OK, "Disabled WYMLOG Err Msg App!")                                        \
+  X(MSG_ERR_DISABLE_FAILED, "Failed to disable WYMLOG Err Msg App")                            \
+  X(MSG_NOT_ENABLED, "kavmod_wymlog_errlog_en is not enabled in WYMLOG Logger")                \
+  X(MSG_NULL_TEXT, "Error message received is NULL in WYMLOG Logger")                          \
+  X(MSG_BAD_INDEX, "Unable to log %s in WYMLOG Logger")                                        \
+  X(MSG_LOGGED, "WYMLOG logging :%s, status: %s")                                              \
   X(MSG_FW_NO_OBJECT, "proptree object not preset to read zelboot version in wymlog env init") \
-  X(MSG_FW_READ, "Failed to get zelboot fw versionstatus = %s")                         \
-  X(MSG_FW_INIT, "proptree initialization failed in wymlog env init")                   \
-  X(MSG_SW_READ, "Failed to get  sw versionstatus = %s")                                \
-  X(MSG_SW_NO_OBJECT, "proptree object not present to read sw version in wymlog env init") \
-  X(MSG_ENV_DISABLED, "WYMLOG env app logging has been disabled")                       \
-  X(MSG_ENV_INIT, "WYMLOG init failed for ENVIRONMENT APP")                             \
-  X(MSG_ENV_ALLOC, "Memory allocation failed for WYMLOG env param")                     \
-  X(MSG_ENV_ENABLE, "Failed to enable WYMLOG env App")                                  \
-  X(MSG_ENV_DISABLE_OK, "Disabled WYMLOG env App!")                                     \
-  X(MSG_ENV_DISABLE_FAILED, "Failed to disable WYMLOG env App")                         \
-  X(MSG_EVENT_ALLOC, "Unable to allocate memory for env_event")                         \
-  X(MSG_PEP_ALLOC, "Unable to allocate memory for pep data")                            \
+  X(MSG_FW_READ, "Failed to get zelboot fw versionstatus = %s")                                \
+  X(MSG_FW_INIT, "proptree initialization failed in wymlog env init")                          \
+  X(MSG_SW_READ, "Failed to get  sw versionstatus = %s")                                       \
+  X(MSG_SW_NO_OBJECT, "proptree object not present to read sw version in wymlog env init")     \
+  X(MSG_ENV_DISABLED, "WYMLOG env app logging has been disabled")                              \
+  X(MSG_ENV_INIT, "WYMLOG init failed for ENVIRONMENT APP")                                    \
+  X(MSG_ENV_ALLOC, "Memory allocation failed for WYMLOG env param")                            \
+  X(MSG_ENV_ENABLE, "Failed to enable WYMLOG env App")                                         \
+  X(MSG_ENV_DISABLE_OK, "Disabled WYMLOG env App!")                                            \
+  X(MSG_ENV_DISABLE_FAILED, "Failed to disable WYMLOG env App")                                \
+  X(MSG_EVENT_ALLOC, "Unable to allocate memory for env_event")                                \
+  X(MSG_PEP_ALLOC, "Unable to allocate memory for pep data")                                   \
   X(MSG_EVENT_FAILED, "Failed to log wymlog env event")
 
 VTLOG_MESSAGES(wymlog_msgs, WYMLOG_MSGS)
@@ -176,15 +176,24 @@ namespace {
 
 // The logger's message index.
 const wymlog_msg_def* const kLoggerIndex[] = {
-    &wymlogmsg_VERDOS_PLATFORM_CRITICAL_def,    &wymlogmsg_VERDOS_PLATFORM_DEBUG_def,
-    &wymlogmsg_VERDOS_PLATFORM_HOT_ERROR_def,   &wymlogmsg_VERDOS_PLATFORM_COLD_ERROR_def,
-    &wymlogmsg_VERDOS_PLATFORM_FAN_WARNING_def, &wymlogmsg_VERDOS_PLATFORM_FAN_CRITICAL_def,
-    &wymlogmsg_VERDOS_PLATFORM_FAN_SHUT_def,    &wymlogmsg_VERDOS_PLATFORM_FAN_NOT_PRESENT_def,
-    &wymlogmsg_VERDOS_PLATFORM_FAN_NOT_FUNC_def, &wymlogmsg_VERDOS_PLATFORM_FAN_NOT_CONF_def,
-    &wymlogmsg_VERDOS_DIAGNOSTICS_PASSED_def,   &wymlogmsg_VERDOS_DIAGNOSTICS_FAILED_def,
-    &wymlogmsg_VERDOS_TRANSCEIVER_INSERTED_def, &wymlogmsg_VERDOS_TRANSCEIVER_REMOVED_def,
-    &wymlogmsg_VERDOS_SPA_INSERTED_def,         &wymlogmsg_VERDOS_SPA_REMOVED_def,
-    &wymlogmsg_VERDOS_PS_INSERTED_def,          &wymlogmsg_VERDOS_PS_REMOVED_def,
+    &wymlogmsg_VERDOS_PLATFORM_CRITICAL_def,
+    &wymlogmsg_VERDOS_PLATFORM_DEBUG_def,
+    &wymlogmsg_VERDOS_PLATFORM_HOT_ERROR_def,
+    &wymlogmsg_VERDOS_PLATFORM_COLD_ERROR_def,
+    &wymlogmsg_VERDOS_PLATFORM_FAN_WARNING_def,
+    &wymlogmsg_VERDOS_PLATFORM_FAN_CRITICAL_def,
+    &wymlogmsg_VERDOS_PLATFORM_FAN_SHUT_def,
+    &wymlogmsg_VERDOS_PLATFORM_FAN_NOT_PRESENT_def,
+    &wymlogmsg_VERDOS_PLATFORM_FAN_NOT_FUNC_def,
+    &wymlogmsg_VERDOS_PLATFORM_FAN_NOT_CONF_def,
+    &wymlogmsg_VERDOS_DIAGNOSTICS_PASSED_def,
+    &wymlogmsg_VERDOS_DIAGNOSTICS_FAILED_def,
+    &wymlogmsg_VERDOS_TRANSCEIVER_INSERTED_def,
+    &wymlogmsg_VERDOS_TRANSCEIVER_REMOVED_def,
+    &wymlogmsg_VERDOS_SPA_INSERTED_def,
+    &wymlogmsg_VERDOS_SPA_REMOVED_def,
+    &wymlogmsg_VERDOS_PS_INSERTED_def,
+    &wymlogmsg_VERDOS_PS_REMOVED_def,
     &wymlogmsg_VERDOS_PS_FAULT_def,
 };
 static_assert(std::size(kLoggerIndex) == 19, "logger index");
@@ -249,7 +258,8 @@ u32 kavmod_wymlog_logger(u32 index, const char* text) {
 }
 
 u32 kavmod_wymlog_env_app_init(const char* process, u32 slot) {
-  u32 rp = kavmodslot_get_my_sup_physical_slot() - ordo_get_uint8(0, "ORDOKEY_CHASSIS_ATTRS_MIN_SLOT_RP", nullptr);
+  u32 rp =
+      kavmodslot_get_my_sup_physical_slot() - ordo_get_uint8(0, "ORDOKEY_CHASSIS_ATTRS_MIN_SLOT_RP", nullptr);
   read_fw_version(rp);
   read_sw_version();
   wymlog_module_status status{};
@@ -340,7 +350,8 @@ u32 kavmodlib_get_wymlog_storage_device_init_override_status(void) { return g_st
 void kavmodlib_set_wymlog_storage_device_init_override_status(u32 flag) { g_storage_override = flag; }
 
 int kavmodlib_wymlog_get_subslot_num(u32 slot) {
-  if (g_storage_override || kavmodslot_is_my_sup_physical_slot(slot) || kavmodslot_is_remote_sup_physical_slot(slot))
+  if (g_storage_override || kavmodslot_is_my_sup_physical_slot(slot) ||
+      kavmodslot_is_remote_sup_physical_slot(slot))
     return -1;
   return static_cast<s8>(slot);
 }

@@ -7,10 +7,10 @@
 
 // The private context of one copper port.
 typedef struct bcm54182_context {
-  u16 lpn;        // low 16 bits of the port record's lpn
-  u16 phy_port;   // copper port 0 to 7 inside the octal PHY (descriptor port_index)
-  u8 mdio_port;   // MDIO port address of the PHY (descriptor mdio_port)
-  u8 asic;        // low byte of the port record's asic_num
+  u16 lpn;                     // low 16 bits of the port record's lpn
+  u16 phy_port;                // copper port 0 to 7 inside the octal PHY (descriptor port_index)
+  u8 mdio_port;                // MDIO port address of the PHY (descriptor mdio_port)
+  u8 asic;                     // low byte of the port record's asic_num
   u32 qsgmii_phy_addr;         // MDIO address of the SerDes register block (8 at creation)
   u32 pll_workaround_applied;  // 1 once the quad PLL workaround ran for this port's quad
   u32 mac_an;                  // SerDes-side autoneg wanted at the next init
@@ -61,12 +61,12 @@ inline bcm54182_context* ctx(const dev_ephy_obj* obj) { return ephy::context<bcm
 
 // Access modes of the register callins.
 enum Mode : u8 {
-  kMii = 0,       // the register itself (clause 22, or 45 with the flag)
-  kShadow18 = 1,  // shadow 0 to 7 behind register 0x18
-  kShadow1C = 2,  // shadow 0 to 31 behind register 0x1C
-  kExpansion = 3, // expansion 0x00 to 0xFF behind 0x17/0x15
-  kRdb = 4,       // RDB register behind 0x1E/0x1F
-  kQsgmii = 5,    // accepted, nothing accessed
+  kMii = 0,        // the register itself (clause 22, or 45 with the flag)
+  kShadow18 = 1,   // shadow 0 to 7 behind register 0x18
+  kShadow1C = 2,   // shadow 0 to 31 behind register 0x1C
+  kExpansion = 3,  // expansion 0x00 to 0xFF behind 0x17/0x15
+  kRdb = 4,        // RDB register behind 0x1E/0x1F
+  kQsgmii = 5,     // accepted, nothing accessed
 };
 
 // One register of a port with the label its accesses are traced under.

@@ -5,60 +5,60 @@
 #include "bcm54182.h"
 #include "xcvr.h"
 
-#define BCM54182_ACCESS_MSGS(X)                                                         \
-  X(MSG_DOM_READ, "DOM: READ_EPHY_REG %s ")                                             \
-  X(MSG_DOM_WRITE, "DOM: WRITE_EPHY_REG %s ")                                           \
-  X(MSG_DOM_READ_FAILED, "DOM: READ_EPHY_REG %s FAILED")                                \
-  X(MSG_DOM_WRITE_FAILED, "DOM: WRITE_EPHY_REG %s FAILED")                              \
-  X(MSG_MDIO_READ, "DOM: READ MDIO %s ")                                                \
-  X(MSG_MDIO_WRITE, "DOM: WRITE MDIO %s ")                                              \
-  X(MSG_MDIO_READ_FAILED, "DOM: MDIO_READ %s FAILED")                                   \
-  X(MSG_MDIO_WRITE_FAILED, "DOM: WRITE %s FAILED")                                      \
-  X(MSG_READ_FAILED, "dev ephy read reg failed")                                        \
-  X(MSG_RD_MODE, "54182:Rd-Mode:%d, Page:%d, Reg:%d")                                   \
-  X(MSG_RD_VALUE, "54182:Rd-M:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")                       \
-  X(MSG_WR_VALUE, "54182:Wr-M:%d,D:%d,P:%d,R:0x%04x(%d),Val:0x%04x(%d)")                \
-  X(MSG_RD_SHADOW18, "54182:Rd-0x18 Shadow Register ReadOperation")                     \
-  X(MSG_RD_SHADOW18_SELECT, "54182:Wr-Unable to config Shadow Reg0x18 Rd Op")          \
-  X(MSG_RD_SHADOW18_FAILED, "54182:Rd-Unable to Read Shadow Reg0x18")                  \
-  X(MSG_RD_SHADOW1C, "54182:Rd-0x1C Shadow Register ReadOperation")                     \
-  X(MSG_RD_SHADOW1C_SELECT, "54182:Wr-Unable to config Shadow Reg 0x1C Rd Op")         \
-  X(MSG_RD_SHADOW1C_FAILED, "54182:Rd-Unable to Read Shadow Reg 0x1C")                 \
-  X(MSG_RD_EXPANSION, "54182: Rd - Expansion Register Read Operation")                  \
-  X(MSG_RD_RDB, "54182: Rd - RDB Register Read Operation")                              \
-  X(MSG_RDB_ENABLE_FAILED, "54182:Unable to config enable RDB Mode")                   \
-  X(MSG_RDB_DISABLE_FAILED, "54182:Unable to config disable RDB Mode")                 \
-  X(MSG_RD_RDB_SELECT, "54182:Wr-Unable to config Expansion Rd Op")                    \
-  X(MSG_RDB_WR_VALUE, "54182:Wr-M:%d,P:%d,R:0x%02X(%d),Val:0x%04X(%d)")                \
-  X(MSG_RDB_RD_VALUE, "54182:Rd-M:%d,P:%d,R:0x%02X(%d),V:0x%04X(%d)")                  \
-  X(MSG_RD_QSGMII, "54182: Rd-QSGMII Register Read Operation")                          \
-  X(MSG_RD_INVALID, "54182: Rd - Invalid Page")                                         \
-  X(MSG_WR_MODE, "54182:Wr-Mode:%d, Page:%d, Reg:%d, Val:0x%x")                         \
-  X(MSG_WR_SHADOW18, "54182:Wr-0x18 Shadow Register Write Operation")                   \
-  X(MSG_WR_SHADOW1C, "54182:Wr-0x1C Shadow Register Write Operation")                   \
-  X(MSG_WR_SHADOW1C_MISMATCH, "54182:Wr-Invalid Shadow 0x1C Reg Address")              \
-  X(MSG_WR_EXPANSION, "54182: Wr - Expansion Register Write Operation")                 \
-  X(MSG_WR_RDB, "54182: Wr - RDB Register Write Operation")                             \
-  X(MSG_WR_QSGMII, "54182: Wr-QSGMII Register Write Operation")                         \
-  X(MSG_WR_INVALID, "54182: Invalid Page")                                              \
-  X(MSG_RDB_BRACKET, "54182:Wr-M:%d,P:0,R:0x%02X(%d),Val:0x%04X(%d)")                  \
-  X(MSG_RDB_ENABLE_NULL, "BCM54182: Enable rdb access mode failed")                    \
-  X(MSG_RDB_DISABLE_NULL, "BCM54182: Disable rdb access mode failed")                  \
-  X(MSG_QSGMII_FAILED, "qsgmii reg op failed")                                          \
-  X(MSG_QSGMII_AER, "BCM54182: QSGMII RegOper: Set BAR to AER Write Failed")           \
-  X(MSG_QSGMII_LANE, "BCM54182: QSGMII RegOper: Access SGMII Lane Write Failed")       \
-  X(MSG_QSGMII_BAR, "BCM54182: QSGMII RegOper: BAR Reg Write Failed")                  \
-  X(MSG_QSGMII_WRITE_ERROR, "BCM54182: QSGMII Write Op Error")                         \
-  X(MSG_QSGMII_READ_ERROR, "BCM54182: QSGMII Read Op Error")                           \
-  X(MSG_QSGMII_WR, "54182:QWr-R:0x%02X(%d),Val:0x%04X(%d)")                             \
-  X(MSG_QSGMII_RD, "54182:QRd-R:0x%02X(%d),Val:0x%04X(%d)")                             \
-  X(MSG_USGMII_FAILED, "dev ephy usgmii reg op failed")                                 \
-  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                                    \
-  X(MSG_USGMII_DEVICE, "54182:USGMII RegOper: Device Selection Write Failed")          \
-  X(MSG_USGMII_REGISTER, "54182:USGMII RegOper: Register Selection Write Failed")      \
-  X(MSG_USGMII_DATATYPE, "54182:USGMII RegOper: DataType Selection Write Failed")      \
-  X(MSG_USGMII_WRITE, "54182:USGMII RegOper: Desired RegWrite Failed")                 \
-  X(MSG_PHY_DATA_FAILED, "get phy data failed")                                         \
+#define BCM54182_ACCESS_MSGS(X)                                                   \
+  X(MSG_DOM_READ, "DOM: READ_EPHY_REG %s ")                                       \
+  X(MSG_DOM_WRITE, "DOM: WRITE_EPHY_REG %s ")                                     \
+  X(MSG_DOM_READ_FAILED, "DOM: READ_EPHY_REG %s FAILED")                          \
+  X(MSG_DOM_WRITE_FAILED, "DOM: WRITE_EPHY_REG %s FAILED")                        \
+  X(MSG_MDIO_READ, "DOM: READ MDIO %s ")                                          \
+  X(MSG_MDIO_WRITE, "DOM: WRITE MDIO %s ")                                        \
+  X(MSG_MDIO_READ_FAILED, "DOM: MDIO_READ %s FAILED")                             \
+  X(MSG_MDIO_WRITE_FAILED, "DOM: WRITE %s FAILED")                                \
+  X(MSG_READ_FAILED, "dev ephy read reg failed")                                  \
+  X(MSG_RD_MODE, "54182:Rd-Mode:%d, Page:%d, Reg:%d")                             \
+  X(MSG_RD_VALUE, "54182:Rd-M:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")                 \
+  X(MSG_WR_VALUE, "54182:Wr-M:%d,D:%d,P:%d,R:0x%04x(%d),Val:0x%04x(%d)")          \
+  X(MSG_RD_SHADOW18, "54182:Rd-0x18 Shadow Register ReadOperation")               \
+  X(MSG_RD_SHADOW18_SELECT, "54182:Wr-Unable to config Shadow Reg0x18 Rd Op")     \
+  X(MSG_RD_SHADOW18_FAILED, "54182:Rd-Unable to Read Shadow Reg0x18")             \
+  X(MSG_RD_SHADOW1C, "54182:Rd-0x1C Shadow Register ReadOperation")               \
+  X(MSG_RD_SHADOW1C_SELECT, "54182:Wr-Unable to config Shadow Reg 0x1C Rd Op")    \
+  X(MSG_RD_SHADOW1C_FAILED, "54182:Rd-Unable to Read Shadow Reg 0x1C")            \
+  X(MSG_RD_EXPANSION, "54182: Rd - Expansion Register Read Operation")            \
+  X(MSG_RD_RDB, "54182: Rd - RDB Register Read Operation")                        \
+  X(MSG_RDB_ENABLE_FAILED, "54182:Unable to config enable RDB Mode")              \
+  X(MSG_RDB_DISABLE_FAILED, "54182:Unable to config disable RDB Mode")            \
+  X(MSG_RD_RDB_SELECT, "54182:Wr-Unable to config Expansion Rd Op")               \
+  X(MSG_RDB_WR_VALUE, "54182:Wr-M:%d,P:%d,R:0x%02X(%d),Val:0x%04X(%d)")           \
+  X(MSG_RDB_RD_VALUE, "54182:Rd-M:%d,P:%d,R:0x%02X(%d),V:0x%04X(%d)")             \
+  X(MSG_RD_QSGMII, "54182: Rd-QSGMII Register Read Operation")                    \
+  X(MSG_RD_INVALID, "54182: Rd - Invalid Page")                                   \
+  X(MSG_WR_MODE, "54182:Wr-Mode:%d, Page:%d, Reg:%d, Val:0x%x")                   \
+  X(MSG_WR_SHADOW18, "54182:Wr-0x18 Shadow Register Write Operation")             \
+  X(MSG_WR_SHADOW1C, "54182:Wr-0x1C Shadow Register Write Operation")             \
+  X(MSG_WR_SHADOW1C_MISMATCH, "54182:Wr-Invalid Shadow 0x1C Reg Address")         \
+  X(MSG_WR_EXPANSION, "54182: Wr - Expansion Register Write Operation")           \
+  X(MSG_WR_RDB, "54182: Wr - RDB Register Write Operation")                       \
+  X(MSG_WR_QSGMII, "54182: Wr-QSGMII Register Write Operation")                   \
+  X(MSG_WR_INVALID, "54182: Invalid Page")                                        \
+  X(MSG_RDB_BRACKET, "54182:Wr-M:%d,P:0,R:0x%02X(%d),Val:0x%04X(%d)")             \
+  X(MSG_RDB_ENABLE_NULL, "BCM54182: Enable rdb access mode failed")               \
+  X(MSG_RDB_DISABLE_NULL, "BCM54182: Disable rdb access mode failed")             \
+  X(MSG_QSGMII_FAILED, "qsgmii reg op failed")                                    \
+  X(MSG_QSGMII_AER, "BCM54182: QSGMII RegOper: Set BAR to AER Write Failed")      \
+  X(MSG_QSGMII_LANE, "BCM54182: QSGMII RegOper: Access SGMII Lane Write Failed")  \
+  X(MSG_QSGMII_BAR, "BCM54182: QSGMII RegOper: BAR Reg Write Failed")             \
+  X(MSG_QSGMII_WRITE_ERROR, "BCM54182: QSGMII Write Op Error")                    \
+  X(MSG_QSGMII_READ_ERROR, "BCM54182: QSGMII Read Op Error")                      \
+  X(MSG_QSGMII_WR, "54182:QWr-R:0x%02X(%d),Val:0x%04X(%d)")                       \
+  X(MSG_QSGMII_RD, "54182:QRd-R:0x%02X(%d),Val:0x%04X(%d)")                       \
+  X(MSG_USGMII_FAILED, "dev ephy usgmii reg op failed")                           \
+  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                              \
+  X(MSG_USGMII_DEVICE, "54182:USGMII RegOper: Device Selection Write Failed")     \
+  X(MSG_USGMII_REGISTER, "54182:USGMII RegOper: Register Selection Write Failed") \
+  X(MSG_USGMII_DATATYPE, "54182:USGMII RegOper: DataType Selection Write Failed") \
+  X(MSG_USGMII_WRITE, "54182:USGMII RegOper: Desired RegWrite Failed")            \
+  X(MSG_PHY_DATA_FAILED, "get phy data failed")                                   \
   X(MSG_MALLOC_FAILED, "malloc Failed")
 VTLOG_MESSAGES(bcm54182_access_msgs, BCM54182_ACCESS_MSGS)
 
@@ -123,7 +123,8 @@ struct bracket_word {
 constexpr bracket_word kRdbEnable[] = {{kExpSelect, 0x0F7E}, {kExpData, 0x0000}};
 constexpr bracket_word kRdbDisable[] = {{kRdbAddress, 0x0087}, {kRdbData, 0x8000}};
 
-dev_ephy_status rdb_bracket(dev_ephy_obj* obj, u32 clause45, const bracket_word (&words)[2], unsigned null_msg) {
+dev_ephy_status rdb_bracket(dev_ephy_obj* obj, u32 clause45, const bracket_word (&words)[2],
+                            unsigned null_msg) {
   if (!obj) {
     note(null_msg, kError);
     return EPHY_FAIL;
@@ -153,7 +154,8 @@ u32 serdes(dev_ephy_obj* obj, u32 reg, u16* value, u32 direction) {
   const ephy_port_desc* desc = ephy::port_desc(obj);
   const bcm54182_context* c = ctx(obj);
   u32 word = direction == XCVR_MDIO_WRITE ? *value : 0;
-  u32 status = xcvr_mdio_reg_rw(desc->mdio_ctrl, c->mdio_port, 0, c->qsgmii_phy_addr, reg, 0, &word, 0, direction);
+  u32 status =
+      xcvr_mdio_reg_rw(desc->mdio_ctrl, c->mdio_port, 0, c->qsgmii_phy_addr, reg, 0, &word, 0, direction);
   if (status == 0 && direction == XCVR_MDIO_READ) *value = static_cast<u16>(word);
   return status;
 }
@@ -309,7 +311,8 @@ dev_ephy_status dev_ephy_read_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u3
       break;
     case kShadow1C:
       note(MSG_RD_SHADOW1C, kDebug);
-      if (traced_write(obj, clause45, devad, kShadow1C, kShadow1CReg, static_cast<u16>((reg << 10) & 0x7C00)) != 0) {
+      if (traced_write(obj, clause45, devad, kShadow1C, kShadow1CReg,
+                       static_cast<u16>((reg << 10) & 0x7C00)) != 0) {
         note(MSG_RD_SHADOW1C_SELECT, kError);
         return EPHY_FAIL;
       }
@@ -321,7 +324,8 @@ dev_ephy_status dev_ephy_read_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u3
       break;
     case kExpansion:
       note(MSG_RD_EXPANSION, kDebug);
-      if (traced_write(obj, clause45, devad, kExpansion, kExpSelect, expansion_select(reg)) != 0) return EPHY_FAIL;
+      if (traced_write(obj, clause45, devad, kExpansion, kExpSelect, expansion_select(reg)) != 0)
+        return EPHY_FAIL;
       if (host_read(obj, clause45, devad, kExpData, &v) != 0) return EPHY_FAIL;
       read_trace(clause45, kExpansion, kExpData, v);
       break;
@@ -370,7 +374,8 @@ dev_ephy_status dev_ephy_write_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u
     }
     case kExpansion:
       note(MSG_WR_EXPANSION, kDebug);
-      if (traced_write(obj, clause45, devad, kExpansion, kExpSelect, expansion_select(reg)) != 0) return EPHY_FAIL;
+      if (traced_write(obj, clause45, devad, kExpansion, kExpSelect, expansion_select(reg)) != 0)
+        return EPHY_FAIL;
       status = traced_write(obj, clause45, devad, kExpansion, kExpData, value);
       break;
     case kRdb:

@@ -4,16 +4,16 @@
 
 #include "bcm54182.h"
 
-#define BCM54182_CABLE_MSGS(X)                                                         \
-  X(MSG_TEST_FAILED, "test cable diags tdr failed")                                   \
-  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                                  \
-  X(MSG_INIT_FAILED, "initialising phy for cable diagnostics failed")                 \
-  X(MSG_SET_AUTONEG_FAILED, "54182: Set autoneg failed")                              \
-  X(MSG_RESULT_FAILED, "get feature tdr result failed")                               \
-  X(MSG_UNSUPPORTED, "54182: received unsupported case")                              \
-  X(MSG_FAULT_FAILED, "Fault type retrieval failed\n")                                \
-  X(MSG_LINK_FAILED, "Link Status retrieval failed\n")                                \
-  X(MSG_REMOTE, "tdr remote pair - mdix[%d], swapAB[%d], swapCD[%d]")                 \
+#define BCM54182_CABLE_MSGS(X)                                        \
+  X(MSG_TEST_FAILED, "test cable diags tdr failed")                   \
+  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                  \
+  X(MSG_INIT_FAILED, "initialising phy for cable diagnostics failed") \
+  X(MSG_SET_AUTONEG_FAILED, "54182: Set autoneg failed")              \
+  X(MSG_RESULT_FAILED, "get feature tdr result failed")               \
+  X(MSG_UNSUPPORTED, "54182: received unsupported case")              \
+  X(MSG_FAULT_FAILED, "Fault type retrieval failed\n")                \
+  X(MSG_LINK_FAILED, "Link Status retrieval failed\n")                \
+  X(MSG_REMOTE, "tdr remote pair - mdix[%d], swapAB[%d], swapCD[%d]") \
   X(MSG_REMOTE_FAILED, "Not able to get remote_pair id\n")
 VTLOG_MESSAGES(bcm54182_cable_msgs, BCM54182_CABLE_MSGS)
 
@@ -64,9 +64,22 @@ constexpr ecd_word kEcdParameters[] = {
 static_assert(sizeof(kEcdParameters) / sizeof(kEcdParameters[0]) == 47);
 
 // Chip fault code to host status; -1 for the invalid codes.
-constexpr s8 bcm54182_ecd_fault_map[16] = {
-    EPHY_TDR_NO_VERDICT, EPHY_TDR_OK, EPHY_TDR_OPEN, EPHY_TDR_INTRA_SHORT, EPHY_TDR_INTER_SHORT, -1, -1, -1, -1,
-    EPHY_TDR_NO_VERDICT, -1, -1, -1, -1, -1, -1};
+constexpr s8 bcm54182_ecd_fault_map[16] = {EPHY_TDR_NO_VERDICT,
+                                           EPHY_TDR_OK,
+                                           EPHY_TDR_OPEN,
+                                           EPHY_TDR_INTRA_SHORT,
+                                           EPHY_TDR_INTER_SHORT,
+                                           -1,
+                                           -1,
+                                           -1,
+                                           -1,
+                                           EPHY_TDR_NO_VERDICT,
+                                           -1,
+                                           -1,
+                                           -1,
+                                           -1,
+                                           -1,
+                                           -1};
 constexpr u32 kChipPairOk = 1;
 
 u32 fault_code(u16 faults, u32 pair) { return (faults >> (12 - 4 * pair)) & 0xF; }
@@ -94,7 +107,8 @@ bool remote_pairs(dev_ephy_obj* obj, ephy_tdr_result* result) {
   u16 tap = 0;
   for (u32 channel = 0; channel < kPairs; ++channel) {
     u16 v = 0;
-    if (write(obj, Reg{kMii, 0x17, "tap5_reg write"}, static_cast<u16>(0x0005 + channel * 0x2000)) != EPHY_OK ||
+    if (write(obj, Reg{kMii, 0x17, "tap5_reg write"}, static_cast<u16>(0x0005 + channel * 0x2000)) !=
+            EPHY_OK ||
         read(obj, Reg{kMii, 0x15, "tap5_ch read"}, &v) != EPHY_OK) {
       return false;
     }

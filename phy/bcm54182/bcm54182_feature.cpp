@@ -4,37 +4,37 @@
 #include "bcm54182.h"
 #include "xcvr.h"
 
-#define BCM54182_FEATURE_MSGS(X)                                                                             \
-  X(MSG_GET_FAILED, "get feature failed")                                                                   \
-  X(MSG_SET_FAILED, "set feature failed")                                                                   \
-  X(MSG_GET_UNSUPPORTED, "Feature not supported %d")                                                        \
-  X(MSG_SET_UNSUPPORTED, "54182: received unsupported case %d")                                             \
-  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                                                        \
-  X(MSG_GET_LOOPBACK_FAILED, "get line loopback failed")                                                    \
-  X(MSG_SET_LOOPBACK_FAILED, "dev ephy set line loopback failed")                                           \
-  X(MSG_SOFT_RESET_FAILED, "54182: Soft reset failed")                                                      \
-  X(MSG_RADIATION_FAILED, "dev ephy radiation workaround failed")                                           \
-  X(MSG_RADIATION, "BCM54182:Wr-R:0x01E4(%d), Wr-R:0x01EA(%d)")                                             \
-  X(MSG_QSGMII_ADDR_FAILED, "dev ephy set qsgmii phy addr failed")                                          \
-  X(MSG_MAC_AN_FAILED, "dev ephy set mac autoneg failed")                                                   \
-  X(MSG_MAC_AN_SET_FAILED, "BCM54182: Failed to set mac autoneg")                                           \
-  X(MSG_MAC_AN, "BCM54182: set mac autoneg: %d")                                                            \
-  X(MSG_PLL_INVALID, "PHY PLL workaround failed due to invalid args")                                       \
-  X(MSG_PLL_NO_CTX, "PHY PLL workaround failed - driver context NULL")                                      \
-  X(MSG_PLL_APPLIED, "PHY PLL workaround already applied lpn[%d]")                                          \
-  X(MSG_PLL_APPLY, "BCM54182: Apply PLL workaround for lpn[%d]")                                            \
-  X(MSG_PLL_NO_OBJ, "PHY PLL workaround - failed to get dev_ephy for lpn = %d")                             \
-  X(MSG_PLL_NO_PORT_CTX, "PHY PLL workaround - failed to get driver ctx for lpn = %d")                      \
-  X(MSG_PLL_PHY_PORT, "Phy_port for lpn [%d] = %d")                                                         \
-  X(MSG_PLL_SLOT_TAKEN, "PHY PLL workaround - quad slot %d taken again by lpn = %d")                          \
-  X(MSG_PLL_FAILED, "PHY PLL workaround failed for 1st Quad for lpn = %d")                                  \
-  X(MSG_SHOW_FAILED, "dev ephy show phy ctrl status failed")                                                \
-  X(MSG_MDIX_INFO,                                                                                          \
-    " get_mdix_info[lpn=%d], AUTO_MDIX_DIS_CTRL[%x], AUTO_MDIX_STATUS[%x],\n MANUAL_MDI_SWAP[%x], "         \
-    "FORCE_AUTO_MDIX[%x]")                                                                                  \
-  X(MSG_MDIX_EXT_CTRL, "BCM54182_PHY_EXT_CTRL_REG = [0x%x]")                                                \
-  X(MSG_MDIX_EXT_STATUS, "BCM54182_PHY_EXT_STATUS_REG = [0x%x]")                                            \
-  X(MSG_MDIX_TEST1, "BCM54182_TEST_1_REG =  [0x%x]")                                                        \
+#define BCM54182_FEATURE_MSGS(X)                                                                    \
+  X(MSG_GET_FAILED, "get feature failed")                                                           \
+  X(MSG_SET_FAILED, "set feature failed")                                                           \
+  X(MSG_GET_UNSUPPORTED, "Feature not supported %d")                                                \
+  X(MSG_SET_UNSUPPORTED, "54182: received unsupported case %d")                                     \
+  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                                                \
+  X(MSG_GET_LOOPBACK_FAILED, "get line loopback failed")                                            \
+  X(MSG_SET_LOOPBACK_FAILED, "dev ephy set line loopback failed")                                   \
+  X(MSG_SOFT_RESET_FAILED, "54182: Soft reset failed")                                              \
+  X(MSG_RADIATION_FAILED, "dev ephy radiation workaround failed")                                   \
+  X(MSG_RADIATION, "BCM54182:Wr-R:0x01E4(%d), Wr-R:0x01EA(%d)")                                     \
+  X(MSG_QSGMII_ADDR_FAILED, "dev ephy set qsgmii phy addr failed")                                  \
+  X(MSG_MAC_AN_FAILED, "dev ephy set mac autoneg failed")                                           \
+  X(MSG_MAC_AN_SET_FAILED, "BCM54182: Failed to set mac autoneg")                                   \
+  X(MSG_MAC_AN, "BCM54182: set mac autoneg: %d")                                                    \
+  X(MSG_PLL_INVALID, "PHY PLL workaround failed due to invalid args")                               \
+  X(MSG_PLL_NO_CTX, "PHY PLL workaround failed - driver context NULL")                              \
+  X(MSG_PLL_APPLIED, "PHY PLL workaround already applied lpn[%d]")                                  \
+  X(MSG_PLL_APPLY, "BCM54182: Apply PLL workaround for lpn[%d]")                                    \
+  X(MSG_PLL_NO_OBJ, "PHY PLL workaround - failed to get dev_ephy for lpn = %d")                     \
+  X(MSG_PLL_NO_PORT_CTX, "PHY PLL workaround - failed to get driver ctx for lpn = %d")              \
+  X(MSG_PLL_PHY_PORT, "Phy_port for lpn [%d] = %d")                                                 \
+  X(MSG_PLL_SLOT_TAKEN, "PHY PLL workaround - quad slot %d taken again by lpn = %d")                \
+  X(MSG_PLL_FAILED, "PHY PLL workaround failed for 1st Quad for lpn = %d")                          \
+  X(MSG_SHOW_FAILED, "dev ephy show phy ctrl status failed")                                        \
+  X(MSG_MDIX_INFO,                                                                                  \
+    " get_mdix_info[lpn=%d], AUTO_MDIX_DIS_CTRL[%x], AUTO_MDIX_STATUS[%x],\n MANUAL_MDI_SWAP[%x], " \
+    "FORCE_AUTO_MDIX[%x]")                                                                          \
+  X(MSG_MDIX_EXT_CTRL, "BCM54182_PHY_EXT_CTRL_REG = [0x%x]")                                        \
+  X(MSG_MDIX_EXT_STATUS, "BCM54182_PHY_EXT_STATUS_REG = [0x%x]")                                    \
+  X(MSG_MDIX_TEST1, "BCM54182_TEST_1_REG =  [0x%x]")                                                \
   X(MSG_MDIX_MISC, "BCM54182_CU_MISC_CTRL_REG = [0x%x]")
 VTLOG_MESSAGES(bcm54182_feature_msgs, BCM54182_FEATURE_MSGS)
 
@@ -221,7 +221,8 @@ dev_ephy_status pll_workaround(dev_ephy_obj* obj) {
     }
     dev_delay(kPllSettleUs);
     u16 status = 0;
-    if (read(lock_port, kPllStatus1, &status) != EPHY_OK || read(lock_port, kPllStatus2, &status) != EPHY_OK) {
+    if (read(lock_port, kPllStatus1, &status) != EPHY_OK ||
+        read(lock_port, kPllStatus2, &status) != EPHY_OK) {
       return EPHY_FAIL;
     }
     locked = (status & kPllLocked) != 0;
@@ -245,7 +246,8 @@ struct show_bit {
   const char* clear;
 };
 void show_bits(ephy_show_req* req, u16 v, const show_bit* rows, size_t count) {
-  for (size_t i = 0; i < count; ++i) ephy::show_line(req, rows[i].label, yes_no(v, rows[i].bit, rows[i].set, rows[i].clear));
+  for (size_t i = 0; i < count; ++i)
+    ephy::show_line(req, rows[i].label, yes_no(v, rows[i].bit, rows[i].set, rows[i].clear));
 }
 template <size_t N>
 void show_bits(ephy_show_req* req, u16 v, const show_bit (&rows)[N]) {
@@ -309,7 +311,8 @@ void show_phy(dev_ephy_obj* obj, ephy_show_req* req) {
   ephy::show_status(obj, req,
                     {bcm54182_dev_ephy_get_link_status, get_autoneg, bcm54182_dev_ephy_get_speed,
                      bcm54182_dev_ephy_speed_to_str});
-  if (read(obj, regs::kExtendedStatus, &v) != EPHY_OK || read(obj, regs::kExtendedStatus, &v) != EPHY_OK) return;
+  if (read(obj, regs::kExtendedStatus, &v) != EPHY_OK || read(obj, regs::kExtendedStatus, &v) != EPHY_OK)
+    return;
   const bool mdix = mdix_on(obj);
   ephy::show_line(req, "Local rcvr status  : ", yes_no(v, 1u << 10, "Ok", "Not Ok"));
   ephy::show_line(req, "Remote rcvr status : ", yes_no(v, 1u << 11, "Receiver ok", "Receiver Not ok"));

@@ -3,21 +3,21 @@
 // and the speed texts.
 #include "bcm54182.h"
 
-#define BCM54182_FRAME_MSGS(X)                                              \
-  X(MSG_CREATE_FAILED, "dev ephy create failed")                            \
-  X(MSG_CREATE_NULL, "BCM54182:dev ephy creation data is NULL")             \
+#define BCM54182_FRAME_MSGS(X)                                                 \
+  X(MSG_CREATE_FAILED, "dev ephy create failed")                               \
+  X(MSG_CREATE_NULL, "BCM54182:dev ephy creation data is NULL")                \
   X(MSG_CREATE_NO_PORT, "BCM54182:dev ephy port descriptor or record is NULL") \
-  X(MSG_OBJ_MALLOC, "dev ephy object malloc failed")                        \
-  X(MSG_CTX_MALLOC, "bcm54182_context malloc failed")                       \
-  X(MSG_PORT_LPN, "BCM54182: LPN:%d PHY Port:0x%X")                         \
-  X(MSG_PORT_MDIO, "BCM54182: MDIO Port:%d, ASIC:%d")                       \
-  X(MSG_ATTACH_FAILED, "dev ephy attach failed")                            \
-  X(MSG_ATTACH_NULL, "BCM54182: dev_obj is NULL")                           \
-  X(MSG_INFO_FAILED, "get phy info failed")                                 \
-  X(MSG_INFO_NULL, "BCM54182: phy_info is NULL")                            \
-  X(MSG_VEXO_FAILED, "dev ephy write reg vexo skip failed")                 \
-  X(MSG_VEXO_NULL, "BCM54182: vexo_skip is NULL")                           \
-  X(MSG_LED_SETTINGS, "54182: Setting:%d, LedNo:%d, Value:%d")              \
+  X(MSG_OBJ_MALLOC, "dev ephy object malloc failed")                           \
+  X(MSG_CTX_MALLOC, "bcm54182_context malloc failed")                          \
+  X(MSG_PORT_LPN, "BCM54182: LPN:%d PHY Port:0x%X")                            \
+  X(MSG_PORT_MDIO, "BCM54182: MDIO Port:%d, ASIC:%d")                          \
+  X(MSG_ATTACH_FAILED, "dev ephy attach failed")                               \
+  X(MSG_ATTACH_NULL, "BCM54182: dev_obj is NULL")                              \
+  X(MSG_INFO_FAILED, "get phy info failed")                                    \
+  X(MSG_INFO_NULL, "BCM54182: phy_info is NULL")                               \
+  X(MSG_VEXO_FAILED, "dev ephy write reg vexo skip failed")                    \
+  X(MSG_VEXO_NULL, "BCM54182: vexo_skip is NULL")                              \
+  X(MSG_LED_SETTINGS, "54182: Setting:%d, LedNo:%d, Value:%d")                 \
   X(MSG_LED_POLARITY, "54182: LedNo:%d, Polarity:%d")
 VTLOG_MESSAGES(bcm54182_frame_msgs, BCM54182_FRAME_MSGS)
 

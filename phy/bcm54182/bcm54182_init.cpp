@@ -1,30 +1,34 @@
 // BCM54182 initialisation of one copper port and the warm start.
 #include "bcm54182.h"
 
-#define BCM54182_INIT_MSGS(X)                                                                                       \
-  X(MSG_DISABLE_FAILED, "dev ephy disable failed")                                                                 \
-  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                                                               \
-  X(MSG_LANE_AN_READ_FAILED,                                                                                       \
-    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access MII Reg for disable Autoneg phy_port:%d")         \
-  X(MSG_LANE_AN_WRITE_FAILED,                                                                                      \
-    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access MII Reg for enable Autoneg phy_port:%d")          \
-  X(MSG_LANE_RD, "54182: Rd QSGMII MII Cntl Reg:0x%04X")                                                           \
-  X(MSG_LANE_WR, "54182: Wr QSGMII MII Cntl Reg:0x%04X")                                                           \
-  X(MSG_MAC_AN, "BCM54182: dev ephy init- mac_an: %d")                                                             \
-  X(MSG_LANES_FAILED, "BCM54182: qsgmii status reg op failed reg_num: %d bar: %d aer: %d")                         \
-  X(MSG_TXFIR1_FAILED,                                                                                             \
-    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_TXFIR_CONTROL1 Reg for Serdes setting "    \
-    "phy_port:%d")                                                                                                 \
-  X(MSG_TXFIR2_FAILED,                                                                                             \
-    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_TXFIR_CONTROL2 Reg for Serdes setting "    \
-    "phy_port:%d")                                                                                                 \
-  X(MSG_TXFIR4_FAILED,                                                                                             \
-    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_TXFIR_CONTROL4 Reg for Serdes setting "    \
-    "phy_port:%d")                                                                                                 \
-  X(MSG_AMS_TX2_FAILED,                                                                                            \
-    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_AMS_TX_CONTROL_2 Reg for Serdes setting "  \
-    "phy_port:%d")                                                                                                 \
-  X(MSG_WIRESPEED, "%s enable wirespeed downgrade")                                                                \
+#define BCM54182_INIT_MSGS(X)                                                                              \
+  X(MSG_DISABLE_FAILED, "dev ephy disable failed")                                                         \
+  X(MSG_DEV_EPHY_NULL, "BCM54182: dev_ephy is NULL")                                                       \
+  X(MSG_LANE_AN_READ_FAILED,                                                                               \
+    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access MII Reg for disable Autoneg phy_port:%d") \
+  X(MSG_LANE_AN_WRITE_FAILED,                                                                              \
+    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access MII Reg for enable Autoneg phy_port:%d")  \
+  X(MSG_LANE_RD, "54182: Rd QSGMII MII Cntl Reg:0x%04X")                                                   \
+  X(MSG_LANE_WR, "54182: Wr QSGMII MII Cntl Reg:0x%04X")                                                   \
+  X(MSG_MAC_AN, "BCM54182: dev ephy init- mac_an: %d")                                                     \
+  X(MSG_LANES_FAILED, "BCM54182: qsgmii status reg op failed reg_num: %d bar: %d aer: %d")                 \
+  X(MSG_TXFIR1_FAILED,                                                                                     \
+    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_TXFIR_CONTROL1 Reg for Serdes "    \
+    "setting "                                                                                             \
+    "phy_port:%d")                                                                                         \
+  X(MSG_TXFIR2_FAILED,                                                                                     \
+    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_TXFIR_CONTROL2 Reg for Serdes "    \
+    "setting "                                                                                             \
+    "phy_port:%d")                                                                                         \
+  X(MSG_TXFIR4_FAILED,                                                                                     \
+    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_TXFIR_CONTROL4 Reg for Serdes "    \
+    "setting "                                                                                             \
+    "phy_port:%d")                                                                                         \
+  X(MSG_AMS_TX2_FAILED,                                                                                    \
+    "BCM54182:dev ephy init: Failed on QSGMII RegOp while Access USGMII_AMS_TX_CONTROL_2 Reg for Serdes "  \
+    "setting "                                                                                             \
+    "phy_port:%d")                                                                                         \
+  X(MSG_WIRESPEED, "%s enable wirespeed downgrade")                                                        \
   X(MSG_RDB_12C, "ephy_init lpn %d reg 0x12c: 0x%x")
 VTLOG_MESSAGES(bcm54182_init_msgs, BCM54182_INIT_MSGS)
 

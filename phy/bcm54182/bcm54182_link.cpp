@@ -5,35 +5,36 @@
 
 #include "bcm54182.h"
 
-#define BCM54182_LINK_MSGS(X)                                                                                    \
-  X(MSG_GET_AUTONEG_FAILED, "get autoneg failed")                                                               \
-  X(MSG_GET_PHY_ID_FAILED, "get phy id failed")                                                                 \
-  X(MSG_GET_SPEED_FAILED, "get speed failed")                                                                   \
-  X(MSG_GET_DUPLEX_FAILED, "get duplex failed")                                                                 \
-  X(MSG_GET_FLOWCONTROL_FAILED, "get flowcontrol failed")                                                       \
-  X(MSG_GET_POWER_FAILED, "get phy power status failed")                                                        \
-  X(MSG_ENABLE, "54182: Enable:%d")                                                                             \
-  X(MSG_PHY_ID, "54182: PHY ID:0x%08X")                                                                         \
-  X(MSG_LOOPBACK, "54182: Set loopback lpn %d enable %d")                                                       \
-  X(MSG_10M, "54182: 10 M")                                                                                     \
-  X(MSG_100M, "54182: 100 M")                                                                                   \
-  X(MSG_1000M, "54182: 1000 M")                                                                                 \
-  X(MSG_UNKNOWN_SPEED, "Unknown Speed read")                                                                    \
-  X(MSG_SPEED, "54182: Speed:%d")                                                                               \
-  X(MSG_WRONG_SPEED, "54182: Wrong Speed Selected")                                                             \
-  X(MSG_SET_AUTONEG_FAILED, "54182: Set autoneg failed")                                                        \
-  X(MSG_RESTART_FAILED, "54182: Re-start autoneg failed")                                                       \
-  X(MSG_FULL, "54182: Full Duplex")                                                                             \
-  X(MSG_HALF, "54182: Half Duplex")                                                                             \
-  X(MSG_DUPLEX, "54182: Duplex:%d")                                                                             \
-  X(MSG_DUPLEX_SAME,                                                                                            \
-    "Duplex to be configured is the same as the existing duplex confiugration. No need to configure it again.") \
-  X(MSG_DUPLEX_SPEED_FAILED, "54182: Failed to get link speed")                                                 \
-  X(MSG_DUPLEX_DISABLE, "100 MB link. Duplex change. Disable link now")                                         \
-  X(MSG_DISABLE_FAILED, "54182: Failed to disable link")                                                        \
-  X(MSG_WRONG_DUPLEX, "54182: Wrong Duplex Selected")                                                           \
-  X(MSG_DUPLEX_ENABLE, "100 MB link. Duplex change. Enable link now")                                           \
-  X(MSG_ENABLE_FAILED, "54182: Failed to enable link")                                                          \
+#define BCM54182_LINK_MSGS(X)                                                                            \
+  X(MSG_GET_AUTONEG_FAILED, "get autoneg failed")                                                        \
+  X(MSG_GET_PHY_ID_FAILED, "get phy id failed")                                                          \
+  X(MSG_GET_SPEED_FAILED, "get speed failed")                                                            \
+  X(MSG_GET_DUPLEX_FAILED, "get duplex failed")                                                          \
+  X(MSG_GET_FLOWCONTROL_FAILED, "get flowcontrol failed")                                                \
+  X(MSG_GET_POWER_FAILED, "get phy power status failed")                                                 \
+  X(MSG_ENABLE, "54182: Enable:%d")                                                                      \
+  X(MSG_PHY_ID, "54182: PHY ID:0x%08X")                                                                  \
+  X(MSG_LOOPBACK, "54182: Set loopback lpn %d enable %d")                                                \
+  X(MSG_10M, "54182: 10 M")                                                                              \
+  X(MSG_100M, "54182: 100 M")                                                                            \
+  X(MSG_1000M, "54182: 1000 M")                                                                          \
+  X(MSG_UNKNOWN_SPEED, "Unknown Speed read")                                                             \
+  X(MSG_SPEED, "54182: Speed:%d")                                                                        \
+  X(MSG_WRONG_SPEED, "54182: Wrong Speed Selected")                                                      \
+  X(MSG_SET_AUTONEG_FAILED, "54182: Set autoneg failed")                                                 \
+  X(MSG_RESTART_FAILED, "54182: Re-start autoneg failed")                                                \
+  X(MSG_FULL, "54182: Full Duplex")                                                                      \
+  X(MSG_HALF, "54182: Half Duplex")                                                                      \
+  X(MSG_DUPLEX, "54182: Duplex:%d")                                                                      \
+  X(MSG_DUPLEX_SAME,                                                                                     \
+    "Duplex to be configured is the same as the existing duplex confiugration. No need to configure it " \
+    "again.")                                                                                            \
+  X(MSG_DUPLEX_SPEED_FAILED, "54182: Failed to get link speed")                                          \
+  X(MSG_DUPLEX_DISABLE, "100 MB link. Duplex change. Disable link now")                                  \
+  X(MSG_DISABLE_FAILED, "54182: Failed to disable link")                                                 \
+  X(MSG_WRONG_DUPLEX, "54182: Wrong Duplex Selected")                                                    \
+  X(MSG_DUPLEX_ENABLE, "100 MB link. Duplex change. Enable link now")                                    \
+  X(MSG_ENABLE_FAILED, "54182: Failed to enable link")                                                   \
   X(MSG_MDIX, "54182: set auto mdix lpn %d enable %d")
 VTLOG_MESSAGES(bcm54182_link_msgs, BCM54182_LINK_MSGS)
 
@@ -99,7 +100,8 @@ dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id) {
   if (refused(id, MSG_GET_PHY_ID_FAILED)) return EPHY_FAIL;
   *id = 0;
   u16 msb = 0, lsb = 0;
-  if (read(obj, regs::kPhyIdMsb, &msb) != EPHY_OK || read(obj, regs::kPhyIdLsb, &lsb) != EPHY_OK) return EPHY_FAIL;
+  if (read(obj, regs::kPhyIdMsb, &msb) != EPHY_OK || read(obj, regs::kPhyIdLsb, &lsb) != EPHY_OK)
+    return EPHY_FAIL;
   *id = (u32{msb} << 16) | lsb;
   note(MSG_PHY_ID, kDebug, *id);
   return EPHY_OK;
@@ -272,9 +274,10 @@ dev_ephy_status soft_reset(dev_ephy_obj* obj) {
     const Reg* reg;
     u16 value;
   };
-  saved intr{&regs::kIntrMaskSaved, 0}, led_sel{&regs::kLedSelector1, 0}, multicolor{&regs::kMulticolorLed, 0},
-      flash{&regs::kLedFlashRate, 0}, test1{&regs::kTest1, 0}, misc{&regs::kMiscControl, 0},
-      ext{&regs::kExtControl, 0}, control{&regs::kMiiControl, 0}, gig{&regs::k1000Control, 0};
+  saved intr{&regs::kIntrMaskSaved, 0}, led_sel{&regs::kLedSelector1, 0},
+      multicolor{&regs::kMulticolorLed, 0}, flash{&regs::kLedFlashRate, 0}, test1{&regs::kTest1, 0},
+      misc{&regs::kMiscControl, 0}, ext{&regs::kExtControl, 0}, control{&regs::kMiiControl, 0},
+      gig{&regs::k1000Control, 0};
   for (saved* s : {&intr, &led_sel, &multicolor, &flash, &test1, &misc, &ext, &control, &gig}) {
     if (read(obj, *s->reg, &s->value) != EPHY_OK) return EPHY_FAIL;
   }
@@ -350,7 +353,8 @@ dev_ephy_status bcm54182_dev_ephy_get_link_status(dev_ephy_obj* obj, u32* up) {
   if (speed != EPHY_SPEED_1000M) return EPHY_OK;
   // Without EEE a 1000M link counts once both receivers and the descrambler are good.
   u16 ext = 0;
-  if (read(obj, regs::kExtendedStatus, &ext) != EPHY_OK || read(obj, regs::kExtendedStatus, &ext) != EPHY_OK) {
+  if (read(obj, regs::kExtendedStatus, &ext) != EPHY_OK ||
+      read(obj, regs::kExtendedStatus, &ext) != EPHY_OK) {
     return EPHY_FAIL;
   }
   if ((ext & 0x0E00) != 0x0E00) *up = 0;

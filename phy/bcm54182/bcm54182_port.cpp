@@ -2,33 +2,35 @@
 // detection, EEE, the LED selector and jumbo frames on both sides.
 #include "bcm54182.h"
 
-#define BCM54182_PORT_MSGS(X)                                                                                      \
-  X(MSG_INTR_STATUS_FAILED, "get link interrupt status failed")                                                   \
-  X(MSG_POE_STATUS_FAILED, "get poe status failed")                                                               \
-  X(MSG_EEE_STATUS_FAILED, "get eee status failed")                                                               \
-  X(MSG_EEE_COUNTER_FAILED, "get eee wake error count failed")                                                    \
-  X(MSG_EEE_CAPABILITY_FAILED, "get all eee capability failed")                                                   \
-  X(MSG_EEE_SETTINGS_FAILED, "set eee settings failed")                                                           \
-  X(MSG_INTERRUPTS, "54182: Interrupts:0x%x")                                                                     \
-  X(MSG_LINK_CHANGED, "54182: Link Status Changed")                                                               \
-  X(MSG_DTE_CHANGED, "54182: DTE Status Changed")                                                                 \
-  X(MSG_SPEED_CHANGED, "54182: Speed Status Changed")                                                             \
-  X(MSG_DUPLEX_CHANGED, "54182: Duplex Status Changed")                                                           \
-  X(MSG_REASON, "54182: Reason:0x%X")                                                                             \
-  X(MSG_DTE_ENABLED, "54182: dte_enabled  :0x%x")                                                                 \
-  X(MSG_RESTART_FAILED, "54182: Re-start autoneg failed")                                                         \
-  X(MSG_LED, "54182-%s: LPN:%d, LedNo:%d, Mode:%d")                                                               \
-  X(MSG_LED_NUMBER, "54182:LED number Error")                                                                     \
-  X(MSG_LED_MODE, "54182: LedMode:%d")                                                                            \
-  X(MSG_LED_DEFAULT, "54182: Default case:%d")                                                                    \
-  X(MSG_LED_SELECTION, "54182: Led Selection:0x%X")                                                               \
-  X(MSG_JUMBO_CTRL3_READ,                                                                                         \
-    "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access CTRL3 Reg for Setting LoopBack phy_port:%d") \
-  X(MSG_JUMBO_CTRL3_WRITE,                                                                                        \
-    "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access CTRL3 Reg for Jumbo Setting at "           \
-    "phy_port:%d")                                                                                                \
-  X(MSG_JUMBO_TEST_READ, "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access TEST MODE Reg phy_port:%d ") \
-  X(MSG_JUMBO_TEST_WRITE,                                                                                         \
+#define BCM54182_PORT_MSGS(X)                                                                            \
+  X(MSG_INTR_STATUS_FAILED, "get link interrupt status failed")                                          \
+  X(MSG_POE_STATUS_FAILED, "get poe status failed")                                                      \
+  X(MSG_EEE_STATUS_FAILED, "get eee status failed")                                                      \
+  X(MSG_EEE_COUNTER_FAILED, "get eee wake error count failed")                                           \
+  X(MSG_EEE_CAPABILITY_FAILED, "get all eee capability failed")                                          \
+  X(MSG_EEE_SETTINGS_FAILED, "set eee settings failed")                                                  \
+  X(MSG_INTERRUPTS, "54182: Interrupts:0x%x")                                                            \
+  X(MSG_LINK_CHANGED, "54182: Link Status Changed")                                                      \
+  X(MSG_DTE_CHANGED, "54182: DTE Status Changed")                                                        \
+  X(MSG_SPEED_CHANGED, "54182: Speed Status Changed")                                                    \
+  X(MSG_DUPLEX_CHANGED, "54182: Duplex Status Changed")                                                  \
+  X(MSG_REASON, "54182: Reason:0x%X")                                                                    \
+  X(MSG_DTE_ENABLED, "54182: dte_enabled  :0x%x")                                                        \
+  X(MSG_RESTART_FAILED, "54182: Re-start autoneg failed")                                                \
+  X(MSG_LED, "54182-%s: LPN:%d, LedNo:%d, Mode:%d")                                                      \
+  X(MSG_LED_NUMBER, "54182:LED number Error")                                                            \
+  X(MSG_LED_MODE, "54182: LedMode:%d")                                                                   \
+  X(MSG_LED_DEFAULT, "54182: Default case:%d")                                                           \
+  X(MSG_LED_SELECTION, "54182: Led Selection:0x%X")                                                      \
+  X(MSG_JUMBO_CTRL3_READ,                                                                                \
+    "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access CTRL3 Reg for Setting LoopBack " \
+    "phy_port:%d")                                                                                       \
+  X(MSG_JUMBO_CTRL3_WRITE,                                                                               \
+    "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access CTRL3 Reg for Jumbo Setting at " \
+    "phy_port:%d")                                                                                       \
+  X(MSG_JUMBO_TEST_READ,                                                                                 \
+    "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access TEST MODE Reg phy_port:%d ")     \
+  X(MSG_JUMBO_TEST_WRITE,                                                                                \
     "BCM54182: dev ephy set jumbo: Failed on QSGMII Reg Op while access TEST MODE JUMBO Reg phy_port:%d ")
 VTLOG_MESSAGES(bcm54182_port_msgs, BCM54182_PORT_MSGS)
 
@@ -226,7 +228,8 @@ dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 mode) {
   note(MSG_LED_SELECTION, kDebug, u32{code});
   // LED 1 takes bits 3 to 0 of the selector, LED 0 bits 7 to 4.
   const u32 shift = led == 1 ? 0 : 4;
-  if (modify(obj, regs::kLedSelector1, static_cast<u16>(0xF << shift), static_cast<u16>(code << shift)) != EPHY_OK) {
+  if (modify(obj, regs::kLedSelector1, static_cast<u16>(0xF << shift), static_cast<u16>(code << shift)) !=
+      EPHY_OK) {
     return EPHY_FAIL;
   }
   if (mode == kLedModeExtras) {

@@ -93,7 +93,9 @@ inline dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) {
 inline dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits) {
   return ephy::c45_modify(obj, kChip, r, mask, bits);
 }
-inline dev_ephy_status select_side(dev_ephy_obj* obj, u16 side) { return write(obj, regs::kSideSelect, side); }
+inline dev_ephy_status select_side(dev_ephy_obj* obj, u16 side) {
+  return write(obj, regs::kSideSelect, side);
+}
 
 // Callins and the operations several callins share.
 dev_ephy_status soft_reset(dev_ephy_obj* obj);

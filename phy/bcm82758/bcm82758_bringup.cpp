@@ -4,50 +4,53 @@
 #include "bcm82758.h"
 #include "tolv_config.h"
 
-#define BCM82758_BRINGUP_MSGS(X)                                                               \
-  X(MSG_ENTERED, "%s:Entered")                                                                 \
-  X(MSG_UPDATE, "%s:Entered, module_type = %d, dev_ephy is 0x%p")                              \
-  X(MSG_UPDATE_IDX, "%s pd_serdes_idx %d\n")                                                   \
-  X(MSG_SFP_PLUS, "BCM82758:%s:Entered, module_type = %d, dev_ephy is 0x%p")                   \
-  X(MSG_SFP_PLUS_FAILED, "%s: Error: Failed to set sfp+ mode")                                 \
-  X(MSG_SFP_PLUS_EMPHASIS, "init: failed to set sfp+ tx emphasis")                             \
-  X(MSG_EDC_ENTERED, "Entered BCM82758:%s: dev_ephy is 0x%p")                                  \
-  X(MSG_EDC_FAILED, "init: failed to set  edc ")                                               \
-  X(MSG_EDC, "In %s: module_type %d  data %x ")                                                \
-  X(MSG_RESET_FAILED, "init: soft reset failed")                                               \
-  X(MSG_SYSTEM_SIDE_10G, "%s:System Side: lpn:%d  serdes_idx:%d offset:%d ")                   \
-  X(MSG_SYSTEM_SIDE_1G, "%s:System Side: lpn:%d  serdes_idx:%d ")                              \
-  X(MSG_LINE_SIDE, "%s:Line Side: lpn:%d  serdes_idx:%d offset:%d ")                           \
-  X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")                              \
-  X(MSG_1G_ENTERED, "BCM82758:%s:Entered")                                                     \
-  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                                      \
-  X(MSG_RETIMER_FAILED, "Failed to set 1G retimer mode")                                       \
-  X(MSG_SFP_RESET_FAILED, "sfp init: soft reset failed")                                       \
-  X(MSG_REPEATER_FAILED, "Failed to set 1G repeater mode")                                     \
-  X(MSG_SFP_INIT_FAILED, "Failed to set sfp init")                                             \
-  X(MSG_SFP_EMPHASIS, "init: failed to set sfp tx emphasis")                                   \
-  X(MSG_10G_ENTERED, "%s:Entered dev_ephy is 0x%p")                                            \
-  X(MSG_1G_MODE, "%s: Mode:%d")                                                                \
-  X(MSG_PMA_BEFORE, "%s: before clearning PMA_CTL reg value is 0x%x")                          \
-  X(MSG_PMA_SET, "%s:%d cleared 10G speed and set 1G speed")                                   \
-  X(MSG_PMA_AFTER, "%s: after clearning PMA_CTL reg value is 0x%x")                            \
-  X(MSG_AN_TRUE, "%s: sfp_init claue37 an_enable true enable autoneg for port %d ")            \
-  X(MSG_AN_FALSE, "%s: sfp_init claue37 an_enable falsedisable autoneg for port %d ")          \
-  X(MSG_AN_COMPLETE, "%s, auto neg complete")                                                  \
-  X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                                     \
-  X(MSG_TABLE, "Table %d\n")                                                                   \
-  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x\n")             \
-  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                                    \
-  X(MSG_HW_WRITE_ERROR, "%s: Hw Write Error")                                                  \
-  X(MSG_READ_FAILED, "DOM: MDIO_READ 0x%04x FAILED")                                           \
-  X(MSG_WRITE_FAILED, "DOM: MDIO_WRITE 0x%04x FAILED")                                         \
+#define BCM82758_BRINGUP_MSGS(X)                                                      \
+  X(MSG_ENTERED, "%s:Entered")                                                        \
+  X(MSG_UPDATE, "%s:Entered, module_type = %d, dev_ephy is 0x%p")                     \
+  X(MSG_UPDATE_IDX, "%s pd_serdes_idx %d\n")                                          \
+  X(MSG_SFP_PLUS, "BCM82758:%s:Entered, module_type = %d, dev_ephy is 0x%p")          \
+  X(MSG_SFP_PLUS_FAILED, "%s: Error: Failed to set sfp+ mode")                        \
+  X(MSG_SFP_PLUS_EMPHASIS, "init: failed to set sfp+ tx emphasis")                    \
+  X(MSG_EDC_ENTERED, "Entered BCM82758:%s: dev_ephy is 0x%p")                         \
+  X(MSG_EDC_FAILED, "init: failed to set  edc ")                                      \
+  X(MSG_EDC, "In %s: module_type %d  data %x ")                                       \
+  X(MSG_RESET_FAILED, "init: soft reset failed")                                      \
+  X(MSG_SYSTEM_SIDE_10G, "%s:System Side: lpn:%d  serdes_idx:%d offset:%d ")          \
+  X(MSG_SYSTEM_SIDE_1G, "%s:System Side: lpn:%d  serdes_idx:%d ")                     \
+  X(MSG_LINE_SIDE, "%s:Line Side: lpn:%d  serdes_idx:%d offset:%d ")                  \
+  X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")                     \
+  X(MSG_1G_ENTERED, "BCM82758:%s:Entered")                                            \
+  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                             \
+  X(MSG_RETIMER_FAILED, "Failed to set 1G retimer mode")                              \
+  X(MSG_SFP_RESET_FAILED, "sfp init: soft reset failed")                              \
+  X(MSG_REPEATER_FAILED, "Failed to set 1G repeater mode")                            \
+  X(MSG_SFP_INIT_FAILED, "Failed to set sfp init")                                    \
+  X(MSG_SFP_EMPHASIS, "init: failed to set sfp tx emphasis")                          \
+  X(MSG_10G_ENTERED, "%s:Entered dev_ephy is 0x%p")                                   \
+  X(MSG_1G_MODE, "%s: Mode:%d")                                                       \
+  X(MSG_PMA_BEFORE, "%s: before clearning PMA_CTL reg value is 0x%x")                 \
+  X(MSG_PMA_SET, "%s:%d cleared 10G speed and set 1G speed")                          \
+  X(MSG_PMA_AFTER, "%s: after clearning PMA_CTL reg value is 0x%x")                   \
+  X(MSG_AN_TRUE, "%s: sfp_init claue37 an_enable true enable autoneg for port %d ")   \
+  X(MSG_AN_FALSE, "%s: sfp_init claue37 an_enable falsedisable autoneg for port %d ") \
+  X(MSG_AN_COMPLETE, "%s, auto neg complete")                                         \
+  X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                            \
+  X(MSG_TABLE, "Table %d\n")                                                          \
+  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x\n")    \
+  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                           \
+  X(MSG_HW_WRITE_ERROR, "%s: Hw Write Error")                                         \
+  X(MSG_READ_FAILED, "DOM: MDIO_READ 0x%04x FAILED")                                  \
+  X(MSG_WRITE_FAILED, "DOM: MDIO_WRITE 0x%04x FAILED")                                \
   X(MSG_POLARITY, "%s: polarity flags 0x%x")
 VTLOG_MESSAGES(bcm82758_bringup_msgs, BCM82758_BRINGUP_MSGS)
 
-#define E(reg, value) {1, reg, value, 0xFFFF}
-#define M(reg, value, mask) {1, reg, value, mask}
-#define TUNED_1_2 M(0xD0A5, 0xF000, 0xF000), M(0xD110, 0x0000, 0x03E0), M(0xD110, 0x0000, 0x000F), \
-                  M(0xD111, 0x8000, 0x8000), M(0xD111, 0x0000, 0x0780), M(0xD111, 0x003C, 0x003F)
+#define E(reg, value) \
+  { 1, reg, value, 0xFFFF }
+#define M(reg, value, mask) \
+  { 1, reg, value, mask }
+#define TUNED_1_2                                                                  \
+  M(0xD0A5, 0xF000, 0xF000), M(0xD110, 0x0000, 0x03E0), M(0xD110, 0x0000, 0x000F), \
+      M(0xD111, 0x8000, 0x8000), M(0xD111, 0x0000, 0x0780), M(0xD111, 0x003C, 0x003F)
 extern "C" {
 const pd_serdes_record bcm82758_serdes[] = {
     {0, {E(0xD0A5, 0x0000), E(0xD111, 0x003C), E(0xD110, 0x0000)}},
@@ -101,15 +104,21 @@ u32 serdes_idx(const dev_ephy_obj* obj) {
 struct Range {
   u32 low, high;
 };
-constexpr Range k10GTypes[] = {{100, 104}, {111, 127}, {160, 199}, {228, 229}, {257, 260},
-                               {266, 269}, {276, 276}, {279, 279}, {283, 283}, {349, 349}, {361, 361}};
+constexpr Range k10GTypes[] = {{100, 104}, {111, 127}, {160, 199}, {228, 229}, {257, 260}, {266, 269},
+                               {276, 276}, {279, 279}, {283, 283}, {349, 349}, {361, 361}};
 
 u16 edc_word(u32 type) {
   switch (type & 0xFFFF) {
-    case 103: case 112: case 361: return 0x4830;
-    case 113: return 0x0A00;
-    case 115: return 0x5A00;
-    default: return 0x0800;
+    case 103:
+    case 112:
+    case 361:
+      return 0x4830;
+    case 113:
+      return 0x0A00;
+    case 115:
+      return 0x5A00;
+    default:
+      return 0x0800;
   }
 }
 
@@ -283,7 +292,8 @@ dev_ephy_status sfp_plus_bringup(dev_ephy_obj* obj, u32 type) {
   note(MSG_SYSTEM_SIDE_10G, VTLOG_DEBUG, kChip, c->lpn, idx, idx + 100);
   if (tolv_config_is_phy_host_polarity_inverted(tolv_config_get_my_board_id(), c->fru_type & 0xFFFF)) {
     u16 polarity = 0;
-    if (read(obj, kPolarityD3, &polarity) != EPHY_OK || write(obj, kPolarityD3, polarity == 0 ? 1 : 0) != EPHY_OK) {
+    if (read(obj, kPolarityD3, &polarity) != EPHY_OK ||
+        write(obj, kPolarityD3, polarity == 0 ? 1 : 0) != EPHY_OK) {
       return EPHY_FAIL;
     }
     dev_delay(1000);
@@ -329,7 +339,8 @@ dev_ephy_status one_g_bringup(dev_ephy_obj* obj, u32 type) {
   status = apply_line_serdes(obj, ephy_bcm82758_tbl_sz, idx + 200);
   if (status != EPHY_OK) return failed(MSG_SERDES_FAILED, status);
   for (u16 side : {kSystemSide, kLineSide}) {
-    if (select_side(obj, side) != EPHY_OK || modify(obj, kAn8301, 0x0180, 0x0180) != EPHY_OK) return EPHY_FAIL;
+    if (select_side(obj, side) != EPHY_OK || modify(obj, kAn8301, 0x0180, 0x0180) != EPHY_OK)
+      return EPHY_FAIL;
   }
   return EPHY_OK;
 }
@@ -369,7 +380,8 @@ dev_ephy_status dev_ephy_set1GigMode(dev_ephy_obj* obj, u32 mode) {
   dev_ephy_status status = soft_reset(obj);
   if (status != EPHY_OK) return status;
   u16 value = 0;
-  if (select_side(obj, kLineSide) != EPHY_OK || read(obj, regs::kPmaControl, &value) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || read(obj, regs::kPmaControl, &value) != EPHY_OK)
+    return EPHY_FAIL;
   note(MSG_PMA_BEFORE, VTLOG_DEBUG, kChip, value);
   if (write(obj, regs::kPmaControl, static_cast<u16>((value & 0xDFBF) | 0x0040)) != EPHY_OK) return EPHY_FAIL;
   note(MSG_PMA_SET, VTLOG_DEBUG, kChip, mode);

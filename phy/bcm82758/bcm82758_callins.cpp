@@ -5,40 +5,40 @@
 #include "bcm82758.h"
 #include "tolv_config.h"
 
-#define BCM82758_CALLIN_MSGS(X)                                                 \
-  X(MSG_ENTERED, "%s:Entered")                                                  \
-  X(MSG_ENTERED_SP, "%s: Entered")                                              \
-  X(MSG_ENTERED_FEATURE, "%s:Entered Feature:%d")                               \
-  X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                          \
-  X(MSG_PORT_MODE_FAILED, "%s:Unable to get Port Mode")                         \
-  X(MSG_MODE_FAILED, "%s:Unable to get Mode")                                   \
-  X(MSG_AUTONEG_FAILED, "%s: Failed to %sable autoneg")                         \
-  X(MSG_AUTONEG_ENABLE, "%s: set autoneg enable for port %d ")                  \
-  X(MSG_AUTONEG_DISABLE, "%s: set autoneg disable for port %d ")                \
-  X(MSG_PORT_ENABLE, "%s:%sabling the port")                                    \
-  X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                             \
-  X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                           \
-  X(MSG_RESET_SFP_POWER, "%s: port %d reset sfp power")                         \
-  X(MSG_DISABLE_RESET_SFP_POWER, "%s: Disable link port %d Reset SFP power")    \
-  X(MSG_LASI_CNTL, "%s: LASI Cntl:0x%04X")                                      \
-  X(MSG_RX_ALARM_CNTL, "%s: Rx Alarm Cntl:0x%04X")                              \
-  X(MSG_SET_SPEED, "BCM82758:%s:Entered, speed is %d")                          \
-  X(MSG_INVALID_SPEED, "BCM82758:%s:Invalid Speed")                             \
-  X(MSG_NO_HALF_DUPLEX, "%s: 10G Mode Not support Half Duplex")                 \
-  X(MSG_LINK_MODE, "%s: Mode(1-10G/0-1G):%d")                                   \
-  X(MSG_1G_LINK_FAILED, "%s:Unable to get 1G Link status")                      \
-  X(MSG_10G_LINK_FAILED, "%s:Unable to get 10G Link status")                    \
-  X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                                    \
-  X(MSG_LED_NUMBER, "82758-%d:LED nuumber Error")                               \
-  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                     \
-  X(MSG_POLARITY_CHANGED, "%s:Polarity Changed: %d")                            \
-  X(MSG_POLARITY_FAILED, "%s:polarity change failed")                           \
-  X(MSG_EMPHASIS_ENTERED, "%s: entered")                                        \
-  X(MSG_EMPHASIS_10G_SFP, "%s:10G_SFP")                                         \
-  X(MSG_EMPHASIS_DEFAULT, "%s:default case")                                    \
-  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                       \
-  X(MSG_SFP_POWER_NOT_NEEDED, "%s: lpn %d  sfp pwr on not needed ")             \
-  X(MSG_FRU_NULL, "%s set fru type driver_context is null\n")                   \
+#define BCM82758_CALLIN_MSGS(X)                                              \
+  X(MSG_ENTERED, "%s:Entered")                                               \
+  X(MSG_ENTERED_SP, "%s: Entered")                                           \
+  X(MSG_ENTERED_FEATURE, "%s:Entered Feature:%d")                            \
+  X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                       \
+  X(MSG_PORT_MODE_FAILED, "%s:Unable to get Port Mode")                      \
+  X(MSG_MODE_FAILED, "%s:Unable to get Mode")                                \
+  X(MSG_AUTONEG_FAILED, "%s: Failed to %sable autoneg")                      \
+  X(MSG_AUTONEG_ENABLE, "%s: set autoneg enable for port %d ")               \
+  X(MSG_AUTONEG_DISABLE, "%s: set autoneg disable for port %d ")             \
+  X(MSG_PORT_ENABLE, "%s:%sabling the port")                                 \
+  X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                          \
+  X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                        \
+  X(MSG_RESET_SFP_POWER, "%s: port %d reset sfp power")                      \
+  X(MSG_DISABLE_RESET_SFP_POWER, "%s: Disable link port %d Reset SFP power") \
+  X(MSG_LASI_CNTL, "%s: LASI Cntl:0x%04X")                                   \
+  X(MSG_RX_ALARM_CNTL, "%s: Rx Alarm Cntl:0x%04X")                           \
+  X(MSG_SET_SPEED, "BCM82758:%s:Entered, speed is %d")                       \
+  X(MSG_INVALID_SPEED, "BCM82758:%s:Invalid Speed")                          \
+  X(MSG_NO_HALF_DUPLEX, "%s: 10G Mode Not support Half Duplex")              \
+  X(MSG_LINK_MODE, "%s: Mode(1-10G/0-1G):%d")                                \
+  X(MSG_1G_LINK_FAILED, "%s:Unable to get 1G Link status")                   \
+  X(MSG_10G_LINK_FAILED, "%s:Unable to get 10G Link status")                 \
+  X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                                 \
+  X(MSG_LED_NUMBER, "82758-%d:LED nuumber Error")                            \
+  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                  \
+  X(MSG_POLARITY_CHANGED, "%s:Polarity Changed: %d")                         \
+  X(MSG_POLARITY_FAILED, "%s:polarity change failed")                        \
+  X(MSG_EMPHASIS_ENTERED, "%s: entered")                                     \
+  X(MSG_EMPHASIS_10G_SFP, "%s:10G_SFP")                                      \
+  X(MSG_EMPHASIS_DEFAULT, "%s:default case")                                 \
+  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                    \
+  X(MSG_SFP_POWER_NOT_NEEDED, "%s: lpn %d  sfp pwr on not needed ")          \
+  X(MSG_FRU_NULL, "%s set fru type driver_context is null\n")                \
   X(MSG_FRU_TYPE, "%s set fru type  fru_type 0x%x \n")
 VTLOG_MESSAGES(bcm82758_callin_msgs, BCM82758_CALLIN_MSGS)
 
@@ -79,7 +79,8 @@ constexpr u16 kAutonegEnable = 0x1000;
 constexpr u32 kCopperSfp = 4;
 
 // The mode query with the failure trace the callin names.
-bool mode(dev_ephy_obj* obj, u32* is_10g, dev_ephy_status* status, unsigned failed_msg = MSG_CHECK_MODE_FAILED) {
+bool mode(dev_ephy_obj* obj, u32* is_10g, dev_ephy_status* status,
+          unsigned failed_msg = MSG_CHECK_MODE_FAILED) {
   *status = bcm82758_get_10g_mode(obj, is_10g);
   if (*status == EPHY_OK) return true;
   note(failed_msg, VTLOG_ERROR, kChip);
@@ -92,7 +93,8 @@ u16 bit_if(bool on, u16 bit) { return on ? bit : 0; }
 
 dev_ephy_status set_port_enable(dev_ephy_obj* obj, u32 disable) {
   note(MSG_PORT_ENABLE, VTLOG_DEBUG, kChip, disable ? "Dis" : "En");
-  if (select_side(obj, kLineSide) != EPHY_OK || modify(obj, r::kTxDisable, 0x0001, bit_if(disable, 0x0001)) != EPHY_OK ||
+  if (select_side(obj, kLineSide) != EPHY_OK ||
+      modify(obj, r::kTxDisable, 0x0001, bit_if(disable, 0x0001)) != EPHY_OK ||
       modify(obj, r::kPmaControl, kLowPower, bit_if(disable, kLowPower)) != EPHY_OK) {
     return EPHY_FAIL;
   }
@@ -102,7 +104,8 @@ dev_ephy_status set_port_enable(dev_ephy_obj* obj, u32 disable) {
 
 // Bit 0 of 1.0000 (PMA loopback) between two line-side selects.
 dev_ephy_status pma_loopback(dev_ephy_obj* obj, bool on) {
-  if (select_side(obj, kLineSide) != EPHY_OK || modify(obj, r::kPmaControl, kPmaLoopback, bit_if(on, kPmaLoopback)) != EPHY_OK ||
+  if (select_side(obj, kLineSide) != EPHY_OK ||
+      modify(obj, r::kPmaControl, kPmaLoopback, bit_if(on, kPmaLoopback)) != EPHY_OK ||
       select_side(obj, kLineSide) != EPHY_OK) {
     return EPHY_FAIL;
   }
@@ -137,7 +140,8 @@ dev_ephy_status set_autoneg(dev_ephy_obj* obj, u32 enable) {
   if (c->module_type == kCopperSfp) {
     if (write(obj, kMiiControl, static_cast<u16>(value & ~kAutonegEnable)) != EPHY_OK) return EPHY_FAIL;
     const ephy_access_ops* ops = obj->access_ops;
-    u32 rc = (ops && ops->ephy_hw_set_switchside_autoneg) ? ops->ephy_hw_set_switchside_autoneg(obj, enable) : u32{EPHY_FAIL};
+    u32 rc = (ops && ops->ephy_hw_set_switchside_autoneg) ? ops->ephy_hw_set_switchside_autoneg(obj, enable)
+                                                          : u32{EPHY_FAIL};
     if (rc != 0) {
       note(MSG_AUTONEG_FAILED, VTLOG_ERROR, kChip, enable ? "En" : "Dis");
       return rc;
@@ -232,7 +236,10 @@ dev_ephy_status get_speed(dev_ephy_obj* obj, u32* speed) {
   if (!is_10g) {
     u16 bits = 0;
     if (read(obj, kGenPurpose3, &bits) != EPHY_OK) return EPHY_FAIL;
-    answer = (bits & 1) ? u32{EPHY_SPEED_1000M} : (bits & 2) ? u32{EPHY_SPEED_10000M} : (bits & 4) ? 10u : 0xFFFFFFFFu;
+    answer = (bits & 1)   ? u32{EPHY_SPEED_1000M}
+             : (bits & 2) ? u32{EPHY_SPEED_10000M}
+             : (bits & 4) ? 10u
+                          : 0xFFFFFFFFu;
   }
   if (speed) *speed = answer;
   return EPHY_OK;
@@ -306,7 +313,8 @@ dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* link) {
     *link = up;
     return EPHY_OK;
   }
-  if (modify(obj, r::kModulePower, 0x0001, 0) != EPHY_OK || read(obj, kMiiStatus, &value) != EPHY_OK) return fail();
+  if (modify(obj, r::kModulePower, 0x0001, 0) != EPHY_OK || read(obj, kMiiStatus, &value) != EPHY_OK)
+    return fail();
   *link = (value & 0x0004) ? up : 0;
   return EPHY_OK;
 }
@@ -378,9 +386,9 @@ dev_ephy_status dump_read(dev_ephy_obj* obj, u16 devad, u16 reg, u16* value) {
 
 dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void** regs_out, void** values) {
   entered();
-  return ephy::dump_registers(obj, kChip, true, kDumpRows, kDumpCount, dump_read, count, names, regs_out, values);
+  return ephy::dump_registers(obj, kChip, true, kDumpRows, kDumpCount, dump_read, count, names, regs_out,
+                              values);
 }
-
 
 // Pattern generator or checker control: low five bits by the selector.
 void pattern_ctrl(dev_ephy_obj* obj, const Reg& reg, u32 enable, u32 selector) {
@@ -390,11 +398,24 @@ void pattern_ctrl(dev_ephy_obj* obj, const Reg& reg, u32 enable, u32 selector) {
   if (enable) {
     value |= (selector & 1) ? 0x11 : 0x01;
     switch (selector) {
-      case 0: case 1: break;
-      case 2: case 3: value |= 0x08; break;
-      case 8: case 9: value |= 0x02; break;
-      case 10: case 11: value |= 0x06; break;
-      default: value |= 0x0A; break;
+      case 0:
+      case 1:
+        break;
+      case 2:
+      case 3:
+        value |= 0x08;
+        break;
+      case 8:
+      case 9:
+        value |= 0x02;
+        break;
+      case 10:
+      case 11:
+        value |= 0x06;
+        break;
+      default:
+        value |= 0x0A;
+        break;
     }
   }
   write(obj, reg, value);
@@ -590,7 +611,8 @@ const ephy_callin_table ephy_active_callins = {
     .get_eee_capability = unsupported<ephy_eee_capability*>,
     .set_eee_settings = unsupported<ephy_eee_settings*>,
     .get_dmi_capability = zero_answer<u8, EPHY_NOT_SUPPORTED>,
-    .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32, u32) { return zero_answer<u16, EPHY_NOT_SUPPORTED>(o, v); },
+    .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32,
+                       u32) { return zero_answer<u16, EPHY_NOT_SUPPORTED>(o, v); },
     .get_pluggable_presence = get_pluggable_presence,
     .soft_reset = soft_reset,
     .restart_autoneg = restart_autoneg,
@@ -608,7 +630,8 @@ const ephy_callin_table ephy_active_callins = {
     .read_reg = read_reg,
     .write_reg = write_reg,
     .get_phy_data = get_phy_data,
-    .get_phy_power_status = [](dev_ephy_obj* o, u32* on) { return ephy::phy_power_status(o, kChip, r::kTxDisable, on); },
+    .get_phy_power_status = [](dev_ephy_obj* o,
+                               u32* on) { return ephy::phy_power_status(o, kChip, r::kTxDisable, on); },
     .set_downshift = [](dev_ephy_obj*, u32) { return dev_ephy_status{EPHY_NOT_SUPPORTED}; },
     .get_downshift_status = [](dev_ephy_obj*, u32*) { return dev_ephy_status{EPHY_NOT_SUPPORTED}; },
     .reserved_47 = ephy::stubs::reserved_47,

@@ -5,25 +5,25 @@
 #include "bcm82758.h"
 #include "bcm82758_ucode_d017.h"
 
-#define BCM82758_DOWNLOAD_MSGS(X)                                                                  \
-  X(MSG_SILENT_ROLL, "%s: silent roll checkpoint")                                                 \
-  X(MSG_INTR_FAILED, "%s: Failed to enable Interrupts")                                            \
-  X(MSG_RESET_FAILED, "%s: Failed to PHY reset")                                                   \
-  X(MSG_ENTERED, "%s:Entered")                                                                     \
-  X(MSG_ENTERED_SP, "%s: Entered")                                                                 \
-  X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                                                \
-  X(MSG_RX_ALARM_CNTL, "%s: Rx Alarm Cntl:0x%04X")                                                 \
-  X(MSG_READ_OP_ERROR, "%s: Read Op Error")                                                        \
-  X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                                      \
-  X(MSG_PHY_ID_FAILED, "%s : Phy_id read failed")                                                  \
-  X(MSG_IMAGE_82752, "%s:PHY Id(0x%08x) arr_size: %d")                                             \
-  X(MSG_IMAGE_82758, "%s:PHY Id = 0x%08x arr_size: %d")                                            \
-  X(MSG_BCAST_FAILED, "%s:Error Unable to set Broadcast mode")                                     \
-  X(MSG_DOWNLOADED, "%s:Microcode download :%d")                                                   \
-  X(MSG_VERIFY_ERROR, "%s:uCode download verification error")                                      \
-  X(MSG_MGT_FAILED, "%s:uCode load failed MGT micro exp:0x4321 read:0x%4x")                        \
-  X(MSG_MGT_PASSED, "%s:Success:uCode load passed MGT micro exp:0x4321 read:0x%4x")                \
-  X(MSG_CHECKSUM, "%s:checksum for MGT micro should be 0x0300 read:0x%4x")                         \
+#define BCM82758_DOWNLOAD_MSGS(X)                                                   \
+  X(MSG_SILENT_ROLL, "%s: silent roll checkpoint")                                  \
+  X(MSG_INTR_FAILED, "%s: Failed to enable Interrupts")                             \
+  X(MSG_RESET_FAILED, "%s: Failed to PHY reset")                                    \
+  X(MSG_ENTERED, "%s:Entered")                                                      \
+  X(MSG_ENTERED_SP, "%s: Entered")                                                  \
+  X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                                 \
+  X(MSG_RX_ALARM_CNTL, "%s: Rx Alarm Cntl:0x%04X")                                  \
+  X(MSG_READ_OP_ERROR, "%s: Read Op Error")                                         \
+  X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                       \
+  X(MSG_PHY_ID_FAILED, "%s : Phy_id read failed")                                   \
+  X(MSG_IMAGE_82752, "%s:PHY Id(0x%08x) arr_size: %d")                              \
+  X(MSG_IMAGE_82758, "%s:PHY Id = 0x%08x arr_size: %d")                             \
+  X(MSG_BCAST_FAILED, "%s:Error Unable to set Broadcast mode")                      \
+  X(MSG_DOWNLOADED, "%s:Microcode download :%d")                                    \
+  X(MSG_VERIFY_ERROR, "%s:uCode download verification error")                       \
+  X(MSG_MGT_FAILED, "%s:uCode load failed MGT micro exp:0x4321 read:0x%4x")         \
+  X(MSG_MGT_PASSED, "%s:Success:uCode load passed MGT micro exp:0x4321 read:0x%4x") \
+  X(MSG_CHECKSUM, "%s:checksum for MGT micro should be 0x0300 read:0x%4x")          \
   X(MSG_SIGNATURE_FAILED, "%s:uCode load failed exp:0x4321 read:0x%4x")
 VTLOG_MESSAGES(bcm82758_download_msgs, BCM82758_DOWNLOAD_MSGS)
 
@@ -81,7 +81,8 @@ dev_ephy_status init(dev_ephy_obj* obj) {
     note(MSG_RESET_FAILED, VTLOG_ERROR, kChip);
     return status;
   }
-  if (select_side(obj, kLineSide) != EPHY_OK || write(obj, regs::kTxDisable, 0x0001) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || write(obj, regs::kTxDisable, 0x0001) != EPHY_OK)
+    return EPHY_FAIL;
   return EPHY_OK;
 }
 
@@ -103,7 +104,8 @@ dev_ephy_status download_config(dev_ephy_obj* obj) {
   }
   if (modify(obj, regs::kMgtMsg, kMgtDownload, kMgtDownload) != EPHY_OK) return EPHY_FAIL;
   dev_delay(1000);
-  if (modify(obj, regs::kSpiPortControl, 0xE000, 0x4000) != EPHY_OK || write(obj, regs::kDownload, 1) != EPHY_OK ||
+  if (modify(obj, regs::kSpiPortControl, 0xE000, 0x4000) != EPHY_OK ||
+      write(obj, regs::kDownload, 1) != EPHY_OK ||
       modify(obj, regs::kGenControl, 0x0004, 0x0004) != EPHY_OK) {
     return EPHY_FAIL;
   }
@@ -190,7 +192,9 @@ using namespace bcm82758;
 
 extern "C" {
 
-dev_ephy_status dev_ephy_init(dev_ephy_obj* obj) { return ctx(obj) ? init(obj) : dev_ephy_status{EPHY_BAD_ARG}; }
+dev_ephy_status dev_ephy_init(dev_ephy_obj* obj) {
+  return ctx(obj) ? init(obj) : dev_ephy_status{EPHY_BAD_ARG};
+}
 
 dev_ephy_status dev_ephy_set_bcast_mode(dev_ephy_obj* obj) {
   const ephy_port_desc* desc = ephy::port_desc(obj);

@@ -3,12 +3,12 @@
 #include "bcm82758.h"
 #include "tolv_config.h"
 
-#define BCM82758_FRAME_MSGS(X)                                        \
+#define BCM82758_FRAME_MSGS(X)                                         \
   X(MSG_POWER_STATE_NEEDED, " Lpn:%d is_module_power_state_needed %d") \
-  X(MSG_ENTERED, "%s:Entered")                                        \
-  X(MSG_ENTERED_SP, "%s: Entered")                                    \
-  X(MSG_EXITED, "%s: Exited")                                         \
-  X(MSG_10G_MODE, "%s: 10G Mode")                                     \
+  X(MSG_ENTERED, "%s:Entered")                                         \
+  X(MSG_ENTERED_SP, "%s: Entered")                                     \
+  X(MSG_EXITED, "%s: Exited")                                          \
+  X(MSG_10G_MODE, "%s: 10G Mode")                                      \
   X(MSG_1G_MODE, "%s: 1G Mode")
 VTLOG_MESSAGES(bcm82758_frame_msgs, BCM82758_FRAME_MSGS)
 
@@ -103,7 +103,8 @@ dev_ephy_status bcm82758_get_10g_mode(dev_ephy_obj* obj, u32* is_10g) {
   *is_10g = 0;
   trace(bcm82758_frame_msgs, MSG_ENTERED_SP, VTLOG_DEBUG, kChip);
   u16 control = 0;
-  if (select_side(obj, kLineSide) != EPHY_OK || read(obj, regs::kPmaControl, &control) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || read(obj, regs::kPmaControl, &control) != EPHY_OK)
+    return EPHY_FAIL;
   *is_10g = (control & 0x2040) == 0x2040 ? 1 : 0;
   trace(bcm82758_frame_msgs, *is_10g ? MSG_10G_MODE : MSG_1G_MODE, VTLOG_DEBUG, kChip);
   return EPHY_OK;

@@ -2,14 +2,14 @@
 // master reset, and the i2c_read and i2c_write callins.
 #include "bcm82758.h"
 
-#define BCM82758_TWO_WIRE_MSGS(X)                                                            \
-  X(MSG_ENTERED, "%s:Entered")                                                               \
-  X(MSG_WRAPPER_ENTERED, "i2cwrapper BCM82758:%s:Entered")                                   \
-  X(MSG_CONFIG_FAILED, "%s:Error: I2C Config Failed")                                        \
-  X(MSG_FLASHING_FAILED, "%s: 2-Wire flashing failed.")                                      \
-  X(MSG_NOT_IDLE, "%s: 2-Wire Bus Not IDLE. Retry")                                          \
-  X(MSG_RESET_POLL, "In %s:, For count: %d regData(0x8000): %x")                             \
-  X(MSG_RESET_TIMEOUT, "In %s:, first timedout, returing failed data %x regData %x")         \
+#define BCM82758_TWO_WIRE_MSGS(X)                                                    \
+  X(MSG_ENTERED, "%s:Entered")                                                       \
+  X(MSG_WRAPPER_ENTERED, "i2cwrapper BCM82758:%s:Entered")                           \
+  X(MSG_CONFIG_FAILED, "%s:Error: I2C Config Failed")                                \
+  X(MSG_FLASHING_FAILED, "%s: 2-Wire flashing failed.")                              \
+  X(MSG_NOT_IDLE, "%s: 2-Wire Bus Not IDLE. Retry")                                  \
+  X(MSG_RESET_POLL, "In %s:, For count: %d regData(0x8000): %x")                     \
+  X(MSG_RESET_TIMEOUT, "In %s:, first timedout, returing failed data %x regData %x") \
   X(MSG_DATA, "%s:I2C Data[%02d]:0x%2X")
 VTLOG_MESSAGES(bcm82758_two_wire_msgs, BCM82758_TWO_WIRE_MSGS)
 
@@ -22,13 +22,13 @@ void note(unsigned msg, int level, A... args) {
   trace(bcm82758_two_wire_msgs, msg, level, args...);
 }
 
-using ephy::two_wire::kControl;
-using ephy::two_wire::kTxSize;
-using ephy::two_wire::kNvmAddr;
-using ephy::two_wire::kInterAddr;
-using ephy::two_wire::kSlaveAddr;
-using ephy::two_wire::kDataWindow;
 using ephy::two_wire::kBusy;
+using ephy::two_wire::kControl;
+using ephy::two_wire::kDataWindow;
+using ephy::two_wire::kInterAddr;
+using ephy::two_wire::kNvmAddr;
+using ephy::two_wire::kSlaveAddr;
+using ephy::two_wire::kTxSize;
 constexpr Reg kMasterReset{1, 0x8207, "0x8207"};
 constexpr u16 kEnabled = 0x8000;
 constexpr u16 kAbort = 0x4000;
@@ -59,8 +59,8 @@ bool bad_transfer(dev_ephy_obj* obj, const u8* buffer, u32 length) {
 }
 
 // The set-up with its wrapper traces; false with *status on failure.
-bool configured(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer, const char* callin, int failure_traces,
-                dev_ephy_status* status) {
+bool configured(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer, const char* callin,
+                int failure_traces, dev_ephy_status* status) {
   note(MSG_WRAPPER_ENTERED, VTLOG_DEBUG, callin);
   *status = dev_ephy_i2c_config(obj, dev, offset, length, buffer);
   if (*status == EPHY_OK) return true;
@@ -119,14 +119,16 @@ extern "C" {
 
 dev_ephy_status dev_ephy_i2c_controller_reset(dev_ephy_obj* obj) {
   if (!ctx(obj)) return EPHY_FAIL;
-  if (select_side(obj, kLineSide) != EPHY_OK || write(obj, regs::kPowerCtrl, 0x0060) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || write(obj, regs::kPowerCtrl, 0x0060) != EPHY_OK)
+    return EPHY_FAIL;
   dev_delay(20 * 1000);
   if (write(obj, regs::kPowerCtrl, 0x0040) != EPHY_OK) return EPHY_FAIL;
   dev_delay(20 * 1000);
   u16 reset = 0;
   if (read(obj, kMasterReset, &reset) != EPHY_OK) return EPHY_FAIL;
   reset |= 0x0400;
-  if (write(obj, kMasterReset, reset) != EPHY_OK || read(obj, kMasterReset, &reset) != EPHY_OK) return EPHY_FAIL;
+  if (write(obj, kMasterReset, reset) != EPHY_OK || read(obj, kMasterReset, &reset) != EPHY_OK)
+    return EPHY_FAIL;
   reset &= static_cast<u16>(~0x0400);
   if (write(obj, kMasterReset, reset) != EPHY_OK) return EPHY_FAIL;
   u16 value = 0;
@@ -159,8 +161,10 @@ dev_ephy_status dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 
       return EPHY_FAIL;
     }
   }
-  if ((value & kBit12) && write(obj, kControl, static_cast<u16>(value & ~kBit12)) != EPHY_OK) return EPHY_FAIL;
-  if (write(obj, kInterAddr, kDataWindow) != EPHY_OK || write(obj, kNvmAddr, static_cast<u16>(offset)) != EPHY_OK ||
+  if ((value & kBit12) && write(obj, kControl, static_cast<u16>(value & ~kBit12)) != EPHY_OK)
+    return EPHY_FAIL;
+  if (write(obj, kInterAddr, kDataWindow) != EPHY_OK ||
+      write(obj, kNvmAddr, static_cast<u16>(offset)) != EPHY_OK ||
       write(obj, kTxSize, static_cast<u16>(length)) != EPHY_OK) {
     return EPHY_FAIL;
   }

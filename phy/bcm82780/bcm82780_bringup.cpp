@@ -5,42 +5,43 @@
 #include "bcm82780.h"
 #include "ztime.h"
 
-#define BCM82780_BRINGUP_MSGS(X)                                                                 \
-  X(MSG_QSFP_INIT, "82780 qsfp plus init ")                                                      \
+#define BCM82780_BRINGUP_MSGS(X)                                                                \
+  X(MSG_QSFP_INIT, "82780 qsfp plus init ")                                                     \
   X(MSG_QSFP_ENTERED, "BCM82780:%s:Entered, qsfp plus init module_type = %d, dev_ephy is 0x%p") \
-  X(MSG_GET_EDC_FAILED, "init: failed to get edc ")                                              \
-  X(MSG_REGDATA, "%s: regData is %x ")                                                           \
-  X(MSG_SET_EDC_FAILED, "init: failed to set 40G Module  edc ")                                  \
-  X(MSG_WALK, "%s phy_pd_serdes_idx %d")                                                         \
-  X(MSG_TABLE, "Table %d")                                                                       \
-  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x")                 \
-  X(MSG_LINE_ENTRY, " 40G mode set serdes values")                                               \
-  X(MSG_LINE_LANE, " 40G mode set serdes values channel %d")                                     \
-  X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")                                \
-  X(MSG_POLARITY_FAILED, "qsfp plus init: failed to set polarity ")                              \
-  X(MSG_REINIT_MISSING, "init: failed to reinit, hw_qsf28_reinit is NULL")                       \
-  X(MSG_REINIT_FAILED, "init: failed to reinit qsfp28")                                          \
-  X(MSG_EDC_ENTERED, "Entered BCM82780:%s: dev_ephy is 0x%p")                                    \
-  X(MSG_EDC, "In %s: module_type %d  data %x ")                                                  \
-  X(MSG_40G, "82780 Set 40G mode kalvex")                                                        \
-  X(MSG_40G_DONE, "82780 Set 40G mode kalvex Finished")                                          \
+  X(MSG_GET_EDC_FAILED, "init: failed to get edc ")                                             \
+  X(MSG_REGDATA, "%s: regData is %x ")                                                          \
+  X(MSG_SET_EDC_FAILED, "init: failed to set 40G Module  edc ")                                 \
+  X(MSG_WALK, "%s phy_pd_serdes_idx %d")                                                        \
+  X(MSG_TABLE, "Table %d")                                                                      \
+  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x")                \
+  X(MSG_LINE_ENTRY, " 40G mode set serdes values")                                              \
+  X(MSG_LINE_LANE, " 40G mode set serdes values channel %d")                                    \
+  X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")                               \
+  X(MSG_POLARITY_FAILED, "qsfp plus init: failed to set polarity ")                             \
+  X(MSG_REINIT_MISSING, "init: failed to reinit, hw_qsf28_reinit is NULL")                      \
+  X(MSG_REINIT_FAILED, "init: failed to reinit qsfp28")                                         \
+  X(MSG_EDC_ENTERED, "Entered BCM82780:%s: dev_ephy is 0x%p")                                   \
+  X(MSG_EDC, "In %s: module_type %d  data %x ")                                                 \
+  X(MSG_40G, "82780 Set 40G mode kalvex")                                                       \
+  X(MSG_40G_DONE, "82780 Set 40G mode kalvex Finished")                                         \
   X(MSG_EXIT_ERROR_1, "In qsfp plus init, exit-40G error 1regData_c8d8:0x%x, regData:0x%x")     \
   X(MSG_EXIT_ERROR_2, "In qsfp plus init, exit-40G error 2regData_c8d8:0x%x, regData:0x%x")     \
-  X(MSG_POLARITY_NO_CONTEXT, "%s: dev_ephy_set_polarity failed enable = %x")                     \
+  X(MSG_POLARITY_NO_CONTEXT, "%s: dev_ephy_set_polarity failed enable = %x")                    \
   X(MSG_POLARITY_KEPT, "%s: set polarity  enable = %x force%x return WITHOUT applying.")        \
-  X(MSG_ENTERED_SP, "%s: Entered")                                                               \
-  X(MSG_10G_MODE, "%s: 10G Mode")                                                                \
-  X(MSG_1G_MODE, "%s: 1G Mode")                                                                  \
-  X(MSG_40G_MODE, "%s: 40G Mode")                                                                \
-  X(MSG_NOT_40G_MODE, "%s: Not 40G Mode")                                                        \
-  X(MSG_AUTONEG, "Autoneg for lpn %d : module_type %d enable %d")                                \
-  X(MSG_CR4_SKIP, "CR4 mode set in a-neg lpn %d Skip reconfig")                                  \
-  X(MSG_SR4_SKIP, "SR4 Mode set in a-neg lpn %d Skip reconfig")                                  \
-  X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                                           \
+  X(MSG_ENTERED_SP, "%s: Entered")                                                              \
+  X(MSG_10G_MODE, "%s: 10G Mode")                                                               \
+  X(MSG_1G_MODE, "%s: 1G Mode")                                                                 \
+  X(MSG_40G_MODE, "%s: 40G Mode")                                                               \
+  X(MSG_NOT_40G_MODE, "%s: Not 40G Mode")                                                       \
+  X(MSG_AUTONEG, "Autoneg for lpn %d : module_type %d enable %d")                               \
+  X(MSG_CR4_SKIP, "CR4 mode set in a-neg lpn %d Skip reconfig")                                 \
+  X(MSG_SR4_SKIP, "SR4 Mode set in a-neg lpn %d Skip reconfig")                                 \
+  X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                                          \
   X(MSG_NO_LOOPBACK, "Non 40G mode , loopback not supported")
 VTLOG_MESSAGES(bcm82780_bringup_msgs, BCM82780_BRINGUP_MSGS)
 
-#define E(reg, value) {1, reg, value, 0xFFFF}
+#define E(reg, value) \
+  { 1, reg, value, 0xFFFF }
 extern "C" {
 const pd_serdes_record bcm82780_serdes[] = {
     {0, {E(0xD0A5, 0x0000), E(0xD111, 0x003C), E(0xD110, 0x0000)}},
@@ -118,8 +119,10 @@ Poll poll_echo(dev_ephy_obj* obj, u32 tries, u32 wait_us, Done done, u16* last) 
 dev_ephy_status send_and_await(dev_ephy_obj* obj, u16 word, unsigned msg) {
   u16 taken = 0;
   u16 last = 0;
-  if (write(obj, kModeWordEcho, word) != EPHY_OK || read(obj, kModeWordEcho, &taken) != EPHY_OK) return EPHY_FAIL;
-  Poll p = poll_echo(obj, 1000, 10 * 1000, [taken](u16 v) { return v == taken; }, &last);
+  if (write(obj, kModeWordEcho, word) != EPHY_OK || read(obj, kModeWordEcho, &taken) != EPHY_OK)
+    return EPHY_FAIL;
+  Poll p = poll_echo(
+      obj, 1000, 10 * 1000, [taken](u16 v) { return v == taken; }, &last);
   if (p == Poll::Failed) return EPHY_FAIL;
   if (p == Poll::TimedOut) note(msg, VTLOG_ERROR, u32{taken}, u32{last});
   return EPHY_OK;
@@ -137,7 +140,8 @@ dev_ephy_status apply_tuning(dev_ephy_obj* obj, u32 idx, bool line) {
     const Reg target{e.devad, e.reg, "PD_SERDES_REG"};
     for (u32 lane = 0; lane < kLanes; ++lane) {
       if (line) note(MSG_LINE_LANE, VTLOG_DEBUG, lane);
-      if (write(obj, lane_select, static_cast<u16>(lane)) != EPHY_OK || write(obj, target, e.value) != EPHY_OK) {
+      if (write(obj, lane_select, static_cast<u16>(lane)) != EPHY_OK ||
+          write(obj, target, e.value) != EPHY_OK) {
         return EPHY_FAIL;
       }
     }
@@ -184,7 +188,8 @@ dev_ephy_status get_edc_mode(dev_ephy_obj* obj, u32 type, u16* mode) {
 }
 
 dev_ephy_status set_edc_mode(dev_ephy_obj* obj, u16 mode) {
-  return ephy::pmd_command(obj, kChip, regs::kModeWord, regs::kModeEcho, mode, "bcm82780_dev_ephy_set_edc_mode");
+  return ephy::pmd_command(obj, kChip, regs::kModeWord, regs::kModeEcho, mode,
+                           "bcm82780_dev_ephy_set_edc_mode");
 }
 
 dev_ephy_status is_10g_mode(dev_ephy_obj* obj, u32* is_10g) {
@@ -311,9 +316,14 @@ dev_ephy_status bcm82780_dev_ephy_set_40g_mode(dev_ephy_obj* obj, u32) {
   if (select_side(obj, kLineSide) != EPHY_OK || write(obj, kModeWordRaw, 0x8802) != EPHY_OK) return EPHY_FAIL;
   // The microcontroller gets a short while to drop the request; the mode is
   // set either way.
-  if (poll_echo(obj, 11, 300, [](u16 v) { return !(v & kRequest); }, &last) == Poll::Failed) return EPHY_FAIL;
-  if (write(obj, kModeWordRaw, 0x8884) != EPHY_OK || read(obj, kModeWordRaw, &taken) != EPHY_OK) return EPHY_FAIL;
-  if (poll_echo(obj, 11, 300, [taken](u16 v) { return v == taken; }, &last) == Poll::Failed) return EPHY_FAIL;
+  if (poll_echo(
+          obj, 11, 300, [](u16 v) { return !(v & kRequest); }, &last) == Poll::Failed)
+    return EPHY_FAIL;
+  if (write(obj, kModeWordRaw, 0x8884) != EPHY_OK || read(obj, kModeWordRaw, &taken) != EPHY_OK)
+    return EPHY_FAIL;
+  if (poll_echo(
+          obj, 11, 300, [taken](u16 v) { return v == taken; }, &last) == Poll::Failed)
+    return EPHY_FAIL;
   if (pma_reset(obj) != EPHY_OK) return EPHY_FAIL;
   note(MSG_40G_DONE, VTLOG_DEBUG);
   return EPHY_OK;
@@ -323,11 +333,12 @@ dev_ephy_status bcm82780_dev_ephy_exit_40g_mode(dev_ephy_obj* obj) {
   if (!ctx(obj)) return EPHY_BAD_ARG;
   u16 current = 0;
   u16 last = 0;
-  if (modify(obj, regs::kC712, 0x0001, 0x0001) != EPHY_OK || modify(obj, kModeWordRaw, kRequest, 0) != EPHY_OK ||
-      read(obj, kModeWordRaw, &current) != EPHY_OK) {
+  if (modify(obj, regs::kC712, 0x0001, 0x0001) != EPHY_OK ||
+      modify(obj, kModeWordRaw, kRequest, 0) != EPHY_OK || read(obj, kModeWordRaw, &current) != EPHY_OK) {
     return EPHY_FAIL;
   }
-  Poll p = poll_echo(obj, 1000, 10 * 1000, [current](u16 v) { return v == current; }, &last);
+  Poll p = poll_echo(
+      obj, 1000, 10 * 1000, [current](u16 v) { return v == current; }, &last);
   if (p == Poll::Failed) return EPHY_FAIL;
   if (p == Poll::TimedOut) note(MSG_EXIT_ERROR_1, VTLOG_ERROR, u32{current}, u32{last});
   if (send_and_await(obj, 0x8882, MSG_EXIT_ERROR_2) != EPHY_OK) return EPHY_FAIL;
@@ -380,11 +391,13 @@ dev_ephy_status bcm82780_dev_ephy_set_40g_loopback(dev_ephy_obj* obj, u32 enable
   if (!c) return EPHY_FAIL;
   // Loopback runs without autonegotiation: a CR4 port is brought up as SR4
   // for it and back afterwards.
-  if (c->module_type == kCopper40G && c->autoneg_enabled) qsfp_plus_init(obj, enable ? kOptical40G : kCopper40G);
+  if (c->module_type == kCopper40G && c->autoneg_enabled)
+    qsfp_plus_init(obj, enable ? kOptical40G : kCopper40G);
   if (select_side(obj, kLineSide) != EPHY_OK) return EPHY_FAIL;
   for (u32 lane = kLanes; lane-- > 0;) {
     if (select_lane(obj, lane) != EPHY_OK || select_side(obj, kLineSide) != EPHY_OK ||
-        modify(obj, kPmaLoopback, 0x0001, enable ? 0x0001 : 0) != EPHY_OK || select_side(obj, kLineSide) != EPHY_OK) {
+        modify(obj, kPmaLoopback, 0x0001, enable ? 0x0001 : 0) != EPHY_OK ||
+        select_side(obj, kLineSide) != EPHY_OK) {
       return EPHY_FAIL;
     }
     if (enable) dev_delay(200 * 1000);

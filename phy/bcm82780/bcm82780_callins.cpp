@@ -2,26 +2,26 @@
 // register and status paths.
 #include "bcm82780.h"
 
-#define BCM82780_CALLIN_MSGS(X)                                                                       \
-  X(MSG_ENTERED, "%s:Entered")                                                                        \
-  X(MSG_ENTERED_SP, "%s: Entered")                                                                    \
-  X(MSG_PORT_ENABLE, "%s:%sabling the port")                                                          \
-  X(MSG_NO_OBJECT, "%s: dev_ephy nil")                                                                \
-  X(MSG_PORT_MODE_FAILED, "%s:Unable to get Port Mode")                                               \
-  X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                                                   \
-  X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                                                 \
-  X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                                                \
-  X(MSG_NO_CONTEXT, "%s: Get link status driver_context is null")                                     \
-  X(MSG_LANES, " link state in channels  =0 %x, 1 = %x, 2 = %x , 3 = %x ")                            \
-  X(MSG_HOST_LINK_FAILED, "Failed to get the Host Side Link Status %d")                               \
-  X(MSG_SWITCH_LINK_DOWN, "Switch Side Link is down PHY Link is %d")                                  \
-  X(MSG_10G_LINK_FAILED, "%s:Unable to get 10G Link status")                                          \
-  X(MSG_MOD_ABS, "MOD_ABS_FLT val %x retry %d ")                                                      \
-  X(MSG_AN_RESTART, " do AN Restart")                                                                 \
-  X(MSG_LED_CONTEXT, "%s: context is NULL")                                                           \
-  X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                                                          \
-  X(MSG_LED_NUMBER, "82780-%d:LED nuumber Error")                                                     \
-  X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                                                   \
+#define BCM82780_CALLIN_MSGS(X)                                            \
+  X(MSG_ENTERED, "%s:Entered")                                             \
+  X(MSG_ENTERED_SP, "%s: Entered")                                         \
+  X(MSG_PORT_ENABLE, "%s:%sabling the port")                               \
+  X(MSG_NO_OBJECT, "%s: dev_ephy nil")                                     \
+  X(MSG_PORT_MODE_FAILED, "%s:Unable to get Port Mode")                    \
+  X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                        \
+  X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                      \
+  X(MSG_CHECK_MODE_FAILED, "%s: Failed to check mode")                     \
+  X(MSG_NO_CONTEXT, "%s: Get link status driver_context is null")          \
+  X(MSG_LANES, " link state in channels  =0 %x, 1 = %x, 2 = %x , 3 = %x ") \
+  X(MSG_HOST_LINK_FAILED, "Failed to get the Host Side Link Status %d")    \
+  X(MSG_SWITCH_LINK_DOWN, "Switch Side Link is down PHY Link is %d")       \
+  X(MSG_10G_LINK_FAILED, "%s:Unable to get 10G Link status")               \
+  X(MSG_MOD_ABS, "MOD_ABS_FLT val %x retry %d ")                           \
+  X(MSG_AN_RESTART, " do AN Restart")                                      \
+  X(MSG_LED_CONTEXT, "%s: context is NULL")                                \
+  X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                               \
+  X(MSG_LED_NUMBER, "82780-%d:LED nuumber Error")                          \
+  X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                        \
   X(MSG_SET_SPEED, "BCM82780:%s:Entered, speed is %d")
 VTLOG_MESSAGES(bcm82780_callin_msgs, BCM82780_CALLIN_MSGS)
 
@@ -102,7 +102,8 @@ dev_ephy_status set_link(dev_ephy_obj* obj, bool enable) {
 }
 
 // A mode test with the callin's failure trace.
-bool mode_test(dev_ephy_status (*test)(dev_ephy_obj*, u32*), dev_ephy_obj* obj, u32* yes, dev_ephy_status* status) {
+bool mode_test(dev_ephy_status (*test)(dev_ephy_obj*, u32*), dev_ephy_obj* obj, u32* yes,
+               dev_ephy_status* status) {
   *status = test(obj, yes);
   if (*status == EPHY_OK) return true;
   note(MSG_CHECK_MODE_FAILED, VTLOG_ERROR, kChip);
@@ -165,8 +166,9 @@ dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* link) {
   if ((c->port_flags & kSwitchSideConfirm) && *link) {
     u32 switch_link = 0;
     const ephy_access_ops* ops = obj->access_ops;
-    u32 rc = ops && ops->ephy_hw_get_switchside_link_status ? ops->ephy_hw_get_switchside_link_status(obj, &switch_link)
-                                                            : u32{EPHY_FAIL};
+    u32 rc = ops && ops->ephy_hw_get_switchside_link_status
+                 ? ops->ephy_hw_get_switchside_link_status(obj, &switch_link)
+                 : u32{EPHY_FAIL};
     if (rc != 0) {
       note(MSG_HOST_LINK_FAILED, VTLOG_ERROR, rc);
       *link = 0;
@@ -185,7 +187,8 @@ dev_ephy_status get_pluggable_presence(dev_ephy_obj* obj, u32* present) {
   u16 status_word = 0;
   u32 now = 0;
   for (u32 attempt = 0; attempt < kPresenceTries; ++attempt) {
-    if (modify(obj, kPcsDigital, 0x1000, 0x1000) != EPHY_OK || read(obj, kRxAlarmStatus, &status_word) != EPHY_OK) {
+    if (modify(obj, kPcsDigital, 0x1000, 0x1000) != EPHY_OK ||
+        read(obj, kRxAlarmStatus, &status_word) != EPHY_OK) {
       return EPHY_FAIL;
     }
     now = (status_word & kModuleAbsent) ? 0 : 1;
@@ -233,8 +236,8 @@ dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 led_mode) {
   }
   (led == 0 ? c->led0_mode : c->led1_mode) = led_mode;
   // A failed access is traced and ends the pattern; the LEDs are not worth failing the host's call.
-  ephy::apply_led_pattern(obj, kChip, kLedPatterns, sizeof(kLedPatterns) / sizeof(kLedPatterns[0]), c->led0_mode,
-                          c->led1_mode);
+  ephy::apply_led_pattern(obj, kChip, kLedPatterns, sizeof(kLedPatterns) / sizeof(kLedPatterns[0]),
+                          c->led0_mode, c->led1_mode);
   return EPHY_OK;
 }
 
@@ -308,9 +311,9 @@ dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void**
     *count = 0;
     return EPHY_FAIL;
   }
-  return ephy::dump_registers(obj, kChip, false, kDumpRows, kDumpCount, dump_read, count, names, regs_out, values);
+  return ephy::dump_registers(obj, kChip, false, kDumpRows, kDumpCount, dump_read, count, names, regs_out,
+                              values);
 }
-
 
 dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id) {
   entered(MSG_ENTERED_SP);
@@ -325,7 +328,6 @@ dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id) {
   note(MSG_PHY_ID, VTLOG_DEBUG, kChip, *id);
   return EPHY_OK;
 }
-
 
 // Slots answered with a constant: traced, an optional zero answer, a status.
 template <dev_ephy_status Status, typename... A>
@@ -392,7 +394,8 @@ const ephy_callin_table bcm82780_ephy_active_callins = {
     .get_eee_capability = traced<EPHY_NOT_SUPPORTED, ephy_eee_capability*>,
     .set_eee_settings = traced<EPHY_NOT_SUPPORTED, ephy_eee_settings*>,
     .get_dmi_capability = traced_answer<u8, 0, EPHY_NOT_SUPPORTED>,
-    .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32, u32) { return traced_answer<u16, 0, EPHY_NOT_SUPPORTED>(o, v); },
+    .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32,
+                       u32) { return traced_answer<u16, 0, EPHY_NOT_SUPPORTED>(o, v); },
     .get_pluggable_presence = get_pluggable_presence,
     .soft_reset = soft_reset,
     .restart_autoneg = quiet<EPHY_OK>,
@@ -405,7 +408,8 @@ const ephy_callin_table bcm82780_ephy_active_callins = {
     .read_reg = read_reg,
     .write_reg = write_reg,
     .get_phy_data = get_phy_data,
-    .get_phy_power_status = [](dev_ephy_obj* o, u32* on) { return ephy::phy_power_status(o, kChip, regs::kTxDisable, on); },
+    .get_phy_power_status = [](dev_ephy_obj* o,
+                               u32* on) { return ephy::phy_power_status(o, kChip, regs::kTxDisable, on); },
     .set_downshift = quiet<EPHY_NOT_SUPPORTED, u32>,
     .get_downshift_status = quiet<EPHY_NOT_SUPPORTED, u32*>,
     .reserved_47 = ephy::stubs::reserved_47,

@@ -5,23 +5,24 @@
 #include <stdlib.h>
 
 #include "bcm82780.h"
-#include "ztime.h"
 #include "zos.h"
+#include "ztime.h"
 
-#define BCM82780_EYE_MSGS(X)                                                                                \
-  X(MSG_START, "EYE SCAN     START")                                                                        \
-  X(MSG_END, "EYE SCAN     END")                                                                            \
-  X(MSG_CMD_ERROR, "***ERR: DSC command returned error (after cmd) cmd = 0x%x, supp_info = 0x%02x")         \
-  X(MSG_NOT_READY, "ERROR : DSC ready for command is not working, applying workaround and getting debug info !") \
-  X(MSG_SUPP_INFO, "Uc DSC Supp Info: 0x%04x")                                                              \
-  X(MSG_GP_REQ, "Uc DSC GP UC Req: %d")                                                                     \
-  X(MSG_STATE, "Uc DSC State: 0x%x")                                                                        \
-  X(MSG_CORE_STATUS, "Uc Core Status Byte = %x")                                                            \
-  X(MSG_TIMEOUT_POLLING, "Timeout polling in %s")                                                           \
-  X(MSG_BEFORE_TIMEOUT, "***ERR: DSC ready for cmd timeout (before cmd)")                                   \
-  X(MSG_RET_ERR, "***ERR: DSC ready for cmd ret err (after cmd) cmd = %d")                                  \
-  X(MSG_SUPP, "supp_info = x%02x !")                                                                        \
-  X(MSG_FETCH_TIMEOUT, "%s: Timeout")                                                                       \
+#define BCM82780_EYE_MSGS(X)                                                                        \
+  X(MSG_START, "EYE SCAN     START")                                                                \
+  X(MSG_END, "EYE SCAN     END")                                                                    \
+  X(MSG_CMD_ERROR, "***ERR: DSC command returned error (after cmd) cmd = 0x%x, supp_info = 0x%02x") \
+  X(MSG_NOT_READY,                                                                                  \
+    "ERROR : DSC ready for command is not working, applying workaround and getting debug info !")   \
+  X(MSG_SUPP_INFO, "Uc DSC Supp Info: 0x%04x")                                                      \
+  X(MSG_GP_REQ, "Uc DSC GP UC Req: %d")                                                             \
+  X(MSG_STATE, "Uc DSC State: 0x%x")                                                                \
+  X(MSG_CORE_STATUS, "Uc Core Status Byte = %x")                                                    \
+  X(MSG_TIMEOUT_POLLING, "Timeout polling in %s")                                                   \
+  X(MSG_BEFORE_TIMEOUT, "***ERR: DSC ready for cmd timeout (before cmd)")                           \
+  X(MSG_RET_ERR, "***ERR: DSC ready for cmd ret err (after cmd) cmd = %d")                          \
+  X(MSG_SUPP, "supp_info = x%02x !")                                                                \
+  X(MSG_FETCH_TIMEOUT, "%s: Timeout")                                                               \
   X(MSG_RDBC_FAILED, "%s:**ERR:Failed RdbcUcVar ")
 VTLOG_MESSAGES(bcm82780_eye_msgs, BCM82780_EYE_MSGS)
 
@@ -69,7 +70,8 @@ constexpr Command kFetch{18, 0, 200};
 constexpr Command kReadVar16{8, 16, 10};
 constexpr Command kScanEnd{5, 3, 200};
 
-constexpr const char* kLegend = "\n Each character N represents approximate error rate 1e-Nat that location\n\n\r";
+constexpr const char* kLegend =
+    "\n Each character N represents approximate error rate 1e-Nat that location\n\n\r";
 constexpr const char* kColumns = "  UI/64  : -30  -25  -20  -15  -10  -5    0    5    10   15   20   25   30";
 constexpr const char* kAxis = "         : -|----|----|----|----|----|----|----|----|----|----|----|----|-";
 constexpr const char* kEol = "\n\r";
@@ -89,7 +91,8 @@ u32 command(dev_ephy_obj* obj, const Command& c, bool diagnose) {
     note(MSG_BEFORE_TIMEOUT, VTLOG_ERROR);
     return 0;
   }
-  if (ephy::c45_write(obj, kChip, kCommand, static_cast<u16>(c.code | (c.parameter << 8))) != EPHY_OK) return 0;
+  if (ephy::c45_write(obj, kChip, kCommand, static_cast<u16>(c.code | (c.parameter << 8))) != EPHY_OK)
+    return 0;
   if (!wait_ready(obj, c.wait_ms, diagnose)) return 0;
   bool ok = false;
   u16 v = word(obj, kCommand, &ok);

@@ -5,22 +5,22 @@
 #include "bcm82780.h"
 #include "bcm82780_ucode_d028.h"
 
-#define BCM82780_FEATURE_MSGS(X)                                                            \
-  X(MSG_ENTERED, "%s:Entered")                                                              \
-  X(MSG_ENTERED_FEATURE, "%s:Entered Feature:%d")                                           \
-  X(MSG_UPDATE, "%s:Entered, module_type = %d, dev_ephy is 0x%p")                           \
-  X(MSG_UPDATE_IDX, "%s pd_serdes_idx %d")                                                  \
-  X(MSG_UPDATE_NULL, "%s: null context")                                                    \
-  X(MSG_UPDATE_EXITED, "%s:Exited, module_type = %d, dev_ephy is 0x%p")                     \
-  X(MSG_BROADCAST, "82780 broadcast enable/disable")                                        \
-  X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                               \
-  X(MSG_DOWNLOADED, "%s:Microcode download :%d")                                            \
-  X(MSG_VERIFY_ERROR, "%s:uCode download verification error")                               \
-  X(MSG_VERIFY_PORT, "%s:uCode verify on port :0x%4x")                                      \
-  X(MSG_CHECK_PORT, "%s:uCode  exp:0x4321 phy_addr :0x%4x")                                 \
-  X(MSG_MGT_FAILED, "%s:uCode load failed MGT micro exp:0x4321 read:0x%4x")                 \
-  X(MSG_MGT_PASSED, "%s:Success:uCode load passed MGT micro exp:0x4321 read:0x%4x")         \
-  X(MSG_CHECKSUM, "%s:checksum for MGT micro should be 0x0300 read:0x%4x")                  \
+#define BCM82780_FEATURE_MSGS(X)                                                    \
+  X(MSG_ENTERED, "%s:Entered")                                                      \
+  X(MSG_ENTERED_FEATURE, "%s:Entered Feature:%d")                                   \
+  X(MSG_UPDATE, "%s:Entered, module_type = %d, dev_ephy is 0x%p")                   \
+  X(MSG_UPDATE_IDX, "%s pd_serdes_idx %d")                                          \
+  X(MSG_UPDATE_NULL, "%s: null context")                                            \
+  X(MSG_UPDATE_EXITED, "%s:Exited, module_type = %d, dev_ephy is 0x%p")             \
+  X(MSG_BROADCAST, "82780 broadcast enable/disable")                                \
+  X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                       \
+  X(MSG_DOWNLOADED, "%s:Microcode download :%d")                                    \
+  X(MSG_VERIFY_ERROR, "%s:uCode download verification error")                       \
+  X(MSG_VERIFY_PORT, "%s:uCode verify on port :0x%4x")                              \
+  X(MSG_CHECK_PORT, "%s:uCode  exp:0x4321 phy_addr :0x%4x")                         \
+  X(MSG_MGT_FAILED, "%s:uCode load failed MGT micro exp:0x4321 read:0x%4x")         \
+  X(MSG_MGT_PASSED, "%s:Success:uCode load passed MGT micro exp:0x4321 read:0x%4x") \
+  X(MSG_CHECKSUM, "%s:checksum for MGT micro should be 0x0300 read:0x%4x")          \
   X(MSG_SIGNATURE_FAILED, "%s:uCode load failed exp:0x600D read:0x%4x")
 VTLOG_MESSAGES(bcm82780_feature_msgs, BCM82780_FEATURE_MSGS)
 
@@ -47,8 +47,8 @@ constexpr u32 kBusPhys = 8;
 constexpr u32 kSettleUs = 900;
 
 // Brought up whenever reported.
-constexpr u32 kPlainTypes[] = {251, 253, 255, 256, 271, 272, 273, 274, 275, 280, 281, 282, 284,
-                               318, 319, 320, 321, 322, 323, 324, 325, 326, 327, 329};
+constexpr u32 kPlainTypes[] = {251, 253, 255, 256, 271, 272, 273, 274, 275, 280, 281, 282,
+                               284, 318, 319, 320, 321, 322, 323, 324, 325, 326, 327, 329};
 // Brought up only when the host's records are there.
 constexpr u32 kRecordTypes[] = {kOptical40G, 276, 277, kQsfp28};
 
@@ -103,8 +103,8 @@ dev_ephy_status download_config(dev_ephy_obj* obj) {
   set_broadcast(obj, 1);  // every PHY of the bus now takes the writes below
   dev_delay(kSettleUs);
   if (modify(obj, kGenControl, 0x0004, 0x0004) != EPHY_OK || write(obj, kDownload, 1) != EPHY_OK ||
-      modify(obj, kSpiPortControl, 0xE000, 0x4000) != EPHY_OK || modify(obj, kGenControl, 0x0004, 0) != EPHY_OK ||
-      write(obj, kDownload, 0) != EPHY_OK) {
+      modify(obj, kSpiPortControl, 0xE000, 0x4000) != EPHY_OK ||
+      modify(obj, kGenControl, 0x0004, 0) != EPHY_OK || write(obj, kDownload, 0) != EPHY_OK) {
     return EPHY_FAIL;
   }
   dev_delay(kSettleUs);

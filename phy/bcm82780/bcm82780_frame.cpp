@@ -3,11 +3,11 @@
 #include "bcm82780.h"
 #include "tolv_config.h"
 
-#define BCM82780_FRAME_MSGS(X)                            \
-  X(MSG_SILENT_ROLL, "%s: silent roll checkpoint")        \
-  X(MSG_INIT, "82780 ephy init ")                         \
-  X(MSG_RESET_FAILED, "%s: Failed to PHY reset")          \
-  X(MSG_ENTERED_SP, "%s: Entered")                        \
+#define BCM82780_FRAME_MSGS(X)                     \
+  X(MSG_SILENT_ROLL, "%s: silent roll checkpoint") \
+  X(MSG_INIT, "82780 ephy init ")                  \
+  X(MSG_RESET_FAILED, "%s: Failed to PHY reset")   \
+  X(MSG_ENTERED_SP, "%s: Entered")                 \
   X(MSG_EXITED, "%s: Exited")
 VTLOG_MESSAGES(bcm82780_frame_msgs, BCM82780_FRAME_MSGS)
 

@@ -73,7 +73,8 @@ bool configured(dev_ephy_obj* obj, u32 dev, u32 offset, u32 length, u8* buffer, 
 dev_ephy_status i2c_controller_reset(dev_ephy_obj* obj) {
   if (!obj) return EPHY_FAIL;
   u16 v = 0;
-  if (read(obj, kMasterReset, &v) != EPHY_OK || write(obj, kMasterReset, static_cast<u16>(v | kResetBit)) != EPHY_OK ||
+  if (read(obj, kMasterReset, &v) != EPHY_OK ||
+      write(obj, kMasterReset, static_cast<u16>(v | kResetBit)) != EPHY_OK ||
       write(obj, kMasterReset, static_cast<u16>(v & ~kResetBit)) != EPHY_OK) {
     return EPHY_FAIL;
   }

@@ -126,9 +126,15 @@ dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value);
 dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value);
 // Read, change the bits of mask to bits, write.
 dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits);
-inline dev_ephy_status set_bits(dev_ephy_obj* obj, const Reg& r, u16 bits) { return modify(obj, r, bits, bits); }
-inline dev_ephy_status clear_bits(dev_ephy_obj* obj, const Reg& r, u16 bits) { return modify(obj, r, bits, 0); }
-inline dev_ephy_status select_side(dev_ephy_obj* obj, u16 side) { return write(obj, regs::kSideSelect, side); }
+inline dev_ephy_status set_bits(dev_ephy_obj* obj, const Reg& r, u16 bits) {
+  return modify(obj, r, bits, bits);
+}
+inline dev_ephy_status clear_bits(dev_ephy_obj* obj, const Reg& r, u16 bits) {
+  return modify(obj, r, bits, 0);
+}
+inline dev_ephy_status select_side(dev_ephy_obj* obj, u16 side) {
+  return write(obj, regs::kSideSelect, side);
+}
 // The system's usleep, through the time seam.
 void usleep_us(u32 us);
 

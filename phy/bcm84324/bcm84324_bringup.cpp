@@ -1,31 +1,31 @@
 // Module bring-up: the SFP+ and QSFP+ sequences and the QSFP high-power step.
 #include "bcm84324.h"
 
-#define BCM84324_BRINGUP_MSGS(X)                                                                   \
-  X(MSG_SFP_ENTERED, "%s: Entered sfp plus init, module_type = %d")                                \
-  X(MSG_SFP_ENTERED_OBJ, "%s:Entered sfp plus init, module_type = %d,  dev_ephy is 0x%p")          \
-  X(MSG_SFP_RESET_FAILED, "Failed to do soft reset in sfp plus init for lpn %d")                   \
-  X(MSG_QSFP_ENTERED, "\n %s: CM84324:%s:Entered, module_type = %d")                               \
-  X(MSG_QSFP_ENTERED_OBJ, "BCM84324:%s:Entered, module_type = %d, dev_ephy is 0x%p")               \
-  X(MSG_QSFP_IDX, "\n%s: pd_serdes_idx is now %d")                                                 \
-  X(MSG_EDC_FAILED, "init: failed to get edc ")                                                    \
-  X(MSG_REG_DATA, "%s: regData is %x ")                                                            \
-  X(MSG_EDC_SET_FAILED, "init: failed to set 40G Module  edc ")                                    \
-  X(MSG_SYSTEM_SIDE, "%s:System Side: lpn:%d  serdes_idx:%d offset:%d ")                           \
-  X(MSG_LINE_SIDE, "%s:Line Side: lpn: %d  serdes_idx:%d offset:%d ")                              \
-  X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                                         \
-  X(MSG_TABLE, "Table %d\n")                                                                       \
-  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x")                   \
-  X(MSG_WRITE_FAILED, "DOM: MDIO_WRITE 0x%04x FAILED")                                             \
-  X(MSG_READ_FAILED, "DOM: MDIO_READ 0x%04x FAILED")                                               \
-  X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")                                  \
-  X(MSG_QSFP_CA86, "\n qsfp init module %d 0xca86 regData %x")                                     \
-  X(MSG_HP_READ, "\nis high power mode rc 0x%x, data 0x%x")                                        \
-  X(MSG_HP_READ_FAILED, "%s: dev ephy is highpower mode: read HP mode failed")                     \
-  X(MSG_HP_SET, "\nset module type %d to high power mode")                                         \
-  X(MSG_HP_93, "\n module type %d, read offset 93 value is 0x%x, rc 0x%x")                         \
-  X(MSG_HP_93_FAILED, "%s: read eeprom offset 93 failed")                                          \
-  X(MSG_HP_WRITE_FAILED, "\nwrite toread offset 93 with 1 failed")                                 \
+#define BCM84324_BRINGUP_MSGS(X)                                                          \
+  X(MSG_SFP_ENTERED, "%s: Entered sfp plus init, module_type = %d")                       \
+  X(MSG_SFP_ENTERED_OBJ, "%s:Entered sfp plus init, module_type = %d,  dev_ephy is 0x%p") \
+  X(MSG_SFP_RESET_FAILED, "Failed to do soft reset in sfp plus init for lpn %d")          \
+  X(MSG_QSFP_ENTERED, "\n %s: CM84324:%s:Entered, module_type = %d")                      \
+  X(MSG_QSFP_ENTERED_OBJ, "BCM84324:%s:Entered, module_type = %d, dev_ephy is 0x%p")      \
+  X(MSG_QSFP_IDX, "\n%s: pd_serdes_idx is now %d")                                        \
+  X(MSG_EDC_FAILED, "init: failed to get edc ")                                           \
+  X(MSG_REG_DATA, "%s: regData is %x ")                                                   \
+  X(MSG_EDC_SET_FAILED, "init: failed to set 40G Module  edc ")                           \
+  X(MSG_SYSTEM_SIDE, "%s:System Side: lpn:%d  serdes_idx:%d offset:%d ")                  \
+  X(MSG_LINE_SIDE, "%s:Line Side: lpn: %d  serdes_idx:%d offset:%d ")                     \
+  X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                                \
+  X(MSG_TABLE, "Table %d\n")                                                              \
+  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x")          \
+  X(MSG_WRITE_FAILED, "DOM: MDIO_WRITE 0x%04x FAILED")                                    \
+  X(MSG_READ_FAILED, "DOM: MDIO_READ 0x%04x FAILED")                                      \
+  X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")                         \
+  X(MSG_QSFP_CA86, "\n qsfp init module %d 0xca86 regData %x")                            \
+  X(MSG_HP_READ, "\nis high power mode rc 0x%x, data 0x%x")                               \
+  X(MSG_HP_READ_FAILED, "%s: dev ephy is highpower mode: read HP mode failed")            \
+  X(MSG_HP_SET, "\nset module type %d to high power mode")                                \
+  X(MSG_HP_93, "\n module type %d, read offset 93 value is 0x%x, rc 0x%x")                \
+  X(MSG_HP_93_FAILED, "%s: read eeprom offset 93 failed")                                 \
+  X(MSG_HP_WRITE_FAILED, "\nwrite toread offset 93 with 1 failed")                        \
   X(MSG_HP_AFTER, "\nafter write, read offset 93 value is 0x%x, rc 0x%x")
 VTLOG_MESSAGES(bcm84324_bringup_msgs, BCM84324_BRINGUP_MSGS)
 
@@ -46,7 +46,8 @@ constexpr u32 kQsfpLineOffset = 300;
 
 u32 eeprom_byte(dev_ephy_obj* obj, u32 offset, u8* byte) {
   const ephy_access_ops* ops = obj->access_ops;
-  return ops && ops->ephy_hw_module_eeprom_read ? ops->ephy_hw_module_eeprom_read(obj, byte, offset, 1) : u32{EPHY_FAIL};
+  return ops && ops->ephy_hw_module_eeprom_read ? ops->ephy_hw_module_eeprom_read(obj, byte, offset, 1)
+                                                : u32{EPHY_FAIL};
 }
 
 u32 serdes_index(const dev_ephy_obj* obj) {

@@ -5,47 +5,47 @@
 #include "bcm84324.h"
 #include "tolv_config.h"
 
-#define BCM84324_CALLIN_MSGS(X)                                                                   \
-  X(MSG_NO_CONTEXT, "%s: context is NULL")                                                        \
-  X(MSG_GET_AN, "%s:Entered get autoneg")                                                         \
-  X(MSG_MODE_FAILED, "%s: Failed to check mode")                                                  \
-  X(MSG_GOT_AN, "BCM84324: lpn %d: got autonet %sabled")                                          \
-  X(MSG_GET_ID, "%s: Entered get phy id")                                                         \
-  X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                                               \
-  X(MSG_GET_INFO, "%s:Entered get phy info")                                                      \
-  X(MSG_SET_LOOPBACK, "%s: lpn %d Entered set loopback")                                          \
-  X(MSG_INTERRUPT, "bcm 32328 %s skip %d:")                                                       \
-  X(MSG_GET_INTR, "%s:Entered get interrupt status")                                              \
-  X(MSG_GET_SPEED, "%s:Entered get speed")                                                        \
-  X(MSG_SPEED_REG, "\n get speed: 0xC843: 0x%x")                                                  \
-  X(MSG_SET_SPEED, "BCM84324_%s:Entered set speed, speed is %d")                                  \
-  X(MSG_BAD_SPEED, "BCM84324:%s:Invalid Speed")                                                   \
-  X(MSG_PRESENCE, "got pluggable_presence: presence:%d")                                          \
-  X(MSG_CR4, "%s: %s cr4 plugin c0b0 = 0x%x, 000a=0x%x, retry = %d")                              \
-  X(MSG_LANE_CHANGED, "%s: Master lane is changed for CR4Restore it back")                        \
-  X(MSG_RESTART_AN, "%s:Entered restart autoneg")                                                 \
-  X(MSG_RESTART_AN_LPN, "BCM84324: lpn %d: Restart autoneg")                                      \
-  X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                                                      \
-  X(MSG_LED_NUMBER, "84324-%d:LED nuumber Error")                                                 \
-  X(MSG_MODIFY_LED, "%s:Entered modify led settings")                                             \
-  X(MSG_GET_DATA, "%s:Entered get phy data")                                                      \
-  X(MSG_CALLOC_FAILED, "%s: calloc Failed\n")                                                     \
-  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                                       \
-  X(MSG_REG_VALUE, "%s:M:%d,D:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")                                 \
-  X(MSG_POWER_STATUS, "%s:Entered get phy power status")                                          \
-  X(MSG_GET_DUPLEX, "%s:Entered get duplex")                                                      \
-  X(MSG_SET_DUPLEX, "%s:Entered set duplex")                                                      \
-  X(MSG_GET_FC, "%s:Entered get flowcontrol")                                                     \
-  X(MSG_SET_FC, "%s:Entered set flowcontrol")                                                     \
-  X(MSG_SET_POE, "%s:Entered set poe")                                                            \
-  X(MSG_GET_POE, "%s:Entered get poe status")                                                     \
-  X(MSG_EEE_STATUS, "%s:Entered get eee status")                                                  \
-  X(MSG_EEE_COUNTER, "%s:Entered get eee wake err count")                                         \
-  X(MSG_EEE_CAPABILITY, "%s:Entered set all eee capability")                                      \
-  X(MSG_EEE_SETTINGS, "%s:Entered set eee settings")                                              \
-  X(MSG_DMI_CAPABILITY, "%s:Entered get dmi capability")                                          \
-  X(MSG_DMI_DATA, "%s:Entered get dmi data")                                                      \
-  X(MSG_LED_POLARITY, "%s:Entered set led polarity")                                              \
+#define BCM84324_CALLIN_MSGS(X)                                            \
+  X(MSG_NO_CONTEXT, "%s: context is NULL")                                 \
+  X(MSG_GET_AN, "%s:Entered get autoneg")                                  \
+  X(MSG_MODE_FAILED, "%s: Failed to check mode")                           \
+  X(MSG_GOT_AN, "BCM84324: lpn %d: got autonet %sabled")                   \
+  X(MSG_GET_ID, "%s: Entered get phy id")                                  \
+  X(MSG_PHY_ID, "%s:PHY ID:0x%08X")                                        \
+  X(MSG_GET_INFO, "%s:Entered get phy info")                               \
+  X(MSG_SET_LOOPBACK, "%s: lpn %d Entered set loopback")                   \
+  X(MSG_INTERRUPT, "bcm 32328 %s skip %d:")                                \
+  X(MSG_GET_INTR, "%s:Entered get interrupt status")                       \
+  X(MSG_GET_SPEED, "%s:Entered get speed")                                 \
+  X(MSG_SPEED_REG, "\n get speed: 0xC843: 0x%x")                           \
+  X(MSG_SET_SPEED, "BCM84324_%s:Entered set speed, speed is %d")           \
+  X(MSG_BAD_SPEED, "BCM84324:%s:Invalid Speed")                            \
+  X(MSG_PRESENCE, "got pluggable_presence: presence:%d")                   \
+  X(MSG_CR4, "%s: %s cr4 plugin c0b0 = 0x%x, 000a=0x%x, retry = %d")       \
+  X(MSG_LANE_CHANGED, "%s: Master lane is changed for CR4Restore it back") \
+  X(MSG_RESTART_AN, "%s:Entered restart autoneg")                          \
+  X(MSG_RESTART_AN_LPN, "BCM84324: lpn %d: Restart autoneg")               \
+  X(MSG_LED, "%s: LPN:%d LedNo:%d, Mode:%d")                               \
+  X(MSG_LED_NUMBER, "84324-%d:LED nuumber Error")                          \
+  X(MSG_MODIFY_LED, "%s:Entered modify led settings")                      \
+  X(MSG_GET_DATA, "%s:Entered get phy data")                               \
+  X(MSG_CALLOC_FAILED, "%s: calloc Failed\n")                              \
+  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                                \
+  X(MSG_REG_VALUE, "%s:M:%d,D:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")          \
+  X(MSG_POWER_STATUS, "%s:Entered get phy power status")                   \
+  X(MSG_GET_DUPLEX, "%s:Entered get duplex")                               \
+  X(MSG_SET_DUPLEX, "%s:Entered set duplex")                               \
+  X(MSG_GET_FC, "%s:Entered get flowcontrol")                              \
+  X(MSG_SET_FC, "%s:Entered set flowcontrol")                              \
+  X(MSG_SET_POE, "%s:Entered set poe")                                     \
+  X(MSG_GET_POE, "%s:Entered get poe status")                              \
+  X(MSG_EEE_STATUS, "%s:Entered get eee status")                           \
+  X(MSG_EEE_COUNTER, "%s:Entered get eee wake err count")                  \
+  X(MSG_EEE_CAPABILITY, "%s:Entered set all eee capability")               \
+  X(MSG_EEE_SETTINGS, "%s:Entered set eee settings")                       \
+  X(MSG_DMI_CAPABILITY, "%s:Entered get dmi capability")                   \
+  X(MSG_DMI_DATA, "%s:Entered get dmi data")                               \
+  X(MSG_LED_POLARITY, "%s:Entered set led polarity")                       \
   X(MSG_CUTTHROUGH, "%s:Entered set cutthrough")
 VTLOG_MESSAGES(bcm84324_callin_msgs, BCM84324_CALLIN_MSGS)
 
@@ -186,7 +186,8 @@ dev_ephy_status set_loopback(dev_ephy_obj* obj, u32 enable) {
     dev_delay(1000);
     if (clear_bits(obj, kC460, 0x0001) != EPHY_OK || select_side(obj, kLineSide) != EPHY_OK ||
         set_bits(obj, kC0B1, 0x0200) != EPHY_OK || select_side(obj, kSystemSide) != EPHY_OK ||
-        set_bits(obj, regs::kTxAnaCtrl2, 0x0100) != EPHY_OK || set_bits(obj, kLoopbackCtrl, 0x0004) != EPHY_OK ||
+        set_bits(obj, regs::kTxAnaCtrl2, 0x0100) != EPHY_OK ||
+        set_bits(obj, kLoopbackCtrl, 0x0004) != EPHY_OK ||
         clear_bits(obj, regs::kTxAnaCtrl2, 0x0100) != EPHY_OK || select_side(obj, kLineSide) != EPHY_OK ||
         clear_bits(obj, kC0B1, 0x0300) != EPHY_OK) {
       return EPHY_FAIL;
@@ -199,7 +200,8 @@ dev_ephy_status set_loopback(dev_ephy_obj* obj, u32 enable) {
 
 template <bool Enable>
 dev_ephy_status interrupt_skip(dev_ephy_obj*, u32 value) {
-  note(MSG_INTERRUPT, VTLOG_DEBUG, Enable ? "dev_ephy_enable_interrupt" : "dev_ephy_disable_interrupt", value);
+  note(MSG_INTERRUPT, VTLOG_DEBUG, Enable ? "dev_ephy_enable_interrupt" : "dev_ephy_disable_interrupt",
+       value);
   return EPHY_OK;
 }
 
@@ -260,7 +262,8 @@ dev_ephy_status get_pluggable_presence(dev_ephy_obj* obj, u32* present) {
   bcm84324_context* c = ctx(obj);
   if (select_side(obj, kLineSide) != EPHY_OK) return EPHY_FAIL;
   dev_delay(10000);
-  if (clear_bits(obj, kChipIntrControl, 0x0001) != EPHY_OK || set_bits(obj, kChipGlobalIntr, 0x0020) != EPHY_OK) {
+  if (clear_bits(obj, kChipIntrControl, 0x0001) != EPHY_OK ||
+      set_bits(obj, kChipGlobalIntr, 0x0020) != EPHY_OK) {
     return EPHY_FAIL;
   }
   dev_delay(10000);
@@ -463,7 +466,8 @@ dev_ephy_status vexo_skip(dev_ephy_obj*, u32, u32* skip) {
 dev_ephy_status get_speed(dev_ephy_obj* obj, u32* speed) {
   note(MSG_GET_SPEED, VTLOG_DEBUG, kChip);
   u16 v = 0;
-  if (select_side(obj, kLineSide) != EPHY_OK || read(obj, regs::kGenPurpose3, &v) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || read(obj, regs::kGenPurpose3, &v) != EPHY_OK)
+    return EPHY_FAIL;
   note(MSG_SPEED_REG, VTLOG_DEBUG, v);
   const u32 value = v & 1 ? 3 : v & 2 ? 4 : v & 4 ? 10 : 0xFFFFFFFFu;
   if (speed) *speed = value;

@@ -9,21 +9,21 @@
 #include "bcm84324.h"
 #include "zos.h"
 
-#define BCM84324_DIAG_MSGS(X)                                          \
-  X(MSG_LIVE_LINK_ON_FAILED, "%s: failed to set live link mode \n")    \
-  X(MSG_DIAG_ON_FAILED, "%s: failed to set diagnostics \n")            \
-  X(MSG_VOFFSET_FAILED, "%s: failed to set offset \n")                 \
-  X(MSG_OFFSET_FAILED, "%s: failed to set offset\n")                   \
-  X(MSG_DIAG_READ_FAILED, "%s: LiveLink Diag read failed\n")           \
-  X(MSG_DIAG_END_FAILED, "%s: LiveLink Diag read failed \n")           \
-  X(MSG_DIAG_OFF_FAILED, "%s: failed to set diagnostics\n")            \
-  X(MSG_LIVE_LINK_OFF_FAILED, "%s: failed to set live link mode\n")    \
-  X(MSG_DUMP_NO_CONTEXT, "c841: context is NULL")                      \
-  X(MSG_DUMP_LPN, "\nBCM82358 reg dump for lpn: %d\n")                 \
-  X(MSG_DUMP_LINE, "\nBCM82358 Line side reg dump :\n")                \
-  X(MSG_DUMP_DEVICE, "Device 0x%x\n")                                  \
-  X(MSG_DUMP_VALUE, "regAddress 0x%x value 0x%x\n")                    \
-  X(MSG_DUMP_SYSTEM, "BCM82358 sytem side reg dump ....\n\n")          \
+#define BCM84324_DIAG_MSGS(X)                                       \
+  X(MSG_LIVE_LINK_ON_FAILED, "%s: failed to set live link mode \n") \
+  X(MSG_DIAG_ON_FAILED, "%s: failed to set diagnostics \n")         \
+  X(MSG_VOFFSET_FAILED, "%s: failed to set offset \n")              \
+  X(MSG_OFFSET_FAILED, "%s: failed to set offset\n")                \
+  X(MSG_DIAG_READ_FAILED, "%s: LiveLink Diag read failed\n")        \
+  X(MSG_DIAG_END_FAILED, "%s: LiveLink Diag read failed \n")        \
+  X(MSG_DIAG_OFF_FAILED, "%s: failed to set diagnostics\n")         \
+  X(MSG_LIVE_LINK_OFF_FAILED, "%s: failed to set live link mode\n") \
+  X(MSG_DUMP_NO_CONTEXT, "c841: context is NULL")                   \
+  X(MSG_DUMP_LPN, "\nBCM82358 reg dump for lpn: %d\n")              \
+  X(MSG_DUMP_LINE, "\nBCM82358 Line side reg dump :\n")             \
+  X(MSG_DUMP_DEVICE, "Device 0x%x\n")                               \
+  X(MSG_DUMP_VALUE, "regAddress 0x%x value 0x%x\n")                 \
+  X(MSG_DUMP_SYSTEM, "BCM82358 sytem side reg dump ....\n\n")       \
   X(MSG_DUMP_DONE, "BCM82358 reg dump fineshed .....\n\n")
 VTLOG_MESSAGES(bcm84324_diag_msgs, BCM84324_DIAG_MSGS)
 
@@ -78,9 +78,12 @@ constexpr u32 kCountNextByte = 2;
 constexpr u32 kCountDone = 3;
 constexpr int kSteps = 30;
 
-constexpr const char* kRulerTop = "PI stepsB : -30  -25  -20  -15  -10  -5    0    5    10   15   20   25   30\n\r";
-constexpr const char* kRuler = "          : -|----|----|----|----|----|----|----|----|----|----|----|----|-\n\r";
-constexpr const char* kRulerBottom = "PI stepsT : -30  -25  -20  -15  -10  -5    0    5    10   15   20   25   30\n\r";
+constexpr const char* kRulerTop =
+    "PI stepsB : -30  -25  -20  -15  -10  -5    0    5    10   15   20   25   30\n\r";
+constexpr const char* kRuler =
+    "          : -|----|----|----|----|----|----|----|----|----|----|----|----|-\n\r";
+constexpr const char* kRulerBottom =
+    "PI stepsT : -30  -25  -20  -15  -10  -5    0    5    10   15   20   25   30\n\r";
 
 // Reads one list, tracing each value and waiting 10 ms after each read.
 template <size_t N>
@@ -169,7 +172,8 @@ u32 eye_scan(dev_ephy_obj* obj) {
         return scan_done();
       }
       u16 unused = 0;
-      if (set_bits(obj, kPiCtrl0, 0x0400) != EPHY_OK || read(obj, kC223, &unused) != EPHY_OK) return scan_done();
+      if (set_bits(obj, kPiCtrl0, 0x0400) != EPHY_OK || read(obj, kC223, &unused) != EPHY_OK)
+        return scan_done();
       if (h == -kSteps) used = eye_row_prefix(v, row, sizeof(row));
       row[used++] = eye_cell(count);
       row[used] = '\0';

@@ -4,33 +4,33 @@
 #include "bcm84324.h"
 #include "bcm84324_ucode_v28.h"
 
-#define BCM84324_DOWNLOAD_MSGS(X)                                                                     \
-  X(MSG_SILENT_ROLL, "%s: silent roll checkpoint")                                                    \
-  X(MSG_RESET_FAILED, "%s: Failed to PHY reset")                                                      \
-  X(MSG_RESET_NO_CONTEXT, "Soft Reset: context is NULL")                                              \
-  X(MSG_RESET_ENTERED, "%s: Entered soft reset")                                                      \
-  X(MSG_EXITED, "%s: Exited")                                                                         \
-  X(MSG_CONFIG_ENTERED, "%s: lpn %d Entered config dwld ucode")                                       \
-  X(MSG_CONFIG_SQUELCHED, "%s: config dwld ucode port %d  done manual tx squelch on all lanes")       \
-  X(MSG_READ_OP_ERROR, "%s: Read Op Error")                                                           \
-  X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                                         \
-  X(MSG_CONFIG_READ_FAILED, "%s: ConfigDwldUCode Read Op Failed")                                     \
-  X(MSG_CONFIG_WRITE_FAILED, "%s: ConfigDwldUCode Write Op Failed")                                   \
-  X(MSG_CONFIG_SUCCESS, "Config dwld uCode SUCCESS")                                                  \
-  X(MSG_DOWNLOADED, "%s:Microcode download :%d")                                                      \
-  X(MSG_VERIFY_ERROR, "%s:uCode download verification error")                                         \
-  X(MSG_VERIFY_NO_CONTEXT, "Verify uCode dwld: context is NULL")                                      \
-  X(MSG_MGT_FAILED, "%s:uCode load failed MGT micro exp:0x4321 read:0x%4x")                           \
-  X(MSG_MGT_PASSED, "%s:Success:uCode load passed MGT micro exp:0x4321 read:0x%4x")                   \
-  X(MSG_CHECKSUM, "%s:checksum for MGT micro should be 0x0300 read:0x%4x")                            \
-  X(MSG_SIGNATURE_FAILED, "%s:uCode load failed exp:0x4321 read:0x%4x")                               \
-  X(MSG_VERSION, "%s:uCode version is %d")                                                            \
-  X(MSG_VERIFY_SUCCESS, "Verify uCode dwld SUCCESS")                                                  \
-  X(MSG_LOWER_ID, "%s:Lower Board ID 0x328F read:0x%4x")                                              \
-  X(MSG_UPPER_ID, "%s:Upper Board ID 0x0082 read:0x%4x")                                              \
-  X(MSG_POST_CONFIG_ENTERED, "%s:Entered set post config")                                            \
-  X(MSG_BCAST_FAILED, "%s:Error Unable to set Broadcast mode")                                        \
-  X(MSG_POST_CONFIG_REQUIRED, "%s:Post Config Required:%d")                                           \
+#define BCM84324_DOWNLOAD_MSGS(X)                                                               \
+  X(MSG_SILENT_ROLL, "%s: silent roll checkpoint")                                              \
+  X(MSG_RESET_FAILED, "%s: Failed to PHY reset")                                                \
+  X(MSG_RESET_NO_CONTEXT, "Soft Reset: context is NULL")                                        \
+  X(MSG_RESET_ENTERED, "%s: Entered soft reset")                                                \
+  X(MSG_EXITED, "%s: Exited")                                                                   \
+  X(MSG_CONFIG_ENTERED, "%s: lpn %d Entered config dwld ucode")                                 \
+  X(MSG_CONFIG_SQUELCHED, "%s: config dwld ucode port %d  done manual tx squelch on all lanes") \
+  X(MSG_READ_OP_ERROR, "%s: Read Op Error")                                                     \
+  X(MSG_WRITE_OP_ERROR, "%s: Write Op Error")                                                   \
+  X(MSG_CONFIG_READ_FAILED, "%s: ConfigDwldUCode Read Op Failed")                               \
+  X(MSG_CONFIG_WRITE_FAILED, "%s: ConfigDwldUCode Write Op Failed")                             \
+  X(MSG_CONFIG_SUCCESS, "Config dwld uCode SUCCESS")                                            \
+  X(MSG_DOWNLOADED, "%s:Microcode download :%d")                                                \
+  X(MSG_VERIFY_ERROR, "%s:uCode download verification error")                                   \
+  X(MSG_VERIFY_NO_CONTEXT, "Verify uCode dwld: context is NULL")                                \
+  X(MSG_MGT_FAILED, "%s:uCode load failed MGT micro exp:0x4321 read:0x%4x")                     \
+  X(MSG_MGT_PASSED, "%s:Success:uCode load passed MGT micro exp:0x4321 read:0x%4x")             \
+  X(MSG_CHECKSUM, "%s:checksum for MGT micro should be 0x0300 read:0x%4x")                      \
+  X(MSG_SIGNATURE_FAILED, "%s:uCode load failed exp:0x4321 read:0x%4x")                         \
+  X(MSG_VERSION, "%s:uCode version is %d")                                                      \
+  X(MSG_VERIFY_SUCCESS, "Verify uCode dwld SUCCESS")                                            \
+  X(MSG_LOWER_ID, "%s:Lower Board ID 0x328F read:0x%4x")                                        \
+  X(MSG_UPPER_ID, "%s:Upper Board ID 0x0082 read:0x%4x")                                        \
+  X(MSG_POST_CONFIG_ENTERED, "%s:Entered set post config")                                      \
+  X(MSG_BCAST_FAILED, "%s:Error Unable to set Broadcast mode")                                  \
+  X(MSG_POST_CONFIG_REQUIRED, "%s:Post Config Required:%d")                                     \
   X(MSG_RESET_CONFIG_REQUIRED, "%s:Reset Config Required:%d")
 VTLOG_MESSAGES(bcm84324_download_msgs, BCM84324_DOWNLOAD_MSGS)
 
@@ -134,7 +134,8 @@ dev_ephy_status soft_reset(dev_ephy_obj* obj) {
     return EPHY_FAIL;
   }
   dev_delay(500000);
-  if (clear_bits(obj, kGenControl, kMicroHeld) != EPHY_OK || write(obj, regs::kPcsDigital, 0x0180) != EPHY_OK) {
+  if (clear_bits(obj, kGenControl, kMicroHeld) != EPHY_OK ||
+      write(obj, regs::kPcsDigital, 0x0180) != EPHY_OK) {
     return EPHY_FAIL;
   }
   note(MSG_EXITED, VTLOG_DEBUG, kChip);
@@ -173,7 +174,8 @@ dev_ephy_status config_dwld_ucode(dev_ephy_obj* obj) {
 }
 
 dev_ephy_status dwld_ucode(dev_ephy_obj* obj) {
-  if (select_side(obj, kLineSide) != EPHY_OK || write(obj, kMsgIn, kDownloadCommand) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || write(obj, kMsgIn, kDownloadCommand) != EPHY_OK)
+    return EPHY_FAIL;
   usleep_us(10);
   if (write(obj, kMsgIn, kImageWords) != EPHY_OK) return EPHY_FAIL;
   usleep_us(10);
@@ -181,7 +183,8 @@ dev_ephy_status dwld_ucode(dev_ephy_obj* obj) {
   const unsigned char* image = _binary_bcm84324_ucode_v28_start;
   for (u32 offset = 0; offset < kImageBytes; offset += 2) {
     usleep_us(10);
-    if (write(obj, kMsgIn, static_cast<u16>((image[offset] << 8) | image[offset + 1])) != EPHY_OK) return EPHY_FAIL;
+    if (write(obj, kMsgIn, static_cast<u16>((image[offset] << 8) | image[offset + 1])) != EPHY_OK)
+      return EPHY_FAIL;
   }
   usleep_us(20);
   return EPHY_OK;

@@ -5,28 +5,28 @@
 
 #include "bcm84324.h"
 
-#define BCM84324_FEATURE_MSGS(X)                                                                  \
-  X(MSG_GET_ENTERED, "%s:Entered get feature")                                                    \
-  X(MSG_SET_ENTERED, "%s:Entered set feature:%d")                                                 \
-  X(MSG_MAC_AN, "%s:MAC AN Status :%d ")                                                          \
-  X(MSG_UPDATE, "%s:Entered handle module update, module_type = %d, dev_ephy is 0x%p")            \
-  X(MSG_UPDATE_IDX, "%s pd_serdes_idx %d\n")                                                      \
-  X(MSG_CALL_SFP, "\n %s: calling sfp_plus_init")                                                 \
-  X(MSG_CALL_QSFP, "\n %s: calling qsfp_plus_init, mod_type%d")                                   \
-  X(MSG_UPDATE_NO_CONTEXT, "%s: context is NULL")                                                 \
-  X(MSG_UNKNOWN_TYPE, "\n %s: uknown module type %d")                                             \
-  X(MSG_SFP_INIT, "%s:Entered sfp init module_type %d")                                           \
-  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                                         \
-  X(MSG_REPEATER_FAILED, "Failed to set 1G repeater")                                             \
-  X(MSG_LINE_LOOPBACK, "%s:Entered line loopback")                                                \
-  X(MSG_EMPHASIS, "%s: entered adjust txemphasis")                                                \
-  X(MSG_EMPHASIS_10G, "%s:10G_SFP")                                                               \
-  X(MSG_EMPHASIS_DEFAULT, "%s:default case")                                                      \
-  X(MSG_40G_MODE, "%s: 40G mode request %d")                                                      \
-  X(MSG_PRBS_LATENCY, " ERR: %s PRBS can't work in Latency mode")                                 \
-  X(MSG_PRBS_31, " %s PRBS 31 set in PHY ")                                                       \
-  X(MSG_PRBS_7, " %s PRBS 7 set in PHY ")                                                         \
-  X(MSG_PRBS_INVALID, "Invalid PRBS option %d")                                                   \
+#define BCM84324_FEATURE_MSGS(X)                                                       \
+  X(MSG_GET_ENTERED, "%s:Entered get feature")                                         \
+  X(MSG_SET_ENTERED, "%s:Entered set feature:%d")                                      \
+  X(MSG_MAC_AN, "%s:MAC AN Status :%d ")                                               \
+  X(MSG_UPDATE, "%s:Entered handle module update, module_type = %d, dev_ephy is 0x%p") \
+  X(MSG_UPDATE_IDX, "%s pd_serdes_idx %d\n")                                           \
+  X(MSG_CALL_SFP, "\n %s: calling sfp_plus_init")                                      \
+  X(MSG_CALL_QSFP, "\n %s: calling qsfp_plus_init, mod_type%d")                        \
+  X(MSG_UPDATE_NO_CONTEXT, "%s: context is NULL")                                      \
+  X(MSG_UNKNOWN_TYPE, "\n %s: uknown module type %d")                                  \
+  X(MSG_SFP_INIT, "%s:Entered sfp init module_type %d")                                \
+  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                              \
+  X(MSG_REPEATER_FAILED, "Failed to set 1G repeater")                                  \
+  X(MSG_LINE_LOOPBACK, "%s:Entered line loopback")                                     \
+  X(MSG_EMPHASIS, "%s: entered adjust txemphasis")                                     \
+  X(MSG_EMPHASIS_10G, "%s:10G_SFP")                                                    \
+  X(MSG_EMPHASIS_DEFAULT, "%s:default case")                                           \
+  X(MSG_40G_MODE, "%s: 40G mode request %d")                                           \
+  X(MSG_PRBS_LATENCY, " ERR: %s PRBS can't work in Latency mode")                      \
+  X(MSG_PRBS_31, " %s PRBS 31 set in PHY ")                                            \
+  X(MSG_PRBS_7, " %s PRBS 7 set in PHY ")                                              \
+  X(MSG_PRBS_INVALID, "Invalid PRBS option %d")                                        \
   X(MSG_PRBS_OFF, "%s PRBS disable in PHY ")
 VTLOG_MESSAGES(bcm84324_feature_msgs, BCM84324_FEATURE_MSGS)
 
@@ -120,7 +120,8 @@ dev_ephy_status repeater_bringup(dev_ephy_obj* obj, u32 type) {
 
 dev_ephy_status line_loopback(dev_ephy_obj* obj, u32 on) {
   note(MSG_LINE_LOOPBACK, VTLOG_DEBUG, kChip);
-  if (select_side(obj, kLineSide) != EPHY_OK || modify(obj, kPmdControl, 0x0001, on ? 0x0001 : 0) != EPHY_OK ||
+  if (select_side(obj, kLineSide) != EPHY_OK ||
+      modify(obj, kPmdControl, 0x0001, on ? 0x0001 : 0) != EPHY_OK ||
       select_side(obj, kLineSide) != EPHY_OK) {
     return EPHY_FAIL;
   }

@@ -51,7 +51,10 @@ constexpr u32 kLogFlagAtLoad = 1;
 
 }  // namespace
 
-void test_reset() { bcm84324_log_flag = kLogFlagAtLoad; link_status_count = 100; }
+void test_reset() {
+  bcm84324_log_flag = kLogFlagAtLoad;
+  link_status_count = 100;
+}
 
 }  // namespace bcm84324
 

@@ -2,32 +2,32 @@
 // disable link, and the callins that only acknowledge.
 #include "bcm84324.h"
 
-#define BCM84324_LINK_MSGS(X)                                                                                     \
-  X(MSG_NO_PORT_CONTEXT, "BCM84324: port context is NULL")                                                        \
-  X(MSG_NO_CONTEXT, "BCM84324: context is NULL")                                                                  \
-  X(MSG_NO_CONTEXT_CHIP, "%s: context is NULL")                                                                   \
-  X(MSG_RX_LOS, "BCM84324: got rx_los status: %d")                                                                \
-  X(MSG_RX_LOS_FAILED, "BCM84324: failed to get rx_los for lpn %d")                                               \
-  X(MSG_AN_LINK_FAILED, "BCM84324: failed to get autoneg link status for lpn %d")                                 \
-  X(MSG_RESET_AN, "BCM84324: RESET(!rx_los and !autoneg_link) autoneg_link is down for lpn %d reset ")            \
-  X(MSG_RESET_AN_FAILED, "BCM84324: failed to reset autoneg link status for lpn %d")                              \
-  X(MSG_RX_CONFIG_FAILED, "BCM84324: failed to get rx_config from PHY for lpn %d")                                \
-  X(MSG_RESTART_AN, "BCM84324: RESTART(rx_los and autoneg_link) autoneg_link is down for lpn %d Restart")         \
-  X(MSG_RX_LINK, "%s: Entered get phy rx link status")                                                            \
-  X(MSG_LINK_FAILED, "BCM84324: failed to get link from PHY for lpn %d")                                          \
-  X(MSG_MAC_SYNC_FAILED, "BCM84324: failed to get mac synch for lpn %d")                                          \
-  X(MSG_PHY_LINK, "%s: Entered get phy link status")                                                              \
-  X(MSG_RESTART_FAILED, "BCM84324: failed to restart autoneg link status for lpn %d")                             \
-  X(MSG_SET_AN_ENTERED, "%s: lpn %d Entered set autoneg")                                                         \
-  X(MSG_MODE_FAILED, "%s: Failed to check mode")                                                                  \
-  X(MSG_SET_AN, "BCM84324: lpn %d: %sable autoneg")                                                               \
-  X(MSG_SET_AN_FAILED, "%s: Failed to %sable autoneg")                                                            \
-  X(MSG_ENABLE_LINK, "%s: lpn %d Entered enable link")                                                            \
-  X(MSG_DISABLE_LINK, "%s: lpn %d Entered disable link")                                                          \
-  X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                                                               \
-  X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                                                             \
-  X(MSG_JUMBO, "%s:Entered set jumbo")                                                                            \
-  X(MSG_MDIX, "%s:Entered set auto mdix")                                                                         \
+#define BCM84324_LINK_MSGS(X)                                                                             \
+  X(MSG_NO_PORT_CONTEXT, "BCM84324: port context is NULL")                                                \
+  X(MSG_NO_CONTEXT, "BCM84324: context is NULL")                                                          \
+  X(MSG_NO_CONTEXT_CHIP, "%s: context is NULL")                                                           \
+  X(MSG_RX_LOS, "BCM84324: got rx_los status: %d")                                                        \
+  X(MSG_RX_LOS_FAILED, "BCM84324: failed to get rx_los for lpn %d")                                       \
+  X(MSG_AN_LINK_FAILED, "BCM84324: failed to get autoneg link status for lpn %d")                         \
+  X(MSG_RESET_AN, "BCM84324: RESET(!rx_los and !autoneg_link) autoneg_link is down for lpn %d reset ")    \
+  X(MSG_RESET_AN_FAILED, "BCM84324: failed to reset autoneg link status for lpn %d")                      \
+  X(MSG_RX_CONFIG_FAILED, "BCM84324: failed to get rx_config from PHY for lpn %d")                        \
+  X(MSG_RESTART_AN, "BCM84324: RESTART(rx_los and autoneg_link) autoneg_link is down for lpn %d Restart") \
+  X(MSG_RX_LINK, "%s: Entered get phy rx link status")                                                    \
+  X(MSG_LINK_FAILED, "BCM84324: failed to get link from PHY for lpn %d")                                  \
+  X(MSG_MAC_SYNC_FAILED, "BCM84324: failed to get mac synch for lpn %d")                                  \
+  X(MSG_PHY_LINK, "%s: Entered get phy link status")                                                      \
+  X(MSG_RESTART_FAILED, "BCM84324: failed to restart autoneg link status for lpn %d")                     \
+  X(MSG_SET_AN_ENTERED, "%s: lpn %d Entered set autoneg")                                                 \
+  X(MSG_MODE_FAILED, "%s: Failed to check mode")                                                          \
+  X(MSG_SET_AN, "BCM84324: lpn %d: %sable autoneg")                                                       \
+  X(MSG_SET_AN_FAILED, "%s: Failed to %sable autoneg")                                                    \
+  X(MSG_ENABLE_LINK, "%s: lpn %d Entered enable link")                                                    \
+  X(MSG_DISABLE_LINK, "%s: lpn %d Entered disable link")                                                  \
+  X(MSG_ENABLE_FAILED, "%s: Failed to enable link")                                                       \
+  X(MSG_DISABLE_FAILED, "%s: Failed to disable link")                                                     \
+  X(MSG_JUMBO, "%s:Entered set jumbo")                                                                    \
+  X(MSG_MDIX, "%s:Entered set auto mdix")                                                                 \
   X(MSG_SPEED_DUPLEX, "%s:Entered set auto speed duplex")
 VTLOG_MESSAGES(bcm84324_link_msgs, BCM84324_LINK_MSGS)
 

@@ -66,10 +66,12 @@ dev_ephy_status dev_ephy_set_40g_loopback(dev_ephy_obj* obj, u32 on) {
   if (on) {
     bool ok = select_side(obj, kLineSide) == EPHY_OK && set_bits(obj, kGpReg0, kGpLoopback) == EPHY_OK &&
               select_side(obj, kSystemSide) == EPHY_OK && set_bits(obj, kGpReg0, kGpLoopback) == EPHY_OK &&
-              set_bits(obj, kPhaseCtrl0, kPhaseBits) == EPHY_OK && set_bits(obj, kRemoteLoopback, 0x0001) == EPHY_OK;
+              set_bits(obj, kPhaseCtrl0, kPhaseBits) == EPHY_OK &&
+              set_bits(obj, kRemoteLoopback, 0x0001) == EPHY_OK;
     if (!ok) return EPHY_FAIL;
     dev_delay(100);
-    ok = clear_bits(obj, kPhaseCtrl5, kPhaseBit2) == EPHY_OK && set_bits(obj, kPhaseCtrl0, kPhaseBit2) == EPHY_OK;
+    ok = clear_bits(obj, kPhaseCtrl5, kPhaseBit2) == EPHY_OK &&
+         set_bits(obj, kPhaseCtrl0, kPhaseBit2) == EPHY_OK;
     if (!ok) return EPHY_FAIL;
   } else {
     bool ok = select_side(obj, kLineSide) == EPHY_OK && clear_bits(obj, kGpReg0, kGpLoopback) == EPHY_OK &&
@@ -77,7 +79,8 @@ dev_ephy_status dev_ephy_set_40g_loopback(dev_ephy_obj* obj, u32 on) {
               clear_bits(obj, kRemoteLoopback, 0x0001) == EPHY_OK;
     if (!ok) return EPHY_FAIL;
     dev_delay(100);
-    ok = clear_bits(obj, kPhaseCtrl0, kPhaseBit2) == EPHY_OK && set_bits(obj, kPhaseCtrl5, kPhaseBit2) == EPHY_OK &&
+    ok = clear_bits(obj, kPhaseCtrl0, kPhaseBit2) == EPHY_OK &&
+         set_bits(obj, kPhaseCtrl5, kPhaseBit2) == EPHY_OK &&
          clear_bits(obj, kGpReg0, kGpLoopback) == EPHY_OK;
     if (!ok) return EPHY_FAIL;
   }

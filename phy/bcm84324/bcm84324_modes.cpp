@@ -6,46 +6,49 @@
 
 #include "bcm84324.h"
 
-#define BCM84324_MODES_MSGS(X)                                                                              \
-  X(MSG_C841_NO_CONTEXT, "c841: context is NULL")                                                           \
-  X(MSG_UC_DONE, "\n c841 regData %x, read back from c843 %x timeout %d, lpn %d")                           \
-  X(MSG_UC_TIMEOUT, "\n c841 regData %x, read back from c843 %x timeout %d, i %d  lpn %d")                  \
-  X(MSG_40G_NO_CONTEXT, "Setting 40g mode: context is NULL")                                                \
-  X(MSG_10G_NO_CONTEXT, "Setting 10g mode: context is NULL")                                                \
-  X(MSG_LPN_IS, "\n%s: lpn is %d")                                                                          \
-  X(MSG_40G_CA86, "\nset 40g mode for qsfp %d: set ca86 to 0x%x")                                           \
-  X(MSG_40G_STEP1, "\nSetting 40g mode: BCM84324_GEN_PURPOSE_1_REG step 1 regData %x")                      \
-  X(MSG_40G_STEP2, "\nSet 40g mode: BCM84324_GEN_PURPOSE_1_REG step 2 regData %x")                          \
-  X(MSG_40G_EDC, "\nset 40g mode, get module %d edc as 0x%x")                                               \
-  X(MSG_EDC_FAILED, "init: failed to get edc %d")                                                           \
-  X(MSG_40G_STEP3, "Set 40g mode: BCM84324_GEN_PURPOSE_1_REG step3 regData %x")                             \
-  X(MSG_40G_ECHO, "\nSetting 40g mode: regData %x, read back from c843 %x timeout %d, lpn %d")              \
-  X(MSG_UNSET_40G, "\n%s, type %d")                                                                         \
-  X(MSG_40G_EDC_ENTERED, "%s: Entered get 40g edc: dev_ephy is 0x%p")                                       \
-  X(MSG_EDC_WORD, "In %s: module_type %d  data %x ")                                                        \
-  X(MSG_10G_STEP1, "\nSetting 10g mode: BCM84324_GEN_PURPOSE_1_REG step 1 regData %x")                      \
-  X(MSG_10G_EDC_ENTERED, "%s: Entered get edc: dev_ephy is 0x%p")                                           \
-  X(MSG_10G_EDC, "\nset 10g mode, get module %d edc as 0x%x")                                               \
-  X(MSG_10G_ECHO, "\nSetting 10g mode: regData 1.C841: %x, read back from 1.C843: %x timeout %d, lpn %d")   \
-  X(MSG_10G_DWDM, "\n SFP 10G DWDM, Writing 0x%x to 0xc841, lpn = %d\n")                                    \
-  X(MSG_SET10GIG, "%s:Entered")                                                                             \
-  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                                                   \
-  X(MSG_SFP_POWER_ENTERED, "%s:Entered sfp power en")                                                       \
-  X(MSG_TX_DIS_VALUE, "\n%s: reading tx_dis_reg value 0x%x")                                                \
-  X(MSG_IS_10G_ENTERED, "%s: Entered isPort 10GMode")                                                       \
-  X(MSG_10G_MODE, "%s: 10G Mode")                                                                           \
-  X(MSG_1G_MODE, "%s: 1G Mode")                                                                             \
-  X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                                                  \
-  X(MSG_TABLE, "Table %d\n")                                                                                \
-  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x\n")                          \
-  X(MSG_EMPHASIS, "BCM84324:%s: apply tx_emphasis istengig %d module_type = %d, dev_ephy is 0x%p pd_serdes_idx %d") \
-  X(MSG_SYSTEM_SIDE, "%s:System Side: lpn:%d  serdes_idx:%d offset:%d ")                                    \
-  X(MSG_LINE_SIDE, "%s:Line Side: lpn: %d  serdes_idx:%d offset:%d ")                                       \
+#define BCM84324_MODES_MSGS(X)                                                                            \
+  X(MSG_C841_NO_CONTEXT, "c841: context is NULL")                                                         \
+  X(MSG_UC_DONE, "\n c841 regData %x, read back from c843 %x timeout %d, lpn %d")                         \
+  X(MSG_UC_TIMEOUT, "\n c841 regData %x, read back from c843 %x timeout %d, i %d  lpn %d")                \
+  X(MSG_40G_NO_CONTEXT, "Setting 40g mode: context is NULL")                                              \
+  X(MSG_10G_NO_CONTEXT, "Setting 10g mode: context is NULL")                                              \
+  X(MSG_LPN_IS, "\n%s: lpn is %d")                                                                        \
+  X(MSG_40G_CA86, "\nset 40g mode for qsfp %d: set ca86 to 0x%x")                                         \
+  X(MSG_40G_STEP1, "\nSetting 40g mode: BCM84324_GEN_PURPOSE_1_REG step 1 regData %x")                    \
+  X(MSG_40G_STEP2, "\nSet 40g mode: BCM84324_GEN_PURPOSE_1_REG step 2 regData %x")                        \
+  X(MSG_40G_EDC, "\nset 40g mode, get module %d edc as 0x%x")                                             \
+  X(MSG_EDC_FAILED, "init: failed to get edc %d")                                                         \
+  X(MSG_40G_STEP3, "Set 40g mode: BCM84324_GEN_PURPOSE_1_REG step3 regData %x")                           \
+  X(MSG_40G_ECHO, "\nSetting 40g mode: regData %x, read back from c843 %x timeout %d, lpn %d")            \
+  X(MSG_UNSET_40G, "\n%s, type %d")                                                                       \
+  X(MSG_40G_EDC_ENTERED, "%s: Entered get 40g edc: dev_ephy is 0x%p")                                     \
+  X(MSG_EDC_WORD, "In %s: module_type %d  data %x ")                                                      \
+  X(MSG_10G_STEP1, "\nSetting 10g mode: BCM84324_GEN_PURPOSE_1_REG step 1 regData %x")                    \
+  X(MSG_10G_EDC_ENTERED, "%s: Entered get edc: dev_ephy is 0x%p")                                         \
+  X(MSG_10G_EDC, "\nset 10g mode, get module %d edc as 0x%x")                                             \
+  X(MSG_10G_ECHO, "\nSetting 10g mode: regData 1.C841: %x, read back from 1.C843: %x timeout %d, lpn %d") \
+  X(MSG_10G_DWDM, "\n SFP 10G DWDM, Writing 0x%x to 0xc841, lpn = %d\n")                                  \
+  X(MSG_SET10GIG, "%s:Entered")                                                                           \
+  X(MSG_SFP_POWER_FAILED, "%s: Failed to enable sfp pwr")                                                 \
+  X(MSG_SFP_POWER_ENTERED, "%s:Entered sfp power en")                                                     \
+  X(MSG_TX_DIS_VALUE, "\n%s: reading tx_dis_reg value 0x%x")                                              \
+  X(MSG_IS_10G_ENTERED, "%s: Entered isPort 10GMode")                                                     \
+  X(MSG_10G_MODE, "%s: 10G Mode")                                                                         \
+  X(MSG_1G_MODE, "%s: 1G Mode")                                                                           \
+  X(MSG_WALK, "%s phy_pd_serdes_idx %d\n")                                                                \
+  X(MSG_TABLE, "Table %d\n")                                                                              \
+  X(MSG_ENTRY, "PHY Driver PD SERDES page 0x%x offset 0%x value 0x%x mask 0x%x\n")                        \
+  X(MSG_EMPHASIS,                                                                                         \
+    "BCM84324:%s: apply tx_emphasis istengig %d module_type = %d, dev_ephy is 0x%p pd_serdes_idx %d")     \
+  X(MSG_SYSTEM_SIDE, "%s:System Side: lpn:%d  serdes_idx:%d offset:%d ")                                  \
+  X(MSG_LINE_SIDE, "%s:Line Side: lpn: %d  serdes_idx:%d offset:%d ")                                     \
   X(MSG_SERDES_FAILED, "init: failed to enable serdes settings ")
 VTLOG_MESSAGES(bcm84324_modes_msgs, BCM84324_MODES_MSGS)
 
-#define E(reg, value) {1, reg, value, 0xFFFF}
-#define M(reg, value, mask) {1, reg, value, mask}
+#define E(reg, value) \
+  { 1, reg, value, 0xFFFF }
+#define M(reg, value, mask) \
+  { 1, reg, value, mask }
 #define QSFP_LINE_8026 E(0xD0A5, 0x7000), E(0xD0A3, 0x0A12), E(0xD111, 0x8026), E(0xD110, 0x0080)
 #define QSFP_LINE_801C E(0xD0A5, 0x7000), E(0xD0A3, 0x0A12), E(0xD111, 0x801C), E(0xD110, 0x0000)
 #define SFP_10G_116 M(0xC065, 0x7B08, 0x7F00), M(0xC066, 0xF800, 0xFF80), M(0xC067, 0x3060, 0x00F7)
@@ -138,7 +141,8 @@ dev_ephy_status drop_request(dev_ephy_obj* obj, u16* written, unsigned trace_msg
 // Up to `tries` reads of 1.C843 until done(value); wait_us after each other
 // value. *last is the last value read, *polls the reads made.
 template <typename Done>
-dev_ephy_status poll_c843(dev_ephy_obj* obj, u32 tries, u32 wait_us, Done done, u16* last, u32* polls, bool* met) {
+dev_ephy_status poll_c843(dev_ephy_obj* obj, u32 tries, u32 wait_us, Done done, u16* last, u32* polls,
+                          bool* met) {
   *met = false;
   for (*polls = 0; *polls < tries;) {
     if (read(obj, regs::kGenPurpose3, last) != EPHY_OK) return EPHY_FAIL;
@@ -173,7 +177,8 @@ dev_ephy_status uc_command(dev_ephy_obj* obj, u16 command) {
   u16 last = 0;
   u32 polls = 0;
   bool acked = false;
-  if (poll_c843(obj, 1000, 100000, [](u16 x) { return (x & kRequest) != 0; }, &last, &polls, &acked) != EPHY_OK) {
+  if (poll_c843(
+          obj, 1000, 100000, [](u16 x) { return (x & kRequest) != 0; }, &last, &polls, &acked) != EPHY_OK) {
     return EPHY_FAIL;
   }
   if (drop_request(obj, &v) != EPHY_OK) return EPHY_FAIL;
@@ -184,7 +189,8 @@ dev_ephy_status uc_command(dev_ephy_obj* obj, u16 command) {
   }
   // The echo of the accepted word; a handshake succeeds whatever was echoed.
   bool echoed = false;
-  return poll_c843(obj, 10, 100000, [v](u16 x) { return x == v; }, &last, &polls, &echoed);
+  return poll_c843(
+      obj, 10, 100000, [v](u16 x) { return x == v; }, &last, &polls, &echoed);
 }
 
 dev_ephy_status get_40g_edc(dev_ephy_obj* obj, u16 module_type, u16* word) {
@@ -285,7 +291,8 @@ dev_ephy_status dev_ephy_set_40g_mode(dev_ephy_obj* obj, u32 module_type) {
   u16 last = 0;
   u32 polls = 0;
   bool echoed = false;
-  if (poll_c843(obj, 1000, 10000, [x](u16 r) { return r == x; }, &last, &polls, &echoed) != EPHY_OK) {
+  if (poll_c843(
+          obj, 1000, 10000, [x](u16 r) { return r == x; }, &last, &polls, &echoed) != EPHY_OK) {
     return EPHY_FAIL;
   }
   note(MSG_40G_ECHO, VTLOG_NOTICE, x, last, echoed ? 0 : 1, record_lpn(obj));
@@ -332,7 +339,8 @@ dev_ephy_status dev_ephy_set_10g_mode(dev_ephy_obj* obj, u32 module_type) {
   u16 last = 0;
   u32 polls = 0;
   bool echoed = false;
-  if (poll_c843(obj, 10, 200000, [w](u16 r) { return r == w; }, &last, &polls, &echoed) != EPHY_OK) {
+  if (poll_c843(
+          obj, 10, 200000, [w](u16 r) { return r == w; }, &last, &polls, &echoed) != EPHY_OK) {
     return EPHY_FAIL;
   }
   note(MSG_10G_ECHO, VTLOG_NOTICE, w, last, echoed ? 0 : 1, record_lpn(obj));

@@ -5,20 +5,20 @@
 #include "dev_port_cmd.h"
 #include "tolv_config.h"
 
-#define BCM84324_POWER_MSGS(X)                                                   \
-  X(MSG_NO_DRIVER_CONTEXT, "module power on: drvr_context null")                  \
-  X(MSG_NO_CONTEXT, "module power on: context null")                              \
-  X(MSG_POWER, "module_power on: port %d power_on: %d")                           \
-  X(MSG_CLK_SET_1, "sfp power disable I2C clk set 1")                             \
-  X(MSG_CLK_SET_1_FAILED, "sfp power disable I2C clk set 1 failed")               \
-  X(MSG_RESET_1, "sfp power enable I2C controller reset 1")                       \
-  X(MSG_RESET_1_FAILED, "sfp power enable I2C controller reset 1 failed")         \
-  X(MSG_RESET_0, "sfp power enable I2C controer reset 0")                         \
-  X(MSG_RESET_0_FAILED, "sfp power enable I2C controller reset 0 failed")         \
-  X(MSG_CLK_SET_0, "sfp power enable I2C clk set 0")                              \
-  X(MSG_CLK_SET_0_FAILED, "sfp power enable I2C clk set 0 failed")                \
-  X(MSG_TX_NO_CONTEXT, "TxEnable Control: context is NULL")                       \
-  X(MSG_TX_CONTROL, "\n Tx%sable Control: LPNLPN %d ")                            \
+#define BCM84324_POWER_MSGS(X)                                            \
+  X(MSG_NO_DRIVER_CONTEXT, "module power on: drvr_context null")          \
+  X(MSG_NO_CONTEXT, "module power on: context null")                      \
+  X(MSG_POWER, "module_power on: port %d power_on: %d")                   \
+  X(MSG_CLK_SET_1, "sfp power disable I2C clk set 1")                     \
+  X(MSG_CLK_SET_1_FAILED, "sfp power disable I2C clk set 1 failed")       \
+  X(MSG_RESET_1, "sfp power enable I2C controller reset 1")               \
+  X(MSG_RESET_1_FAILED, "sfp power enable I2C controller reset 1 failed") \
+  X(MSG_RESET_0, "sfp power enable I2C controer reset 0")                 \
+  X(MSG_RESET_0_FAILED, "sfp power enable I2C controller reset 0 failed") \
+  X(MSG_CLK_SET_0, "sfp power enable I2C clk set 0")                      \
+  X(MSG_CLK_SET_0_FAILED, "sfp power enable I2C clk set 0 failed")        \
+  X(MSG_TX_NO_CONTEXT, "TxEnable Control: context is NULL")               \
+  X(MSG_TX_CONTROL, "\n Tx%sable Control: LPNLPN %d ")                    \
   X(MSG_TX_ABLING, "%s:%sabling the port")
 VTLOG_MESSAGES(bcm84324_power_msgs, BCM84324_POWER_MSGS)
 
@@ -59,7 +59,7 @@ dev_ephy_status tx_enable_control(dev_ephy_obj* obj, u32 enable) {
   note(MSG_TX_ABLING, VTLOG_DEBUG, kChip, en);
   const ephy_access_ops* ops = obj->access_ops;
   u32 rc = ops && ops->hw_set_switchside_sfp_tx_enable ? ops->hw_set_switchside_sfp_tx_enable(obj, enable)
-                                                      : dev_ephy_status{EPHY_FAIL};
+                                                       : dev_ephy_status{EPHY_FAIL};
   dev_delay(100000);
   if (modify(obj, regs::kTxAnaCtrl2, kTxSquelch, enable ? 0 : kTxSquelch) != EPHY_OK) return EPHY_FAIL;
   if (!enable) dev_delay(100000);

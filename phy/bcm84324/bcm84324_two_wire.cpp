@@ -5,22 +5,22 @@
 
 #include "bcm84324.h"
 
-#define BCM84324_TWO_WIRE_MSGS(X)                                                               \
-  X(MSG_RESET_POLL, "In %s:, For count: %d regData(0x8000): %x")                                \
+#define BCM84324_TWO_WIRE_MSGS(X)                                                                      \
+  X(MSG_RESET_POLL, "In %s:, For count: %d regData(0x8000): %x")                                       \
   X(MSG_RESET_TIMEOUT, "In I2C Controller reset:, first timedout, returing failed data %x regData %x") \
-  X(MSG_CONFIG_ENTERED, "%s:Entered i2c config")                                                \
-  X(MSG_MASTER_ERROR, "\nErr: I2c Master status = 0x%x")                                        \
-  X(MSG_MASTER_RECOVERY, "\nErr: Reset I2c via 1.ca82.10")                                      \
-  X(MSG_FLASHING_FAILED, "%s: 2-Wire flashing failed.")                                         \
-  X(MSG_NOT_IDLE, "%s: 2-Wire Bus Not IDLE. Retry")                                             \
-  X(MSG_WRAPPER_ENTERED, "%s:Entered i2c config wrapper")                                       \
-  X(MSG_CONFIG_FAILED, "%s:Error: I2C Config Failed")                                           \
-  X(MSG_READ_INVALID, "\nErr: i2c read invalid parameter")                                      \
-  X(MSG_WRITE_INVALID, "\nErr: i2c write invalid parameter")                                    \
-  X(MSG_READ_ENTERED, "%s:Entered i2c read")                                                    \
-  X(MSG_READ_FAILED, "\nErr: i2c read at 0x%x failed")                                          \
-  X(MSG_WRITE_FAILED, "\nErr: i2c write at 0x%x failed")                                        \
-  X(MSG_CONTROLLER_RESET, "%s:Error: I2C Controller RESET regData : 0x%x")                      \
+  X(MSG_CONFIG_ENTERED, "%s:Entered i2c config")                                                       \
+  X(MSG_MASTER_ERROR, "\nErr: I2c Master status = 0x%x")                                               \
+  X(MSG_MASTER_RECOVERY, "\nErr: Reset I2c via 1.ca82.10")                                             \
+  X(MSG_FLASHING_FAILED, "%s: 2-Wire flashing failed.")                                                \
+  X(MSG_NOT_IDLE, "%s: 2-Wire Bus Not IDLE. Retry")                                                    \
+  X(MSG_WRAPPER_ENTERED, "%s:Entered i2c config wrapper")                                              \
+  X(MSG_CONFIG_FAILED, "%s:Error: I2C Config Failed")                                                  \
+  X(MSG_READ_INVALID, "\nErr: i2c read invalid parameter")                                             \
+  X(MSG_WRITE_INVALID, "\nErr: i2c write invalid parameter")                                           \
+  X(MSG_READ_ENTERED, "%s:Entered i2c read")                                                           \
+  X(MSG_READ_FAILED, "\nErr: i2c read at 0x%x failed")                                                 \
+  X(MSG_WRITE_FAILED, "\nErr: i2c write at 0x%x failed")                                               \
+  X(MSG_CONTROLLER_RESET, "%s:Error: I2C Controller RESET regData : 0x%x")                             \
   X(MSG_DATA, "%s:I2C Data[%02d]:0x%2X")
 VTLOG_MESSAGES(bcm84324_two_wire_msgs, BCM84324_TWO_WIRE_MSGS)
 
@@ -81,7 +81,8 @@ dev_ephy_status read_control_twice(dev_ephy_obj* obj, u16* value) {
 
 // Writes s OR bits, then s AND NOT bits, into 1.CA82; s is the value read.
 dev_ephy_status pulse_sw_reset(dev_ephy_obj* obj, u16 bits, u16* before) {
-  if (read(obj, kSwReset, before) != EPHY_OK || write(obj, kSwReset, static_cast<u16>(*before | bits)) != EPHY_OK ||
+  if (read(obj, kSwReset, before) != EPHY_OK ||
+      write(obj, kSwReset, static_cast<u16>(*before | bits)) != EPHY_OK ||
       write(obj, kSwReset, static_cast<u16>(*before & ~bits)) != EPHY_OK) {
     return EPHY_FAIL;
   }
@@ -92,7 +93,8 @@ dev_ephy_status pulse_sw_reset(dev_ephy_obj* obj, u16 bits, u16* before) {
 dev_ephy_status start_transfer(dev_ephy_obj* obj, u16 direction, u32 wait_us) {
   u16 v = 0;
   if (read(obj, kControl, &v) != EPHY_OK) return EPHY_FAIL;
-  if (write(obj, kControl, static_cast<u16>((v & ~kToModule) | direction | kStart)) != EPHY_OK) return EPHY_FAIL;
+  if (write(obj, kControl, static_cast<u16>((v & ~kToModule) | direction | kStart)) != EPHY_OK)
+    return EPHY_FAIL;
   dev_delay(wait_us);
   return EPHY_OK;
 }
@@ -201,7 +203,8 @@ extern "C" {
 dev_ephy_status dev_ephy_i2c_controller_reset(dev_ephy_obj* obj) {
   if (!ctx(obj)) return EPHY_FAIL;
   u16 s = 0;
-  if (select_side(obj, kLineSide) != EPHY_OK || pulse_sw_reset(obj, kMasterReset, &s) != EPHY_OK) return EPHY_FAIL;
+  if (select_side(obj, kLineSide) != EPHY_OK || pulse_sw_reset(obj, kMasterReset, &s) != EPHY_OK)
+    return EPHY_FAIL;
   u16 v = 0;
   for (u32 count = 0; count < 20; ++count) {
     if (read(obj, kControl, &v) != EPHY_OK) return EPHY_FAIL;
@@ -246,7 +249,8 @@ dev_ephy_status dev_ephy_i2c_config(dev_ephy_obj* obj, u32 dev, u32 offset, u32 
   }
   if ((v & kBit12) && write(obj, kControl, static_cast<u16>(v & ~kBit12)) != EPHY_OK) return EPHY_FAIL;
   u16 slave = 0;
-  if (write(obj, kInterAddr, kDataWindow) != EPHY_OK || write(obj, kNvmAddr, static_cast<u16>(offset)) != EPHY_OK ||
+  if (write(obj, kInterAddr, kDataWindow) != EPHY_OK ||
+      write(obj, kNvmAddr, static_cast<u16>(offset)) != EPHY_OK ||
       write(obj, kTxSize, static_cast<u16>(length)) != EPHY_OK || read(obj, kSlaveAddr, &slave) != EPHY_OK ||
       write(obj, kSlaveAddr, static_cast<u16>((slave & 0x00FF) | ((dev & 0xFE) << 8))) != EPHY_OK ||
       read_control_twice(obj, &v) != EPHY_OK) {

@@ -8,9 +8,9 @@
 
 // The driver's private context, one per port.
 typedef struct bcm84888_context {
-  u16 phy_id2;   // PHY identifier 2 of the group leader; bits 3..0 the revision
-  u16 lpn;       // logical port number, index into the registry
-  u16 pair_lpn;  // lpn of the partner PHY (MDIO address differing in bit 0)
+  u16 phy_id2;       // PHY identifier 2 of the group leader; bits 3..0 the revision
+  u16 lpn;           // logical port number, index into the registry
+  u16 pair_lpn;      // lpn of the partner PHY (MDIO address differing in bit 0)
   u32 ucode_status;  // 0 while the firmware runs; returned by chip callins otherwise
   u32 active_monitoring;
   u32 link_up;
@@ -76,7 +76,8 @@ bool firmware_down(const dev_ephy_obj* obj, const char* callin, dev_ephy_status*
 
 // Register conventions: a read retried up to 12 times 100 us apart, a write
 // made once; each traced, 0 or 4.
-dev_ephy_status read(dev_ephy_obj* obj, u16 devad, u16 reg, const char* label, u16* value, bool dom_traces = true);
+dev_ephy_status read(dev_ephy_obj* obj, u16 devad, u16 reg, const char* label, u16* value,
+                     bool dom_traces = true);
 dev_ephy_status write(dev_ephy_obj* obj, u16 devad, u16 reg, const char* label, u16 value);
 // Read, change the bits of mask to bits, write.
 dev_ephy_status modify(dev_ephy_obj* obj, u16 devad, u16 reg, const char* label, u16 mask, u16 bits);

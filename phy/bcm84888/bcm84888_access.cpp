@@ -3,31 +3,31 @@
 // MDIO-side select and the download configuration writer.
 #include "bcm84888.h"
 
-#define BCM84888_ACCESS_MSGS(X)                                                              \
-  X(MSG_DOM_READ, "DOM: READ MDIO %s ")                                                      \
-  X(MSG_DOM_WRITE, "DOM: WRITE MDIO %s ")                                                    \
-  X(MSG_DOM_READ_FAILED, "DOM: MDIO_READ %s FAILED")                                         \
-  X(MSG_DOM_WRITE_FAILED, "DOM: WRITE %s FAILED")                                            \
-  X(MSG_READ_ERROR_RETRY, "BCM84888: %s read error D:%d R:0x%04x(%d) with retry cnt %d")     \
-  X(MSG_READ_ERROR, "BCM84888: %s read error D:%d R:0x%04x(%d)")                             \
-  X(MSG_READ, "BCM84888: %s read D:%d R:0x%04x(%d) V:0x%04x(%d)")                            \
-  X(MSG_WRITE, "BCM84888: %s write D:%d R:0x%04x(%d) V:0x%04x(%d)")                          \
-  X(MSG_WRITE_ERROR, "BCM84888: %s write error D:%d R:0x%04x(%d) V:0x%04x(%d)")              \
+#define BCM84888_ACCESS_MSGS(X)                                                               \
+  X(MSG_DOM_READ, "DOM: READ MDIO %s ")                                                       \
+  X(MSG_DOM_WRITE, "DOM: WRITE MDIO %s ")                                                     \
+  X(MSG_DOM_READ_FAILED, "DOM: MDIO_READ %s FAILED")                                          \
+  X(MSG_DOM_WRITE_FAILED, "DOM: WRITE %s FAILED")                                             \
+  X(MSG_READ_ERROR_RETRY, "BCM84888: %s read error D:%d R:0x%04x(%d) with retry cnt %d")      \
+  X(MSG_READ_ERROR, "BCM84888: %s read error D:%d R:0x%04x(%d)")                              \
+  X(MSG_READ, "BCM84888: %s read D:%d R:0x%04x(%d) V:0x%04x(%d)")                             \
+  X(MSG_WRITE, "BCM84888: %s write D:%d R:0x%04x(%d) V:0x%04x(%d)")                           \
+  X(MSG_WRITE_ERROR, "BCM84888: %s write error D:%d R:0x%04x(%d) V:0x%04x(%d)")               \
   X(MSG_POLL_BIT_FAIL, "BCM84888: %s poll_bit fail D:%d R:0x%04x M:0x%04x C:0x%04x S:0x%04x") \
-  X(MSG_SHADOW_WR_FAIL, "BCM84888: %s 84888:Wr-Unable to config Shadow Reg0x18 Rd Op")       \
-  X(MSG_SHADOW_RD_FAIL, "BCM84888: %s 84888:Rd-Unable to Read Shadow Reg0x18")               \
-  X(MSG_READ_REG, "BCM84888: %s read_reg D:%d R:0x%04x")                                     \
-  X(MSG_READ_REG_FAIL, "BCM84888: %s read_reg D:%d R:0x%04x fail")                           \
-  X(MSG_WRITE_REG, "BCM84888: %s write_reg D:%d R:0x%04x V:0x%04x")                          \
-  X(MSG_WRITE_REG_FAIL, "BCM84888: %s write_reg D:%d R:0x%04x V:0x%04x fail")                \
-  X(MSG_EXECUTE_CMD, "BCM84888: %s execute_cmd 0x%04x")                                      \
-  X(MSG_EXECUTE_DATA, "BCM84888: %s execute_cmd data%d 0x%04x")                              \
-  X(MSG_POLL_CMD_STATUS_FAIL, "BCM84888: %s poll_cmd_status fail 0x%04x")                    \
-  X(MSG_EXECUTE_RETRY, "BCM84888: %s execute_cmd 0x%04x retry %d")                           \
-  X(MSG_EXECUTE_FAIL, "BCM84888: %s execute_cmd 0x%04x fail")                                \
-  X(MSG_SUPER_ISOLATE, "BCM84888: %s super_isolate %s")                                      \
-  X(MSG_SUPER_ISOLATE_FAIL, "BCM84888: %s super_isolate %s fail")                            \
-  X(MSG_SELECT, "BCM84888: %s select %s")                                                    \
+  X(MSG_SHADOW_WR_FAIL, "BCM84888: %s 84888:Wr-Unable to config Shadow Reg0x18 Rd Op")        \
+  X(MSG_SHADOW_RD_FAIL, "BCM84888: %s 84888:Rd-Unable to Read Shadow Reg0x18")                \
+  X(MSG_READ_REG, "BCM84888: %s read_reg D:%d R:0x%04x")                                      \
+  X(MSG_READ_REG_FAIL, "BCM84888: %s read_reg D:%d R:0x%04x fail")                            \
+  X(MSG_WRITE_REG, "BCM84888: %s write_reg D:%d R:0x%04x V:0x%04x")                           \
+  X(MSG_WRITE_REG_FAIL, "BCM84888: %s write_reg D:%d R:0x%04x V:0x%04x fail")                 \
+  X(MSG_EXECUTE_CMD, "BCM84888: %s execute_cmd 0x%04x")                                       \
+  X(MSG_EXECUTE_DATA, "BCM84888: %s execute_cmd data%d 0x%04x")                               \
+  X(MSG_POLL_CMD_STATUS_FAIL, "BCM84888: %s poll_cmd_status fail 0x%04x")                     \
+  X(MSG_EXECUTE_RETRY, "BCM84888: %s execute_cmd 0x%04x retry %d")                            \
+  X(MSG_EXECUTE_FAIL, "BCM84888: %s execute_cmd 0x%04x fail")                                 \
+  X(MSG_SUPER_ISOLATE, "BCM84888: %s super_isolate %s")                                       \
+  X(MSG_SUPER_ISOLATE_FAIL, "BCM84888: %s super_isolate %s fail")                             \
+  X(MSG_SELECT, "BCM84888: %s select %s")                                                     \
   X(MSG_SELECT_PAIR_MISSING, "BCM84888: %s select_mac pair missing")
 VTLOG_MESSAGES(bcm84888_access_msgs, BCM84888_ACCESS_MSGS)
 
@@ -227,7 +227,8 @@ dev_ephy_status execute_cmd(dev_ephy_obj* obj, u8 count, u16 cmd, const u16* dat
 dev_ephy_status super_isolate(dev_ephy_obj* obj, bool on) {
   const char* state = on ? "ON" : "OFF";
   t(MSG_SUPER_ISOLATE, kDebug, name(obj).text, state);
-  if (modify(obj, kDevVendor, kRegGlobalConfig, "GLOBAL_CONFIG", 0x8000, on ? 0x8000 : 0) != EPHY_OK) return EPHY_FAIL;
+  if (modify(obj, kDevVendor, kRegGlobalConfig, "GLOBAL_CONFIG", 0x8000, on ? 0x8000 : 0) != EPHY_OK)
+    return EPHY_FAIL;
   if (poll_bit(obj, kDevVendor, kRegPoll, 0x0002, 0x0002, kSuperIsolateWaitUs) != EPHY_OK) {
     t(MSG_SUPER_ISOLATE_FAIL, kError, name(obj).text, state);
     return EPHY_FAIL;

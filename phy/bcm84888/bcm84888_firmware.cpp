@@ -1,30 +1,30 @@
 // Firmware download into every BCM84888 of one MDIO bus and its
 // verification.
-#include "bcm84888.h"
 #include "BCM8488_A0.h"
 #include "BCM8488_B0.h"
+#include "bcm84888.h"
 
-#define BCM84888_FIRMWARE_MSGS(X)                                                                     \
-  X(MSG_SELECT_IMAGE, "BCM84888: %s lpn:%d ucode_patch:%d ucode_hdr_len:%lu")                         \
-  X(MSG_CONFIG_DWLD, "BCM84888: %s setf_config_dwld_ucode")                                           \
-  X(MSG_ALREADY_DONE, "BCM84888: %s setf_dwld_ucode already done")                                    \
-  X(MSG_DWLD, "BCM84888: %s setf_dwld_ucode")                                                         \
-  X(MSG_MEMBER, "BCM84888: %s setf_dwld_ucode member %d")                                             \
-  X(MSG_LEADER, "BCM84888: %s setf_dwld_ucode leader")                                                \
-  X(MSG_RETRY_REV, "BCM84888: %s Retry correct PHY rev: lpn %d cnt %d phy id 0x%04x")                 \
-  X(MSG_FOR_A0, "BCM84888: %s setf_dwld_ucode for A0 PHY")                                            \
-  X(MSG_FOR_B0, "BCM84888: %s setf_dwld_ucode for B0 PHY")                                            \
-  X(MSG_UNSUPPORTED_PHY, "BCM84888: %s setf_dwld_ucode unsupported PHY 0x%04x")                       \
-  X(MSG_EMPTY_HOST_IMAGE, "BCM84888: %s lpn %d: host uCode image selected but empty")                 \
-  X(MSG_PRE_CFG1_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg1 fail")                                  \
-  X(MSG_PRE_CFG2_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg2 fail")                                  \
-  X(MSG_PRE_CFG3_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg3 fail")                                  \
-  X(MSG_POST_CFG1_FAIL, "BCM84888: %s setf_dwld_ucode post cfg1 fail")                                \
-  X(MSG_POST_CFG2_FAIL, "BCM84888: %s setf_dwld_ucode post cfg2 fail")                                \
-  X(MSG_VERIFY, "BCM84888: %s getf_verify_ucode_dwld")                                                \
-  X(MSG_VERIFY_UCODE_FAIL, "BCM84888: %s getf_verify_ucode_dwld ucode fail %d")                       \
-  X(MSG_VERIFY_INVALID_ARG, "BCM84888: %s getf_verify_ucode_dwld invalid arg")                        \
-  X(MSG_VERIFY_BAD, "BCM84888: %s getf_verify_ucode_dwld bad")                                        \
+#define BCM84888_FIRMWARE_MSGS(X)                                                     \
+  X(MSG_SELECT_IMAGE, "BCM84888: %s lpn:%d ucode_patch:%d ucode_hdr_len:%lu")         \
+  X(MSG_CONFIG_DWLD, "BCM84888: %s setf_config_dwld_ucode")                           \
+  X(MSG_ALREADY_DONE, "BCM84888: %s setf_dwld_ucode already done")                    \
+  X(MSG_DWLD, "BCM84888: %s setf_dwld_ucode")                                         \
+  X(MSG_MEMBER, "BCM84888: %s setf_dwld_ucode member %d")                             \
+  X(MSG_LEADER, "BCM84888: %s setf_dwld_ucode leader")                                \
+  X(MSG_RETRY_REV, "BCM84888: %s Retry correct PHY rev: lpn %d cnt %d phy id 0x%04x") \
+  X(MSG_FOR_A0, "BCM84888: %s setf_dwld_ucode for A0 PHY")                            \
+  X(MSG_FOR_B0, "BCM84888: %s setf_dwld_ucode for B0 PHY")                            \
+  X(MSG_UNSUPPORTED_PHY, "BCM84888: %s setf_dwld_ucode unsupported PHY 0x%04x")       \
+  X(MSG_EMPTY_HOST_IMAGE, "BCM84888: %s lpn %d: host uCode image selected but empty") \
+  X(MSG_PRE_CFG1_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg1 fail")                  \
+  X(MSG_PRE_CFG2_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg2 fail")                  \
+  X(MSG_PRE_CFG3_FAIL, "BCM84888: %s setf_dwld_ucode pre cfg3 fail")                  \
+  X(MSG_POST_CFG1_FAIL, "BCM84888: %s setf_dwld_ucode post cfg1 fail")                \
+  X(MSG_POST_CFG2_FAIL, "BCM84888: %s setf_dwld_ucode post cfg2 fail")                \
+  X(MSG_VERIFY, "BCM84888: %s getf_verify_ucode_dwld")                                \
+  X(MSG_VERIFY_UCODE_FAIL, "BCM84888: %s getf_verify_ucode_dwld ucode fail %d")       \
+  X(MSG_VERIFY_INVALID_ARG, "BCM84888: %s getf_verify_ucode_dwld invalid arg")        \
+  X(MSG_VERIFY_BAD, "BCM84888: %s getf_verify_ucode_dwld bad")                        \
   X(MSG_VERIFY_GOOD, "BCM84888: %s getf_verify_ucode_dwld good %d.%d.%d %d/%d/20%2d")
 VTLOG_MESSAGES(bcm84888_firmware_msgs, BCM84888_FIRMWARE_MSGS)
 
@@ -130,7 +130,8 @@ dev_ephy_status stream_image(dev_ephy_obj* leader, const u8* image, u32 length) 
   return EPHY_OK;
 }
 
-dev_ephy_status apply_steps(dev_ephy_obj* const* group, dev_ephy_obj* leader, const CfgStep* steps, size_t n) {
+dev_ephy_status apply_steps(dev_ephy_obj* const* group, dev_ephy_obj* leader, const CfgStep* steps,
+                            size_t n) {
   for (size_t i = 0; i < n; ++i) {
     dev_ephy_status status = apply_dwld_cfg(group, steps[i].records, steps[i].count);
     if (status != EPHY_OK) {

@@ -4,27 +4,27 @@
 
 #include "bcm84888.h"
 
-#define BCM84888_FRAME_MSGS(X)                                     \
-  X(MSG_CREATE_INVALID_ARG, "BCM84888: create invalid arg")        \
-  X(MSG_CREATE_INVALID_CTX, "BCM84888: %s create invalid ctx")     \
-  X(MSG_MALLOC_CTX_FAIL, "BCM84888: %s malloc ctx fail")           \
-  X(MSG_MALLOC_OBJ_FAIL, "BCM84888: %s malloc dev_ephy fail")      \
-  X(MSG_CREATE, "BCM84888: %s create %p")                          \
-  X(MSG_ATTACH_INVALID_ARG, "BCM84888: attach invalid arg")        \
-  X(MSG_ATTACH_INVALID_CTX, "BCM84888: %s attach invalid ctx")     \
-  X(MSG_ATTACH, "BCM84888: %s attach")                             \
-  X(MSG_DETACH_INVALID_ARG, "BCM84888: detach invalid arg")        \
-  X(MSG_DETACH_INVALID_CTX, "BCM84888: %s detach invalid ctx")     \
-  X(MSG_DETACH, "BCM84888: %s detach")                             \
-  X(MSG_DESTROY_INVALID_ARG, "BCM84888: destroy invalid arg")      \
-  X(MSG_DESTROY, "BCM84888: %s destroy")                           \
-  X(MSG_DESTROY_NULL_CTX, "BCM84888: %s destroy NULL ctx")         \
-  X(MSG_LPN_OUT_OF_RANGE, "BCM84888: %s lpn %d out of range")      \
-  X(MSG_INVALID_ARG, "BCM84888: %s invalid arg")                   \
-  X(MSG_OUT_INVALID_ARG, "BCM84888: %s %s invalid arg")            \
-  X(MSG_UCODE_FAIL, "BCM84888: %s %s ucode fail %d")               \
-  X(MSG_NOT_IMPLEMENT, "BCM84888: %s %s not implement")            \
-  X(MSG_IGNORE, "BCM84888: %s %s ignore")                          \
+#define BCM84888_FRAME_MSGS(X)                                        \
+  X(MSG_CREATE_INVALID_ARG, "BCM84888: create invalid arg")           \
+  X(MSG_CREATE_INVALID_CTX, "BCM84888: %s create invalid ctx")        \
+  X(MSG_MALLOC_CTX_FAIL, "BCM84888: %s malloc ctx fail")              \
+  X(MSG_MALLOC_OBJ_FAIL, "BCM84888: %s malloc dev_ephy fail")         \
+  X(MSG_CREATE, "BCM84888: %s create %p")                             \
+  X(MSG_ATTACH_INVALID_ARG, "BCM84888: attach invalid arg")           \
+  X(MSG_ATTACH_INVALID_CTX, "BCM84888: %s attach invalid ctx")        \
+  X(MSG_ATTACH, "BCM84888: %s attach")                                \
+  X(MSG_DETACH_INVALID_ARG, "BCM84888: detach invalid arg")           \
+  X(MSG_DETACH_INVALID_CTX, "BCM84888: %s detach invalid ctx")        \
+  X(MSG_DETACH, "BCM84888: %s detach")                                \
+  X(MSG_DESTROY_INVALID_ARG, "BCM84888: destroy invalid arg")         \
+  X(MSG_DESTROY, "BCM84888: %s destroy")                              \
+  X(MSG_DESTROY_NULL_CTX, "BCM84888: %s destroy NULL ctx")            \
+  X(MSG_LPN_OUT_OF_RANGE, "BCM84888: %s lpn %d out of range")         \
+  X(MSG_INVALID_ARG, "BCM84888: %s invalid arg")                      \
+  X(MSG_OUT_INVALID_ARG, "BCM84888: %s %s invalid arg")               \
+  X(MSG_UCODE_FAIL, "BCM84888: %s %s ucode fail %d")                  \
+  X(MSG_NOT_IMPLEMENT, "BCM84888: %s %s not implement")               \
+  X(MSG_IGNORE, "BCM84888: %s %s ignore")                             \
   X(MSG_FLOWCONTROL_IGNORE, "BCM84888: %s set_flowcontrol %d ignore") \
   X(MSG_NAME_ONLY, "BCM84888: %s %s")
 VTLOG_MESSAGES(bcm84888_frame_msgs, BCM84888_FRAME_MSGS)
@@ -143,7 +143,8 @@ struct Stub {
   template <typename T>
   static dev_ephy_status out(dev_ephy_obj* obj, T* value, const char* callin, unsigned msg, T answer = T{}) {
     if (bad_object(obj, callin)) return EPHY_BAD_ARG;
-    if (msg != bcm84888_frame_msgs_count_) trace_xcvr(bcm84888_frame_msgs, msg, kDebug, name(obj).text, callin);
+    if (msg != bcm84888_frame_msgs_count_)
+      trace_xcvr(bcm84888_frame_msgs, msg, kDebug, name(obj).text, callin);
     if (bad_output(obj, value, callin)) return EPHY_BAD_ARG;
     *value = answer;
     return Answer;
@@ -168,8 +169,10 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
     .disable_link = disable_link,
     .set_loopback = set_loopback,
     .set_auto_MDIX = set_auto_MDIX,
-    .enable_interrupt = [](dev_ephy_obj* o, u32) { return Zero::quiet(o, "enable_interrupt", MSG_NOT_IMPLEMENT); },
-    .disable_interrupt = [](dev_ephy_obj* o, u32) { return Zero::quiet(o, "disable_interrupt", MSG_NOT_IMPLEMENT); },
+    .enable_interrupt = [](dev_ephy_obj* o,
+                           u32) { return Zero::quiet(o, "enable_interrupt", MSG_NOT_IMPLEMENT); },
+    .disable_interrupt = [](dev_ephy_obj* o,
+                            u32) { return Zero::quiet(o, "disable_interrupt", MSG_NOT_IMPLEMENT); },
     .get_interrupt_status = [](dev_ephy_obj* o,
                                u32* v) { return Zero::out(o, v, "get_interrupt_status", MSG_NOT_IMPLEMENT); },
     .get_speed = get_speed,
@@ -178,7 +181,8 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
     .get_duplex = [](dev_ephy_obj* o,
                      u32* v) { return Zero::out(o, v, "get_duplex", MSG_NAME_ONLY, u32{EPHY_DUPLEX_FULL}); },
     .set_duplex = set_duplex,
-    .get_flowcontrol = [](dev_ephy_obj* o, u8* v) { return Zero::out(o, v, "get_flowcontrol", MSG_NAME_ONLY); },
+    .get_flowcontrol = [](dev_ephy_obj* o,
+                          u8* v) { return Zero::out(o, v, "get_flowcontrol", MSG_NAME_ONLY); },
     .set_flowcontrol =
         [](dev_ephy_obj* o, u32 v) {
           if (bad_object(o, "set_flowcontrol")) return u32{EPHY_BAD_ARG};
@@ -194,11 +198,15 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
     .get_eee_capability = get_eee_capability,
     .set_eee_settings = set_eee_settings,
     .get_dmi_capability =
-        [](dev_ephy_obj* o, u8* v) { return Unsupported::out(o, v, "get_dmi_capability", MSG_NOT_IMPLEMENT); },
+        [](dev_ephy_obj* o, u8* v) {
+          return Unsupported::out(o, v, "get_dmi_capability", MSG_NOT_IMPLEMENT);
+        },
     .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32,
                        u32) { return Unsupported::out(o, v, "get_dmi_data", MSG_NOT_IMPLEMENT); },
     .get_pluggable_presence =
-        [](dev_ephy_obj* o, u32* v) { return Unsupported::out(o, v, "get_pluggable_presence", MSG_NOT_IMPLEMENT); },
+        [](dev_ephy_obj* o, u32* v) {
+          return Unsupported::out(o, v, "get_pluggable_presence", MSG_NOT_IMPLEMENT);
+        },
     .soft_reset = soft_reset,
     .restart_autoneg = restart_autoneg,
     .i2c_read = NOT_IMPLEMENTED(i2c_read),
@@ -213,7 +221,9 @@ const ephy_callin_table bcm84888_ephy_active_callins = {
     .get_phy_power_status = get_phy_power_status,
     .set_downshift = NOT_IMPLEMENTED(set_downshift),
     .get_downshift_status =
-        [](dev_ephy_obj* o, u32* v) { return Unsupported::out(o, v, "get_downshift_status", MSG_NOT_IMPLEMENT); },
+        [](dev_ephy_obj* o, u32* v) {
+          return Unsupported::out(o, v, "get_downshift_status", MSG_NOT_IMPLEMENT);
+        },
     .reserved_47 = ephy::stubs::reserved_47,
     .reserved_48 = ephy::stubs::reserved_48,
     .get_fec = ephy::stubs::get_fec,

@@ -5,23 +5,23 @@
 
 #include "bcm84888.h"
 
-#define BCM84888_IDENTITY_MSGS(X)                                               \
-  X(MSG_GET_PHY_ID, "BCM84888: %s get_phy_id")                                  \
-  X(MSG_PHY_ID, "BCM84888: %s get_phy_id: 0x%08X")                              \
-  X(MSG_GET_PHY_INFO, "BCM84888: %s get_phy_info")                              \
-  X(MSG_PHY_INFO, "BCM84888: %s get_phy_info: %s")                              \
-  X(MSG_INFO_INVALID_ARG, "BCM84888: %s get_phy_info invalid arg")              \
-  X(MSG_LED_ENTRY, "84888-%s: LPN:%d, LedNo:%d, Mode:%d")                       \
-  X(MSG_LED_NUMBER_ERROR, "84888:LED number:%d Error")                          \
-  X(MSG_LED_MODE, "84888: LedMode:%d")                                          \
-  X(MSG_LED_DEFAULT, "84888: Default case:%d")                                  \
-  X(MSG_LED_SELECTION, "84888: Led Selection:0x%X")                             \
-  X(MSG_SOFT_RESET, "BCM84888: %s soft_reset")                                  \
-  X(MSG_SOFT_RESET_FAIL, "BCM84888: %s softreset fail")                         \
-  X(MSG_GET_PHY_DATA, "BCM84888: %s get_phy_data")                              \
-  X(MSG_PHY_DATA_INVALID_ARG, "BCM84888: %s get_phy_data invalid arg")          \
-  X(MSG_PHY_DATA_MALLOC_FAIL, "BCM84888: %s get_phy_data malloc fail")          \
-  X(MSG_PHY_DATA_READ_FAIL, "BCM84888: %s get_phy_data read fail")              \
+#define BCM84888_IDENTITY_MSGS(X)                                      \
+  X(MSG_GET_PHY_ID, "BCM84888: %s get_phy_id")                         \
+  X(MSG_PHY_ID, "BCM84888: %s get_phy_id: 0x%08X")                     \
+  X(MSG_GET_PHY_INFO, "BCM84888: %s get_phy_info")                     \
+  X(MSG_PHY_INFO, "BCM84888: %s get_phy_info: %s")                     \
+  X(MSG_INFO_INVALID_ARG, "BCM84888: %s get_phy_info invalid arg")     \
+  X(MSG_LED_ENTRY, "84888-%s: LPN:%d, LedNo:%d, Mode:%d")              \
+  X(MSG_LED_NUMBER_ERROR, "84888:LED number:%d Error")                 \
+  X(MSG_LED_MODE, "84888: LedMode:%d")                                 \
+  X(MSG_LED_DEFAULT, "84888: Default case:%d")                         \
+  X(MSG_LED_SELECTION, "84888: Led Selection:0x%X")                    \
+  X(MSG_SOFT_RESET, "BCM84888: %s soft_reset")                         \
+  X(MSG_SOFT_RESET_FAIL, "BCM84888: %s softreset fail")                \
+  X(MSG_GET_PHY_DATA, "BCM84888: %s get_phy_data")                     \
+  X(MSG_PHY_DATA_INVALID_ARG, "BCM84888: %s get_phy_data invalid arg") \
+  X(MSG_PHY_DATA_MALLOC_FAIL, "BCM84888: %s get_phy_data malloc fail") \
+  X(MSG_PHY_DATA_READ_FAIL, "BCM84888: %s get_phy_data read fail")     \
   X(MSG_GET_POWER, "BCM84888: %s get_phy_power_status")
 VTLOG_MESSAGES(bcm84888_identity_msgs, BCM84888_IDENTITY_MSGS)
 
@@ -37,7 +37,6 @@ template <typename... A>
 void t_dom(unsigned msg, int level, A... args) {
   trace_dom(bcm84888_identity_msgs, msg, level, args...);
 }
-
 
 // LED source selection by mode; -1: not supported (selects 0).
 constexpr int kLedSelection[] = {0, 2, 1, -1, -1, 1, 1};
@@ -107,10 +106,10 @@ void free_dump(void** names, void** regs, void** values) {
 }  // namespace
 
 FwVersion fw_version(u16 rev, u16 date) {
-  return FwVersion{static_cast<u32>((rev >> 7) & 0x1F), static_cast<u32>(rev & 0x7F),
-                   static_cast<u32>((rev >> 12) & 0xF), static_cast<u32>((date >> 9) & 0xF),
-                   static_cast<u32>((date >> 4) & 0x1F),
-                   static_cast<u32>(((date >> 13) & 1) * 0x10 | (date & 0xF))};
+  return FwVersion{
+      static_cast<u32>((rev >> 7) & 0x1F),  static_cast<u32>(rev & 0x7F),
+      static_cast<u32>((rev >> 12) & 0xF),  static_cast<u32>((date >> 9) & 0xF),
+      static_cast<u32>((date >> 4) & 0x1F), static_cast<u32>(((date >> 13) & 1) * 0x10 | (date & 0xF))};
 }
 
 dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id) {
@@ -142,8 +141,8 @@ dev_ephy_status get_phy_info(dev_ephy_obj* obj, ephy_phy_info* info) {
   if (read(obj, kDevVendor, 0x400F, "FW_REV", &rev) != EPHY_OK) return EPHY_FAIL;
   if (read(obj, kDevVendor, 0x4010, "FW_DATE", &date) != EPHY_OK) return EPHY_FAIL;
   FwVersion v = fw_version(rev, date);
-  snprintf(info->text, sizeof(info->text), "BCM84888 %u.%u.%u %u/%u/20%2u", v.major, v.minor, v.patch, v.month,
-           v.day, v.year);
+  snprintf(info->text, sizeof(info->text), "BCM84888 %u.%u.%u %u/%u/20%2u", v.major, v.minor, v.patch,
+           v.month, v.day, v.year);
   t(MSG_PHY_INFO, kInfo, name(obj).text, info->text);
   return EPHY_OK;
 }

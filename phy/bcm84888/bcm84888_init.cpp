@@ -2,26 +2,26 @@
 // SerDes update chosen by the port's SerDes index.
 #include "bcm84888.h"
 
-#define BCM84888_INIT_MSGS(X)                                                                 \
-  X(MSG_INIT, "BCM84888: %s init")                                                            \
-  X(MSG_INIT_UCODE_BAD, "BCM84888: %s init ucode bad")                                        \
-  X(MSG_INIT_ISOLATE_FAIL, "BCM84888: %s init super_isolate ON fail")                         \
-  X(MSG_SERDES_IDX, "BCM84888: %s pd_serdes_update serdes idx %d")                            \
-  X(MSG_SERDES_FOUND, "BCM84888: %s pd_serdes_update found match idx %d")                     \
-  X(MSG_SERDES_DEFAULT, "BCM84888: %s pd_serdes_update match idx not found, use default")     \
-  X(MSG_SERDES_POLL_FAIL, "BCM84888: %s pd_serdes_update cmd_status poll fail")               \
-  X(MSG_SERDES_CMD_POLL_FAIL, "BCM84888: %s pd_serdes_update execute_cmd 0x%04x fail")        \
-  X(MSG_SERDES_CMD_FAIL, "BCM84888: %s pd_serdes_update cmd 0x%04x fail 0x%04x")              \
-  X(MSG_INIT_SERDES_FAIL, "BCM84888: %s init serdes update fail")                             \
-  X(MSG_USXGMII, "BCM84888: %s setf_enable_usxgmii %s")                                       \
-  X(MSG_USXGMII_FAIL, "BCM84888: %s setf_enable_usxgmii %s fail")                             \
-  X(MSG_INIT_USXGMII_FAIL, "BCM84888: %s init USXGMII fail")                                  \
-  X(MSG_FCS, "BCM84888: %s fcs_workaround")                                                   \
-  X(MSG_FCS_FAIL, "BCM84888: %s fsc_workaround fail")                                         \
-  X(MSG_INIT_FCS_FAIL, "BCM84888: %s enable FCS workaround fail")                             \
-  X(MSG_PREFERRED_MASTER, "Preffered Master Mode = %d")                                       \
-  X(MSG_WARM_INVALID_ARG, "BCM84888: warm init invalid arg")                                  \
-  X(MSG_WARM_INIT, "BCM84888: %s Warm init")                                                  \
+#define BCM84888_INIT_MSGS(X)                                                             \
+  X(MSG_INIT, "BCM84888: %s init")                                                        \
+  X(MSG_INIT_UCODE_BAD, "BCM84888: %s init ucode bad")                                    \
+  X(MSG_INIT_ISOLATE_FAIL, "BCM84888: %s init super_isolate ON fail")                     \
+  X(MSG_SERDES_IDX, "BCM84888: %s pd_serdes_update serdes idx %d")                        \
+  X(MSG_SERDES_FOUND, "BCM84888: %s pd_serdes_update found match idx %d")                 \
+  X(MSG_SERDES_DEFAULT, "BCM84888: %s pd_serdes_update match idx not found, use default") \
+  X(MSG_SERDES_POLL_FAIL, "BCM84888: %s pd_serdes_update cmd_status poll fail")           \
+  X(MSG_SERDES_CMD_POLL_FAIL, "BCM84888: %s pd_serdes_update execute_cmd 0x%04x fail")    \
+  X(MSG_SERDES_CMD_FAIL, "BCM84888: %s pd_serdes_update cmd 0x%04x fail 0x%04x")          \
+  X(MSG_INIT_SERDES_FAIL, "BCM84888: %s init serdes update fail")                         \
+  X(MSG_USXGMII, "BCM84888: %s setf_enable_usxgmii %s")                                   \
+  X(MSG_USXGMII_FAIL, "BCM84888: %s setf_enable_usxgmii %s fail")                         \
+  X(MSG_INIT_USXGMII_FAIL, "BCM84888: %s init USXGMII fail")                              \
+  X(MSG_FCS, "BCM84888: %s fcs_workaround")                                               \
+  X(MSG_FCS_FAIL, "BCM84888: %s fsc_workaround fail")                                     \
+  X(MSG_INIT_FCS_FAIL, "BCM84888: %s enable FCS workaround fail")                         \
+  X(MSG_PREFERRED_MASTER, "Preffered Master Mode = %d")                                   \
+  X(MSG_WARM_INVALID_ARG, "BCM84888: warm init invalid arg")                              \
+  X(MSG_WARM_INIT, "BCM84888: %s Warm init")                                              \
   X(MSG_WARM_UCODE_BAD, "BCM84888: %s warm init ucode bad")
 VTLOG_MESSAGES(bcm84888_init_msgs, BCM84888_INIT_MSGS)
 
@@ -32,10 +32,11 @@ using bcm84888::kRegCmd;
 using bcm84888::kRegCmdStatus;
 
 // One firmware command 0x802C with its four data words, written through the table.
-#define BCM84888_SERDES_CMD(w1, w2, w3, w4)                                                               \
-  {                                                                                                       \
+#define BCM84888_SERDES_CMD(w1, w2, w3, w4)                                                                \
+  {                                                                                                        \
     {kDevVendor, kRegCmdStatus, 0, 0}, {kDevVendor, 0x4038, w1, 0xFFFF}, {kDevVendor, 0x4039, w2, 0xFFFF}, \
-        {kDevVendor, 0x403A, w3, 0xFFFF}, {kDevVendor, 0x403B, w4, 0xFFFF}, {kDevVendor, kRegCmd, 0x802C, 0xFFFF}, \
+        {kDevVendor, 0x403A, w3, 0xFFFF}, {kDevVendor, 0x403B, w4, 0xFFFF},                                \
+        {kDevVendor, kRegCmd, 0x802C, 0xFFFF},                                                             \
   }
 
 }  // namespace
@@ -115,7 +116,8 @@ dev_ephy_status init(dev_ephy_obj* obj) {
   dev_ephy_status status;
   if (firmware_down(obj, "init", &status)) return status;
   u16 global = 0;
-  if (read(obj, kDevVendor, kRegGlobalStatus, "GLOBAL_STATUS", &global) != EPHY_OK || !firmware_running(global)) {
+  if (read(obj, kDevVendor, kRegGlobalStatus, "GLOBAL_STATUS", &global) != EPHY_OK ||
+      !firmware_running(global)) {
     t(MSG_INIT_UCODE_BAD, kError, name(obj).text);
     return EPHY_FAIL;
   }

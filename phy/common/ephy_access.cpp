@@ -5,13 +5,13 @@
 #include "ephy_common.h"
 #include "vtlog.h"
 
-#define EPHY_ACCESS_MSGS(X)                                          \
-  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                          \
-  X(MSG_HW_WRITE_ERROR, "%s: Hw Write Error")                        \
-  X(MSG_REG_VALUE, "%s:M:%d,D:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")    \
-  X(MSG_READ_MDIO, "DOM: READ MDIO %s ")                             \
-  X(MSG_WRITE_MDIO, "DOM: WRITE MDIO %s ")                           \
-  X(MSG_READ_FAILED, "DOM: MDIO_READ %s FAILED")                     \
+#define EPHY_ACCESS_MSGS(X)                                       \
+  X(MSG_HW_READ_ERROR, "%s: Hw Read Error")                       \
+  X(MSG_HW_WRITE_ERROR, "%s: Hw Write Error")                     \
+  X(MSG_REG_VALUE, "%s:M:%d,D:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)") \
+  X(MSG_READ_MDIO, "DOM: READ MDIO %s ")                          \
+  X(MSG_WRITE_MDIO, "DOM: WRITE MDIO %s ")                        \
+  X(MSG_READ_FAILED, "DOM: MDIO_READ %s FAILED")                  \
   X(MSG_WRITE_FAILED, "DOM: WRITE %s FAILED")
 VTLOG_MESSAGES(ephy_access_msgs, EPHY_ACCESS_MSGS)
 
@@ -50,7 +50,8 @@ Name name(const dev_ephy_obj* obj) {
   return n;
 }
 
-dev_ephy_status read_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg, u16* value) {
+dev_ephy_status read_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg,
+                         u16* value) {
   if (!value) return EPHY_FAIL;
   *value = 0;
   u16 v = 0;
@@ -71,7 +72,8 @@ dev_ephy_status write_reg(dev_ephy_obj* obj, const char* chip, u32, u32 devad, u
   return EPHY_OK;
 }
 
-dev_ephy_status c45_read(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16* value) {
+dev_ephy_status c45_read(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label,
+                         u16* value) {
   trace(MSG_READ_MDIO, VTLOG_DEBUG, label);
   if (read_reg(obj, chip, 1, devad, 0, reg, value) != EPHY_OK) {
     trace(MSG_READ_FAILED, VTLOG_ERROR, label);
@@ -80,7 +82,8 @@ dev_ephy_status c45_read(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg
   return EPHY_OK;
 }
 
-dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 value) {
+dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label,
+                          u16 value) {
   trace(MSG_WRITE_MDIO, VTLOG_DEBUG, label);
   if (write_reg(obj, chip, 1, devad, 0, reg, value) != EPHY_OK) {
     trace(MSG_WRITE_FAILED, VTLOG_ERROR, label);
@@ -89,8 +92,8 @@ dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 re
   return EPHY_OK;
 }
 
-dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 mask,
-                           u16 bits) {
+dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label,
+                           u16 mask, u16 bits) {
   u16 old = 0;
   if (c45_read(obj, chip, devad, reg, label, &old) != EPHY_OK) return EPHY_FAIL;
   return c45_write(obj, chip, devad, reg, label, static_cast<u16>((old & ~mask) | (bits & mask)));

@@ -5,12 +5,12 @@
 #include "vtlog.h"
 #include "xcvr.h"
 
-#define EPHY_BUS_MSGS(X)                                                                   \
-  X(MSG_ACK_TIMEOUT, "In %s:, first timedout, returing failed data %x regData %x")         \
-  X(MSG_ACK_MISMATCH, "In %s:, Failed data %x regData %x")                                 \
-  X(MSG_BCAST, "asic %d mdio %d phy %d ")                                                  \
-  X(MSG_BCAST_WROTE, "wrote asic num %d mdio %d phy %d val %d")                            \
-  X(MSG_BCAST_WROTE_LF, "wrote asic num %d mdio %d phy %d val %d\n")                       \
+#define EPHY_BUS_MSGS(X)                                                           \
+  X(MSG_ACK_TIMEOUT, "In %s:, first timedout, returing failed data %x regData %x") \
+  X(MSG_ACK_MISMATCH, "In %s:, Failed data %x regData %x")                         \
+  X(MSG_BCAST, "asic %d mdio %d phy %d ")                                          \
+  X(MSG_BCAST_WROTE, "wrote asic num %d mdio %d phy %d val %d")                    \
+  X(MSG_BCAST_WROTE_LF, "wrote asic num %d mdio %d phy %d val %d\n")               \
   X(MSG_QSGMII_WRITE_ERROR, "%s: QSGMII Write Op Error")
 VTLOG_MESSAGES(ephy_bus_msgs, EPHY_BUS_MSGS)
 
@@ -60,9 +60,12 @@ u32 bus_write(const dev_ephy_obj* obj, u32 addr, u16 reg, u32 value) {
 
 u16 bcast_group_value(u32 base) {
   switch (base) {
-    case 0: return 0x0002;
-    case 4: return 0x0012;
-    default: return 0;
+    case 0:
+      return 0x0002;
+    case 4:
+      return 0x0012;
+    default:
+      return 0;
   }
 }
 
@@ -81,14 +84,14 @@ dev_ephy_status write_bcast_group(const dev_ephy_obj* obj, const char* chip, u32
       note(MSG_QSGMII_WRITE_ERROR, VTLOG_ERROR, chip);
       return EPHY_FAIL;
     }
-    note(line_break ? MSG_BCAST_WROTE_LF : MSG_BCAST_WROTE, VTLOG_DEBUG, u32{desc->mdio_asic}, u32{desc->mdio_port},
-         base, value);
+    note(line_break ? MSG_BCAST_WROTE_LF : MSG_BCAST_WROTE, VTLOG_DEBUG, u32{desc->mdio_asic},
+         u32{desc->mdio_port}, base, value);
   }
   return EPHY_OK;
 }
 
-dev_ephy_status pmd_command(dev_ephy_obj* obj, const char* chip, const Reg& command, const Reg& echo, u16 word,
-                            const char* caller) {
+dev_ephy_status pmd_command(dev_ephy_obj* obj, const char* chip, const Reg& command, const Reg& echo,
+                            u16 word, const char* caller) {
   if (c45_modify(obj, chip, command, kRequest, 0) != EPHY_OK) return EPHY_FAIL;
   dev_delay(kCommandSettleUs);
   u16 current = 0;
@@ -113,9 +116,11 @@ dev_ephy_status pmd_command(dev_ephy_obj* obj, const char* chip, const Reg& comm
   return await_echo(obj, chip, echo, taken, &last) == Ack::Failed ? EPHY_FAIL : EPHY_OK;
 }
 
-dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg_in, const u8* image, u32 bytes) {
+dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg_in, const u8* image,
+                             u32 bytes) {
   for (u32 i = 0; i + 1 < bytes; i += 2) {
-    if (c45_write(obj, chip, msg_in, static_cast<u16>((image[i] << 8) | image[i + 1])) != EPHY_OK) return EPHY_FAIL;
+    if (c45_write(obj, chip, msg_in, static_cast<u16>((image[i] << 8) | image[i + 1])) != EPHY_OK)
+      return EPHY_FAIL;
     dev_delay(10);
   }
   return EPHY_OK;

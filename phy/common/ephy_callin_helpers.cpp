@@ -5,12 +5,12 @@
 #include "ephy_common.h"
 #include "vtlog.h"
 
-#define EPHY_CALLIN_HELPER_MSGS(X)                          \
-  X(MSG_POST_CONFIG_REQUIRED, "%s:Post Config Required:%d")  \
+#define EPHY_CALLIN_HELPER_MSGS(X)                            \
+  X(MSG_POST_CONFIG_REQUIRED, "%s:Post Config Required:%d")   \
   X(MSG_RESET_CONFIG_REQUIRED, "%s:Reset Config Required:%d") \
-  X(MSG_CALLOC_FAILED, "%s: calloc Failed")                  \
-  X(MSG_CALLOC_FAILED_LF, "%s: calloc Failed\n")             \
-  X(MSG_NO_INFO_SPACE, "%s : no space for phy_info")         \
+  X(MSG_CALLOC_FAILED, "%s: calloc Failed")                   \
+  X(MSG_CALLOC_FAILED_LF, "%s: calloc Failed\n")              \
+  X(MSG_NO_INFO_SPACE, "%s : no space for phy_info")          \
   X(MSG_POWER, "%s:")
 VTLOG_MESSAGES(ephy_callin_helper_msgs, EPHY_CALLIN_HELPER_MSGS)
 
@@ -42,8 +42,8 @@ bool constant_feature(u32 id, void* data, const char* chip, dev_ephy_status* sta
       return true;
     case EPHY_FEAT_POST_CONFIG_REQUIRED:
     case EPHY_FEAT_RESET_CONFIG_REQUIRED:
-      note(id == EPHY_FEAT_POST_CONFIG_REQUIRED ? MSG_POST_CONFIG_REQUIRED : MSG_RESET_CONFIG_REQUIRED, VTLOG_DEBUG,
-           chip, 1);
+      note(id == EPHY_FEAT_POST_CONFIG_REQUIRED ? MSG_POST_CONFIG_REQUIRED : MSG_RESET_CONFIG_REQUIRED,
+           VTLOG_DEBUG, chip, 1);
       *status = answer(data, u32{1});
       return true;
     default:
@@ -100,7 +100,8 @@ void dump_release(u32* count, void** names, void** regs, void** values) {
 }
 
 dev_ephy_status dump_registers(dev_ephy_obj* obj, const char* chip, bool line_break, const dump_row* rows,
-                               u32 row_count, dump_reader read, u32* count, void** names, void** regs, void** values) {
+                               u32 row_count, dump_reader read, u32* count, void** names, void** regs,
+                               void** values) {
   if (!count || !names || !regs || !values) return EPHY_BAD_ARG;
   dump_blocks blocks;
   if (!dump_alloc(row_count, count, names, regs, values, &blocks)) {

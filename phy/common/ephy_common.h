@@ -111,17 +111,21 @@ Name name(const dev_ephy_obj* obj);
 
 // The register callins (slots 41 and 42) with the chip's name in their traces:
 // every mode and page gives a clause-45 access of devad; 0 or 4.
-dev_ephy_status read_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg, u16* value);
-dev_ephy_status write_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg, u32 value);
+dev_ephy_status read_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg,
+                         u16* value);
+dev_ephy_status write_reg(dev_ephy_obj* obj, const char* chip, u32 mode, u32 devad, u32 page, u32 reg,
+                          u32 value);
 
 // The traced access every operation of the 10G/40G drivers makes: the label
 // names the register in "DOM: READ MDIO %s " / "DOM: WRITE MDIO %s " before the
 // access and in the failure traces; 0 or 4.
-dev_ephy_status c45_read(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16* value);
-dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 value);
+dev_ephy_status c45_read(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label,
+                         u16* value);
+dev_ephy_status c45_write(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label,
+                          u16 value);
 // Read, then write (old AND NOT mask) OR (bits AND mask); nothing retried.
-dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label, u16 mask,
-                           u16 bits);
+dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, u16 devad, u16 reg, const char* label,
+                           u16 mask, u16 bits);
 
 // One register of a 10G/40G PHY: its MMD, its address and the label its
 // accesses are traced with.
@@ -147,12 +151,13 @@ inline dev_ephy_status c45_modify(dev_ephy_obj* obj, const char* chip, const Reg
 // echo awaited the same way, which never fails (a word read back different
 // from the one written is only traced). `caller` names the operation in the
 // traces. 0, or 4 for a failed access or the first timeout.
-dev_ephy_status pmd_command(dev_ephy_obj* obj, const char* chip, const Reg& command, const Reg& echo, u16 word,
-                            const char* caller);
+dev_ephy_status pmd_command(dev_ephy_obj* obj, const char* chip, const Reg& command, const Reg& echo,
+                            u16 word, const char* caller);
 
 // Streams a microcode image into the message-in register as big-endian
 // 16-bit words, 10 us apart; 4 at the first failed write (what was sent stays sent).
-dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg_in, const u8* image, u32 bytes);
+dev_ephy_status stream_image(dev_ephy_obj* obj, const char* chip, const Reg& msg_in, const u8* image,
+                             u32 bytes);
 
 // MMD 1 of any PHY address of the object's MDIO bus (descriptor bytes 32 and
 // 40) through the transceiver library: its status, 0 on success.
@@ -246,7 +251,8 @@ using dump_reader = dev_ephy_status (*)(dev_ephy_obj* obj, u16 devad, u16 reg, u
 // read every block is freed, the three pointers are nulled and *count is 0:
 // the caller never keeps a pointer to a freed block. 0 or 4.
 dev_ephy_status dump_registers(dev_ephy_obj* obj, const char* chip, bool line_break, const dump_row* rows,
-                               u32 row_count, dump_reader read, u32* count, void** names, void** regs, void** values);
+                               u32 row_count, dump_reader read, u32* count, void** names, void** regs,
+                               void** values);
 
 // get_phy_info of the 10G/40G drivers: words 1 and 2 := 1, the chip's name as
 // text; a null record traces "get_phy_info : no space for phy_info" and answers 4.

@@ -26,7 +26,9 @@ struct Guard;
 
 template <u32 N, auto Slot, typename... A>
 struct Guard<N, Slot, dev_ephy_status(dev_ephy_obj*, A...)> {
-  static dev_ephy_status chip(dev_ephy_obj* obj, A... args) { return (obj->chip_callins->*Slot)(obj, args...); }
+  static dev_ephy_status chip(dev_ephy_obj* obj, A... args) {
+    return (obj->chip_callins->*Slot)(obj, args...);
+  }
 
   static dev_ephy_status op(dev_ephy_obj* obj, A... args) {
     if constexpr (N == 0) {  // init leaves the warm state, whatever the chip answers
@@ -37,7 +39,8 @@ struct Guard<N, Slot, dev_ephy_status(dev_ephy_obj*, A...)> {
       obj->warm_init_done = 1;
       return status;
     } else if constexpr (N == 6) {
-      if (obj->warm_init_done && quiet_feature_while_warm(std::get<0>(std::tuple<A...>(args...)))) return EPHY_OK;
+      if (obj->warm_init_done && quiet_feature_while_warm(std::get<0>(std::tuple<A...>(args...))))
+        return EPHY_OK;
       return chip(obj, args...);
     } else if constexpr (quiet_while_warm(N)) {
       if (obj->warm_init_done) return EPHY_OK;

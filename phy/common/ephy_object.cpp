@@ -3,8 +3,8 @@
 #include "ephy_common.h"
 #include "vtlog.h"
 
-#define EPHY_OBJECT_MSGS(X)                      \
-  X(MSG_PORT_LPN, "Lpn:%d PHY Port:0x%X")        \
+#define EPHY_OBJECT_MSGS(X)               \
+  X(MSG_PORT_LPN, "Lpn:%d PHY Port:0x%X") \
   X(MSG_PORT_MDIO, "MDIO Port:%d, ASIC:%d")
 VTLOG_MESSAGES(ephy_object_msgs, EPHY_OBJECT_MSGS)
 

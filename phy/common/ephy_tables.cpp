@@ -27,7 +27,8 @@ dev_ephy_status dev_macsec_do_nothing(void) { return EPHY_NOTHING_DONE; }
 __attribute__((visibility("hidden"))) extern const ephy_callin_table ephy_local_do_nothing_callins;
 const ephy_callin_table ephy_local_do_nothing_callins = {EPHY_CALLIN_SLOTS(EPHY_DO_NOTHING_ENTRY_)};
 #undef EPHY_DO_NOTHING_ENTRY_
-extern const ephy_callin_table ephy_do_nothing_callins __attribute__((alias("ephy_local_do_nothing_callins")));
+extern const ephy_callin_table ephy_do_nothing_callins
+    __attribute__((alias("ephy_local_do_nothing_callins")));
 
 #define EPHY_X4_(f) f, f, f, f
 #define EPHY_X16_(f) EPHY_X4_(f), EPHY_X4_(f), EPHY_X4_(f), EPHY_X4_(f)

@@ -9,7 +9,8 @@ namespace ephy {
 
 bool two_wire::length_fits(const char* chip, u32 length) {
   if (two_wire_length_ok(length)) return true;
-  vtlog_emit(&ephy_two_wire_msgs, MSG_TOO_LONG, dev_obj_vtlog_mod_id, VTLOG_ERROR, chip, length, kTwoWireMaxBytes);
+  vtlog_emit(&ephy_two_wire_msgs, MSG_TOO_LONG, dev_obj_vtlog_mod_id, VTLOG_ERROR, chip, length,
+             kTwoWireMaxBytes);
   return false;
 }
 

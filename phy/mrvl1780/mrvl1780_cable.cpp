@@ -7,24 +7,26 @@
 
 #include "mrvl1780.h"
 
-#define MRVL1780_CABLE_MSGS(X)                                                                                      \
-  X(MSG_LINK_DOWN, "dsp cable diagnostics not supported because of link down\n")                                  \
-  X(MSG_LINK_SPEED, "dsp cable diagnostics not supported because of link speed\n")                                \
-  X(MSG_IN, "in %s()\n")                                                                                           \
-  X(MSG_DSP_NOT_SUPPORTED, "dsp is not supported\n")                                                               \
-  X(MSG_SPEED_FAILED, "get speed is failed in gain dsp TDR\n")                                                     \
-  X(MSG_NO_MEMORY, "unable to allocate memory for cable_info\n")                                                   \
-  X(MSG_NO_CABLE_INFO, "unable to get cable info for dsp cable diags\n")                                           \
-  X(MSG_NO_CABLE_INFO_RESULTS, "unable to get cable info for dsp cable diags results\n")                           \
-  X(MSG_MDIX_FAILED, "Getting mdix status is failed \n")                                                           \
-  X(MSG_FAULT_CODE, "page: %d, fault_code reg: %d, regval:%d")                                                     \
-  X(MSG_TDR_MAXED, "Maxed out the number of times allowed to poll a register for test done status for TDR test on " \
-                   "port %d")                                                                                      \
-  X(MSG_TDR_ONGOING, "%s: TDR test still ongoing port %d")                                                         \
-  X(MSG_TDR_DONE, "%s: TDR test done for port %d")                                                                 \
-  X(MSG_LINK_FAILED, "%s:Link Status retrieval failed in TDR test\n")                                              \
-  X(MSG_TDR_STARTED, "%s: Cable diagnostic test started for port %d")                                              \
-  X(MSG_RESTORE_NOOP, "Port %d DTE detect and Energy detect is disabled by user and hence NOOP after TDR test")
+#define MRVL1780_CABLE_MSGS(X)                                                                       \
+  X(MSG_LINK_DOWN, "dsp cable diagnostics not supported because of link down\n")                     \
+  X(MSG_LINK_SPEED, "dsp cable diagnostics not supported because of link speed\n")                   \
+  X(MSG_IN, "in %s()\n")                                                                             \
+  X(MSG_DSP_NOT_SUPPORTED, "dsp is not supported\n")                                                 \
+  X(MSG_SPEED_FAILED, "get speed is failed in gain dsp TDR\n")                                       \
+  X(MSG_NO_MEMORY, "unable to allocate memory for cable_info\n")                                     \
+  X(MSG_NO_CABLE_INFO, "unable to get cable info for dsp cable diags\n")                             \
+  X(MSG_NO_CABLE_INFO_RESULTS, "unable to get cable info for dsp cable diags results\n")             \
+  X(MSG_MDIX_FAILED, "Getting mdix status is failed \n")                                             \
+  X(MSG_FAULT_CODE, "page: %d, fault_code reg: %d, regval:%d")                                       \
+  X(MSG_TDR_MAXED,                                                                                   \
+    "Maxed out the number of times allowed to poll a register for test done status for TDR test on " \
+    "port %d")                                                                                       \
+  X(MSG_TDR_ONGOING, "%s: TDR test still ongoing port %d")                                           \
+  X(MSG_TDR_DONE, "%s: TDR test done for port %d")                                                   \
+  X(MSG_LINK_FAILED, "%s:Link Status retrieval failed in TDR test\n")                                \
+  X(MSG_TDR_STARTED, "%s: Cable diagnostic test started for port %d")                                \
+  X(MSG_RESTORE_NOOP,                                                                                \
+    "Port %d DTE detect and Energy detect is disabled by user and hence NOOP after TDR test")
 VTLOG_MESSAGES(mrvl1780_cable_msgs, MRVL1780_CABLE_MSGS)
 
 extern "C" {
@@ -46,10 +48,9 @@ const s32 cable_length_look_up_table_gain_1[62] = {
     14,  18,  22,  25,  29,  32,  35,  39,  42,  45,  47,  50,  53,  55,  58,  60,  62,  65,  67,  69,  71,
     73,  75,  77,  79,  81,  83,  85,  86,  88,  90,  91,  93,  95,  96,  98,  99,  101, 102, 103, 105, 106,
     108, 109, 110, 111, 113, 114, 115, 116, 118, 119, 120, 121, 122, 123, 124, 126, 127, 128, 129, 130};
-const s32 cable_length_look_up_table_gain_2[41] = {60,  62,  65,  67,  70,  72,  75,  77,  79,  81,  84,
-                                                   86,  88,  90,  91,  93,  95,  97,  99,  100, 102, 104,
-                                                   105, 107, 108, 110, 111, 113, 114, 116, 117, 118, 120,
-                                                   121, 122, 124, 125, 126, 127, 129, 130};
+const s32 cable_length_look_up_table_gain_2[41] = {
+    60,  62,  65,  67,  70,  72,  75,  77,  79,  81,  84,  86,  88,  90,  91,  93,  95,  97,  99,  100, 102,
+    104, 105, 107, 108, 110, 111, 113, 114, 116, 117, 118, 120, 121, 122, 124, 125, 126, 127, 129, 130};
 const s32 cable_length_look_up_table_gain_def[1] = {130};
 }
 
@@ -99,12 +100,18 @@ struct CableInfo {
 // TDR fault nibble to pair status.
 u32 tdr_status(u32 nibble) {
   switch (nibble) {
-    case 1: return EPHY_TDR_OK;
-    case 2: return EPHY_TDR_OPEN;
-    case 3: return EPHY_TDR_INTRA_SHORT;
-    case 4: return EPHY_TDR_INTER_SHORT;
-    case 9: return EPHY_TDR_NOT_FINISHED;
-    default: return EPHY_TDR_NO_VERDICT;
+    case 1:
+      return EPHY_TDR_OK;
+    case 2:
+      return EPHY_TDR_OPEN;
+    case 3:
+      return EPHY_TDR_INTRA_SHORT;
+    case 4:
+      return EPHY_TDR_INTER_SHORT;
+    case 9:
+      return EPHY_TDR_NOT_FINISHED;
+    default:
+      return EPHY_TDR_NO_VERDICT;
   }
 }
 u32 pair_status(u16 fault_code, u32 pair) { return tdr_status((fault_code >> (4 * pair)) & 0xF); }
@@ -311,7 +318,8 @@ dev_ephy_status read_tdr(dev_ephy_obj* obj, ephy_tdr_result* out) {
   for (u32 i = 0; i < kPairs; ++i) out->pair[i].status = pair_status(fault, i);
   for (u32 i = 0; i < kPairs; ++i) {
     u16 length = 0;
-    if (read(obj, {7, static_cast<u16>(kTdrFaultLength + i), "MRVL1780_TDR_FAULTLEN_BASEREG"}, &length) != EPHY_OK) {
+    if (read(obj, {7, static_cast<u16>(kTdrFaultLength + i), "MRVL1780_TDR_FAULTLEN_BASEREG"}, &length) !=
+        EPHY_OK) {
       return EPHY_FAIL;
     }
     out->pair[i].length = length;

@@ -3,9 +3,9 @@
 #include "mrvl1780.h"
 #include "tolv_config.h"
 
-#define MRVL1780_DTE_MSGS(X)                                   \
-  X(MSG_LED_MODE, "in %s() led_num:%d led_mode:%d")            \
-  X(MSG_IN, "in %s()")                                         \
+#define MRVL1780_DTE_MSGS(X)                        \
+  X(MSG_LED_MODE, "in %s() led_num:%d led_mode:%d") \
+  X(MSG_IN, "in %s()")                              \
   X(MSG_LED_MAX, "in %s() led_num: %d > MRVL1780_LED_MAX")
 VTLOG_MESSAGES(mrvl1780_dte_msgs, MRVL1780_DTE_MSGS)
 
@@ -160,7 +160,8 @@ dev_ephy_status set_led_mode(dev_ephy_obj* obj, u32 led, u32 mode) {
   t(MSG_LED_MODE, kNotice, "set_led_mode", led, mode);
   if (led >= kLeds) return EPHY_FAIL;
   const u16 shift = static_cast<u16>(4 * led);
-  return modify(obj, kLedFunction, static_cast<u16>(0xF << shift), static_cast<u16>(led_function(led, mode) << shift));
+  return modify(obj, kLedFunction, static_cast<u16>(0xF << shift),
+                static_cast<u16>(led_function(led, mode) << shift));
 }
 
 dev_ephy_status modify_led_settings(dev_ephy_obj*, u32, u32, u32) {
@@ -182,8 +183,8 @@ dev_ephy_status set_led_polarity(dev_ephy_obj* obj, u32 led, u32 polarity) {
 
 dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void** regs, void** values) {
   if (!usable(obj) || !count || !names || !regs || !values) return EPHY_FAIL;
-  return ephy::dump_registers(obj, kChip, true, kDataRows, sizeof(kDataRows) / sizeof(kDataRows[0]), snapshot_read,
-                              count, names, regs, values);
+  return ephy::dump_registers(obj, kChip, true, kDataRows, sizeof(kDataRows) / sizeof(kDataRows[0]),
+                              snapshot_read, count, names, regs, values);
 }
 
 dev_ephy_status get_phy_power_status(dev_ephy_obj* obj, u32* powered) {

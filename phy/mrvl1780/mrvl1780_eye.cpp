@@ -4,8 +4,8 @@
 #include "mrvl1780.h"
 #include "zos.h"
 
-#define MRVL1780_EYE_MSGS(X)                                       \
-  X(MSG_BAD_KEY, "get tap setting: Inavlid serdes_tbl_idx %d")     \
+#define MRVL1780_EYE_MSGS(X)                                   \
+  X(MSG_BAD_KEY, "get tap setting: Inavlid serdes_tbl_idx %d") \
   X(MSG_MONITOR_FAILED, "%s: eye monitor failed\n")
 VTLOG_MESSAGES(mrvl1780_eye_msgs, MRVL1780_EYE_MSGS)
 
@@ -166,7 +166,8 @@ dev_ephy_status eye_plot(dev_ephy_obj* obj) {
 
 }  // namespace mrvl1780
 
-extern "C" int plot_eye_diagram(const u32 upper[kEyeRows][kEyeColumns], const u32 lower[kEyeRows][kEyeColumns]) {
+extern "C" int plot_eye_diagram(const u32 upper[kEyeRows][kEyeColumns],
+                                const u32 lower[kEyeRows][kEyeColumns]) {
   for (u32 r = 0; r < kEyeRows; ++r) ephy::write_eye_row(eye_file_fd, upper[r], r == kEyeRows - 1);
   for (u32 r = kEyeRows - 1; r-- > 0;) ephy::write_eye_row(eye_file_fd, lower[r], false);
   return 1;

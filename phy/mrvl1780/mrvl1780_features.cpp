@@ -5,14 +5,14 @@
 #include "mrvl1780.h"
 #include "ztime.h"
 
-#define MRVL1780_FEATURE_MSGS(X)                                             \
-  X(MSG_NOT_SUPPORTED, "%s: Feature not supported %d")                       \
-  X(MSG_DEBUG_LOG, "%s:lpn = %d Reg val=0x%04X(%d)")                         \
-  X(MSG_PRBS_SET, "in %s() prbs_set")                                        \
-  X(MSG_PRBS_CHECK, "in %s() prbs_check")                                    \
-  X(MSG_PRBS_PATTERN, "***ERR:%s, pattern 0x%x is not support.\n")           \
-  X(MSG_RX_SDT, "WRITE RX SDT value 0x%x")                                   \
-  X(MSG_XTALK_NO_CONTEXT, "SET_XTALK_WA: dev_ephy->drv_context NULL.")       \
+#define MRVL1780_FEATURE_MSGS(X)                                       \
+  X(MSG_NOT_SUPPORTED, "%s: Feature not supported %d")                 \
+  X(MSG_DEBUG_LOG, "%s:lpn = %d Reg val=0x%04X(%d)")                   \
+  X(MSG_PRBS_SET, "in %s() prbs_set")                                  \
+  X(MSG_PRBS_CHECK, "in %s() prbs_check")                              \
+  X(MSG_PRBS_PATTERN, "***ERR:%s, pattern 0x%x is not support.\n")     \
+  X(MSG_RX_SDT, "WRITE RX SDT value 0x%x")                             \
+  X(MSG_XTALK_NO_CONTEXT, "SET_XTALK_WA: dev_ephy->drv_context NULL.") \
   X(MSG_XTALK, "SET_XTALK_WA: NRVN PD XTALK Disable %d\n")
 VTLOG_MESSAGES(mrvl1780_feature_msgs, MRVL1780_FEATURE_MSGS)
 
@@ -94,7 +94,8 @@ dev_ephy_status prbs(dev_ephy_obj* obj, const ephy_prbs_req* req) {
     return EPHY_OK;
   }
   const u16 field = static_cast<u16>(req->pattern << 2);
-  if (write(obj, kPrbsControlWrite, static_cast<u16>((v & ~kPrbsPatternField) | field)) != EPHY_OK) return EPHY_OK;
+  if (write(obj, kPrbsControlWrite, static_cast<u16>((v & ~kPrbsPatternField) | field)) != EPHY_OK)
+    return EPHY_OK;
   zt_usleep(kPrbsSettleUs);
   if (checker) {
     if (read(obj, kPrbsControl, &v) != EPHY_OK) return EPHY_OK;

@@ -4,56 +4,56 @@
 // downshift.
 #include "mrvl88x3340.h"
 
-#define M88X3340_CALLIN_MSGS(X)                                                                             \
-  X(MSG_ENTERED, "MRVL88X3340: %s Entered %s")                                                              \
-  X(MSG_ENABLE_FAILED, "MRVL88X3340: %s Failed to Enable the port: %d")                                     \
-  X(MSG_DISABLE_FAILED, "MRVL88X3340: %s Failed to disable the port: %d")                                   \
-  X(MSG_SPEED_FAILED, "MRVL88X3340: %s Failed to get speed for port %d")                                    \
-  X(MSG_AUTONEG_SPEED_FAILED, "MRVL88X3340: %s Failed to get autoneg speed for port %d")                    \
-  X(MSG_DUPLEX_FAILED, "MRVL88X3340: %s Failed to get duplex for port %d")                                  \
-  X(MSG_AUTONEG_DUPLEX_FAILED, "MRVL88X3340: %s Failed to get autoneg speed duplex for port %d")             \
-  X(MSG_OVERWRITE_FAILED, "MRVL88X3340: %s Failed to overwrite speed %d")                                   \
-  X(MSG_MAC_LOOPBACK_FAILED, "MRVL88X3340: %s Failed to set mac loopback for port %d")                      \
-  X(MSG_MDIX_ENABLED, "MRVL88X3340 Setting Auto MDIX: auto MDIX already enabled, no updating needed")       \
-  X(MSG_MDIX_DISABLED, "MRVL88X3340 Setting Auto MDIX: auto MDIX already disabled, no updating needed")     \
-  X(MSG_MDIX_RESET, "MRVL88X3340: %s soft reset after MDIX config")                                         \
-  X(MSG_SPEED_TEXT, "MRVL88X3340: %s get %s speed %s")                                                      \
-  X(MSG_SPEED_UNRECOGNIZED, "MRVL88X3340: %s Speed unrecognized.")                                          \
-  X(MSG_HALF_DUPLEX, "MRVL88X3340: %s in half duplex")                                                      \
-  X(MSG_NO_HALF_DUPLEX, "MRVL88X3340: %s half duplex not supported in MGIG")                                \
-  X(MSG_FULL_DUPLEX, "MRVL88X3340: %s in full duplex")                                                      \
-  X(MSG_DUPLEX_UNRECOGNIZED, "MRVL88X3340: %s duplex unrecognized.")                                        \
-  X(MSG_SETTING_SPEED, "MRVL88X3340: %s setting speed to %s and %s")                                        \
-  X(MSG_UNRECOGNIZED_SPEED, "MRVL88X3340: %s unrecognized speed.")                                          \
-  X(MSG_DUPLEX_UNRECOGNIZED_SET, "MRVL88X3340: %s Duplex unrecognized.")                                    \
-  X(MSG_FORCE_FAILED, "MRVL88X3340: %s Failed to set forced speed for port %d")                             \
-  X(MSG_SET_SPEED_FAILED, "MRVL88X3340: %s Failed to set speed for port %d")                                \
-  X(MSG_GET_ENABLED, "MRVL88X3340: %s Entered get enabled speed")                                           \
-  X(MSG_GET_ENABLED_FAILED, "MRVL88X3340: %s Failed to get enabled speed for port %d")                      \
-  X(MSG_SET_DUPLEX_FAILED, "MRVL88X3340: %s Failed to set duplex for port %d")                              \
-  X(MSG_AUTO_SPEED_FAILED, "MRVL88X3340: %s Failed to set auto_speed_duplexfor port %d")                    \
-  X(MSG_FAST_RETRAIN, "MRVL88X3340: %s Fast retrain: Setting bits 7.0x0020 5,6 to 0 for port %d")           \
-  X(MSG_AUTO_SPEED_RESET_FAILED, "MRVL88X3340: %s Port %d soft reset failed auto speed")                    \
-  X(MSG_OPTIMIZED_LINK_FAILED, "MRVL88X3340: %s Failed to get optimized link status for port %d")           \
-  X(MSG_LINK_FAILED, "MRVL88X3340: %s Failed to get link status for port %d")                               \
-  X(MSG_LINK_AGAIN, "MRVL88X3340: %s Port %d, link = %x read Again ")                                       \
-  X(MSG_AUTONEG_ERROR, "MRVL88X3340: %s Port %d, link = %x, Auto-neg error, reset")                         \
-  X(MSG_POE_NULL, "MRVL88X3340: %s set_poe failed due to NULL context")                                     \
-  X(MSG_POE_STATUS_NULL, "MRVL88X3340: %s get_poe_status failed due to NULL context")                       \
-  X(MSG_SET_POE, "MRVL88X3340: %s set_poe to %d on port %d")                                                \
-  X(MSG_POE_RESET, "MRVL88X3340: %s soft reset after dte detection %sable")                                 \
-  X(MSG_LPI_STATUS_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetLPIStatus")                  \
-  X(MSG_RX_LPI_INDICATION_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetRxLPIIndication")     \
-  X(MSG_TX_LPI_INDICATION_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetTxLPIIndication")     \
-  X(MSG_RX_LPI_RECEIVED_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetRxLPIReceived")         \
-  X(MSG_TX_LPI_RECEIVED_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetTxLPIReceived")         \
-  X(MSG_WAKE_COUNT_FAILED, "MRVL88X3340: %s PHY get_eee_wake_error_count failed")                           \
-  X(MSG_EEE_SUPPORTED_FAILED, "MRVL88X3340: %s PHY get eee_pcs_capability failed")                          \
-  X(MSG_EEE_ADVERT_FAILED, "MRVL88X3340: %s PHY get eee_advert_reg failed")                                 \
-  X(MSG_EEE_LP_ADVERT_FAILED, "MRVL88X3340: %s PHY get eee_lnk_prtnr_advert_reg failed")                    \
-  X(MSG_EEE_ADVRT_FAILED, "MRVL88X3340: %s PHY EEE ADVRT failed")                                           \
-  X(MSG_ADVERT_RESET_FAILED, "MRVL88X3340: %s Advert_Reset failed")                                         \
-  X(MSG_BUFFER_CONFIG_FAILED, "MRVL88X3340: %s Buffer Config failed")                                       \
+#define M88X3340_CALLIN_MSGS(X)                                                                         \
+  X(MSG_ENTERED, "MRVL88X3340: %s Entered %s")                                                          \
+  X(MSG_ENABLE_FAILED, "MRVL88X3340: %s Failed to Enable the port: %d")                                 \
+  X(MSG_DISABLE_FAILED, "MRVL88X3340: %s Failed to disable the port: %d")                               \
+  X(MSG_SPEED_FAILED, "MRVL88X3340: %s Failed to get speed for port %d")                                \
+  X(MSG_AUTONEG_SPEED_FAILED, "MRVL88X3340: %s Failed to get autoneg speed for port %d")                \
+  X(MSG_DUPLEX_FAILED, "MRVL88X3340: %s Failed to get duplex for port %d")                              \
+  X(MSG_AUTONEG_DUPLEX_FAILED, "MRVL88X3340: %s Failed to get autoneg speed duplex for port %d")        \
+  X(MSG_OVERWRITE_FAILED, "MRVL88X3340: %s Failed to overwrite speed %d")                               \
+  X(MSG_MAC_LOOPBACK_FAILED, "MRVL88X3340: %s Failed to set mac loopback for port %d")                  \
+  X(MSG_MDIX_ENABLED, "MRVL88X3340 Setting Auto MDIX: auto MDIX already enabled, no updating needed")   \
+  X(MSG_MDIX_DISABLED, "MRVL88X3340 Setting Auto MDIX: auto MDIX already disabled, no updating needed") \
+  X(MSG_MDIX_RESET, "MRVL88X3340: %s soft reset after MDIX config")                                     \
+  X(MSG_SPEED_TEXT, "MRVL88X3340: %s get %s speed %s")                                                  \
+  X(MSG_SPEED_UNRECOGNIZED, "MRVL88X3340: %s Speed unrecognized.")                                      \
+  X(MSG_HALF_DUPLEX, "MRVL88X3340: %s in half duplex")                                                  \
+  X(MSG_NO_HALF_DUPLEX, "MRVL88X3340: %s half duplex not supported in MGIG")                            \
+  X(MSG_FULL_DUPLEX, "MRVL88X3340: %s in full duplex")                                                  \
+  X(MSG_DUPLEX_UNRECOGNIZED, "MRVL88X3340: %s duplex unrecognized.")                                    \
+  X(MSG_SETTING_SPEED, "MRVL88X3340: %s setting speed to %s and %s")                                    \
+  X(MSG_UNRECOGNIZED_SPEED, "MRVL88X3340: %s unrecognized speed.")                                      \
+  X(MSG_DUPLEX_UNRECOGNIZED_SET, "MRVL88X3340: %s Duplex unrecognized.")                                \
+  X(MSG_FORCE_FAILED, "MRVL88X3340: %s Failed to set forced speed for port %d")                         \
+  X(MSG_SET_SPEED_FAILED, "MRVL88X3340: %s Failed to set speed for port %d")                            \
+  X(MSG_GET_ENABLED, "MRVL88X3340: %s Entered get enabled speed")                                       \
+  X(MSG_GET_ENABLED_FAILED, "MRVL88X3340: %s Failed to get enabled speed for port %d")                  \
+  X(MSG_SET_DUPLEX_FAILED, "MRVL88X3340: %s Failed to set duplex for port %d")                          \
+  X(MSG_AUTO_SPEED_FAILED, "MRVL88X3340: %s Failed to set auto_speed_duplexfor port %d")                \
+  X(MSG_FAST_RETRAIN, "MRVL88X3340: %s Fast retrain: Setting bits 7.0x0020 5,6 to 0 for port %d")       \
+  X(MSG_AUTO_SPEED_RESET_FAILED, "MRVL88X3340: %s Port %d soft reset failed auto speed")                \
+  X(MSG_OPTIMIZED_LINK_FAILED, "MRVL88X3340: %s Failed to get optimized link status for port %d")       \
+  X(MSG_LINK_FAILED, "MRVL88X3340: %s Failed to get link status for port %d")                           \
+  X(MSG_LINK_AGAIN, "MRVL88X3340: %s Port %d, link = %x read Again ")                                   \
+  X(MSG_AUTONEG_ERROR, "MRVL88X3340: %s Port %d, link = %x, Auto-neg error, reset")                     \
+  X(MSG_POE_NULL, "MRVL88X3340: %s set_poe failed due to NULL context")                                 \
+  X(MSG_POE_STATUS_NULL, "MRVL88X3340: %s get_poe_status failed due to NULL context")                   \
+  X(MSG_SET_POE, "MRVL88X3340: %s set_poe to %d on port %d")                                            \
+  X(MSG_POE_RESET, "MRVL88X3340: %s soft reset after dte detection %sable")                             \
+  X(MSG_LPI_STATUS_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetLPIStatus")              \
+  X(MSG_RX_LPI_INDICATION_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetRxLPIIndication") \
+  X(MSG_TX_LPI_INDICATION_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetTxLPIIndication") \
+  X(MSG_RX_LPI_RECEIVED_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetRxLPIReceived")     \
+  X(MSG_TX_LPI_RECEIVED_FAILED, "MRVL88X3340: %s PHY get_eee_status failed on mtdGetTxLPIReceived")     \
+  X(MSG_WAKE_COUNT_FAILED, "MRVL88X3340: %s PHY get_eee_wake_error_count failed")                       \
+  X(MSG_EEE_SUPPORTED_FAILED, "MRVL88X3340: %s PHY get eee_pcs_capability failed")                      \
+  X(MSG_EEE_ADVERT_FAILED, "MRVL88X3340: %s PHY get eee_advert_reg failed")                             \
+  X(MSG_EEE_LP_ADVERT_FAILED, "MRVL88X3340: %s PHY get eee_lnk_prtnr_advert_reg failed")                \
+  X(MSG_EEE_ADVRT_FAILED, "MRVL88X3340: %s PHY EEE ADVRT failed")                                       \
+  X(MSG_ADVERT_RESET_FAILED, "MRVL88X3340: %s Advert_Reset failed")                                     \
+  X(MSG_BUFFER_CONFIG_FAILED, "MRVL88X3340: %s Buffer Config failed")                                   \
   X(MSG_LED_MAX, "MRVL88X3340: %s in %s() led_num: %d > MRVL88X3340_LED_MAX")
 VTLOG_MESSAGES(m88x3340_callin_msgs, M88X3340_CALLIN_MSGS)
 
@@ -116,9 +116,9 @@ const SpeedBits* speed_row(u16 bits) {
 struct SpeedMask {
   s32 code;
   const char* text;
-  u16 half, full;              // 0: no such duplex
+  u16 half, full;                // 0: no such duplex
   u16 forced_half, forced_full;  // 0: never forced
-  u16 group;                   // every bit of the speed
+  u16 group;                     // every bit of the speed
 };
 constexpr SpeedMask kSpeedMasks[] = {
     {EPHY_SPEED_10M, "10M", 0x0001, 0x0002, 0x0080, 0x0100, 0x0183},
@@ -141,7 +141,9 @@ const SpeedMask* mask_by_bits(u16 bits) {
   }
   return nullptr;
 }
-bool forces(const m88x3340_context* c, const SpeedMask& m) { return c->phy_type == MRVL_PHY_88x3580 && m.forced_full; }
+bool forces(const m88x3340_context* c, const SpeedMask& m) {
+  return c->phy_type == MRVL_PHY_88x3580 && m.forced_full;
+}
 
 // The speed bits get_speed, get_duplex and the link paths read: the autoneg
 // resolution on a revision-3 88X3340 without a forced speed, the T-unit's
@@ -178,39 +180,70 @@ u32 eee_mask(u16 v) { return ((v >> 1) & 0x7) | (((v >> 4) & 0x3) << 6); }
 
 // Register dump rows.
 constexpr ephy::dump_row kDumpMgig[] = {
-    {"T Unit PCS Control", 3, 0x0000, 1},        {"T Unit PCS status", 4, 0x0001, 1},
-    {"T Unit Speed Ablity", 3, 0x0002, 1},       {"T Unit PCS Cntrl2", 3, 0x0007, 1},
-    {"T Unit PCS status2", 3, 0x0008, 1},        {"T Unit NBASE PCS status1", 3, 0x0020, 1},
-    {"T Unit NBASE PCS status2", 3, 0x0021, 1},  {"T Unit AutoNeg Cntrl", 7, 0x0000, 1},
-    {"T Unit AutoNeg Status", 7, 0x0001, 1},     {"T Unit AutoNeg Advt", 7, 0x0010, 1},
-    {"T Unit LP AutoNeg Advt", 7, 0x0011, 1},    {"MultiBase-T Cntrl ", 7, 0x0020, 1},
-    {"1g Cntrl ", 7, 0x8000, 1},                 {"H Serdes Cntrl", 4, 0xF003, 1},
-    {"H Serdes Cntrl2", 4, 0xF004, 1},           {"H 10GPCS status", 4, 0x1001, 1},
-    {"H 10GPCS Cntl2", 4, 0x1008, 1},            {"H 10GPCS status", 4, 0x1020, 1},
-    {"H 10GPCS status2", 4, 0x1021, 1},          {"H Sgmii PCS Cntr", 4, 0x2000, 1},
-    {"H Sgmii PCS status", 4, 0x2001, 1},        {"H 802.3 AN Cntrl", 7, 0x1000, 1},
-    {"H 802.3 AN Status", 7, 0x1001, 1},         {"USXGMII AN Regsiter", 4, 0xF0A0, 1},
-    {"USXGMII AN overwrite", 4, 0xF0A1, 1},      {"USXGMII AN LP ", 4, 0xF0A2, 1},
-    {"USXGMII AN Reg 2", 4, 0xF0A3, 1},          {"USXGMII AN Reg 2", 4, 0xF0A4, 1},
-    {"USXGMII AN Reg 3", 4, 0xF0A5, 1},          {"USXGMII AN base page", 4, 0xF0A6, 1},
+    {"T Unit PCS Control", 3, 0x0000, 1},
+    {"T Unit PCS status", 4, 0x0001, 1},
+    {"T Unit Speed Ablity", 3, 0x0002, 1},
+    {"T Unit PCS Cntrl2", 3, 0x0007, 1},
+    {"T Unit PCS status2", 3, 0x0008, 1},
+    {"T Unit NBASE PCS status1", 3, 0x0020, 1},
+    {"T Unit NBASE PCS status2", 3, 0x0021, 1},
+    {"T Unit AutoNeg Cntrl", 7, 0x0000, 1},
+    {"T Unit AutoNeg Status", 7, 0x0001, 1},
+    {"T Unit AutoNeg Advt", 7, 0x0010, 1},
+    {"T Unit LP AutoNeg Advt", 7, 0x0011, 1},
+    {"MultiBase-T Cntrl ", 7, 0x0020, 1},
+    {"1g Cntrl ", 7, 0x8000, 1},
+    {"H Serdes Cntrl", 4, 0xF003, 1},
+    {"H Serdes Cntrl2", 4, 0xF004, 1},
+    {"H 10GPCS status", 4, 0x1001, 1},
+    {"H 10GPCS Cntl2", 4, 0x1008, 1},
+    {"H 10GPCS status", 4, 0x1020, 1},
+    {"H 10GPCS status2", 4, 0x1021, 1},
+    {"H Sgmii PCS Cntr", 4, 0x2000, 1},
+    {"H Sgmii PCS status", 4, 0x2001, 1},
+    {"H 802.3 AN Cntrl", 7, 0x1000, 1},
+    {"H 802.3 AN Status", 7, 0x1001, 1},
+    {"USXGMII AN Regsiter", 4, 0xF0A0, 1},
+    {"USXGMII AN overwrite", 4, 0xF0A1, 1},
+    {"USXGMII AN LP ", 4, 0xF0A2, 1},
+    {"USXGMII AN Reg 2", 4, 0xF0A3, 1},
+    {"USXGMII AN Reg 2", 4, 0xF0A4, 1},
+    {"USXGMII AN Reg 3", 4, 0xF0A5, 1},
+    {"USXGMII AN base page", 4, 0xF0A6, 1},
 };
 constexpr ephy::dump_row kDump3340[] = {
-    {"PMA/PMD Control", 1, 0x0000, 1},          {"PMA/PMD Control STATUS", 1, 0x0001, 1},
-    {"PMA/PMD Phy(M:D0C) ID 1", 1, 0x0002, 1},  {"PMA/PMD Phy(M:D0C) ID 2", 1, 0x0003, 1},
-    {"PMA/PMD SPD ABILITY", 1, 0x0004, 1},      {"PMA/PMD CNTL 2", 1, 0x0007, 1},
-    {"PMA/PMD STS 2", 1, 0x0008, 1},            {"PMA/PMD EXT ABILITY", 1, 0x000B, 1},
-    {"PMA/PMD XG EXT_STATUS", 1, 0xC001, 1},    {"TUN/T BIST STATUS", 1, 0xC00C, 1},
-    {"PMA/PMD PHY REV_INFO", 1, 0xC04E, 1},     {"AUTONEG CTRL", 7, 0x0000, 1},
-    {"AUTONEG STS REG", 7, 0x0001, 1},          {"AUTONEG ADVT REG", 7, 0x0010, 1},
-    {"AUTONEG MGIG CNTL", 7, 0x0020, 1},        {"AUTONEG CNTL STS", 7, 0x8000, 1},
-    {"CU SP STS 1", 3, 0x8008, 1},              {"CU SP INTR EN", 7, 0x8010, 1},
-    {"CU SP INTR STATUS", 7, 0x8011, 1},        {"SERDES CNTL 1", 4, 0xF003, 1},
-    {"SERDES CNTL 2", 4, 0xF004, 1},            {"USXGMI AUTONEG CNTL", 4, 0xF0A0, 1},
-    {"USXGMI AUTONEG STATUS 1", 4, 0xF0A2, 1},  {"USXGMI AUTONEG STATUS 2", 4, 0xF0A6, 1},
-    {"MODE CONFIG", 31, 0xF000, 1},             {"PORT CTRL", 31, 0xF001, 1},
-    {"PORT CTRL", 31, 0xF001, 1},               {"LED CTRL 0", 31, 0xF020, 1},
-    {"LED CTRL 1", 31, 0xF021, 1},              {"PRBS CTRL", 4, 0xF030, 1},
-    {"PRBS RX Err 1", 4, 0xF037, 1},            {"PRBS RX Err 2", 4, 0xF038, 1},
+    {"PMA/PMD Control", 1, 0x0000, 1},
+    {"PMA/PMD Control STATUS", 1, 0x0001, 1},
+    {"PMA/PMD Phy(M:D0C) ID 1", 1, 0x0002, 1},
+    {"PMA/PMD Phy(M:D0C) ID 2", 1, 0x0003, 1},
+    {"PMA/PMD SPD ABILITY", 1, 0x0004, 1},
+    {"PMA/PMD CNTL 2", 1, 0x0007, 1},
+    {"PMA/PMD STS 2", 1, 0x0008, 1},
+    {"PMA/PMD EXT ABILITY", 1, 0x000B, 1},
+    {"PMA/PMD XG EXT_STATUS", 1, 0xC001, 1},
+    {"TUN/T BIST STATUS", 1, 0xC00C, 1},
+    {"PMA/PMD PHY REV_INFO", 1, 0xC04E, 1},
+    {"AUTONEG CTRL", 7, 0x0000, 1},
+    {"AUTONEG STS REG", 7, 0x0001, 1},
+    {"AUTONEG ADVT REG", 7, 0x0010, 1},
+    {"AUTONEG MGIG CNTL", 7, 0x0020, 1},
+    {"AUTONEG CNTL STS", 7, 0x8000, 1},
+    {"CU SP STS 1", 3, 0x8008, 1},
+    {"CU SP INTR EN", 7, 0x8010, 1},
+    {"CU SP INTR STATUS", 7, 0x8011, 1},
+    {"SERDES CNTL 1", 4, 0xF003, 1},
+    {"SERDES CNTL 2", 4, 0xF004, 1},
+    {"USXGMI AUTONEG CNTL", 4, 0xF0A0, 1},
+    {"USXGMI AUTONEG STATUS 1", 4, 0xF0A2, 1},
+    {"USXGMI AUTONEG STATUS 2", 4, 0xF0A6, 1},
+    {"MODE CONFIG", 31, 0xF000, 1},
+    {"PORT CTRL", 31, 0xF001, 1},
+    {"PORT CTRL", 31, 0xF001, 1},
+    {"LED CTRL 0", 31, 0xF020, 1},
+    {"LED CTRL 1", 31, 0xF021, 1},
+    {"PRBS CTRL", 4, 0xF030, 1},
+    {"PRBS RX Err 1", 4, 0xF037, 1},
+    {"PRBS RX Err 2", 4, 0xF038, 1},
     {"PRBS RX Err 3", 4, 0xF039, 1},
 };
 static_assert(sizeof(kDumpMgig) / sizeof(kDumpMgig[0]) == 30);
@@ -465,7 +498,8 @@ dev_ephy_status set_duplex(dev_ephy_obj* obj, u32 duplex) {
   if (forced) mask = full ? m->forced_full : m->forced_half;
   t(MSG_SETTING_SPEED, kDebug, name(obj).text, m->text, full ? "FD" : "HD");
   if (enabled == mask) return EPHY_OK;
-  const u32 status = forced ? mtdForceSpeed(&c->mtd, c->lpn, mask) : mtdEnableSpeeds(&c->mtd, c->lpn, mask, 1);
+  const u32 status =
+      forced ? mtdForceSpeed(&c->mtd, c->lpn, mask) : mtdEnableSpeeds(&c->mtd, c->lpn, mask, 1);
   if (status != MTD_OK) {
     t(MSG_SET_DUPLEX_FAILED, kError, name(obj).text, c->lpn);
     return EPHY_FAIL;
@@ -480,7 +514,8 @@ dev_ephy_status set_auto_speed_duplex(dev_ephy_obj* obj, u32 host_mask) {
   if (!c) return EPHY_FAIL;
   u16 mask = static_cast<u16>(host_mask & 0x2F);
   if (!half_capable(c)) {
-    mask = static_cast<u16>((host_mask & 0x6F) | ((host_mask & 0x400) ? 0x0800 : 0) | ((host_mask & 0x100) ? 0x1000 : 0));
+    mask = static_cast<u16>((host_mask & 0x6F) | ((host_mask & 0x400) ? 0x0800 : 0) |
+                            ((host_mask & 0x100) ? 0x1000 : 0));
   }
   u16 enabled = 0;
   if (mtdGetSpeedsEnabled(&c->mtd, c->lpn, &enabled) != MTD_OK || enabled != mask) {
@@ -702,8 +737,8 @@ dev_ephy_status get_phy_data(dev_ephy_obj* obj, u32* count, void** names, void**
   m88x3340_context* c = ctx(obj);
   if (!c || !count || !names || !regs_out || !values) return EPHY_FAIL;
   const bool mgig = is_mgig(c);
-  return ephy::dump_registers(obj, kChip, true, mgig ? kDumpMgig : kDump3340, mgig ? 30 : 33, dump_read, count,
-                              names, regs_out, values);
+  return ephy::dump_registers(obj, kChip, true, mgig ? kDumpMgig : kDump3340, mgig ? 30 : 33, dump_read,
+                              count, names, regs_out, values);
 }
 
 dev_ephy_status set_downshift(dev_ephy_obj* obj, u32 on) {

@@ -145,15 +145,20 @@ dev_ephy_status dev_ephy_dwld_uCode(dev_ephy_obj* obj) {
   switch (copy_image(
       obj, is_3540 ? _binary_mrvl88x3540_ucode_v0A0D0000_start : _binary_mrvl88x3340_ucode_v0310_start,
       is_3540 ? mrvl88x3540_ucode_v0A0D0000_len : mrvl88x3340_ucode_v0310_len, &image)) {
-    case image_copy::ok: break;
-    case image_copy::no_memory: t(MSG_MALLOC_FAILED, kError, name(obj).text); return EPHY_FAIL;
-    case image_copy::empty_host_image: return EPHY_FAIL;
+    case image_copy::ok:
+      break;
+    case image_copy::no_memory:
+      t(MSG_MALLOC_FAILED, kError, name(obj).text);
+      return EPHY_FAIL;
+    case image_copy::empty_host_image:
+      return EPHY_FAIL;
   }
   u16 lpns[kGroupMax] = {};
   const u32 count = build_group(obj, lpns);
   u16 port_errors[kPortErrorWords] = {};
   u16 error = 0;
-  if (mtdParallelMdioRamDownload(&c->mtd, image.data, image.length, lpns, count, port_errors, &error) != MTD_OK) {
+  if (mtdParallelMdioRamDownload(&c->mtd, image.data, image.length, lpns, count, port_errors, &error) !=
+      MTD_OK) {
     t(MSG_UPDATE_FAILED, kError, name(obj).text, c->lpn, error);
     return EPHY_FAIL;
   }

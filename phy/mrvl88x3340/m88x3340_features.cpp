@@ -4,48 +4,52 @@
 // download and the eye plot.
 #include "mrvl88x3340.h"
 
-#define M88X3340_FEATURE_MSGS(X)                                                                                   \
-  X(MSG_GET_ENTERED, "MRVL88X3340: %s lpn %d Entered get feature")                                                 \
-  X(MSG_SET_ENTERED, "MRVL88X3340: %s lpn %d Entered set feature:%d")                                              \
-  X(MSG_GET_INVALID, "MRVL88X3340: Invalid args in get_feature")                                                   \
-  X(MSG_FEATURE_TYPE, "MRVL88X3340: %s Feature PHY Type %x")                                                       \
-  X(MSG_POST_CONF, "MRVL88X3340: %s Entered set post conf")                                                        \
-  X(MSG_SELECT_IMAGE, "lpn:%d ucode_patch:%d ucode_hdr_len:%lu")                                                   \
-  X(MSG_LINE_LOOPBACK, "MRVL88X3340: %s set line loopback for the port: %d enable %d")                             \
-  X(MSG_LINE_LOOPBACK_FAILED, "MRVL88X3340: %s Failed to set line loopback for port %d")                           \
-  X(MSG_TDR_LINK_FAILED, "MRVL88X3340: %s %s:Link Status retrieval failed in TDR test\n")                          \
-  X(MSG_TDR_SPEED_FAILED,                                                                                          \
-    "MRVL88X3340: %s %s:Remote pair is based on link speed %din TDR test, but failed to get speed\n")              \
-  X(MSG_TDR_NOOP_BEFORE,                                                                                           \
-    "MRVL88X3340: %s Port %d DTE detect and Energy detect is disabled by user and hence NOOP before TDR test")     \
-  X(MSG_TDR_NOOP_AFTER,                                                                                            \
-    "MRVL88X3340: %s Port %d DTE detect and Energy detect is disabled by user and hence NOOP after TDR test")      \
-  X(MSG_TDR_RESET_DONE, "MRVL88X3340: %s Port %d soft reset done successfully")                                    \
-  X(MSG_TDR_RESET_FAILED, "MRVL88X3340: %s Port %d soft reset failed before starting TDR test")                    \
-  X(MSG_TDR_RUNNING, "MRVL88X3340: %s %s: Could not start cable diagnostic test as its already running on port %d") \
-  X(MSG_TDR_STARTED, "MRVL88X3340: %s %s: Cable diagnostic test started for port %d")                              \
-  X(MSG_TDR_RESTORE_DONE, "MRVL88X3340: %s Port %d soft_reset done successfully")                                  \
-  X(MSG_TDR_RESTORE_FAILED, "MRVL88X3340: %s Port %d soft reset failed while doing post TDR recover")              \
-  X(MSG_TDR_STATUS_FAILED,                                                                                         \
-    "MRVL88X3340: %s Failed while checking a register for test done status for TDR test on port %d")               \
-  X(MSG_TDR_ONGOING, "MRVL88X3340: %s %s: TDR test still ongoing port %d")                                         \
-  X(MSG_TDR_MAXED,                                                                                                 \
-    "MRVL88X3340: %s Maxed out the number of times allowed to poll a register for test done status for TDR test on " \
-    "port %d")                                                                                                     \
-  X(MSG_TDR_RESULTS_FAILED, "MRVL88X3340: %s Failed at retrieving TDR test results on port %d")                    \
-  X(MSG_FW_VERSION_3540, "MRVL88X3340: %s MRVL88x3540 Firmware version:major:%d, minor:%d")                        \
-  X(MSG_FW_CHECK, "MRVL88X3340: %s %s:Microcode download :%d")                                                     \
-  X(MSG_PRBS_GEN, "MRVL88X3340: %s Entered test prbs gen")                                                         \
-  X(MSG_PRBS_CHECK, "MRVL88X3340: %s Entered test prbs check")                                                     \
-  X(MSG_PRBS_CHECK_FAILED, "MRVL88X3340: %s Port %d PRBS check Failed")                                            \
-  X(MSG_PRBS_PATTERN, "MRVL88X3340: %s ***ERR:%s, pattern 0x%x is not support.")                                   \
-  X(MSG_PRBS_SETUP_FAILED, "MRVL88X3340: %s Port %d PRBS set-up Failed")                                           \
-  X(MSG_USXGMII, "MRVL88X3340: %s set usxgmi mode %d")                                                             \
-  X(MSG_SGMII_FAILED, "MRVL88X3340: %s Port %d Configuring in sgmii mode Failed")                                  \
-  X(MSG_USXGMII_FAILED, "MRVL88X3340: %s Port %d Configuring in usxgmii mode Failed")                              \
-  X(MSG_USXGMII_DONE, "MRVL88X3340: %s Port %d Configured in usxgmii mode ")                                       \
-  X(MSG_RERUN_FAILED, "MRVL88X3340: %s Rerun serdes auto init failed for port %d")                                 \
-  X(MSG_BOUNCE_USXGMII, "MRVL88X3340: %s Incorrect speed for usxgmii during port bounce %d")                       \
+#define M88X3340_FEATURE_MSGS(X)                                                                             \
+  X(MSG_GET_ENTERED, "MRVL88X3340: %s lpn %d Entered get feature")                                           \
+  X(MSG_SET_ENTERED, "MRVL88X3340: %s lpn %d Entered set feature:%d")                                        \
+  X(MSG_GET_INVALID, "MRVL88X3340: Invalid args in get_feature")                                             \
+  X(MSG_FEATURE_TYPE, "MRVL88X3340: %s Feature PHY Type %x")                                                 \
+  X(MSG_POST_CONF, "MRVL88X3340: %s Entered set post conf")                                                  \
+  X(MSG_SELECT_IMAGE, "lpn:%d ucode_patch:%d ucode_hdr_len:%lu")                                             \
+  X(MSG_LINE_LOOPBACK, "MRVL88X3340: %s set line loopback for the port: %d enable %d")                       \
+  X(MSG_LINE_LOOPBACK_FAILED, "MRVL88X3340: %s Failed to set line loopback for port %d")                     \
+  X(MSG_TDR_LINK_FAILED, "MRVL88X3340: %s %s:Link Status retrieval failed in TDR test\n")                    \
+  X(MSG_TDR_SPEED_FAILED,                                                                                    \
+    "MRVL88X3340: %s %s:Remote pair is based on link speed %din TDR test, but failed to get speed\n")        \
+  X(MSG_TDR_NOOP_BEFORE,                                                                                     \
+    "MRVL88X3340: %s Port %d DTE detect and Energy detect is disabled by user and hence NOOP before TDR "    \
+    "test")                                                                                                  \
+  X(MSG_TDR_NOOP_AFTER,                                                                                      \
+    "MRVL88X3340: %s Port %d DTE detect and Energy detect is disabled by user and hence NOOP after TDR "     \
+    "test")                                                                                                  \
+  X(MSG_TDR_RESET_DONE, "MRVL88X3340: %s Port %d soft reset done successfully")                              \
+  X(MSG_TDR_RESET_FAILED, "MRVL88X3340: %s Port %d soft reset failed before starting TDR test")              \
+  X(MSG_TDR_RUNNING,                                                                                         \
+    "MRVL88X3340: %s %s: Could not start cable diagnostic test as its already running on port %d")           \
+  X(MSG_TDR_STARTED, "MRVL88X3340: %s %s: Cable diagnostic test started for port %d")                        \
+  X(MSG_TDR_RESTORE_DONE, "MRVL88X3340: %s Port %d soft_reset done successfully")                            \
+  X(MSG_TDR_RESTORE_FAILED, "MRVL88X3340: %s Port %d soft reset failed while doing post TDR recover")        \
+  X(MSG_TDR_STATUS_FAILED,                                                                                   \
+    "MRVL88X3340: %s Failed while checking a register for test done status for TDR test on port %d")         \
+  X(MSG_TDR_ONGOING, "MRVL88X3340: %s %s: TDR test still ongoing port %d")                                   \
+  X(MSG_TDR_MAXED,                                                                                           \
+    "MRVL88X3340: %s Maxed out the number of times allowed to poll a register for test done status for TDR " \
+    "test on "                                                                                               \
+    "port %d")                                                                                               \
+  X(MSG_TDR_RESULTS_FAILED, "MRVL88X3340: %s Failed at retrieving TDR test results on port %d")              \
+  X(MSG_FW_VERSION_3540, "MRVL88X3340: %s MRVL88x3540 Firmware version:major:%d, minor:%d")                  \
+  X(MSG_FW_CHECK, "MRVL88X3340: %s %s:Microcode download :%d")                                               \
+  X(MSG_PRBS_GEN, "MRVL88X3340: %s Entered test prbs gen")                                                   \
+  X(MSG_PRBS_CHECK, "MRVL88X3340: %s Entered test prbs check")                                               \
+  X(MSG_PRBS_CHECK_FAILED, "MRVL88X3340: %s Port %d PRBS check Failed")                                      \
+  X(MSG_PRBS_PATTERN, "MRVL88X3340: %s ***ERR:%s, pattern 0x%x is not support.")                             \
+  X(MSG_PRBS_SETUP_FAILED, "MRVL88X3340: %s Port %d PRBS set-up Failed")                                     \
+  X(MSG_USXGMII, "MRVL88X3340: %s set usxgmi mode %d")                                                       \
+  X(MSG_SGMII_FAILED, "MRVL88X3340: %s Port %d Configuring in sgmii mode Failed")                            \
+  X(MSG_USXGMII_FAILED, "MRVL88X3340: %s Port %d Configuring in usxgmii mode Failed")                        \
+  X(MSG_USXGMII_DONE, "MRVL88X3340: %s Port %d Configured in usxgmii mode ")                                 \
+  X(MSG_RERUN_FAILED, "MRVL88X3340: %s Rerun serdes auto init failed for port %d")                           \
+  X(MSG_BOUNCE_USXGMII, "MRVL88X3340: %s Incorrect speed for usxgmii during port bounce %d")                 \
   X(MSG_BOUNCE_SGMII, "MRVL88X3340: %s Incorrect speed for sgmii during port bounce %d")
 VTLOG_MESSAGES(m88x3340_feature_msgs, M88X3340_FEATURE_MSGS)
 
@@ -108,7 +112,8 @@ void tdr_restore(dev_ephy_obj* obj) {
   m88x3340_context* c = ctx(obj);
   const m88x3340_tdr& s = c->tdr;
   if (!s.dte_was_off && modify(obj, regs::kDteDetection, s.dte_saved, s.dte_saved) != EPHY_OK) return;
-  if (!s.energy_was_off && modify(obj, r::kDteEnergyDetect, s.energy_saved, s.energy_saved) != EPHY_OK) return;
+  if (!s.energy_was_off && modify(obj, r::kDteEnergyDetect, s.energy_saved, s.energy_saved) != EPHY_OK)
+    return;
   if (s.dte_was_off && s.energy_was_off) {
     t(MSG_TDR_NOOP_AFTER, kDebug, name(obj).text, c->lpn);
   } else if (dev_ephy_soft_reset(obj) == EPHY_OK) {
@@ -166,12 +171,18 @@ dev_ephy_status tdr_start(dev_ephy_obj* obj) {
 // The library's per-pair codes to the contract's statuses.
 u32 tdr_status(u8 code) {
   switch (code) {
-    case 1: return EPHY_TDR_OK;
-    case 2: return EPHY_TDR_OPEN;
-    case 3: return EPHY_TDR_INTRA_SHORT;
-    case 4: return EPHY_TDR_INTER_SHORT;
-    case 9: return EPHY_TDR_NOT_FINISHED;
-    default: return EPHY_TDR_NO_VERDICT;
+    case 1:
+      return EPHY_TDR_OK;
+    case 2:
+      return EPHY_TDR_OPEN;
+    case 3:
+      return EPHY_TDR_INTRA_SHORT;
+    case 4:
+      return EPHY_TDR_INTER_SHORT;
+    case 9:
+      return EPHY_TDR_NOT_FINISHED;
+    default:
+      return EPHY_TDR_NO_VERDICT;
   }
 }
 
@@ -313,7 +324,8 @@ dev_ephy_status verify_ucode(dev_ephy_obj* obj, u32* answer) {
 dev_ephy_status show(dev_ephy_obj* obj, ephy_show_req* req) {
   if (!req->print) return EPHY_FAIL;
   u16 an = 0, pcs = 0;
-  if (read(obj, r::kAnControl, &an) != EPHY_OK || read(obj, r::kPcsControl, &pcs) != EPHY_OK) return EPHY_FAIL;
+  if (read(obj, r::kAnControl, &an) != EPHY_OK || read(obj, r::kPcsControl, &pcs) != EPHY_OK)
+    return EPHY_FAIL;
   u32 duplex = 0;
   const bool duplex_ok = read_duplex(obj, &duplex) == EPHY_OK;
   req->print(req, "\n\nPhy Configuration :\n");
@@ -322,21 +334,20 @@ dev_ephy_status show(dev_ephy_obj* obj, ephy_show_req* req) {
   if (duplex_ok) ephy::show_line(req, "Duplex          : ", duplex == EPHY_DUPLEX_FULL ? "Full" : "Half");
   ephy::show_line(req, "Loopback        : ", (pcs & 0x4000) ? "Enabled" : "Disabled");
   ephy::show_line(req, "Autoneg Restart : ", (an & 0x0200) ? "In progress" : "Complete");
-  const ephy::show_callins chip{
-      [](dev_ephy_obj* o, u32* up) { return read_link(o, up); },
-      // The autoneg line shows the enable bit of a second read.
-      [](dev_ephy_obj* o, u32* on) {
-        u16 v = 0;
-        if (read(o, r::kAnControl, &v) == EPHY_OK) *on = (v & 0x1000) ? 1 : 0;
-        return dev_ephy_status{EPHY_OK};
-      },
-      [](dev_ephy_obj* o, u32* speed) {
-        s32 code = 0;
-        const dev_ephy_status s = read_speed(o, &code);
-        *speed = static_cast<u32>(code);
-        return s;
-      },
-      dev_ephy_speed_to_str};
+  const ephy::show_callins chip{[](dev_ephy_obj* o, u32* up) { return read_link(o, up); },
+                                // The autoneg line shows the enable bit of a second read.
+                                [](dev_ephy_obj* o, u32* on) {
+                                  u16 v = 0;
+                                  if (read(o, r::kAnControl, &v) == EPHY_OK) *on = (v & 0x1000) ? 1 : 0;
+                                  return dev_ephy_status{EPHY_OK};
+                                },
+                                [](dev_ephy_obj* o, u32* speed) {
+                                  s32 code = 0;
+                                  const dev_ephy_status s = read_speed(o, &code);
+                                  *speed = static_cast<u32>(code);
+                                  return s;
+                                },
+                                dev_ephy_speed_to_str};
   ephy::show_status(obj, req, chip);
   u16 mdix = 0;
   if (read(obj, r::kEnergyDetect, &mdix) != EPHY_OK) return EPHY_FAIL;
@@ -411,7 +422,8 @@ struct FeatureRow {
 
 constexpr FeatureRow kGetFeatures[] = {
     {getf_is_tdr_supported, [](dev_ephy_obj*, void* d) { return ephy::answer(d, u32{1}); }},
-    {getf_tdr_result, [](dev_ephy_obj* o, void* d) { return tdr_result(o, static_cast<ephy_tdr_result*>(d)); }},
+    {getf_tdr_result,
+     [](dev_ephy_obj* o, void* d) { return tdr_result(o, static_cast<ephy_tdr_result*>(d)); }},
     {getf_post_config_dwld_required, [](dev_ephy_obj*, void* d) { return ephy::answer(d, u32{0}); }},
     {getf_reset_config_dwld_required, [](dev_ephy_obj*, void* d) { return ephy::answer(d, u32{0}); }},
     {getf_verify_ucode_dwld, [](dev_ephy_obj* o, void* d) { return verify_ucode(o, static_cast<u32*>(d)); }},
@@ -419,7 +431,9 @@ constexpr FeatureRow kGetFeatures[] = {
     {getf_prbs, [](dev_ephy_obj* o, void* d) { return prbs(o, static_cast<ephy_prbs_req*>(d)); }},
     {getf_show_phy, [](dev_ephy_obj* o, void* d) { return show(o, static_cast<ephy_show_req*>(d)); }},
     {getf_reserved_63,
-     [](dev_ephy_obj* o, void* d) { return ephy::answer(d, u32{ctx(o)->pma_id2 == kId88x3340Rev3 ? 1u : 0u}); }},
+     [](dev_ephy_obj* o, void* d) {
+       return ephy::answer(d, u32{ctx(o)->pma_id2 == kId88x3340Rev3 ? 1u : 0u});
+     }},
     {getf_eye_plot, [](dev_ephy_obj* o, void*) { return eye_plot(o); }},
     {getf_reserved_142,
      [](dev_ephy_obj* o, void* d) {
@@ -433,7 +447,8 @@ constexpr FeatureRow kGetFeatures[] = {
 
 constexpr FeatureRow kSetFeatures[] = {
     {setf_tdr_test, [](dev_ephy_obj* o, void*) { return tdr_start(o); }},
-    {setf_line_loopback, [](dev_ephy_obj* o, void* d) { return d ? line_loopback(o, word(d)) : u32{EPHY_BAD_ARG}; }},
+    {setf_line_loopback,
+     [](dev_ephy_obj* o, void* d) { return d ? line_loopback(o, word(d)) : u32{EPHY_BAD_ARG}; }},
     {setf_post_config,
      [](dev_ephy_obj* o, void*) {
        t(MSG_POST_CONF, kDebug, name(o).text);
@@ -443,8 +458,10 @@ constexpr FeatureRow kSetFeatures[] = {
     {setf_dwld_ucode, [](dev_ephy_obj* o, void*) { return dev_ephy_dwld_uCode(o); }},
     {setf_enable_usxgmii, [](dev_ephy_obj* o, void* d) { return enable_usxgmii(o, d ? word(d) : 0); }},
     {setf_reset_active_monitoring, [](dev_ephy_obj*, void*) { return dev_ephy_status{EPHY_OK}; }},
-    {setf_port_bounce, [](dev_ephy_obj* o, void* d) { return d ? port_bounce(o, word(d)) : u32{EPHY_BAD_ARG}; }},
-    {setf_select_ucode_image, [](dev_ephy_obj* o, void* d) { return d ? select_image(o, word(d)) : u32{EPHY_BAD_ARG}; }},
+    {setf_port_bounce,
+     [](dev_ephy_obj* o, void* d) { return d ? port_bounce(o, word(d)) : u32{EPHY_BAD_ARG}; }},
+    {setf_select_ucode_image,
+     [](dev_ephy_obj* o, void* d) { return d ? select_image(o, word(d)) : u32{EPHY_BAD_ARG}; }},
     {setf_reserved_141, [](dev_ephy_obj*, void*) { return dev_ephy_status{EPHY_OK}; }},
 };
 

@@ -6,27 +6,27 @@
 #include "mrvl88x3340.h"
 #include "ztime.h"
 
-#define M88X3340_FRAME_MSGS(X)                                                                      \
-  X(MSG_NULL_DEV, "MRVL88X3340: %s %s:NULL devPtr pointer")                                         \
-  X(MSG_LOAD_FAILED, "MRVL88X3340: %s Port %d: driver load un-successfull")                         \
-  X(MSG_READ_NO_DEV, "MRVL88X3340: %s MDIO_READ %s FAILED Null dev ephy")                           \
-  X(MSG_WRITE_NO_DEV, "MRVL88X3340: %s MDIO_WRITE %s FAILED Null dev ephy")                         \
-  X(MSG_READ_FAILED, "MRVL88X3340: %s MDIO_READ %s FAILED")                                         \
-  X(MSG_WRITE_FAILED, "MRVL88X3340: %s MDIO_WRITE %s FAILED")                                       \
-  X(MSG_READ_DONE, "MRVL88X3340: %s READ MDIO LPN=%d  complete,mmd=%x reg %x , value =%x")          \
-  X(MSG_WRITE_DONE, "MRVL88X3340: %s WRITE MDIO lpn=%d complete,mmd=%x reg %x , value =%x")         \
-  X(MSG_TYPE_3580, "MRVL88X3340: %s PHY TYPE FOUND: MRVL_PHY_88x3580, reg = %d")                    \
-  X(MSG_TYPE_3540, "MRVL88X3340: %s PHY TYPE FOUND: MRVL_PHY_88x3540, reg = %d")                    \
-  X(MSG_TYPE_3340, "MRVL88X3340: %s PHY TYPE FOUND: MRVL_PHY_88x3340, reg = %d")                    \
-  X(MSG_TYPE_NONE, "MRVL88X3340: %s PHY TYPE FOUND: None, reg = %d")                                \
-  X(MSG_SOFTRESET_FAILED, "MRVL88X3340: %s Port %d: softreset failed")                              \
-  X(MSG_WARM_LOAD_FAILED, "MRVL88X3340: %s Failed to mtd_init_drv lpn %d")                          \
-  X(MSG_TUNIT_READY, "MRVL88X3340: %s T-unit is ready for port %d")                                 \
-  X(MSG_TUNIT_NOT_READY, "MRVL88X3340: %s T-unit is not ready for port %d")                         \
-  X(MSG_TUNIT_UNKNOWN, "MRVL88X3340: %s Could not get Tunit status: port %d")                       \
-  X(MSG_LOAD_FOR_PORT_FAILED, "MRVL88X3340: %s Failed to load drv for port %d")                      \
-  X(MSG_EMPTY_HOST_IMAGE, "MRVL88X3340: %s lpn %d: host uCode image selected but empty")           \
-  X(MSG_LOW_POWER_REMOVED, "MRVL88X3340: %s Port %d low power mode removed")                          \
+#define M88X3340_FRAME_MSGS(X)                                                              \
+  X(MSG_NULL_DEV, "MRVL88X3340: %s %s:NULL devPtr pointer")                                 \
+  X(MSG_LOAD_FAILED, "MRVL88X3340: %s Port %d: driver load un-successfull")                 \
+  X(MSG_READ_NO_DEV, "MRVL88X3340: %s MDIO_READ %s FAILED Null dev ephy")                   \
+  X(MSG_WRITE_NO_DEV, "MRVL88X3340: %s MDIO_WRITE %s FAILED Null dev ephy")                 \
+  X(MSG_READ_FAILED, "MRVL88X3340: %s MDIO_READ %s FAILED")                                 \
+  X(MSG_WRITE_FAILED, "MRVL88X3340: %s MDIO_WRITE %s FAILED")                               \
+  X(MSG_READ_DONE, "MRVL88X3340: %s READ MDIO LPN=%d  complete,mmd=%x reg %x , value =%x")  \
+  X(MSG_WRITE_DONE, "MRVL88X3340: %s WRITE MDIO lpn=%d complete,mmd=%x reg %x , value =%x") \
+  X(MSG_TYPE_3580, "MRVL88X3340: %s PHY TYPE FOUND: MRVL_PHY_88x3580, reg = %d")            \
+  X(MSG_TYPE_3540, "MRVL88X3340: %s PHY TYPE FOUND: MRVL_PHY_88x3540, reg = %d")            \
+  X(MSG_TYPE_3340, "MRVL88X3340: %s PHY TYPE FOUND: MRVL_PHY_88x3340, reg = %d")            \
+  X(MSG_TYPE_NONE, "MRVL88X3340: %s PHY TYPE FOUND: None, reg = %d")                        \
+  X(MSG_SOFTRESET_FAILED, "MRVL88X3340: %s Port %d: softreset failed")                      \
+  X(MSG_WARM_LOAD_FAILED, "MRVL88X3340: %s Failed to mtd_init_drv lpn %d")                  \
+  X(MSG_TUNIT_READY, "MRVL88X3340: %s T-unit is ready for port %d")                         \
+  X(MSG_TUNIT_NOT_READY, "MRVL88X3340: %s T-unit is not ready for port %d")                 \
+  X(MSG_TUNIT_UNKNOWN, "MRVL88X3340: %s Could not get Tunit status: port %d")               \
+  X(MSG_LOAD_FOR_PORT_FAILED, "MRVL88X3340: %s Failed to load drv for port %d")             \
+  X(MSG_EMPTY_HOST_IMAGE, "MRVL88X3340: %s lpn %d: host uCode image selected but empty")    \
+  X(MSG_LOW_POWER_REMOVED, "MRVL88X3340: %s Port %d low power mode removed")                \
   X(MSG_ENTERED, "MRVL88X3340: %s Entered %s")
 VTLOG_MESSAGES(m88x3340_frame_msgs, M88X3340_FRAME_MSGS)
 
@@ -160,7 +160,8 @@ void trace_tunit(dev_ephy_obj* obj) {
   if (mtdIsTunitResponsive(&c->mtd, c->lpn, &responsive) != MTD_OK) {
     t(MSG_TUNIT_UNKNOWN, kError, name(obj).text, c->lpn);
   } else {
-    t(responsive ? MSG_TUNIT_READY : MSG_TUNIT_NOT_READY, responsive ? kDebug : kError, name(obj).text, c->lpn);
+    t(responsive ? MSG_TUNIT_READY : MSG_TUNIT_NOT_READY, responsive ? kDebug : kError, name(obj).text,
+      c->lpn);
   }
 }
 
@@ -241,7 +242,8 @@ dev_ephy_status mtd_init_drv(dev_ephy_obj* obj) {
   c->phy_type = type;
   c->mtd.loaded = 0;
   u16 error = 0;
-  const u32 status = mtdLoadDriver(m88x3340_mdio_read, m88x3340_mdio_write, m88x3340_wait, c->lpn, 1, &c->mtd, &error);
+  const u32 status =
+      mtdLoadDriver(m88x3340_mdio_read, m88x3340_mdio_write, m88x3340_wait, c->lpn, 1, &c->mtd, &error);
   if (status != MTD_OK) return status;
   if (c->mtd.loaded != 1) {
     t(MSG_LOAD_FAILED, kError, name(obj).text, c->lpn);
@@ -260,7 +262,8 @@ dev_ephy_status dev_ephy_read_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u3
 }
 
 dev_ephy_status dev_ephy_write_reg(dev_ephy_obj* obj, u32 clause45, u32 devad, u32, u32 reg, u32 value) {
-  if (ephy::hw_write(obj, static_cast<u16>(devad), static_cast<u16>(reg), static_cast<u16>(value), clause45) != 0) {
+  if (ephy::hw_write(obj, static_cast<u16>(devad), static_cast<u16>(reg), static_cast<u16>(value),
+                     clause45) != 0) {
     return EPHY_FAIL;
   }
   return EPHY_OK;
@@ -302,24 +305,33 @@ const ephy_callin_table m88x3340_ephy_active_callins = {
     .set_auto_speed_duplex = set_auto_speed_duplex,
     .get_duplex = get_duplex,
     .set_duplex = set_duplex,
-    .get_flowcontrol = [](dev_ephy_obj* o, u8* v) { return answer_out<EPHY_OK>(o, v, u8{0}, "get flowcontrol"); },
+    .get_flowcontrol = [](dev_ephy_obj* o,
+                          u8* v) { return answer_out<EPHY_OK>(o, v, u8{0}, "get flowcontrol"); },
     .set_flowcontrol =
-        [](dev_ephy_obj* o, u32) { return o ? answer_only<EPHY_NOT_SUPPORTED>(o, "set flowcontrol") : u32{EPHY_FAIL}; },
+        [](dev_ephy_obj* o, u32) {
+          return o ? answer_only<EPHY_NOT_SUPPORTED>(o, "set flowcontrol") : u32{EPHY_FAIL};
+        },
     .get_link_status = get_link_status,
     .set_poe = set_poe,
     .get_poe_status = get_poe_status,
     .set_poe_status_drop_hysterisis =
-        [](dev_ephy_obj* o, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "set poe status drop hysterisis"); },
+        [](dev_ephy_obj* o, u32) {
+          return answer_only<EPHY_NOT_SUPPORTED>(o, "set poe status drop hysterisis");
+        },
     .get_eee_status = get_eee_status,
     .get_eee_counter = get_eee_counter,
     .get_eee_capability = get_eee_capability,
     .set_eee_settings = set_eee_settings,
     .get_dmi_capability =
-        [](dev_ephy_obj* o, u8* v) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u8{0}, "get dmi capability"); },
-    .get_dmi_data =
-        [](dev_ephy_obj* o, u16* v, u32, u32) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u16{0}, "get dmi data"); },
+        [](dev_ephy_obj* o, u8* v) {
+          return answer_out<EPHY_NOT_SUPPORTED>(o, v, u8{0}, "get dmi capability");
+        },
+    .get_dmi_data = [](dev_ephy_obj* o, u16* v, u32,
+                       u32) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u16{0}, "get dmi data"); },
     .get_pluggable_presence =
-        [](dev_ephy_obj* o, u32* v) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u32{0}, "get pluggable presence"); },
+        [](dev_ephy_obj* o, u32* v) {
+          return answer_out<EPHY_NOT_SUPPORTED>(o, v, u32{0}, "get pluggable presence");
+        },
     .soft_reset = dev_ephy_soft_reset,
     .restart_autoneg = restart_autoneg,
     .i2c_read = [](dev_ephy_obj* o, u32, u32, u32,
@@ -327,8 +339,8 @@ const ephy_callin_table m88x3340_ephy_active_callins = {
     .i2c_write = [](dev_ephy_obj* o, u32, u32, u32,
                     u8* b) { return answer_out<EPHY_NOT_SUPPORTED>(o, b, u8{0}, "i2c write"); },
     .set_led_mode = set_led_mode,
-    .modify_led_settings =
-        [](dev_ephy_obj* o, u32, u32, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "modify led settings"); },
+    .modify_led_settings = [](dev_ephy_obj* o, u32, u32,
+                              u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "modify led settings"); },
     .set_led_polarity =
         [](dev_ephy_obj* o, u32 led, u32) {
           if (!o) return u32{EPHY_FAIL};
@@ -339,17 +351,19 @@ const ephy_callin_table m88x3340_ephy_active_callins = {
     .read_reg = dev_ephy_read_reg,
     .write_reg = dev_ephy_write_reg,
     .get_phy_data = get_phy_data,
-    .get_phy_power_status =
-        [](dev_ephy_obj* o, u32*) { return answer_only<EPHY_NOT_SUPPORTED>(o, "get phy power status"); },
+    .get_phy_power_status = [](dev_ephy_obj* o,
+                               u32*) { return answer_only<EPHY_NOT_SUPPORTED>(o, "get phy power status"); },
     .set_downshift = set_downshift,
     .get_downshift_status = get_downshift_status,
     .reserved_47 = [](dev_ephy_obj* o, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "reserved 47"); },
-    .reserved_48 =
-        [](dev_ephy_obj* o, u32, u32, u32, u32, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "reserved 48"); },
-    .get_fec = [](dev_ephy_obj* o, u32* v) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u32{0}, "get fec"); },
+    .reserved_48 = [](dev_ephy_obj* o, u32, u32, u32, u32,
+                      u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "reserved 48"); },
+    .get_fec = [](dev_ephy_obj* o,
+                  u32* v) { return answer_out<EPHY_NOT_SUPPORTED>(o, v, u32{0}, "get fec"); },
     .set_fec = [](dev_ephy_obj* o, u32) { return answer_only<EPHY_NOT_SUPPORTED>(o, "set fec"); },
     .warm_init = warm_init,
-    .vexo_skip = [](dev_ephy_obj* o, u32, u32* skip) { return answer_out<EPHY_OK>(o, skip, u32{1}, "get vexo skip"); },
+    .vexo_skip = [](dev_ephy_obj* o, u32,
+                    u32* skip) { return answer_out<EPHY_OK>(o, skip, u32{1}, "get vexo skip"); },
 };
 
 dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {

@@ -3,17 +3,17 @@
 #include "mrvl88x3340.h"
 #include "zos.h"
 
-#define M88X3340_SERDES_MSGS(X)                                                                        \
+#define M88X3340_SERDES_MSGS(X)                                                                         \
   X(MSG_NULL_TABLE, "MRVL88X3340: %s mrvl88x3340 serdes update - NULL Ptr for Table\n")                 \
-  X(MSG_READ_FAILED, "MRVL88X3340: %s MDIO_READ 0x%04x FAILED")                                        \
-  X(MSG_WRITE_FAILED, "MRVL88X3340: %s MDIO_WRITE 0x%04x FAILED")                                      \
-  X(MSG_3540_LANE, "MRVL88X3340: %s mrvl88x3540 serdes update for lane: %d\n")                         \
-  X(MSG_3540_WRITE, "MRVL88X3340: %s MDIO write: Addr %x, data %x")                                    \
-  X(MSG_3540_READ, "MRVL88X3340: %s MDIO read: Addr %x, data %x")                                      \
+  X(MSG_READ_FAILED, "MRVL88X3340: %s MDIO_READ 0x%04x FAILED")                                         \
+  X(MSG_WRITE_FAILED, "MRVL88X3340: %s MDIO_WRITE 0x%04x FAILED")                                       \
+  X(MSG_3540_LANE, "MRVL88X3340: %s mrvl88x3540 serdes update for lane: %d\n")                          \
+  X(MSG_3540_WRITE, "MRVL88X3340: %s MDIO write: Addr %x, data %x")                                     \
+  X(MSG_3540_READ, "MRVL88X3340: %s MDIO read: Addr %x, data %x")                                       \
   X(MSG_3540_ACCESS_FAILED, "MRVL88X3340: %s MDIO access MRVL88X3540 EQUALIZER REGISTER 0x%04x FAILED") \
-  X(MSG_3540_DEFAULT, "MRVL88X3340: %s Mrvl3540: Read default serdes data for lane %d: %x %x ")        \
-  X(MSG_3540_READ_BACK, "MRVL88X3340: %s Mrvl3540: Read back serdes data for lane %d: %x %x ")         \
-  X(MSG_EYE_OPEN_FAILED, "MRVL88X3340: %s eye diagram file could not be opened")                       \
+  X(MSG_3540_DEFAULT, "MRVL88X3340: %s Mrvl3540: Read default serdes data for lane %d: %x %x ")         \
+  X(MSG_3540_READ_BACK, "MRVL88X3340: %s Mrvl3540: Read back serdes data for lane %d: %x %x ")          \
+  X(MSG_EYE_OPEN_FAILED, "MRVL88X3340: %s eye diagram file could not be opened")                        \
   X(MSG_EYE_FAILED, "MRVL88X3340: %s lpn %d: eye statistics failed")
 VTLOG_MESSAGES(m88x3340_serdes_msgs, M88X3340_SERDES_MSGS)
 
@@ -108,7 +108,8 @@ dev_ephy_status eye_plot(dev_ephy_obj* obj) {
     status = EPHY_FAIL;
   } else {
     u16 width = 0, height = 0, area = 0;
-    if (mtdGetSerdesEyeStatistics(&c->mtd, c->lpn, 0, eye->upper, eye->lower, &width, &height, &area) != MTD_OK) {
+    if (mtdGetSerdesEyeStatistics(&c->mtd, c->lpn, 0, eye->upper, eye->lower, &width, &height, &area) !=
+        MTD_OK) {
       t(MSG_EYE_FAILED, kError, name(obj).text, c->lpn);
       status = EPHY_FAIL;
     } else {
@@ -127,7 +128,7 @@ using namespace m88x3340;
 extern "C" {
 
 dev_ephy_status dev_ephy_mrvl88x3340_pd_serdes_update(dev_ephy_obj* obj, u32, const pd_serdes_record* table,
-                                                     u32 count, u32 key) {
+                                                      u32 count, u32 key) {
   if (!table) {
     t(MSG_NULL_TABLE, kError, name(obj).text);
     return EPHY_FAIL;
@@ -165,7 +166,8 @@ dev_ephy_status dev_ephy_mrvl88x3540_pd_serdes_update(dev_ephy_obj* obj, u32 lan
 int SerdesEyePlotChart_MRVL88X3340(const u32 upper[MTD_EYE_ROWS][MTD_EYE_COLUMNS],
                                    const u32 lower[MTD_EYE_ROWS][MTD_EYE_COLUMNS]) {
   static_assert(MTD_EYE_COLUMNS == ephy::kEyePlotColumns);
-  for (u32 r = 0; r < MTD_EYE_ROWS; ++r) ephy::write_eye_row(local_console_fd, upper[r], r == MTD_EYE_ROWS - 1);
+  for (u32 r = 0; r < MTD_EYE_ROWS; ++r)
+    ephy::write_eye_row(local_console_fd, upper[r], r == MTD_EYE_ROWS - 1);
   for (u32 r = MTD_EYE_ROWS - 1; r-- > 0;) ephy::write_eye_row(local_console_fd, lower[r], false);
   return 1;
 }

@@ -5,30 +5,30 @@
 #include "mrvl88x3340.h"
 #include "mrvl88x3580_ucode_v0A0E0300.h"
 
-#define M88X3580_DOWNLOAD_MSGS(X)                                                                        \
-  X(MSG_NOT_ENABLED, "MRVL88X3340: %s Device is not enabled")                                            \
-  X(MSG_NOT_ENABLED_PORT, "MRVL88X3340: %s Device is not enabled port %d")                               \
-  X(MSG_DOWNLOAD_FAILED, "MRVL88X3340: %s %s:Firmware download failed")                                  \
-  X(MSG_RESET_UPPER, "MRVL88X3340: %s %s:Firmware download, reset upper quad")                           \
-  X(MSG_RESET_UPPER_FAILED, "MRVL88X3340: %s Phy reset on upper ports failed")                           \
-  X(MSG_DOWNLOAD_UPPER, "MRVL88X3340: %s %s:Firmware download upper ports")                              \
-  X(MSG_DOWNLOAD_UPPER_FAILED, "MRVL88X3340: %s %s:Firmware download failed on upper quad")              \
-  X(MSG_TX_DISABLE_FAILED, "MRVL88X3340: %s TX disable failed on upper quad ports")                      \
-  X(MSG_RESET_LOWER, "MRVL88X3340: %s %s:Firmware download, reset lower quad")                           \
-  X(MSG_RESET_LOWER_FAILED, "MRVL88X3340: %s Phy reset on lower ports failed")                           \
-  X(MSG_DOWNLOAD_LOWER, "MRVL88X3340: %s %s:Firmware download lower quad")                               \
-  X(MSG_DOWNLOAD_LOWER_FAILED, "MRVL88X3340: %s %s:Firmware download failed on lower quad")              \
-  X(MSG_DOWNLOAD_SUCCESS, "MRVL88X3340: %s %s:Firmware download success")                                \
-  X(MSG_IN_RESET, "MRVL88X3340: %s chip in reset more time\n")                                           \
-  X(MSG_READY_TO_RESET, "MRVL88X3340: %s Phy is ready to reset")                                         \
-  X(MSG_MALLOC_FAILED, "MRVL88X3340: %s uCode download: Malloc failed")                                  \
-  X(MSG_UPDATE_FAILED, "MRVL88X3340: %s LPN %d: uCode Update returned fail, ErrorCode %x")               \
-  X(MSG_UPDATE_OK, "MRVL88X3340: %s %s:Successfull code for lpn  %d")                                    \
-  X(MSG_QXGMII_FAILED, "MRVL88X3340: %s QXGMII set failed: port %d")                                     \
-  X(MSG_CLEAR_SPEEDS_FAILED, "MRVL88X3340: %s Failed to clear all speed advt for port %d in ephy_init")  \
-  X(MSG_ENABLE_SPEEDS_FAILED, "MRVL88X3340: %s Failed to enable speed advt for port %d in ephy_init")    \
-  X(MSG_READ_SPEEDS_FAILED, "MRVL88X3340: %s Failed to read speed advt for port %d in ephy_init")        \
-  X(MSG_ENABLED_SPEED, "MRVL88X3340: %s port %d: enabled speed 0x%x")                                    \
+#define M88X3580_DOWNLOAD_MSGS(X)                                                                       \
+  X(MSG_NOT_ENABLED, "MRVL88X3340: %s Device is not enabled")                                           \
+  X(MSG_NOT_ENABLED_PORT, "MRVL88X3340: %s Device is not enabled port %d")                              \
+  X(MSG_DOWNLOAD_FAILED, "MRVL88X3340: %s %s:Firmware download failed")                                 \
+  X(MSG_RESET_UPPER, "MRVL88X3340: %s %s:Firmware download, reset upper quad")                          \
+  X(MSG_RESET_UPPER_FAILED, "MRVL88X3340: %s Phy reset on upper ports failed")                          \
+  X(MSG_DOWNLOAD_UPPER, "MRVL88X3340: %s %s:Firmware download upper ports")                             \
+  X(MSG_DOWNLOAD_UPPER_FAILED, "MRVL88X3340: %s %s:Firmware download failed on upper quad")             \
+  X(MSG_TX_DISABLE_FAILED, "MRVL88X3340: %s TX disable failed on upper quad ports")                     \
+  X(MSG_RESET_LOWER, "MRVL88X3340: %s %s:Firmware download, reset lower quad")                          \
+  X(MSG_RESET_LOWER_FAILED, "MRVL88X3340: %s Phy reset on lower ports failed")                          \
+  X(MSG_DOWNLOAD_LOWER, "MRVL88X3340: %s %s:Firmware download lower quad")                              \
+  X(MSG_DOWNLOAD_LOWER_FAILED, "MRVL88X3340: %s %s:Firmware download failed on lower quad")             \
+  X(MSG_DOWNLOAD_SUCCESS, "MRVL88X3340: %s %s:Firmware download success")                               \
+  X(MSG_IN_RESET, "MRVL88X3340: %s chip in reset more time\n")                                          \
+  X(MSG_READY_TO_RESET, "MRVL88X3340: %s Phy is ready to reset")                                        \
+  X(MSG_MALLOC_FAILED, "MRVL88X3340: %s uCode download: Malloc failed")                                 \
+  X(MSG_UPDATE_FAILED, "MRVL88X3340: %s LPN %d: uCode Update returned fail, ErrorCode %x")              \
+  X(MSG_UPDATE_OK, "MRVL88X3340: %s %s:Successfull code for lpn  %d")                                   \
+  X(MSG_QXGMII_FAILED, "MRVL88X3340: %s QXGMII set failed: port %d")                                    \
+  X(MSG_CLEAR_SPEEDS_FAILED, "MRVL88X3340: %s Failed to clear all speed advt for port %d in ephy_init") \
+  X(MSG_ENABLE_SPEEDS_FAILED, "MRVL88X3340: %s Failed to enable speed advt for port %d in ephy_init")   \
+  X(MSG_READ_SPEEDS_FAILED, "MRVL88X3340: %s Failed to read speed advt for port %d in ephy_init")       \
+  X(MSG_ENABLED_SPEED, "MRVL88X3340: %s port %d: enabled speed 0x%x")                                   \
   X(MSG_RESET_FAILED, "MRVL88X3340: %s Port %d soft reset failed")
 VTLOG_MESSAGES(m88x3580_download_msgs, M88X3580_DOWNLOAD_MSGS)
 
@@ -104,14 +104,17 @@ struct Step {
   bool failed_names_caller;  // the failure trace carries the function name
 };
 constexpr Step kSteps[] = {
-    {MSG_RESET_UPPER, [](dev_ephy_obj*) { return m88x3580_quad_reset(kUpperResetLpn); }, MSG_RESET_UPPER_FAILED, false},
-    {MSG_DOWNLOAD_UPPER, [](dev_ephy_obj* o) {
+    {MSG_RESET_UPPER, [](dev_ephy_obj*) { return m88x3580_quad_reset(kUpperResetLpn); },
+     MSG_RESET_UPPER_FAILED, false},
+    {MSG_DOWNLOAD_UPPER,
+     [](dev_ephy_obj* o) {
        u8 lpns[kQuadPorts] = {};
        return m88x3580_quad_download(o, kUpperQuad, lpns);
      },
      MSG_DOWNLOAD_UPPER_FAILED, true},
     {0, [](dev_ephy_obj*) { return hold_upper_transmitters(); }, 0, false},
-    {MSG_RESET_LOWER, [](dev_ephy_obj*) { return m88x3580_quad_reset(kLowerResetLpn); }, MSG_RESET_LOWER_FAILED, false},
+    {MSG_RESET_LOWER, [](dev_ephy_obj*) { return m88x3580_quad_reset(kLowerResetLpn); },
+     MSG_RESET_LOWER_FAILED, false},
     {MSG_DOWNLOAD_LOWER, [](dev_ephy_obj* o) { return m88x3580_quad_download(o, kLowerQuad, nullptr); },
      MSG_DOWNLOAD_LOWER_FAILED, true},
 };
@@ -147,9 +150,13 @@ dev_ephy_status m88x3580_quad_download(dev_ephy_obj* obj, u32 quad, u8* lpns_out
   ImageBuffer image;
   switch (
       copy_image(obj, _binary_mrvl88x3580_ucode_v0A0E0300_start, mrvl88x3580_ucode_v0A0E0300_len, &image)) {
-    case image_copy::ok: break;
-    case image_copy::no_memory: t(MSG_MALLOC_FAILED, kError, name(obj).text); return EPHY_FAIL;
-    case image_copy::empty_host_image: return EPHY_FAIL;
+    case image_copy::ok:
+      break;
+    case image_copy::no_memory:
+      t(MSG_MALLOC_FAILED, kError, name(obj).text);
+      return EPHY_FAIL;
+    case image_copy::empty_host_image:
+      return EPHY_FAIL;
   }
   const u32(&list)[kQuadPorts] = quad == kUpperQuad ? kUpperLpns : kLowerLpns;
   u16 lpns[kQuadPorts] = {};
@@ -204,12 +211,14 @@ dev_ephy_status dev_ephy_set_port_sgmii(u32 lpn) {
     const Reg* reg;
     u16 value;
   };
-  for (const Write& w : {Write{&r::kPortControl, 0x8044}, Write{&r::kAutoneg, 0x4003}, Write{&r::kPma, 0x8040}}) {
+  for (const Write& w :
+       {Write{&r::kPortControl, 0x8044}, Write{&r::kAutoneg, 0x4003}, Write{&r::kPma, 0x8040}}) {
     if (write(obj, *w.reg, w.value) != EPHY_OK) return EPHY_FAIL;
     wait_ms(50);
   }
   u16 v = 0;
-  if (read(obj, r::kAdvPcs, &v) != EPHY_OK || write(obj, r::kAdvPcs, static_cast<u16>(v | 0x4000)) != EPHY_OK) {
+  if (read(obj, r::kAdvPcs, &v) != EPHY_OK ||
+      write(obj, r::kAdvPcs, static_cast<u16>(v | 0x4000)) != EPHY_OK) {
     return EPHY_FAIL;
   }
   wait_ms(50);

@@ -30,8 +30,8 @@ typedef struct m88x3340_context {
   u16 link_state;       // link seen by the last get_link_status (0 down)
   u16 pma_id2;          // 1.0x0003 as init read it
   m88x3340_tdr tdr;
-  u16 last_speed;  // speed seen by the last get_link_status
-  u8 dte_off;      // DTE detection switched off by set_poe; 0 after init
+  u16 last_speed;         // speed seen by the last get_link_status
+  u8 dte_off;             // DTE detection switched off by set_poe; 0 after init
   const u8* ucode_image;  // host image
   u32 ucode_len;
   u32 ucode_patch;  // non-zero: download the host image
@@ -73,8 +73,8 @@ dev_ephy_status dev_ephy_init(dev_ephy_obj* obj);
 dev_ephy_status dev_ephy_soft_reset(dev_ephy_obj* obj);
 // The board's host SerDes settings: the record of the key (else the first)
 // applied as masked writes; the 88X3540 equaliser sequence of one lane.
-dev_ephy_status dev_ephy_mrvl88x3340_pd_serdes_update(dev_ephy_obj* obj, u32 unused, const pd_serdes_record* table,
-                                                     u32 count, u32 key);
+dev_ephy_status dev_ephy_mrvl88x3340_pd_serdes_update(dev_ephy_obj* obj, u32 unused,
+                                                      const pd_serdes_record* table, u32 count, u32 key);
 dev_ephy_status dev_ephy_mrvl88x3540_pd_serdes_update(dev_ephy_obj* obj, u32 lane);
 // Writes the eye plot of two halves to local_console_fd; 1.
 int SerdesEyePlotChart_MRVL88X3340(const u32 upper[MTD_EYE_ROWS][MTD_EYE_COLUMNS],
@@ -128,8 +128,12 @@ constexpr Reg kUsxgmiiAutoNeg{4, 0xF0A1, "MRVL88X3340_HUNIT_USXGMII_AUTO_NEG_REG
 }  // namespace regs
 
 // Traced register access of this driver (labels in "DOM:" traces): 0 or 4.
-inline dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) { return ephy::c45_read(obj, kChip, r, value); }
-inline dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) { return ephy::c45_write(obj, kChip, r, value); }
+inline dev_ephy_status read(dev_ephy_obj* obj, const Reg& r, u16* value) {
+  return ephy::c45_read(obj, kChip, r, value);
+}
+inline dev_ephy_status write(dev_ephy_obj* obj, const Reg& r, u16 value) {
+  return ephy::c45_write(obj, kChip, r, value);
+}
 // Read, then write (old AND NOT mask) OR (bits AND mask).
 inline dev_ephy_status modify(dev_ephy_obj* obj, const Reg& r, u16 mask, u16 bits) {
   return ephy::c45_modify(obj, kChip, r, mask, bits);

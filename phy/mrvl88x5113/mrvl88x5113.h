@@ -8,7 +8,7 @@
 
 // The driver's private context, one per port (zero-filled at creation).
 typedef struct m88x5113_context {
-  mxd_device mxd_dev;   // the API library's device record
+  mxd_device mxd_dev;  // the API library's device record
   u8 phy_num;          // per-PHY number of the creation record
   u32 module_type;     // type of the plugged module (0 until a module update)
   u32 autoneg;         // autonegotiation wanted
@@ -21,9 +21,9 @@ typedef struct m88x5113_context {
   const u8* host_serdes_image;
   u32 host_bus_len;
   u32 host_serdes_len;
-  u32 host_images;   // host images in use
-  u32 host_mode;     // 0 after init and a 25G set-up, 1 after 10G, 2 after 1G
-  u32 port_flags;    // bit 6: link status also asks the switch side
+  u32 host_images;  // host images in use
+  u32 host_mode;    // 0 after init and a 25G set-up, 1 after 10G, 2 after 1G
+  u32 port_flags;   // bit 6: link status also asks the switch side
   u32 module_set_up;
 } m88x5113_context;
 
@@ -77,7 +77,9 @@ dev_ephy_status modify(dev_ephy_obj* obj, u16 mmd, u16 reg, const char* label, u
 // Module groups of the host's module type codes.
 enum class Group { k100Fx, k10G, k25GFiberA, k25GCopper, k25GFiberB, k1G };
 Group group_of(u32 module_type);
-inline bool is_25g(Group g) { return g == Group::k25GFiberA || g == Group::k25GFiberB || g == Group::k25GCopper; }
+inline bool is_25g(Group g) {
+  return g == Group::k25GFiberA || g == Group::k25GFiberB || g == Group::k25GCopper;
+}
 // The speed code of an operating mode: 3, 4, 41 or 255.
 u32 speed_of_mode(u16 mode);
 

@@ -7,57 +7,59 @@
 
 #include "mrvl88x5113.h"
 
-#define M88X5113_CALLIN_MSGS(X)                                                                                 \
-  X(MSG_ENTERED, "MRVL88X5113_MXD: %s Entered %s")                                                              \
-  X(MSG_PHY_ID, "MRVL88X5113_MXD: %s %s:PHY ID:0x%08X")                                                         \
-  X(MSG_NO_PHY_INFO, "MRVL88X5113_MXD: %s get_phy_info: no space for phy_info")                                 \
-  X(MSG_RESET_FAILED, "MRVL88X5113_MXD: %s %s: Failed to reset phy")                                            \
-  X(MSG_AUTONEG_MODE, "MRVL88X5113_MXD: %s %s:autoneg mode: 0x%x")                                              \
-  X(MSG_SET_AUTONEG, "MRVL88X5113_MXD: %s %s:set autoneg: modes: 0x%x->0x%x, module_type:0x%x speed %d")         \
-  X(MSG_ENABLE_INTR, "MRVL88X5113_MXD: %s Entered enable interrupt")                                            \
-  X(MSG_DISABLE_INTR, "MRVL88X5113_MXD: %s Entered disable interrupt no action")                                \
-  X(MSG_INTR_STATUS_FAILED, "MRVL88X5113_MXD: %s get interrupt status: 0x%x")                                   \
-  X(MSG_GET_SPEED, "MRVL88X5113_MXD: %s Entered get speed %d mode %d")                                          \
-  X(MSG_BAD_SPEED, "MRVL88X5113_MXD: %s %s: set speed: unsupported value 0x%x")                                 \
-  X(MSG_LINK, "MRVL88X5113_MXD: %s Entered get link status")                                                    \
-  X(MSG_LINK_NO_CONTEXT, "MRVL88X5113_MXD: %s %s: Get link status driver_context is null\n")                    \
-  X(MSG_LINK_FAILED, "MRVL88X5113_MXD: %s %s:Unable to get link status ")                                       \
-  X(MSG_LINK_STATUS, "MRVL88X5113_MXD: %s %s: link_status: latch 0x%x cur 0x%x")                                \
-  X(MSG_HOST_LINK_FAILED, "MRVL88X5113_MXD: %s %s: Failed to get Host side link status, phy_link:%d")           \
-  X(MSG_HOST_LINK_DOWN, "MRVL88X5113_MXD: %s %s: Host side link is down for link status, phy_link:%d")          \
-  X(MSG_PRESENCE, "MRVL88X5113_MXD: %s %s:Entered call ephy_hw_get_switchside_is_sfp_present: sfp_present: %d") \
-  X(MSG_LINK_NULL, "MRVL88X5113_MXD: %s %s enable link driver_context is null\n")                               \
-  X(MSG_ENABLE_LINK, "MRVL88X5113_MXD: %s Entered enable link hw_set_switchside_sfp_tx_enable: tx_enable: %d")  \
-  X(MSG_ENABLE_TX_FAILED, "MRVL88X5113_MXD: %s %s: enable link: failed on sfp tx enable")                       \
-  X(MSG_DISABLE_TX_FAILED, "MRVL88X5113_MXD: %s %s: disable link: failed on sfp tx enable")                     \
-  X(MSG_SET_FEC, "MRVL88X5113_MXD: %s Entered set fec: %d")                                                     \
-  X(MSG_POST_CONFIG, "MRVL88X5113_MXD: %s %s:Post Config Required:%d")                                          \
-  X(MSG_RESET_CONFIG, "MRVL88X5113_MXD: %s %s:Reset Config Required:%d")                                        \
-  X(MSG_VERIFY, "MRVL88X5113_MXD: %s Entered verify ucode")                                                     \
-  X(MSG_FW_REVISION, "MRVL88X5113_MXD: %s %s:Get Chip FW revision %d.%d")                                       \
-  X(MSG_VERIFIED, "MRVL88X5113_MXD: %s %s:Microcode download Verified")                                         \
-  X(MSG_VERIFIED_VALUE, "MRVL88X5113_MXD: %s %s:Microcode download :%d")                                        \
-  X(MSG_VERIFY_FAILED, "MRVL88X5113_MXD: %s %s: PHY microcode download and init failure")                       \
-  X(MSG_VERIFY_ERROR, "MRVL88X5113_MXD: %s %s:uCode download verification error")                               \
-  X(MSG_FEC_TYPE, "MRVL88X5113_MXD: %s %s:fec type: %d")                                                        \
-  X(MSG_SFP_PRESENT, "MRVL88X5113_MXD: %s %s:regdata 0x%x SFP present %d ")                                     \
-  X(MSG_EYESCAN, "MRVL88X5113_MXD: %s Entered eyescan")                                                         \
-  X(MSG_EYE_ADDR, "MRVL88X5113_MXD: %s %s:sAddr is %d")                                                         \
-  X(MSG_TAPS_NO_CONTEXT, "MRVL88X5113_MXD: %s %s rx training data driver_context is null\n")                    \
-  X(MSG_TAPS, "MRVL88X5113_MXD: %s Entered get rx training data")                                               \
-  X(MSG_TAPS_ROW, "MRVL88X5113_MXD: %s %s:%s")                                                                  \
-  X(MSG_TAP_VALUE, "MRVL88X5113_MXD: %s %s:reg value is 0x%x")                                                  \
-  X(MSG_PRBS_COUNTERS, "MRVL88X5113_MXD: %s %sprbs_get_cntr")                                                   \
-  X(MSG_PRBS_COUNTS, "MRVL88X5113_MXD: %s prbs_get_cntr, txcount %llu,rxcount %llu, rxerror %llu")              \
-  X(MSG_PRBS_LOCKED, "MRVL88X5113_MXD: %s prbs locked is %d")                                                   \
-  X(MSG_GET_UNSUPPORTED, "MRVL88X5113_MXD: %s %s: \"Get\" received unsupported feature %d")                     \
-  X(MSG_SET_UNSUPPORTED, "MRVL88X5113_MXD: %s %s: \"Set\" received unsupported feature %d")                     \
-  X(MSG_LINE_LOOPBACK, "MRVL88X5113_MXD: %s Entered line loopback")                                             \
-  X(MSG_LINE_LOOPBACK_FAILED, "MRVL88X5113_MXD: %s Setting line loopback failed")                               \
-  X(MSG_FRU_NO_CONTEXT, "MRVL88X5113_MXD: %s %s set fru type driver_context is null\n")                         \
-  X(MSG_FRU_TYPE, "MRVL88X5113_MXD: %s %s set fru type  fru_type 0x%x tarnel_fru %d yssen_fru %d \n")          \
-  X(MSG_POST_CONFIG_SET, "MRVL88X5113_MXD: %s Entered set post config")                                         \
-  X(MSG_CONFIG_DWLD, "MRVL88X5113_MXD: %s Entered config dwld uCode")                                           \
+#define M88X5113_CALLIN_MSGS(X)                                                                          \
+  X(MSG_ENTERED, "MRVL88X5113_MXD: %s Entered %s")                                                       \
+  X(MSG_PHY_ID, "MRVL88X5113_MXD: %s %s:PHY ID:0x%08X")                                                  \
+  X(MSG_NO_PHY_INFO, "MRVL88X5113_MXD: %s get_phy_info: no space for phy_info")                          \
+  X(MSG_RESET_FAILED, "MRVL88X5113_MXD: %s %s: Failed to reset phy")                                     \
+  X(MSG_AUTONEG_MODE, "MRVL88X5113_MXD: %s %s:autoneg mode: 0x%x")                                       \
+  X(MSG_SET_AUTONEG, "MRVL88X5113_MXD: %s %s:set autoneg: modes: 0x%x->0x%x, module_type:0x%x speed %d") \
+  X(MSG_ENABLE_INTR, "MRVL88X5113_MXD: %s Entered enable interrupt")                                     \
+  X(MSG_DISABLE_INTR, "MRVL88X5113_MXD: %s Entered disable interrupt no action")                         \
+  X(MSG_INTR_STATUS_FAILED, "MRVL88X5113_MXD: %s get interrupt status: 0x%x")                            \
+  X(MSG_GET_SPEED, "MRVL88X5113_MXD: %s Entered get speed %d mode %d")                                   \
+  X(MSG_BAD_SPEED, "MRVL88X5113_MXD: %s %s: set speed: unsupported value 0x%x")                          \
+  X(MSG_LINK, "MRVL88X5113_MXD: %s Entered get link status")                                             \
+  X(MSG_LINK_NO_CONTEXT, "MRVL88X5113_MXD: %s %s: Get link status driver_context is null\n")             \
+  X(MSG_LINK_FAILED, "MRVL88X5113_MXD: %s %s:Unable to get link status ")                                \
+  X(MSG_LINK_STATUS, "MRVL88X5113_MXD: %s %s: link_status: latch 0x%x cur 0x%x")                         \
+  X(MSG_HOST_LINK_FAILED, "MRVL88X5113_MXD: %s %s: Failed to get Host side link status, phy_link:%d")    \
+  X(MSG_HOST_LINK_DOWN, "MRVL88X5113_MXD: %s %s: Host side link is down for link status, phy_link:%d")   \
+  X(MSG_PRESENCE,                                                                                        \
+    "MRVL88X5113_MXD: %s %s:Entered call ephy_hw_get_switchside_is_sfp_present: sfp_present: %d")        \
+  X(MSG_LINK_NULL, "MRVL88X5113_MXD: %s %s enable link driver_context is null\n")                        \
+  X(MSG_ENABLE_LINK,                                                                                     \
+    "MRVL88X5113_MXD: %s Entered enable link hw_set_switchside_sfp_tx_enable: tx_enable: %d")            \
+  X(MSG_ENABLE_TX_FAILED, "MRVL88X5113_MXD: %s %s: enable link: failed on sfp tx enable")                \
+  X(MSG_DISABLE_TX_FAILED, "MRVL88X5113_MXD: %s %s: disable link: failed on sfp tx enable")              \
+  X(MSG_SET_FEC, "MRVL88X5113_MXD: %s Entered set fec: %d")                                              \
+  X(MSG_POST_CONFIG, "MRVL88X5113_MXD: %s %s:Post Config Required:%d")                                   \
+  X(MSG_RESET_CONFIG, "MRVL88X5113_MXD: %s %s:Reset Config Required:%d")                                 \
+  X(MSG_VERIFY, "MRVL88X5113_MXD: %s Entered verify ucode")                                              \
+  X(MSG_FW_REVISION, "MRVL88X5113_MXD: %s %s:Get Chip FW revision %d.%d")                                \
+  X(MSG_VERIFIED, "MRVL88X5113_MXD: %s %s:Microcode download Verified")                                  \
+  X(MSG_VERIFIED_VALUE, "MRVL88X5113_MXD: %s %s:Microcode download :%d")                                 \
+  X(MSG_VERIFY_FAILED, "MRVL88X5113_MXD: %s %s: PHY microcode download and init failure")                \
+  X(MSG_VERIFY_ERROR, "MRVL88X5113_MXD: %s %s:uCode download verification error")                        \
+  X(MSG_FEC_TYPE, "MRVL88X5113_MXD: %s %s:fec type: %d")                                                 \
+  X(MSG_SFP_PRESENT, "MRVL88X5113_MXD: %s %s:regdata 0x%x SFP present %d ")                              \
+  X(MSG_EYESCAN, "MRVL88X5113_MXD: %s Entered eyescan")                                                  \
+  X(MSG_EYE_ADDR, "MRVL88X5113_MXD: %s %s:sAddr is %d")                                                  \
+  X(MSG_TAPS_NO_CONTEXT, "MRVL88X5113_MXD: %s %s rx training data driver_context is null\n")             \
+  X(MSG_TAPS, "MRVL88X5113_MXD: %s Entered get rx training data")                                        \
+  X(MSG_TAPS_ROW, "MRVL88X5113_MXD: %s %s:%s")                                                           \
+  X(MSG_TAP_VALUE, "MRVL88X5113_MXD: %s %s:reg value is 0x%x")                                           \
+  X(MSG_PRBS_COUNTERS, "MRVL88X5113_MXD: %s %sprbs_get_cntr")                                            \
+  X(MSG_PRBS_COUNTS, "MRVL88X5113_MXD: %s prbs_get_cntr, txcount %llu,rxcount %llu, rxerror %llu")       \
+  X(MSG_PRBS_LOCKED, "MRVL88X5113_MXD: %s prbs locked is %d")                                            \
+  X(MSG_GET_UNSUPPORTED, "MRVL88X5113_MXD: %s %s: \"Get\" received unsupported feature %d")              \
+  X(MSG_SET_UNSUPPORTED, "MRVL88X5113_MXD: %s %s: \"Set\" received unsupported feature %d")              \
+  X(MSG_LINE_LOOPBACK, "MRVL88X5113_MXD: %s Entered line loopback")                                      \
+  X(MSG_LINE_LOOPBACK_FAILED, "MRVL88X5113_MXD: %s Setting line loopback failed")                        \
+  X(MSG_FRU_NO_CONTEXT, "MRVL88X5113_MXD: %s %s set fru type driver_context is null\n")                  \
+  X(MSG_FRU_TYPE, "MRVL88X5113_MXD: %s %s set fru type  fru_type 0x%x tarnel_fru %d yssen_fru %d \n")    \
+  X(MSG_POST_CONFIG_SET, "MRVL88X5113_MXD: %s Entered set post config")                                  \
+  X(MSG_CONFIG_DWLD, "MRVL88X5113_MXD: %s Entered config dwld uCode")                                    \
   X(MSG_BCAST, "MRVL88X5113_MXD: %s Entered set broadcast mode")
 VTLOG_MESSAGES(m88x5113_callin_msgs, M88X5113_CALLIN_MSGS)
 
@@ -138,7 +140,8 @@ dev_ephy_status get_phy_id(dev_ephy_obj* obj, u32* id) {
   entered(obj, "get phy id");
   if (!id) return EPHY_FAIL;
   u16 hi = 0, lo = 0;
-  if (read(obj, 1, 0x0002, "PMA_ID0_REG", &hi) != EPHY_OK || read(obj, 1, 0x0003, "PMA_ID1_REG", &lo) != EPHY_OK) {
+  if (read(obj, 1, 0x0002, "PMA_ID0_REG", &hi) != EPHY_OK ||
+      read(obj, 1, 0x0003, "PMA_ID1_REG", &lo) != EPHY_OK) {
     return EPHY_FAIL;
   }
   *id = (u32{hi} << 16) | lo;
@@ -167,7 +170,8 @@ dev_ephy_status enable_link(dev_ephy_obj* obj) {
   note(MSG_ENABLE_LINK, kDebug, name(obj).text, 1);
   if (modify(obj, 31, 0xF003, "PORT_RESET_POWER_DOWN", 1u << 14, 0) != EPHY_OK) return EPHY_FAIL;
   const ephy_access_ops* ops = obj->access_ops;
-  const u32 rc = ops && ops->hw_set_switchside_sfp_tx_enable ? ops->hw_set_switchside_sfp_tx_enable(obj, 1) : 1;
+  const u32 rc =
+      ops && ops->hw_set_switchside_sfp_tx_enable ? ops->hw_set_switchside_sfp_tx_enable(obj, 1) : 1;
   if (rc != 0) note(MSG_ENABLE_TX_FAILED, kError, name(obj).text, __func__);
   if (c->tarnel_fru) polarity_workaround(obj, 1);
   return EPHY_OK;
@@ -176,7 +180,8 @@ dev_ephy_status enable_link(dev_ephy_obj* obj) {
 dev_ephy_status disable_link(dev_ephy_obj* obj) {
   entered(obj, "disable link");
   const ephy_access_ops* ops = obj->access_ops;
-  const u32 rc = ops && ops->hw_set_switchside_sfp_tx_enable ? ops->hw_set_switchside_sfp_tx_enable(obj, 0) : 1;
+  const u32 rc =
+      ops && ops->hw_set_switchside_sfp_tx_enable ? ops->hw_set_switchside_sfp_tx_enable(obj, 0) : 1;
   if (rc != 0) note(MSG_DISABLE_TX_FAILED, kError, name(obj).text, __func__);
   return modify(obj, 31, 0xF003, "PORT_RESET_POWER_DOWN", 1u << 14, 1u << 14);
 }
@@ -231,7 +236,14 @@ dev_ephy_status set_speed(dev_ephy_obj* obj, u32 speed) {
   m88x5113_context* c = ctx(obj);
   if (!c) return EPHY_FAIL;
   switch (speed) {
-    case 1: case 2: case 3: case 5: case 6: case 7: case 11: return EPHY_OK;
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 7:
+    case 11:
+      return EPHY_OK;
     case EPHY_SPEED_10000M:
     case EPHY_SPEED_25G: {
       const u32 t = c->module_type;
@@ -279,8 +291,9 @@ dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* up) {
   if (*up && (c->port_flags & kLinkFlagBit)) {
     const ephy_access_ops* ops = obj->access_ops;
     u32 down = 0;
-    const u32 status =
-        ops && ops->ephy_hw_get_switchside_link_status ? ops->ephy_hw_get_switchside_link_status(obj, &down) : 1;
+    const u32 status = ops && ops->ephy_hw_get_switchside_link_status
+                           ? ops->ephy_hw_get_switchside_link_status(obj, &down)
+                           : 1;
     if (status != 0) {
       note(MSG_HOST_LINK_FAILED, kError, name(obj).text, __func__, *up);
       *up = 0;
@@ -295,7 +308,8 @@ dev_ephy_status get_link_status(dev_ephy_obj* obj, u32* up) {
 dev_ephy_status get_pluggable_presence(dev_ephy_obj* obj, u32* present) {
   if (!present) return EPHY_FAIL;
   const ephy_access_ops* ops = obj->access_ops;
-  if (ops && ops->ephy_hw_get_switchside_is_sfp_present) ops->ephy_hw_get_switchside_is_sfp_present(obj, present);
+  if (ops && ops->ephy_hw_get_switchside_is_sfp_present)
+    ops->ephy_hw_get_switchside_is_sfp_present(obj, present);
   if (first_five(g_presence_calls)) note(MSG_PRESENCE, kDebug, name(obj).text, __func__, *present);
   return EPHY_OK;
 }
@@ -376,7 +390,8 @@ dev_ephy_status sfp_present(dev_ephy_obj* obj, u32* answer) {
   u16 value = 0;
   if (read(obj, 31, 0xF439, "SFP_PRESENCE_GPIO_1", &value) != EPHY_OK) return EPHY_FAIL;
   *answer = (value & 0x80) ? 0 : 1;
-  if (first_five(g_gpio_presence_calls)) note(MSG_SFP_PRESENT, kDebug, name(obj).text, __func__, value, *answer);
+  if (first_five(g_gpio_presence_calls))
+    note(MSG_SFP_PRESENT, kDebug, name(obj).text, __func__, value, *answer);
   return EPHY_OK;
 }
 
@@ -477,7 +492,9 @@ dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data) {
   const bool needs_data = id != 66;
   if (needs_data && !data) return EPHY_FAIL;
   switch (id) {
-    case 13: *as<u32>(data) = 0; return EPHY_OK;
+    case 13:
+      *as<u32>(data) = 0;
+      return EPHY_OK;
     case 20:
       *as<u32>(data) = 0;
       note(MSG_POST_CONFIG, kDebug, name(obj).text, __func__, 0);
@@ -486,20 +503,26 @@ dev_ephy_status get_feature(dev_ephy_obj* obj, u32 id, void* data) {
       *as<u32>(data) = 1;
       note(MSG_RESET_CONFIG, kDebug, name(obj).text, __func__, 1);
       return EPHY_OK;
-    case 25: return verify_ucode(obj, as<u32>(data));
+    case 25:
+      return verify_ucode(obj, as<u32>(data));
     case 55: {
       const dev_ephy_status rc = get_fec(obj, as<u32>(data));
       note(MSG_FEC_TYPE, kDebug, name(obj).text, __func__, *as<u32>(data));
       return rc;
     }
-    case 59: return sfp_present(obj, as<u32>(data));
+    case 59:
+      return sfp_present(obj, as<u32>(data));
     case 66:
       note(MSG_EYESCAN, kDebug, name(obj).text);
       note(MSG_EYE_ADDR, kDebug, name(obj).text, __func__, 5);
       return EPHY_OK;
-    case 67: return rx_taps_read(obj, as<rx_taps>(data));
-    case 68: return prbs_counters(obj, as<u32>(data));
-    case 142: *as<u8>(data) = 0; return EPHY_OK;
+    case 67:
+      return rx_taps_read(obj, as<rx_taps>(data));
+    case 68:
+      return prbs_counters(obj, as<u32>(data));
+    case 142:
+      *as<u8>(data) = 0;
+      return EPHY_OK;
     default:
       note(MSG_GET_UNSUPPORTED, kNotice, name(obj).text, __func__, id);
       return EPHY_NOT_SUPPORTED;
@@ -510,16 +533,29 @@ dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data) {
   m88x5113_context* c = ctx(obj);
   // The ids that read their data refuse a missing one.
   switch (id) {
-    case 1: case 2: case 6: case 7: case 8: case 10: case 46: case 55: case 62: case 135:
+    case 1:
+    case 2:
+    case 6:
+    case 7:
+    case 8:
+    case 10:
+    case 46:
+    case 55:
+    case 62:
+    case 135:
       if (!data) return EPHY_FAIL;
       break;
-    default: break;
+    default:
+      break;
   }
   if (!c && id != 62) return EPHY_FAIL;
   switch (id) {
     case 1:
-    case 2: prbs_run(obj, id == 1, as<u32>(data)[2]); return EPHY_OK;
-    case 6: return module_update(obj, *as<u32>(data));
+    case 2:
+      prbs_run(obj, id == 1, as<u32>(data)[2]);
+      return EPHY_OK;
+    case 6:
+      return module_update(obj, *as<u32>(data));
     case 7:
       note(MSG_LINE_LOOPBACK, kDebug, name(obj).text);
       if (mxdSetLineLoopback(mxd(obj), port(obj), 0, 2, *as<u16>(data)) != MXD_OK) {
@@ -527,17 +563,34 @@ dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data) {
         return EPHY_FAIL;
       }
       return EPHY_OK;
-    case 8: return module_power(obj, *as<u8>(data));
-    case 10: return polarity_workaround(obj, *as<u32>(data));
-    case 16: case 27: case 28: case 141: return EPHY_OK;
-    case 22: note(MSG_POST_CONFIG_SET, kDebug, name(obj).text); return EPHY_OK;
-    case 23: note(MSG_CONFIG_DWLD, kDebug, name(obj).text); return EPHY_OK;
-    case 24: return start_firmware(obj);
-    case 26: note(MSG_BCAST, kDebug, name(obj).text); return EPHY_OK;
-    case 46: return module_tx_enable(obj, *as<u32>(data));
-    case 55: return set_fec(obj, *as<u32>(data));
-    case 60: return module_power_reg(obj, data ? *as<u32>(data) : 0);
-    case 61: return fru_gpio(obj);
+    case 8:
+      return module_power(obj, *as<u8>(data));
+    case 10:
+      return polarity_workaround(obj, *as<u32>(data));
+    case 16:
+    case 27:
+    case 28:
+    case 141:
+      return EPHY_OK;
+    case 22:
+      note(MSG_POST_CONFIG_SET, kDebug, name(obj).text);
+      return EPHY_OK;
+    case 23:
+      note(MSG_CONFIG_DWLD, kDebug, name(obj).text);
+      return EPHY_OK;
+    case 24:
+      return start_firmware(obj);
+    case 26:
+      note(MSG_BCAST, kDebug, name(obj).text);
+      return EPHY_OK;
+    case 46:
+      return module_tx_enable(obj, *as<u32>(data));
+    case 55:
+      return set_fec(obj, *as<u32>(data));
+    case 60:
+      return module_power_reg(obj, data ? *as<u32>(data) : 0);
+    case 61:
+      return fru_gpio(obj);
     case 62: {
       if (!c) {
         note(MSG_FRU_NO_CONTEXT, kError, name(obj).text, __func__);
@@ -551,7 +604,9 @@ dev_ephy_status set_feature(dev_ephy_obj* obj, u32 id, void* data) {
       note(MSG_FRU_TYPE, kDebug, name(obj).text, __func__, fru, c->tarnel_fru, c->yssen_fru);
       return EPHY_OK;
     }
-    case 69: mxdPRBSCounterReset(mxd(obj), port(obj), 3, 0); return EPHY_OK;
+    case 69:
+      mxdPRBSCounterReset(mxd(obj), port(obj), 3, 0);
+      return EPHY_OK;
     case 135:
       c->host_images = *as<u32>(data);
       c->host_bus_image = c->host_serdes_image = nullptr;
@@ -589,17 +644,17 @@ dev_ephy_status vexo_skip(dev_ephy_obj*, u32, u32* skip) {
 using namespace m88x5113;
 
 // Callins that only trace their entry and answer.
-#define M88X5113_TRACED(what, result, ...)                  \
-  [](dev_ephy_obj* obj, __VA_ARGS__) -> dev_ephy_status {   \
-    entered(obj, what);                                     \
-    return result;                                          \
+#define M88X5113_TRACED(what, result, ...)                \
+  [](dev_ephy_obj* obj, __VA_ARGS__) -> dev_ephy_status { \
+    entered(obj, what);                                   \
+    return result;                                        \
   }
 // Callins that trace, answer 0 through their output and report 3.
-#define M88X5113_ZERO_UNSUPPORTED(what, T, ...)                   \
+#define M88X5113_ZERO_UNSUPPORTED(what, T, ...)                                 \
   [](dev_ephy_obj* obj, T* out __VA_OPT__(, ) __VA_ARGS__) -> dev_ephy_status { \
-    entered(obj, what);                                           \
-    if (out) *out = 0;                                            \
-    return EPHY_NOT_SUPPORTED;                                    \
+    entered(obj, what);                                                         \
+    if (out) *out = 0;                                                          \
+    return EPHY_NOT_SUPPORTED;                                                  \
   }
 
 extern "C" const ephy_callin_table ephy_active_callins = {
@@ -651,7 +706,9 @@ extern "C" const ephy_callin_table ephy_active_callins = {
     .set_downshift = M88X5113_TRACED("set downshift", EPHY_NOT_SUPPORTED, u32),
     .get_downshift_status = M88X5113_TRACED("get downshift status", EPHY_NOT_SUPPORTED, u32*),
     .reserved_47 = [](dev_ephy_obj*, u32) -> dev_ephy_status { return EPHY_NOT_SUPPORTED; },
-    .reserved_48 = [](dev_ephy_obj*, u32, u32, u32, u32, u32) -> dev_ephy_status { return EPHY_NOT_SUPPORTED; },
+    .reserved_48 = [](dev_ephy_obj*, u32, u32, u32, u32, u32) -> dev_ephy_status {
+      return EPHY_NOT_SUPPORTED;
+    },
     .get_fec = get_fec,
     .set_fec = set_fec,
     .warm_init = warm_init,

@@ -7,29 +7,29 @@
 #include "sbus_master_0x101C_1064_0245_rom.h"
 #include "serdes_0x1064_0245_rom.h"
 
-#define M88X5113_FRAME_MSGS(X)                                                                    \
-  X(MSG_CREATE, "MRVL88X5113_MXD: %s: dev ephy create... Entry")                                   \
-  X(MSG_CONTEXT, "MRVL88X5113_MXD: %s %s:driver_context: %p")                                      \
-  X(MSG_READ_ERROR, "MRVL88X5113_MXD: %s Hw Read Error D:%d R:0x%04x(%d)")                         \
-  X(MSG_READ, "MRVL88X5113_MXD: %s %s:MDIO Read M:%d,D:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")         \
-  X(MSG_WRITE, "MRVL88X5113_MXD: %s %s:MDIO Write M:%d,D:%d,P:%d,R:0x%04x(%d),Val:0x%04x(%d)")     \
-  X(MSG_WRITE_ERROR, "MRVL88X5113_MXD: %s %s: Hw Write Error")                                     \
-  X(MSG_MDIO_READ_FAILED, "MRVL88X5113_MXD: %s DOM: MDIO_READ %s FAILED")                          \
-  X(MSG_MDIO_WRITE_FAILED, "MRVL88X5113_MXD: %s DOM: MDIO_WRITE %s FAILED")                        \
-  X(MSG_INIT, "MRVL88X5113_MXD: %s Entered ephy init")                                             \
-  X(MSG_INIT_NO_CONTEXT, "MRVL88X5113_MXD: %s %s: dev ephy init driver_context is null\n")         \
-  X(MSG_INIT_GPIO_FAILED, "MRVL88X5113_MXD: %s %s: ephy init failed on phy gpio init")             \
-  X(MSG_INIT_MODE_FAILED, "MRVL88X5113_MXD: %s %s: ephy init failed on mxd set mode")              \
-  X(MSG_WARM_INIT, "MRVL88X5113_MXD: %s Entered ephy warm init")                                   \
-  X(MSG_WARM_FAILED, "MRVL88X5113_MXD: %s Warm driver initilization failed")                       \
-  X(MSG_DWLD_NO_CONTEXT, "MRVL88X5113_MXD: %s %s set fru type driver_context is null\n")           \
-  X(MSG_DWLD, "MRVL88X5113_MXD: %s Entered dwld uCode")                                            \
-  X(MSG_DWLD_PORT, "MRVL88X5113_MXD: %s %s:Setting pDev MDIO port to 0x%x")                        \
-  X(MSG_NO_HOST_IMAGE, "MRVL88X5113_MXD: %s %s: host image missing")                               \
-  X(MSG_FW_MALLOC, "MRVL88X5113_MXD: %s %s fw Malloc failed")                                      \
-  X(MSG_SERDES_MALLOC, "MRVL88X5113_MXD: %s %s serdes Malloc failed")                              \
-  X(MSG_INIT_DRIVER, "MRVL88X5113_MXD: %s %s:mxdInitDriver() %x %x %x %x %x %x %x %x %x ")         \
-  X(MSG_INIT_DRIVER_RC, "MRVL88X5113_MXD: %s %s:mxdInitDriver() returns 0x%x")                     \
+#define M88X5113_FRAME_MSGS(X)                                                                 \
+  X(MSG_CREATE, "MRVL88X5113_MXD: %s: dev ephy create... Entry")                               \
+  X(MSG_CONTEXT, "MRVL88X5113_MXD: %s %s:driver_context: %p")                                  \
+  X(MSG_READ_ERROR, "MRVL88X5113_MXD: %s Hw Read Error D:%d R:0x%04x(%d)")                     \
+  X(MSG_READ, "MRVL88X5113_MXD: %s %s:MDIO Read M:%d,D:%d,P:%d,R:0x%04x(%d),V:0x%04x(%d)")     \
+  X(MSG_WRITE, "MRVL88X5113_MXD: %s %s:MDIO Write M:%d,D:%d,P:%d,R:0x%04x(%d),Val:0x%04x(%d)") \
+  X(MSG_WRITE_ERROR, "MRVL88X5113_MXD: %s %s: Hw Write Error")                                 \
+  X(MSG_MDIO_READ_FAILED, "MRVL88X5113_MXD: %s DOM: MDIO_READ %s FAILED")                      \
+  X(MSG_MDIO_WRITE_FAILED, "MRVL88X5113_MXD: %s DOM: MDIO_WRITE %s FAILED")                    \
+  X(MSG_INIT, "MRVL88X5113_MXD: %s Entered ephy init")                                         \
+  X(MSG_INIT_NO_CONTEXT, "MRVL88X5113_MXD: %s %s: dev ephy init driver_context is null\n")     \
+  X(MSG_INIT_GPIO_FAILED, "MRVL88X5113_MXD: %s %s: ephy init failed on phy gpio init")         \
+  X(MSG_INIT_MODE_FAILED, "MRVL88X5113_MXD: %s %s: ephy init failed on mxd set mode")          \
+  X(MSG_WARM_INIT, "MRVL88X5113_MXD: %s Entered ephy warm init")                               \
+  X(MSG_WARM_FAILED, "MRVL88X5113_MXD: %s Warm driver initilization failed")                   \
+  X(MSG_DWLD_NO_CONTEXT, "MRVL88X5113_MXD: %s %s set fru type driver_context is null\n")       \
+  X(MSG_DWLD, "MRVL88X5113_MXD: %s Entered dwld uCode")                                        \
+  X(MSG_DWLD_PORT, "MRVL88X5113_MXD: %s %s:Setting pDev MDIO port to 0x%x")                    \
+  X(MSG_NO_HOST_IMAGE, "MRVL88X5113_MXD: %s %s: host image missing")                           \
+  X(MSG_FW_MALLOC, "MRVL88X5113_MXD: %s %s fw Malloc failed")                                  \
+  X(MSG_SERDES_MALLOC, "MRVL88X5113_MXD: %s %s serdes Malloc failed")                          \
+  X(MSG_INIT_DRIVER, "MRVL88X5113_MXD: %s %s:mxdInitDriver() %x %x %x %x %x %x %x %x %x ")     \
+  X(MSG_INIT_DRIVER_RC, "MRVL88X5113_MXD: %s %s:mxdInitDriver() returns 0x%x")                 \
   X(MSG_ENTERED, "MRVL88X5113_MXD: %s Entered %s")
 VTLOG_MESSAGES(m88x5113_frame_msgs, M88X5113_FRAME_MSGS)
 
@@ -163,9 +163,9 @@ dev_ephy_status start_firmware(dev_ephy_obj* obj) {
   copy_words(serdes, serdes_image, serdes_words);
   serdes[serdes_words] = 0;
   const u8* builtin = _binary_sbus_master_0x101C_1064_0245_rom_start;
-  note(MSG_INIT_DRIVER, kDebug, name(obj).text, __func__, word_at(bus, bus_words, 0), word_at(bus, bus_words, 1),
-       word_at(bus, bus_words, 2), word_at(bus, bus_words, 3), builtin[0], builtin[1], builtin[2], builtin[3],
-       bus[bus_words - 1]);
+  note(MSG_INIT_DRIVER, kDebug, name(obj).text, __func__, word_at(bus, bus_words, 0),
+       word_at(bus, bus_words, 1), word_at(bus, bus_words, 2), word_at(bus, bus_words, 3), builtin[0],
+       builtin[1], builtin[2], builtin[3], bus[bus_words - 1]);
   const MXD_STATUS rc = mxdInitDriver(m88x5113_mdio_read, m88x5113_mdio_write, port(obj), nullptr, 0, bus,
                                       bus_words, serdes, serdes_words, obj, mxd(obj));
   dev_free(bus);
@@ -202,8 +202,8 @@ dev_ephy_status warm_init(dev_ephy_obj* obj) {
   m88x5113_context* c = ctx(obj);
   if (!c) return EPHY_FAIL;
   c->writes_suppressed = 1;
-  const MXD_STATUS rc = mxdInitDriver(m88x5113_mdio_read, m88x5113_mdio_write, port(obj), nullptr, 0, nullptr, 0,
-                                      nullptr, 0, obj, mxd(obj));
+  const MXD_STATUS rc = mxdInitDriver(m88x5113_mdio_read, m88x5113_mdio_write, port(obj), nullptr, 0, nullptr,
+                                      0, nullptr, 0, obj, mxd(obj));
   c->writes_suppressed = 0;
   if (rc != MXD_OK) {
     note(MSG_WARM_FAILED, kError, name(obj).text);

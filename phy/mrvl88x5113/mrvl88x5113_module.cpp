@@ -8,45 +8,49 @@
 #include "mrvl88x5113.h"
 #include "tolv_config.h"
 
-#define M88X5113_MODULE_MSGS(X)                                                                                   \
-  X(MSG_POWER_NO_CONTEXT, "MRVL88X5113_MXD: %s %s enable link driver_context is null\n")                          \
-  X(MSG_HOST_POWER, "MRVL88X5113_MXD: %s Entered host side power: %sable")                                        \
-  X(MSG_UPDATE, "MRVL88X5113_MXD: %s Entered module update: module_type = %d, dev_ephy is 0x%p")                  \
-  X(MSG_UPDATE_100FX, "MRVL88X5113_MXD: %s Entered module update: 100fx module_type = %d, autoneg_enabled false") \
-  X(MSG_SFP28, "MRVL88X5113_MXD: %s Entered sfp28 init, module_type = %d, dev_ephy is %p autoneg_enabled %d fec %d " \
-               "tarnel_fru %d yssen_fru %d")                                                                      \
-  X(MSG_SFP28_UNEXPECTED, "MRVL88X5113_MXD: %s %s: Unexpected sfp28 module type %d")                              \
-  X(MSG_SFP28_MODE, "MRVL88X5113_MXD: %s Entered sfp28 init, module_type = %d, dev_ephy is %p autoneg_enabled %d "  \
-                    "fec %c mode %d")                                                                             \
-  X(MSG_SFP_PLUS, "MRVL88X5113_MXD: %s Entered sfp plus init, module_type = %d, dev_ephy is 0x%p")                \
-  X(MSG_SFP, "MRVL88X5113_MXD: %s Entered sfp init, module_type = %d, dev_ephy is 0x%p  enable %d")               \
-  X(MSG_EMPHASIS_NO_CONTEXT, "MRVL88X5113_MXD: %s %s setTxEmphasis driver_context is null\n")                     \
-  X(MSG_EMPHASIS, "MRVL88X5113_MXD: %s Entered set TxEmphasis")                                                   \
-  X(MSG_EMPHASIS_ROW, "MRVL88X5113_MXD: %s %s:%s")                                                                \
-  X(MSG_POLARITY_NO_CONTEXT, "MRVL88X5113_MXD: %s %s polarity workaround driver_context is null\n")               \
-  X(MSG_POLARITY, "MRVL88X5113_MXD: %s %s polarity workaround enable %d host_side %d mdio_port %d tarnel_fru %d "  \
-                  "yssen_fru %d\n")                                                                               \
-  X(MSG_POLARITY_TX_FAILED, "%s: Failed to set Serdes polarity tx lane %d")                                       \
-  X(MSG_POLARITY_RX_FAILED, "%s: Failed to set Serdes polarity rx lane %d")                                       \
-  X(MSG_MDIO_WRITE_FAILED, "MRVL88X5113_MXD: %s DOM: MDIO_WRITE %s FAILED")                                       \
-  X(MSG_POWER_ON, "MRVL88X5113_MXD: %s Entered sfp power en dev ephy module power on: power_on: %d")              \
-  X(MSG_POWER_DRIVER_NULL, "%s module power on: driver_context null")                                             \
-  X(MSG_POWER_CONTEXT_NULL, "%s module power on: context null")                                                   \
-  X(MSG_CLK_SET_1, "MRVL88X5113_MXD: %s sfp power disable I2C clk set 1")                                         \
-  X(MSG_CLK_SET_1_FAILED, "MRVL88X5113_MXD: %s sfp power disable I2C clk set 1 failed")                           \
-  X(MSG_RESET_1, "sfp power enable I2C controller reset 1")                                                       \
-  X(MSG_RESET_1_FAILED, "sfp power enable I2C controller reset 1 failed")                                         \
-  X(MSG_RESET_0, "sfp power enable I2C controller reset 0")                                                       \
-  X(MSG_RESET_0_FAILED, "sfp power enable I2C controller reset 0 failed")                                         \
-  X(MSG_CLK_SET_0, "MRVL88X5113_MXD: %s sfp power enable I2C clk set 0")                                          \
-  X(MSG_CLK_SET_0_FAILED, "MRVL88X5113_MXD: %s sfp power enable I2C clk set 0 failed")                            \
-  X(MSG_POWER_REG_SKIP, "MRVL88X5113_MXD: %s %s: module power_on skip write enable %d reg 0xF437 data 0x%x")       \
-  X(MSG_POWER_REG, "MRVL88X5113_MXD: %s %s: module power_on enable %d reg 0xF437 data 0x%x")                      \
-  X(MSG_GPIO_YSSEN, "MRVL88X5113_MXD: %s Entered ephy config phy yssen gpio")                                     \
-  X(MSG_GPIO, "MRVL88X5113_MXD: %s Entered ephy config phy gpio")                                                 \
-  X(MSG_GPIO_WRITE, "MRVL88X5113_MXD: %s %s:%s")                                                                  \
-  X(MSG_TX_ENABLE, "MRVL88X5113_MXD: %s %s: module tx_enable %d reg 0xF432 data 0x%x")                            \
-  X(MSG_PRBS_RUN, "MRVL88X5113_MXD: %s prbs_run with enable %d, type %d")                                         \
+#define M88X5113_MODULE_MSGS(X)                                                                              \
+  X(MSG_POWER_NO_CONTEXT, "MRVL88X5113_MXD: %s %s enable link driver_context is null\n")                     \
+  X(MSG_HOST_POWER, "MRVL88X5113_MXD: %s Entered host side power: %sable")                                   \
+  X(MSG_UPDATE, "MRVL88X5113_MXD: %s Entered module update: module_type = %d, dev_ephy is 0x%p")             \
+  X(MSG_UPDATE_100FX,                                                                                        \
+    "MRVL88X5113_MXD: %s Entered module update: 100fx module_type = %d, autoneg_enabled false")              \
+  X(MSG_SFP28,                                                                                               \
+    "MRVL88X5113_MXD: %s Entered sfp28 init, module_type = %d, dev_ephy is %p autoneg_enabled %d fec %d "    \
+    "tarnel_fru %d yssen_fru %d")                                                                            \
+  X(MSG_SFP28_UNEXPECTED, "MRVL88X5113_MXD: %s %s: Unexpected sfp28 module type %d")                         \
+  X(MSG_SFP28_MODE,                                                                                          \
+    "MRVL88X5113_MXD: %s Entered sfp28 init, module_type = %d, dev_ephy is %p autoneg_enabled %d "           \
+    "fec %c mode %d")                                                                                        \
+  X(MSG_SFP_PLUS, "MRVL88X5113_MXD: %s Entered sfp plus init, module_type = %d, dev_ephy is 0x%p")           \
+  X(MSG_SFP, "MRVL88X5113_MXD: %s Entered sfp init, module_type = %d, dev_ephy is 0x%p  enable %d")          \
+  X(MSG_EMPHASIS_NO_CONTEXT, "MRVL88X5113_MXD: %s %s setTxEmphasis driver_context is null\n")                \
+  X(MSG_EMPHASIS, "MRVL88X5113_MXD: %s Entered set TxEmphasis")                                              \
+  X(MSG_EMPHASIS_ROW, "MRVL88X5113_MXD: %s %s:%s")                                                           \
+  X(MSG_POLARITY_NO_CONTEXT, "MRVL88X5113_MXD: %s %s polarity workaround driver_context is null\n")          \
+  X(MSG_POLARITY,                                                                                            \
+    "MRVL88X5113_MXD: %s %s polarity workaround enable %d host_side %d mdio_port %d tarnel_fru %d "          \
+    "yssen_fru %d\n")                                                                                        \
+  X(MSG_POLARITY_TX_FAILED, "%s: Failed to set Serdes polarity tx lane %d")                                  \
+  X(MSG_POLARITY_RX_FAILED, "%s: Failed to set Serdes polarity rx lane %d")                                  \
+  X(MSG_MDIO_WRITE_FAILED, "MRVL88X5113_MXD: %s DOM: MDIO_WRITE %s FAILED")                                  \
+  X(MSG_POWER_ON, "MRVL88X5113_MXD: %s Entered sfp power en dev ephy module power on: power_on: %d")         \
+  X(MSG_POWER_DRIVER_NULL, "%s module power on: driver_context null")                                        \
+  X(MSG_POWER_CONTEXT_NULL, "%s module power on: context null")                                              \
+  X(MSG_CLK_SET_1, "MRVL88X5113_MXD: %s sfp power disable I2C clk set 1")                                    \
+  X(MSG_CLK_SET_1_FAILED, "MRVL88X5113_MXD: %s sfp power disable I2C clk set 1 failed")                      \
+  X(MSG_RESET_1, "sfp power enable I2C controller reset 1")                                                  \
+  X(MSG_RESET_1_FAILED, "sfp power enable I2C controller reset 1 failed")                                    \
+  X(MSG_RESET_0, "sfp power enable I2C controller reset 0")                                                  \
+  X(MSG_RESET_0_FAILED, "sfp power enable I2C controller reset 0 failed")                                    \
+  X(MSG_CLK_SET_0, "MRVL88X5113_MXD: %s sfp power enable I2C clk set 0")                                     \
+  X(MSG_CLK_SET_0_FAILED, "MRVL88X5113_MXD: %s sfp power enable I2C clk set 0 failed")                       \
+  X(MSG_POWER_REG_SKIP, "MRVL88X5113_MXD: %s %s: module power_on skip write enable %d reg 0xF437 data 0x%x") \
+  X(MSG_POWER_REG, "MRVL88X5113_MXD: %s %s: module power_on enable %d reg 0xF437 data 0x%x")                 \
+  X(MSG_GPIO_YSSEN, "MRVL88X5113_MXD: %s Entered ephy config phy yssen gpio")                                \
+  X(MSG_GPIO, "MRVL88X5113_MXD: %s Entered ephy config phy gpio")                                            \
+  X(MSG_GPIO_WRITE, "MRVL88X5113_MXD: %s %s:%s")                                                             \
+  X(MSG_TX_ENABLE, "MRVL88X5113_MXD: %s %s: module tx_enable %d reg 0xF432 data 0x%x")                       \
+  X(MSG_PRBS_RUN, "MRVL88X5113_MXD: %s prbs_run with enable %d, type %d")                                    \
   X(MSG_PRBS_SETUP, "MRVL88X5113_MXD: %s prbs_setup with enable %d, dir %d")
 VTLOG_MESSAGES(m88x5113_module_msgs, M88X5113_MODULE_MSGS)
 
@@ -70,11 +74,11 @@ struct TypeRange {
   u32 fec_code;
 };
 constexpr TypeRange kTypes[] = {
-    {53, 53, Group::k100Fx, 0},          {100, 104, Group::k10G, 0},        {111, 127, Group::k10G, 0},
-    {160, 199, Group::k10G, 0},          {361, 361, Group::k10G, 0},        {200, 201, Group::k25GFiberA, 0},
-    {212, 212, Group::k25GFiberA, 0},    {230, 231, Group::k25GFiberA, 0},  {202, 203, Group::k25GCopper, 0},
-    {395, 395, Group::k25GCopper, 0},    {204, 204, Group::k25GCopper, 2},  {396, 396, Group::k25GCopper, 2},
-    {205, 205, Group::k25GCopper, 4},    {397, 397, Group::k25GCopper, 4},  {206, 211, Group::k25GFiberB, 0},
+    {53, 53, Group::k100Fx, 0},       {100, 104, Group::k10G, 0},       {111, 127, Group::k10G, 0},
+    {160, 199, Group::k10G, 0},       {361, 361, Group::k10G, 0},       {200, 201, Group::k25GFiberA, 0},
+    {212, 212, Group::k25GFiberA, 0}, {230, 231, Group::k25GFiberA, 0}, {202, 203, Group::k25GCopper, 0},
+    {395, 395, Group::k25GCopper, 0}, {204, 204, Group::k25GCopper, 2}, {396, 396, Group::k25GCopper, 2},
+    {205, 205, Group::k25GCopper, 4}, {397, 397, Group::k25GCopper, 4}, {206, 211, Group::k25GFiberB, 0},
     {394, 394, Group::k25GFiberB, 0},
 };
 
@@ -97,16 +101,24 @@ constexpr u16 kModes25G[4][5] = {
 
 u32 fec_column(u32 fec) {
   switch (fec) {
-    case 0: return 0;
-    case 2: return 1;
-    case 3: return 2;
-    case 4: return 3;
-    default: return 4;
+    case 0:
+      return 0;
+    case 2:
+      return 1;
+    case 3:
+      return 2;
+    case 4:
+      return 3;
+    default:
+      return 4;
   }
 }
 
 u16 mode_25g(Group g, u32 fec, bool autoneg, u32 type_fec_code) {
-  Row row = g == Group::k25GFiberA ? kFiberA : g == Group::k25GFiberB ? kFiberB : autoneg ? kCopperAn : kCopperNoAn;
+  Row row = g == Group::k25GFiberA   ? kFiberA
+            : g == Group::k25GFiberB ? kFiberB
+            : autoneg                ? kCopperAn
+                                     : kCopperNoAn;
   if ((row == kCopperAn || row == kCopperNoAn) && fec == 3) fec = type_fec_code;
   return kModes25G[row][fec_column(fec)];
 }
@@ -127,12 +139,17 @@ constexpr Emphasis kEmphasis[] = {
     {TapGroup::k10G, Fru::kYssen, true, 0xF214, 0, 0x11, 3, "10G serdes line side adjustment, index 2"},
     {TapGroup::k10G, Fru::kTarnel, true, 0xF214, 0, 0x10, 3, "10G serdes line side adjustment, index 1"},
     {TapGroup::k10G, Fru::kOther, true, 0xF214, 0, 0x0F, 4, "10G serdes line side adjustment, index 0"},
-    {TapGroup::k25GFiber, Fru::kYssen, true, 0xF217, 0, 0, 8, "25G fiber serdes line side adjustment, index 2"},
-    {TapGroup::k25GFiber, Fru::kTarnel, true, 0xF217, 0, 0, 0x0E, "25G fiber serdes line side adjustment, index 1"},
-    {TapGroup::k25GFiber, Fru::kOther, true, 0xF217, 3, 0, 0x0E, "25G fiber serdes line side adjustment, index 0"},
+    {TapGroup::k25GFiber, Fru::kYssen, true, 0xF217, 0, 0, 8,
+     "25G fiber serdes line side adjustment, index 2"},
+    {TapGroup::k25GFiber, Fru::kTarnel, true, 0xF217, 0, 0, 0x0E,
+     "25G fiber serdes line side adjustment, index 1"},
+    {TapGroup::k25GFiber, Fru::kOther, true, 0xF217, 3, 0, 0x0E,
+     "25G fiber serdes line side adjustment, index 0"},
     {TapGroup::k25GCopper, Fru::kYssen, false, 0, 0, 0, 0, nullptr},
-    {TapGroup::k25GCopper, Fru::kTarnel, true, 0xF217, 0, 0, 0x0E, "25G copper serdes line side adjustment, index 1"},
-    {TapGroup::k25GCopper, Fru::kOther, true, 0xF217, 3, 0, 0x0E, "25G copper serdes line side adjustment, index 0"},
+    {TapGroup::k25GCopper, Fru::kTarnel, true, 0xF217, 0, 0, 0x0E,
+     "25G copper serdes line side adjustment, index 1"},
+    {TapGroup::k25GCopper, Fru::kOther, true, 0xF217, 3, 0, 0x0E,
+     "25G copper serdes line side adjustment, index 0"},
 };
 constexpr u16 kLaneOffsets[] = {0, 0x80, 0x100, 0x180};
 constexpr u16 kLanes = 4;
@@ -144,11 +161,18 @@ Fru fru_of(const m88x5113_context* c) {
 
 bool tap_group_of(Group g, TapGroup* out) {
   switch (g) {
-    case Group::k10G: *out = TapGroup::k10G; return true;
+    case Group::k10G:
+      *out = TapGroup::k10G;
+      return true;
     case Group::k25GFiberA:
-    case Group::k25GFiberB: *out = TapGroup::k25GFiber; return true;
-    case Group::k25GCopper: *out = TapGroup::k25GCopper; return true;
-    default: return false;
+    case Group::k25GFiberB:
+      *out = TapGroup::k25GFiber;
+      return true;
+    case Group::k25GCopper:
+      *out = TapGroup::k25GCopper;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -176,7 +200,8 @@ void apply_emphasis(dev_ephy_obj* obj, u32 type) {
     u16 offset;
     u8 value;
     const char* label;
-  } taps[] = {{0, row->pre, "SERDES_PRE_TAP"}, {1, row->main, "SERDES_MAIN_TAP"}, {2, row->post, "SERDES_POST_TAP"}};
+  } taps[] = {
+      {0, row->pre, "SERDES_PRE_TAP"}, {1, row->main, "SERDES_MAIN_TAP"}, {2, row->post, "SERDES_POST_TAP"}};
   for (u16 lane : kLaneOffsets) {
     for (const auto& t : taps) {
       const u16 reg = static_cast<u16>(row->pre_reg + t.offset + lane);
@@ -209,8 +234,8 @@ dev_ephy_status run_setup(dev_ephy_obj* obj, u16 mode, u32 state, dev_ephy_statu
 }
 
 // One polarity call per lane 0 to 3 on the host side; false at the first failure.
-bool each_lane_polarity(dev_ephy_obj* obj, MXD_STATUS (*set)(MXD_DEV_PTR, u16, u16, u16, u16, u16), unsigned failed,
-                        u16 lane) {
+bool each_lane_polarity(dev_ephy_obj* obj, MXD_STATUS (*set)(MXD_DEV_PTR, u16, u16, u16, u16, u16),
+                        unsigned failed, u16 lane) {
   if (set(mxd(obj), port(obj), kHostSide, lane, 1, 1) == MXD_OK) return true;
   note(failed, kError, name(obj).text, lane);
   return false;
@@ -258,11 +283,14 @@ dev_ephy_status module_update(dev_ephy_obj* obj, u32 type) {
       note(MSG_UPDATE_100FX, kNotice, name(obj).text, type);
       c->autoneg = 0;
       return sfp_setup(obj);
-    case Group::k10G: return sfp_plus_setup(obj);
+    case Group::k10G:
+      return sfp_plus_setup(obj);
     case Group::k25GFiberA:
     case Group::k25GFiberB:
-    case Group::k25GCopper: return sfp28_setup(obj);
-    default: return sfp_setup(obj);
+    case Group::k25GCopper:
+      return sfp28_setup(obj);
+    default:
+      return sfp_setup(obj);
   }
 }
 
@@ -277,7 +305,8 @@ dev_ephy_status sfp28_setup(dev_ephy_obj* obj) {
   }
   const bool autoneg = r->group == Group::k25GCopper && c->autoneg != 0;
   const u16 mode = mode_25g(r->group, c->fec, autoneg, r->fec_code);
-  note(MSG_SFP28_MODE, kNotice, name(obj).text, c->module_type, static_cast<void*>(obj), c->autoneg, c->fec, mode);
+  note(MSG_SFP28_MODE, kNotice, name(obj).text, c->module_type, static_cast<void*>(obj), c->autoneg, c->fec,
+       mode);
   dev_ephy_status polarity = EPHY_OK;
   return run_setup(obj, mode, 0, &polarity);
 }
@@ -298,13 +327,14 @@ dev_ephy_status sfp_setup(dev_ephy_obj* obj) {
     struct Word {
       u16 mmd, reg, value;
     };
-    static constexpr Word kAutoneg[] = {{3, 0x3000, 0x1140}, {3, 0x3004, 0x0020}, {4, 0x3000, 0x1140},
-                                        {4, 0x3004, 0x0020}};
+    static constexpr Word kAutoneg[] = {
+        {3, 0x3000, 0x1140}, {3, 0x3004, 0x0020}, {4, 0x3000, 0x1140}, {4, 0x3004, 0x0020}};
     static constexpr Word kForced[] = {{3, 0x3000, 0x0140}, {4, 0x3000, 0x0140}};
     const Word* words = c->autoneg ? kAutoneg : kForced;
     const size_t count = c->autoneg ? std::size(kAutoneg) : std::size(kForced);
     for (size_t i = 0; i < count; ++i) {
-      if (mxdHwXmdioWrite(mxd(obj), port(obj), words[i].mmd, words[i].reg, words[i].value) != MXD_OK) rc = EPHY_FAIL;
+      if (mxdHwXmdioWrite(mxd(obj), port(obj), words[i].mmd, words[i].reg, words[i].value) != MXD_OK)
+        rc = EPHY_FAIL;
     }
   }
   return rc | polarity;

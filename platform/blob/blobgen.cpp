@@ -149,7 +149,8 @@ int main(int argc, char** argv) {
   if (argc != 5) return usage();
   std::string dir = argv[1], sym = argv[2];
   unsigned long size = 0, seed = 0;
-  if (!parse_u32(argv[3], 0xFFFFFFFFul, &size) || size == 0 || !parse_seed(argv[4], sym, &seed)) return usage();
+  if (!parse_u32(argv[3], 0xFFFFFFFFul, &size) || size == 0 || !parse_seed(argv[4], sym, &seed))
+    return usage();
   std::vector<uint8_t> bytes(size);
   blob_fill(bytes.data(), bytes.size(), static_cast<uint32_t>(seed));
   if (!write_file(dir + "/" + sym + ".cpp", source(sym, bytes, static_cast<uint32_t>(seed))) ||

@@ -53,7 +53,9 @@ int open_device(cookie_ctx* ctx, bool mailbox, cookie_handle* handle) {
 
 extern "C" {
 
-int cookie_dev_open(cookie_ctx* ctx, uint32_t, cookie_handle* handle) { return open_device(ctx, false, handle); }
+int cookie_dev_open(cookie_ctx* ctx, uint32_t, cookie_handle* handle) {
+  return open_device(ctx, false, handle);
+}
 
 int cookie_mbox_dev_open(cookie_ctx* ctx, uint32_t, uint32_t, uint32_t, cookie_handle* handle) {
   return open_device(ctx, true, handle);
@@ -83,11 +85,16 @@ int cookie_dev_close(cookie_handle handle) {
 
 const char* cookie_status_str(int status) {
   switch (status) {
-    case 0: return "success";
-    case kBadHandle: return "bad handle";
-    case kNoDevice: return "no such element";
-    case kBadArgument: return "invalid argument";
-    default: return "element error";
+    case 0:
+      return "success";
+    case kBadHandle:
+      return "bad handle";
+    case kNoDevice:
+      return "no such element";
+    case kBadArgument:
+      return "invalid argument";
+    default:
+      return "element error";
   }
 }
 

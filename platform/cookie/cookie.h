@@ -24,10 +24,10 @@ typedef struct cookie_ctx {
   uint32_t retry_delay;  // milliseconds between retries
 } cookie_ctx;
 #ifdef __cplusplus
-static_assert(sizeof(cookie_ctx) == 112 && offsetof(cookie_ctx, device) == 20 && offsetof(cookie_ctx, address) == 84 &&
-                  offsetof(cookie_ctx, role) == 88 && offsetof(cookie_ctx, eeprom_size) == 92 &&
-                  offsetof(cookie_ctx, max_chunk) == 100 && offsetof(cookie_ctx, retries) == 104 &&
-                  offsetof(cookie_ctx, retry_delay) == 108,
+static_assert(sizeof(cookie_ctx) == 112 && offsetof(cookie_ctx, device) == 20 &&
+                  offsetof(cookie_ctx, address) == 84 && offsetof(cookie_ctx, role) == 88 &&
+                  offsetof(cookie_ctx, eeprom_size) == 92 && offsetof(cookie_ctx, max_chunk) == 100 &&
+                  offsetof(cookie_ctx, retries) == 104 && offsetof(cookie_ctx, retry_delay) == 108,
               "secure-element context layout");
 #endif
 
@@ -36,7 +36,8 @@ typedef int32_t cookie_handle;
 // Opens the element the context names: 0 with *handle set, else a status.
 int cookie_dev_open(cookie_ctx* ctx, uint32_t flags, cookie_handle* handle);
 // The same over the supervisor's mailbox device.
-int cookie_mbox_dev_open(cookie_ctx* ctx, uint32_t channel, uint32_t flags, uint32_t options, cookie_handle* handle);
+int cookie_mbox_dev_open(cookie_ctx* ctx, uint32_t channel, uint32_t flags, uint32_t options,
+                         cookie_handle* handle);
 // Reads len bytes of the EEPROM from its start into buf; flags are the
 // caller's transfer options. 0, or a status.
 int cookie_eeprom_read(cookie_handle handle, void* buf, uint16_t len, uint32_t flags);

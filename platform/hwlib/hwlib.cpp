@@ -79,7 +79,8 @@ int hw_read_cache_idprom(const char* file, void* buf, uint32_t len) {
   return rc;
 }
 
-uint32_t hw_idprom_get_field_data(const void* image, uint32_t size, uint8_t field, void* out, uint32_t out_size) {
+uint32_t hw_idprom_get_field_data(const void* image, uint32_t size, uint8_t field, void* out,
+                                  uint32_t out_size) {
   if (!image || !out || field == HW_IDPROM_FIELD_END) return 0;
   const auto* b = static_cast<const uint8_t*>(image);
   Record r{};

@@ -42,7 +42,8 @@ int hw_read_cache_idprom(const char* file, void* buf, uint32_t len);
 
 // Copies field `field` of the image (size bytes) into out, at most out_size
 // bytes: the number of bytes copied, 0 when the field is missing.
-uint32_t hw_idprom_get_field_data(const void* image, uint32_t size, uint8_t field, void* out, uint32_t out_size);
+uint32_t hw_idprom_get_field_data(const void* image, uint32_t size, uint8_t field, void* out,
+                                  uint32_t out_size);
 // Gives field `field` the len bytes at value, replacing the field's record (or
 // adding one at the end of the run). kind is the caller's image kind (0 board,
 // 1 raw); both are handled alike. The new length of the run, or 0 when the
@@ -53,7 +54,8 @@ uint32_t hw_idprom_update_field_data(void* image, uint32_t size, int kind, uint8
 // Builds the sensor list of an image: 0 with *list set (null when the image
 // lists no sensor), else an errno value. flags, slot and bay are the caller's
 // and not read here. Every entry is freed with hw_free_envmon_entry.
-int hw_parse_idprom_envmon(const void* image, uint32_t size, hw_envmon_entry** list, int flags, int slot, int bay);
+int hw_parse_idprom_envmon(const void* image, uint32_t size, hw_envmon_entry** list, int flags, int slot,
+                           int bay);
 void hw_free_envmon_entry(hw_envmon_entry* entry);
 
 #ifdef __cplusplus

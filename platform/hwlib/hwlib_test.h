@@ -31,16 +31,24 @@ inline void add_sensor(std::vector<uint8_t>& image, uint8_t type, uint8_t bus, u
                        uint16_t upper, uint16_t lower, const std::string& name) {
   size_t end = 0;
   while (end + 1 < image.size() && image[end] != HW_IDPROM_FIELD_END) end += 2 + image[end + 1];
-  std::vector<uint8_t> rec{HW_IDPROM_FIELD_ENVMON, static_cast<uint8_t>(8 + name.size()), type, bus, addr, channels,
-                           static_cast<uint8_t>(upper >> 8), static_cast<uint8_t>(upper),
-                           static_cast<uint8_t>(lower >> 8), static_cast<uint8_t>(lower)};
+  std::vector<uint8_t> rec{HW_IDPROM_FIELD_ENVMON,
+                           static_cast<uint8_t>(8 + name.size()),
+                           type,
+                           bus,
+                           addr,
+                           channels,
+                           static_cast<uint8_t>(upper >> 8),
+                           static_cast<uint8_t>(upper),
+                           static_cast<uint8_t>(lower >> 8),
+                           static_cast<uint8_t>(lower)};
   rec.insert(rec.end(), name.begin(), name.end());
   for (size_t i = 0; i < rec.size() && end + i < image.size(); ++i) image[end + i] = rec[i];
 }
 
 inline std::string field(const std::vector<uint8_t>& image, uint8_t field, uint32_t max = 255) {
   std::string out(max, '\0');
-  uint32_t n = hw_idprom_get_field_data(image.data(), static_cast<uint32_t>(image.size()), field, out.data(), max);
+  uint32_t n =
+      hw_idprom_get_field_data(image.data(), static_cast<uint32_t>(image.size()), field, out.data(), max);
   out.resize(n);
   return out;
 }

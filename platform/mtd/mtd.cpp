@@ -77,10 +77,18 @@ Out out(T* p) {
 
 void store(const Out& o, u64 v) {
   switch (o.bytes) {
-    case 1: *static_cast<u8*>(o.p) = static_cast<u8>(v); break;
-    case 2: *static_cast<u16*>(o.p) = static_cast<u16>(v); break;
-    case 4: *static_cast<u32*>(o.p) = static_cast<u32>(v); break;
-    default: *static_cast<u64*>(o.p) = v; break;
+    case 1:
+      *static_cast<u8*>(o.p) = static_cast<u8>(v);
+      break;
+    case 2:
+      *static_cast<u16*>(o.p) = static_cast<u16>(v);
+      break;
+    case 4:
+      *static_cast<u32*>(o.p) = static_cast<u32>(v);
+      break;
+    default:
+      *static_cast<u64*>(o.p) = v;
+      break;
   }
 }
 
@@ -89,8 +97,8 @@ using Effect = u32 (*)(mtd_dev* dev, u16 port);
 // The common course of an operation: logged; refused (1) on a record that is
 // not loaded or a null output; the register effect; then the scripted answer
 // or the stand-in's own (result 0, the default outputs).
-u32 run(const char* op, mtd_dev* dev, u16 port, std::initializer_list<u32> args, std::initializer_list<Out> outs,
-        std::initializer_list<u64> defaults = {}, Effect effect = nullptr) {
+u32 run(const char* op, mtd_dev* dev, u16 port, std::initializer_list<u32> args,
+        std::initializer_list<Out> outs, std::initializer_list<u64> defaults = {}, Effect effect = nullptr) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   log_call(op, dev, port, args);
   if (!dev || dev->loaded != 1) return MTD_FAIL;
@@ -141,8 +149,8 @@ u64 started(u16 port) { return state().started.count(port) ? 1 : 0; }
 
 extern "C" {
 
-u32 mtdLoadDriver(mtd_read_mdio_fn read_mdio, mtd_write_mdio_fn write_mdio, mtd_wait_fn wait, u16 port, u32 options,
-                  mtd_dev* dev, u16* error) {
+u32 mtdLoadDriver(mtd_read_mdio_fn read_mdio, mtd_write_mdio_fn write_mdio, mtd_wait_fn wait, u16 port,
+                  u32 options, mtd_dev* dev, u16* error) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   log_call("mtdLoadDriver", dev, port, {options});
   if (!dev || !read_mdio || !write_mdio) return MTD_FAIL;
@@ -235,7 +243,8 @@ u32 mtdSoftwareReset(mtd_dev* dev, u16 port, u16 timeout_ms) {
   return run("mtdSoftwareReset", dev, port, {timeout_ms}, {}, {}, reset_effect);
 }
 
-u32 mtdGetCunitTopConfig(mtd_dev* dev, u16 port, u16* c0, u16* c1, u16* c2, u16* c3, u16* c4, u16* c5, u16* c6) {
+u32 mtdGetCunitTopConfig(mtd_dev* dev, u16 port, u16* c0, u16* c1, u16* c2, u16* c3, u16* c4, u16* c5,
+                         u16* c6) {
   return run("mtdGetCunitTopConfig", dev, port, {},
              {out(c0), out(c1), out(c2), out(c3), out(c4), out(c5), out(c6)});
 }
@@ -309,8 +318,8 @@ u32 mtdGetLP_Advert_EEE(mtd_dev* dev, u16 port, u16* advert) {
 u32 mtdAdvert_EEE(mtd_dev* dev, u16 port, u16 advert, u16 restart) {
   return run("mtdAdvert_EEE", dev, port, {advert, restart}, {});
 }
-u32 mtdEeeBufferConfig(mtd_dev* dev, u16 port, u16 mode, u16 b0, u16 b1, u16 b2, u16 b3, u16 b4, u16 b5, u16 b6,
-                       u16 b7) {
+u32 mtdEeeBufferConfig(mtd_dev* dev, u16 port, u16 mode, u16 b0, u16 b1, u16 b2, u16 b3, u16 b4, u16 b5,
+                       u16 b6, u16 b7) {
   return run("mtdEeeBufferConfig", dev, port, {mode, b0, b1, b2, b3, b4, b5, b6, b7}, {});
 }
 
@@ -323,8 +332,8 @@ u32 mtdGet_CableDiagnostics_Status(mtd_dev* dev, u16 port, u16* done) {
 u32 mtdGet_CableDiagnostics_Results(mtd_dev* dev, u16 port, u8 status[4], u16 length[4]) {
   if (!status || !length) return run("mtdGet_CableDiagnostics_Results", dev, port, {}, {Out{nullptr, 1}});
   return run("mtdGet_CableDiagnostics_Results", dev, port, {},
-             {out(&status[0]), out(&status[1]), out(&status[2]), out(&status[3]), out(&length[0]), out(&length[1]),
-              out(&length[2]), out(&length[3])});
+             {out(&status[0]), out(&status[1]), out(&status[2]), out(&status[3]), out(&length[0]),
+              out(&length[1]), out(&length[2]), out(&length[3])});
 }
 
 u32 mtdGetPRBSCounts(mtd_dev* dev, u16 port, u16 unit, u64* tx_count, u64* rx_count, u64* errors) {
@@ -344,7 +353,8 @@ u32 mtdGetSerdesEyeStatistics(mtd_dev* dev, u16 port, u16 lane, u32 upper[MTD_EY
                               u32 lower[MTD_EYE_ROWS][MTD_EYE_COLUMNS], u16* width, u16* height, u16* area) {
   std::lock_guard<std::recursive_mutex> g(g_lock);
   if (!upper || !lower) return run("mtdGetSerdesEyeStatistics", dev, port, {lane}, {Out{nullptr, 2}});
-  const u32 status = run("mtdGetSerdesEyeStatistics", dev, port, {lane}, {out(width), out(height), out(area)});
+  const u32 status =
+      run("mtdGetSerdesEyeStatistics", dev, port, {lane}, {out(width), out(height), out(area)});
   // A refused call writes nothing; the halves come whole from the seam.
   if (!dev || dev->loaded != 1 || !width || !height || !area) return status;
   constexpr size_t kWords = MTD_EYE_ROWS * MTD_EYE_COLUMNS;

@@ -40,9 +40,9 @@ typedef u32 (*mtd_wait_fn)(struct mtd_dev* dev, u32 ms);
 
 // The library's device record, one per port, owned by the caller.
 typedef struct mtd_dev {
-  u16 port;      // port given at load
-  u16 options;   // load options
-  u32 loaded;    // byte 4: 1 once mtdLoadDriver has succeeded
+  u16 port;     // port given at load
+  u16 options;  // load options
+  u32 loaded;   // byte 4: 1 once mtdLoadDriver has succeeded
   mtd_read_mdio_fn read_mdio;
   mtd_write_mdio_fn write_mdio;
   mtd_wait_fn wait;
@@ -58,8 +58,8 @@ _Static_assert(offsetof(mtd_dev, loaded) == 4, "loaded word at byte 4");
 #define MTD_EYE_COLUMNS 128
 
 // Driver load and waits.
-u32 mtdLoadDriver(mtd_read_mdio_fn read_mdio, mtd_write_mdio_fn write_mdio, mtd_wait_fn wait, u16 port, u32 options,
-                  mtd_dev* dev, u16* error);
+u32 mtdLoadDriver(mtd_read_mdio_fn read_mdio, mtd_write_mdio_fn write_mdio, mtd_wait_fn wait, u16 port,
+                  u32 options, mtd_dev* dev, u16* error);
 u32 mtdWait(mtd_dev* dev, u32 ms);
 
 // Firmware download and start.
@@ -77,7 +77,8 @@ u32 mtdRemoveTunitLowPowerMode(mtd_dev* dev, u16 port);
 u32 mtdPutTunitInLowPowerMode(mtd_dev* dev, u16 port);
 u32 mtdIsTunitResponsive(mtd_dev* dev, u16 port, u16* responsive);
 u32 mtdSoftwareReset(mtd_dev* dev, u16 port, u16 timeout_ms);
-u32 mtdGetCunitTopConfig(mtd_dev* dev, u16 port, u16* c0, u16* c1, u16* c2, u16* c3, u16* c4, u16* c5, u16* c6);
+u32 mtdGetCunitTopConfig(mtd_dev* dev, u16 port, u16* c0, u16* c1, u16* c2, u16* c3, u16* c4, u16* c5,
+                         u16* c6);
 u32 mtdSetCunitTopConfig(mtd_dev* dev, u16 port, u16 c0, u16 c1, u16 c2, u16 c3, u16 c4, u16 c5, u16 c6);
 u32 mtdSetMacInterfaceControl(mtd_dev* dev, u16 port, u16 m0, u16 m1, u16 m2, u16 m3, u16 m4, u16 m5, u16 m6,
                               u16 m7);
@@ -107,8 +108,8 @@ u32 mtdGetEEESupported(mtd_dev* dev, u16 port, u16* supported);
 u32 mtdGetAdvert_EEE(mtd_dev* dev, u16 port, u16* advert);
 u32 mtdGetLP_Advert_EEE(mtd_dev* dev, u16 port, u16* advert);
 u32 mtdAdvert_EEE(mtd_dev* dev, u16 port, u16 advert, u16 restart);
-u32 mtdEeeBufferConfig(mtd_dev* dev, u16 port, u16 mode, u16 b0, u16 b1, u16 b2, u16 b3, u16 b4, u16 b5, u16 b6,
-                       u16 b7);
+u32 mtdEeeBufferConfig(mtd_dev* dev, u16 port, u16 mode, u16 b0, u16 b1, u16 b2, u16 b3, u16 b4, u16 b5,
+                       u16 b6, u16 b7);
 
 // Cable diagnostics: per pair A to D a status code and a length.
 u32 mtdRun_CableDiagnostics(mtd_dev* dev, u16 port, u16 break_link, u16 disable_inter_pair);

@@ -48,11 +48,14 @@ int mtd_test_call_at(u32 index, mtd_test_call* out);
 #include <vector>
 
 namespace mtdtest {
-inline void answer(const char* op, u32 port, u32 result, std::initializer_list<u64> outs = {}, u32 times = 1) {
+inline void answer(const char* op, u32 port, u32 result, std::initializer_list<u64> outs = {},
+                   u32 times = 1) {
   std::vector<u64> v(outs);
   mtd_test_answer(op, port, result, v.data(), static_cast<u32>(v.size()), times);
 }
-inline void fail(const char* op, u32 port = MTD_TEST_ANY_PORT, u32 times = 1) { answer(op, port, MTD_FAIL, {}, times); }
+inline void fail(const char* op, u32 port = MTD_TEST_ANY_PORT, u32 times = 1) {
+  answer(op, port, MTD_FAIL, {}, times);
+}
 inline std::vector<mtd_test_call> calls() {
   std::vector<mtd_test_call> out(mtd_test_call_count());
   for (u32 i = 0; i < out.size(); ++i) mtd_test_call_at(i, &out[i]);

@@ -1,11 +1,10 @@
-#include "mxd_api.h"
-
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "mxd_api.h"
 #include "mxd_test.h"
 
 namespace {
@@ -73,8 +72,8 @@ MXD_STATUS write(MXD_DEV_PTR dev, u16 port, u16 mmd, u16 reg, u16 value) {
 MXD_STATUS read_lane_status(MXD_DEV_PTR dev, u16 port) {
   for (u16 lane = 0; lane < kLanes; ++lane) {
     u16 value = 0;
-    if (read(dev, port, MXD_LANE_STATUS_MMD, static_cast<u16>(MXD_LANE_STATUS_REG + lane * kLaneStride), &value) !=
-        MXD_OK) {
+    if (read(dev, port, MXD_LANE_STATUS_MMD, static_cast<u16>(MXD_LANE_STATUS_REG + lane * kLaneStride),
+             &value) != MXD_OK) {
       return MXD_FAIL;
     }
   }
@@ -92,12 +91,13 @@ u32 ptr_word(const void* p) { return static_cast<u32>(reinterpret_cast<uintptr_t
 
 extern "C" {
 
-MXD_STATUS mxdInitDriver(MXD_READ_MDIO read_mdio, MXD_WRITE_MDIO write_mdio, u16 mdio_port, const u16* z80_image,
-                         u32 z80_words, const u16* bus_master_image, u32 bus_master_words, const u16* serdes_image,
-                         u32 serdes_words, void* host_context, MXD_DEV_PTR dev) {
-  if (auto s = enter("mxdInitDriver", {mdio_port, ptr_word(z80_image), z80_words, ptr_word(bus_master_image),
-                                       bus_master_words, ptr_word(serdes_image), serdes_words,
-                                       ptr_word(host_context)})) {
+MXD_STATUS mxdInitDriver(MXD_READ_MDIO read_mdio, MXD_WRITE_MDIO write_mdio, u16 mdio_port,
+                         const u16* z80_image, u32 z80_words, const u16* bus_master_image,
+                         u32 bus_master_words, const u16* serdes_image, u32 serdes_words, void* host_context,
+                         MXD_DEV_PTR dev) {
+  if (auto s = enter("mxdInitDriver",
+                     {mdio_port, ptr_word(z80_image), z80_words, ptr_word(bus_master_image), bus_master_words,
+                      ptr_word(serdes_image), serdes_words, ptr_word(host_context)})) {
     return *s;
   }
   if (!dev || !read_mdio || !write_mdio) return MXD_FAIL;

@@ -25,12 +25,12 @@ typedef MXD_STATUS (*MXD_WRITE_MDIO)(MXD_DEV_PTR dev, u16 port, u16 mmd, u16 reg
 // The library's device record, kept in the driver's private context. The
 // driver reads fw_verified and host_context; the rest is the library's.
 typedef struct mxd_device {
-  u32 fw_verified;      // non-zero once a downloaded image has been verified
-  void* host_context;   // the caller's context given to mxdInitDriver
+  u32 fw_verified;     // non-zero once a downloaded image has been verified
+  void* host_context;  // the caller's context given to mxdInitDriver
   MXD_READ_MDIO read_mdio;
   MXD_WRITE_MDIO write_mdio;
   u16 mdio_port;
-  u16 loaded;           // mxdInitDriver succeeded and no unload since
+  u16 loaded;            // mxdInitDriver succeeded and no unload since
   u32 bus_master_words;  // word counts of the last images given
   u32 serdes_words;
 } mxd_device;
@@ -38,19 +38,20 @@ typedef struct mxd_device {
 // Registers the library itself reads and writes (MMD 3, lane 0).
 enum {
   MXD_MODE_MMD = 3,
-  MXD_MODE_REG = 0xF000,        // operating mode of the port
+  MXD_MODE_REG = 0xF000,  // operating mode of the port
   MXD_LANE_STATUS_MMD = 3,
   MXD_LANE_STATUS_REG = 0xF200,  // lane status, lanes 0x80 apart
   MXD_DRIVER_MMD = 31,
-  MXD_DRIVER_REG = 0xF404,      // written 1 when the driver starts
+  MXD_DRIVER_REG = 0xF404,  // written 1 when the driver starts
 };
 
 // Starts the driver on a PHY: keeps the callbacks, port and host context,
 // downloads the images given (either may be null) and verifies them. Null
 // images attach to the running firmware without a download.
-MXD_STATUS mxdInitDriver(MXD_READ_MDIO read_mdio, MXD_WRITE_MDIO write_mdio, u16 mdio_port, const u16* z80_image,
-                         u32 z80_words, const u16* bus_master_image, u32 bus_master_words, const u16* serdes_image,
-                         u32 serdes_words, void* host_context, MXD_DEV_PTR dev);
+MXD_STATUS mxdInitDriver(MXD_READ_MDIO read_mdio, MXD_WRITE_MDIO write_mdio, u16 mdio_port,
+                         const u16* z80_image, u32 z80_words, const u16* bus_master_image,
+                         u32 bus_master_words, const u16* serdes_image, u32 serdes_words, void* host_context,
+                         MXD_DEV_PTR dev);
 MXD_STATUS mxdUnloadDriver(MXD_DEV_PTR dev);
 
 MXD_STATUS mxdSetFixedModeSelection(MXD_DEV_PTR dev, u16 port, u16 lane, u16 mode, u16 option, u16* result);

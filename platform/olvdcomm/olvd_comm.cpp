@@ -12,7 +12,18 @@
 
 namespace {
 
-enum Field : unsigned { kMsgId, kTestId, kPort, kSlot, kCckCtxId, kTestResult, kClientId, kCount, kSet0, kFields = kSet0 + 8 };
+enum Field : unsigned {
+  kMsgId,
+  kTestId,
+  kPort,
+  kSlot,
+  kCckCtxId,
+  kTestResult,
+  kClientId,
+  kCount,
+  kSet0,
+  kFields = kSet0 + 8
+};
 constexpr uint32_t kRequest = 0;
 
 }  // namespace
@@ -85,8 +96,10 @@ int set(olvd_comm_msg* body, uint32_t kind, Field f, uint32_t value) {
 // The words a marshalled message holds after its kind.
 uint32_t words_of(uint32_t kind) { return kind == OLVD_COMM_RESULT ? 3 : 10; }
 constexpr Field kResultFields[] = {kMsgId, kTestId, kTestResult};
-constexpr Field kRegisterFields[] = {kClientId, kCount, kSet0, Field(kSet0 + 1), Field(kSet0 + 2), Field(kSet0 + 3),
-                                     Field(kSet0 + 4), Field(kSet0 + 5), Field(kSet0 + 6), Field(kSet0 + 7)};
+constexpr Field kRegisterFields[] = {kClientId,        kCount,           kSet0,
+                                     Field(kSet0 + 1), Field(kSet0 + 2), Field(kSet0 + 3),
+                                     Field(kSet0 + 4), Field(kSet0 + 5), Field(kSet0 + 6),
+                                     Field(kSet0 + 7)};
 
 uint32_t length(const olvd_comm_msg* m, uint32_t kind) {
   return m && m->kind == kind ? 4 * (1 + words_of(kind)) : 0;
@@ -120,7 +133,8 @@ olvd_test_request_message* olvd_test_request_message_decode(const void* data, ui
   return m;
 }
 
-olvd_test_request* olvd_test_request_message_olvd_test_request_get(void*, uint32_t, olvd_test_request_message* msg,
+olvd_test_request* olvd_test_request_message_olvd_test_request_get(void*, uint32_t,
+                                                                   olvd_test_request_message* msg,
                                                                    int* status) {
   if (!msg && status) *status = EINVAL;
   return msg;
@@ -140,7 +154,9 @@ uint32_t olvd_test_request_slot_get_value(void*, uint32_t, olvd_test_request* re
 uint32_t olvd_test_request_cck_ctx_id_get_value(void*, uint32_t, olvd_test_request* req, int* status) {
   return get(req, kCckCtxId, status);
 }
-void olvd_test_request_message_destroy(void*, uint32_t, olvd_test_request_message* msg) { destroy(msg, true); }
+void olvd_test_request_message_destroy(void*, uint32_t, olvd_test_request_message* msg) {
+  destroy(msg, true);
+}
 
 olvd_test_result_message* olvd_test_result_message_create(void*, int32_t) {
   return make(OLVD_COMM_RESULT, "olvd_test_result_message");
@@ -155,7 +171,9 @@ int olvd_test_result_test_id_set_value(olvd_test_result* body, uint32_t value) {
 int olvd_test_result_test_result_set_value(olvd_test_result* body, uint32_t value) {
   return set(body, OLVD_COMM_RESULT, kTestResult, value);
 }
-uint32_t olvd_test_result_message_len(const olvd_test_result_message* msg) { return length(msg, OLVD_COMM_RESULT); }
+uint32_t olvd_test_result_message_len(const olvd_test_result_message* msg) {
+  return length(msg, OLVD_COMM_RESULT);
+}
 int olvd_test_result_message_marshal(const olvd_test_result_message* msg, void* data, uint32_t size) {
   return marshal(msg, OLVD_COMM_RESULT, data, size);
 }

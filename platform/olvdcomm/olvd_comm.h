@@ -30,12 +30,14 @@ olvd_test_request_message* olvd_test_request_message_decode(const void* data, ui
 // The request accessors take the framework's handle and companion word as the
 // handler received them; a null message or body sets *status to EINVAL.
 olvd_test_request* olvd_test_request_message_olvd_test_request_get(void* tdlh, uint32_t ctx,
-                                                                   olvd_test_request_message* msg, int* status);
+                                                                   olvd_test_request_message* msg,
+                                                                   int* status);
 uint32_t olvd_test_request_msg_id_get_value(void* tdlh, uint32_t ctx, olvd_test_request* req, int* status);
 uint32_t olvd_test_request_test_id_get_value(void* tdlh, uint32_t ctx, olvd_test_request* req, int* status);
 uint32_t olvd_test_request_port_get_value(void* tdlh, uint32_t ctx, olvd_test_request* req, int* status);
 uint32_t olvd_test_request_slot_get_value(void* tdlh, uint32_t ctx, olvd_test_request* req, int* status);
-uint32_t olvd_test_request_cck_ctx_id_get_value(void* tdlh, uint32_t ctx, olvd_test_request* req, int* status);
+uint32_t olvd_test_request_cck_ctx_id_get_value(void* tdlh, uint32_t ctx, olvd_test_request* req,
+                                                int* status);
 void olvd_test_request_message_destroy(void* tdlh, uint32_t ctx, olvd_test_request_message* msg);
 
 // Result message: null when it cannot be allocated. Setters answer 0 or EINVAL.

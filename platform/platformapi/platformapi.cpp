@@ -4,8 +4,8 @@
 #include <mutex>
 #include <string>
 
-#include "platformapi_test.h"
 #include "platformapi_fwd_test.h"
+#include "platformapi_test.h"
 
 namespace {
 

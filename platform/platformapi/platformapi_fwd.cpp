@@ -1,10 +1,11 @@
+#include "platformapi_fwd.h"
+
 #include <atomic>
 #include <cerrno>
 #include <map>
 #include <mutex>
 #include <utility>
 
-#include "platformapi_fwd.h"
 #include "platformapi_fwd_test.h"
 
 namespace {
@@ -59,7 +60,9 @@ void platform_test_set_port_map(uint32_t slot, uint32_t lpn, const platform_port
     maps.entries.erase({slot, lpn});
 }
 
-void platform_test_set_4k_vlan_filter(uint32_t value) { g_4k_vlan_filter.store(value, std::memory_order_relaxed); }
+void platform_test_set_4k_vlan_filter(uint32_t value) {
+  g_4k_vlan_filter.store(value, std::memory_order_relaxed);
+}
 
 void platform_test_set_forwarding_mode(int rc, uint32_t mode) {
   g_mode_rc.store(rc, std::memory_order_relaxed);
@@ -70,7 +73,9 @@ void platform_test_set_switching_architecture(uint32_t value) {
   g_switching.store(value, std::memory_order_relaxed);
 }
 
-unsigned platform_test_forwarding_mode_queries(void) { return g_mode_queries.load(std::memory_order_relaxed); }
+unsigned platform_test_forwarding_mode_queries(void) {
+  return g_mode_queries.load(std::memory_order_relaxed);
+}
 
 void platform_test_fwd_reset(void) {
   platform_test_set_forwarding_mode(0, 0);

@@ -100,7 +100,9 @@ int syshw_max34461_custom_init(syshw_device** dev, const char* name, int channel
   return create(dev, SYSHW_TEST_MAX34461, name, channels);
 }
 
-int syshw_adm1266_init(syshw_device** dev, const char* name) { return create(dev, SYSHW_TEST_ADM1266, name, 0); }
+int syshw_adm1266_init(syshw_device** dev, const char* name) {
+  return create(dev, SYSHW_TEST_ADM1266, name, 0);
+}
 
 int syshw_read_register(syshw_device* dev, uint32_t reg, uint32_t* value) {
   if (!dev || !value) return EINVAL;

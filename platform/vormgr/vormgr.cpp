@@ -5,8 +5,8 @@
 
 #include <atomic>
 #include <cerrno>
-#include <new>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 

@@ -36,7 +36,8 @@ int vtlog_register_module(const char* name);
 // id through `id`. The three hooks (level filter, formatter, sink) may be null;
 // this stand-in keeps none of them. 0 on success; non-zero (with *id unchanged)
 // for a null id or name, or when a test made the registration fail.
-int vtlog_module_register(uint16_t* id, const char* name, void* filter_hook, void* format_hook, void* sink_hook);
+int vtlog_module_register(uint16_t* id, const char* name, void* filter_hook, void* format_hook,
+                          void* sink_hook);
 
 // Emits one record: texts[index] of the table formatted with the arguments.
 void vtlog_emit(const vtlog_msg_table* table, unsigned index, int module, int level, ...);
@@ -58,8 +59,8 @@ void vtlog_backtrace(int module);
 // gives enum ids MSG_OPEN_FAILED... and a vtlog_msg_table named my_msgs.
 #define VTLOG_MSG_ENUM_(id, text) id,
 #define VTLOG_MSG_TEXT_(id, text) text,
-#define VTLOG_MESSAGES(table, LIST)                                                    \
-  enum table##_ids : unsigned { LIST(VTLOG_MSG_ENUM_) table##_count_ };                \
-  static const char* const table##_texts[] = {LIST(VTLOG_MSG_TEXT_)};                  \
+#define VTLOG_MESSAGES(table, LIST)                                   \
+  enum table##_ids : unsigned{LIST(VTLOG_MSG_ENUM_) table##_count_};  \
+  static const char* const table##_texts[] = {LIST(VTLOG_MSG_TEXT_)}; \
   static const vtlog_msg_table table = {#table, table##_count_, table##_texts};
 #endif

@@ -62,7 +62,8 @@ inline bool vtlog_has(int level, std::string_view text_substring) {
 inline size_t vtlog_count_arg_check(int level, std::string_view text_substring) {
   size_t n = 0;
   for (const VtlogRecord& r : vtlog_records()) {
-    n += r.arg_check && (level == VTLOG_ANY || r.level == level) && r.text.find(text_substring) != std::string::npos;
+    n += r.arg_check && (level == VTLOG_ANY || r.level == level) &&
+         r.text.find(text_substring) != std::string::npos;
   }
   return n;
 }
@@ -91,8 +92,8 @@ inline ::testing::AssertionResult vtlog_traced(int level, std::string_view text_
 // record carrying the argument-check flag.
 inline ::testing::AssertionResult vtlog_arg_checked(int level, std::string_view text_substring) {
   if (vtlog_count_arg_check(level, text_substring) != 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "no argument-check record containing \"" << text_substring
-                                       << "\"; records:\n"
-                                       << vtlog_dump();
+  return ::testing::AssertionFailure()
+         << "no argument-check record containing \"" << text_substring << "\"; records:\n"
+         << vtlog_dump();
 }
 #endif

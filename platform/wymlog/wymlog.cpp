@@ -28,7 +28,8 @@ Library& lib() {
 
 using Guard = std::lock_guard<std::mutex>;
 
-int record(const char* call, uint32_t app, uint32_t arg, int result, const wymlog_appl_param* param = nullptr) {
+int record(const char* call, uint32_t app, uint32_t arg, int result,
+           const wymlog_appl_param* param = nullptr) {
   Library& l = lib();
   Guard g(l.lock);
   WymlogCall c{call, app, arg, {}};

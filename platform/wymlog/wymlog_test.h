@@ -8,7 +8,7 @@
 struct WymlogCall {
   std::string call;  // "init", "enable_debug", "appl_enable", "appl_disable", "errmsg_register"
   uint32_t app;
-  uint32_t arg;  // slot, flag, or 0
+  uint32_t arg;             // slot, flag, or 0
   wymlog_appl_param param;  // appl_enable only
 };
 

@@ -11,8 +11,8 @@ extern "C" {
 typedef uint32_t (*zem_read32_fn)(uintptr_t address);
 typedef void (*zem_write32_fn)(uintptr_t address, uint32_t value);
 // Replay routine handed to the walker: called once per stored word.
-typedef int (*zem_replay_fn)(uint32_t address, uint32_t value, zem_write32_fn write32,
-                             zem_read32_fn read32, void* arg);
+typedef int (*zem_replay_fn)(uint32_t address, uint32_t value, zem_write32_fn write32, zem_read32_fn read32,
+                             void* arg);
 
 uint32_t zem_sim_read32(uint32_t address);
 int zem_sim_write32(uint32_t address, uint32_t value);  // 0 on success

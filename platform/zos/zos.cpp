@@ -127,7 +127,6 @@ void track(int fd, const char* path) {
   s.fds[fd] = path;
 }
 
-
 // The node a descriptor was opened on; "" for any other descriptor.
 std::string node_of(const Seam& s, int fd) {
   auto it = s.fds.find(fd);
@@ -188,8 +187,7 @@ std::optional<int> select_fake_nodes(int nfds, fd_set* readfds, fd_set* writefds
   if (readfds) *readfds = ready_read;
   if (writefds) *writefds = ready_write;
   if (exceptfds) FD_ZERO(exceptfds);
-  if (ready == 0)
-    zt_usleep(static_cast<uint32_t>(timeout->tv_sec * 1000000 + timeout->tv_usec));
+  if (ready == 0) zt_usleep(static_cast<uint32_t>(timeout->tv_sec * 1000000 + timeout->tv_usec));
   return ready;
 }
 // The open(2) flags of an fopen(3) mode ("r", "w" or "a", then "+", "b" or
@@ -198,15 +196,24 @@ int open_flags(const char* mode) {
   if (!mode) return -1;
   int flags = 0;
   switch (mode[0]) {
-    case 'r': flags = 0; break;
-    case 'w': flags = O_CREAT | O_TRUNC; break;
-    case 'a': flags = O_CREAT | O_APPEND; break;
-    default: return -1;
+    case 'r':
+      flags = 0;
+      break;
+    case 'w':
+      flags = O_CREAT | O_TRUNC;
+      break;
+    case 'a':
+      flags = O_CREAT | O_APPEND;
+      break;
+    default:
+      return -1;
   }
   bool both = false;
   for (const char* c = mode + 1; *c; ++c) {
-    if (*c == '+') both = true;
-    else if (*c != 'b' && *c != 'e') return -1;
+    if (*c == '+')
+      both = true;
+    else if (*c != 'b' && *c != 'e')
+      return -1;
   }
   return flags | (both ? O_RDWR : mode[0] == 'r' ? O_RDONLY : O_WRONLY);
 }

@@ -66,7 +66,7 @@ void zos_test_add_device(const char* path, ZosIoctlHandler handler);
 void zos_test_remove_device(const char* path);
 void zos_test_add_node(const char* path);
 void zos_test_remove_node(const char* path);
-int zos_test_node_signal(const char* path, int readable);  // 0, or -1 for an unknown node
+int zos_test_node_signal(const char* path, int readable);    // 0, or -1 for an unknown node
 int zos_test_node_writable(const char* path, int writable);  // 0, or -1 for an unknown node
 int zos_test_open_count(const char* path);
 // System-log capture: while on, zos_syslog keeps messages instead of sending them.

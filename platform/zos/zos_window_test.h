@@ -24,7 +24,8 @@ int zos_test_window_info(const char* path, int* maps, int* unmaps, long long* la
 // zos_mmap of a descriptor of the node gives window().
 class ZosFakeWindow {
  public:
-  ZosFakeWindow(std::string path, size_t size) : path_(std::move(path)), memory_(size / 4 + 1, 0), size_(size) {
+  ZosFakeWindow(std::string path, size_t size)
+      : path_(std::move(path)), memory_(size / 4 + 1, 0), size_(size) {
     zos_test_add_window(path_.c_str(), memory_.data(), size_);
   }
   ~ZosFakeWindow() { zos_test_add_window(path_.c_str(), nullptr, 0); }

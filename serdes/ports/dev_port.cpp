@@ -22,8 +22,8 @@ __attribute__((weak)) u32 dev_port_rac_group_create(void** handle, uintptr_t use
 
 namespace {
 
-#define DEV_PORT_MSGS(X)                                                                                   \
-  X(MSG_NO_VERSION, "Error:%s, Cannot Get ASIC version for  ASIC handle %d\n")                            \
+#define DEV_PORT_MSGS(X)                                                       \
+  X(MSG_NO_VERSION, "Error:%s, Cannot Get ASIC version for  ASIC handle %d\n") \
   X(MSG_VERSION_MISMATCH, "Error:%s: ASIC version %d does not match the supported library %d\n")
 VTLOG_MESSAGES(dev_port_msgs, DEV_PORT_MSGS)
 
@@ -109,7 +109,9 @@ u32 dev_port_register_callback(void* obj, u32 a1, u32 a2, u32 a3) {
   return call(kFailed, table_of(obj).register_callback, obj, a1, a2, a3);
 }
 
-u32 dev_port_command(void* obj, dev_port_cmd_req* req) { return call(kFailed, table_of(obj).command, obj, req); }
+u32 dev_port_command(void* obj, dev_port_cmd_req* req) {
+  return call(kFailed, table_of(obj).command, obj, req);
+}
 
 u32 dev_port_show(void* obj, u32 console, u32 option) {
   return call(kShowFailed, table_of(obj).show, obj, console, option);
@@ -126,10 +128,14 @@ u32 dev_port_do_nothing(void) { return DEV_PORT_NOTHING_DONE; }
 
 u32 dev_port_ret_code(u32 driver_status) {
   switch (driver_status) {
-    case ERR_ASIC_SW_OK: return DEV_PORT_OK;
-    case ERR_ASIC_SW_INVALID_PARAM: return DEV_PORT_BAD_ARGUMENT;
-    case ERR_ASIC_SW_ACCESS_FLAG: return DEV_PORT_ACCESS_FLAG;
-    default: return DEV_PORT_DRIVER_FAILED;
+    case ERR_ASIC_SW_OK:
+      return DEV_PORT_OK;
+    case ERR_ASIC_SW_INVALID_PARAM:
+      return DEV_PORT_BAD_ARGUMENT;
+    case ERR_ASIC_SW_ACCESS_FLAG:
+      return DEV_PORT_ACCESS_FLAG;
+    default:
+      return DEV_PORT_DRIVER_FAILED;
   }
 }
 
@@ -152,6 +158,8 @@ u32 dev_port_mac_serdes_link(void* mac, void* serdes) {
   return DEV_PORT_OK;
 }
 
-void dev_port_gpio_attach_phy_obj(void* phy, const dev_port_gpio_attach_req* req) { dev_port_gpio_attach_phy(phy, req); }
+void dev_port_gpio_attach_phy_obj(void* phy, const dev_port_gpio_attach_req* req) {
+  dev_port_gpio_attach_phy(phy, req);
+}
 
 }  // extern "C"

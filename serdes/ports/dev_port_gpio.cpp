@@ -10,18 +10,19 @@
 
 namespace {
 
-#define GPIO_MSGS(X)                                                                                               \
-  X(MSG_CREATED, "DBG:SUCCESS: dev port gpio create")                                                              \
-  X(MSG_NO_DP, "Error:dev port gpio create, no dp.")                                                               \
-  X(MSG_CLEANUP, "Error:dev port gpio cleanup: status %d.")                                                        \
-  X(MSG_REG_NULL, "Error:dev port gpio reg cb failed! dev_gpio NULL!")                                             \
-  X(MSG_REG_NO_NODE, "Error:dev port gpio reg cb failed!, node malloc failed!")                                    \
-  X(MSG_REG_NOT_READY, "Error:dev port gpio reg cb failed! dev_gpio not initialised!")                            \
-  X(MSG_REG_QUEUE_FULL, "Error:dev port gpio reg cb failed!, queue full!")                                         \
-  X(MSG_INTR_NULL, "Error:dev port gpio intrpt handler failed! dev_gpio NULL!")                                    \
-  X(MSG_INTR_NOT_READY, "Error:dev port gpio intrpt handler failed! dev_gpio not initialised!")                    \
-  X(MSG_HANDLED, "INFO:Handled callback function for GPIO %d ASIC %d")                                             \
-  X(MSG_CB_FAILED, "Error:dev port gpio intrpt handler failed!Callback fn returned non-zero for GPIO %d ASIC %d!") \
+#define GPIO_MSGS(X)                                                                                \
+  X(MSG_CREATED, "DBG:SUCCESS: dev port gpio create")                                               \
+  X(MSG_NO_DP, "Error:dev port gpio create, no dp.")                                                \
+  X(MSG_CLEANUP, "Error:dev port gpio cleanup: status %d.")                                         \
+  X(MSG_REG_NULL, "Error:dev port gpio reg cb failed! dev_gpio NULL!")                              \
+  X(MSG_REG_NO_NODE, "Error:dev port gpio reg cb failed!, node malloc failed!")                     \
+  X(MSG_REG_NOT_READY, "Error:dev port gpio reg cb failed! dev_gpio not initialised!")              \
+  X(MSG_REG_QUEUE_FULL, "Error:dev port gpio reg cb failed!, queue full!")                          \
+  X(MSG_INTR_NULL, "Error:dev port gpio intrpt handler failed! dev_gpio NULL!")                     \
+  X(MSG_INTR_NOT_READY, "Error:dev port gpio intrpt handler failed! dev_gpio not initialised!")     \
+  X(MSG_HANDLED, "INFO:Handled callback function for GPIO %d ASIC %d")                              \
+  X(MSG_CB_FAILED,                                                                                  \
+    "Error:dev port gpio intrpt handler failed!Callback fn returned non-zero for GPIO %d ASIC %d!") \
   X(MSG_ATTACH_RANGE, "Error:dev port gpio attach phy failed! index %d, table of %d entries")
 VTLOG_MESSAGES(gpio_msgs, GPIO_MSGS)
 
@@ -89,8 +90,8 @@ u32 gpio_cleanup(void* obj) { return dp::release<gpio_kind>(obj); }
 
 extern "C" {
 
-const dev_port_ft dev_port_gpio_ft = {gpio_init,   gpio_cleanup, dp::done, dp::done, dp::done_cb,
-                                      dp::done_cmd, dp::done,    dp::done, nullptr};
+const dev_port_ft dev_port_gpio_ft = {gpio_init,    gpio_cleanup, dp::done, dp::done, dp::done_cb,
+                                      dp::done_cmd, dp::done,     dp::done, nullptr};
 
 u32 dev_port_gpio_create(void** handle, uintptr_t user) { return dp::create<gpio_kind>(handle, user); }
 u32 dev_port_gpio_init(void* obj, void* cfg) { return gpio_init(obj, cfg); }

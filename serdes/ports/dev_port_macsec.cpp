@@ -11,44 +11,46 @@
 
 namespace {
 
-#define MACSEC_MSGS(X)                                                                                            \
-  X(MSG_CLEANUP, "Error:failed to clean up macsec dev port status = %d")                                          \
-  X(MSG_ING_CONFIG, "Error:ING:Failed to set macsec port config on port %d,on asic %d, status %d")                \
-  X(MSG_EGR_CONFIG, "Error:EGR:Failed to set macsec port config on port %d,on asic %d status %d")                 \
-  X(MSG_ING_ENABLE, "Error:ING:Failed to enable macsec on port %d,on asic %d status %d")                          \
-  X(MSG_EGR_ENABLE, "Error:EGR:Failed to enable macsec on port %d,on asic %d status %d")                          \
-  X(MSG_RWE_MODE, "Error:Failed to set macsec modeport on port %d,on asic %d stauts %d")                          \
-  X(MSG_KEY, "Error:Err: Failed to add macsec key info at index %d port %d on %s status %d")                      \
-  X(MSG_RX_LOOKUP, "Error:Failed to add macsec ingress lookup idx:%d status %d")                                  \
-  X(MSG_TX_LOOKUP_DBG,                                                                                            \
-    "DBG:in add_tx_lookup: asic no %d core %d asic_port %d sak id %d portSakIdx %d nextPn %d an %d tci_write %d " \
-    "256Mode %dconf_offset %d")                                                                                   \
-  X(MSG_TX_LOOKUP, "Error:Failed to add macsec egress lookup info idx:%dstatus %d")                               \
-  X(MSG_GET_ICV, "Error:MACSEC get disable_icv_insert failed ASIC: %dcore:%d")                                    \
-  X(MSG_STARTED, "Error:MACSEC start already done for ASIC: %dcore:%d")                                           \
-  X(MSG_INIT_CAMS, "Error:MACSEC Init CAMs Failed for ASIC: %d, core: %d")                                        \
-  X(MSG_ING_ADJ, "Error:MACSEC ingress Init Adj Failed for ASIC: %dcore: %d")                                     \
-  X(MSG_EGR_ADJ, "Error:MACSEC egress Init Adjs Failed for ASIC: %dcore:%d")                                      \
-  X(MSG_SET_ICV, "Error:MACSEC setting disable_ICV_insert failed ASIC: %dcore:%d")                                \
-  X(MSG_INIT_OK, "DBG:MACSEC Init Success for ASIC: %d core:%d")                                                  \
-  X(MSG_CONFIG, "Error:Failed to set macsec config on port %d,on asic %d status %d")                              \
-  X(MSG_ENABLE, "Error:Failed to enable macsec on port %d,on asic %d status %d")                                  \
-  X(MSG_DISABLE_DRIVER, "Error:Err: Failed to disable macsec on port %d,on asic %d status %d")                    \
-  X(MSG_DISABLE, "Error:Failed to disable macsec on port %d,on asic %d status %d")                                \
-  X(MSG_CLEAR_ING_PORT, "Error:Failed to clear ingress macsec portstats for port id %d on asic %d status %d")     \
-  X(MSG_CLEAR_EGR_PORT, "Error:Failed to clear egress macsec portstats for port id %d on asic %d status %d")      \
-  X(MSG_CLEAR_ING_SAK, "Error:Failed to clear ingress macsec sakstats for sak id %d on asic %d status %d")        \
-  X(MSG_CLEAR_EGR_SAK, "Error:Failed to clear egress macsec sakstats for sak id %d on asic %d status %d")         \
-  X(MSG_FREE_ADJ, "Error:Err: Failed to free adj resource index %d,of %s")                                        \
-  X(MSG_FREE_LOOKUP, "Error:Err: Failed to free lookup resource index %d of %s")                                  \
-  X(MSG_GLOBAL_STATS, "Error:Failed to get global stats for port %d status %d")                                   \
-  X(MSG_TX_SA_STATS, "Error:Failed to get egress sa stats for idx %d status %d")                                  \
-  X(MSG_TX_NEXT_PN, "Error:Failed to get tx nextpn of index %d status %d")                                        \
-  X(MSG_RX_SA_STATS, "Error:Failed to get ingress sa stats for idx %d status %d")                                 \
-  X(MSG_RX_NEXT_PN, "Error:Failed to get RX SA nextpn for idx %d status %d")                                      \
-  X(MSG_SET_RX_PN, "Error:Failed to set RX SA nextpn for idx %d status %d")                                       \
-  X(MSG_VALID, "Error:Failed to get lookup valid for port %d status %d")                                          \
-  X(MSG_CAPABILITY, "Error:Failed to get probability capability for status %d")                                   \
+#define MACSEC_MSGS(X)                                                                                       \
+  X(MSG_CLEANUP, "Error:failed to clean up macsec dev port status = %d")                                     \
+  X(MSG_ING_CONFIG, "Error:ING:Failed to set macsec port config on port %d,on asic %d, status %d")           \
+  X(MSG_EGR_CONFIG, "Error:EGR:Failed to set macsec port config on port %d,on asic %d status %d")            \
+  X(MSG_ING_ENABLE, "Error:ING:Failed to enable macsec on port %d,on asic %d status %d")                     \
+  X(MSG_EGR_ENABLE, "Error:EGR:Failed to enable macsec on port %d,on asic %d status %d")                     \
+  X(MSG_RWE_MODE, "Error:Failed to set macsec modeport on port %d,on asic %d stauts %d")                     \
+  X(MSG_KEY, "Error:Err: Failed to add macsec key info at index %d port %d on %s status %d")                 \
+  X(MSG_RX_LOOKUP, "Error:Failed to add macsec ingress lookup idx:%d status %d")                             \
+  X(MSG_TX_LOOKUP_DBG,                                                                                       \
+    "DBG:in add_tx_lookup: asic no %d core %d asic_port %d sak id %d portSakIdx %d nextPn %d an %d "         \
+    "tci_write %d "                                                                                          \
+    "256Mode %dconf_offset %d")                                                                              \
+  X(MSG_TX_LOOKUP, "Error:Failed to add macsec egress lookup info idx:%dstatus %d")                          \
+  X(MSG_GET_ICV, "Error:MACSEC get disable_icv_insert failed ASIC: %dcore:%d")                               \
+  X(MSG_STARTED, "Error:MACSEC start already done for ASIC: %dcore:%d")                                      \
+  X(MSG_INIT_CAMS, "Error:MACSEC Init CAMs Failed for ASIC: %d, core: %d")                                   \
+  X(MSG_ING_ADJ, "Error:MACSEC ingress Init Adj Failed for ASIC: %dcore: %d")                                \
+  X(MSG_EGR_ADJ, "Error:MACSEC egress Init Adjs Failed for ASIC: %dcore:%d")                                 \
+  X(MSG_SET_ICV, "Error:MACSEC setting disable_ICV_insert failed ASIC: %dcore:%d")                           \
+  X(MSG_INIT_OK, "DBG:MACSEC Init Success for ASIC: %d core:%d")                                             \
+  X(MSG_CONFIG, "Error:Failed to set macsec config on port %d,on asic %d status %d")                         \
+  X(MSG_ENABLE, "Error:Failed to enable macsec on port %d,on asic %d status %d")                             \
+  X(MSG_DISABLE_DRIVER, "Error:Err: Failed to disable macsec on port %d,on asic %d status %d")               \
+  X(MSG_DISABLE, "Error:Failed to disable macsec on port %d,on asic %d status %d")                           \
+  X(MSG_CLEAR_ING_PORT,                                                                                      \
+    "Error:Failed to clear ingress macsec portstats for port id %d on asic %d status %d")                    \
+  X(MSG_CLEAR_EGR_PORT, "Error:Failed to clear egress macsec portstats for port id %d on asic %d status %d") \
+  X(MSG_CLEAR_ING_SAK, "Error:Failed to clear ingress macsec sakstats for sak id %d on asic %d status %d")   \
+  X(MSG_CLEAR_EGR_SAK, "Error:Failed to clear egress macsec sakstats for sak id %d on asic %d status %d")    \
+  X(MSG_FREE_ADJ, "Error:Err: Failed to free adj resource index %d,of %s")                                   \
+  X(MSG_FREE_LOOKUP, "Error:Err: Failed to free lookup resource index %d of %s")                             \
+  X(MSG_GLOBAL_STATS, "Error:Failed to get global stats for port %d status %d")                              \
+  X(MSG_TX_SA_STATS, "Error:Failed to get egress sa stats for idx %d status %d")                             \
+  X(MSG_TX_NEXT_PN, "Error:Failed to get tx nextpn of index %d status %d")                                   \
+  X(MSG_RX_SA_STATS, "Error:Failed to get ingress sa stats for idx %d status %d")                            \
+  X(MSG_RX_NEXT_PN, "Error:Failed to get RX SA nextpn for idx %d status %d")                                 \
+  X(MSG_SET_RX_PN, "Error:Failed to set RX SA nextpn for idx %d status %d")                                  \
+  X(MSG_VALID, "Error:Failed to get lookup valid for port %d status %d")                                     \
+  X(MSG_CAPABILITY, "Error:Failed to get probability capability for status %d")                              \
   X(MSG_NO_MACSEC, "Error:NO MACsec support on Line Card, status=%d")
 VTLOG_MESSAGES(macsec_msgs, MACSEC_MSGS)
 
@@ -201,8 +203,10 @@ struct sa_step {
 };
 const sa_step kSaSteps[] = {
     {tev_macsec_init_cams, MSG_INIT_CAMS},
-    {[](u32 asic, u32 core, u32 sa) { return tev_macsec_init_adj_resource(asic, core, sa, kIngress); }, MSG_ING_ADJ},
-    {[](u32 asic, u32 core, u32 sa) { return tev_macsec_init_adj_resource(asic, core, sa, kEgress); }, MSG_EGR_ADJ},
+    {[](u32 asic, u32 core, u32 sa) { return tev_macsec_init_adj_resource(asic, core, sa, kIngress); },
+     MSG_ING_ADJ},
+    {[](u32 asic, u32 core, u32 sa) { return tev_macsec_init_adj_resource(asic, core, sa, kEgress); },
+     MSG_EGR_ADJ},
 };
 
 // The engine's tables are set up once per ASIC and core; disabled ICV
@@ -269,7 +273,8 @@ u32 cmd_clear_stats(macsec_obj& m, void* in, void*) {
 
 template <u32 Direction>
 u32 cmd_add_key(macsec_obj& m, void* in, void*) {
-  return dev_port_macsec_add_key_info(m.asic, m.core(), Direction, static_cast<const dev_port_macsec_key_req*>(in));
+  return dev_port_macsec_add_key_info(m.asic, m.core(), Direction,
+                                      static_cast<const dev_port_macsec_key_req*>(in));
 }
 
 using release_op = tev_status (*)(u32 asic, u32 core, u32 port, u32 index, macsec_direction direction);
@@ -308,8 +313,8 @@ u32 cmd_global_stats(macsec_obj& m, void* in, void* out) {
 
 using next_pn_op = tev_status (*)(u32 asic, u32 core, u32 sa, u32 second, macsec_sa_next_pn* out);
 // The SA's next-PN record and then its statistics, written only when both reads worked.
-template <typename Stats, tev_status (*StatsOp)(u32, u32, u32, u32, Stats*), unsigned StatsMsg, next_pn_op PnOp,
-          unsigned PnMsg>
+template <typename Stats, tev_status (*StatsOp)(u32, u32, u32, u32, Stats*), unsigned StatsMsg,
+          next_pn_op PnOp, unsigned PnMsg>
 u32 cmd_sa_stats(macsec_obj& m, void* in, void* out) {
   const auto& req = *static_cast<const dev_port_macsec_sa_req*>(in);
   Stats stats{};
@@ -323,7 +328,8 @@ u32 cmd_sa_stats(macsec_obj& m, void* in, void* out) {
   std::memcpy(bytes + sizeof pn, &stats, sizeof stats);
   return DEV_PORT_OK;
 }
-static_assert(sizeof(macsec_sa_next_pn) == 16 && sizeof(macsec_tx_sa_stats) == 24 && sizeof(macsec_rx_sa_stats) == 40,
+static_assert(sizeof(macsec_sa_next_pn) == 16 && sizeof(macsec_tx_sa_stats) == 24 &&
+                  sizeof(macsec_rx_sa_stats) == 40,
               "the command outputs are 4 + 6 and 4 + 10 words");
 
 u32 cmd_tx_next_pn(macsec_obj& m, void* in, void* out) {
@@ -337,7 +343,8 @@ u32 cmd_tx_next_pn(macsec_obj& m, void* in, void* out) {
 
 u32 cmd_set_rx_next_pn(macsec_obj& m, void* in, void*) {
   const auto& req = *static_cast<const dev_port_macsec_pn_req*>(in);
-  const tev_status st = tev_macsec_set_rx_sa_next_pn(m.asic, m.core(), req.first, req.sa_index, req.lowest_pn);
+  const tev_status st =
+      tev_macsec_set_rx_sa_next_pn(m.asic, m.core(), req.first, req.sa_index, req.lowest_pn);
   return dp::mapped(st, macsec_msgs, MSG_SET_RX_PN, req.sa_index, st);
 }
 
@@ -385,13 +392,13 @@ const row kCommands[] = {
     /* 9 */ {cmd_global_stats, in, out},
     /* 10 */ {cmd_nothing, none, none},
     /* 11 */
-    {cmd_sa_stats<macsec_tx_sa_stats, tev_macsec_get_tx_sa_stats, MSG_TX_SA_STATS, tev_macsec_get_tx_sa_next_pn,
-                  MSG_TX_NEXT_PN>,
+    {cmd_sa_stats<macsec_tx_sa_stats, tev_macsec_get_tx_sa_stats, MSG_TX_SA_STATS,
+                  tev_macsec_get_tx_sa_next_pn, MSG_TX_NEXT_PN>,
      in, out},
     /* 12 */ {cmd_nothing, none, none},
     /* 13 */
-    {cmd_sa_stats<macsec_rx_sa_stats, tev_macsec_get_rx_sa_stats, MSG_RX_SA_STATS, tev_macsec_get_rx_sa_next_pn,
-                  MSG_RX_NEXT_PN>,
+    {cmd_sa_stats<macsec_rx_sa_stats, tev_macsec_get_rx_sa_stats, MSG_RX_SA_STATS,
+                  tev_macsec_get_rx_sa_next_pn, MSG_RX_NEXT_PN>,
      in, out},
     /* 14 */ {cmd_tx_next_pn, in, out},
     /* 15 */ {cmd_set_rx_next_pn, in, none},
@@ -400,7 +407,9 @@ const row kCommands[] = {
     /* 18 */ {cmd_supported, none, none},
 };
 
-u32 macsec_command(void* obj, dev_port_cmd_req* req) { return dp::dispatch(obj, req, kCommands, DEV_PORT_OK); }
+u32 macsec_command(void* obj, dev_port_cmd_req* req) {
+  return dp::dispatch(obj, req, kCommands, DEV_PORT_OK);
+}
 
 }  // namespace
 
@@ -452,12 +461,12 @@ u32 dev_port_macsec_add_rx_lookup_info(u32 asic, u32 core, dev_port_macsec_rx_re
 
 u32 dev_port_macsec_add_tx_lookup_info(u32 asic, u32 core, const dev_port_macsec_tx_req* req) {
   if (!req) return DEV_PORT_BAD_ARGUMENT;
-  dp::trace(macsec_msgs, MSG_TX_LOOKUP_DBG, asic, core, req->asic_port, req->sa_index, u32{req->port_sa_index},
-            req->next_pn, u32{req->an}, u32{req->tci_write}, u32{req->aes256}, u32{req->conf_offset});
+  dp::trace(macsec_msgs, MSG_TX_LOOKUP_DBG, asic, core, req->asic_port, req->sa_index,
+            u32{req->port_sa_index}, req->next_pn, u32{req->an}, u32{req->tci_write}, u32{req->aes256},
+            u32{req->conf_offset});
   macsec_tx_lookup_info rec = tx_lookup_of(*req);
   const tev_status st = tev_macsec_add_tx_lookup_info(asic, core, req->sa_index, &rec);
   return dp::mapped(st, macsec_msgs, MSG_TX_LOOKUP, req->sa_index, st);
 }
 
 }  // extern "C"
-

@@ -10,33 +10,34 @@
 
 namespace {
 
-#define PTP_MSGS(X)                                                                                               \
-  X(MSG_DEV_CREATED, "DBG:dev port ptp create")                                                                   \
-  X(MSG_CLEANUP, "Error:failed to clean up ptp dev port status = %d")                                             \
-  X(MSG_CLK_INIT,                                                                                                 \
-    "DBG:tev ptp clock init for asic %d, ptp clk %d, int sync pulse %d, assertion count %d driftNs %llx, subNs %u") \
-  X(MSG_TS_SWITCH, "DBG:Enabling timestamping on asic %d, enable %d")                                             \
-  X(MSG_SIGNATURE_BANK, "Error:Failed to get the table index for signature bank")                                 \
-  X(MSG_ENABLE_ENTRY, "DBG:Enable visit table %d, entry %d")                                                      \
-  X(MSG_DISABLE_ENTRY, "DBG:Disable visit table %d, entry %d")                                                    \
-  X(MSG_TIMESTAMP_BANK, "Error:Failed to get the table index for nif timestamp bank")                             \
-  X(MSG_CAPTURE, "DBG:dev port config clk capture asic %d set %d")                                                \
-  X(MSG_CAPTURE_FAILED, "Error:dev port config clk failed")                                                       \
-  X(MSG_RESET_FAILED, "Error:failed to reset clk config")                                                         \
-  X(MSG_OFFSET, "DBG:dev port config clk offset asic %d, set %d, offset %llx")                                    \
-  X(MSG_OFFSET_FAILED, "Error:Failed to config clk offset asic %d, set %d, offset %llx")                          \
-  X(MSG_READ_CLK, "DBG:dev port read asic clk %d")                                                                \
-  X(MSG_READ_CLK_TS, "DBG:dev port read asic clk %d ts %llx")                                                     \
-  X(MSG_READ_CLK_FAILED, "Error:Failed to read asic clk %d")                                                      \
-  X(MSG_DISABLE_OFFLOAD, "Error:asic %d, Failed to disable ofload")                                               \
-  X(MSG_FLUSHING, "DBG:flushing ptp timestamp fifos on asic %d")                                                  \
-  X(MSG_FLUSH_FAILED, "Error:Failed to flush the ptp fifos")                                                      \
-  X(MSG_FLUSH_FAILED_ASIC, "Error:asic %d, Failed to flush the ptp fifos")                                        \
-  X(MSG_UNSUPPORTED, "Unsupported command")                                                                       \
-  X(MSG_PORT_INIT, "DBG:dev port ptp initialization asic %d, port %d, mac %d")                                    \
-  X(MSG_PORT_COMMAND, "DBG:Received dev port command %d")                                                         \
-  X(MSG_FIFO_RESET, "DBG:Triggering fifo reset for asic %d, port %d, mac %d")                                     \
-  X(MSG_CLEAR_ENTRIES, "DBG:dev port ptp port clear entries  asic %d, port %d, mac_id %d")                        \
+#define PTP_MSGS(X)                                                                                        \
+  X(MSG_DEV_CREATED, "DBG:dev port ptp create")                                                            \
+  X(MSG_CLEANUP, "Error:failed to clean up ptp dev port status = %d")                                      \
+  X(MSG_CLK_INIT,                                                                                          \
+    "DBG:tev ptp clock init for asic %d, ptp clk %d, int sync pulse %d, assertion count %d driftNs %llx, " \
+    "subNs %u")                                                                                            \
+  X(MSG_TS_SWITCH, "DBG:Enabling timestamping on asic %d, enable %d")                                      \
+  X(MSG_SIGNATURE_BANK, "Error:Failed to get the table index for signature bank")                          \
+  X(MSG_ENABLE_ENTRY, "DBG:Enable visit table %d, entry %d")                                               \
+  X(MSG_DISABLE_ENTRY, "DBG:Disable visit table %d, entry %d")                                             \
+  X(MSG_TIMESTAMP_BANK, "Error:Failed to get the table index for nif timestamp bank")                      \
+  X(MSG_CAPTURE, "DBG:dev port config clk capture asic %d set %d")                                         \
+  X(MSG_CAPTURE_FAILED, "Error:dev port config clk failed")                                                \
+  X(MSG_RESET_FAILED, "Error:failed to reset clk config")                                                  \
+  X(MSG_OFFSET, "DBG:dev port config clk offset asic %d, set %d, offset %llx")                             \
+  X(MSG_OFFSET_FAILED, "Error:Failed to config clk offset asic %d, set %d, offset %llx")                   \
+  X(MSG_READ_CLK, "DBG:dev port read asic clk %d")                                                         \
+  X(MSG_READ_CLK_TS, "DBG:dev port read asic clk %d ts %llx")                                              \
+  X(MSG_READ_CLK_FAILED, "Error:Failed to read asic clk %d")                                               \
+  X(MSG_DISABLE_OFFLOAD, "Error:asic %d, Failed to disable ofload")                                        \
+  X(MSG_FLUSHING, "DBG:flushing ptp timestamp fifos on asic %d")                                           \
+  X(MSG_FLUSH_FAILED, "Error:Failed to flush the ptp fifos")                                               \
+  X(MSG_FLUSH_FAILED_ASIC, "Error:asic %d, Failed to flush the ptp fifos")                                 \
+  X(MSG_UNSUPPORTED, "Unsupported command")                                                                \
+  X(MSG_PORT_INIT, "DBG:dev port ptp initialization asic %d, port %d, mac %d")                             \
+  X(MSG_PORT_COMMAND, "DBG:Received dev port command %d")                                                  \
+  X(MSG_FIFO_RESET, "DBG:Triggering fifo reset for asic %d, port %d, mac %d")                              \
+  X(MSG_CLEAR_ENTRIES, "DBG:dev port ptp port clear entries  asic %d, port %d, mac_id %d")                 \
   X(MSG_PORT_UNSUPPORTED, "Unsupported dev port command")
 VTLOG_MESSAGES(ptp_msgs, PTP_MSGS)
 
@@ -131,7 +132,9 @@ namespace {
 
 u32 word_of(const void* in) { return *static_cast<const u32*>(in); }
 
-u32 cmd_timestamping(ptp_dev_obj& d, void* in, void*) { return dev_port_ptp_enable_timestamping(d.asic(), word_of(in)); }
+u32 cmd_timestamping(ptp_dev_obj& d, void* in, void*) {
+  return dev_port_ptp_enable_timestamping(d.asic(), word_of(in));
+}
 
 u32 cmd_capture(ptp_dev_obj& d, void* in, void*) {
   const u32 set = word_of(in);
@@ -144,8 +147,8 @@ u32 cmd_offset(ptp_dev_obj& d, void* in, void*) {
   const auto& req = *static_cast<const dev_port_ptp_offset_req*>(in);
   const unsigned long long offset = (static_cast<u64>(req.offset_hi) << 32) | req.offset_lo;
   dp::trace(ptp_msgs, MSG_OFFSET, d.asic(), req.set, offset);
-  return dp::mapped(tev_ptp_config_clk_offset(d.asic(), 0, offset, req.set), ptp_msgs, MSG_OFFSET_FAILED, d.asic(),
-                    req.set, offset);
+  return dp::mapped(tev_ptp_config_clk_offset(d.asic(), 0, offset, req.set), ptp_msgs, MSG_OFFSET_FAILED,
+                    d.asic(), req.set, offset);
 }
 
 // The time into the caller's element of this ASIC, also when the read failed
@@ -194,7 +197,8 @@ const dev_row kDevCommands[] = {
 };
 
 u32 ptp_dev_command(void* obj, dev_port_cmd_req* req) {
-  if (req && req->code >= std::size(kDevCommands)) return cmd_unsupported(dp::as<ptp_dev_obj>(obj), nullptr, nullptr);
+  if (req && req->code >= std::size(kDevCommands))
+    return cmd_unsupported(dp::as<ptp_dev_obj>(obj), nullptr, nullptr);
   return dp::dispatch(obj, req, kDevCommands, DEV_PORT_OK);
 }
 
@@ -232,13 +236,16 @@ u32 ptp_port_command(void* obj, dev_port_cmd_req* req) {
 
 extern "C" {
 
-const dev_port_ft dev_port_ptp_dev_ft = {ptp_dev_init,    ptp_dev_cleanup, ptp_dev_start, dp::done, dp::done_cb,
-                                         ptp_dev_command, dp::done,        dp::done,      nullptr};
+const dev_port_ft dev_port_ptp_dev_ft = {ptp_dev_init, ptp_dev_cleanup, ptp_dev_start,
+                                         dp::done,     dp::done_cb,     ptp_dev_command,
+                                         dp::done,     dp::done,        nullptr};
 const dev_port_ft dev_port_ptp_port_ft = {ptp_port_init,    ptp_port_cleanup, dp::done, dp::done, dp::done_cb,
                                           ptp_port_command, dp::done,         dp::done, nullptr};
 
 u32 dev_port_ptp_dev_create(void** handle, uintptr_t user) { return dp::create<ptp_dev_kind>(handle, user); }
-u32 dev_port_ptp_port_create(void** handle, uintptr_t user) { return dp::create<ptp_port_kind>(handle, user); }
+u32 dev_port_ptp_port_create(void** handle, uintptr_t user) {
+  return dp::create<ptp_port_kind>(handle, user);
+}
 u32 dev_port_ptp_dev_init(void* obj, void* cfg) { return ptp_dev_init(obj, cfg); }
 u32 dev_port_ptp_dev_cleanup(void* obj) { return ptp_dev_cleanup(obj); }
 u32 dev_port_ptp_dev_start(void* obj) { return ptp_dev_start(obj); }

@@ -83,13 +83,13 @@ inline u32 done_cmd(void*, dev_port_cmd_req*) { return DEV_PORT_OK; }
 // `table` (the address of its function table).
 struct kind_base {
   static constexpr u32 type_code = 0;
-  static void creating() {}                // before the allocation
-  static void no_memory() {}               // the allocation failed
-  static void allocated() {}               // the record is allocated
-  static void created() {}                 // at the end of creation
+  static void creating() {}                          // before the allocation
+  static void no_memory() {}                         // the allocation failed
+  static void allocated() {}                         // the record is allocated
+  static void created() {}                           // at the end of creation
   static void refused(const char* /*operation*/) {}  // attach or detach of a null object
-  static void cleanup_refused() {}         // cleanup of a null object
-  static void release_owned(void* /*obj*/) {}  // what the object allocated itself
+  static void cleanup_refused() {}                   // cleanup of a null object
+  static void release_owned(void* /*obj*/) {}        // what the object allocated itself
 };
 
 // The type's attach operation: its table installed after the framework's attach.

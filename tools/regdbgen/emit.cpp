@@ -155,8 +155,8 @@ std::string emit_ids(const Family& fam) {
     const RegisterDesc& r = fam.regs[k];
     for (std::size_t i = 0; i < r.union_ids.size(); ++i) {
       u32 id = r.union_ids[i];
-      s += cat("inline constexpr kel_field_ref ", refs.of_reg[k][i], "{reg::", r.name, ", ", i, ", fid::",
-               fid_ident[id - 1], "};\n");
+      s += cat("inline constexpr kel_field_ref ", refs.of_reg[k][i], "{reg::", r.name, ", ", i,
+               ", fid::", fid_ident[id - 1], "};\n");
     }
   }
   s += "}  // namespace fld\n";
@@ -360,7 +360,8 @@ std::string emit_summary_header(const Family& fam) {
   std::string s = kBanner;
   s += "// What each variant's register database holds (records, of them memories, real fields).\n"
        "#pragma once\n#include \"zemra_types.h\"\n\n"
-       "struct kel_db_summary {\n  const char* variant;\n  u32 records;\n  u32 memories;\n  u32 fields;\n};\n\n";
+       "struct kel_db_summary {\n  const char* variant;\n  u32 records;\n  u32 memories;\n  u32 "
+       "fields;\n};\n\n";
   s += cat("inline constexpr kel_db_summary REGDB_SUMMARY[", kVariantCount, "] = {\n");
   for (int v = 0; v < kVariantCount; ++v) {
     VariantCounts c = count(fam, v);

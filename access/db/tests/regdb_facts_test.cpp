@@ -252,7 +252,7 @@ const FieldFact kFields[] = {
     // The reset register also holds the other controllers' resets.
     {fld::BspIpResetControl_ipResetGpio, ALL, 0, 12, 1},
     {fld::BspIpResetControl_ipResetUart, ALL, 0, 17, 1},
-    // The widths the network-port lane engine writes (lane 0 of each family).
+// The widths the network-port lane engine writes (lane 0 of each family).
 #define NUG_F(reg, name) fld::Nug_kvrn3_##reg##_##name
     {NUG_F(pcstop_csr32, dataLaneCfg0_portMode), VK | ORVEN, 0, 5, 5},
     {NUG_F(pcstop_csr32, dataLaneCfg0_dstPmaLane), VK | ORVEN, 0, 0, 3},
@@ -262,16 +262,22 @@ const FieldFact kFields[] = {
     {NUG_F(pcstop_csr32, pmaTx_rst_pmaTxLaneRst), VK | ORVEN, 22, 8, 8},
     {NUG_F(pcstop_csr32, pmaRx_rst_fcFecRxRst), VK | ORVEN, 21, 0, 8},
     {NUG_F(pcstop_csr32_dbg, pcstop_vl_align_mkr_cfg0_freq), VK | ORVEN, 0, 1, 17},
-    {NUG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfile0_pcsrx_pcsLn_ber_xus_timer_val), VK | ORVEN, 0, 0, 22},
-    {NUG_F(pcsrx_csr32, kevrano_pcsrx_pmaLn_csr32_regfile0_pcsrx_fec_cwmFreq_cwm_freq), VK | ORVEN, 32, 0, 19},
-    {NUG_F(pcsrx_csr32_dbg, kevrano_pcs_rx_multiport_dbg_regfile_pcsrx_hi_ber_cfg_max_10ge), VK | ORVEN, 0, 0, 8},
-    {NUG_F(mactx_csr32, kevrano_mactx_1port_csr32_regfile0_vl_sp_ctrl_txvl_marker_max_idle_cnt), VK | ORVEN, 1, 0, 22},
+    {NUG_F(pcsrx_csr32, kevrano_pcsrx_pcsLn_csr32_regfile0_pcsrx_pcsLn_ber_xus_timer_val), VK | ORVEN, 0, 0,
+     22},
+    {NUG_F(pcsrx_csr32, kevrano_pcsrx_pmaLn_csr32_regfile0_pcsrx_fec_cwmFreq_cwm_freq), VK | ORVEN, 32, 0,
+     19},
+    {NUG_F(pcsrx_csr32_dbg, kevrano_pcs_rx_multiport_dbg_regfile_pcsrx_hi_ber_cfg_max_10ge), VK | ORVEN, 0, 0,
+     8},
+    {NUG_F(mactx_csr32, kevrano_mactx_1port_csr32_regfile0_vl_sp_ctrl_txvl_marker_max_idle_cnt), VK | ORVEN,
+     1, 0, 22},
     {NUG_F(mactx_csr32, kevrano_mactx_1port_csr32_regfile0_sp_ctrl_txst_sp), VK | ORVEN, 0, 23, 8},
     {NUG_F(macrx_csr32, kevrano3_mac_rx_1port_csr32_regfile0_ctrl_prem_sel), VK | ORVEN, 0, 12, 1},
     {NUG_F(mgigtop_csr32, kevrano_mgig_1port_csr32_regfile0_SwProgLnkSpd_swlnkSpd), VK | ORVEN, 0, 0, 3},
     {NUG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn15_0_anCtlLn0), VK | ORVEN, 11, 0, 2},
-    {NUG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn19_16_anCtlLn16), VK | ORVEN, 12, 0, 2},
-    {NUG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn31_24_anCtlLn24), VK | ORVEN, 12, 16, 2},
+    {NUG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn19_16_anCtlLn16), VK | ORVEN, 12, 0,
+     2},
+    {NUG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_AutonegCtlLn31_24_anCtlLn24), VK | ORVEN, 12, 16,
+     2},
     {NUG_F(mgigtop_csr32, kevrano_pcs_rx_multiport_regfile_MgigRst_mgigLaneRst), VK | ORVEN, 13, 0, 32},
 #undef NUG_F
     {fld::NugKvrnIgnoreSigDetect_sigDetectEn, VK | ORVEN, 0, 8, 8},

@@ -21,8 +21,9 @@ void check(bool ok) {
 }
 
 constexpr const char* kObject = "/tmp/cc/proptree/olvd/3/";
-constexpr const char* kCounters[] = {"olvd_loop_stats_dropped",  "olvd_loop_stats_truncated", "olvd_loop_stats_success",
-                                     "olvd_loop_stats_rxbyte",   "olvd_loop_stats_rxframe",   "olvd_loop_stats_txbyte",
+constexpr const char* kCounters[] = {"olvd_loop_stats_dropped", "olvd_loop_stats_truncated",
+                                     "olvd_loop_stats_success", "olvd_loop_stats_rxbyte",
+                                     "olvd_loop_stats_rxframe", "olvd_loop_stats_txbyte",
                                      "olvd_loop_stats_txframe"};
 
 ZosFakeRoot& root() {
@@ -38,10 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string input(reinterpret_cast<const char*>(data), size);
   const u8 mode = size ? data[0] : 0;
   const size_t newline = input.find('\n', 1);
-  const std::string answer = size ? input.substr(1, newline == std::string::npos ? std::string::npos : newline - 1) : "";
+  const std::string answer =
+      size ? input.substr(1, newline == std::string::npos ? std::string::npos : newline - 1) : "";
   std::string rest = newline == std::string::npos ? "" : input.substr(newline + 1);
 
-  for (const char* p : {"olvd_loop_ready", "olvd_loop_level", "olvd_port_num"}) fs.write_file(std::string(kObject) + p, "");
+  for (const char* p : {"olvd_loop_ready", "olvd_loop_level", "olvd_port_num"})
+    fs.write_file(std::string(kObject) + p, "");
   for (const char* counter : kCounters) {
     const size_t n = rest.empty() ? 0 : static_cast<u8>(rest[0]) % 10;
     const std::string bytes = rest.substr(rest.empty() ? 0 : 1, n);
@@ -58,15 +61,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const u32 level = (mode >> 3) % 4;
   u32 result = 0;
   switch (mode % 5) {
-    case 0: result = tolv_fed_olvd_setup_proptree_loopback(3, 5, level); break;
-    case 1: result = tolv_fed_olvd_setup_proptree_loopback_mireth(3, 5, level); break;
-    case 2: result = tolv_fed_olvd_cleanup_proptree_loopback(3, 5); break;
-    case 3: result = tolv_fed_olvd_cleanup_proptree_loopback_mireth(3, 5); break;
+    case 0:
+      result = tolv_fed_olvd_setup_proptree_loopback(3, 5, level);
+      break;
+    case 1:
+      result = tolv_fed_olvd_setup_proptree_loopback_mireth(3, 5, level);
+      break;
+    case 2:
+      result = tolv_fed_olvd_cleanup_proptree_loopback(3, 5);
+      break;
+    case 3:
+      result = tolv_fed_olvd_cleanup_proptree_loopback_mireth(3, 5);
+      break;
     default: {
       const u32 kKept = 0xA5A5A5A5u;
       u32 words[3] = {kKept, kKept, kKept};
       u64 wide[4] = {kKept, kKept, kKept, kKept};
-      result = olvd::olvd_proptree_get_loop_stats(&words[0], &words[1], &words[2], &wide[0], &wide[1], &wide[2], &wide[3], 3);
+      result = olvd::olvd_proptree_get_loop_stats(&words[0], &words[1], &words[2], &wide[0], &wide[1],
+                                                  &wide[2], &wide[3], 3);
       check(result == 1);
     }
   }

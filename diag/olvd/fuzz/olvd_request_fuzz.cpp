@@ -48,7 +48,7 @@ olvd_ops& table() {
       .run_mac_loopback_test = [](u64, u32, u32) -> u32 { return g_in.next() % 4; },
       .run_phy_loopback_test = [](u64, u32, u32, u32) -> u32 { return g_in.next() % 4; },
       .clean_phy_loopback_test = nullptr,
-      .scratch_reg_test = [] () -> u32 { return g_in.next() % 3; },
+      .scratch_reg_test = []() -> u32 { return g_in.next() % 3; },
       .is_supported = nullptr,
       .send_registration = nullptr,
       .packet_received = nullptr,
@@ -90,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const u8 mode = size ? data[0] : 0;
   const uint8_t* request = size ? data + 1 : data;
-  const size_t request_bytes = size > 1 ? (size - 1 < OLVD_COMM_REQUEST_BYTES ? size - 1 : OLVD_COMM_REQUEST_BYTES) : 0;
+  const size_t request_bytes =
+      size > 1 ? (size - 1 < OLVD_COMM_REQUEST_BYTES ? size - 1 : OLVD_COMM_REQUEST_BYTES) : 0;
   g_in = {request + request_bytes, size > 1 + request_bytes ? size - 1 - request_bytes : 0};
 
   lipc_conn* conn = lipc_test_connect("/dev/verdosd_conn");
@@ -106,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 6; ++i) lipc_test_script_send(kSendAnswers[g_in.next() % 4]);
   answer_from_input("fed_ifm_map_local_port_number_to_ifid", [](u8 b) -> u64 { return b % 3; });
   answer_from_input("fed_ifm_map_port_to_ifid", [](u8 b) -> u64 { return b % 3; });
-  answer_from_input("fed_macsec_test_setup", [](u8 b) -> u64 { return static_cast<u64>(static_cast<s32>(b % 4) - 1); });
+  answer_from_input("fed_macsec_test_setup",
+                    [](u8 b) -> u64 { return static_cast<u64>(static_cast<s32>(b % 4) - 1); });
   answer_from_input("fed_ifm_get_le", [](u8 b) -> u64 { return b % 2; });
   answer_from_input("fed_ifm_is_port_active", [](u8 b) -> u64 { return b % 4 != 0; });
   std::deque<fed_ipc_tx_msg_event> events;
@@ -118,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
 
   int status = 0;
-  olvd_test_request_message* msg = olvd_test_request_message_decode(request, static_cast<u32>(request_bytes), &status);
+  olvd_test_request_message* msg =
+      olvd_test_request_message_decode(request, static_cast<u32>(request_bytes), &status);
   if (mode & 0x01) status = EIO;
   olvd_comm_olvd_test_request_message_handler(reinterpret_cast<void*>(0x5900), 7, 0, msg, &status);
   clock.advance(30000000);  // the MACsec test's callbacks, if one started

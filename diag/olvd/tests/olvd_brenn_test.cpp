@@ -4,9 +4,8 @@
 #include <functional>
 #include <map>
 
-#include "ztime_test.h"
-
 #include "olvd_orlith_fixture.h"
+#include "ztime_test.h"
 
 namespace {
 
@@ -101,9 +100,10 @@ TEST_F(BrennTest, FailingWorkaroundQueryFailsBeforeTheLoopback) {
   g_port_answers[69] = 6;
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
   for (const auto& c : port_commands()) EXPECT_NE(c.first, 100u);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
-                        "tolv_fed_olvd_run_mac_loopback_test:Error - Unable to get is_drain_en_wrkarnd_rqdfor "
-                        "asic_num:0, asic_port:0, rr = 0, rv = 6"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_ERROR,
+                "tolv_fed_olvd_run_mac_loopback_test:Error - Unable to get is_drain_en_wrkarnd_rqdfor "
+                "asic_num:0, asic_port:0, rr = 0, rv = 6"));
 }
 
 TEST_F(BrennTest, EpfReadErrorIsTheOutcome) {
@@ -139,7 +139,8 @@ class BrennPhyTest : public BrennTest {
   }
   static std::vector<u32> codes() {
     std::vector<u32> out;
-    for (const olvd_kit::call& c : olvd_kit::calls("dev_port_command")) out.push_back(static_cast<u32>(c.args[1]));
+    for (const olvd_kit::call& c : olvd_kit::calls("dev_port_command"))
+      out.push_back(static_cast<u32>(c.args[1]));
     return out;
   }
   int serdes_obj_ = 0;
@@ -166,7 +167,8 @@ TEST_F(BrennPhyTest, DirectDrivePortAnswersThreeUntouched) {
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 3u);
   EXPECT_TRUE(codes().empty());
   EXPECT_TRUE(olvd_kit::calls("tev_nif_autoneg_duplex_mode").empty());
-  EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: LPN:8 - Direct Drive port with No PHY"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: LPN:8 - Direct Drive port with No PHY"));
   EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
 }
 
@@ -219,12 +221,9 @@ TEST_F(BrennPhyTest, UplinkModulePortWithoutAModuleGoesToOneGig) {
     size_t rate_reads, serdes;
   };
   const row rows[] = {
-      {"reconfigured", kFruId, 4, 0, 0, 1, 1},
-      {"FRU 808", 808, 4, 0, 0, 1, 0},
-      {"FRU 809", 809, 4, 0, 0, 1, 0},
-      {"FRU 826", 826, 4, 0, 0, 1, 0},
-      {"already 1G", kFruId, 1, 0, 0, 1, 0},
-      {"module found by the CSR set-up", kFruId, 4, 1, 0, 0, 0},
+      {"reconfigured", kFruId, 4, 0, 0, 1, 1},   {"FRU 808", 808, 4, 0, 0, 1, 0},
+      {"FRU 809", 809, 4, 0, 0, 1, 0},           {"FRU 826", 826, 4, 0, 0, 1, 0},
+      {"already 1G", kFruId, 1, 0, 0, 1, 0},     {"module found by the CSR set-up", kFruId, 4, 1, 0, 0, 0},
       {"was 10G before", kFruId, 4, 0, 1, 0, 0},
   };
   for (const row& r : rows) {
@@ -245,10 +244,12 @@ TEST_F(BrennPhyTest, UplinkModulePortWithoutAModuleGoesToOneGig) {
       EXPECT_EQ(serdes[0].args[2], 12u);
       EXPECT_EQ(serdes[0].args[3], 1u);
       EXPECT_EQ(value("tev_nif_mac_transmit_ipg"), 12u) << "SGMII's gap, left for the port";
-      EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "tolv_fed_olvd_run_phy_loopback_test: Configured Tx IPG as SGMII on LPN:5"));
+      EXPECT_TRUE(vtlog_has(VTLOG_NOTICE,
+                            "tolv_fed_olvd_run_phy_loopback_test: Configured Tx IPG as SGMII on LPN:5"));
     }
     EXPECT_TRUE(olvd_kit::calls("update_pluggable_port_mode").empty());
-    for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_pma_rate")) EXPECT_EQ(c.args[5], 0u) << "read only";
+    for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_pma_rate"))
+      EXPECT_EQ(c.args[5], 0u) << "read only";
   }
 }
 
@@ -262,12 +263,13 @@ TEST_F(BrennPhyTest, UplinkModuleFailuresEndTheTestBeforeThePhy) {
   const row rows[] = {
       {"CSR set-up", "tolv_fed_olvd_run_phy_loopback_test: Unable to do CSR setup on Lpn:5", 0,
        [this] { csr_answer_ = 0; }},
-      {"PMA rate", "tolv_fed_olvd_run_phy_loopback_test:Unable to get Pma Rate in Zemra for the uplink module", 0,
+      {"PMA rate",
+       "tolv_fed_olvd_run_phy_loopback_test:Unable to get Pma Rate in Zemra for the uplink module", 0,
        [] { olvd_kit::set_default("tev_nif_pma_rate", {1}); }},
       {"1G SerDes", "Unable to config uplink 1G serdes  asic:0, port:0, lpn=5", 0,
        [] { olvd_kit::set_default("config_uplink_serdes", {1}); }},
-      {"SGMII IPG", "tolv_fed_olvd_run_phy_loopback_test:Unable to set SGMII Tx IPG in ASIC:0 Port:0, Lpn:5", 0,
-       [] { olvd_kit::set_default("tev_nif_mac_transmit_ipg", {1}); }},
+      {"SGMII IPG", "tolv_fed_olvd_run_phy_loopback_test:Unable to set SGMII Tx IPG in ASIC:0 Port:0, Lpn:5",
+       0, [] { olvd_kit::set_default("tev_nif_mac_transmit_ipg", {1}); }},
       {"FRU id 0", "Error - Failed to get fru_id:0 ", kFruUplink,
        [] { virtual_port_context[kFruUplink].fru_id = 0; }},
   };

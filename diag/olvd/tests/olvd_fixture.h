@@ -4,12 +4,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "olvd_internal.h"
 #include "evlib_test.h"
 #include "lipc.h"
 #include "lipc_test.h"
 #include "olvd_comm.h"
 #include "olvd_comm_test.h"
+#include "olvd_internal.h"
 #include "olvd_kit.h"
 #include "pardo_test.h"
 #include "platformapi_fwd_test.h"

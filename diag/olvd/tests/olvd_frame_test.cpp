@@ -12,16 +12,17 @@ using olvd_kit::word;
 using FrameTest = OlvdTest;
 
 TEST_F(FrameTest, FrameAndAddressesAsStored) {
-  const u8 golden[64] = {
-      0xf0, 0xe0, 0xd0, 0xf0, 0xe0, 0xd0, 0x00, 0x02, 0x03, 0x04, 0x05, 0x06, 0,    0,    0,    0,
-      0,    0,    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0c, 0x0d,
-      0x0e, 0x0f, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d,
-      0x1e, 0x1f, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x30, 0x31, 0x32, 0x33};
+  const u8 golden[64] = {0xf0, 0xe0, 0xd0, 0xf0, 0xe0, 0xd0, 0x00, 0x02, 0x03, 0x04, 0x05, 0x06, 0,
+                         0,    0,    0,    0,    0,    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,
+                         0x09, 0x0a, 0x0b, 0x0c, 0x0c, 0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0x13, 0x14,
+                         0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f, 0x20, 0x21,
+                         0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x30, 0x31, 0x32, 0x33};
   EXPECT_EQ(std::memcmp(olvd_packet, golden, sizeof golden), 0);
   const u8 diag[6] = {0xf0, 0xe0, 0xd0, 0xf0, 0xe0, 0xd0};
   const u8 src[6] = {0x00, 0x02, 0x03, 0x04, 0x05, 0x06};
   const u8 ones[6] = {0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-  for (const u8* mac : {olvd_pattern, olvd_dst_mac, mireth_olvd_match}) EXPECT_EQ(std::memcmp(mac, diag, 6), 0);
+  for (const u8* mac : {olvd_pattern, olvd_dst_mac, mireth_olvd_match})
+    EXPECT_EQ(std::memcmp(mac, diag, 6), 0);
   for (const u8* mac : {olvd_src_mac, mireth_olvd_src_mac}) EXPECT_EQ(std::memcmp(mac, src, 6), 0);
   EXPECT_EQ(std::memcmp(olvd_mac_mask, ones, 6), 0);
 }
@@ -106,12 +107,15 @@ TEST_F(FrameTest, UninstallFreesTheHandlesItIsGiven) {
 
   olvd_kit::script("al_lookup_free_entry", {.ret = 0});
   olvd_kit::script("al_lookup_free_entry", {.ret = 6});
-  EXPECT_EQ(tolv_fed_olvd_uninstall_mac_entry(reinterpret_cast<void*>(0x31), reinterpret_cast<void*>(0x32)), 0u);
+  EXPECT_EQ(tolv_fed_olvd_uninstall_mac_entry(reinterpret_cast<void*>(0x31), reinterpret_cast<void*>(0x32)),
+            0u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to free L3 entry: 6"));
   olvd_kit::script("al_lookup_free_entry", {.ret = 8});
-  EXPECT_EQ(tolv_fed_olvd_uninstall_mac_entry(reinterpret_cast<void*>(0x31), reinterpret_cast<void*>(0x32)), 0u);
+  EXPECT_EQ(tolv_fed_olvd_uninstall_mac_entry(reinterpret_cast<void*>(0x31), reinterpret_cast<void*>(0x32)),
+            0u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to free L2 entry: 8"));
-  EXPECT_EQ(olvd_kit::calls("al_lookup_free_entry").size(), 4u) << "a failed L2 free stops before the L3 entry";
+  EXPECT_EQ(olvd_kit::calls("al_lookup_free_entry").size(), 4u)
+      << "a failed L2 free stops before the L3 entry";
 }
 
 // Installs once, programs the matcher with the pattern left-aligned, every time.

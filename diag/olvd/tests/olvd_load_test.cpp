@@ -32,7 +32,8 @@ TEST_P(OlvdLoad, OrlithScratchTestRunsTheDriversTestOnTheSimulator) {
   void* olvd = dlopen(ZEMRA_LIB_DIR "/libfedolvd.so", RTLD_NOW | RTLD_GLOBAL);
   ASSERT_NE(olvd, nullptr) << dlerror();
   auto feature_init = libs.fn<decltype(&fed_olvd_feature_init)>("fed_olvd_feature_init");
-  auto scratch_test = libs.fn<decltype(&tolv_zemra_asic_scratch_reg_test)>("tolv_zemra_asic_scratch_reg_test");
+  auto scratch_test =
+      libs.fn<decltype(&tolv_zemra_asic_scratch_reg_test)>("tolv_zemra_asic_scratch_reg_test");
   auto supported = libs.fn<decltype(&fed_olvd_is_supported)>("fed_olvd_is_supported");
   ASSERT_TRUE(feature_init && scratch_test && supported);
 
@@ -66,12 +67,14 @@ F fn(const char* name) {
 // The simulator's field of one entry, as the host's access layer reads it.
 u32 field(const kel_field_ref& f, u32 entry) {
   u32 v = 0xEEEEEEEE;
-  EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index, f.id, 4, &v),
+  EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index, f.id,
+                                                                      4, &v),
             ERR_ASIC_SW_OK);
   return v;
 }
 void set_field(const kel_field_ref& f, u32 entry, u32 v) {
-  ASSERT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index, f.id, 4, &v),
+  ASSERT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                        f.id, 4, &v),
             ERR_ASIC_SW_OK);
 }
 
@@ -121,9 +124,7 @@ TEST_F(OlvdVkDriver, RestorePmaRateWritesTheRateOfTheMacPort) {
   const struct {
     u32 mac_port, skip, rate, expected;
   } rows[] = {
-      {3, 0, 5, 5},
-      {12, 0, 2, 2},
-      {7, 1, 6, 0},  // skipped: nothing written
+      {3, 0, 5, 5}, {12, 0, 2, 2}, {7, 1, 6, 0},  // skipped: nothing written
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.mac_port);
@@ -144,8 +145,8 @@ TEST_F(OlvdVkDriver, MacLoopbackEnablesTheMacIndexAndGivesItBack) {
   } during{};
   olvd_kit::on("tolv_olvd_packet_loopback_test", [&](const olvd_kit::call&, olvd_kit::answer&) {
     during = {field(fld::NifMacControl_transmitEn, kMacIndex), field(fld::NifMacControl_receiveEn, kMacIndex),
-              field(fld::NifDebugControl_olvdFrameLoopback, kMacIndex), field(fld::NifMacControl_transmitEn, kMacPort),
-              field(fld::NifMacControl_receiveEn, kMacPort)};
+              field(fld::NifDebugControl_olvdFrameLoopback, kMacIndex),
+              field(fld::NifMacControl_transmitEn, kMacPort), field(fld::NifMacControl_receiveEn, kMacPort)};
   });
 
   ASSERT_EQ(mac_test(0x1000, 1, 0), 1u);

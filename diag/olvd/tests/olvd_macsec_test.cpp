@@ -91,16 +91,24 @@ TEST_F(MacsecTest, EndingsOfTheTest) {
     std::vector<u32> codes;
   };
   const Row rows[] = {
-      {"inactive port passes", [] { olvd_kit::set_default("fed_ifm_is_port_active", {.ret = 0}); }, 1,
-       {setup(1, 1), clean(1)}, {2}},
+      {"inactive port passes",
+       [] { olvd_kit::set_default("fed_ifm_is_port_active", {.ret = 0}); },
+       1,
+       {setup(1, 1), clean(1)},
+       {2}},
       {"second setup refused keeps the first pass",
        [] {
          olvd_kit::script("fed_macsec_test_setup", {.ret = 0});
          olvd_kit::script("fed_macsec_test_setup", {.ret = u64(-1)});
        },
-       1, {setup(1, 1), clean(0), setup(2, 0), clean(1)}, {2}},
-      {"first setup refused: no timer", [] { olvd_kit::script("fed_macsec_test_setup", {.ret = 5}); }, 0,
-       {setup(1, 1)}, {}},
+       1,
+       {setup(1, 1), clean(0), setup(2, 0), clean(1)},
+       {2}},
+      {"first setup refused: no timer",
+       [] { olvd_kit::script("fed_macsec_test_setup", {.ret = 5}); },
+       0,
+       {setup(1, 1)},
+       {}},
       {"arming fails: no result ever", [] { ev_test_fail_set_timer(EBUSY); }, 1, {setup(1, 1)}, {}},
   };
   for (const Row& r : rows) {

@@ -1,8 +1,8 @@
 // The mireth port tests against the host stand-in, the driver's counter record
 // scripted through its stand-in.
 #include <cstring>
-#include <filesystem>
 #include <deque>
+#include <filesystem>
 #include <vector>
 
 #include "olvd_fixture.h"
@@ -142,7 +142,8 @@ TEST_F(MirethTest, FailedCounterReadZeroesTheOutputs) {
   std::memset(&out, 0xA5, sizeof out);
   EXPECT_EQ(olvd::olvd_asic_get_loop_stats(kIf, 0, &out), 0u);
   EXPECT_EQ(out.frames.framesDropped, 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "olvd_asic_get_loop_stats: Failed to get olvd stats for the IF:4096"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "olvd_asic_get_loop_stats: Failed to get olvd stats for the IF:4096"));
 }
 
 TEST_F(MirethTest, PhyTestPassesOnADownOrUnreadableLink) {

@@ -27,7 +27,8 @@ TEST_F(NoDriverCounters, CounterRoutineFailsWithZeroedOutputs) {
   EXPECT_EQ(olvd::olvd_asic_get_loop_stats(kIf, 0, &out), 0u);
   EXPECT_EQ(out.frames.framesDropped, 0u);
   EXPECT_EQ(out.txBytes, 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "olvd_asic_get_loop_stats: Failed to get olvd stats for the IF:4096"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "olvd_asic_get_loop_stats: Failed to get olvd stats for the IF:4096"));
 }
 
 TEST_F(NoDriverCounters, MacTestAfterFiveFailedFramesFails) {

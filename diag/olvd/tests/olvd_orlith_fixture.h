@@ -128,7 +128,6 @@ class OrlithTest : public OlvdTest {
   }
 
  protected:
-
   // A value of the fake MAC or host (0 until written).
   u32 value(const std::string& op) { return values_[op]; }
   void set_value(const std::string& op, u32 v) { values_[op] = v; }
@@ -194,22 +193,24 @@ class OrlithTest : public OlvdTest {
   // Reads of `op` answer the kept value and writes keep it; the value travels
   // through argument value_arg (a pointer to `width` bytes, or the value itself
   // for width 0); argument flag_arg tells a write (or a read, when inverted).
-  void keep_value(const std::string& op, size_t value_arg, size_t flag_arg, int width, bool inverted = false) {
-    olvd_kit::on(op, [this, op, value_arg, flag_arg, width, inverted](const olvd_kit::call& c, olvd_kit::answer& a) {
-      if (a.ret != 0) return;
-      const bool write = (c.args[flag_arg] != 0) != inverted;
-      void* p = reinterpret_cast<void*>(static_cast<uintptr_t>(c.args[value_arg]));
-      if (width == 0) {
-        values_[op] = static_cast<u32>(c.args[value_arg]);
-      } else if (write) {
-        values_[op] = width == 1 ? *static_cast<u8*>(p) : *static_cast<u32*>(p);
-      } else if (width == 1) {
-        *static_cast<u8*>(p) = static_cast<u8>(values_[op]);
-      } else {
-        *static_cast<u32*>(p) = values_[op];
-      }
-      if (write) writes_.emplace_back(op, values_[op]);
-    });
+  void keep_value(const std::string& op, size_t value_arg, size_t flag_arg, int width,
+                  bool inverted = false) {
+    olvd_kit::on(
+        op, [this, op, value_arg, flag_arg, width, inverted](const olvd_kit::call& c, olvd_kit::answer& a) {
+          if (a.ret != 0) return;
+          const bool write = (c.args[flag_arg] != 0) != inverted;
+          void* p = reinterpret_cast<void*>(static_cast<uintptr_t>(c.args[value_arg]));
+          if (width == 0) {
+            values_[op] = static_cast<u32>(c.args[value_arg]);
+          } else if (write) {
+            values_[op] = width == 1 ? *static_cast<u8*>(p) : *static_cast<u32*>(p);
+          } else if (width == 1) {
+            *static_cast<u8*>(p) = static_cast<u8>(values_[op]);
+          } else {
+            *static_cast<u32*>(p) = values_[op];
+          }
+          if (write) writes_.emplace_back(op, values_[op]);
+        });
   }
 
   static u32 command(void* ctx, void* mac_handle, u32 code, void* value) {

@@ -1,8 +1,8 @@
 // The orlith PHY loopback and its clean-up over the host, driver and
 // transceiver fakes; the cases whose port goes through the PHY-loopback
 // service (its own thread) carry "Service" in their names.
-#include "olvd_orlith_fixture.h"
 #include "olvd_orlith.h"
+#include "olvd_orlith_fixture.h"
 #include "ztime_test.h"
 
 namespace {
@@ -37,8 +37,9 @@ TEST_F(OrlithPhyTest, WaitedLoopbackPassesAndCleansUpEveryStep) {
   EXPECT_EQ(commands(), (commands_t{{47, 1}, {26, 0}, {53, 0}, {61, 1}, {47, 0}, {26, 0}, {61, 0}}));
   EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1, 0}));
   // The receive PCS reset pulsed: asserted, then released.
-  EXPECT_EQ(writes_of("tev_nif_kvrn_top_rx_pcs_logic_reset"),
-            (writes_t{{"tev_nif_kvrn_top_rx_pcs_logic_reset", 1}, {"tev_nif_kvrn_top_rx_pcs_logic_reset", 0}}));
+  EXPECT_EQ(
+      writes_of("tev_nif_kvrn_top_rx_pcs_logic_reset"),
+      (writes_t{{"tev_nif_kvrn_top_rx_pcs_logic_reset", 1}, {"tev_nif_kvrn_top_rx_pcs_logic_reset", 0}}));
   // Enables by MAC port number, back to what they were.
   for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_mac_tx_enable")) EXPECT_EQ(c.args[3], kMacPort);
   EXPECT_EQ(value("tev_nif_mac_tx_enable"), 0u);
@@ -148,7 +149,8 @@ TEST_F(OrlithPhyTest, FruUplinkTakesItsSpeedFromTheModuleTable) {
     ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
     const std::string speed = "port_speed:" + std::to_string(r.speed);
     EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD PHY loopback test: " + speed));
-    EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD clean PHYloopback test: " + speed)) << "the clean-up looks it up again";
+    EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "OLVD clean PHYloopback test: " + speed))
+        << "the clean-up looks it up again";
     EXPECT_EQ(olvd_kit::calls("xcvr_pluggable_olvd_csr_setup").size(), r.csr_setups);
     EXPECT_TRUE(olvd_kit::calls("xcvr_dev_port_asic_start_if_port").empty()) << "no 40G restart on a module";
   }
@@ -163,7 +165,8 @@ TEST_F(OrlithPhyTest, FruUplinkLookupFailuresEndTheTestBeforeThePhy) {
       {77, "OLVD PHY loopback test: FED-OLVD: Unable to get fru_index for uplink_slot:1, fru_id:77"},
       {kSlaveFruId,
        "OLVD PHY loopback test: FED-OLVD: Unable to get port_index for uplink_slot:1, fru_index:1, lpn:5"},
-      {kNoSpeedFruId, "OLVD PHY loopback test: Error - failed to get port speed for uplink_Slot:1 FRU:3, port:0"},
+      {kNoSpeedFruId,
+       "OLVD PHY loopback test: Error - failed to get port speed for uplink_Slot:1 FRU:3, port:0"},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.trace);
@@ -181,7 +184,8 @@ TEST_F(OrlithPhyTest, CleanUpOfAFruUplinkStopsWhenItsModuleIsGone) {
   ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
   virtual_port_context[kFruUplink].fru_id = 0;
   EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 0u);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "OLVD clean PHYloopback test: FED-OLVD: Unable to get fru id for lpn:5"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_ERROR, "OLVD clean PHYloopback test: FED-OLVD: Unable to get fru id for lpn:5"));
   EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1})) << "the PHY stays in loopback";
 }
 
@@ -201,8 +205,7 @@ TEST_F(MondrelPhyTest, SlaveHalfOfAQsfpUsesTheSlaveFruId) {
     u32 lpn;
     u32 speed;
   } rows[] = {
-      {kMondrelSlave, kSlaveSpeed},
-      {kFruUplink, kFruSpeed},  // the QSFP's master port: its entry's FRU id
+      {kMondrelSlave, kSlaveSpeed}, {kFruUplink, kFruSpeed},  // the QSFP's master port: its entry's FRU id
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.lpn);
@@ -232,7 +235,8 @@ TEST_F(OrlithPhyTest, ServiceThatNeverSignalsFailsAfterTheBound) {
   poll_link_status_arr[kLpn].phy_loopback = 1;
   service_signals_ = false;
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "OLVD PHY loopback test: PHY loopback service did not answer for port 1"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_ERROR, "OLVD PHY loopback test: PHY loopback service did not answer for port 1"));
   xcvr_test_set_port_backend(nullptr, nullptr);
   EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_disable_port").size(), 1u);
   EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());

@@ -36,16 +36,16 @@ TEST_F(OrlithTest, MacLoopbackOnAnUpNifPortPassesAndPutsEverythingBack) {
   for (const olvd_kit::call& c : olvd_kit::calls("tev_nif_pma_rate")) EXPECT_EQ(c.args[3], kMacPort);
   // Workaround not required, EPF not filling: 61 inserts and removes it.
   EXPECT_EQ(commands(), (commands_t{{26, 0}, {53, 0}, {61, 1}, {61, 0}}));
-  EXPECT_EQ(calls_of({"tolv_olvd_packet_loopback_test", "al_set_stp_state", "al_olvd_set_frame_match",
-                      "al_lookup_free_entry"}),
-            (std::vector<std::string>{"al_olvd_set_frame_match", "tolv_olvd_packet_loopback_test",
-                                      "al_olvd_set_frame_match", "al_lookup_free_entry",
-                                      "al_lookup_free_entry"}));
+  EXPECT_EQ(
+      calls_of({"tolv_olvd_packet_loopback_test", "al_set_stp_state", "al_olvd_set_frame_match",
+                "al_lookup_free_entry"}),
+      (std::vector<std::string>{"al_olvd_set_frame_match", "tolv_olvd_packet_loopback_test",
+                                "al_olvd_set_frame_match", "al_lookup_free_entry", "al_lookup_free_entry"}));
   const olvd_kit::call sent = olvd_kit::calls("tolv_olvd_packet_loopback_test").at(0);
-  EXPECT_EQ(sent.args[3], 3u);     // frames
-  EXPECT_EQ(sent.args[4], 64u);    // length
-  EXPECT_EQ(sent.args[6], 100u);   // time-out
-  EXPECT_EQ(sent.args[7], 0u);     // default VLAN 1: no VLAN-0 flag
+  EXPECT_EQ(sent.args[3], 3u);    // frames
+  EXPECT_EQ(sent.args[4], 64u);   // length
+  EXPECT_EQ(sent.args[6], 100u);  // time-out
+  EXPECT_EQ(sent.args[7], 0u);    // default VLAN 1: no VLAN-0 flag
   EXPECT_EQ(postmac_installed, 0);
   EXPECT_FALSE(any_call_starts_with("tev_nru_"));
   EXPECT_TRUE(vtlog_has(VTLOG_NOTICE, "MAC Loopback Succeeded for IF:4096 Asic:0 Port:0"));
@@ -162,9 +162,10 @@ TEST_F(OrlithTest, LoopbackThatWillNotSwitchOnRestoresOnlyTheRate) {
 TEST_F(OrlithTest, DrainQueryErrorIsTheOutcomeAndLeavesTheLoopbackOn) {
   command_errors_[26] = 9;
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 9u);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
-                        "OLVD MAC loopback test: FED-OLVD: Unable to get is drain enable wrkarnd rqdfor asic_num:0, "
-                        "asic_port:0"));
+  EXPECT_TRUE(
+      vtlog_has(VTLOG_ERROR,
+                "OLVD MAC loopback test: FED-OLVD: Unable to get is drain enable wrkarnd rqdfor asic_num:0, "
+                "asic_port:0"));
   EXPECT_EQ(value("tev_nif_mac_olvdframe_loopback"), 1u);
 }
 
@@ -280,8 +281,9 @@ TEST_F(OrlithTest, FortyGigDownlinkRestart) {
   std::strcpy(ctx_.if_name, "Te1/0/1");
   ctx_.asic_port = 12;
   EXPECT_EQ(tolv_olvd_40g_downlink_setup(kLpn), 0u);
-  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
-                        "OLVD PHY loopback test: Error - Te1/0/1, Unable to restart mac/serdesasic_num:0, asic_port:12"));
+  EXPECT_TRUE(vtlog_has(
+      VTLOG_ERROR,
+      "OLVD PHY loopback test: Error - Te1/0/1, Unable to restart mac/serdesasic_num:0, asic_port:12"));
   poll_link_status_arr[kLpn].host_polls_link = 1;
   EXPECT_EQ(tolv_olvd_40g_downlink_setup(kLpn), 1u);
   EXPECT_EQ(olvd_kit::calls("xcvr_dev_port_asic_start_if_port").size(), 2u);

@@ -40,7 +40,7 @@ TEST_F(PostTest, InitReadsTheLoopbackAndMacsecRequests) {
     u32 macsec_on;
   };
   const Row rows[] = {
-      {"0x1", std::nullopt, 0, 0}, {"0", "", 1, 0},  {std::nullopt, "1", 1, 1},
+      {"0x1", std::nullopt, 0, 0}, {"0", "", 1, 0},   {std::nullopt, "1", 1, 1},
       {"lots", "0", 1, 1},         {"", "yes", 1, 1}, {"7", std::nullopt, 0, 0},
   };
   for (const Row& r : rows) {
@@ -48,7 +48,8 @@ TEST_F(PostTest, InitReadsTheLoopbackAndMacsecRequests) {
     board(0);
     set("TEST_PACKET_LOOPBACK", r.loopback);
     set("MACSEC_POST", r.macsec);
-    const std::string row = std::string(r.loopback.value_or("(absent)")) + " / " + r.macsec.value_or("(absent)");
+    const std::string row =
+        std::string(r.loopback.value_or("(absent)")) + " / " + r.macsec.value_or("(absent)");
     ASSERT_EQ(tolv_fed_init_olvd_post(), 1u) << row;
     EXPECT_EQ(post_loopback_skipped, r.loopback_skipped) << row;
     EXPECT_EQ(post_macsec, r.macsec_on) << row;
@@ -97,11 +98,11 @@ TEST_F(PostTest, DecisionFromSkipPhyAndMbistRequests) {
       {std::nullopt, std::nullopt, std::nullopt, 0, 1, 0},  // nothing asked: POST skipped
       {"0", std::nullopt, std::nullopt, 0, 0, 0},
       {"0x1", "1", std::nullopt, 0, 1, 1},
-      {"junk", "0", std::nullopt, 0, 0, 0},                 // no number reads as 0
-      {std::nullopt, std::nullopt, "1", 0, 1, 0},           // no MBIST on this board: unchanged
-      {"1", std::nullopt, "1", 2, 0, 0},                    // the MBIST request runs the POST
+      {"junk", "0", std::nullopt, 0, 0, 0},        // no number reads as 0
+      {std::nullopt, std::nullopt, "1", 0, 1, 0},  // no MBIST on this board: unchanged
+      {"1", std::nullopt, "1", 2, 0, 0},           // the MBIST request runs the POST
       {"1", std::nullopt, "0", 2, 1, 0},
-      {"0", std::nullopt, "", 2, 0, 0},                     // empty: no value
+      {"0", std::nullopt, "", 2, 0, 0},  // empty: no value
   };
   for (const Row& r : rows) {
     reset();

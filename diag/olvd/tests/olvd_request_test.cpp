@@ -41,23 +41,37 @@ TEST_F(RequestTest, EachRequestIsAnsweredByItsTestsOutcome) {
       {"id 19 runs nothing", [] {}, 19, {{40, 19, 1}}},
       {"MAC passed", [] {}, 1, {{40, 1, 2}}},
       {"MAC answering 2", [] { answers().mac = 2; }, 1, {{40, 1, 0}}},
-      {"MAC port unknown: passed", [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); },
-       1, {{40, 1, 2}}},
-      {"MAC mapping failed", [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 5}); }, 1,
+      {"MAC port unknown: passed",
+       [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); },
+       1,
+       {{40, 1, 2}}},
+      {"MAC mapping failed",
+       [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 5}); },
+       1,
        {{40, 1, 1}}},
       {"PHY 0", [] { answers().phy = 0; }, 2, {{40, 2, 1}}},
       {"PHY 1 started: answered later", [] {}, 2, {}},
       {"PHY 1 on mireth", [] { syshw_test_set_mireth(1); }, 2, {{40, 2, 2}}},
       {"PHY 2", [] { answers().phy = 2; }, 2, {{40, 2, 2}}},
-      {"PHY 2 on mireth", [] { answers().phy = 2; syshw_test_set_mireth(1); }, 2, {{40, 2, 2}}},
+      {"PHY 2 on mireth",
+       [] {
+         answers().phy = 2;
+         syshw_test_set_mireth(1);
+       },
+       2,
+       {{40, 2, 2}}},
       {"TX monitoring failed", [] { answers().tx = 0; }, 11, {{40, 11, 1}}},
       {"scratch registers", [] {}, 7, {{40, 7, 2}}},
       {"L2M outcome 2", [] {}, 17, {{40, 17, 0}}},
       {"L3M outcome 1", [] {}, 18, {{40, 18, 2}}},
       {"MACsec started: answered later", [] {}, 9, {}},
-      {"MACsec setup failed", [] { olvd_kit::script("fed_macsec_test_setup", {.ret = u64(-1)}); }, 9,
+      {"MACsec setup failed",
+       [] { olvd_kit::script("fed_macsec_test_setup", {.ret = u64(-1)}); },
+       9,
        {{40, 9, 1}}},
-      {"MACsec port unknown", [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); }, 9,
+      {"MACsec port unknown",
+       [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); },
+       9,
        {{40, 9, 1}}},
   };
   for (const Row& r : rows) {
@@ -75,23 +89,28 @@ TEST_F(RequestTest, EachRequestIsAnsweredByItsTestsOutcome) {
 }
 
 TEST_F(RequestTest, PortTestsMarkThePortWhileTheyRun) {
-  table_.run_mac_loopback_test = [](u64, u32, u32) -> u32 { return tolv_fed_olvd_checkif_test_in_progress(); };
+  table_.run_mac_loopback_test = [](u64, u32, u32) -> u32 {
+    return tolv_fed_olvd_checkif_test_in_progress();
+  };
   handle(1, 1, 6);
   ASSERT_EQ(results(sent()).size(), 1u);
   EXPECT_EQ(results(sent())[0].code, 1u) << "flag 7 is no outcome of 1";
   EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
-  EXPECT_EQ(olvd_kit::calls("fed_ifm_map_local_port_number_to_ifid"), (std::vector<call>{{"fed_ifm_map_local_port_number_to_ifid", {7}}}));
+  EXPECT_EQ(olvd_kit::calls("fed_ifm_map_local_port_number_to_ifid"),
+            (std::vector<call>{{"fed_ifm_map_local_port_number_to_ifid", {7}}}));
 }
 
 TEST_F(RequestTest, WithoutSwitchingArchitectureTheSlotAndPortResolveTheInterface) {
   platform_test_set_switching_architecture(0);
   handle(5, 11, 2, 3);
-  EXPECT_EQ(olvd_kit::calls("fed_ifm_map_port_to_ifid"), (std::vector<call>{{"fed_ifm_map_port_to_ifid", {3, 3}}}));
+  EXPECT_EQ(olvd_kit::calls("fed_ifm_map_port_to_ifid"),
+            (std::vector<call>{{"fed_ifm_map_port_to_ifid", {3, 3}}}));
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG,
                            "FED-OLVD: test_id DARNEL_OLVD_TEST_TX_MONITORING Slot: 3, Port: 3, if_id: 4096"));
   olvd_kit::script("fed_ifm_map_port_to_ifid", {.ret = 2, .outs = {0x2a}});
   handle(6, 2, 2, 3);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "DARNEL_OLVD_TEST_PHY_LOOPBACK could not find if_id 0x2a No such interface"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE,
+                           "DARNEL_OLVD_TEST_PHY_LOOPBACK could not find if_id 0x2a No such interface"));
   EXPECT_EQ(results(sent()), (std::vector<Sent>{{5, 11, 2}, {6, 2, 2}}));
 }
 
@@ -115,7 +134,8 @@ TEST_F(RequestTest, LaterResultFailuresReleaseWhatTheyHold) {
   };
   const Row rows[] = {
       {"no handle", [] { olvd_kit::script("fed_get_conn_tdlh", {.ret = 0}); }, "OLVD: NULL TDLH handler", 0},
-      {"message", [] { selva_test_fail_tag("olvd_test_result_message", 1); }, "Failed to create OLVD response msg", 0},
+      {"message", [] { selva_test_fail_tag("olvd_test_result_message", 1); },
+       "Failed to create OLVD response msg", 0},
       {"event", [] { olvd_kit::on("fed_ipc_alloc_tx_msg_event", nullptr); }, "OLVD ipc msg alloc failed", 0},
       {"marshal", [] { olvd_comm_test_fail(OLVD_COMM_OP_MARSHAL, EIO); }, "Failed to marshal tx msg", 1},
       {"channel", [] { olvd_kit::script("fed_olvd_chan_tx", {.ret = 1}); }, "fed_verdosd_chan_tx: failed", 1},
@@ -142,10 +162,13 @@ TEST_F(RequestTest, ResultFailuresReleaseWhatTheyHoldOnce) {
   };
   const Row rows[] = {
       {"no handle", [] { olvd_kit::script("fed_get_conn_tdlh", {.ret = 0}); }, "OLVD: NULL TDLH handle"},
-      {"message", [] { selva_test_fail_tag("olvd_test_result_message", 1); }, "Failed to create olvd response msg"},
-      {"buffer", [] { selva_test_fail_tag("lipc_buffer", 1); }, "Failed to allocate buffer: Cannot allocate memory"},
+      {"message", [] { selva_test_fail_tag("olvd_test_result_message", 1); },
+       "Failed to create olvd response msg"},
+      {"buffer", [] { selva_test_fail_tag("lipc_buffer", 1); },
+       "Failed to allocate buffer: Cannot allocate memory"},
       {"pack", [] { lipc_test_fail_pack(EMSGSIZE); }, "Failed to pack msg buffer: Message too long"},
-      {"marshal", [] { olvd_comm_test_fail(OLVD_COMM_OP_MARSHAL, EIO); }, "Failed to marshal tx msg: Input/output error"},
+      {"marshal", [] { olvd_comm_test_fail(OLVD_COMM_OP_MARSHAL, EIO); },
+       "Failed to marshal tx msg: Input/output error"},
       {"no connection", [] { olvd_kit::script("fed_get_conn_handle", {.ret = 0}); },
        "Failed to send olvd response msg to verdosd: Invalid argument"},
       {"descriptor", [] { lipc_test_fail_filedesc(EBADF); }, "to verdosd: Bad file descriptor"},
@@ -219,7 +242,8 @@ TEST_F(RequestTest, RegistrationAnnouncesTheTestSet) {
     EXPECT_EQ(out[0].kind, u32{OLVD_COMM_CLIENT_REGISTER});
     EXPECT_EQ(out[0].client_id, 1u);
     EXPECT_EQ(out[0].test_set_count, 8u);
-    EXPECT_EQ(std::vector<u32>(out[0].test_set, out[0].test_set + 8), (std::vector<u32>{6, 7, 1, 2, 9, 11, 17, 18}));
+    EXPECT_EQ(std::vector<u32>(out[0].test_set, out[0].test_set + 8),
+              (std::vector<u32>{6, 7, 1, 2, 9, 11, 17, 18}));
     expect_released();
   }
 }
@@ -231,12 +255,14 @@ TEST_F(RequestTest, RegistrationFailuresAreTracedAndReleased) {
   };
   const Row rows[] = {
       {[] { olvd_kit::script("fed_get_conn_tdlh", {.ret = 0}); }, "OLVD: NULL TDLH handle"},
-      {[] { selva_test_fail_tag("olvd_client_register_message", 1); }, "Memory alloc failed for client register message"},
+      {[] { selva_test_fail_tag("olvd_client_register_message", 1); },
+       "Memory alloc failed for client register message"},
       {[] { olvd_comm_test_fail(OLVD_COMM_OP_REGISTER_GET, EIO); }, "Failed to get msg for client register"},
       {[] { olvd_comm_test_fail(OLVD_COMM_OP_CLIENT_ID_SET, EIO); }, "Failed to set ID for client register"},
       {[] { olvd_comm_test_fail(OLVD_COMM_OP_TEST_SET_SET, EIO); }, "Failed to set test for client register"},
       {[] { selva_test_fail_tag("lipc_buffer", 1); }, "Failed to allocate buffer: Cannot allocate memory"},
-      {[] { olvd_comm_test_fail(OLVD_COMM_OP_MARSHAL, EIO); }, "Failed to marshal tx msg: Input/output error"},
+      {[] { olvd_comm_test_fail(OLVD_COMM_OP_MARSHAL, EIO); },
+       "Failed to marshal tx msg: Input/output error"},
       {[] { lipc_test_script_send(EPIPE); }, "Failed to send client register msg to verdosd: Broken pipe"},
   };
   for (const Row& r : rows) {

@@ -21,14 +21,14 @@ TEST_F(VftTest, StartUpChoosesTheTableBySubtypeAndVtypeAndOpensTheStoreWhereNeed
     bool store;
   };
   const Row rows[] = {
-      {19, 0, fed_olvd_get_orlith_vft, false},  {30, 0, fed_olvd_get_wyncote_vft, true},
-      {79, 0, fed_olvd_get_wyncote_vft, true},  {99, 0, fed_olvd_get_wyncote_vft, true},
-      {41, 0, fed_olvd_get_brenn_vft, false},   {42, 0, fed_olvd_get_brenn_vft, false},
-      {94, 0, fed_olvd_get_brenn_vft, false},   {95, 0, fed_olvd_get_brenn_vft, false},
-      {96, 0, fed_olvd_get_brenn_vft, false},   {53, 0, fed_olvd_get_mireth_vft, true},
-      {54, 0, fed_olvd_get_mireth_vft, true},   {55, 0, fed_olvd_get_mireth_vft, true},
-      {60, 0, fed_olvd_get_mireth_vft, true},   {71, 0, fed_olvd_get_mireth_vft, true},
-      {97, 0, fed_olvd_get_stub_vft, false},    {19, 1, fed_olvd_get_stub_vft, false},
+      {19, 0, fed_olvd_get_orlith_vft, false}, {30, 0, fed_olvd_get_wyncote_vft, true},
+      {79, 0, fed_olvd_get_wyncote_vft, true}, {99, 0, fed_olvd_get_wyncote_vft, true},
+      {41, 0, fed_olvd_get_brenn_vft, false},  {42, 0, fed_olvd_get_brenn_vft, false},
+      {94, 0, fed_olvd_get_brenn_vft, false},  {95, 0, fed_olvd_get_brenn_vft, false},
+      {96, 0, fed_olvd_get_brenn_vft, false},  {53, 0, fed_olvd_get_mireth_vft, true},
+      {54, 0, fed_olvd_get_mireth_vft, true},  {55, 0, fed_olvd_get_mireth_vft, true},
+      {60, 0, fed_olvd_get_mireth_vft, true},  {71, 0, fed_olvd_get_mireth_vft, true},
+      {97, 0, fed_olvd_get_stub_vft, false},   {19, 1, fed_olvd_get_stub_vft, false},
       {30, 2, fed_olvd_get_stub_vft, true},
   };
   for (const Row& r : rows) {
@@ -52,7 +52,8 @@ TEST_F(VftTest, StoreFailureIsTracedAndStartUpGoesOn) {
   EXPECT_EQ(fed_olvd_feature_init(), 0u);
   EXPECT_EQ(fed_olvd_proptree_ctx, nullptr);
   EXPECT_EQ(fed_olvd_vft, table_of(fed_olvd_get_mireth_vft));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "FED-OLVD: failed to initialize proptree, Error No such file or directory"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "FED-OLVD: failed to initialize proptree, Error No such file or directory"));
   EXPECT_EQ(host_calls(), std::vector<std::string>{"aal_cpp_install_olvd_entries"});
   EXPECT_EQ(fed_olvd_proptree_init(53), 0u);
   EXPECT_EQ(fed_olvd_proptree_init(19), 1u) << "a board without the handshake needs no store";
@@ -151,7 +152,8 @@ TEST_F(VftTest, ConsistencyChecksAreTheHostsAndTracedOnMireth) {
 u64 g_seen[6];
 TEST_F(VftTest, DispatchersForwardArgumentsAndResults) {
   static olvd_ops recording{};
-  recording.post_run_loopback_test = [](u64 if_id, u32 asic, u32 port, void* le, u32 count, u32 timeout) -> u32 {
+  recording.post_run_loopback_test = [](u64 if_id, u32 asic, u32 port, void* le, u32 count,
+                                        u32 timeout) -> u32 {
     const u64 seen[6] = {if_id, asic, port, olvd_kit::word(le), count, timeout};
     std::copy(std::begin(seen), std::end(seen), g_seen);
     return 9;

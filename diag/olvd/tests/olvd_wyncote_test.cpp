@@ -4,10 +4,10 @@
 #include <deque>
 #include <vector>
 
+#include "lykos_test.h"
 #include "olvd_fixture.h"
 #include "olvd_kit_board.h"
 #include "olvd_ports.h"
-#include "lykos_test.h"
 #include "ordo_test.h"
 #include "slot_common.h"
 #include "ztime_test.h"
@@ -40,16 +40,16 @@ class WyncoteTest : public OlvdTest {
  protected:
   WyncoteTest() {
     g_io = &io_;
-    olvd::wyncote_requests = {
-        [](u32, u32 lpn, u32 level) {
-          g_io->requests.emplace_back(lpn, level);
-          return g_io->request_answer;
-        },
-        [](u32, u32 lpn) {
-          g_io->removals.push_back(lpn);
-          return g_io->removal_answer;
-        }};
-    olvd::wyncote_loop_stats = [](u32* dropped, u32*, u32*, u64* rxbyte, u64*, u64* txbyte, u64*, u32) -> u32 {
+    olvd::wyncote_requests = {[](u32, u32 lpn, u32 level) {
+                                g_io->requests.emplace_back(lpn, level);
+                                return g_io->request_answer;
+                              },
+                              [](u32, u32 lpn) {
+                                g_io->removals.push_back(lpn);
+                                return g_io->removal_answer;
+                              }};
+    olvd::wyncote_loop_stats = [](u32* dropped, u32*, u32*, u64* rxbyte, u64*, u64* txbyte, u64*,
+                                  u32) -> u32 {
       *dropped = take_front(g_io->dropped);
       *rxbyte = take_front(g_io->rxbyte);
       *txbyte = take_front(g_io->txbyte);
@@ -132,7 +132,8 @@ TEST_F(WyncoteTest, MacTestWithoutAFreshSnapshotFailsAndGivesThePortBack) {
     return !(level == olvd::kLevelStats && g_io->requests.size() > 1);
   };
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "tolv_fed_olvd_run_mac_loopback_test: FED-OLVD: FED_OLVD_STATS proptree set error."));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR, "tolv_fed_olvd_run_mac_loopback_test: FED-OLVD: FED_OLVD_STATS proptree set error."));
   EXPECT_EQ(postmac_installed, 0) << "entries removed";
   EXPECT_EQ(count("al_set_stp_state"), 2u) << "STP state written back";
   EXPECT_EQ(count("fed_pm_queue_fill_en"), 2u) << "fill restored";
@@ -180,7 +181,8 @@ TEST_F(WyncoteTxTest, FirstCallComparesWithZeroAndAStuckCounterRunsTheMacTest) {
   io_.txbyte = {0};
   frames_fail();
   io_.dropped = {0};
-  EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 0u) << "0 staying 0 is stuck; the MAC test fails";
+  EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 0u)
+      << "0 staying 0 is stuck; the MAC test fails";
   EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 5u);
   olvd_kit::reset();
   olvd_kit::set_default("fed_ifm_get_local_port_number", {0, {5}});
@@ -200,7 +202,8 @@ TEST_F(WyncoteTxTest, StuckOnTheStandbySupervisorsSlotFailsWithoutAMacTest) {
   EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 0u);
   EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 0u);
   olvd_kit::set_default("fed_oir_lib_get_pslot_from_vslot", {2});
-  EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 1u) << "the active supervisor's slot runs the MAC test";
+  EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(kIf, 0, 0), 1u)
+      << "the active supervisor's slot runs the MAC test";
   EXPECT_EQ(count("tolv_olvd_packet_loopback_test"), 1u);
   kavmodslot::reset_all();
   lykos_test_reset();

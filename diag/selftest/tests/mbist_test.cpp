@@ -81,10 +81,10 @@ TEST_F(Mbist, UnknownBoardFailsAndBoardsWithoutAModePassUntested) {
 // only in its last step.
 TEST_F(Mbist, ProgramsHaveTheirCountsEndsAndOneEndStep) {
   using Steps = std::vector<std::pair<u32, u32>>;
-  const Steps short_head = {{0, 0}, {0, 0},  {20, 1},       {0, 0},     {1, 0},     {2, 0}, {9, 0},
+  const Steps short_head = {{0, 0},  {0, 0},  {20, 1},       {0, 0},     {1, 0},     {2, 0}, {9, 0},
                             {10, 0}, {11, 0}, {16, 0x101FF}, {16, 0xDF}, {21, 0xFF}, {15, 0}};
-  const Steps csr_head = {{0, 0},  {0, 0},  {20, 100}, {0, 0},       {1, 0},  {1, 0}, {20, 1},
-                          {2, 0},  {9, 0},  {10, 0},   {11, 0}, {16, 0x10165}, {21, 0}, {15, 0}};
+  const Steps csr_head = {{0, 0}, {0, 0}, {20, 100}, {0, 0},  {1, 0},        {1, 0},  {20, 1},
+                          {2, 0}, {9, 0}, {10, 0},   {11, 0}, {16, 0x10165}, {21, 0}, {15, 0}};
   const Steps short_tail = {{20, 1}, {0, 0}, {33, 0}};
   const Steps csr_tail = {{20, 100}, {0, 0}, {33, 0}};
   struct Row {
@@ -100,7 +100,8 @@ TEST_F(Mbist, ProgramsHaveTheirCountsEndsAndOneEndStep) {
     const Row& r = rows[p];
     ASSERT_EQ(info.count, r.count) << info.name;
     for (size_t i = 0; i < r.head.size(); ++i)
-      EXPECT_EQ(std::make_pair(info.steps[i].opcode, info.steps[i].argument), r.head[i]) << info.name << " " << i;
+      EXPECT_EQ(std::make_pair(info.steps[i].opcode, info.steps[i].argument), r.head[i])
+          << info.name << " " << i;
     for (size_t i = 0; i < r.tail.size(); ++i) {
       const mbist_step& s = info.steps[r.count - r.tail.size() + i];
       EXPECT_EQ(std::make_pair(s.opcode, s.argument), r.tail[i]) << info.name << " tail " << i;

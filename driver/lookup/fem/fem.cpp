@@ -52,13 +52,16 @@ lookup_place place_of(u32 fps) {
 }
 
 // The two cross-connect writes: key selector, then (when it worked) result selector.
-tev_status cross_connect(u32 asic, u8 side, u64 key_entry, u32 key_value, u64 result_entry, u32 result_value) {
+tev_status cross_connect(u32 asic, u8 side, u64 key_entry, u32 key_value, u64 result_entry,
+                         u32 result_value) {
   u32 key = 0, result = 0;
   if (tev_status st = tev::computed_entry(key_entry, &key)) return st;
   if (tev_status st = tev::computed_entry(result_entry, &result)) return st;
-  if (tev_status st = tev::field_write(asic, fld::XfcKeySelector_xfcSelector, {.tla = side, .entry = key}, key_value))
+  if (tev_status st =
+          tev::field_write(asic, fld::XfcKeySelector_xfcSelector, {.tla = side, .entry = key}, key_value))
     return st;
-  return tev::field_write(asic, fld::XfcResultSelector_xfcSelector, {.tla = side, .entry = result}, result_value);
+  return tev::field_write(asic, fld::XfcResultSelector_xfcSelector, {.tla = side, .entry = result},
+                          result_value);
 }
 
 u64 result_entry(const lookup_place& p, u32 result) { return (u64{p.local} * 2) | result; }
@@ -82,7 +85,7 @@ tev_status learning_control(u32 asic, const install_fields& f, u32 enable) {
 }
 
 // Fixed words of the capability record: words 0 to 24, 27 to 61, 63 to 67.
-constexpr u32 kCapHead[25] = {94, 25, 26, 24, 16,   2,   4, 0,  7, 0, 2, 0, 2,
+constexpr u32 kCapHead[25] = {94, 25, 26, 24,   16,  2, 4,  0, 7,  0, 2, 0, 2,
                               28, 16, 48, 1024, 128, 8, 17, 8, 25, 8, 3, 9};
 constexpr u32 kCapMid[35] = {127,        25,         13,         0xFE00,     0xFEFF,     0xFF00,
                              0xFFFF,     0,          0,          0,          0,          0,
@@ -107,7 +110,8 @@ u32 mapped_family_version(u32 first_to) {
   const u32 v = tev_get_asic_family_version(0);
   for (const version_map& m : kVersionsBoth)
     if (m.from == v) return m.to;
-  if (std::find(std::begin(kFirstMembers), std::end(kFirstMembers), v) != std::end(kFirstMembers)) return first_to;
+  if (std::find(std::begin(kFirstMembers), std::end(kFirstMembers), v) != std::end(kFirstMembers))
+    return first_to;
   return v;
 }
 
@@ -118,7 +122,8 @@ extern "C" {
 // ---- Engine selection and cross-connect ----
 
 tev_status tev_fem_asic_set_xba_ase(u32 asic, u32, u32 entry, u32 select, u32 detached) {
-  return tev::field_write(asic, fld::XbaSeSel_selector, {.entry = entry}, select | (detached ? kXbaDetached : 0u));
+  return tev::field_write(asic, fld::XbaSeSel_selector, {.entry = entry},
+                          select | (detached ? kXbaDetached : 0u));
 }
 
 tev_status tev_fem_asic_set_xfr_ase(u32 asic, u32 core, u32 entry, u32 select, u32 detached) {
@@ -126,7 +131,8 @@ tev_status tev_fem_asic_set_xfr_ase(u32 asic, u32 core, u32 entry, u32 select, u
 }
 
 tev_status tev_fem_asic_set_xbf_fse(u32 asic, u32, u32 entry, u32 select, u32 detached) {
-  return tev::field_write(asic, fld::XbfSeSel_selector, {.entry = entry}, select | (detached ? kXbfDetached : 0u));
+  return tev::field_write(asic, fld::XbfSeSel_selector, {.entry = entry},
+                          select | (detached ? kXbfDetached : 0u));
 }
 
 tev_status tev_fem_asic_set_xfr_fse(u32 asic, u32 core, u32 entry, u32 select, u32 detached) {
@@ -148,17 +154,19 @@ tev_status tev_fem_asic_skip_ase_lookup(u32 asic, u32, u32 fps, u32 result, u32 
 tev_status tev_fem_asic_skip_fse_lookup(u32 asic, u32, u32 fps, u32 result, u32 fse, u32 port) {
   const lookup_place p = place_of(fps);
   const u32 base = p.side == 0 ? kIngressFseBase : kEgressFseBase;
-  return cross_connect(asic, p.side, base + u64{fse} * kPortsPerEngine + port, kNoLookup, result_entry(p, result),
-                       kNoEngine);
+  return cross_connect(asic, p.side, base + u64{fse} * kPortsPerEngine + port, kNoLookup,
+                       result_entry(p, result), kNoEngine);
 }
 
 tev_status tev_fem_asic_rw_ase_control_info(u32 asic, u32, u32 tla, u32 entry, u32 write, u32 rec[4]) {
-  return fem::entry_access(asic, reg::AseControl, {.tla = tev::tla_of(tla), .entry = entry}, rec, 4 * sizeof(u32),
-                           write);
+  return fem::entry_access(asic, reg::AseControl, {.tla = tev::tla_of(tla), .entry = entry}, rec,
+                           4 * sizeof(u32), write);
 }
 
-tev_status tev_fem_asic_rw_ase_control_searchportsel(u32 asic, u32, u32 tla, u32 entry, u32 write, u8* value) {
-  return tev::access(asic, fld::AseControl_searchPortSel, {.tla = tev::tla_of(tla), .entry = entry}, value, write);
+tev_status tev_fem_asic_rw_ase_control_searchportsel(u32 asic, u32, u32 tla, u32 entry, u32 write,
+                                                     u8* value) {
+  return tev::access(asic, fld::AseControl_searchPortSel, {.tla = tev::tla_of(tla), .entry = entry}, value,
+                     write);
 }
 
 // ---- FPS key selection ----
@@ -174,7 +182,8 @@ tev_status tev_read_fps_kstcam(u32 asic, u32, u32 tla, u32 entry, void* image) {
 }
 
 tev_status tev_invalidate_fps_kstcam(u32 asic, u32, u32 tla, u32 entry) {
-  return tev::reg_write(asic, reg::FpsKeySelectionTcam, {.tla = tev::tla_of(tla), .entry = entry}, kKstcamInvalid);
+  return tev::reg_write(asic, reg::FpsKeySelectionTcam, {.tla = tev::tla_of(tla), .entry = entry},
+                        kKstcamInvalid);
 }
 
 tev_status tev_clear_fps_ks_tables(u32 asic, u32, u32 tla) {
@@ -187,7 +196,8 @@ tev_status tev_clear_fps_ks_tables(u32 asic, u32, u32 tla) {
 
 // The caller's image keeps the new profile index; it is written even when the
 // index did not fit (the image then holds the old one).
-tev_status tev_write_ks_mapping_with_profile_index(u32 asic, u32, u32 tla, u32 entry, u32* image, u32 profile) {
+tev_status tev_write_ks_mapping_with_profile_index(u32 asic, u32, u32 tla, u32 entry, u32* image,
+                                                   u32 profile) {
   if (!image) return ERR_ASIC_SW_NULL_PARAM;
   const tev_status set = tev::field_set(asic, fld::FpsKsMappingTable_profileTblIndex, profile, image);
   return set | tev::reg_write(asic, reg::FpsKsMappingTable, {.tla = tev::tla_of(tla), .entry = entry}, image);
@@ -223,7 +233,9 @@ tev_status tev_get_num_entries_IgrLearningCacheBcam(u32 asic, u32* out) {
   return tev::entry_count(asic, reg::IgrLearningCacheBcam, out);
 }
 
-tev_status tev_get_num_entries_FpsKsMappingTable(u32* out) { return tev::entry_count(0, reg::FpsKsMappingTable, out); }
+tev_status tev_get_num_entries_FpsKsMappingTable(u32* out) {
+  return tev::entry_count(0, reg::FpsKsMappingTable, out);
+}
 
 // ---- Learning ----
 
@@ -237,9 +249,13 @@ tev_status tev_fem_get_learning_control(u32 asic) {
   return st;
 }
 
-tev_status tev_fem_learning_control_l2(u32 asic, u32, u32 enable) { return learning_control(asic, kL2Install, enable); }
+tev_status tev_fem_learning_control_l2(u32 asic, u32, u32 enable) {
+  return learning_control(asic, kL2Install, enable);
+}
 
-tev_status tev_fem_learning_control_l3(u32 asic, u32, u32 enable) { return learning_control(asic, kL3Install, enable); }
+tev_status tev_fem_learning_control_l3(u32 asic, u32, u32 enable) {
+  return learning_control(asic, kL3Install, enable);
+}
 
 // The key bytes of the entry reach the caller even after a failed read (as
 // zeroes); at most the 48 key bytes are copied, whatever nbytes asks.
@@ -298,7 +314,8 @@ tev_status tev_get_fem_cap_attr_list(fem_cap_attr* cap) {
 }
 
 tev_status tev_get_fem_cap_ad_attr_list(fem_cap_attr* cap) {
-  if (!cap || !cap->ad_one || !cap->ad_four || !cap->ad_eight || !cap->ad_sixteen) return ERR_ASIC_SW_NULL_PARAM;
+  if (!cap || !cap->ad_one || !cap->ad_four || !cap->ad_eight || !cap->ad_sixteen)
+    return ERR_ASIC_SW_NULL_PARAM;
   std::copy(std::begin(tev_ad_taqtfq_one), std::end(tev_ad_taqtfq_one), cap->ad_one);
   std::copy(std::begin(tev_ad_taqtfq_four), std::end(tev_ad_taqtfq_four), cap->ad_four);
   std::copy(std::begin(tev_ad_taqtfq_eight), std::end(tev_ad_taqtfq_eight), cap->ad_eight);

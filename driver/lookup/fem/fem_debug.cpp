@@ -92,7 +92,8 @@ tev_status tev_write_igr_timestamp_age(u32 asic, u32, const u32* word) {
 // The three ages are read into the one word, which ends with the H age.
 tev_status tev_read_igr_timestamp_age(u32 asic, u32, u32* word) {
   if (!word) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::each(kTimestampAges, on_fail::or_all, [&](u16 reg_id) { return word_access(asic, reg_id, {}, word, 0); });
+  return tev::each(kTimestampAges, on_fail::or_all,
+                   [&](u16 reg_id) { return word_access(asic, reg_id, {}, word, 0); });
 }
 
 tev_status tev_tsm_start_frw_timestamp(u32 asic) {

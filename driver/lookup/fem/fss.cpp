@@ -7,7 +7,7 @@ namespace {
 
 using tev::on_fail;
 
-#define FSS_MSGS(X)                                                                         \
+#define FSS_MSGS(X)                                                                      \
   X(MSG_NO_DESCRIPTOR_TLA, "FpePortDescriptorTable has no TLA instance in the database") \
   X(MSG_DROP_MAP_TOO_WIDE, "EgrFrontSideStackDropTable dropMap is wider than 64 bits")
 VTLOG_MESSAGES(fss_msgs, FSS_MSGS)
@@ -28,9 +28,11 @@ tev_status descriptor_tlas(u32 asic, u16* n) {
 // The port's bit of the NIF stack-port map, when the map has one.
 tev_status nif_port_map(u32 asic, u32 port, u32 enable) {
   u32 width = 0;
-  if (tev_status st = tev::field_width_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, &width)) return st;
+  if (tev_status st = tev::field_width_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, &width))
+    return st;
   if (port >= width) return ERR_ASIC_SW_OK;
-  return tev::switch_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, {}, tev::bit(port), enable != 0);
+  return tev::switch_bits(asic, fld::NifFrontSideStackControlPerPort_fssPortMap, {}, tev::bit(port),
+                          enable != 0);
 }
 
 // Every TLA instance's port descriptor: placed on the PHF, stack descriptor.
@@ -41,7 +43,8 @@ tev_status port_descriptors(u32 asic, u32 port, u32 enable) {
   for (u16 t = 0; t < tlas; ++t) {
     const tev::field_value v[] = {{fld::FpePortDescriptorTable_placeDescriptorOnPhf, enable},
                                   {fld::FpePortDescriptorTable_portDescriptor, static_cast<u8>(enable << 1)}};
-    st |= tev::modify(asic, reg::FpePortDescriptorTable, {.tla = static_cast<u8>(t), .entry = port}, v, on_fail::or_all);
+    st |= tev::modify(asic, reg::FpePortDescriptorTable, {.tla = static_cast<u8>(t), .entry = port}, v,
+                      on_fail::or_all);
   }
   return st;
 }
@@ -58,9 +61,10 @@ tev_status tev_fss_stackport(u32 asic, u32, u32 port, u32 enable) {
   tev_status st = nif_port_map(asic, port, enable);
   st |= tev::field_write(asic, fld::IpfPortInfo_descPresent, at_port, enable);
   st |= port_descriptors(asic, port, enable);
-  st |= tev::field_write(asic, fld::FpeFormatIndirectionTable_finalFrameDescWriteEnable, kFinalFrameDesc, enable);
-  st |= tev::field_write(asic, fld::FpePortDefaultsTable_portDefaultsNibble12, {.tla = tev::kAllTlas, .entry = port},
-                         enable ? kStackPortDefaults : 0u);
+  st |= tev::field_write(asic, fld::FpeFormatIndirectionTable_finalFrameDescWriteEnable, kFinalFrameDesc,
+                         enable);
+  st |= tev::field_write(asic, fld::FpePortDefaultsTable_portDefaultsNibble12,
+                         {.tla = tev::kAllTlas, .entry = port}, enable ? kStackPortDefaults : 0u);
   st |= tev::field_write(asic, fld::IgrPortLeTable_stackPort, at_port, enable);
   st |= tev::field_write(asic, fld::AqmRepPortInfo_frontSideStackPort,
                          {.entry = _tev_convert_port_no_to_aqm_port(port)}, enable);

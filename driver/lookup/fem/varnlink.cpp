@@ -39,14 +39,21 @@ struct dmi_row {
 };
 // In the order of the accesses.
 const dmi_row kDmiRows[] = {
-    {fld::IgrDestModIndexTcam_destModIndexLearningX, fld::IgrDestModIndexTcam_destModIndexLearningY, false, 0, 6},
-    {fld::IgrDestModIndexTcam_destModIndexIgrTcamAdX, fld::IgrDestModIndexTcam_destModIndexIgrTcamAdY, false, 6, 6},
-    {fld::IgrDestModIndexTcam_destModIndexForwardingX, fld::IgrDestModIndexTcam_destModIndexForwardingY, false, 12, 6},
-    {fld::IgrDestModIndexTcam_destModIndexPortLeX, fld::IgrDestModIndexTcam_destModIndexPortLeY, false, 18, 6},
-    {fld::IgrDestModIndexTcam_destModIndexTvlanLeX_a, fld::IgrDestModIndexTcam_destModIndexTvlanLeY_a, false, 26, 4},
-    {fld::IgrDestModIndexTcam_destModIndexTvlanLeX_b, fld::IgrDestModIndexTcam_destModIndexTvlanLeY_b, false, 24, 2},
+    {fld::IgrDestModIndexTcam_destModIndexLearningX, fld::IgrDestModIndexTcam_destModIndexLearningY, false, 0,
+     6},
+    {fld::IgrDestModIndexTcam_destModIndexIgrTcamAdX, fld::IgrDestModIndexTcam_destModIndexIgrTcamAdY, false,
+     6, 6},
+    {fld::IgrDestModIndexTcam_destModIndexForwardingX, fld::IgrDestModIndexTcam_destModIndexForwardingY,
+     false, 12, 6},
+    {fld::IgrDestModIndexTcam_destModIndexPortLeX, fld::IgrDestModIndexTcam_destModIndexPortLeY, false, 18,
+     6},
+    {fld::IgrDestModIndexTcam_destModIndexTvlanLeX_a, fld::IgrDestModIndexTcam_destModIndexTvlanLeY_a, false,
+     26, 4},
+    {fld::IgrDestModIndexTcam_destModIndexTvlanLeX_b, fld::IgrDestModIndexTcam_destModIndexTvlanLeY_b, false,
+     24, 2},
     {fld::IgrDestModIndexTcam_destModIndexL3IfLeX, fld::IgrDestModIndexTcam_destModIndexL3IfLeY, true, 0, 6},
-    {fld::IgrDestModIndexTcam_destModIndexClientLeX, fld::IgrDestModIndexTcam_destModIndexClientLeY, true, 6, 6},
+    {fld::IgrDestModIndexTcam_destModIndexClientLeX, fld::IgrDestModIndexTcam_destModIndexClientLeY, true, 6,
+     6},
 };
 
 u32 dmi_cut(const dmi_tcam_key& k, const dmi_row& r) {
@@ -95,7 +102,8 @@ tev_status write_adjustments(u32 asic, u16 reg_id, const kel_field_ref (&fields)
 struct hash_config {
   kel_field_ref left, right;
 };
-#define HASH_CONFIG(R) hash_config{fld::R##_hashConfigLeft, fld::R##_hashConfigRight}
+#define HASH_CONFIG(R) \
+  hash_config { fld::R##_hashConfigLeft, fld::R##_hashConfigRight }
 const hash_config kIppClientHash = HASH_CONFIG(IppClientHashConfig);
 const hash_config kIppPortVlanHash = HASH_CONFIG(IppPvHashConfig);
 const hash_config kIppZoneHash = HASH_CONFIG(IppZoneHashConfig);
@@ -156,7 +164,8 @@ tev_status tev_fem_asic_igr_ecr_si_range(u32 asic, u32, u32* start_offset, u32 w
   if (!start_offset) return ERR_ASIC_SW_NULL_PARAM;
   if (write) {
     if (*start_offset % kStationIndexUnit) return ERR_ASIC_SW_PARAM;
-    return tev::field_write(asic, fld::IgrEcrStationIndexRange_ecrSiRange, {}, *start_offset / kStationIndexUnit);
+    return tev::field_write(asic, fld::IgrEcrStationIndexRange_ecrSiRange, {},
+                            *start_offset / kStationIndexUnit);
   }
   u32 units = 0;
   const tev_status st = tev::field_read(asic, fld::IgrEcrStationIndexRange_ecrSiRange, {}, &units);
@@ -185,7 +194,7 @@ TEV_REPLACEABLE tev_status tev_stub_igr_init(u32 asic) {
 
 // All five writes are made; a failure of any of them is reported.
 tev_status tev_fem_asic_igr_ec_local_table(u32 asic, u32, u32 entry, u32, u32 core_sel_l, u32 core_sel_h,
-                                          u32 local_dest_l, u32 local_dest_h, u32 hash_flag) {
+                                           u32 local_dest_l, u32 local_dest_h, u32 hash_flag) {
   const tev::field_value v[] = {{fld::IgrLocalVarnLinkTable_coreSelectL, core_sel_l},
                                 {fld::IgrLocalVarnLinkTable_coreSelectH, core_sel_h},
                                 {fld::IgrLocalVarnLinkTable_localDestinationL, local_dest_l},
@@ -226,8 +235,10 @@ tev_status tev_fem_asic_igr_dmi_tcam_ad(u32 asic, u32, u32 entry, u16* value, u3
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = entry};
   if (write)
-    return tev::field_write(asic, fld::IgrDestModIndexTcamAd_aggregateDestModIndex, at, *value & kAggregateMask) |
-           tev::field_write(asic, fld::IgrDestModIndexTcamAd_destModIndexReplicationBitMap, at, dmi_bitmap(*value));
+    return tev::field_write(asic, fld::IgrDestModIndexTcamAd_aggregateDestModIndex, at,
+                            *value & kAggregateMask) |
+           tev::field_write(asic, fld::IgrDestModIndexTcamAd_destModIndexReplicationBitMap, at,
+                            dmi_bitmap(*value));
   u32 aggregate = 0, bitmap = 0;
   const tev_status st =
       tev::field_read(asic, fld::IgrDestModIndexTcamAd_aggregateDestModIndex, at, &aggregate) |

@@ -9,8 +9,8 @@
 
 namespace {
 
-using tev::on_fail;
 using fem::by_direction;
+using tev::on_fail;
 
 // ---- Unit registers by direction ----
 
@@ -19,12 +19,16 @@ struct single_unit {
   kel_field_ref prof, out, mask, value;  // value: ACU only
   kel_field_ref din;                     // the unit's data-in select
 };
-#define SINGLE_ACU(P) \
-  {reg::P##SingleAcu, fld::P##SingleAcu_compProfSel, fld::P##SingleAcu_outputSel, fld::P##SingleAcu_pMask, \
-   fld::P##SingleAcu_value, fld::P##AcuDinMuxSel_dataInMuxSel}
-#define SINGLE_LCU(P) \
-  {reg::P##SingleLcu, fld::P##SingleLcu_compProfSel, fld::P##SingleLcu_outputSel, fld::P##SingleLcu_pMask, {}, \
-   fld::P##LcuDinMuxSel_dataInMuxSel}
+#define SINGLE_ACU(P)                                                                                       \
+  {                                                                                                         \
+    reg::P##SingleAcu, fld::P##SingleAcu_compProfSel, fld::P##SingleAcu_outputSel, fld::P##SingleAcu_pMask, \
+        fld::P##SingleAcu_value, fld::P##AcuDinMuxSel_dataInMuxSel                                          \
+  }
+#define SINGLE_LCU(P)                                                                                       \
+  {                                                                                                         \
+    reg::P##SingleLcu, fld::P##SingleLcu_compProfSel, fld::P##SingleLcu_outputSel, fld::P##SingleLcu_pMask, \
+        {}, fld::P##LcuDinMuxSel_dataInMuxSel                                                               \
+  }
 const single_unit kSingleAcu[2] = {SINGLE_ACU(Ipp), SINGLE_ACU(Epp)};
 const single_unit kSingleLcu[2] = {SINGLE_LCU(Ipp), SINGLE_LCU(Epp)};
 
@@ -37,19 +41,30 @@ struct multi_unit {
   u8 lanes;
   bool acu;
 };
-#define DUAL_ACU(P)                                                                                           \
-  {reg::P##DualAcu, fld::P##DualAcu_compProfSel, fld::P##DualAcu_acuModeSel, fld::P##DualAcu_outputSel,      \
-   {fld::P##DualAcu_pMask0, fld::P##DualAcu_pMask1}, {fld::P##DualAcu_value0, fld::P##DualAcu_value1}, 2, true}
-#define QUAD_ACU(P)                                                                                              \
-  {reg::P##QuadAcu, fld::P##QuadAcu_compProfSel, fld::P##QuadAcu_acuModeSel, fld::P##QuadAcu_outputSel,         \
-   {fld::P##QuadAcu_pMask0, fld::P##QuadAcu_pMask1, fld::P##QuadAcu_pMask2, fld::P##QuadAcu_pMask3},            \
-   {fld::P##QuadAcu_value0, fld::P##QuadAcu_value1, fld::P##QuadAcu_value2, fld::P##QuadAcu_value3}, 4, true}
+#define DUAL_ACU(P)                                                                                         \
+  {                                                                                                         \
+    reg::P##DualAcu, fld::P##DualAcu_compProfSel, fld::P##DualAcu_acuModeSel, fld::P##DualAcu_outputSel,    \
+        {fld::P##DualAcu_pMask0, fld::P##DualAcu_pMask1}, {fld::P##DualAcu_value0, fld::P##DualAcu_value1}, \
+        2, true                                                                                             \
+  }
+#define QUAD_ACU(P)                                                                                          \
+  {                                                                                                          \
+    reg::P##QuadAcu, fld::P##QuadAcu_compProfSel, fld::P##QuadAcu_acuModeSel, fld::P##QuadAcu_outputSel,     \
+        {fld::P##QuadAcu_pMask0, fld::P##QuadAcu_pMask1, fld::P##QuadAcu_pMask2, fld::P##QuadAcu_pMask3},    \
+        {fld::P##QuadAcu_value0, fld::P##QuadAcu_value1, fld::P##QuadAcu_value2, fld::P##QuadAcu_value3}, 4, \
+        true                                                                                                 \
+  }
 #define DUAL_LCU(P)                                                                                      \
-  {reg::P##DualLcu, fld::P##DualLcu_compProfSel, fld::P##DualLcu_lcuModeSel, fld::P##DualLcu_outputSel, \
-   {fld::P##DualLcu_pMask0, fld::P##DualLcu_pMask1}, {}, 2, false}
-#define QUAD_LCU(P)                                                                                      \
-  {reg::P##QuadLcu, fld::P##QuadLcu_compProfSel, fld::P##QuadLcu_lcuModeSel, fld::P##QuadLcu_outputSel, \
-   {fld::P##QuadLcu_pMask0, fld::P##QuadLcu_pMask1, fld::P##QuadLcu_pMask2, fld::P##QuadLcu_pMask3}, {}, 4, false}
+  {                                                                                                      \
+    reg::P##DualLcu, fld::P##DualLcu_compProfSel, fld::P##DualLcu_lcuModeSel, fld::P##DualLcu_outputSel, \
+        {fld::P##DualLcu_pMask0, fld::P##DualLcu_pMask1}, {}, 2, false                                   \
+  }
+#define QUAD_LCU(P)                                                                                       \
+  {                                                                                                       \
+    reg::P##QuadLcu, fld::P##QuadLcu_compProfSel, fld::P##QuadLcu_lcuModeSel, fld::P##QuadLcu_outputSel,  \
+        {fld::P##QuadLcu_pMask0, fld::P##QuadLcu_pMask1, fld::P##QuadLcu_pMask2, fld::P##QuadLcu_pMask3}, \
+        {}, 4, false                                                                                      \
+  }
 const multi_unit kDualAcu[2] = {DUAL_ACU(Ipp), DUAL_ACU(Epp)};
 const multi_unit kQuadAcu[2] = {QUAD_ACU(Ipp), QUAD_ACU(Epp)};
 const multi_unit kDualLcu[2] = {DUAL_LCU(Ipp), DUAL_LCU(Epp)};
@@ -60,12 +75,14 @@ struct result_select {
   kel_field_ref unit, out;
 };
 #define RESULT_SELECT(P) \
-  {reg::P##AcuLcuResultMuxSel, fld::P##AcuLcuResultMuxSel_compUnitSel, fld::P##AcuLcuResultMuxSel_outputSel}
+  { reg::P##AcuLcuResultMuxSel, fld::P##AcuLcuResultMuxSel_compUnitSel, fld::P##AcuLcuResultMuxSel_outputSel }
 const result_select kResultSelect[2] = {RESULT_SELECT(Ipp), RESULT_SELECT(Epp)};
 
-#define SLICES(P)                                                                                            \
-  {fld::P##CompressorProfile_selSlice0, fld::P##CompressorProfile_selSlice1, fld::P##CompressorProfile_selSlice2, \
-   fld::P##CompressorProfile_selSlice3}
+#define SLICES(P)                                                                \
+  {                                                                              \
+    fld::P##CompressorProfile_selSlice0, fld::P##CompressorProfile_selSlice1,    \
+        fld::P##CompressorProfile_selSlice2, fld::P##CompressorProfile_selSlice3 \
+  }
 constexpr u32 kSlices = 4;
 const kel_field_ref kCompressorSlice[2][kSlices] = {SLICES(Ipp), SLICES(Epp)};
 
@@ -75,16 +92,24 @@ constexpr u32 kCapMapFields = 12;
 struct cap_map {
   kel_field_ref field[kCapMapFields];
 };
-#define VCU_CAP_MAP(P)                                                                                           \
-  {{fld::P##VcuCapMapTable_sel2Bit0, fld::P##VcuCapMapTable_sel2Bit1, fld::P##VcuCapMapTable_sel2Bit2,          \
-    fld::P##VcuCapMapTable_sel2Bit3, fld::P##VcuCapMapTable_sel3Bit0, fld::P##VcuCapMapTable_sel3Bit1,          \
-    fld::P##VcuCapMapTable_sel3Bit2, fld::P##VcuCapMapTable_sel3Bit3, fld::P##VcuCapMapTable_sel3Bit4,          \
-    fld::P##VcuCapMapTable_sel3Bit5, fld::P##VcuCapMapTable_sel3Bit6, fld::P##VcuCapMapTable_sel3Bit7}}
-#define LE_CAP_MAP(P)                                                                                            \
-  {{fld::P##CapMapTable_vcuF02_0sel, fld::P##CapMapTable_vcuF02_1sel, fld::P##CapMapTable_vcuF02_2sel,          \
-    fld::P##CapMapTable_vcuF02_3sel, fld::P##CapMapTable_vcuF03_0sel, fld::P##CapMapTable_vcuF03_1sel,          \
-    fld::P##CapMapTable_vcuF03_2sel, fld::P##CapMapTable_vcuF03_3sel, fld::P##CapMapTable_vcuF03_4sel,          \
-    fld::P##CapMapTable_vcuF03_5sel, fld::P##CapMapTable_vcuF03_6sel, fld::P##CapMapTable_vcuF03_7sel}}
+#define VCU_CAP_MAP(P)                                                                                       \
+  {                                                                                                          \
+    {                                                                                                        \
+      fld::P##VcuCapMapTable_sel2Bit0, fld::P##VcuCapMapTable_sel2Bit1, fld::P##VcuCapMapTable_sel2Bit2,     \
+          fld::P##VcuCapMapTable_sel2Bit3, fld::P##VcuCapMapTable_sel3Bit0, fld::P##VcuCapMapTable_sel3Bit1, \
+          fld::P##VcuCapMapTable_sel3Bit2, fld::P##VcuCapMapTable_sel3Bit3, fld::P##VcuCapMapTable_sel3Bit4, \
+          fld::P##VcuCapMapTable_sel3Bit5, fld::P##VcuCapMapTable_sel3Bit6, fld::P##VcuCapMapTable_sel3Bit7  \
+    }                                                                                                        \
+  }
+#define LE_CAP_MAP(P)                                                                                        \
+  {                                                                                                          \
+    {                                                                                                        \
+      fld::P##CapMapTable_vcuF02_0sel, fld::P##CapMapTable_vcuF02_1sel, fld::P##CapMapTable_vcuF02_2sel,     \
+          fld::P##CapMapTable_vcuF02_3sel, fld::P##CapMapTable_vcuF03_0sel, fld::P##CapMapTable_vcuF03_1sel, \
+          fld::P##CapMapTable_vcuF03_2sel, fld::P##CapMapTable_vcuF03_3sel, fld::P##CapMapTable_vcuF03_4sel, \
+          fld::P##CapMapTable_vcuF03_5sel, fld::P##CapMapTable_vcuF03_6sel, fld::P##CapMapTable_vcuF03_7sel  \
+    }                                                                                                        \
+  }
 const cap_map kVcuCapMap[2] = {VCU_CAP_MAP(Ipp), VCU_CAP_MAP(Epp)};
 const cap_map kLeCapMap[2] = {LE_CAP_MAP(Ile), LE_CAP_MAP(Ele)};
 
@@ -326,8 +351,8 @@ tev_status tev_zemra_vcu_write_hw_remap(u32 asic, u32, u32 dir, u32 entry, const
 }
 
 // A field index past the map is refused with 2 (and printed while prints are on).
-tev_status tev_zemra_vcu_write_hw_cm(u32 asic, u32, u32 dir, u32 vcu_map, u16 inst, u32 entry, u32 field_index,
-                                     u32 value) {
+tev_status tev_zemra_vcu_write_hw_cm(u32 asic, u32, u32 dir, u32 vcu_map, u16 inst, u32 entry,
+                                     u32 field_index, u32 value) {
   if (field_index >= kCapMapFields) {
     if (tev_print_enabled) tev_printf(TEV_PRINT_STREAM, stdout, "%s", kBadFieldIndex);
     return ERR_ASIC_SW_PARAM;
@@ -337,7 +362,8 @@ tev_status tev_zemra_vcu_write_hw_cm(u32 asic, u32, u32 dir, u32 vcu_map, u16 in
   return tev::field_write(asic, map.field[kCapMapFields - 1 - field_index], at, value);
 }
 
-tev_status tev_vcu_config_compress_profile(u32 asic, u32, u32 write, u32 dir, u32 profile, u32 slice, u32* value) {
+tev_status tev_vcu_config_compress_profile(u32 asic, u32, u32 write, u32 dir, u32 profile, u32 slice,
+                                           u32* value) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   if (slice >= kSlices) return ERR_ASIC_SW_PARAM;
   return tev::access(asic, by_direction(kCompressorSlice, dir)[slice], {.entry = profile}, value, write);

@@ -81,8 +81,8 @@ tev_status fill_hsh(htm_capability_list* cap) {
   return ERR_ASIC_SW_OK;
 }
 
-constexpr u32 kFexConstants[19] = {2,  2047,     256, 256,  255, 0x2000000, 0x800000, 9,   256, 255,
-                                   0x1000000, 12, 4095, 29, 95,  285,       299,      361, 355};
+constexpr u32 kFexConstants[19] = {2,         2047, 256,  256, 255, 0x2000000, 0x800000, 9,   256, 255,
+                                   0x1000000, 12,   4095, 29,  95,  285,       299,      361, 355};
 tev_status fill_fex(htm_capability_list* cap) {
   u32 inst = 0, n = 0;
   if (tev_status st = tlas(reg::FrwFexLeftHashTable, &inst)) return st;
@@ -162,7 +162,8 @@ extern "C" {
 
 // The part of the fill that does not depend on TLQ and TAQ.
 tev_status _tev_get_htm_zemra_attr_feat_list(htm_capability_list* cap) {
-  if (tev_status st = tev::each(kZemraFills, tev::on_fail::stop, [cap](fill_fn f) { return f(cap); })) return st;
+  if (tev_status st = tev::each(kZemraFills, tev::on_fail::stop, [cap](fill_fn f) { return f(cap); }))
+    return st;
   fill_flags(cap);
   return ERR_ASIC_SW_OK;
 }

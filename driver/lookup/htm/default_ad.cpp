@@ -51,18 +51,22 @@ const ad_layout_slot tev_ad_taqtfq_four[10] = {
 };
 // 8-bit slots: all 72 bits.
 const ad_layout_slot tev_ad_taqtfq_eight[9] = {
-    slot(0, 24, 8), slot(0, 16, 8), slot(0, 8, 8), slot(0, 0, 8), slot(1, 24, 8),
+    slot(0, 24, 8), slot(0, 16, 8), slot(0, 8, 8), slot(0, 0, 8),  slot(1, 24, 8),
     slot(1, 16, 8), slot(1, 8, 8),  slot(1, 0, 8), slot(2, 24, 8),
 };
 // 16-bit slots: AD bits 71..8.
 const ad_layout_slot tev_ad_taqtfq_sixteen[4] = {
-    slot(0, 16, 16), slot(0, 0, 16), slot(1, 16, 16), slot(1, 0, 16),
+    slot(0, 16, 16),
+    slot(0, 0, 16),
+    slot(1, 16, 16),
+    slot(1, 0, 16),
 };
 
 // The XBF default AD of one port slot from the host's two AD words (ext 0).
 // The third argument is the XBF entry and the fourth the port: the reverse of
 // the callee's order.
-tev_status tev_default_ad_config(u32 asic, u32 core, u32 entry, u32 port, const u32 ad[2], const u32* enable) {
+tev_status tev_default_ad_config(u32 asic, u32 core, u32 entry, u32 port, const u32 ad[2],
+                                 const u32* enable) {
   if (!enable) return ERR_ASIC_SW_NULL_PARAM;
   if (*enable == 0) return ERR_ASIC_SW_OK;
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;

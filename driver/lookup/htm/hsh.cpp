@@ -28,11 +28,11 @@ hsh_ad ad_value(u32 half_mode, u32 half_enable, u32 half_select, const htm_ad_en
 struct hsh_words {
   u32 w[3];
 };
-#define HSH_TABLE_ROWS(T)                                                               \
-  {                                                                                     \
-    TEV_RECORD_FIELD(hsh_words, w[0], fld::T##_hshWord0),                               \
-        TEV_RECORD_FIELD(hsh_words, w[1], fld::T##_hshWord1),                           \
-        TEV_RECORD_FIELD(hsh_words, w[2], fld::T##_hshWord2)                            \
+#define HSH_TABLE_ROWS(T)                                     \
+  {                                                           \
+    TEV_RECORD_FIELD(hsh_words, w[0], fld::T##_hshWord0),     \
+        TEV_RECORD_FIELD(hsh_words, w[1], fld::T##_hshWord1), \
+        TEV_RECORD_FIELD(hsh_words, w[2], fld::T##_hshWord2)  \
   }
 constexpr tev::record_field kLeftRows[] = HSH_TABLE_ROWS(HshTableLeft);
 constexpr tev::record_field kRightRows[] = HSH_TABLE_ROWS(HshTableRight);
@@ -76,14 +76,15 @@ const u32 hash_unique_poly_table[4][5][2] = {
 // The same AD value into count consecutive entries from entry, ascending. An
 // entry is written even when a set failed, and a failing entry does not stop
 // the next one.
-tev_status tev_write_hsh_entry_ad(u32 asic, u32, u32 tla, u32 entry, u32 count, u32 half_mode, u32 half_enable,
-                                  u32 half_select, const htm_ad_entry* ad) {
+tev_status tev_write_hsh_entry_ad(u32 asic, u32, u32 tla, u32 entry, u32 count, u32 half_mode,
+                                  u32 half_enable, u32 half_select, const htm_ad_entry* ad) {
   if (count == 0) return ERR_ASIC_SW_OK;
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   const hsh_ad value = ad_value(half_mode, half_enable, half_select, *ad);
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 i = 0; i < count; ++i)
-    st |= tev::write_record(asic, reg::HshTableAd, entry_at(tla, entry + i), &value, kAdRows, tev::on_fail::or_all);
+    st |= tev::write_record(asic, reg::HshTableAd, entry_at(tla, entry + i), &value, kAdRows,
+                            tev::on_fail::or_all);
   return st;
 }
 

@@ -13,15 +13,15 @@ struct wide_cam {
   kel_field_ref x[8];
   kel_field_ref y[8];
 };
-#define HTM_WIDE_CAM(R)                                                                                  \
-  wide_cam {                                                                                             \
-    reg::R,                                                                                              \
-        {fld::R##_bits255to224_X, fld::R##_bits223to192_X, fld::R##_bits191to160_X,                      \
-         fld::R##_bits159to128_X, fld::R##_bits127to96_X, fld::R##_bits95to64_X, fld::R##_bits63to32_X, \
-         fld::R##_bits31to0_X},                                                                          \
-        {fld::R##_bits255to224_Y, fld::R##_bits223to192_Y, fld::R##_bits191to160_Y,                      \
-         fld::R##_bits159to128_Y, fld::R##_bits127to96_Y, fld::R##_bits95to64_Y, fld::R##_bits63to32_Y, \
-         fld::R##_bits31to0_Y }                                                                          \
+#define HTM_WIDE_CAM(R)                                                                                      \
+  wide_cam {                                                                                                 \
+    reg::R,                                                                                                  \
+        {fld::R##_bits255to224_X, fld::R##_bits223to192_X, fld::R##_bits191to160_X, fld::R##_bits159to128_X, \
+         fld::R##_bits127to96_X,  fld::R##_bits95to64_X,   fld::R##_bits63to32_X,   fld::R##_bits31to0_X},   \
+    {                                                                                                        \
+      fld::R##_bits255to224_Y, fld::R##_bits223to192_Y, fld::R##_bits191to160_Y, fld::R##_bits159to128_Y,    \
+          fld::R##_bits127to96_Y, fld::R##_bits95to64_Y, fld::R##_bits63to32_Y, fld::R##_bits31to0_Y         \
+    }                                                                                                        \
   }
 constexpr wide_cam kTsqCam = HTM_WIDE_CAM(TsqCam);
 constexpr wide_cam kTlqCam = HTM_WIDE_CAM(TlqCam);
@@ -60,23 +60,31 @@ tev_status invalidate(u32 asic, const kel_field_ref& x, const kel_field_ref& y, 
   return tev::field_writes(asic, c, xy, tev::on_fail::or_all);
 }
 
-constexpr tev::record_field kTfqKeyWrite[] = {
-    TEV_RECORD_FIELD(htm_tfq_key, x[2], fld::TfqCam_entryWord2_X), TEV_RECORD_FIELD(htm_tfq_key, y[2], fld::TfqCam_entryWord2_Y),
-    TEV_RECORD_FIELD(htm_tfq_key, x[1], fld::TfqCam_entryWord1_X), TEV_RECORD_FIELD(htm_tfq_key, y[1], fld::TfqCam_entryWord1_Y),
-    TEV_RECORD_FIELD(htm_tfq_key, x[0], fld::TfqCam_entryWord0_X), TEV_RECORD_FIELD(htm_tfq_key, y[0], fld::TfqCam_entryWord0_Y)};
-constexpr tev::record_field kTfqKeyRead[] = {
-    TEV_RECORD_FIELD(htm_tfq_key, x[2], fld::TfqCam_entryWord2_X), TEV_RECORD_FIELD(htm_tfq_key, x[1], fld::TfqCam_entryWord1_X),
-    TEV_RECORD_FIELD(htm_tfq_key, x[0], fld::TfqCam_entryWord0_X), TEV_RECORD_FIELD(htm_tfq_key, y[2], fld::TfqCam_entryWord2_Y),
-    TEV_RECORD_FIELD(htm_tfq_key, y[1], fld::TfqCam_entryWord1_Y), TEV_RECORD_FIELD(htm_tfq_key, y[0], fld::TfqCam_entryWord0_Y)};
+constexpr tev::record_field kTfqKeyWrite[] = {TEV_RECORD_FIELD(htm_tfq_key, x[2], fld::TfqCam_entryWord2_X),
+                                              TEV_RECORD_FIELD(htm_tfq_key, y[2], fld::TfqCam_entryWord2_Y),
+                                              TEV_RECORD_FIELD(htm_tfq_key, x[1], fld::TfqCam_entryWord1_X),
+                                              TEV_RECORD_FIELD(htm_tfq_key, y[1], fld::TfqCam_entryWord1_Y),
+                                              TEV_RECORD_FIELD(htm_tfq_key, x[0], fld::TfqCam_entryWord0_X),
+                                              TEV_RECORD_FIELD(htm_tfq_key, y[0], fld::TfqCam_entryWord0_Y)};
+constexpr tev::record_field kTfqKeyRead[] = {TEV_RECORD_FIELD(htm_tfq_key, x[2], fld::TfqCam_entryWord2_X),
+                                             TEV_RECORD_FIELD(htm_tfq_key, x[1], fld::TfqCam_entryWord1_X),
+                                             TEV_RECORD_FIELD(htm_tfq_key, x[0], fld::TfqCam_entryWord0_X),
+                                             TEV_RECORD_FIELD(htm_tfq_key, y[2], fld::TfqCam_entryWord2_Y),
+                                             TEV_RECORD_FIELD(htm_tfq_key, y[1], fld::TfqCam_entryWord1_Y),
+                                             TEV_RECORD_FIELD(htm_tfq_key, y[0], fld::TfqCam_entryWord0_Y)};
 // OFT writes word 1 before word 2; word 0 (the most significant) last.
-constexpr tev::record_field kOftKeyWrite[] = {
-    TEV_RECORD_FIELD(htm_oft_key, x1, fld::OftTcam_entryWord1_X), TEV_RECORD_FIELD(htm_oft_key, y1, fld::OftTcam_entryWord1_Y),
-    TEV_RECORD_FIELD(htm_oft_key, x2, fld::OftTcam_entryWord2_X), TEV_RECORD_FIELD(htm_oft_key, y2, fld::OftTcam_entryWord2_Y),
-    TEV_RECORD_FIELD(htm_oft_key, x0, fld::OftTcam_entryWord0_X), TEV_RECORD_FIELD(htm_oft_key, y0, fld::OftTcam_entryWord0_Y)};
-constexpr tev::record_field kOftKeyRead[] = {
-    TEV_RECORD_FIELD(htm_oft_key, x0, fld::OftTcam_entryWord0_X), TEV_RECORD_FIELD(htm_oft_key, x1, fld::OftTcam_entryWord1_X),
-    TEV_RECORD_FIELD(htm_oft_key, x2, fld::OftTcam_entryWord2_X), TEV_RECORD_FIELD(htm_oft_key, y0, fld::OftTcam_entryWord0_Y),
-    TEV_RECORD_FIELD(htm_oft_key, y1, fld::OftTcam_entryWord1_Y), TEV_RECORD_FIELD(htm_oft_key, y2, fld::OftTcam_entryWord2_Y)};
+constexpr tev::record_field kOftKeyWrite[] = {TEV_RECORD_FIELD(htm_oft_key, x1, fld::OftTcam_entryWord1_X),
+                                              TEV_RECORD_FIELD(htm_oft_key, y1, fld::OftTcam_entryWord1_Y),
+                                              TEV_RECORD_FIELD(htm_oft_key, x2, fld::OftTcam_entryWord2_X),
+                                              TEV_RECORD_FIELD(htm_oft_key, y2, fld::OftTcam_entryWord2_Y),
+                                              TEV_RECORD_FIELD(htm_oft_key, x0, fld::OftTcam_entryWord0_X),
+                                              TEV_RECORD_FIELD(htm_oft_key, y0, fld::OftTcam_entryWord0_Y)};
+constexpr tev::record_field kOftKeyRead[] = {TEV_RECORD_FIELD(htm_oft_key, x0, fld::OftTcam_entryWord0_X),
+                                             TEV_RECORD_FIELD(htm_oft_key, x1, fld::OftTcam_entryWord1_X),
+                                             TEV_RECORD_FIELD(htm_oft_key, x2, fld::OftTcam_entryWord2_X),
+                                             TEV_RECORD_FIELD(htm_oft_key, y0, fld::OftTcam_entryWord0_Y),
+                                             TEV_RECORD_FIELD(htm_oft_key, y1, fld::OftTcam_entryWord1_Y),
+                                             TEV_RECORD_FIELD(htm_oft_key, y2, fld::OftTcam_entryWord2_Y)};
 
 // The ext byte of the TCAM form sits in bits 31..24 of its third word.
 constexpr u32 kExtShift = 24;
@@ -95,8 +103,7 @@ void tlq_split(const htm_ad_entry& ad, u32 (&slice)[kTlqSlices]) {
   slice[0] = (ad.low & 0x3FF) << 8 | (ext & 0xFF);
 }
 htm_ad_entry tlq_join(const u32 (&slice)[kTlqSlices]) {
-  return {slice[3] << 14 | slice[2] >> 4,
-          (slice[2] & 0xF) << 28 | slice[1] << 10 | slice[0] >> 8,
+  return {slice[3] << 14 | slice[2] >> 4, (slice[2] & 0xF) << 28 | slice[1] << 10 | slice[0] >> 8,
           (slice[0] & 0xFF) << kExtShift};
 }
 u16 tlq_memory(u32 tlq, u32 k) {
@@ -148,7 +155,8 @@ tev_status tev_read_tfq_cam(u32 asic, u32, u32 tla, u32 entry, htm_tfq_key* out)
 // the read's status counts.
 tev_status tev_write_tfq_cam(u32 asic, u32 core, u32 tla, u32 entry, const htm_tfq_key* key) {
   if (!key) return ERR_ASIC_SW_NULL_PARAM;
-  const tev_status st = tev::write_fields(asic, entry_at(tla, entry), key, kTfqKeyWrite, tev::on_fail::or_all);
+  const tev_status st =
+      tev::write_fields(asic, entry_at(tla, entry), key, kTfqKeyWrite, tev::on_fail::or_all);
   htm_tfq_key scratch{};
   return st | tev_read_tfq_cam(asic, core, tla, entry, &scratch);
 }
@@ -237,7 +245,8 @@ tev_status tev_write_tlq_ad(u32 asic, u32, u32 tlq, u32 entry, const htm_ad_entr
   u32 slice[kTlqSlices];
   tlq_split(*ad, slice);
   tev_status st = ERR_ASIC_SW_OK;
-  for (u32 k = 0; k < kTlqSlices; ++k) st |= tev::reg_write(asic, tlq_memory(tlq, k), {.entry = entry}, &slice[k]);
+  for (u32 k = 0; k < kTlqSlices; ++k)
+    st |= tev::reg_write(asic, tlq_memory(tlq, k), {.entry = entry}, &slice[k]);
   return st;
 }
 
@@ -246,7 +255,8 @@ tev_status tev_read_tlq_ad(u32 asic, u32, u32 tlq, u32 entry, htm_ad_entry* out)
   if (tlq >= kTlqs) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
   u32 slice[kTlqSlices] = {};
   tev_status st = ERR_ASIC_SW_OK;
-  for (u32 k = 0; k < kTlqSlices; ++k) st |= tev::reg_read(asic, tlq_memory(tlq, k), {.entry = entry}, &slice[k]);
+  for (u32 k = 0; k < kTlqSlices; ++k)
+    st |= tev::reg_read(asic, tlq_memory(tlq, k), {.entry = entry}, &slice[k]);
   *out = tlq_join(slice);
   return st;
 }

@@ -43,14 +43,14 @@ struct block_regs {
   u16 reg;
   tev::record_field rows[4];
 };
-#define HTM_BLOCK(R)                                                                        \
-  block_regs {                                                                              \
-    reg::R, {                                                                               \
-      TEV_RECORD_FIELD(htm_block_config, accIndexSet1, fld::R##_accIndexSet1),              \
-          TEV_RECORD_FIELD(htm_block_config, accIndexSet0, fld::R##_accIndexSet0),          \
-          TEV_RECORD_FIELD(htm_block_config, startSet1, fld::R##_startSet1),                \
-          TEV_RECORD_FIELD(htm_block_config, startSet0, fld::R##_startSet0)                 \
-    }                                                                                       \
+#define HTM_BLOCK(R)                                                               \
+  block_regs {                                                                     \
+    reg::R, {                                                                      \
+      TEV_RECORD_FIELD(htm_block_config, accIndexSet1, fld::R##_accIndexSet1),     \
+          TEV_RECORD_FIELD(htm_block_config, accIndexSet0, fld::R##_accIndexSet0), \
+          TEV_RECORD_FIELD(htm_block_config, startSet1, fld::R##_startSet1),       \
+          TEV_RECORD_FIELD(htm_block_config, startSet0, fld::R##_startSet0)        \
+    }                                                                              \
   }
 constexpr block_regs kTaqBlock = HTM_BLOCK(TaqBlock);
 constexpr block_regs kTsqBlock = HTM_BLOCK(TsqBlock);

@@ -34,32 +34,34 @@ extern "C" {
 
 // A MAB of the TQD: write builds the entry from zero and writes nothing after
 // a failed set; read fills the record's priorities and index base.
-tev_status tev_htm_write_xba_tqd_mab(u32 asic, u32, u32 ase, u32 tqd, u32 entry, htm_mab_config* mab, u32 write) {
+tev_status tev_htm_write_xba_tqd_mab(u32 asic, u32, u32 ase, u32 tqd, u32 entry, htm_mab_config* mab,
+                                     u32 write) {
   if (tev_status st = tev::check({{mab != nullptr, ERR_ASIC_SW_NULL_PARAM},
                                   {tqd < kTqds, ERR_ASIC_SW_PARAM_OUT_OF_BOUND},
                                   {ase < kAses, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
     return st;
   const htm_gen::xba_tqd_mab_row& m = htm_gen::xba_tqd_mab[ase][tqd];
-  const tev::record_field rows[] = {
-      TEV_RECORD_FIELD(htm_mab_config, srip3Priority, m.srip3), TEV_RECORD_FIELD(htm_mab_config, srip2Priority, m.srip2),
-      TEV_RECORD_FIELD(htm_mab_config, srip1Priority, m.srip1), TEV_RECORD_FIELD(htm_mab_config, srip0Priority, m.srip0),
-      TEV_RECORD_FIELD(htm_mab_config, indexBase, m.index_base)};
+  const tev::record_field rows[] = {TEV_RECORD_FIELD(htm_mab_config, srip3Priority, m.srip3),
+                                    TEV_RECORD_FIELD(htm_mab_config, srip2Priority, m.srip2),
+                                    TEV_RECORD_FIELD(htm_mab_config, srip1Priority, m.srip1),
+                                    TEV_RECORD_FIELD(htm_mab_config, srip0Priority, m.srip0),
+                                    TEV_RECORD_FIELD(htm_mab_config, indexBase, m.index_base)};
   const tev::at at{.entry = entry};
   return write ? tev::write_record(asic, m.reg, at, mab, rows, tev::on_fail::stop)
                : tev::read_record(asic, m.reg, at, mab, rows, tev::on_fail::stop);
 }
 
 tev_status tev_htm_write_xba_tqd_ad(u32 asic, u32, u32 tqd, u32 entry, const htm_engine_ad* ad) {
-  if (tev_status st =
-          tev::check({{ad != nullptr, ERR_ASIC_SW_NULL_PARAM}, {tqd < kAdTqds, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
+  if (tev_status st = tev::check(
+          {{ad != nullptr, ERR_ASIC_SW_NULL_PARAM}, {tqd < kAdTqds, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
     return st;
   const htm_gen::xba_tqd_ad_row& m = htm_gen::xba_tqd_ad[tqd];
   return tev::write_record(asic, m.reg, {.entry = entry}, ad, engine_ad_rows(m).r, tev::on_fail::stop);
 }
 
 tev_status tev_htm_read_xba_tqd_ad(u32 asic, u32, u32 tqd, u32 entry, htm_engine_ad* out) {
-  if (tev_status st =
-          tev::check({{out != nullptr, ERR_ASIC_SW_NULL_PARAM}, {tqd < kAdTqds, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
+  if (tev_status st = tev::check(
+          {{out != nullptr, ERR_ASIC_SW_NULL_PARAM}, {tqd < kAdTqds, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}}))
     return st;
   const htm_gen::xba_tqd_ad_row& m = htm_gen::xba_tqd_ad[tqd];
   return tev::read_record(asic, m.reg, {.entry = entry}, out, engine_ad_rows(m).r, tev::on_fail::stop);
@@ -72,13 +74,15 @@ tev_status tev_htm_write_xba_stqd_config(u32 asic, u32, u32 tqd, u32 srip, u8 pr
   return tev::field_write(asic, htm_gen::xba_stqd_priority[tqd][srip].field, {}, priority);
 }
 
-tev_status tev_htm_write_xba_default_ad(u32 asic, u32, u32 port, u32 instance, const htm_engine_ad* ad, u8 enable) {
+tev_status tev_htm_write_xba_default_ad(u32 asic, u32, u32 port, u32 instance, const htm_engine_ad* ad,
+                                        u8 enable) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = slot_check(port, instance)) return st;
   return write_default_ad(asic, htm_gen::xba_port_slot[instance][port], {}, *ad, enable);
 }
 
-tev_status tev_htm_read_xba_default_ad(u32 asic, u32, u32 port, u32 instance, htm_engine_ad* out, u8* enable) {
+tev_status tev_htm_read_xba_default_ad(u32 asic, u32, u32 port, u32 instance, htm_engine_ad* out,
+                                       u8* enable) {
   if (!out || !enable) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = slot_check(port, instance)) return st;
   return read_default_ad(asic, htm_gen::xba_port_slot[instance][port], {}, out, enable);

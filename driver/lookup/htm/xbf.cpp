@@ -10,13 +10,16 @@ using namespace htm;
 // Value an FSE selector entry takes when its engine is detached.
 constexpr u32 kFseDetached = 3;
 
-tev_status port_check(u32 port) { return port < kEnginePorts ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM_OUT_OF_BOUND; }
+tev_status port_check(u32 port) {
+  return port < kEnginePorts ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+}
 
 }  // namespace
 
 extern "C" {
 
-tev_status tev_htm_write_xbf_default_ad(u32 asic, u32, u32 port, u32 entry, const htm_engine_ad* ad, u8 enable) {
+tev_status tev_htm_write_xbf_default_ad(u32 asic, u32, u32 port, u32 entry, const htm_engine_ad* ad,
+                                        u8 enable) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = port_check(port)) return st;
   return write_default_ad(asic, htm_gen::xbf_port_slot[port], {.entry = entry}, *ad, enable);

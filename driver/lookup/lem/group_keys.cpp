@@ -106,10 +106,16 @@ tev_status tev_ele_set_group_le_ad(u32 asic, u32, u32, const group_le_ad_entry* 
   return st;
 }
 
-tev_status tev_ile_get_group_le_ad(u32 asic, u32, u32, group_le_ad_entry* ad) { return get_group_ad(asic, kIle, ad); }
-tev_status tev_ele_get_group_le_ad(u32 asic, u32, u32, group_le_ad_entry* ad) { return get_group_ad(asic, kEle, ad); }
+tev_status tev_ile_get_group_le_ad(u32 asic, u32, u32, group_le_ad_entry* ad) {
+  return get_group_ad(asic, kIle, ad);
+}
+tev_status tev_ele_get_group_le_ad(u32 asic, u32, u32, group_le_ad_entry* ad) {
+  return get_group_ad(asic, kEle, ad);
+}
 
-tev_status tev_ile_get_num_group_le(u32 asic, u32* count) { return tev::entry_count(asic, reg::IleGroupLeAD, count); }
+tev_status tev_ile_get_num_group_le(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::IleGroupLeAD, count);
+}
 
 // Ingress: key bits 24 and 25 come at bits 28 and 31 of the record's words.
 tev_status tev_ile_set_pv_key(u32 asic, u32, u32, const pv_ovft_key* key) {
@@ -117,8 +123,8 @@ tev_status tev_ile_set_pv_key(u32 asic, u32, u32, const pv_ovft_key* key) {
   const bool valid = pv_key_valid(*key);
   const u32 x = valid ? pp::pv_ovft_from_host(key->x) : pp::kIppPvOvftOnes;
   const u32 y = valid ? pp::pv_ovft_from_host(key->y) : pp::kIppPvOvftOnes;
-  return set_pv_key(asic, reg::IppPVHashOvft, fld::IppPVHashOvft_pvHashOvftX, fld::IppPVHashOvft_pvHashOvftY, x, y,
-                    key->entry);
+  return set_pv_key(asic, reg::IppPVHashOvft, fld::IppPVHashOvft_pvHashOvftX, fld::IppPVHashOvft_pvHashOvftY,
+                    x, y, key->entry);
 }
 
 tev_status tev_ele_set_pv_key(u32 asic, u32, u32, const pv_ovft_key* key) {
@@ -126,8 +132,8 @@ tev_status tev_ele_set_pv_key(u32 asic, u32, u32, const pv_ovft_key* key) {
   const bool valid = pv_key_valid(*key);
   const u32 x = valid ? key->x & pp::kEppPvOvftOnes : pp::kEppPvOvftOnes;
   const u32 y = valid ? key->y & pp::kEppPvOvftOnes : pp::kEppPvOvftOnes;
-  return set_pv_key(asic, reg::EppPVHashOvft, fld::EppPVHashOvft_pvHashOvftX, fld::EppPVHashOvft_pvHashOvftY, x, y,
-                    key->entry);
+  return set_pv_key(asic, reg::EppPVHashOvft, fld::EppPVHashOvft_pvHashOvftX, fld::EppPVHashOvft_pvHashOvftY,
+                    x, y, key->entry);
 }
 
 }  // extern "C"

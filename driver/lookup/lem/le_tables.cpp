@@ -88,13 +88,15 @@ constexpr u32 kContextRewriteTag = 0xF000;
 
 extern "C" {
 
-tev_status tev_igr_set_port_le_table(u32 asic, u32, u32 le, const igr_port_le* values, const igr_port_le* enables) {
+tev_status tev_igr_set_port_le_table(u32 asic, u32, u32 le, const igr_port_le* values,
+                                     const igr_port_le* enables) {
   return set_port_le(asic, reg::IgrPortLeTable, le, values, enables, kIgrFields);
 }
 tev_status tev_igr_get_port_le_table(u32 asic, u32, u32 le, igr_port_le* rec) {
   return get_port_le(asic, reg::IgrPortLeTable, le, rec, kIgrFields);
 }
-tev_status tev_egr_set_port_le_table(u32 asic, u32, u32 le, const egr_port_le* values, const egr_port_le* enables) {
+tev_status tev_egr_set_port_le_table(u32 asic, u32, u32 le, const egr_port_le* values,
+                                     const egr_port_le* enables) {
   return set_port_le(asic, reg::EgrPortLeTable, le, values, enables, kEgrFields);
 }
 tev_status tev_egr_get_port_le_table(u32 asic, u32, u32 le, egr_port_le* rec) {
@@ -116,7 +118,8 @@ tev_status tev_egr_get_vlan_reverse_mapping(u32 asic, u32, u32 mvid, u16* vlan) 
   return tev::field_read_in_table(asic, fld::EgrVlanReverseMappingTable_unmappedVlan, {.entry = mvid}, vlan);
 }
 
-tev_status tev_set_igr_special_forwarding_context(u32 asic, u32, u32 index, const igr_special_fwd_context* ctx) {
+tev_status tev_set_igr_special_forwarding_context(u32 asic, u32, u32 index,
+                                                  const igr_special_fwd_context* ctx) {
   if (!ctx) return ERR_ASIC_SW_NULL_PARAM;
   const tev::field_value fields[] = {
       {fld::IgrSpecialForwardingContextTable_rewriteIndex, ctx->rewrite_index | kContextRewriteTag},
@@ -131,10 +134,18 @@ tev_status tev_igr_get_width_port_le_sourceGpnLsb(u32 asic, u32* width) {
   return tev::field_width_bits(asic, fld::IgrPortLeTable_sourceGpnLSBs5_0, width);
 }
 
-tev_status tev_ile_get_num_port_le(u32 asic, u32* count) { return tev::entry_count(asic, reg::IlePortLeAD, count); }
-tev_status tev_igr_get_num_port_le(u32 asic, u32* count) { return tev::entry_count(asic, reg::IgrPortLeTable, count); }
-tev_status _tev_igr_get_num_vlan_le(u32 asic, u32* count) { return tev::entry_count(asic, reg::IgrVlanLeTable, count); }
-tev_status _tev_igr_get_num_l3if_le(u32 asic, u32* count) { return tev::entry_count(asic, reg::IgrL3IfLeTable, count); }
+tev_status tev_ile_get_num_port_le(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::IlePortLeAD, count);
+}
+tev_status tev_igr_get_num_port_le(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::IgrPortLeTable, count);
+}
+tev_status _tev_igr_get_num_vlan_le(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::IgrVlanLeTable, count);
+}
+tev_status _tev_igr_get_num_l3if_le(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::IgrL3IfLeTable, count);
+}
 tev_status tev_egr_get_num_vlan_reverse_mapping(u32 asic, u32* count) {
   return tev::entry_count(asic, reg::EgrVlanReverseMappingTable, count);
 }

@@ -67,7 +67,8 @@ tev_status fill_capabilities(lem_capability_list* cap) {
 // Entry e of each memory written with zeroes; the OR, every write made.
 template <size_t N>
 tev_status clear_entries(u32 asic, const u16 (&regs)[N], u32 e) {
-  return tev::each(regs, on_fail::or_all, [&](u16 r) { return tev::reg_write(asic, r, {.entry = e}, tev::zero_image.w); });
+  return tev::each(regs, on_fail::or_all,
+                   [&](u16 r) { return tev::reg_write(asic, r, {.entry = e}, tev::zero_image.w); });
 }
 // The bank-1 twins of two-bank label tables: entry count + e, when the count is known.
 template <size_t N>
@@ -76,22 +77,40 @@ tev_status clear_bank1(u32 asic, const u16 (&regs)[N], u32 count, u32 e) {
 }
 
 constexpr u16 kPortLeTables[] = {
-    reg::IppPortLeAd,          reg::IppPortLabel,        reg::IlePortLeAD,
-    reg::IlePortLeLabelTable,  reg::IgrPortLeTable,      reg::EgrPortLeTable,
-    reg::EppPortLabel,         reg::EppPortLeAd,         reg::ElePortLeAD,
-    reg::ElePortLeLabelTable,  reg::IlePortLeSpanBitMapTable, reg::ElePortLeSpanBitMapTable,
+    reg::IppPortLeAd,
+    reg::IppPortLabel,
+    reg::IlePortLeAD,
+    reg::IlePortLeLabelTable,
+    reg::IgrPortLeTable,
+    reg::EgrPortLeTable,
+    reg::EppPortLabel,
+    reg::EppPortLeAd,
+    reg::ElePortLeAD,
+    reg::ElePortLeLabelTable,
+    reg::IlePortLeSpanBitMapTable,
+    reg::ElePortLeSpanBitMapTable,
 };
 constexpr u16 kPortLeBank1[] = {reg::IlePortLeLabelTable, reg::ElePortLeLabelTable};
 
 constexpr u16 kVlanLeTables[] = {
-    reg::IgrVlanLeTable,           reg::EgrVlanLeTable,           reg::FrwVlanTaggingTable,
-    reg::IleVlanLeSpanBitMapTable, reg::EleVlanLeSpanBitMapTable, reg::EgrVlanReverseMappingTable,
-    reg::IleVlanLeAD,              reg::EleVlanLeAD,
+    reg::IgrVlanLeTable,
+    reg::EgrVlanLeTable,
+    reg::FrwVlanTaggingTable,
+    reg::IleVlanLeSpanBitMapTable,
+    reg::EleVlanLeSpanBitMapTable,
+    reg::EgrVlanReverseMappingTable,
+    reg::IleVlanLeAD,
+    reg::EleVlanLeAD,
 };
 constexpr u16 kSharedTables[] = {
-    reg::IppVlanL3IfLeAd,          reg::IppVlanL3IfLabel,         reg::EppVlanL3IfLeAd,
-    reg::EppVlanL3IfLabel,         reg::IleVlanL3ifSharedLeAD,    reg::EleVlanL3ifSharedLeAD,
-    reg::IleVlanL3ifSharedLeLabelTable, reg::EleVlanL3ifSharedLeLabelTable,
+    reg::IppVlanL3IfLeAd,
+    reg::IppVlanL3IfLabel,
+    reg::EppVlanL3IfLeAd,
+    reg::EppVlanL3IfLabel,
+    reg::IleVlanL3ifSharedLeAD,
+    reg::EleVlanL3ifSharedLeAD,
+    reg::IleVlanL3ifSharedLeLabelTable,
+    reg::EleVlanL3ifSharedLeLabelTable,
 };
 constexpr u16 kSharedBank1[] = {reg::IleVlanL3ifSharedLeLabelTable, reg::EleVlanL3ifSharedLeLabelTable};
 
@@ -99,7 +118,8 @@ constexpr u16 kL3IfLeTables[] = {reg::IgrL3IfLeTable, reg::EgrL3IfLeTable, reg::
                                  reg::EleL3ifLeSpanBitMapTable};
 constexpr u16 kL3IfLeAds[] = {reg::IleL3ifLeAD, reg::EleL3ifLeAD};
 
-constexpr u16 kClientLeTables[] = {reg::IppClientLeAd, reg::IppClientLabel, reg::EppClientLeAd, reg::EppClientLabel};
+constexpr u16 kClientLeTables[] = {reg::IppClientLeAd, reg::IppClientLabel, reg::EppClientLeAd,
+                                   reg::EppClientLabel};
 
 constexpr u16 kGroupLeTables[] = {reg::IleGroupLeAD, reg::IleGroupLeLabelTable, reg::EleGroupLeAD,
                                   reg::EleGroupLeLabelTable};
@@ -108,7 +128,9 @@ constexpr u16 kGroupLeBank1[] = {reg::IleGroupLeLabelTable, reg::EleGroupLeLabel
 // An LE number at or past its kind's count is refused with 0x8 before any
 // write: the deeper shared and two-bank tables would take it as another LE's
 // entry.
-tev_status check_le(u32 le, u32 count) { return le < count ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM_OUT_OF_BOUND; }
+tev_status check_le(u32 le, u32 count) {
+  return le < count ? ERR_ASIC_SW_OK : ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+}
 
 tev_status capabilities(lem_capability_list* cap) {
   *cap = lem_capability_list{};
@@ -149,13 +171,15 @@ tev_status run_presets(u32 asic, const Range& presets) {
 
 // Group TCAM entries that hold no key: X and Y all ones.
 const tev::field_value kIleGroupTcamOnes[] = {
-    {fld::IleGroupLeTcam_lut_X, 0xFu}, {fld::IleGroupLeTcam_f04_X, 0xFu}, {fld::IleGroupLeTcam_f08_X, 0xFFu},
-    {fld::IleGroupLeTcam_f16_X, 0xFFFFu}, {fld::IleGroupLeTcam_lut_Y, 0xFu}, {fld::IleGroupLeTcam_f04_Y, 0xFu},
+    {fld::IleGroupLeTcam_lut_X, 0xFu},  {fld::IleGroupLeTcam_f04_X, 0xFu},
+    {fld::IleGroupLeTcam_f08_X, 0xFFu}, {fld::IleGroupLeTcam_f16_X, 0xFFFFu},
+    {fld::IleGroupLeTcam_lut_Y, 0xFu},  {fld::IleGroupLeTcam_f04_Y, 0xFu},
     {fld::IleGroupLeTcam_f08_Y, 0xFFu}, {fld::IleGroupLeTcam_f16_Y, 0xFFFFu},
 };
 const tev::field_value kEleGroupTcamOnes[] = {
-    {fld::EleGroupLeTcam_lut_X, 0xFu}, {fld::EleGroupLeTcam_f04_X, 0xFu}, {fld::EleGroupLeTcam_f08_X, 0xFFu},
-    {fld::EleGroupLeTcam_f16_X, 0xFFFFu}, {fld::EleGroupLeTcam_lut_Y, 0xFu}, {fld::EleGroupLeTcam_f04_Y, 0xFu},
+    {fld::EleGroupLeTcam_lut_X, 0xFu},  {fld::EleGroupLeTcam_f04_X, 0xFu},
+    {fld::EleGroupLeTcam_f08_X, 0xFFu}, {fld::EleGroupLeTcam_f16_X, 0xFFFFu},
+    {fld::EleGroupLeTcam_lut_Y, 0xFu},  {fld::EleGroupLeTcam_f04_Y, 0xFu},
     {fld::EleGroupLeTcam_f08_Y, 0xFFu}, {fld::EleGroupLeTcam_f16_Y, 0xFFFFu},
 };
 
@@ -236,11 +260,15 @@ constexpr u32 kDefaultPortLes = 95;
 constexpr u32 kDefaultVlanLes = 32;
 constexpr u8 kVlanLoadBalanceGroup = 15;
 const tev::field_value kIgrPortDefaults[] = {
-    {fld::IgrPortLeTable_allowVlanLoadBalanceGroup, u8{1}}, {fld::IgrPortLeTable_allowBroadcast, u8{1}},
-    {fld::IgrPortLeTable_allowMulticast, u8{1}},            {fld::IgrPortLeTable_allowUnicast, u8{1}},
-    {fld::IgrPortLeTable_allowUnknownUnicast, u8{1}},       {fld::IgrPortLeTable_sourceGpnLSBs5_0, u8{0}},
+    {fld::IgrPortLeTable_allowVlanLoadBalanceGroup, u8{1}},
+    {fld::IgrPortLeTable_allowBroadcast, u8{1}},
+    {fld::IgrPortLeTable_allowMulticast, u8{1}},
+    {fld::IgrPortLeTable_allowUnicast, u8{1}},
+    {fld::IgrPortLeTable_allowUnknownUnicast, u8{1}},
+    {fld::IgrPortLeTable_sourceGpnLSBs5_0, u8{0}},
 };
-const tev::field_value kIgrVlanDefaults[] = {{fld::IgrVlanLeTable_vlanLoadBalanceGroup, kVlanLoadBalanceGroup}};
+const tev::field_value kIgrVlanDefaults[] = {
+    {fld::IgrVlanLeTable_vlanLoadBalanceGroup, kVlanLoadBalanceGroup}};
 
 // One image written to entries 0..count-1 of a memory; the OR of the sets and writes.
 template <size_t N>
@@ -274,7 +302,8 @@ tev_status tev_portle_init(u32 asic, u32, u32 le) {
   lem_capability_list cap;
   if (tev_status st = capabilities(&cap)) return st;
   if (tev_status st = check_le(le, cap.num_port_le)) return st;
-  tev_status st = tev::reg_write(asic, reg::FpePortDefaultsTable, {.tla = tev::kAllTlas, .entry = le}, tev::zero_image.w);
+  tev_status st =
+      tev::reg_write(asic, reg::FpePortDefaultsTable, {.tla = tev::kAllTlas, .entry = le}, tev::zero_image.w);
   st |= clear_entries(asic, kPortLeTables, le);
   return st | clear_bank1(asic, kPortLeBank1, cap.num_port_le, le);
 }

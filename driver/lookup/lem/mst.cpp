@@ -14,11 +14,12 @@ struct port_bitmap {
   kel_field_ref low, high;
   bool mask_high;  // the high word is cut to its 20 ports before the write
 };
-const port_bitmap kIleLearn{fld::IleMstStateTable_blockLearn31to0, fld::IleMstStateTable_blockLearn51to32, true};
-const port_bitmap kIleForward{fld::IleMstStateTable_blockForward31to0, fld::IleMstStateTable_blockForward51to32,
-                              false};
-const port_bitmap kEleForward{fld::EleMstStateTable_blockForward31to0, fld::EleMstStateTable_blockForward51to32,
-                              false};
+const port_bitmap kIleLearn{fld::IleMstStateTable_blockLearn31to0, fld::IleMstStateTable_blockLearn51to32,
+                            true};
+const port_bitmap kIleForward{fld::IleMstStateTable_blockForward31to0,
+                              fld::IleMstStateTable_blockForward51to32, false};
+const port_bitmap kEleForward{fld::EleMstStateTable_blockForward31to0,
+                              fld::EleMstStateTable_blockForward51to32, false};
 const port_bitmap& forward_of(u32 ingress) { return ingress ? kIleForward : kEleForward; }
 
 constexpr u32 kPortsPerWord = 32;
@@ -71,13 +72,16 @@ struct mst_tcam {
   u16 reg;
   kel_field_ref x, y;
 };
-const mst_tcam kIleTcam{reg::IleMstTcamTable, fld::IleMstTcamTable_IleMstTcamTableX, fld::IleMstTcamTable_IleMstTcamTableY};
-const mst_tcam kEleTcam{reg::EleMstTcamTable, fld::EleMstTcamTable_EleMstTcamTableX, fld::EleMstTcamTable_EleMstTcamTableY};
+const mst_tcam kIleTcam{reg::IleMstTcamTable, fld::IleMstTcamTable_IleMstTcamTableX,
+                        fld::IleMstTcamTable_IleMstTcamTableY};
+const mst_tcam kEleTcam{reg::EleMstTcamTable, fld::EleMstTcamTable_EleMstTcamTableX,
+                        fld::EleMstTcamTable_EleMstTcamTableY};
 constexpr u32 kMstKeyMask = 0xFFFFF;
 
 tev_status set_mst_key(u32 asic, const mst_tcam& t, const mst_tcam_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
-  const tev::field_value fields[] = {{t.x, k->valid ? k->x & kMstKeyMask : 0u}, {t.y, k->valid ? k->y & kMstKeyMask : 0u}};
+  const tev::field_value fields[] = {{t.x, k->valid ? k->x & kMstKeyMask : 0u},
+                                     {t.y, k->valid ? k->y & kMstKeyMask : 0u}};
   return tev::modify(asic, t.reg, {.entry = k->index}, fields, on_fail::or_all);
 }
 
@@ -129,7 +133,8 @@ tev_status tev_lem_set_mst_state_forward(u32 asic, u32, u32 instance, const le_b
 
 // Note the argument orders: the setter takes the ingress flag before the
 // instance, the getter after it.
-tev_status tev_lem_set_ile_ele_mst_state_forward(u32 asic, u32, u32 ingress, u32 instance, const le_bit_flag* f) {
+tev_status tev_lem_set_ile_ele_mst_state_forward(u32 asic, u32, u32 ingress, u32 instance,
+                                                 const le_bit_flag* f) {
   if (!f) return ERR_ASIC_SW_NULL_PARAM;
   return set_port_bit(asic, forward_of(ingress), instance, *f);
 }
@@ -152,9 +157,11 @@ tev_status tev_ile_set_mst_ad(u32 asic, u32, u32, const mst_ad_entry* ad) {
 tev_status tev_ile_get_mst_ad(u32 asic, u32, u32, mst_ad_entry* ad) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   tev::image_of<reg::IleMstTcamAD> img;
-  if (tev_status st = tev::reg_read(asic, reg::IleMstTcamAD, {.entry = ad->index / kAdPerEntry}, img.w)) return st;
+  if (tev_status st = tev::reg_read(asic, reg::IleMstTcamAD, {.entry = ad->index / kAdPerEntry}, img.w))
+    return st;
   u8 learn = 0;
-  const tev_status st = tev::field_get(asic, fld::IleMstTcamAD_blockLearnN[ad->index % kAdPerEntry], img.w, &learn);
+  const tev_status st =
+      tev::field_get(asic, fld::IleMstTcamAD_blockLearnN[ad->index % kAdPerEntry], img.w, &learn);
   ad->block_learn = learn;
   ad->block_forward = 0;
   return st;
@@ -169,14 +176,24 @@ tev_status tev_ele_set_mst_ad(u32 asic, u32, u32, const mst_ad_entry* ad) {
 tev_status tev_ele_get_mst_ad(u32 asic, u32, u32, mst_ad_entry* ad) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   tev::image_of<reg::EleMstTcamAD> img;
-  if (tev_status st = tev::reg_read(asic, reg::EleMstTcamAD, {.entry = ad->index / kAdPerEntry}, img.w)) return st;
-  return tev::field_get(asic, fld::EleMstTcamAD_blockForwardN[ad->index % kAdPerEntry], img.w, &ad->block_forward);
+  if (tev_status st = tev::reg_read(asic, reg::EleMstTcamAD, {.entry = ad->index / kAdPerEntry}, img.w))
+    return st;
+  return tev::field_get(asic, fld::EleMstTcamAD_blockForwardN[ad->index % kAdPerEntry], img.w,
+                        &ad->block_forward);
 }
 
-tev_status tev_ile_set_mst_key(u32 asic, u32, u32, const mst_tcam_key* key) { return set_mst_key(asic, kIleTcam, key); }
-tev_status tev_ile_get_mst_key(u32 asic, u32, u32, mst_tcam_key* key) { return get_mst_key(asic, kIleTcam, key); }
-tev_status tev_ele_set_mst_key(u32 asic, u32, u32, const mst_tcam_key* key) { return set_mst_key(asic, kEleTcam, key); }
-tev_status tev_ele_get_mst_key(u32 asic, u32, u32, mst_tcam_key* key) { return get_mst_key(asic, kEleTcam, key); }
+tev_status tev_ile_set_mst_key(u32 asic, u32, u32, const mst_tcam_key* key) {
+  return set_mst_key(asic, kIleTcam, key);
+}
+tev_status tev_ile_get_mst_key(u32 asic, u32, u32, mst_tcam_key* key) {
+  return get_mst_key(asic, kIleTcam, key);
+}
+tev_status tev_ele_set_mst_key(u32 asic, u32, u32, const mst_tcam_key* key) {
+  return set_mst_key(asic, kEleTcam, key);
+}
+tev_status tev_ele_get_mst_key(u32 asic, u32, u32, mst_tcam_key* key) {
+  return get_mst_key(asic, kEleTcam, key);
+}
 
 // One bit of the 4096-bit bitmap; a failed read writes nothing.
 tev_status tev_ele_set_mst_mux(u32 asic, u32, u32 index, const u8* flag) {
@@ -194,7 +211,8 @@ tev_status tev_ele_set_mst_mux(u32 asic, u32, u32 index, const u8* flag) {
 tev_status tev_ele_get_mst_mux(u32 asic, u32, u32 index, u8* flag) {
   if (!flag) return ERR_ASIC_SW_NULL_PARAM;
   tev::image_of<reg::EleMstMuxTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::EleMstMuxTable, {.entry = index / kMuxBitsPerEntry}, img.w)) return st;
+  if (tev_status st = tev::reg_read(asic, reg::EleMstMuxTable, {.entry = index / kMuxBitsPerEntry}, img.w))
+    return st;
   u32 v = 0;
   const tev_status st = tev::field_get(asic, fld::EleMstMuxTable_muxSel, img.w, &v);
   *flag = (v >> (index % kMuxBitsPerEntry)) & 1;
@@ -216,7 +234,9 @@ tev_status tev_lem_get_ingress_mst_tcam_table_size(u32 asic, u32* count) {
 tev_status tev_lem_get_egress_mst_tcam_table_size(u32 asic, u32* count) {
   return tev::entry_count(asic, reg::EleMstTcamTable, count);
 }
-tev_status tev_ele_get_num_mst_mux(u32 asic, u32* count) { return tev::entry_count(asic, reg::EleMstMuxTable, count); }
+tev_status tev_ele_get_num_mst_mux(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::EleMstMuxTable, count);
+}
 // A null output is refused with 0x1.
 tev_status tev_ele_get_width_mst_mux_muxSel(u32 asic, u32* width) {
   return tev::field_width_bits(asic, fld::EleMstMuxTable_muxSel, width);

@@ -34,7 +34,8 @@ constexpr u32 kMapModeEntries = 4;
 constexpr u32 kSelectors = 32;
 constexpr u32 kSelectorMask = 3;
 
-tev_status map_mode_config(u32 asic, u16 reg_id, const kel_field_ref* sel, u32 write, u32 instance, u32* bitmaps) {
+tev_status map_mode_config(u32 asic, u16 reg_id, const kel_field_ref* sel, u32 write, u32 instance,
+                           u32* bitmaps) {
   if (!bitmaps) return ERR_ASIC_SW_NULL_PARAM;
   const u16 inst = static_cast<u16>(instance);
   if (write) {
@@ -45,7 +46,8 @@ tev_status map_mode_config(u32 asic, u16 reg_id, const kel_field_ref* sel, u32 w
       while (mode < kMapModeEntries && !((bitmaps[mode] >> j) & 1)) ++mode;
       st |= tev::field_set(asic, sel[j], mode < kMapModeEntries ? mode : 0u, img.w);
     }
-    for (u32 e = 0; e < kMapModeEntries; ++e) st |= tev::reg_write(asic, reg_id, {.inst = inst, .entry = e}, img.w);
+    for (u32 e = 0; e < kMapModeEntries; ++e)
+      st |= tev::reg_write(asic, reg_id, {.inst = inst, .entry = e}, img.w);
     return st;
   }
   // bitmaps[e] names the selectors whose mode in entry e is e: the reverse of
@@ -84,7 +86,8 @@ tev_status tev_frw_set_vlan_port_tag_mode(u32 asic, u32, u32 vlan, const le_bit_
   if (w >= kFirstBadWord) return ERR_ASIC_SW_PARAM;
   const u64 m = tev::bit(f->bit);
   const tev::field_value value(fld::FrwVlanTaggingTable_tagged, f->flag ? tagged | m : tagged & ~m);
-  return tev::modify(asic, reg::FrwVlanTaggingTable, at, &value, w < kFirstIgnoredWord ? 1 : 0, on_fail::or_all);
+  return tev::modify(asic, reg::FrwVlanTaggingTable, at, &value, w < kFirstIgnoredWord ? 1 : 0,
+                     on_fail::or_all);
 }
 
 tev_status tev_frw_get_vlan_port_tag_mode(u32 asic, u32, u32 vlan, le_bit_flag* f) {
@@ -125,7 +128,8 @@ tev_status tev_frw_set_fex_domain(u32 asic, u32, u32 index, const u32* domain) {
 tev_status tev_frw_get_fex_domain(u32 asic, u32, u32 index, u32* domain) {
   if (!domain) return ERR_ASIC_SW_NULL_PARAM;
   u16 v = 0;
-  const tev_status st = tev::field_read_in_table(asic, fld::FrwFexDomainTable_fexDomain, {.entry = index}, &v);
+  const tev_status st =
+      tev::field_read_in_table(asic, fld::FrwFexDomainTable_fexDomain, {.entry = index}, &v);
   if (st == ERR_ASIC_SW_OK) *domain = v;
   return st;
 }
@@ -143,7 +147,8 @@ tev_status tev_get_size_of_rewrite_entry(u32 asic, u32* bytes) {
 
 // Read-modify-write of the enabled fields of a profile, sizes in bytes (the
 // fragment sizes rounded down to 8); a failed read writes nothing.
-tev_status _tev_egr_set_mtu_fragment_size_table(u32 asic, u32, u32 profile, const u16* values, const u16* enables) {
+tev_status _tev_egr_set_mtu_fragment_size_table(u32 asic, u32, u32 profile, const u16* values,
+                                                const u16* enables) {
   if (!values || !enables) return ERR_ASIC_SW_NULL_PARAM;
   tev::field_value fields[kMtuValues];
   size_t n = 0;
@@ -166,7 +171,8 @@ tev_status _tev_egr_get_mtu_fragment_size_table(u32 asic, u32, u32 profile, u16*
   return st;
 }
 
-tev_status tev_egr_set_mtu_fragment_size(u32 asic, u32 core, u32 profile, const u16* values, const u16* enables) {
+tev_status tev_egr_set_mtu_fragment_size(u32 asic, u32 core, u32 profile, const u16* values,
+                                         const u16* enables) {
   return _tev_egr_set_mtu_fragment_size_table(asic, core, profile, values, enables);
 }
 tev_status tev_egr_get_mtu_fragment_size(u32 asic, u32 core, u32 profile, u16* values) {
@@ -178,12 +184,12 @@ tev_status tev_lem_get_egr_mtu_frag_table_size(u32 asic, u32* count) {
 }
 
 tev_status tev_ile_vcu_resolution_mapmode_config(u32 asic, u32, u32 write, u32 instance, u32* bitmaps) {
-  return map_mode_config(asic, reg::IleVcuResolutionMapModeConfig, fld::IleVcuResolutionMapModeConfig_bitNSel, write,
-                         instance, bitmaps);
+  return map_mode_config(asic, reg::IleVcuResolutionMapModeConfig, fld::IleVcuResolutionMapModeConfig_bitNSel,
+                         write, instance, bitmaps);
 }
 tev_status tev_ele_vcu_resolution_mapmode_config(u32 asic, u32, u32 write, u32 instance, u32* bitmaps) {
-  return map_mode_config(asic, reg::EleVcuResolutionMapModeConfig, fld::EleVcuResolutionMapModeConfig_bitNSel, write,
-                         instance, bitmaps);
+  return map_mode_config(asic, reg::EleVcuResolutionMapModeConfig, fld::EleVcuResolutionMapModeConfig_bitNSel,
+                         write, instance, bitmaps);
 }
 
 }  // extern "C"

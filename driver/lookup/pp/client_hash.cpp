@@ -84,7 +84,8 @@ tev_status bucket_read(u32 asic, const side_regs& s, u32 index, bucket* out) {
 }
 
 // Reads the bucket again and writes it back with the marked fields of value.
-tev_status bucket_write(u32 asic, const side_regs& s, u32 index, const bucket& value, const bool (&mask)[kBucketFields]) {
+tev_status bucket_write(u32 asic, const side_regs& s, u32 index, const bucket& value,
+                        const bool (&mask)[kBucketFields]) {
   tev::field_value fields[kBucketFields];
   size_t n = 0;
   for (u32 i = 0; i < kBucketFields; ++i)
@@ -128,8 +129,10 @@ struct ad_regs {
   u16 reg;
   kel_field_ref le_index, priority;
 };
-const ad_regs kHashAd{reg::IppClientHashAd, fld::IppClientHashAd_clientLeIndex, fld::IppClientHashAd_clientPriority};
-const ad_regs kOvftAd{reg::IppClientOvftAd, fld::IppClientOvftAd_clientLeIndex, fld::IppClientOvftAd_clientPriority};
+const ad_regs kHashAd{reg::IppClientHashAd, fld::IppClientHashAd_clientLeIndex,
+                      fld::IppClientHashAd_clientPriority};
+const ad_regs kOvftAd{reg::IppClientOvftAd, fld::IppClientOvftAd_clientLeIndex,
+                      fld::IppClientOvftAd_clientPriority};
 
 // The priority and the LE index, unless a raw word stands in for them.
 tev_status write_ad(u32 asic, const ad_regs& r, u32 entry, const client_ad& ad) {
@@ -150,7 +153,8 @@ tev_status read_ad(u32 asic, const ad_regs& r, u32 entry, client_ad* ad) {
 }
 
 tev_status hash_ad_entry(u32 asic, const client_ad& ad, u32* entry) {
-  return pp::hash_ad_entry(asic, reg::IppClientHashLeft, kSlotsPerBucket, ad.side != 0, ad.bucket, ad.slot, entry);
+  return pp::hash_ad_entry(asic, reg::IppClientHashLeft, kSlotsPerBucket, ad.side != 0, ad.bucket, ad.slot,
+                           entry);
 }
 
 // The overflow TCAM entry: each half holds a 176-bit value as two 88-bit
@@ -164,11 +168,15 @@ struct ovft_field {
 };
 const ovft_field kOvftFields[] = {
     {fld::IppClientHashOvft_dwUpperBits87To64X, fld::IppClientHashOvft_dwUpperBits87To64Y, 168, 24, false},
-    {fld::IppClientHashOvft_dwUpperHalfBits63To32X, fld::IppClientHashOvft_dwUpperHalfBits63To32Y, 136, 32, false},
-    {fld::IppClientHashOvft_dwUpperHalfBits31To0X, fld::IppClientHashOvft_dwUpperHalfBits31To0Y, 104, 32, false},
+    {fld::IppClientHashOvft_dwUpperHalfBits63To32X, fld::IppClientHashOvft_dwUpperHalfBits63To32Y, 136, 32,
+     false},
+    {fld::IppClientHashOvft_dwUpperHalfBits31To0X, fld::IppClientHashOvft_dwUpperHalfBits31To0Y, 104, 32,
+     false},
     {fld::IppClientHashOvft_dwLowerBits87To64X, fld::IppClientHashOvft_dwLowerBits87To64Y, 80, 24, true},
-    {fld::IppClientHashOvft_dwLowerHalfBits63To32X, fld::IppClientHashOvft_dwLowerHalfBits63To32Y, 48, 32, true},
-    {fld::IppClientHashOvft_dwLowerHalfBits31To0X, fld::IppClientHashOvft_dwLowerHalfBits31To0Y, 16, 32, true},
+    {fld::IppClientHashOvft_dwLowerHalfBits63To32X, fld::IppClientHashOvft_dwLowerHalfBits63To32Y, 48, 32,
+     true},
+    {fld::IppClientHashOvft_dwLowerHalfBits31To0X, fld::IppClientHashOvft_dwLowerHalfBits31To0Y, 16, 32,
+     true},
 };
 constexpr u32 kOvftWords = 6;
 
@@ -185,8 +193,8 @@ struct version_polys {
   u32 set;
 };
 constexpr version_polys kVersionPolys[] = {
-    {849, 0},  {912, 0},  {962, 0},  {993, 0},  {995, 0},  {1075, 0}, {1096, 0}, {1144, 0},
-    {1193, 0}, {992, 1},  {1069, 1}, {1135, 1}, {1170, 1}, {1009, 2}, {1143, 2},
+    {849, 0},  {912, 0}, {962, 0},  {993, 0},  {995, 0},  {1075, 0}, {1096, 0}, {1144, 0},
+    {1193, 0}, {992, 1}, {1069, 1}, {1135, 1}, {1170, 1}, {1009, 2}, {1143, 2},
 };
 constexpr u32 kPolyCount = 4;
 
@@ -247,8 +255,10 @@ tev_status tev_ipp_set_client_ovft_key(u32 asic, u32, u32, const client_ovft_key
   size_t n = 0;
   for (const ovft_field& f : kOvftFields) {
     if (f.lower && key->single_word) continue;
-    fields[n++] = tev::field_value(f.x, key->valid ? pp::bits_of(key->x, kOvftWords, f.lo, f.bits) : ones(f.bits));
-    fields[n++] = tev::field_value(f.y, key->valid ? pp::bits_of(key->y, kOvftWords, f.lo, f.bits) : ones(f.bits));
+    fields[n++] =
+        tev::field_value(f.x, key->valid ? pp::bits_of(key->x, kOvftWords, f.lo, f.bits) : ones(f.bits));
+    fields[n++] =
+        tev::field_value(f.y, key->valid ? pp::bits_of(key->y, kOvftWords, f.lo, f.bits) : ones(f.bits));
   }
   return tev::modify(asic, reg::IppClientHashOvft, {.entry = key->index}, fields, n, on_fail::or_all);
 }

@@ -12,7 +12,8 @@ namespace pp {
 // A slot past its bucket is refused with 0x2 and a bucket past the table with
 // 0x8, before any access: formed unchecked, either would name another slot's
 // AD entry and overwrite it.
-inline tev_status hash_ad_entry(u32 asic, u16 bucket_reg, u32 slots, bool right, u32 bucket, u32 slot, u32* entry) {
+inline tev_status hash_ad_entry(u32 asic, u16 bucket_reg, u32 slots, bool right, u32 bucket, u32 slot,
+                                u32* entry) {
   u32 buckets = 0;
   if (tev_status st = asic_get_reg_num_entries(asic, bucket_reg, &buckets)) return st;
   if (slot >= slots) return ERR_ASIC_SW_PARAM;
@@ -42,10 +43,12 @@ constexpr u32 kPvKeyLowBits = 0xFFFFFF;
 constexpr u32 kPvKeyBit24 = 24, kPvKeyBit25 = 25;
 constexpr u32 kPvHostBit24 = 28, kPvHostBit25 = 31;
 constexpr u32 pv_ovft_to_host(u32 v) {
-  return (v & kPvKeyLowBits) | ((v >> kPvKeyBit24) & 1) << kPvHostBit24 | ((v >> kPvKeyBit25) & 1) << kPvHostBit25;
+  return (v & kPvKeyLowBits) | ((v >> kPvKeyBit24) & 1) << kPvHostBit24 |
+         ((v >> kPvKeyBit25) & 1) << kPvHostBit25;
 }
 constexpr u32 pv_ovft_from_host(u32 v) {
-  return (v & kPvKeyLowBits) | ((v >> kPvHostBit24) & 1) << kPvKeyBit24 | ((v >> kPvHostBit25) & 1) << kPvKeyBit25;
+  return (v & kPvKeyLowBits) | ((v >> kPvHostBit24) & 1) << kPvKeyBit24 |
+         ((v >> kPvHostBit25) & 1) << kPvKeyBit25;
 }
 
 // Bit strings of n words, most significant word first: bit 0 is bit 0 of

@@ -25,10 +25,18 @@ struct pv_buckets {
   u32 slots;
   bool bit25;  // the slot holds key bit 25
 };
-const pv_buckets kIppBuckets{reg::IppPVHashLeft, reg::IppPVHashRight, fld::IppPVHashLeft_pvHashLeftN,
-                             fld::IppPVHashRight_pvHashRightN, 6, true};
-const pv_buckets kEppBuckets{reg::EppPVHashLeft, reg::EppPVHashRight, fld::EppPVHashLeft_pvHashLeftN,
-                             fld::EppPVHashRight_pvHashRightN, 4, false};
+const pv_buckets kIppBuckets{reg::IppPVHashLeft,
+                             reg::IppPVHashRight,
+                             fld::IppPVHashLeft_pvHashLeftN,
+                             fld::IppPVHashRight_pvHashRightN,
+                             6,
+                             true};
+const pv_buckets kEppBuckets{reg::EppPVHashLeft,
+                             reg::EppPVHashRight,
+                             fld::EppPVHashLeft_pvHashLeftN,
+                             fld::EppPVHashRight_pvHashRightN,
+                             4,
+                             false};
 
 u32 pack(const pv_hash_key& k, bool bit25) {
   u32 w = (k.part0 & kPartMask) | (k.part1 & kPartMask) << kPart1Shift | (k.bit24 & 1) << kBit24;
@@ -94,7 +102,8 @@ tev_status ad_entry(u32 asic, const pv_buckets& b, const pv_hash_ad& ad, u32* en
 
 // Whole-entry AD write built from zero, or an AD read into the record.
 template <size_t N>
-tev_status write_ad(u32 asic, u16 reg_id, u32 entry, const pv_hash_ad& ad, const tev::record_field (&rows)[N]) {
+tev_status write_ad(u32 asic, u16 reg_id, u32 entry, const pv_hash_ad& ad,
+                    const tev::record_field (&rows)[N]) {
   return tev::write_record(asic, reg_id, {.entry = entry}, &ad, rows, on_fail::or_all);
 }
 template <size_t N>
@@ -111,7 +120,8 @@ tev_status set_hash_ad(u32 asic, const pv_buckets& b, u16 reg_id, const pv_hash_
   return write_ad(asic, reg_id, entry, *ad, rows);
 }
 template <size_t N>
-tev_status get_hash_ad(u32 asic, const pv_buckets& b, u16 reg_id, pv_hash_ad* ad, const tev::record_field (&rows)[N]) {
+tev_status get_hash_ad(u32 asic, const pv_buckets& b, u16 reg_id, pv_hash_ad* ad,
+                       const tev::record_field (&rows)[N]) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   u32 entry = 0;
   if (tev_status st = ad_entry(asic, b, *ad, &entry)) return st;
@@ -135,7 +145,8 @@ tev_status get_ovft_le(u32 asic, const kel_field_ref& f, u32 index, pv_ovft_ad_i
 
 // Overflow keys come back in the form their writers take them: key bits 24
 // and 25 at bits 28 and 31 (an egress key has neither).
-tev_status get_ovft_key(u32 asic, u16 reg_id, const kel_field_ref& x, const kel_field_ref& y, pv_ovft_key* k) {
+tev_status get_ovft_key(u32 asic, u16 reg_id, const kel_field_ref& x, const kel_field_ref& y,
+                        pv_ovft_key* k) {
   if (!k) return ERR_ASIC_SW_NULL_PARAM;
   tev::entry_image img(reg_id);
   if (tev_status st = tev::reg_read(asic, reg_id, {.entry = k->entry}, img.w)) return st;
@@ -159,10 +170,18 @@ constexpr u32 kLeIndexLimit = 1u << 10;
 
 extern "C" {
 
-tev_status tev_ipp_set_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) { return set_key(asic, kIppBuckets, key); }
-tev_status tev_epp_set_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) { return set_key(asic, kEppBuckets, key); }
-tev_status tev_ipp_get_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) { return get_key(asic, kIppBuckets, key); }
-tev_status tev_epp_get_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) { return get_key(asic, kEppBuckets, key); }
+tev_status tev_ipp_set_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) {
+  return set_key(asic, kIppBuckets, key);
+}
+tev_status tev_epp_set_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) {
+  return set_key(asic, kEppBuckets, key);
+}
+tev_status tev_ipp_get_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) {
+  return get_key(asic, kIppBuckets, key);
+}
+tev_status tev_epp_get_pv_hash_key(u32 asic, u32, u32, pv_hash_key* key) {
+  return get_key(asic, kEppBuckets, key);
+}
 
 // Splits a packed word into the key parts; the record's packed word stays.
 tev_status tev_p2l_pv_hash_key(pv_hash_key* key, u32 packed) {
@@ -180,8 +199,9 @@ tev_status tev_p2l_pv_hash_key(pv_hash_key* key, u32 packed) {
 tev_status tev_l2p_pv_hash_ad(const pv_hash_ad* ad, u32* word) {
   if (!ad || !word) return ERR_ASIC_SW_NULL_PARAM;
   const bool le_fits = ad->le_index < kLeIndexLimit;
-  *word = (ad->nullVlan & 1u) | (ad->tVlan & kTVlanMask) << kTVlanShift | (ad->l3IfModeSubIfOrPv & 1u) << kL3IfModeShift |
-          (ad->qosModePv & 1u) << kQosModeShift | (le_fits ? u32{ad->le_index} << kLeIndexShift : 0u);
+  *word = (ad->nullVlan & 1u) | (ad->tVlan & kTVlanMask) << kTVlanShift |
+          (ad->l3IfModeSubIfOrPv & 1u) << kL3IfModeShift | (ad->qosModePv & 1u) << kQosModeShift |
+          (le_fits ? u32{ad->le_index} << kLeIndexShift : 0u);
   return le_fits ? ERR_ASIC_SW_OK : ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH;
 }
 
@@ -230,10 +250,12 @@ tev_status tev_epp_get_pvovft_ad(u32 asic, u32, u32 index, pv_ovft_ad_index* ad)
 }
 
 tev_status tev_ipp_get_pv_ovft_key(u32 asic, u32, u32, pv_ovft_key* key) {
-  return get_ovft_key(asic, reg::IppPVHashOvft, fld::IppPVHashOvft_pvHashOvftX, fld::IppPVHashOvft_pvHashOvftY, key);
+  return get_ovft_key(asic, reg::IppPVHashOvft, fld::IppPVHashOvft_pvHashOvftX,
+                      fld::IppPVHashOvft_pvHashOvftY, key);
 }
 tev_status tev_epp_get_pv_ovft_key(u32 asic, u32, u32, pv_ovft_key* key) {
-  return get_ovft_key(asic, reg::EppPVHashOvft, fld::EppPVHashOvft_pvHashOvftX, fld::EppPVHashOvft_pvHashOvftY, key);
+  return get_ovft_key(asic, reg::EppPVHashOvft, fld::EppPVHashOvft_pvHashOvftX,
+                      fld::EppPVHashOvft_pvHashOvftY, key);
 }
 
 }  // extern "C"

@@ -83,7 +83,8 @@ template <typename Record, size_t N>
 tev_status set_qos(u32 asic, u16 reg_id, u32 index, const Record* rec, const qos_field<Record> (&fields)[N]) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   tev::field_value values[N];
-  for (size_t i = 0; i < N; ++i) values[i] = tev::field_value(fields[i].field, static_cast<u16>(rec->*fields[i].member));
+  for (size_t i = 0; i < N; ++i)
+    values[i] = tev::field_value(fields[i].field, static_cast<u16>(rec->*fields[i].member));
   return tev::modify(asic, reg_id, {.entry = index}, values, on_fail::or_all);
 }
 
@@ -112,8 +113,10 @@ struct map_mode_regs {
   u16 reg;
   kel_field_ref def[2];  // fields 0..15, fields 16..31
 };
-const map_mode_regs kIppMapMode{reg::IppMapModeReg, {fld::IppMapModeReg_fieldDef0, fld::IppMapModeReg_fieldDef1}};
-const map_mode_regs kEppMapMode{reg::EppMapModeReg, {fld::EppMapModeReg_fieldDef0, fld::EppMapModeReg_fieldDef1}};
+const map_mode_regs kIppMapMode{reg::IppMapModeReg,
+                                {fld::IppMapModeReg_fieldDef0, fld::IppMapModeReg_fieldDef1}};
+const map_mode_regs kEppMapMode{reg::EppMapModeReg,
+                                {fld::EppMapModeReg_fieldDef0, fld::EppMapModeReg_fieldDef1}};
 
 // The code of packet field j: the first mode whose mask names it, else 0.
 u32 code_of(const u32* mask, u32 j) {
@@ -124,7 +127,8 @@ u32 code_of(const u32* mask, u32 j) {
 
 tev_status write_map_modes(u32 asic, const map_mode_regs& r, const u32* mask) {
   u32 def[2] = {};
-  for (u32 j = 0; j < 2 * kFieldsPerWord; ++j) def[j / kFieldsPerWord] |= code_of(mask, j) << (2 * (j % kFieldsPerWord));
+  for (u32 j = 0; j < 2 * kFieldsPerWord; ++j)
+    def[j / kFieldsPerWord] |= code_of(mask, j) << (2 * (j % kFieldsPerWord));
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 i = 0; i < kMapModes; ++i)
     for (u32 half = 0; half < 2; ++half) st |= tev::field_write(asic, r.def[half], {.entry = i}, def[half]);
@@ -200,7 +204,8 @@ tev_status tev_ipp_set_port_translation_key(u32 asic, u32, u32, const port_trans
   for (const bool y : {false, true}) {
     const u32 word = y ? key->y : key->x;
     for (const translation_field& f : kTranslation)
-      values[n++] = tev::field_value(y ? f.y : f.x, static_cast<u16>(key->valid ? (word >> f.shift) & f.mask : 0));
+      values[n++] =
+          tev::field_value(y ? f.y : f.x, static_cast<u16>(key->valid ? (word >> f.shift) & f.mask : 0));
   }
   return tev::modify(asic, reg::IppPortLeTranslationTcam, {.entry = key->index}, values, n, on_fail::or_all);
 }
@@ -209,14 +214,15 @@ tev_status tev_ipp_set_port_translation_ad(u32 asic, u32, u32, const port_transl
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
   const tev::field_value le[] = {
       {fld::IppPortLeTranslationTcamAd_derivedPortLeIndex, ad->valid ? ad->derivedPortLeIndex : u16{0}}};
-  return tev::write_from_zero(asic, reg::IppPortLeTranslationTcamAd, {.entry = ad->index}, le, on_fail::or_all);
+  return tev::write_from_zero(asic, reg::IppPortLeTranslationTcamAd, {.entry = ad->index}, le,
+                              on_fail::or_all);
 }
 
 // An index past the table is refused with 0x8 and no access.
 tev_status tev_ipp_get_port_translation_ad(u32 asic, u32, u32, port_translation_ad* ad) {
   if (!ad) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::field_read_in_table(asic, fld::IppPortLeTranslationTcamAd_derivedPortLeIndex, {.entry = ad->index},
-                                  &ad->derivedPortLeIndex);
+  return tev::field_read_in_table(asic, fld::IppPortLeTranslationTcamAd_derivedPortLeIndex,
+                                  {.entry = ad->index}, &ad->derivedPortLeIndex);
 }
 
 tev_status tev_ipp_set_qos_mode_port_vlan(u32 asic, u32, u32 index, const ipp_qos_mode_port_vlan* qos) {
@@ -250,6 +256,8 @@ tev_status tev_ipp_get_mvid(u32 asic, u32, u32 index, mvid_entry* mvid) {
   if (!mvid) return ERR_ASIC_SW_NULL_PARAM;
   return tev::field_read_in_table(asic, fld::IppMvidTable_mvid, {.entry = index}, &mvid->mvid);
 }
-tev_status tev_ipp_get_num_mvid(u32 asic, u32* count) { return tev::entry_count(asic, reg::IppMvidTable, count); }
+tev_status tev_ipp_get_num_mvid(u32 asic, u32* count) {
+  return tev::entry_count(asic, reg::IppMvidTable, count);
+}
 
 }  // extern "C"

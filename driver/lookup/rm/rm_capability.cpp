@@ -34,22 +34,54 @@ struct depth_step {
   u8 word;
   word_run then[2];
 };
-constexpr depth_step kRmSteps[] = {
-    {reg::FrwRewriteIndexMappingTable, 0, {kNone, kNone}},
-    {reg::SifDestinationIndexTable, 1, {{2, 9}, {20, 23}}},
-    {reg::IgrStationTable, 24, {{10, 19}, {25, 28}}},
-    {reg::IgrEcrSecondLevelTable, 29, {kNone, kNone}},
-    {reg::IgrEcrFirstLevelTable, 30, {{31, 35}, kNone}},
-    {reg::IgrRpfMatchTable, 36, {kNone, kNone}},
-    {reg::AqmRepDestModTable, 37, {kNone, kNone}},
-    {reg::AqmRepSpanPortMap, 38, {kNone, kNone}}};
+constexpr depth_step kRmSteps[] = {{reg::FrwRewriteIndexMappingTable, 0, {kNone, kNone}},
+                                   {reg::SifDestinationIndexTable, 1, {{2, 9}, {20, 23}}},
+                                   {reg::IgrStationTable, 24, {{10, 19}, {25, 28}}},
+                                   {reg::IgrEcrSecondLevelTable, 29, {kNone, kNone}},
+                                   {reg::IgrEcrFirstLevelTable, 30, {{31, 35}, kNone}},
+                                   {reg::IgrRpfMatchTable, 36, {kNone, kNone}},
+                                   {reg::AqmRepDestModTable, 37, {kNone, kNone}},
+                                   {reg::AqmRepSpanPortMap, 38, {kNone, kNone}}};
 // The constant words of the list (the depth words hold 0 here).
-constexpr u32 kRmConst[39] = {
-    0, 0, 4096, 512, 4096, 128, 2048, 4096, 0, 0,   // 0..9
-    1, 0, 8, 4, 2, 4, 16, 32, 64, 8,                // 10..19
-    1024, 256, 32, 8, 0, 16, 8, 8, 3, 0,            // 20..29
-    0, rm::kSiIndirFirst, rm::kSiIndirLast, 44, 0,  // 30..34
-    0, 0, 0, 0};                                    // 35..38
+constexpr u32 kRmConst[39] = {0,
+                              0,
+                              4096,
+                              512,
+                              4096,
+                              128,
+                              2048,
+                              4096,
+                              0,
+                              0,  // 0..9
+                              1,
+                              0,
+                              8,
+                              4,
+                              2,
+                              4,
+                              16,
+                              32,
+                              64,
+                              8,  // 10..19
+                              1024,
+                              256,
+                              32,
+                              8,
+                              0,
+                              16,
+                              8,
+                              8,
+                              3,
+                              0,  // 20..29
+                              0,
+                              rm::kSiIndirFirst,
+                              rm::kSiIndirLast,
+                              44,
+                              0,  // 30..34
+                              0,
+                              0,
+                              0,
+                              0};  // 35..38
 
 }  // namespace
 
@@ -100,7 +132,9 @@ tev_status tev_get_rm_cap_attr_feat_list(rm_cap_attr_feat_list* cap) {
 tev_status tev_rrm_get_frw_rewrite_index_mapping_table(u32, u32* count) {
   return tev::entry_count(0, reg::FrwRewriteIndexMappingTable, count);
 }
-tev_status tev_rrm_get_aqm_repexp_table(u32, u32* count) { return tev::entry_count(0, reg::AqmRepExpTable, count); }
+tev_status tev_rrm_get_aqm_repexp_table(u32, u32* count) {
+  return tev::entry_count(0, reg::AqmRepExpTable, count);
+}
 tev_status tev_rrm_get_frw_rewrite_data_table(u32, u32* count) {
   if (!count) return ERR_ASIC_SW_NULL_PARAM;
   tev_status st = ERR_ASIC_SW_OK;

@@ -15,7 +15,8 @@ constexpr record_field kDestMap[] = {
     TEV_RECORD_FIELD(rm_aqm_rep_destmap_entry, rcp_port_map, fld::AqmRepDestMapTable_rcpPortMap),
     TEV_RECORD_FIELD(rm_aqm_rep_destmap_entry, port_map_hi, fld::AqmRepDestMapTable_portMapHi),
     TEV_RECORD_FIELD(rm_aqm_rep_destmap_entry, port_map_low, fld::AqmRepDestMapTable_portMapLow),
-    TEV_RECORD_FIELD(rm_aqm_rep_destmap_entry, indirect_ap_port_map, fld::AqmRepDestMapTable_indirectApPortMap),
+    TEV_RECORD_FIELD(rm_aqm_rep_destmap_entry, indirect_ap_port_map,
+                     fld::AqmRepDestMapTable_indirectApPortMap),
     TEV_RECORD_FIELD(rm_aqm_rep_destmap_entry, di_varnlink, fld::AqmRepDestMapTable_diVarnlink)};
 
 constexpr record_field kDmi[] = {
@@ -159,14 +160,16 @@ tev_status tev_rm_read_sif_cmi_table(u32 asic, u32, u32 cmi, rm_sif_cmi_entry* e
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   const cmi_place p = cmi_of(cmi);
   tev_status st = ERR_ASIC_SW_OK;
-  for (const cmi_bit& b : kCmiBits) st |= tev::field_read(asic, b.field[p.lane], {.entry = p.entry}, &(e->*b.member));
+  for (const cmi_bit& b : kCmiBits)
+    st |= tev::field_read(asic, b.field[p.lane], {.entry = p.entry}, &(e->*b.member));
   return st;
 }
 tev_status tev_rm_write_sif_cmi_table(u32 asic, u32, u32 cmi, const rm_sif_cmi_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   const cmi_place p = cmi_of(cmi);
   tev_status st = ERR_ASIC_SW_OK;
-  for (const cmi_bit& b : kCmiBits) st |= tev::field_write(asic, b.field[p.lane], {.entry = p.entry}, e->*b.member);
+  for (const cmi_bit& b : kCmiBits)
+    st |= tev::field_write(asic, b.field[p.lane], {.entry = p.entry}, e->*b.member);
   return st;
 }
 

@@ -37,7 +37,8 @@ constexpr std::array<record_field, 32> kLv1 = lv1_rows();
 
 constexpr std::array<record_field, 16> lv2_rows() {
   std::array<record_field, 16> rows{};
-  array_rows(rows.data(), fld::IgrEcrSecondLevelTable_lv2StationIndexN, offsetof(rm_ecr_lv2_entry, station_index), 4);
+  array_rows(rows.data(), fld::IgrEcrSecondLevelTable_lv2StationIndexN,
+             offsetof(rm_ecr_lv2_entry, station_index), 4);
   return rows;
 }
 constexpr std::array<record_field, 16> kLv2 = lv2_rows();
@@ -48,7 +49,8 @@ constexpr record_field kStation[] = {
     TEV_RECORD_FIELD(rm_station_entry, rewrite_index, fld::IgrStationTable_rewriteIndex),
     TEV_RECORD_FIELD(rm_station_entry, dest_index, fld::IgrStationTable_destIndex),
     TEV_RECORD_FIELD(rm_station_entry, generic_label, fld::IgrStationTable_stationTableGenericLabel),
-    TEV_RECORD_FIELD(rm_station_entry, fd_construction_label, fld::IgrStationTable_stationFdConstructionLabel),
+    TEV_RECORD_FIELD(rm_station_entry, fd_construction_label,
+                     fld::IgrStationTable_stationFdConstructionLabel),
     TEV_RECORD_FIELD(rm_station_entry, lookup_skip_id_index, fld::IgrStationTable_lookupSkipIdIndex),
     TEV_RECORD_FIELD(rm_station_entry, rcp_service_id, fld::IgrStationTable_rcpServiceId),
     TEV_RECORD_FIELD(rm_station_entry, deja_vu_precheck, fld::IgrStationTable_dejaVuPreCheckEn)};
@@ -110,9 +112,9 @@ tev_status tev_rm_write_igr_station_table(u32 asic, u32, u32 index, const rm_sta
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(index)) return st;
   tev::image_of<reg::IgrStationTable> img;
-  const tev_status set = tev::encode(asic, e, kStation, std::size(kStation), img.w) |
-                         tev::field_set(asic, fld::IgrStationTable_replicationBitMap,
-                                        rm::flags_to_bits(e->replication), img.w);
+  const tev_status set =
+      tev::encode(asic, e, kStation, std::size(kStation), img.w) |
+      tev::field_set(asic, fld::IgrStationTable_replicationBitMap, rm::flags_to_bits(e->replication), img.w);
   if (set != ERR_ASIC_SW_OK) return set;
   return tev::reg_write(asic, reg::IgrStationTable, {.entry = index}, img.w);
 }
@@ -131,12 +133,14 @@ tev_status tev_rm_write_igr_station_table_raw(u32 asic, u32, u32 index, const u3
 }
 
 tev_status tev_rm_read_si_ind_table(u32 asic, u32, u32 index, u32* station_index) {
-  return tev::access_in_table(asic, fld::IgrStationIndirectionTable_stationIndex, {.entry = index}, station_index, 0);
+  return tev::access_in_table(asic, fld::IgrStationIndirectionTable_stationIndex, {.entry = index},
+                              station_index, 0);
 }
 tev_status tev_rm_write_si_ind_table(u32 asic, u32, u32 index, const u32* station_index) {
   if (!station_index) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(index)) return st;
-  return tev::field_write(asic, fld::IgrStationIndirectionTable_stationIndex, {.entry = index}, *station_index);
+  return tev::field_write(asic, fld::IgrStationIndirectionTable_stationIndex, {.entry = index},
+                          *station_index);
 }
 u32 tev_rm_is_si_indir_index(u32 index) { return index >= rm::kSiIndirFirst && index <= rm::kSiIndirLast; }
 
@@ -196,21 +200,22 @@ tev_status tev_rm_write_pg_client_table(u32 asic, u32, u32 index, const rm_pg_cl
   const tev::field_value pg[] = {{fld::IgrPgClientTable_igrPgFlag, e->pg_flag},
                                  {fld::IgrPgClientTable_sourcePgActionOrRcpFlowIdIndex7_6, action},
                                  {fld::IgrPgClientTable_pgIndexOrRcpFlowIdIndex5_0, e->pg_index}};
-  const tev::field_value rcp[] = {{fld::IgrPgClientTable_igrPgFlag, u8{0}},
-                                  {fld::IgrPgClientTable_sourcePgActionOrRcpFlowIdIndex7_6,
-                                   static_cast<u8>(e->rcp_flow_id_index >> 6)},
-                                  {fld::IgrPgClientTable_pgIndexOrRcpFlowIdIndex5_0,
-                                   static_cast<u8>(e->rcp_flow_id_index & 0x3F)}};
-  return tev::write_from_zero(asic, reg::IgrPgClientTable, {.entry = index}, e->pg_flag ? pg : rcp, on_fail::stop);
+  const tev::field_value rcp[] = {
+      {fld::IgrPgClientTable_igrPgFlag, u8{0}},
+      {fld::IgrPgClientTable_sourcePgActionOrRcpFlowIdIndex7_6, static_cast<u8>(e->rcp_flow_id_index >> 6)},
+      {fld::IgrPgClientTable_pgIndexOrRcpFlowIdIndex5_0, static_cast<u8>(e->rcp_flow_id_index & 0x3F)}};
+  return tev::write_from_zero(asic, reg::IgrPgClientTable, {.entry = index}, e->pg_flag ? pg : rcp,
+                              on_fail::stop);
 }
 tev_status tev_rm_read_pg_client_table(u32 asic, u32, u32 index, rm_pg_client_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   tev::image_of<reg::IgrPgClientTable> img;
   if (tev_status st = tev::reg_read(asic, reg::IgrPgClientTable, {.entry = index}, img.w)) return st;
   u8 flag = 0, high = 0, low = 0;
-  const tev_status st = tev::field_get(asic, fld::IgrPgClientTable_igrPgFlag, img.w, &flag) |
-                        tev::field_get(asic, fld::IgrPgClientTable_sourcePgActionOrRcpFlowIdIndex7_6, img.w, &high) |
-                        tev::field_get(asic, fld::IgrPgClientTable_pgIndexOrRcpFlowIdIndex5_0, img.w, &low);
+  const tev_status st =
+      tev::field_get(asic, fld::IgrPgClientTable_igrPgFlag, img.w, &flag) |
+      tev::field_get(asic, fld::IgrPgClientTable_sourcePgActionOrRcpFlowIdIndex7_6, img.w, &high) |
+      tev::field_get(asic, fld::IgrPgClientTable_pgIndexOrRcpFlowIdIndex5_0, img.w, &low);
   if (st != ERR_ASIC_SW_OK) return st;
   e->pg_flag = flag ? 1 : 0;
   if (!flag) {
@@ -237,13 +242,14 @@ tev_status tev_rm_write_igr_diexp_table(u32 asic, u32, u32 index, const rm_diexp
 }
 
 tev_status tev_rm_read_igr_riet_table(u32 asic, u32, u32 index, u16* rewrite_index) {
-  return tev::access_in_table(asic, fld::IgrRewriteIndexExpansionTable_rewriteIndex, {.entry = index}, rewrite_index,
-                              0);
+  return tev::access_in_table(asic, fld::IgrRewriteIndexExpansionTable_rewriteIndex, {.entry = index},
+                              rewrite_index, 0);
 }
 tev_status tev_rm_write_igr_riet_table(u32 asic, u32, u32 index, const u16* rewrite_index) {
   if (!rewrite_index) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(index)) return st;
-  return tev::field_write(asic, fld::IgrRewriteIndexExpansionTable_rewriteIndex, {.entry = index}, *rewrite_index);
+  return tev::field_write(asic, fld::IgrRewriteIndexExpansionTable_rewriteIndex, {.entry = index},
+                          *rewrite_index);
 }
 
 // Flags 0..3 and 8 are not carried: the write ignores them, the read returns them 0.
@@ -251,15 +257,15 @@ tev_status tev_rm_write_igr_fast_di_table(u32 asic, u32, u32 index, const rm_fas
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(index)) return st;
   const u8 bits = static_cast<u8>(rm::flags_to_bits(e->flags) & kFastDiBits);
-  return tev::field_write(asic, fld::IgrUnicastFlowReplicationBitMapTable_fastReplicationBitMap, {.entry = index},
-                          bits);
+  return tev::field_write(asic, fld::IgrUnicastFlowReplicationBitMapTable_fastReplicationBitMap,
+                          {.entry = index}, bits);
 }
 tev_status tev_rm_read_igr_fast_di_table(u32 asic, u32, u32 index, rm_fast_di_entry* e) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   *e = rm_fast_di_entry{};
   u8 bits = 0;
-  if (tev_status st = tev::field_read_in_table(asic, fld::IgrUnicastFlowReplicationBitMapTable_fastReplicationBitMap,
-                                               {.entry = index}, &bits))
+  if (tev_status st = tev::field_read_in_table(
+          asic, fld::IgrUnicastFlowReplicationBitMapTable_fastReplicationBitMap, {.entry = index}, &bits))
     return st;
   rm::bits_to_flags(bits & kFastDiBits, &e->flags);
   return ERR_ASIC_SW_OK;
@@ -274,11 +280,13 @@ tev_status tev_rm_write_igr_learning_cache_dmi(u32 asic, u32, const rm_lc_dmi_en
   return tev::write_record(asic, reg::IgrLearningCacheDestModIndexes, {}, e, kLcDmi, on_fail::or_all);
 }
 tev_status tev_rm_read_igr_lc_general_copy_to_cpu(u32 asic, u32, u8* select) {
-  return tev::access(asic, fld::IgrLearningCacheGeneralCopyToCpu_generalLearnDestModIndexSelect, {}, select, 0);
+  return tev::access(asic, fld::IgrLearningCacheGeneralCopyToCpu_generalLearnDestModIndexSelect, {}, select,
+                     0);
 }
 tev_status tev_rm_write_igr_lc_general_copy_to_cpu(u32 asic, u32, const u8* select) {
   if (!select) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::field_write(asic, fld::IgrLearningCacheGeneralCopyToCpu_generalLearnDestModIndexSelect, {}, *select);
+  return tev::field_write(asic, fld::IgrLearningCacheGeneralCopyToCpu_generalLearnDestModIndexSelect, {},
+                          *select);
 }
 
 }  // extern "C"

@@ -35,7 +35,8 @@ inline tev_status one_entry(u32 entry) {
 // An entry read into a host record, field by field (a failed read leaves the
 // record as it was), and a whole entry built from a record (nothing written
 // when a value does not fit its field).
-inline tev_status read_rows(u32 asic, u16 reg_id, u32 index, void* rec, const tev::record_field* rows, size_t n) {
+inline tev_status read_rows(u32 asic, u16 reg_id, u32 index, void* rec, const tev::record_field* rows,
+                            size_t n) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   return tev::read_record(asic, reg_id, {.entry = index}, rec, rows, n, tev::on_fail::stop);
 }

@@ -35,10 +35,11 @@ constexpr record_field kRepExpRead[] = {
     TEV_RECORD_FIELD(rrm_repexp_entry, ret_index[0], fld::AqmRepExpTable_retIndex0),
     TEV_RECORD_FIELD(rrm_repexp_entry, single_copy_bits, fld::AqmRepExpTable_retSingleCopy)};
 
-constexpr record_field kDiHolding[] = {TEV_RECORD_FIELD(rrm_di_holding, cmi, fld::AqmRepDIHolding_cmi1),
-                                       TEV_RECORD_FIELD(rrm_di_holding, rcp_port_map, fld::AqmRepDIHolding_rcpPortMap),
-                                       TEV_RECORD_FIELD(rrm_di_holding, port_map_hi, fld::AqmRepDIHolding_portMapHi),
-                                       TEV_RECORD_FIELD(rrm_di_holding, port_map_low, fld::AqmRepDIHolding_portMapLow)};
+constexpr record_field kDiHolding[] = {
+    TEV_RECORD_FIELD(rrm_di_holding, cmi, fld::AqmRepDIHolding_cmi1),
+    TEV_RECORD_FIELD(rrm_di_holding, rcp_port_map, fld::AqmRepDIHolding_rcpPortMap),
+    TEV_RECORD_FIELD(rrm_di_holding, port_map_hi, fld::AqmRepDIHolding_portMapHi),
+    TEV_RECORD_FIELD(rrm_di_holding, port_map_low, fld::AqmRepDIHolding_portMapLow)};
 
 constexpr record_field kRil[] = {
     TEV_RECORD_FIELD(rrm_ril_sub_entry, uri_last, fld::EqcRewriteIndexListTable_uriLast),
@@ -132,8 +133,8 @@ tev_status tev_rrm_asic_set_repexp_entry(u32 asic, u32, const rrm_repexp_entry* 
 // Reads the entry the pair's next pointer names.
 tev_status tev_rrm_asic_get_repexp_entry(u32 asic, u32, rrm_repexp_entry* e, u32 alternate) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::read_record(asic, reg::AqmRepExpTable, {.entry = pair_of(*e, alternate).next_ptr}, e, kRepExpRead,
-                          on_fail::or_all);
+  return tev::read_record(asic, reg::AqmRepExpTable, {.entry = pair_of(*e, alternate).next_ptr}, e,
+                          kRepExpRead, on_fail::or_all);
 }
 
 tev_status tev_rrm_asic_set_rep_di_holding(u32 asic, u32, u32 dest_index, const rrm_di_holding* h) {
@@ -177,7 +178,8 @@ tev_status tev_rrm_asic_set_ril_entry(u32 asic, u32, const rrm_ril_entry* e) {
     }
     const tev_status set = tev::encode(asic, &e->sub[k], kRil, std::size(kRil), img.w);
     st |= set;
-    if (set == ERR_ASIC_SW_OK) st |= tev::reg_write(asic, reg::EqcRewriteIndexListTable, {.entry = entry}, img.w);
+    if (set == ERR_ASIC_SW_OK)
+      st |= tev::reg_write(asic, reg::EqcRewriteIndexListTable, {.entry = entry}, img.w);
   }
   return st;
 }
@@ -190,7 +192,8 @@ tev_status tev_rrm_asic_get_ril_entry(u32 asic, u32, rrm_ril_entry* e) {
       st |= bad;
       continue;
     }
-    st |= tev::read_record(asic, reg::EqcRewriteIndexListTable, {.entry = entry}, &e->sub[k], kRil, on_fail::stop);
+    st |= tev::read_record(asic, reg::EqcRewriteIndexListTable, {.entry = entry}, &e->sub[k], kRil,
+                           on_fail::stop);
   }
   return st;
 }
@@ -199,8 +202,8 @@ tev_status tev_rrm_read_asic_ri_table_entry(u32 asic, u32, u32 is_double, u32 wi
                                             rrm_ri_entry* e) {
   if (tev_status st = ri_checks(asic, is_double, index)) return st;
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
-  tev_status st =
-      tev::read_record(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, e, kRiFirst, on_fail::or_all);
+  tev_status st = tev::read_record(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, e, kRiFirst,
+                                   on_fail::or_all);
   if (is_double) {
     u32 second = 0;
     const tev_status bad = second_entry(index, &second);
@@ -209,7 +212,8 @@ tev_status tev_rrm_read_asic_ri_table_entry(u32 asic, u32, u32 is_double, u32 wi
                                  on_fail::or_all);
   }
   if (with_port_le)
-    st |= tev::field_read(asic, fld::FrwPortLeMappingTable_leIndex, {.entry = index & kPortLeMask}, &e->le_index_2);
+    st |= tev::field_read(asic, fld::FrwPortLeMappingTable_leIndex, {.entry = index & kPortLeMask},
+                          &e->le_index_2);
   return st;
 }
 // The first entry is read, changed and written back; the second one is the
@@ -223,7 +227,8 @@ tev_status tev_rrm_write_asic_ri_table_entry(u32 asic, u32, u32 is_double, u32 w
   if (is_double)
     if (tev_status st = second_entry(index, &second)) return st;
   tev::image_of<reg::FrwRewriteIndexMappingTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w)) return st;
+  if (tev_status st = tev::reg_read(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w))
+    return st;
   tev_status st = tev::encode(asic, e, kRiFirst, std::size(kRiFirst), img.w);
   st |= tev::reg_write(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w);
   if (is_double) {
@@ -244,7 +249,8 @@ tev_status tev_rrm_clear_asic_ri_table_entry(u32 asic, u32, u32 is_double, u32 w
   if (is_double)
     if (tev_status st = second_entry(index, &second)) return st;
   tev_status st = tev::reg_write(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, tev::zero_image.w);
-  if (is_double) st |= tev::reg_write(asic, reg::FrwRewriteIndexMappingTable, {.entry = second}, tev::zero_image.w);
+  if (is_double)
+    st |= tev::reg_write(asic, reg::FrwRewriteIndexMappingTable, {.entry = second}, tev::zero_image.w);
   if (with_port_le) st |= port_le_write(asic, index, 0);
   return st;
 }
@@ -283,7 +289,8 @@ tev_status tev_rrm_asic_set_ri_port_le_index_mapping(u32 asic, u32, u32 index, u
   return tev::field_write(asic, fld::FrwPortLeMappingTable_leIndex, {.entry = index & kPortLeMask}, le_index);
 }
 tev_status tev_rrm_asic_set_ri_skip_id_mapping(u32 asic, u32, u32 index, u16 sidi) {
-  return tev::field_write(asic, fld::FrwSkipIdIndexMappingTable_mappedSidi, {.entry = index & kSkipIdMask}, sidi);
+  return tev::field_write(asic, fld::FrwSkipIdIndexMappingTable_mappedSidi, {.entry = index & kSkipIdMask},
+                          sidi);
 }
 tev_status tev_rrm_asic_set_vlan_translation_table(u32 asic, u32, u32 index, u16 mvid) {
   if (!rm::asic_known(asic)) return ERR_ASIC_SW_FIELD_INVALID;
@@ -293,15 +300,16 @@ tev_status tev_rrm_asic_set_vlan_translation_table(u32 asic, u32, u32 index, u16
 
 tev_status tev_rrm_asic_set_ri_index_ranges(u32 asic, u32, u32 port_le_start, u32 port_le_end, u32 skip_start,
                                             u32 skip_end) {
-  const tev::field_value v[] = {{fld::FrwRewriteIndexRange_skipIdEnd, skip_end >> kSkipIdShift},
-                                {fld::FrwRewriteIndexRange_skipIdStart, skip_start >> kSkipIdShift},
-                                {fld::FrwRewriteIndexRange_portLeMappingEnd, port_le_end >> kPortLeShift},
-                                {fld::FrwRewriteIndexRange_portLeMappingStart, port_le_start >> kPortLeShift}};
+  const tev::field_value v[] = {
+      {fld::FrwRewriteIndexRange_skipIdEnd, skip_end >> kSkipIdShift},
+      {fld::FrwRewriteIndexRange_skipIdStart, skip_start >> kSkipIdShift},
+      {fld::FrwRewriteIndexRange_portLeMappingEnd, port_le_end >> kPortLeShift},
+      {fld::FrwRewriteIndexRange_portLeMappingStart, port_le_start >> kPortLeShift}};
   return tev::write_from_zero(asic, reg::FrwRewriteIndexRange, {}, v, on_fail::or_all);
 }
 // The ends come back as the last rewrite index of their block.
-tev_status tev_rrm_asic_get_ri_index_ranges(u32 asic, u32, u32* port_le_start, u32* port_le_end, u32* skip_start,
-                                            u32* skip_end) {
+tev_status tev_rrm_asic_get_ri_index_ranges(u32 asic, u32, u32* port_le_start, u32* port_le_end,
+                                            u32* skip_start, u32* skip_end) {
   if (!port_le_start || !port_le_end || !skip_start || !skip_end) return ERR_ASIC_SW_NULL_PARAM;
   tev::image_of<reg::FrwRewriteIndexRange> img;
   tev_status st = tev::reg_read(asic, reg::FrwRewriteIndexRange, {}, img.w);
@@ -322,12 +330,14 @@ tev_status tev_rrm_asic_get_ri_index_ranges(u32 asic, u32, u32* port_le_start, u
 // then the port-LE mapping of the range cleared; the first failing step ends
 // it (the invalid-VLAN write only adds its status). A range wider than the
 // port-LE table clears each entry once rather than going round it again.
-tev_status tev_rrm_asic_init(u32 asic, u32 core, u32 port_le_start, u32 port_le_end, u32 skip_start, u32 skip_end,
-                             u32 num_vlans, u32 invalid_dest_vlan) {
+tev_status tev_rrm_asic_init(u32 asic, u32 core, u32 port_le_start, u32 port_le_end, u32 skip_start,
+                             u32 skip_end, u32 num_vlans, u32 invalid_dest_vlan) {
   for (u32 i = 0; i < num_vlans; ++i)
-    if (tev_status st = tev_rrm_asic_set_vlan_translation_table(asic, core, i, static_cast<u16>(i))) return st;
+    if (tev_status st = tev_rrm_asic_set_vlan_translation_table(asic, core, i, static_cast<u16>(i)))
+      return st;
   tev_status st = tev::field_write(asic, fld::FrwInvalidDestVlan_mvid, {}, invalid_dest_vlan);
-  if (tev_status r = tev_rrm_asic_set_ri_index_ranges(asic, core, port_le_start, port_le_end, skip_start, skip_end))
+  if (tev_status r =
+          tev_rrm_asic_set_ri_index_ranges(asic, core, port_le_start, port_le_end, skip_start, skip_end))
     return st | r;
   const u32 clears = std::min(port_le_end > port_le_start ? port_le_end - port_le_start : 0, kPortLeMask + 1);
   for (u32 i = port_le_start; i - port_le_start < clears; ++i)

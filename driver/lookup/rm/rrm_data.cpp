@@ -72,8 +72,8 @@ rrm_mini_rewrite_item item_at(const rrm_mini_rewrite_request* r, u32 i) {
   return {p[0], p[1], p[2]};
 }
 void set_item_value(rrm_mini_rewrite_request* r, u32 i, u8 value) {
-  reinterpret_cast<u8*>(r)[RRM_MINI_ITEM_FIRST + RRM_MINI_ITEM_SIZE * i + offsetof(rrm_mini_rewrite_item, value)] =
-      value;
+  reinterpret_cast<u8*>(
+      r)[RRM_MINI_ITEM_FIRST + RRM_MINI_ITEM_SIZE * i + offsetof(rrm_mini_rewrite_item, value)] = value;
 }
 
 // The two entries of a request; neither may land on the every-entry number.
@@ -137,8 +137,8 @@ tev_status tev_rrm_read_asic_core_data_table(u32 asic, u32, u32 table, u32 byte_
   return st;
 }
 // A read-modify-write of the whole word; a failed read writes nothing.
-tev_status tev_rrm_write_asic_core_data_table(u32 asic, u32, u32 table, u32 byte_offset, u32 entry, u32 length,
-                                              u32 mode, const u8* data) {
+tev_status tev_rrm_write_asic_core_data_table(u32 asic, u32, u32 table, u32 byte_offset, u32 entry,
+                                              u32 length, u32 mode, const u8* data) {
   if (tev_status st = data_checks(table, data)) return st;
   byte_run run{};
   if (tev_status st = run_of(byte_offset, length, mode, &run)) return st;
@@ -168,9 +168,11 @@ tev_status tev_rrm_asic_get_mini_rewrite_data(u32 asic, u32, rrm_mini_rewrite_re
   u32 first = 0, second = 0;
   if (tev_status st = mini_entries(asic, req, &first, &second)) return st;
   u64 v = 0;
-  if (tev_status st = tev::field_read_in_table(asic, fld::EgrMiniRewriteDataTable_data, {.entry = first}, &v)) return st;
+  if (tev_status st = tev::field_read_in_table(asic, fld::EgrMiniRewriteDataTable_data, {.entry = first}, &v))
+    return st;
   if (tev_status st = spread_word(req, kFirstWordKinds, v)) return st;
-  if (tev_status st = tev::field_read_in_table(asic, fld::EgrMiniRewriteDataTable_data, {.entry = second}, &v))
+  if (tev_status st =
+          tev::field_read_in_table(asic, fld::EgrMiniRewriteDataTable_data, {.entry = second}, &v))
     return st;
   return spread_word(req, kSecondWordKinds, v);
 }
@@ -179,16 +181,18 @@ tev_status tev_rrm_asic_get_mini_rewrite_data(u32 asic, u32, rrm_mini_rewrite_re
 // read fills the record, a write changes the three fields (fexHit kept) and
 // is not made after a failed read.
 tev_status tev_rrm_asic_vlan_trans_hash_table_access(u32 asic, u32, u32, u32, u32 bucket, u32 way,
-                                                     rrm_vlan_trans_hash_entry* e, u32 write, u32 translation_only) {
+                                                     rrm_vlan_trans_hash_entry* e, u32 write,
+                                                     u32 translation_only) {
   if (!e) return ERR_ASIC_SW_NULL_PARAM;
   tev::at c{};
   if (tev_status st = hash_place(bucket, way, &c)) return st;
   if (write && translation_only)
     return tev::field_write(asic, fld::FrwVlanTransHashTable_hashTransMVID, c, e->translated_mvid);
   if (write) {
-    const tev::field_value v[] = {{fld::FrwVlanTransHashTable_hashTransMVID, e->translated_mvid},
-                                  {fld::FrwVlanTransHashTable_mvid, e->key[0] & kKeyFieldMask},
-                                  {fld::FrwVlanTransHashTable_gpn, (e->key[0] >> kKeyFieldBits) & kKeyFieldMask}};
+    const tev::field_value v[] = {
+        {fld::FrwVlanTransHashTable_hashTransMVID, e->translated_mvid},
+        {fld::FrwVlanTransHashTable_mvid, e->key[0] & kKeyFieldMask},
+        {fld::FrwVlanTransHashTable_gpn, (e->key[0] >> kKeyFieldBits) & kKeyFieldMask}};
     return tev::modify(asic, reg::FrwVlanTransHashTable, c, v, tev::on_fail::or_all);
   }
   tev::image_of<reg::FrwVlanTransHashTable> img;

@@ -85,7 +85,8 @@ tev_status tev_span_init_session_replication_bitmap(u32 rows) {
 
 // Rewrites exactly the mask entries holding the session, each from the kept
 // words. A row or session outside the table is refused before anything changes.
-tev_status tev_span_set_replication_bitmap(u32 asic, u32, u32 row, u32 session, u32 bitmap, u32 bit2, u32 bit4) {
+tev_status tev_span_set_replication_bitmap(u32 asic, u32, u32 row, u32 session, u32 bitmap, u32 bit2,
+                                           u32 bit4) {
   if (!rm::asic_known(asic)) return ERR_ASIC_SW_INVALID_PARAM;
   if (tev_status st = session_check(session)) return st;
   if (row >= span_replication_bitmaps.count) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
@@ -116,15 +117,17 @@ tev_status tev_span_session_enable_config(u32 asic, u32, u32 session, u32 le_kin
   return tev::field_write(asic, kind_fields(le_kind, ingress).enable, {.entry = session}, enable);
 }
 tev_status tev_span_set_flow_span(u32 asic, u32, u32 ingress, u8 mask) {
-  return tev::field_write(
-      asic, ingress ? fld::IgrNonFspanSessionMask_nonFspanSessionBitMask : fld::EgrNonFspanSessionMask_nonFspanSessionBitMask,
-      {}, mask);
+  return tev::field_write(asic,
+                          ingress ? fld::IgrNonFspanSessionMask_nonFspanSessionBitMask
+                                  : fld::EgrNonFspanSessionMask_nonFspanSessionBitMask,
+                          {}, mask);
 }
 // The second argument is the session: this operation takes no core.
 tev_status tev_span_set_le_index(u32 asic, u32 session, u32 le_kind, u32 ingress, u32 enable, u32 le_index) {
   if (le_kind >= kLeKinds) return ERR_ASIC_SW_INVALID_PARAM;
   if (tev_status st = rm::one_entry(le_index)) return st;
-  return tev::switch_bits(asic, kind_fields(le_kind, ingress).ssbm, {.entry = le_index}, tev::bit(session), enable);
+  return tev::switch_bits(asic, kind_fields(le_kind, ingress).ssbm, {.entry = le_index}, tev::bit(session),
+                          enable);
 }
 
 // RCP ports alone when any are given, else the low and high port maps.
@@ -132,7 +135,8 @@ tev_status tev_span_set_dest_port(u32 asic, u32, u32 session, const span_dest_po
   if (!ports) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = rm::one_entry(session)) return st;
   const tev::at c{.entry = session};
-  if (ports->rcp_ports) return tev::switch_bits(asic, fld::AqmRepSpanPortMap_rcpPortMap, c, ports->rcp_ports, add);
+  if (ports->rcp_ports)
+    return tev::switch_bits(asic, fld::AqmRepSpanPortMap_rcpPortMap, c, ports->rcp_ports, add);
   u64 low = 0;
   u32 hi = 0;
   if (tev_status st = tev::field_read(asic, fld::AqmRepSpanPortMap_portMapLow, c, &low) |

@@ -12,7 +12,9 @@
 
 namespace tev::spq {
 
-tev_status set_bits(u32 asic, u16 reg_id, u32 mask, u32 on) { return switch_word_bits(asic, reg_id, {}, mask, on != 0); }
+tev_status set_bits(u32 asic, u16 reg_id, u32 mask, u32 on) {
+  return switch_word_bits(asic, reg_id, {}, mask, on != 0);
+}
 
 }  // namespace tev::spq
 
@@ -70,7 +72,8 @@ tev_status start_addr(family f, u32 asic, u32 q, u32 dir, u32 internal, u32 addr
   }
   if (tev_status st = check({one_entry(q)})) return st;
   const at c{.entry = q};
-  if (write) return field_write(asic, r.ext.start_hi, c, addr[1]) | field_write(asic, r.ext.start_lo, c, addr[0]);
+  if (write)
+    return field_write(asic, r.ext.start_hi, c, addr[1]) | field_write(asic, r.ext.start_lo, c, addr[0]);
   return field_read(asic, r.ext.start_hi, c, &addr[1]) | field_read(asic, r.ext.start_lo, c, &addr[0]);
 }
 
@@ -106,7 +109,8 @@ constexpr u32 descriptor_shift(u32 internal, u32 short_desc) {
 }
 
 // One entry always stays empty, so that a full ring differs from an empty one.
-tev_status free_entries(family f, u32 asic, u32 q, u32 dir, u32 short_desc, u32 entries, u32 internal, u32* out) {
+tev_status free_entries(family f, u32 asic, u32 q, u32 dir, u32 short_desc, u32 entries, u32 internal,
+                        u32* out) {
   if (!out) return ERR_ASIC_SW_NULL_PARAM;
   *out = 0;
   u32 rd = 0, wr = 0;
@@ -132,7 +136,9 @@ struct setup_step {
   tev_status (*write)(family, u32 asic, u32 q, u32 dir, u32* value);
   u32 value;
 };
-constexpr setup_step step(tev_status (*write)(family, u32, u32, u32, u32*), u32 value) { return {write, value}; }
+constexpr setup_step step(tev_status (*write)(family, u32, u32, u32, u32*), u32 value) {
+  return {write, value};
+}
 
 // Set-up steps run in order; the first that fails ends the set-up with 0x80.
 tev_status set_up(family f, u32 asic, u32 q, u32 dir, std::initializer_list<setup_step> steps) {
@@ -157,9 +163,15 @@ template <u32 Internal>
 tev_status write_wrptr(family f, u32 asic, u32 q, u32 dir, u32* value) {
   return desc_wrptr(f, asic, q, dir, Internal, value, 1);
 }
-tev_status write_upd_rdptr(family f, u32 asic, u32 q, u32 dir, u32* value) { return upd_rdptr(f, asic, q, dir, value, 1); }
-tev_status write_prefetch(family f, u32 asic, u32 q, u32 dir, u32* value) { return pre_rdptr(f, asic, q, dir, value, 1); }
-tev_status write_type(family f, u32 asic, u32 q, u32 dir, u32* value) { return desc_type(f, asic, q, dir, value, 1); }
+tev_status write_upd_rdptr(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return upd_rdptr(f, asic, q, dir, value, 1);
+}
+tev_status write_prefetch(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return pre_rdptr(f, asic, q, dir, value, 1);
+}
+tev_status write_type(family f, u32 asic, u32 q, u32 dir, u32* value) {
+  return desc_type(f, asic, q, dir, value, 1);
+}
 // The out-of-band FIFOs keep their prefetch pointer.
 tev_status write_cpu_prefetch(family f, u32 asic, u32 q, u32 dir, u32* value) {
   return f == cpu ? write_prefetch(f, asic, q, dir, value) : ERR_ASIC_SW_OK;
@@ -169,9 +181,9 @@ tev_status write_cpu_prefetch(family f, u32 asic, u32 q, u32 dir, u32* value) {
 tev_status int_fifo_config(family f, u32 asic, u32 q, u32 dir) {
   const u32 base = fifo_base(q);
   return set_up(f, asic, q, dir,
-                {step(write_int_start, base), step(write_upd_rdptr, base), step(write_entries<1>, kFifoEntries),
-                 step(write_type, 0), step(write_rdptr<1>, base), step(write_wrptr<1>, base),
-                 step(write_cpu_prefetch, base)});
+                {step(write_int_start, base), step(write_upd_rdptr, base),
+                 step(write_entries<1>, kFifoEntries), step(write_type, 0), step(write_rdptr<1>, base),
+                 step(write_wrptr<1>, base), step(write_cpu_prefetch, base)});
 }
 
 // The ring starts empty: every pointer on its first descriptor. The queue's
@@ -202,18 +214,18 @@ void reset_direction(family f, u32 asic, u32 dir, u32 internal) {
 
 // Registers of a direction's interrupts, cleared by writing all ones.
 constexpr u16 kCpuInterrupts[] = {
-    reg::SpqCpuA2PDescQueueInt,      reg::SpqCpuP2ADescQueueInt,      reg::SpqExceptionInterruptA9,
-    reg::SpqExceptionInterruptA10,   reg::SpqExceptionInterruptA11,   reg::SpqExceptionInterruptB9,
-    reg::SpqExceptionInterruptB10,   reg::SpqExceptionInterruptB0,    reg::SpqExceptionInterruptCount9,
+    reg::SpqCpuA2PDescQueueInt,    reg::SpqCpuP2ADescQueueInt,    reg::SpqExceptionInterruptA9,
+    reg::SpqExceptionInterruptA10, reg::SpqExceptionInterruptA11, reg::SpqExceptionInterruptB9,
+    reg::SpqExceptionInterruptB10, reg::SpqExceptionInterruptB0,  reg::SpqExceptionInterruptCount9,
 };
 constexpr u16 kOobInterrupts[] = {
-    reg::SpqOobA2PDescQueueInt,         reg::SpqOobP2ADescQueueInt,         reg::SpqExceptionInterruptA6,
-    reg::SpqExceptionInterruptA7,       reg::SpqExceptionInterruptA8,       reg::SpqExceptionInterruptB6,
-    reg::SpqExceptionInterruptB7,       reg::SpqExceptionInterruptB8,       reg::SpqExceptionInterruptCount6,
-    reg::SpqExceptionInterruptCount7,   reg::SpqExceptionInterruptCount8,   reg::SpqExceptionInterruptA15,
-    reg::SpqExceptionInterruptA16,      reg::SpqExceptionInterruptA17,      reg::SpqExceptionInterruptB15,
-    reg::SpqExceptionInterruptB16,      reg::SpqExceptionInterruptB17,      reg::SpqExceptionInterruptCount15,
-    reg::SpqExceptionInterruptCount16,  reg::SpqExceptionInterruptCount17,
+    reg::SpqOobA2PDescQueueInt,        reg::SpqOobP2ADescQueueInt,        reg::SpqExceptionInterruptA6,
+    reg::SpqExceptionInterruptA7,      reg::SpqExceptionInterruptA8,      reg::SpqExceptionInterruptB6,
+    reg::SpqExceptionInterruptB7,      reg::SpqExceptionInterruptB8,      reg::SpqExceptionInterruptCount6,
+    reg::SpqExceptionInterruptCount7,  reg::SpqExceptionInterruptCount8,  reg::SpqExceptionInterruptA15,
+    reg::SpqExceptionInterruptA16,     reg::SpqExceptionInterruptA17,     reg::SpqExceptionInterruptB15,
+    reg::SpqExceptionInterruptB16,     reg::SpqExceptionInterruptB17,     reg::SpqExceptionInterruptCount15,
+    reg::SpqExceptionInterruptCount16, reg::SpqExceptionInterruptCount17,
 };
 
 template <size_t N>
@@ -290,11 +302,14 @@ tev_status tev_spq_cpu_eop_sop_enable(u32 asic, u32, u32 value) {
   return field_to(asic, fld::SpqCpuP2AXfrControl_eopSopIdleClk, value);
 }
 tev_status tev_spq_cpu_dump_exception_reg(u32 asic, u32 core, const char* reg_name, char** text) {
-  return asic_debug_reg_fields_print(asic, static_cast<u8>(core), 0, kAllInst, kAllEntries, reg_name, 1, text);
+  return asic_debug_reg_fields_print(asic, static_cast<u8>(core), 0, kAllInst, kAllEntries, reg_name, 1,
+                                     text);
 }
 u32 tev_spq_int_get_num_entries(void) { return kFifoEntries; }
 u64 tev_spq_int_get_base_addr(u32 q) { return u64{q} << kFifoSlotShift; }
-tev_status tev_spq_int_fifo_config(u32 asic, u32, u32 q, u32 dir) { return int_fifo_config(cpu, asic, q, dir); }
+tev_status tev_spq_int_fifo_config(u32 asic, u32, u32 q, u32 dir) {
+  return int_fifo_config(cpu, asic, q, dir);
+}
 tev_status tev_spq_ext_fifo_config(u32 asic, u32, u32 q, u32 dir, u32 entries, u64 start) {
   return ext_fifo_config(cpu, asic, q, dir, entries, start);
 }
@@ -336,7 +351,9 @@ tev_status tev_spq_oob_eop_sop_enable(u32 asic, u32, u32 value) {
 }
 u32 tev_spq_oob_int_get_num_entries(void) { return kFifoEntries; }
 u64 tev_spq_oob_int_get_base_addr(u32 q) { return u64{q} << kFifoSlotShift; }
-tev_status tev_spq_oob_int_fifo_config(u32 asic, u32, u32 q, u32 dir) { return int_fifo_config(oob, asic, q, dir); }
+tev_status tev_spq_oob_int_fifo_config(u32 asic, u32, u32 q, u32 dir) {
+  return int_fifo_config(oob, asic, q, dir);
+}
 tev_status tev_spq_oob_ext_fifo_config(u32 asic, u32, u32 q, u32 dir, u32 entries, u64 start) {
   return ext_fifo_config(oob, asic, q, dir, entries, start);
 }

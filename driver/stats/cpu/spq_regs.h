@@ -17,7 +17,7 @@ struct ring_regs {
   kel_field_ref num;       // ExtDescNumEntries: descriptors in the ring
   kel_field_ref rd;        // ExtDescRdPtr, ExtDescWrPtr: low 17 bits of a descriptor's bus address
   kel_field_ref wr;
-  kel_field_ref enable;    // DescQueueEnable
+  kel_field_ref enable;  // DescQueueEnable
 };
 
 // Everything the CPU-path operations reach of one queue family in one direction.
@@ -40,18 +40,18 @@ struct queue_regs {
   u32 queues;
 };
 
-#define TEV_SPQ_RING_REGS(P)                                                                             \
-  ::tev::spq::ring_regs {                                                                               \
-    fld::P##ExtDescStartAddr_startAddr0to31, fld::P##ExtDescStartAddr_startAddr32to63,                  \
+#define TEV_SPQ_RING_REGS(P)                                                                              \
+  ::tev::spq::ring_regs {                                                                                 \
+    fld::P##ExtDescStartAddr_startAddr0to31, fld::P##ExtDescStartAddr_startAddr32to63,                    \
         fld::P##ExtDescNumEntries_numEntries, fld::P##ExtDescRdPtr_rdPtrLo, fld::P##ExtDescWrPtr_wrPtrLo, \
-        fld::P##DescQueueEnable_queue                                                                   \
+        fld::P##DescQueueEnable_queue                                                                     \
   }
-#define TEV_SPQ_QUEUE_REGS(P, MEM, QUEUES)                                                                \
-  ::tev::spq::queue_regs {                                                                                \
-    TEV_SPQ_RING_REGS(P), fld::P##ExtDescPrefetchRdPtr_rdPtrLo, fld::P##IntDescStartPtr_startAddr,        \
-        fld::P##IntDescNumEntries_numEntries, fld::P##IntDescRdPtr_rdPtr, fld::P##IntDescWrPtr_wrPtr,     \
+#define TEV_SPQ_QUEUE_REGS(P, MEM, QUEUES)                                                                  \
+  ::tev::spq::queue_regs {                                                                                  \
+    TEV_SPQ_RING_REGS(P), fld::P##ExtDescPrefetchRdPtr_rdPtrLo, fld::P##IntDescStartPtr_startAddr,          \
+        fld::P##IntDescNumEntries_numEntries, fld::P##IntDescRdPtr_rdPtr, fld::P##IntDescWrPtr_wrPtr,       \
         fld::P##IntDescUpdRdPtr_rdPtr, reg::P##DescQueueLocal, reg::P##DescQueueType, reg::P##DescQueueInt, \
-        reg::P##DescQueueIntMask, reg::P##MEM, reg::P##XfrControl, QUEUES                                 \
+        reg::P##DescQueueIntMask, reg::P##MEM, reg::P##XfrControl, QUEUES                                   \
   }
 
 enum family : u8 { cpu, oob };

@@ -94,12 +94,16 @@ tev_status tev_packet_ring_drv_ext_desc_config(u32 asic, u32 q) {
   if (tev_status st = check({{q < r.queues, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}})) return st;
   const at c{.entry = q};
   const u64 slot = u64{q} << kFifoSlotShift;
-  const field_value fifo[] = {
-      {r.int_start, slot}, {r.int_rd, slot}, {r.int_wr, slot}, {r.int_upd_rd, slot}, {r.int_num, u64{kFifoEntries}}};
+  const field_value fifo[] = {{r.int_start, slot},
+                              {r.int_rd, slot},
+                              {r.int_wr, slot},
+                              {r.int_upd_rd, slot},
+                              {r.int_num, u64{kFifoEntries}}};
   tev_status st = field_writes(asic, c, fifo, on_fail::or_all);
 
   const u64 bus = asic_get_ring_desc_bus_addr(asic, kPacketRings, q);
-  if (bus == 0) return st | traced(ERR_ASIC_SW_UNEXPECTED_CONFIG, spq_rings_msgs, MSG_NO_PACKET_RING, q, asic);
+  if (bus == 0)
+    return st | traced(ERR_ASIC_SW_UNEXPECTED_CONFIG, spq_rings_msgs, MSG_NO_PACKET_RING, q, asic);
   const field_value ring_start[] = {{r.ext.start_lo, static_cast<u64>(static_cast<u32>(bus))},
                                     {r.ext.start_hi, (bus >> 32) & 0xFF}};
   st |= write_from_zero(asic, r.ext.start_lo.reg, c, ring_start, on_fail::stop);

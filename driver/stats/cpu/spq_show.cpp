@@ -110,7 +110,8 @@ tev_status tev_spq_show_punt_registers(u32 mode, void* sink) {
     const ring_view& v = inject[q];
     if (v.entries == 0) continue;
     u32 free = 0;
-    if (tev_spq_cpu_get_num_free_entries(kAsic, 0, q, p2a, 0, v.entries, 0, &free) != ERR_ASIC_SW_OK) free = 0;
+    if (tev_spq_cpu_get_num_free_entries(kAsic, 0, q, p2a, 0, v.entries, 0, &free) != ERR_ASIC_SW_OK)
+      free = 0;
     print_ring(mode, sink, q, v, v.entries - free);
   }
   return ERR_ASIC_SW_OK;

@@ -23,7 +23,9 @@ void mailbox_boot(u32 asic, u32 core) {
   tev_write_raw(asic, record + offsetof(m3::boot_mailbox, go), 1);
 }
 
-tev_status set_boot_option(u32 asic) { return tev::field_write(asic, fld::TreBootOptionReg_bootoption, {}, u16{1}); }
+tev_status set_boot_option(u32 asic) {
+  return tev::field_write(asic, fld::TreBootOptionReg_bootoption, {}, u16{1});
+}
 
 // The execute bit of the PTP timer reads 1 until the timer has taken the
 // command: asked this many times, a microsecond apart.
@@ -127,8 +129,8 @@ tev_status m3_ptp_system_time_reset(u32 asic) {
                                   {fld::TrePtpNcpTimerControlStatus_systemTimeToSetNanoseconds, u16{0}},
                                   {fld::TrePtpNcpTimerControlStatus_systemTimeToSetSubNanoseconds, u16{0}}};
   st |= tev::modify(asic, reg::TrePtpNcpTimerControlStatus, {}, set_zero, on_fail::or_all);
-  const tev::poll_result taken = tev::poll_field(asic, fld::TrePtpNcpTimerControlStatus_execute, {}, 0,
-                                                 kExecuteTries, kExecuteSleepUs);
+  const tev::poll_result taken =
+      tev::poll_field(asic, fld::TrePtpNcpTimerControlStatus_execute, {}, 0, kExecuteTries, kExecuteSleepUs);
   st |= taken.status;
   if (!taken.done && taken.status == ERR_ASIC_SW_OK) st |= ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
   // The set command is taken back whether or not the timer answered.

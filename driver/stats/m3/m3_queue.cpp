@@ -18,18 +18,17 @@ tev_status queue_bit(u32 asic, u16 reg_id, u32 q, bool on) {
 
 namespace m3 {
 
-const queue_regs kP2AQueues = {reg::SpqCpuP2ADescQueueEnable,    reg::SpqCpuP2ADescQueueType,
-                               reg::SpqCpuP2ADescQueueLocal,     reg::SpqCpuP2AIntDescNumEntries,
-                               reg::SpqCpuP2AIntDescStartPtr,    reg::SpqCpuP2AIntDescUpdRdPtr,
-                               reg::SpqCpuP2AIntDescRdPtr,       reg::SpqCpuP2AIntDescWrPtr,
-                               16};
-const queue_regs kA2PQueues = {reg::SpqCpuA2PDescQueueEnable,    reg::SpqCpuA2PDescQueueType,
-                               reg::SpqCpuA2PDescQueueLocal,     reg::SpqCpuA2PIntDescNumEntries,
-                               reg::SpqCpuA2PIntDescStartPtr,    reg::SpqCpuA2PIntDescUpdRdPtr,
-                               reg::SpqCpuA2PIntDescRdPtr,       reg::SpqCpuA2PIntDescWrPtr,
-                               32};
+const queue_regs kP2AQueues = {
+    reg::SpqCpuP2ADescQueueEnable,   reg::SpqCpuP2ADescQueueType,   reg::SpqCpuP2ADescQueueLocal,
+    reg::SpqCpuP2AIntDescNumEntries, reg::SpqCpuP2AIntDescStartPtr, reg::SpqCpuP2AIntDescUpdRdPtr,
+    reg::SpqCpuP2AIntDescRdPtr,      reg::SpqCpuP2AIntDescWrPtr,    16};
+const queue_regs kA2PQueues = {
+    reg::SpqCpuA2PDescQueueEnable,   reg::SpqCpuA2PDescQueueType,   reg::SpqCpuA2PDescQueueLocal,
+    reg::SpqCpuA2PIntDescNumEntries, reg::SpqCpuA2PIntDescStartPtr, reg::SpqCpuA2PIntDescUpdRdPtr,
+    reg::SpqCpuA2PIntDescRdPtr,      reg::SpqCpuA2PIntDescWrPtr,    32};
 
-tev_status setup_local_queue(u32 asic, const queue_regs& regs, u32 q, u32 handed_over, queue_step before_enable) {
+tev_status setup_local_queue(u32 asic, const queue_regs& regs, u32 q, u32 handed_over,
+                             queue_step before_enable) {
   tev_status st = queue_bit(asic, regs.enable, q, false);
   st |= queue_bit(asic, regs.type, q, true);  // eight-byte descriptors
   st |= queue_bit(asic, regs.local, q, true);

@@ -102,7 +102,8 @@ tev_status capture_time(u32 asic, u64* ns, u32* sub_ns) {
   tev::image_of<reg::TrePtpNcpCapturedSystemTime> img;
   const tev_status rd = tev::reg_read(asic, reg::TrePtpNcpCapturedSystemTime, {}, img.w);
   if (rd != ERR_ASIC_SW_OK) return st | rd;
-  st |= tev::field_get(asic, fld::TrePtpNcpCapturedSystemTime_capturedSystemTimeSubNanoseconds, img.w, sub_ns);
+  st |=
+      tev::field_get(asic, fld::TrePtpNcpCapturedSystemTime_capturedSystemTimeSubNanoseconds, img.w, sub_ns);
   return st | tev::field_get(asic, fld::TrePtpNcpCapturedSystemTime_capturedSystemTimeNanoseconds, img.w, ns);
 }
 
@@ -258,9 +259,9 @@ tev_status tev_pkt_rx_ofld_add_port(u32 asic, u32 feature, u32 port, u32 state, 
   const struct {
     size_t field;
     u32 value;
-  } words[] = {{offsetof(rx_port_slot, port), port},     {offsetof(rx_port_slot, arg1), arg1},
-               {offsetof(rx_port_slot, reserved), 0},    {offsetof(rx_port_slot, arg2), arg2},
-               {offsetof(rx_port_slot, word24), 0},      {offsetof(rx_port_slot, word28), 0},
+  } words[] = {{offsetof(rx_port_slot, port), port},          {offsetof(rx_port_slot, arg1), arg1},
+               {offsetof(rx_port_slot, reserved), 0},         {offsetof(rx_port_slot, arg2), arg2},
+               {offsetof(rx_port_slot, word24), 0},           {offsetof(rx_port_slot, word28), 0},
                {offsetof(rx_port_slot, status), kStatusAdded}};
   for (const auto& word : words) w(slot_word(r, s, word.field), word.value);
   if (w.st == ERR_ASIC_SW_OK) w(feature_word(r, offsetof(rx_feature, ports)), ports + 1);
@@ -302,10 +303,10 @@ tev_status tev_pkt_rx_ofld_get_port(u32 asic, u32 feature, u32 key, u32 by_port,
     if (key >= kRxPorts) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
     if (tev_status st = locate(asic, feature, &r)) return st;
   }
-  constexpr size_t kRecord[] = {offsetof(rx_port_slot, port),   offsetof(rx_port_slot, state),
-                                offsetof(rx_port_slot, status), offsetof(rx_port_slot, arg1),
+  constexpr size_t kRecord[] = {offsetof(rx_port_slot, port),     offsetof(rx_port_slot, state),
+                                offsetof(rx_port_slot, status),   offsetof(rx_port_slot, arg1),
                                 offsetof(rx_port_slot, reserved), offsetof(rx_port_slot, arg2),
-                                offsetof(rx_port_slot, word28), offsetof(rx_port_slot, word24)};
+                                offsetof(rx_port_slot, word28),   offsetof(rx_port_slot, word24)};
   for (u32 i = 0; i < kListWords; ++i) out[i] = read(asic, slot_word(r, s, kRecord[i]));
   return ERR_ASIC_SW_OK;
 }

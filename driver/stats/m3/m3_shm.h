@@ -97,7 +97,7 @@ static_assert(sizeof(tx_ring_desc) == 20);
 
 struct tx_control_block {
   u32 marker;
-  u32 rings;  // rings allocated
+  u32 rings;              // rings allocated
   u32 ring_id[kTxRings];  // CPU P2A queue each ring feeds
   u32 pool_cursor;        // next free SRAM address for ring buffers
   u32 marker_copy;
@@ -140,9 +140,9 @@ constexpr u32 desc_table(u32 r) {
 // Receive control block, at kRxBase (one ring).
 
 constexpr u32 kRxRings = 1;
-constexpr u32 kRxPorts = 6;       // port slots of a feature
-constexpr u32 kRxFeatures = 1;    // features bound to a ring
-constexpr u32 kRxLogRecords = 20; // acknowledge log records
+constexpr u32 kRxPorts = 6;        // port slots of a feature
+constexpr u32 kRxFeatures = 1;     // features bound to a ring
+constexpr u32 kRxLogRecords = 20;  // acknowledge log records
 
 // Port slot states and status words.
 constexpr u32 kSlotFree = 0;
@@ -156,7 +156,7 @@ constexpr u32 kAckB = 4;
 
 struct rx_port_slot {
   u32 port;
-  u32 state;   // 0 free; written last when a port is added
+  u32 state;  // 0 free; written last when a port is added
   u32 status;
   u32 arg1;
   u32 reserved;
@@ -251,7 +251,9 @@ constexpr u32 desc_table(u32 r) {
 }
 constexpr u32 ctx(u32 r) { return kRxBase + offsetof(rx_control_block, ctx) + sizeof(rx_ring_ctx) * r; }
 constexpr u32 feature(u32 r) { return ctx(r) + offsetof(rx_ring_ctx, feature); }
-constexpr u32 slot(u32 r, u32 s) { return feature(r) + offsetof(rx_feature, slot) + sizeof(rx_port_slot) * s; }
+constexpr u32 slot(u32 r, u32 s) {
+  return feature(r) + offsetof(rx_feature, slot) + sizeof(rx_port_slot) * s;
+}
 }  // namespace rx
 
 // ---------------------------------------------------------------------------

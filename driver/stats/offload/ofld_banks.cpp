@@ -11,8 +11,8 @@ namespace {
 
 using tev::on_fail;
 
-#define OFLD_BANKS_MSGS(X)                                                              \
-  X(MSG_PRIO_TOO_HIGH, "offload priority %u of bank type %u is out of range")          \
+#define OFLD_BANKS_MSGS(X)                                                    \
+  X(MSG_PRIO_TOO_HIGH, "offload priority %u of bank type %u is out of range") \
   X(MSG_PRIO_FATAL, "offload priority of a bank past the offload timers")
 VTLOG_MESSAGES(ofld_banks_msgs, OFLD_BANKS_MSGS)
 
@@ -28,16 +28,18 @@ ofld_ring_info_t ring_record(u32 first_word, u32 window_desc_addr, u32 first_des
 // descriptor memory, its address, the ring pointer record, then the access
 // layer's set-up of the bank, setup(ring record, visit-table index).
 template <typename Setup>
-tev_status set_up_bank(u32 asic, u32 core, u32 bank_type, const char* title, const u32* first_word, Setup&& setup) {
+tev_status set_up_bank(u32 asic, u32 core, u32 bank_type, const char* title, const u32* first_word,
+                       Setup&& setup) {
   if (!first_word) return ERR_ASIC_SW_NULL_PARAM;
   u32 vte = 0;
   if (tev_status st = tev_offload_get_visit_table_entry(asic, core, bank_type, &vte)) return st;
   const u32 first_desc = vte * ofld::kBankDescs;
   if (title)
-    OFLD_PRINT("%s VTE asic %d core %d start idx: 0x%x\n", title, static_cast<int>(asic), static_cast<int>(core),
-               first_desc);
+    OFLD_PRINT("%s VTE asic %d core %d start idx: 0x%x\n", title, static_cast<int>(asic),
+               static_cast<int>(core), first_desc);
   u32 addr = 0;
-  if (tev_status st = asic_reg_get_addr(asic, 0, 0, 0, first_desc, reg::CdePteDataOffloadTxDescMem, &addr)) return st;
+  if (tev_status st = asic_reg_get_addr(asic, 0, 0, 0, first_desc, reg::CdePteDataOffloadTxDescMem, &addr))
+    return st;
   const ofld_ring_info_t ring = ring_record(*first_word, addr, first_desc);
   return setup(&ring, vte);
 }
@@ -46,10 +48,10 @@ tev_status set_up_bank(u32 asic, u32 core, u32 bank_type, const char* title, con
 // the register that holds the bytes available.
 struct bank_source {
   u32 bank_type;
-  const u16* mem;     // the variant's memory where it differs by variant
-  u16 size_reg;       // 0: the bank has no size register
-  bool add_offset;    // the bank's source offset is added to the address
-  bool xfr_from_size; // the transfer size is the bank's offload size
+  const u16* mem;      // the variant's memory where it differs by variant
+  u16 size_reg;        // 0: the bank has no size register
+  bool add_offset;     // the bank's source offset is added to the address
+  bool xfr_from_size;  // the transfer size is the bank's offload size
   const char* failure;
 };
 constexpr u16 kLearningSource = reg::IgrLearningCacheBcamSUP;
@@ -57,7 +59,8 @@ constexpr u16 kTimestampSource = reg::IgrTimeStampTable;
 constexpr u16 kNetflowSource = reg::NflTimestampOffloadBank0Table;
 constexpr u16 kEgrTimestampSource = reg::EgrTimeSignatureFifo;
 const bank_source kSources[] = {
-    {OFLD_BANK_L2_LEARNING, &kLearningSource, reg::IgrLearningCacheOffLoadBytesAvailable, false, false, nullptr},
+    {OFLD_BANK_L2_LEARNING, &kLearningSource, reg::IgrLearningCacheOffLoadBytesAvailable, false, false,
+     nullptr},
     {OFLD_BANK_TIMESTAMPS, &kTimestampSource, 0, false, true, "\nfailed to get register address"},
     {OFLD_BANK_NETFLOW, &kNetflowSource, 0, true, true, nullptr},
     {OFLD_BANK_EGR_TIMESTAMPS, &kEgrTimestampSource, 0, false, true, nullptr},
@@ -89,7 +92,8 @@ tev_status fill_source(u32 asic, const offload_entry_desc_t& desc, offload_vte_e
   if (s->add_offset) e->src_base_addr += desc.src_offset;
   if (s->size_reg) {
     e->src_size_reg_valid = 1;
-    if (tev_status st = asic_reg_get_addr(asic, kSourceCore, 0, 0, 0, s->size_reg, &e->src_size_reg_addr)) return st;
+    if (tev_status st = asic_reg_get_addr(asic, kSourceCore, 0, 0, 0, s->size_reg, &e->src_size_reg_addr))
+      return st;
   }
   if (s->xfr_from_size) e->xfr_size = desc.offload_size;
   return ERR_ASIC_SW_OK;
@@ -107,8 +111,9 @@ bool program_internal_ring(u32 asic, u32 core, u32 v, u32 num_entries) {
   const u32 axi[1] = {kAxiMasterControl};
   (void)tev::reg_write(asic, reg::CdeAxiMstControl, tev::kEveryEntry, axi);
   tev_status st = tev::first_word_write(asic, reg::CdeOffloadTxA2PDescQueueType, {}, 0);
-  OFLD_PRINT("CdeOffloadTxA2PIntDescStartPtr: asic %d core %d idx: %d start_idx: %d\n", static_cast<int>(asic),
-             static_cast<int>(core), static_cast<int>(v), static_cast<int>(v * ofld::kBankDescs));
+  OFLD_PRINT("CdeOffloadTxA2PIntDescStartPtr: asic %d core %d idx: %d start_idx: %d\n",
+             static_cast<int>(asic), static_cast<int>(core), static_cast<int>(v),
+             static_cast<int>(v * ofld::kBankDescs));
   st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescStartPtr, {.entry = v}, ofld::window_ptr(v));
   st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescNumEntries, {.entry = v}, ofld::kBankDescs);
   st |= tev::first_word_write(asic, reg::CdeOffloadTxA2PIntDescRdPtr, {.entry = v}, ofld::window_ptr(v));
@@ -124,16 +129,20 @@ bool program_internal_ring(u32 asic, u32 core, u32 v, u32 num_entries) {
 // failures are not reported.
 void program_external_ring(u32 asic, u32 v, const offload_vte_entry& e) {
   const tev::at c{.entry = v};
-  (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescNumEntries_numEntries, c, e.num_entries & kNumEntriesMask);
+  (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescNumEntries_numEntries, c,
+                         e.num_entries & kNumEntriesMask);
   if (e.start_addr_hi > 0xFF)
     OFLD_PRINT(
-        "WARNIING, software is attempting to program out-of-bound value. REG: CdeOffloadTxA2PExtDescStartAdd, "
+        "WARNIING, software is attempting to program out-of-bound value. REG: "
+        "CdeOffloadTxA2PExtDescStartAdd, "
         "field startAddr32to63, 0x%0lx\n",
         static_cast<unsigned long>(e.start_addr_hi));
-  (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescStartAddr_startAddr32to63, c, e.start_addr_hi & 0xFF);
+  (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescStartAddr_startAddr32to63, c,
+                         e.start_addr_hi & 0xFF);
   (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescStartAddr_startAddr0to31, c, e.start_addr_lo);
   (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescRdPtr_rdPtrLo, c, e.rd_ptr_lo & kExtPtrMask);
-  (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescPrefetchRdPtr_rdPtrLo, c, e.rd_ptr_lo & kExtPtrMask);
+  (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescPrefetchRdPtr_rdPtrLo, c,
+                         e.rd_ptr_lo & kExtPtrMask);
   (void)tev::field_write(asic, fld::CdeOffloadTxA2PExtDescWrPtr_wrPtrLo, c, e.wr_ptr_lo & kExtPtrMask);
   (void)tev::first_word_write(asic, reg::CdeOffloadTxA2PXfrControl, {}, kXfrDescOpMode3Bypass);
 }
@@ -203,18 +212,20 @@ tev_status tev_ofld_init_learning_vte(u32 asic, u32 core, const void* buffer_inf
     tev::trace_error(ofld_banks_msgs, MSG_PRIO_TOO_HIGH, priority, u32{OFLD_BANK_L2_LEARNING});
     return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
   }
-  return set_up_bank(asic, core, OFLD_BANK_L2_LEARNING, "Learning", first_word, [&](const void* ring, u32 vte) {
-    return asic_ofld_init_learning_vte(asic, core, buffer_info, ring, priority, ofld::kSlotsPerCore,
-                                       OFLD_BANK_L2_LEARNING, vte);
-  });
+  return set_up_bank(asic, core, OFLD_BANK_L2_LEARNING, "Learning", first_word,
+                     [&](const void* ring, u32 vte) {
+                       return asic_ofld_init_learning_vte(asic, core, buffer_info, ring, priority,
+                                                          ofld::kSlotsPerCore, OFLD_BANK_L2_LEARNING, vte);
+                     });
 }
 
 tev_status tev_ofld_init_timestamps_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word,
                                         u32 size_words) {
-  return set_up_bank(asic, core, OFLD_BANK_TIMESTAMPS, "Timestamp", first_word, [&](const void* ring, u32 vte) {
-    return asic_ofld_init_timestamps_vte(asic, core, buffer_info, ring, size_words, ofld::kSlotsPerCore, vte,
-                                         OFLD_BANK_TIMESTAMPS);
-  });
+  return set_up_bank(asic, core, OFLD_BANK_TIMESTAMPS, "Timestamp", first_word,
+                     [&](const void* ring, u32 vte) {
+                       return asic_ofld_init_timestamps_vte(asic, core, buffer_info, ring, size_words,
+                                                            ofld::kSlotsPerCore, vte, OFLD_BANK_TIMESTAMPS);
+                     });
 }
 
 tev_status tev_ofld_init_netflow_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word,
@@ -225,11 +236,11 @@ tev_status tev_ofld_init_netflow_vte(u32 asic, u32 core, const void* buffer_info
   });
 }
 
-tev_status tev_ofld_init_ptp_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word, u32 size_bytes,
-                                 u32 buffers, u32 bank_type) {
+tev_status tev_ofld_init_ptp_vte(u32 asic, u32 core, const void* buffer_info, const u32* first_word,
+                                 u32 size_bytes, u32 buffers, u32 bank_type) {
   return set_up_bank(asic, core, bank_type, nullptr, first_word, [&](const void* ring, u32 vte) {
-    return asic_ofld_init_ptp_vte(asic, core, buffer_info, ring, size_bytes, buffers, ofld::kSlotsPerCore, vte,
-                                  bank_type);
+    return asic_ofld_init_ptp_vte(asic, core, buffer_info, ring, size_bytes, buffers, ofld::kSlotsPerCore,
+                                  vte, bank_type);
   });
 }
 

@@ -24,9 +24,12 @@ static_assert(sizeof(offload_vte_entry) == 64, "offload_vte_entry is sixteen wor
 // order the entry is built; the entry's queue is written with the index
 // itself, not with queue_num, and read back into queue_num.
 #define VTE_ROW(member, f) TEV_RECORD_FIELD(offload_vte_entry, member, fld::CdeDataOfldVisitTable_##f)
-constexpr tev::record_field kVteRows[] = {
-    VTE_ROW(rd_clr, rdClr),   VTE_ROW(src_size_reg_valid, srcSizeRegValid), VTE_ROW(offload_prio, ofldTimer),
-    VTE_ROW(xfr_size, xfrSize), VTE_ROW(src_size_reg_addr, srcSizeRegAddr),  VTE_ROW(src_base_addr, srcBaseAddr)};
+constexpr tev::record_field kVteRows[] = {VTE_ROW(rd_clr, rdClr),
+                                          VTE_ROW(src_size_reg_valid, srcSizeRegValid),
+                                          VTE_ROW(offload_prio, ofldTimer),
+                                          VTE_ROW(xfr_size, xfrSize),
+                                          VTE_ROW(src_size_reg_addr, srcSizeRegAddr),
+                                          VTE_ROW(src_base_addr, srcBaseAddr)};
 constexpr tev::record_field kVteQueueRow = VTE_ROW(queue_num, queue);
 #undef VTE_ROW
 
@@ -117,8 +120,8 @@ void tev_ofld_print_vte(const offload_vte_entry* e) {
   OFLD_PRINT("\trd_ptr_hi 0x%0x, rd_ptr_lo 0x%0x\n", e->rd_ptr_hi, e->rd_ptr_lo);
   OFLD_PRINT("\tnum_entries %d, rd_clr %d, ofld_prio %d\n", static_cast<int>(e->num_entries),
              static_cast<int>(e->rd_clr), static_cast<int>(e->offload_prio));
-  OFLD_PRINT("\tsrc_base_addr 0x%0x, queue_num %d, status %d\n", e->src_base_addr, static_cast<int>(e->queue_num),
-             static_cast<int>(e->status));
+  OFLD_PRINT("\tsrc_base_addr 0x%0x, queue_num %d, status %d\n", e->src_base_addr,
+             static_cast<int>(e->queue_num), static_cast<int>(e->status));
   OFLD_PRINT("\tsrc_size_reg_valid %d, src_size_reg_addr 0x%0x\n", static_cast<int>(e->src_size_reg_valid),
              e->src_size_reg_addr);
   OFLD_PRINT("\tvalid %d, xfr_size %d\n", static_cast<int>(e->valid), static_cast<int>(e->xfr_size));
@@ -243,7 +246,8 @@ tev_status tev_offload_lite_cde_cfg(u32 asic) {
 // A failed read writes nothing back.
 tev_status tev_offload_queue_enable(u32 asic) {
   u32 queues = 0;
-  if (tev_status st = tev::field_read(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, &queues)) return st;
+  if (tev_status st = tev::field_read(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, &queues))
+    return st;
   return tev::field_write(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, queues | kInternalQueues);
 }
 

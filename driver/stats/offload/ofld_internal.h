@@ -21,7 +21,7 @@ constexpr u32 window_ptr(u32 vte) { return vte * kBankDescs * kPtrUnitsPerDesc; 
 
 // A diagnostic console line, made only while the driver's prints are on (the
 // flag is tested at every line).
-#define OFLD_PRINT(...)                                                          \
-  do {                                                                           \
-    if (tev_print_enabled) tev_printf(TEV_PRINT_STREAM, stdout, __VA_ARGS__);  \
+#define OFLD_PRINT(...)                                                       \
+  do {                                                                        \
+    if (tev_print_enabled) tev_printf(TEV_PRINT_STREAM, stdout, __VA_ARGS__); \
   } while (0)

@@ -144,11 +144,13 @@ tev_status tev_offload_get_entry(u32 asic, u32 core, u32 ring, u8* buffer, u8* m
 }
 
 // A failed read of the engine's position takes nothing: *more is 0.
-tev_status tev_ring_drv_get_data(u32 asic, u8 core, u32 flag, u32 ring, uintptr_t* address, u32* length, u8* more) {
+tev_status tev_ring_drv_get_data(u32 asic, u8 core, u32 flag, u32 ring, uintptr_t* address, u32* length,
+                                 u8* more) {
   if (!address || !length || !more) return ERR_ASIC_SW_NULL_PARAM;
   u32 position = 0;
   if (flag == 0) {
-    if (tev_status st = tev::field_read(asic, fld::CdeOffloadTxA2PExtDescRdPtr_rdPtrLo, {.entry = ring}, &position)) {
+    if (tev_status st =
+            tev::field_read(asic, fld::CdeOffloadTxA2PExtDescRdPtr_rdPtrLo, {.entry = ring}, &position)) {
       *more = 0;
       return st;
     }

@@ -28,12 +28,12 @@ struct bank_group {
 };
 
 constexpr bank_group kGroups[] = {
-    {reg::IgrStatisticsBankA, fld::IgrStatisticsBankA_framesSramBits, fld::IgrStatisticsBankA_framesOrBytesSramBits,
-     reg::IgrStatisticsBankBoBsANBobData, 1024},
-    {reg::IgrStatisticsBankB, fld::IgrStatisticsBankB_framesSramBits, fld::IgrStatisticsBankB_framesOrBytesSramBits,
-     reg::IgrStatisticsBankBoBsBNBobData, 2048},
-    {reg::IgrStatisticsBankC, fld::IgrStatisticsBankC_framesSramBits, fld::IgrStatisticsBankC_framesOrBytesSramBits,
-     reg::IgrStatisticsBankBoBsCNBobData, 4096},
+    {reg::IgrStatisticsBankA, fld::IgrStatisticsBankA_framesSramBits,
+     fld::IgrStatisticsBankA_framesOrBytesSramBits, reg::IgrStatisticsBankBoBsANBobData, 1024},
+    {reg::IgrStatisticsBankB, fld::IgrStatisticsBankB_framesSramBits,
+     fld::IgrStatisticsBankB_framesOrBytesSramBits, reg::IgrStatisticsBankBoBsBNBobData, 2048},
+    {reg::IgrStatisticsBankC, fld::IgrStatisticsBankC_framesSramBits,
+     fld::IgrStatisticsBankC_framesOrBytesSramBits, reg::IgrStatisticsBankBoBsCNBobData, 4096},
 };
 constexpr u32 kBanks = 24;
 constexpr u32 kCounters = 49152;
@@ -60,12 +60,13 @@ static_assert(place_of(kBanks - 1).first + place_of(kBanks - 1).group->entries =
 
 // Twice the entry count: the bank's size in the host's 4-byte units.
 constexpr const char* kBankNames[kBanks] = {
-    "2K_0", "2K_1", "2K_2", "2K_3", "2K_4",  "2K_5",  "4K_0",  "4K_1",  "4K_2", "4K_3", "4K_4", "4K_5",
+    "2K_0", "2K_1", "2K_2", "2K_3", "2K_4",  "2K_5",  "4K_0",  "4K_1",  "4K_2",  "4K_3", "4K_4", "4K_5",
     "4K_6", "4K_7", "4K_8", "4K_9", "4K_10", "4K_11", "4K_12", "4K_13", "4K_14", "8K_0", "8K_1", "8K_2"};
 
 // ---- Bank control halves ----
 
-#define HALF_ROW(half, member, f) TEV_RECORD_FIELD(sm_igr_bank_control, half.member, fld::IgrStatisticsBankControl_##f)
+#define HALF_ROW(half, member, f) \
+  TEV_RECORD_FIELD(sm_igr_bank_control, half.member, fld::IgrStatisticsBankControl_##f)
 constexpr tev::record_field kYHalf[] = {
     HALF_ROW(y, bank_enable, bankEnableY),
     HALF_ROW(y, l3_count, l3CountY),
@@ -110,28 +111,28 @@ constexpr u32 kFseEngines = 3;
 constexpr u32 kFirstFseSource = kAseEngines * kPortsPerEngine;
 
 #define SM_PORTS4(engine) engine " port 0", engine " port 1", engine " port 2", engine " port 3"
-#define SM_LB10(tens)                                                                                       \
-  "Remote LB" #tens "0", "Remote LB" #tens "1", "Remote LB" #tens "2", "Remote LB" #tens "3",             \
-      "Remote LB" #tens "4", "Remote LB" #tens "5", "Remote LB" #tens "6", "Remote LB" #tens "7",         \
+#define SM_LB10(tens)                                                                             \
+  "Remote LB" #tens "0", "Remote LB" #tens "1", "Remote LB" #tens "2", "Remote LB" #tens "3",     \
+      "Remote LB" #tens "4", "Remote LB" #tens "5", "Remote LB" #tens "6", "Remote LB" #tens "7", \
       "Remote LB" #tens "8", "Remote LB" #tens "9"
 constexpr const char* kSourceNames[kNoSource] = {
     SM_PORTS4("BiASE 0"), SM_PORTS4("BiASE 1"), SM_PORTS4("BiASE 2"), SM_PORTS4("BiASE 3"),
     SM_PORTS4("InASE 0"), SM_PORTS4("InASE 1"), SM_PORTS4("InASE 2"), SM_PORTS4("InASE 3"),
-    SM_PORTS4("BiFSE 0"), SM_PORTS4("BiFSE 1"), SM_PORTS4("BiFSE 2"),
-    "Ingress Port LE", "Ingress VLAN LE", "Ingress B L3IF LE", "Ingress F L3IF LE", "Ingress Client LE",
-    "Ingress Group LE", "Egress Port LE", "Egress VLAN LE", "Egress B L3IF LE", "Egress F L3IF LE",
-    "Egress Client LE", "Egress Group LE", "Ingress Policer  0", "Ingress Policer  1", "Egress Policer  0",
-    "Egress Policer  1", "RPF MP", "LV1 ECR", "LV2 ECR", "Ingress PSV 0", "Ingress PSV 1", "Ingress PSV 2",
-    "Ingress PSV 3", "Ingress PSV 4", "Ingress PSV 5", "Egress PSV 0", "Egress PSV 1", "Egress PSV 2",
-    "Egress PSV 3", "Egress PSV 4", "Egress PSV 5", "PG Index", "Station Index", "Resolved Mcast Source Index",
-    "Storm Control Policer Group", "EGR PRP Index",
+    SM_PORTS4("BiFSE 0"), SM_PORTS4("BiFSE 1"), SM_PORTS4("BiFSE 2"), "Ingress Port LE", "Ingress VLAN LE",
+    "Ingress B L3IF LE", "Ingress F L3IF LE", "Ingress Client LE", "Ingress Group LE", "Egress Port LE",
+    "Egress VLAN LE", "Egress B L3IF LE", "Egress F L3IF LE", "Egress Client LE", "Egress Group LE",
+    "Ingress Policer  0", "Ingress Policer  1", "Egress Policer  0", "Egress Policer  1", "RPF MP", "LV1 ECR",
+    "LV2 ECR", "Ingress PSV 0", "Ingress PSV 1", "Ingress PSV 2", "Ingress PSV 3", "Ingress PSV 4",
+    "Ingress PSV 5", "Egress PSV 0", "Egress PSV 1", "Egress PSV 2", "Egress PSV 3", "Egress PSV 4",
+    "Egress PSV 5", "PG Index", "Station Index", "Resolved Mcast Source Index", "Storm Control Policer Group",
+    "EGR PRP Index",
     // 80 to 127 have no name.
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    SM_LB10(0), SM_LB10(1), SM_LB10(2), SM_LB10(3), "Remote LB40", "Remote LB41", "Remote LB42", "Remote LB43",
-    "Remote LB44", "Remote LB45", "Remote LB46", "Remote LB47"};
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, SM_LB10(0), SM_LB10(1), SM_LB10(2), SM_LB10(3), "Remote LB40",
+    "Remote LB41", "Remote LB42", "Remote LB43", "Remote LB44", "Remote LB45", "Remote LB46", "Remote LB47"};
 #undef SM_PORTS4
 #undef SM_LB10
 static_assert(kSourceNames[79] != nullptr && kSourceNames[80] == nullptr && kSourceNames[127] == nullptr &&
@@ -155,12 +156,16 @@ struct named_source {
   u32 source;
 };
 constexpr named_source kSourcesByName[] = {
-    {"inPortLe", 44},   {"inVlanLe", 45},       {"inBaseL3IfLe", 46}, {"inFinalL3IfLe", 47}, {"inClientLe", 48},
-    {"inGroupLe", 49},  {"egPortLe", 50},       {"egVlanLe", 51},     {"egBaseL3IfLe", 52},  {"egFinalL3IfLe", 53},
-    {"egClientLe", 54}, {"egGroupLe", 55},      {"inPolDscp", 56},    {"inPolCos", 57},      {"egPolDscp", 58},
-    {"egPolCos", 59},   {"rpfMp", 60},          {"lv1Ecr", 61},       {"lv2Ecr", 62},        {"inPsv1", 64},
-    {"inPsv2", 65},     {"inPsv3", 66},         {"egPsv1", 70},       {"egPsv2", 71},        {"egPsv3", 72},
-    {"pg", 75},         {"stationIx", 76},      {"l3MulticastIx", 77},
+    {"inPortLe", 44},      {"inVlanLe", 45},   {"inBaseL3IfLe", 46},
+    {"inFinalL3IfLe", 47}, {"inClientLe", 48}, {"inGroupLe", 49},
+    {"egPortLe", 50},      {"egVlanLe", 51},   {"egBaseL3IfLe", 52},
+    {"egFinalL3IfLe", 53}, {"egClientLe", 54}, {"egGroupLe", 55},
+    {"inPolDscp", 56},     {"inPolCos", 57},   {"egPolDscp", 58},
+    {"egPolCos", 59},      {"rpfMp", 60},      {"lv1Ecr", 61},
+    {"lv2Ecr", 62},        {"inPsv1", 64},     {"inPsv2", 65},
+    {"inPsv3", 66},        {"egPsv1", 70},     {"egPsv2", 71},
+    {"egPsv3", 72},        {"pg", 75},         {"stationIx", 76},
+    {"l3MulticastIx", 77},
 };
 
 // The first "<kind><engine>_<port>" of the engines that the name contains
@@ -283,7 +288,8 @@ tev_status tev_sm_read_asic(u32 asic, u32, u32 bank, u32 entry, u64* frames, u64
   const bank_place b = place_of(bank);
   if (!b.group) return ERR_ASIC_SW_INVALID_PARAM;
   tev::entry_image img(b.group->memory);
-  if (tev_status st = tev::reg_read(asic, b.group->memory, {.inst = b.inst, .entry = entry}, img.w)) return st;
+  if (tev_status st = tev::reg_read(asic, b.group->memory, {.inst = b.inst, .entry = entry}, img.w))
+    return st;
   tev_status st = ERR_ASIC_SW_OK;
   if (frames_or_bytes) st |= tev::field_get(asic, b.group->frames_or_bytes, img.w, frames_or_bytes);
   if (frames) st |= tev::field_get(asic, b.group->frames, img.w, frames);
@@ -294,7 +300,8 @@ tev_status tev_sm_read_asic(u32 asic, u32, u32 bank, u32 entry, u64* frames, u64
 tev_status tev_sm_init_cp_bank(u32 asic) {
   tev_status last = ERR_ASIC_SW_OK;
   for (const bank_group& g : kGroups)
-    last = tev::reg_write(asic, g.memory, {.inst = tev::kAllInst, .entry = tev::kAllEntries}, tev::zero_image.w);
+    last =
+        tev::reg_write(asic, g.memory, {.inst = tev::kAllInst, .entry = tev::kAllEntries}, tev::zero_image.w);
   return last;
 }
 
@@ -329,7 +336,8 @@ tev_status tev_sm_igr_cpb_access(u32 asic, u32, u32 bank, sm_igr_bank_control* r
   return st;
 }
 
-tev_status tev_sm_igr_stats_bank_control_update(u32 asic, u32, u32 bank, sm_igr_bank_control* rec, u8 enable) {
+tev_status tev_sm_igr_stats_bank_control_update(u32 asic, u32, u32 bank, sm_igr_bank_control* rec,
+                                                u8 enable) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   if (bank >= kBanks) return ERR_ASIC_SW_INVALID_PARAM;
   rec->y.bank_enable = enable;
@@ -349,17 +357,19 @@ tev_status tev_sm_stats_alignment_fifo_enable_policer(u32 asic, u32, const u8* f
 
 // The exception tables have 32 entries; a read past them is refused like a write.
 tev_status tev_sm_igr_ec_access(u32 asic, u32, u32 entry, u64* count, u32 write) {
-  return tev::access_in_table(asic, fld::IgrStatisticsBankExceptionCounter_exceptionCount, {.entry = entry}, count,
-                              write);
+  return tev::access_in_table(asic, fld::IgrStatisticsBankExceptionCounter_exceptionCount, {.entry = entry},
+                              count, write);
 }
 tev_status tev_sm_egr_ec_access(u32 asic, u32, u32 entry, u64* count, u32 write) {
-  return tev::access_in_table(asic, fld::EgrStatisticsExceptionCounter_exceptionCount, {.entry = entry}, count,
-                              write);
+  return tev::access_in_table(asic, fld::EgrStatisticsExceptionCounter_exceptionCount, {.entry = entry},
+                              count, write);
 }
 
 // ---- Counter sources ----
 
-const char* tev_sm_get_stats_source_name(u32 source) { return source < kNoSource ? kSourceNames[source] : nullptr; }
+const char* tev_sm_get_stats_source_name(u32 source) {
+  return source < kNoSource ? kSourceNames[source] : nullptr;
+}
 
 u32 tev_sm_get_ase_cp_src(u32 ase, u32 port_mask) {
   const u32 port = port_of_mask(static_cast<u8>(port_mask));

@@ -14,16 +14,15 @@ static_assert(sizeof(sm_stats_ofld_vte) == 24, "sm_stats_ofld_vte layout");
 // The record's members in the order they are set; the entry's valid, BoB-valid
 // and timer-select bits are not among them, so a write clears them.
 #define STATS_VTE_ROW(member, f) TEV_RECORD_FIELD(sm_stats_ofld_vte, member, fld::CdeStatsVisitTable_##f)
-constexpr tev::record_field kStatsVteRows[] = {
-    STATS_VTE_ROW(bank_size, bankSize),
-    STATS_VTE_ROW(counter1_size, counter1Size),
-    STATS_VTE_ROW(counter0_size, counter0Size),
-    STATS_VTE_ROW(num_counters, numCounters),
-    STATS_VTE_ROW(bob_addr, bobAddr),
-    STATS_VTE_ROW(src_base_addr, srcBaseAddr),
-    STATS_VTE_ROW(dest_base_addr_hi, destBaseAddr32to63),
-    STATS_VTE_ROW(dest_base_addr_lo, destBaseAddr0to31),
-    STATS_VTE_ROW(word_align_mode, WordAlignMode)};
+constexpr tev::record_field kStatsVteRows[] = {STATS_VTE_ROW(bank_size, bankSize),
+                                               STATS_VTE_ROW(counter1_size, counter1Size),
+                                               STATS_VTE_ROW(counter0_size, counter0Size),
+                                               STATS_VTE_ROW(num_counters, numCounters),
+                                               STATS_VTE_ROW(bob_addr, bobAddr),
+                                               STATS_VTE_ROW(src_base_addr, srcBaseAddr),
+                                               STATS_VTE_ROW(dest_base_addr_hi, destBaseAddr32to63),
+                                               STATS_VTE_ROW(dest_base_addr_lo, destBaseAddr0to31),
+                                               STATS_VTE_ROW(word_align_mode, WordAlignMode)};
 #undef STATS_VTE_ROW
 
 constexpr u32 kStatsVisitTableSize = 256;

@@ -1,7 +1,7 @@
 // Debug TCAM and AD, the checking stubs, timestamp table and ages, and the
 // forwarding rewrite engine's timestamp.
-#include "tev_field_fixture.h"
 #include "tev/lookup.h"
+#include "tev_field_fixture.h"
 
 namespace {
 
@@ -40,18 +40,28 @@ TEST_F(FemDebug, CheckingStubsNeverTouchTheHardware) {
     const char* name;
     tev_status (*call)(const void* rec);
   } stubs[] = {
-#define THIRD(op) {#op, [](const void* r) { return op(0, 0, const_cast<void*>(r)); }}
-      THIRD(tev_igr_capture_config_program), THIRD(tev_egr_capture_config_program),
-      THIRD(tev_read_igr_pbc_desc_capture_data), THIRD(tev_read_igr_match_index_capture_data),
-      THIRD(tev_read_igr_psv_capture_data), THIRD(tev_read_egr_pbc_desc_capture_data),
-      THIRD(tev_read_egr_match_index_capture_data), THIRD(tev_read_egr_psv_capture_data),
-      THIRD(tev_read_egr_frw_rewrite_fc_desc_capture_data), THIRD(tev_read_egr_rwe_rewrite_desc_capture_data),
+#define THIRD(op)                                                     \
+  {                                                                   \
+#op, [](const void* r) { return op(0, 0, const_cast<void*>(r)); } \
+  }
+      THIRD(tev_igr_capture_config_program),
+      THIRD(tev_egr_capture_config_program),
+      THIRD(tev_read_igr_pbc_desc_capture_data),
+      THIRD(tev_read_igr_match_index_capture_data),
+      THIRD(tev_read_igr_psv_capture_data),
+      THIRD(tev_read_egr_pbc_desc_capture_data),
+      THIRD(tev_read_egr_match_index_capture_data),
+      THIRD(tev_read_egr_psv_capture_data),
+      THIRD(tev_read_egr_frw_rewrite_fc_desc_capture_data),
+      THIRD(tev_read_egr_rwe_rewrite_desc_capture_data),
       THIRD(tev_read_egr_rwe_frame_desc_capture_data),
 #undef THIRD
-      {"tev_fpx_capture_config_program", [](const void* r) { return tev_fpx_capture_config_program(0, 0, 1, r); }},
+      {"tev_fpx_capture_config_program",
+       [](const void* r) { return tev_fpx_capture_config_program(0, 0, 1, r); }},
       {"tev_read_fpx_capture_config",
        [](const void* r) { return tev_read_fpx_capture_config(0, 0, 1, 2, const_cast<void*>(r)); }},
-      {"tev_fpx_capture_mem_program", [](const void* r) { return tev_fpx_capture_mem_program(0, 0, 1, 2, r); }},
+      {"tev_fpx_capture_mem_program",
+       [](const void* r) { return tev_fpx_capture_mem_program(0, 0, 1, 2, r); }},
       {"tev_debug_tcam_update", [](const void* r) { return tev_debug_tcam_update(0, 0, 1, r); }},
       {"tev_debug_tcam_ad_update", [](const void* r) { return tev_debug_tcam_ad_update(0, 0, 1, r); }},
   };
@@ -60,8 +70,8 @@ TEST_F(FemDebug, CheckingStubsNeverTouchTheHardware) {
     EXPECT_EQ(s.call(nullptr), ERR_ASIC_SW_NULL_PARAM) << s.name;
     EXPECT_EQ(s.call(&record), ERR_ASIC_SW_OK) << s.name;
   }
-  for (auto stub : {tev_debug_tcam_control_reset_debug_tag_id, tev_fpx_get_descr_error_count, tev_write_igr_rpf_fne,
-                    tev_read_igr_rpf_fne})
+  for (auto stub : {tev_debug_tcam_control_reset_debug_tag_id, tev_fpx_get_descr_error_count,
+                    tev_write_igr_rpf_fne, tev_read_igr_rpf_fne})
     EXPECT_EQ(stub(), ERR_ASIC_SW_OK);
   EXPECT_EQ(accesses_logged(), 0u);
   EXPECT_EQ(kelfault::calls(nullptr), 0u);

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstring>
 
-#include "tev_field_fixture.h"
 #include "tev/lookup.h"
+#include "tev_field_fixture.h"
 
 namespace {
 
@@ -197,8 +197,8 @@ TEST_F(FemEngines, SizesAndCounts) {
   EXPECT_EQ(n, 16u);
   EXPECT_EQ(tev_get_num_of_data_index_modes(0, &n), ERR_ASIC_SW_OK);
   EXPECT_EQ(n, 32u);
-  kelfault::set_field_width(reg::FrwRewriteIndexMappingTable, fld::FrwRewriteIndexMappingTable_dataIndexMode.index,
-                            32);
+  kelfault::set_field_width(reg::FrwRewriteIndexMappingTable,
+                            fld::FrwRewriteIndexMappingTable_dataIndexMode.index, 32);
   EXPECT_EQ(tev_get_num_of_data_index_modes(0, &n), ERR_ASIC_SW_OK);
   EXPECT_EQ(n, 0u) << "no shift by the whole word";
   EXPECT_EQ(tev_get_mini_rewriter_max_fields(&n), ERR_ASIC_SW_OK);

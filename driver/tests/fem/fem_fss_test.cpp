@@ -1,7 +1,7 @@
 // Front-side stacking: the six blocks a stack port touches, the LC stack-port
 // descriptor, the egress drop map, segment id, descriptor size and stubs.
-#include "tev_field_fixture.h"
 #include "tev/lookup.h"
+#include "tev_field_fixture.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ TEST_F(FemFss, StackPortFlipsOnlyItsBits) {
   const kel_field_ref map = fld::NifFrontSideStackControlPerPort_fssPortMap;
   const u64 others = (u64{1} << 53) | (u64{1} << 39) | 1;
   put(map, others);
-  put(fld::FpePortDescriptorTable_portDescriptor, 0xF, 40, 1);  // overwritten
+  put(fld::FpePortDescriptorTable_portDescriptor, 0xF, 40, 1);     // overwritten
   put(fld::FpePortDefaultsTable_portDefaultsNibble0, 0x7, 40, 1);  // kept
   EXPECT_EQ(tev_fss_stackport(0, 0, 40, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(map), others | u64{1} << 40);
@@ -83,7 +83,8 @@ TEST_F(FemFss, EgressDropMap) {
   };
   for (const auto& r : rows) {
     watch();
-    EXPECT_EQ(tev_fss_egr_droptable_cfg(0, 0, r.port, r.segment, r.drop), r.want) << r.port << "/" << r.segment;
+    EXPECT_EQ(tev_fss_egr_droptable_cfg(0, 0, r.port, r.segment, r.drop), r.want)
+        << r.port << "/" << r.segment;
     EXPECT_EQ(get(drop, 127), r.after);
     if (r.want == ERR_ASIC_SW_PARAM) {
       EXPECT_EQ(writes_logged(), 0u);
@@ -109,8 +110,9 @@ TEST_F(FemFss, ConstantsCapabilityAndStubs) {
   EXPECT_EQ(tev_get_fss_cap_attr_list(nullptr), ERR_ASIC_SW_NULL_PARAM);
   watch();
   EXPECT_EQ(tev_fss_stackport_show(), ERR_ASIC_SW_UNSUPPORTED_FEATURE);
-  for (auto stub : {tev_fss_global, tev_fss_set_bypassEcMatch, tev_fss_set_gpnDi_ec_mask,
-                    tev_fss_set_cpu_replication_bitmap, tev_fss_set_global_to_local_index, tev_fss_set_fdCrcChkEn})
+  for (auto stub :
+       {tev_fss_global, tev_fss_set_bypassEcMatch, tev_fss_set_gpnDi_ec_mask,
+        tev_fss_set_cpu_replication_bitmap, tev_fss_set_global_to_local_index, tev_fss_set_fdCrcChkEn})
     EXPECT_EQ(stub(), ERR_ASIC_SW_OK);
   EXPECT_EQ(accesses_logged(), 0u);
 }

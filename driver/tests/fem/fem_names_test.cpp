@@ -6,8 +6,8 @@
 #include <dlfcn.h>
 
 #include "kelinst.h"
-#include "tev_bringup_fixture.h"
 #include "tev/lookup.h"
+#include "tev_bringup_fixture.h"
 
 extern "C" {
 void* __real_dlopen(const char* file, int mode);
@@ -30,9 +30,12 @@ extern "C" {
 void* __wrap_dlopen(const char* file, int mode) {
   ++g_opens;
   switch (g_library) {
-    case instance_library::absent: return nullptr;
-    case instance_library::partial: return __real_dlopen(KELINST_PARTIAL_PATH, mode);
-    case instance_library::present: break;
+    case instance_library::absent:
+      return nullptr;
+    case instance_library::partial:
+      return __real_dlopen(KELINST_PARTIAL_PATH, mode);
+    case instance_library::present:
+      break;
   }
   return __real_dlopen(file, mode);
 }
@@ -111,8 +114,9 @@ TEST_F(FemNames, ResourceConfigSuffix) {
   const struct {
     u32 version;
     const char* suffix;
-  } rows[] = {{993, "_zr1.xml"},  {1075, "_zr2.xml"}, {1096, "_zr3.xml"}, {1135, "_zvk.xml"}, {1143, "_zw1.xml"},
-              {1144, "_zr4.xml"}, {1170, "_zvk.xml"}, {1193, "_zr5.xml"}, {962, ".xml"},      {0, ".xml"}};
+  } rows[] = {{993, "_zr1.xml"},  {1075, "_zr2.xml"}, {1096, "_zr3.xml"}, {1135, "_zvk.xml"},
+              {1143, "_zw1.xml"}, {1144, "_zr4.xml"}, {1170, "_zvk.xml"}, {1193, "_zr5.xml"},
+              {962, ".xml"},      {0, ".xml"}};
   for (const auto& r : rows) {
     g_version_override = r.version ? r.version : 0x10000 + 993;  // a version past 16 bits is no member's
     EXPECT_STREQ(tev_fem_get_resource_config_file_ext(), r.suffix) << r.version;

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <tuple>
 
-#include "tev_field_fixture.h"
 #include "tev/lookup.h"
+#include "tev_field_fixture.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ TEST_F(FemVarnLink, WholeEntryHashTables) {
       {"ecr fields",
        [](u32 a, u32 w, void* b) { return tev_fem_ecr_hash_fields_enable(a, 0, w, static_cast<u32*>(b)); },
        reg::IgrEcrHashFieldsEnableTable, 0, 8},
-      {"ec packet types", [](u32 a, u32 w, void* b) { return tev_fem_ec_hash_fields_pak_types_enable(a, 0, w, b); },
+      {"ec packet types",
+       [](u32 a, u32 w, void* b) { return tev_fem_ec_hash_fields_pak_types_enable(a, 0, w, b); },
        reg::IgrEcHashFieldsPacketTypeEnables, 0, 32},
       {"ecr packet types",
        [](u32 a, u32 w, void* b) { return tev_fem_ecr_hash_fields_pak_types_enable(a, 0, 1, w, b); },
@@ -37,7 +38,8 @@ TEST_F(FemVarnLink, WholeEntryHashTables) {
     std::memset(back, 0xEE, sizeof back);
     EXPECT_EQ(r.op(0, 0, back), ERR_ASIC_SW_OK) << r.what;
     EXPECT_EQ(std::memcmp(back, img, r.bytes), 0) << r.what;
-    EXPECT_EQ(r.bytes < 64 ? back[r.bytes / 4] : 0xEEEEEEEEu, 0xEEEEEEEEu) << r.what << ": nothing past the entry";
+    EXPECT_EQ(r.bytes < 64 ? back[r.bytes / 4] : 0xEEEEEEEEu, 0xEEEEEEEEu)
+        << r.what << ": nothing past the entry";
     std::memset(back, 0xEE, sizeof back);
     kelfault::fail_nth("asic_reg_read", r.reg, 1, ERR_ASIC_HW_DEVICE_ACCESS);
     EXPECT_EQ(r.op(0, 0, back), ERR_ASIC_HW_DEVICE_ACCESS) << r.what;
@@ -55,11 +57,12 @@ TEST_F(FemVarnLink, SelectsIdsRangesAndBases) {
   EXPECT_EQ(get(fld::IgrEcrHashConfig_ecrHash, 1), 1u);
 
   using id_fn = tev_status (*)(u32, u32, u32*, u32);
-  for (auto [op, upper, lower] :
-       {std::tuple<id_fn, kel_field_ref, kel_field_ref>{tev_fem_asic_igr_ec_uniq_id, fld::IgrVarnLinkUniqueID_uniqueIdUpper,
-                                                        fld::IgrVarnLinkUniqueID_uniqueIdLower},
-        std::tuple<id_fn, kel_field_ref, kel_field_ref>{tev_fem_asic_igr_ecr_uniq_id, fld::IgrEcrUniqueID_uniqueIdUpper,
-                                                        fld::IgrEcrUniqueID_uniqueIdLower}}) {
+  for (auto [op, upper, lower] : {std::tuple<id_fn, kel_field_ref, kel_field_ref>{
+                                      tev_fem_asic_igr_ec_uniq_id, fld::IgrVarnLinkUniqueID_uniqueIdUpper,
+                                      fld::IgrVarnLinkUniqueID_uniqueIdLower},
+                                  std::tuple<id_fn, kel_field_ref, kel_field_ref>{
+                                      tev_fem_asic_igr_ecr_uniq_id, fld::IgrEcrUniqueID_uniqueIdUpper,
+                                      fld::IgrEcrUniqueID_uniqueIdLower}}) {
     u32 id[2] = {0xBEEF, 0x12345678};
     EXPECT_EQ(op(0, 0, id, 1), ERR_ASIC_SW_OK);
     EXPECT_EQ(get(upper), 0xBEEFu);
@@ -129,7 +132,8 @@ TEST_F(FemVarnLink, DmiTcamKeySplitAndReadBack) {
     u32 word;
     u16 half;
     u32 tvlan_a, tvlan_b;
-  } rows[] = {{0x3C000000, 0, 15, 0}, {0x03000000, 0, 0, 3}, {0x3FFFFFFF, 0x0FFF, 15, 3}, {0x0001F041, 0x0041, 0, 0}};
+  } rows[] = {
+      {0x3C000000, 0, 15, 0}, {0x03000000, 0, 0, 3}, {0x3FFFFFFF, 0x0FFF, 15, 3}, {0x0001F041, 0x0041, 0, 0}};
   for (const auto& r : rows) {
     dmi_tcam_key key{r.word, r.half}, mask{0, 0};
     EXPECT_EQ(tev_fem_asic_igr_dmi_tcam_entry(0, 0, 127, &key, &mask, 1), ERR_ASIC_SW_OK);
@@ -198,10 +202,12 @@ TEST_F(FemVarnLink, HashConfigByKind) {
     tev_status want;
     kel_field_ref left, right;
   } rows[] = {
-      {false, 0, ERR_ASIC_SW_OK, fld::IppClientHashConfig_hashConfigLeft, fld::IppClientHashConfig_hashConfigRight},
+      {false, 0, ERR_ASIC_SW_OK, fld::IppClientHashConfig_hashConfigLeft,
+       fld::IppClientHashConfig_hashConfigRight},
       {false, 1, ERR_ASIC_SW_PARAM, {}, {}},
       {false, 2, ERR_ASIC_SW_OK, fld::IppPvHashConfig_hashConfigLeft, fld::IppPvHashConfig_hashConfigRight},
-      {false, 3, ERR_ASIC_SW_OK, fld::IppZoneHashConfig_hashConfigLeft, fld::IppZoneHashConfig_hashConfigRight},
+      {false, 3, ERR_ASIC_SW_OK, fld::IppZoneHashConfig_hashConfigLeft,
+       fld::IppZoneHashConfig_hashConfigRight},
       {false, 4, ERR_ASIC_SW_PARAM, {}, {}},
       {true, 0, ERR_ASIC_SW_PARAM, {}, {}},
       {true, 2, ERR_ASIC_SW_OK, fld::EppPvHashConfig_hashConfigLeft, fld::EppPvHashConfig_hashConfigRight},

@@ -1,8 +1,8 @@
 // Compute units: lane counts of the multi-lane writers, the single units with
 // their data-in selects, the record writers' failure rules, result selects,
 // cap-map field positions and compressor slices, in both directions.
-#include "tev_field_fixture.h"
 #include "tev/lookup.h"
+#include "tev_field_fixture.h"
 
 namespace {
 
@@ -36,8 +36,10 @@ TEST_F(FemVcu, QuadAcuHonoursTheLaneCount) {
       EXPECT_EQ(tev_write_hw_qacu(0, 0, dir, 15, &rec), ERR_ASIC_SW_OK);
       for (u32 k = 0; k < 4; ++k) {
         const bool set = row.written & (1u << k);
-        EXPECT_EQ(get(mask[k], 15), set ? 0x20 + k : kStale) << dir << " lanes " << row.lanes << " lane " << k;
-        EXPECT_EQ(get(value[k], 15), set ? 0x10 + k : kStale) << dir << " lanes " << row.lanes << " lane " << k;
+        EXPECT_EQ(get(mask[k], 15), set ? 0x20 + k : kStale)
+            << dir << " lanes " << row.lanes << " lane " << k;
+        EXPECT_EQ(get(value[k], 15), set ? 0x10 + k : kStale)
+            << dir << " lanes " << row.lanes << " lane " << k;
       }
       EXPECT_EQ(get(dir ? fld::EppQuadAcu_outputSel : fld::IppQuadAcu_outputSel, 15), 5u);
     }
@@ -58,7 +60,8 @@ TEST_F(FemVcu, LcuAndDualLaneCounts) {
     EXPECT_EQ(tev_write_hw_qlcu(0, 0, 0, 3, &rec), ERR_ASIC_SW_OK);
     EXPECT_EQ(get(fld::IppQuadLcu_compProfSel, 3), 1u);
     EXPECT_EQ(get(fld::IppQuadLcu_lcuModeSel, 3), 2u);
-    for (u32 k = 0; k < 4; ++k) EXPECT_EQ(get(qmask[k], 3), (row.written >> k) & 1u) << row.lanes << " lane " << k;
+    for (u32 k = 0; k < 4; ++k)
+      EXPECT_EQ(get(qmask[k], 3), (row.written >> k) & 1u) << row.lanes << " lane " << k;
   }
   // Dual ACU: lane 1 from a count of 2; the egress table.
   stale(reg::EppDualAcu, 1);

@@ -72,10 +72,10 @@ TEST_F(IntrEvents, MiscClearIsLeftToTheApplicationWhenItAsks) {
 
 TEST_F(IntrEvents, SoftwareInterruptsAreTakenBack) {
   ASSERT_EQ(asic_register_event_handler(TEV_EVENT_SW_INTR, record<4>), ERR_ASIC_SW_OK);
-  for (const auto& [sent, req] : {std::pair{fld::TrePxc0MSIfromSwIntBReqVecReg_swintsent,
-                                            fld::TrePxc0MSIfromSwIntBReqVecReg_swintreq},
-                                  std::pair{fld::TrePxc0MSIfromSwIntCReqVecReg_swintsent,
-                                            fld::TrePxc0MSIfromSwIntCReqVecReg_swintreq}}) {
+  for (const auto& [sent, req] :
+       {std::pair{fld::TrePxc0MSIfromSwIntBReqVecReg_swintsent, fld::TrePxc0MSIfromSwIntBReqVecReg_swintreq},
+        std::pair{fld::TrePxc0MSIfromSwIntCReqVecReg_swintsent,
+                  fld::TrePxc0MSIfromSwIntCReqVecReg_swintreq}}) {
     set_field(sent, 1);
     set_field(req, 1);
   }
@@ -113,8 +113,9 @@ TEST_F(IntrEvents, RacLinkChangeAcknowledgesOnlyWhatWasReported) {
   u32 rac1 = 0, summary = 0;
   place(fld::SifExceptionInterruptA4_sifRac1LinkOkChange, 1, &rac1);
   place(fld::SifExceptionInterruptA_interrupt4, 1, &summary);
-  EXPECT_TRUE(zemsim_test::log_has_in_order({zemsim_test::write(addr(reg::SifExceptionInterruptA4), rac1),
-                                             zemsim_test::write(addr(reg::SifExceptionInterruptA), summary)}));
+  EXPECT_TRUE(
+      zemsim_test::log_has_in_order({zemsim_test::write(addr(reg::SifExceptionInterruptA4), rac1),
+                                     zemsim_test::write(addr(reg::SifExceptionInterruptA), summary)}));
   EXPECT_EQ(sif_parse_events(0, nullptr), ERR_ASIC_SW_NULL_PARAM);
 }
 
@@ -162,8 +163,9 @@ TEST_F(IntrEvents, LevelZeroInterruptReachesOnlyTheStackInterface) {
   u8 level = 0;
   EXPECT_EQ(pbc_parse_events(0, &level), ERR_ASIC_SW_OK);
   EXPECT_EQ(nif_parse_events(0, nullptr), ERR_ASIC_SW_OK);
-  EXPECT_EQ(events().events(), (std::vector<event>{{7, 0, 0, {}, -1, false}, {14, 0, 0, {}, -1, false},
-                                                   {9, 0, 0, {2}, -1, true}}));
+  EXPECT_EQ(
+      events().events(),
+      (std::vector<event>{{7, 0, 0, {}, -1, false}, {14, 0, 0, {}, -1, false}, {9, 0, 0, {2}, -1, true}}));
 }
 
 class IntrMacsec : public IntrEvents {
@@ -183,8 +185,8 @@ TEST_F(IntrMacsec, EachSaIsReportedWithItsPort) {
   notify_sas((1u << 0) | (1u << 7) | (1u << 20));
   u8 level = 0;
   EXPECT_EQ(macsec_parse_events(0, &level), ERR_ASIC_SW_OK);
-  EXPECT_EQ(events().events(), (std::vector<event>{{13, 0, 0, {}, 0, true}, {13, 0, 0, {}, 1, true},
-                                                   {13, 0, 0, {}, 2, true}}));
+  EXPECT_EQ(events().events(),
+            (std::vector<event>{{13, 0, 0, {}, 0, true}, {13, 0, 0, {}, 1, true}, {13, 0, 0, {}, 2, true}}));
   EXPECT_EQ(get_field(fld::MscExceptionInterruptA0_mscPnThreshMet, 0, kInstance), 1u) << "written 1 to clear";
 }
 

@@ -139,7 +139,8 @@ class IntrTest : public ShimmedBringUp {
 
   // A further simulated device whose first identification word is its number.
   static void add_device(u32 asic) {
-    ASSERT_EQ(asic_device_create(asic, 0, asic, 0, 0, tev_variant_device_id, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+    ASSERT_EQ(asic_device_create(asic, 0, asic, 0, 0, tev_variant_device_id, ASIC_ACCESS_SIM),
+              ERR_ASIC_SW_OK);
   }
   static void on_cpu(u32 asic = 0) { ASSERT_EQ(tev_set_on_asic_cpu_access(asic, 1), ERR_ASIC_SW_OK); }
 

@@ -93,7 +93,8 @@ TEST_F(IntrQueue, StuckOobSummaryDoesNotHoldTheInterruptThread) {
   poke(reg::SpqOobA2PDescQueueEnable, 0, 0, 0b1);
   set_field(fld::TrePxc0SpqOobIntAStatusReg_spqa2pc0status, 1);
   // The acknowledge does not take: the status keeps reporting.
-  zemsim_test::on_write(addr(reg::TrePxc0SpqOobIntAStatusReg), [](uint32_t, uint32_t, uint32_t old) { return old; });
+  zemsim_test::on_write(addr(reg::TrePxc0SpqOobIntAStatusReg),
+                        [](uint32_t, uint32_t, uint32_t old) { return old; });
   set_field(fld::TrePxc0SpqOobIntAVecGrpDisReg_intsent, 1);
   EXPECT_EQ(oob_parse_events(0, nullptr), ERR_ASIC_SW_OK);
   EXPECT_EQ(events().events().size(), 1024u);

@@ -14,10 +14,14 @@ struct group_field {
   u32 value;
 };
 const group_field kGroups[] = {
-    {fld::TrePxc0SpqCpuIntAVecGrpDisReg_intvector, 0},     {fld::TrePxc0CdeIntAVecGrpDisReg_intvector, 1},
-    {fld::TrePxc0MiscIoVecGrpDisReg_intvector, 6},         {fld::TrePxc0MSIfromSwIntAReqVecReg_swintvector, 6},
-    {fld::TrePxc0MSIfromSwIntBReqVecReg_swintvector, 6},   {fld::TrePxc0MSIfromSwIntCReqVecReg_swintvector, 6},
-    {fld::TrePxc0SpqOobIntAVecGrpDisReg_intvector, 2},     {fld::TrePxc0Lvl0HalvoVecGrpDisReg_intvector, 4},
+    {fld::TrePxc0SpqCpuIntAVecGrpDisReg_intvector, 0},
+    {fld::TrePxc0CdeIntAVecGrpDisReg_intvector, 1},
+    {fld::TrePxc0MiscIoVecGrpDisReg_intvector, 6},
+    {fld::TrePxc0MSIfromSwIntAReqVecReg_swintvector, 6},
+    {fld::TrePxc0MSIfromSwIntBReqVecReg_swintvector, 6},
+    {fld::TrePxc0MSIfromSwIntCReqVecReg_swintvector, 6},
+    {fld::TrePxc0SpqOobIntAVecGrpDisReg_intvector, 2},
+    {fld::TrePxc0Lvl0HalvoVecGrpDisReg_intvector, 4},
     {fld::TrePxc0Lvl0HalvoTlaStatusMaskReg_asicstatusmask, 1},
 };
 

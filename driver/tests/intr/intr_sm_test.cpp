@@ -19,11 +19,12 @@ class IntrSm : public IntrTest {
   }
   static std::string counters_text(const std::vector<u32>& c) {
     char text[512];
-    snprintf(text, sizeof text,
-             "\nASIC0:\nM3 Active state:   %u\nM3 core running:  %u\nPCIe Link down:   %u\nPacket cnt:       %u"
-             "\nCDE cnt:          %u\nOOB cnt:          %u\nTLA L0 cnt:       %u\nTLA L1 cnt:       %u"
-             "\nGPIO cnt:         %u\nBSP0 cnt:         %u\nuCode Err:        %u",
-             c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]);
+    snprintf(
+        text, sizeof text,
+        "\nASIC0:\nM3 Active state:   %u\nM3 core running:  %u\nPCIe Link down:   %u\nPacket cnt:       %u"
+        "\nCDE cnt:          %u\nOOB cnt:          %u\nTLA L0 cnt:       %u\nTLA L1 cnt:       %u"
+        "\nGPIO cnt:         %u\nBSP0 cnt:         %u\nuCode Err:        %u",
+        c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10]);
     return "\nInterrupt dispatch count at M3 uCode:" + std::string(text);
   }
 };
@@ -88,16 +89,19 @@ TEST_F(IntrSm, GpioShowListsPinsAndTheSummaryRegisters) {
   EXPECT_EQ(tev_show_gpio_intr_info(TEV_PRINT_BUFFER, &buf), 1u);
   const std::string text(buf.data, buf.used);
   tev_printf_str_uninit(&buf);
-  EXPECT_EQ(text.rfind("\n\nGPIO interrupt data\n===================\nASIC0:\nBspGpioReg fallEdgeEn levelEn "
-                       "riseEdgeEn\n________________________________________\n 0         0         0      0\n 1  "
-                       "       1         0      0\n 2         0         0      1",
-                       0),
-            0u)
+  EXPECT_EQ(
+      text.rfind("\n\nGPIO interrupt data\n===================\nASIC0:\nBspGpioReg fallEdgeEn levelEn "
+                 "riseEdgeEn\n________________________________________\n 0         0         0      0\n 1  "
+                 "       1         0      0\n 2         0         0      1",
+                 0),
+      0u)
       << text;
-  EXPECT_NE(text.find("\nBspConsolidatedIntGpioMaskReg 0x0 0x0 0x0 0x6\nTrePxc0MiscIoIntStatusMaskReg.gpioSumIntMask "
-                      "0\nBspConsolidatedIntGpio.intBitReg1 0\nTrePxc0MiscIoIntStatusReg.gpioSumInt 0\n"
-                      "TrePxc0MiscIoVecGrpDisReg.intsent 1"),
-            std::string::npos)
+  EXPECT_NE(
+      text.find(
+          "\nBspConsolidatedIntGpioMaskReg 0x0 0x0 0x0 0x6\nTrePxc0MiscIoIntStatusMaskReg.gpioSumIntMask "
+          "0\nBspConsolidatedIntGpio.intBitReg1 0\nTrePxc0MiscIoIntStatusReg.gpioSumInt 0\n"
+          "TrePxc0MiscIoVecGrpDisReg.intsent 1"),
+      std::string::npos)
       << text;
 }
 

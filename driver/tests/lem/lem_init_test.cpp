@@ -19,17 +19,17 @@ TEST_F(LemInit, CapabilityRecord) {
     const char* what;
     u32 got, want;
   } rows[] = {
-      {"fixed 1", cap.fixed_1, 72},          {"group LEs", cap.num_group_le, 512},
-      {"port LEs", cap.num_port_le, 256},    {"shared", cap.num_shared_le, 5120},
-      {"top", cap.shared_le_top, 5119},      {"fixed 10", cap.fixed_10, 2048},
-      {"VLAN LEs", cap.max_vlan_le, 4096},   {"L3 LEs", cap.max_l3if_le, 1024},
-      {"top down", cap.l3if_top_down, 1},    {"fixed 14", cap.fixed_14, 1},
-      {"fixed 15", cap.fixed_15, 1},         {"client hash", cap.client_hash_size, 256},
-      {"fixed 17", cap.fixed_17, 0x60040},   {"fixed 18", cap.fixed_18, 0x3F0006},
-      {"fixed 19", cap.fixed_19, 0x70003},   {"fixed 20", cap.fixed_20, 8},
-      {"fixed 21", cap.fixed_21, 0x80200},   {"fixed 22", cap.fixed_22, 6},
-      {"fixed 23", cap.fixed_23, 1},         {"valid", cap.valid, 1},
-      {"reserved 5", cap.reserved_5, 0x55},  {"reserved 25", cap.reserved_25, 0x66},
+      {"fixed 1", cap.fixed_1, 72},         {"group LEs", cap.num_group_le, 512},
+      {"port LEs", cap.num_port_le, 256},   {"shared", cap.num_shared_le, 5120},
+      {"top", cap.shared_le_top, 5119},     {"fixed 10", cap.fixed_10, 2048},
+      {"VLAN LEs", cap.max_vlan_le, 4096},  {"L3 LEs", cap.max_l3if_le, 1024},
+      {"top down", cap.l3if_top_down, 1},   {"fixed 14", cap.fixed_14, 1},
+      {"fixed 15", cap.fixed_15, 1},        {"client hash", cap.client_hash_size, 256},
+      {"fixed 17", cap.fixed_17, 0x60040},  {"fixed 18", cap.fixed_18, 0x3F0006},
+      {"fixed 19", cap.fixed_19, 0x70003},  {"fixed 20", cap.fixed_20, 8},
+      {"fixed 21", cap.fixed_21, 0x80200},  {"fixed 22", cap.fixed_22, 6},
+      {"fixed 23", cap.fixed_23, 1},        {"valid", cap.valid, 1},
+      {"reserved 5", cap.reserved_5, 0x55}, {"reserved 25", cap.reserved_25, 0x66},
   };
   for (const auto& r : rows) EXPECT_EQ(r.got, r.want) << r.what;
   // valid is written last and only on success.
@@ -56,13 +56,18 @@ TEST_F(LemInit, ClearsOfOneLeInOrder) {
     u32 le;
     std::vector<entry_write> writes;
   } rows[] = {
-      {"port 3", tev_portle_init, 3,
+      {"port 3",
+       tev_portle_init,
+       3,
        {at(reg::FpePortDefaultsTable, 3, tev::kAllTlas), at(reg::IppPortLeAd, 3), at(reg::IppPortLabel, 3),
         at(reg::IlePortLeAD, 3), at(reg::IlePortLeLabelTable, 3), at(reg::IgrPortLeTable, 3),
-        at(reg::EgrPortLeTable, 3), at(reg::EppPortLabel, 3), at(reg::EppPortLeAd, 3), at(reg::ElePortLeAD, 3),
-        at(reg::ElePortLeLabelTable, 3), at(reg::IlePortLeSpanBitMapTable, 3), at(reg::ElePortLeSpanBitMapTable, 3),
-        at(reg::IlePortLeLabelTable, 259), at(reg::ElePortLeLabelTable, 259)}},
-      {"vlan 0", tev_vlanle_init, 0,
+        at(reg::EgrPortLeTable, 3), at(reg::EppPortLabel, 3), at(reg::EppPortLeAd, 3),
+        at(reg::ElePortLeAD, 3), at(reg::ElePortLeLabelTable, 3), at(reg::IlePortLeSpanBitMapTable, 3),
+        at(reg::ElePortLeSpanBitMapTable, 3), at(reg::IlePortLeLabelTable, 259),
+        at(reg::ElePortLeLabelTable, 259)}},
+      {"vlan 0",
+       tev_vlanle_init,
+       0,
        {at(reg::IgrVlanLeTable, 0), at(reg::EgrVlanLeTable, 0), at(reg::FrwVlanTaggingTable, 0),
         at(reg::IleVlanLeSpanBitMapTable, 0), at(reg::EleVlanLeSpanBitMapTable, 0),
         at(reg::EgrVlanReverseMappingTable, 0), at(reg::IleVlanLeAD, 0), at(reg::EleVlanLeAD, 0),
@@ -70,7 +75,9 @@ TEST_F(LemInit, ClearsOfOneLeInOrder) {
         at(reg::EppVlanL3IfLabel, 0), at(reg::IleVlanL3ifSharedLeAD, 0), at(reg::EleVlanL3ifSharedLeAD, 0),
         at(reg::IleVlanL3ifSharedLeLabelTable, 0), at(reg::EleVlanL3ifSharedLeLabelTable, 0),
         at(reg::IleVlanL3ifSharedLeLabelTable, 5120), at(reg::EleVlanL3ifSharedLeLabelTable, 5120)}},
-      {"l3 0", tev_l3ifle_init, 0,
+      {"l3 0",
+       tev_l3ifle_init,
+       0,
        {at(reg::IgrL3IfLeTable, 0), at(reg::EgrL3IfLeTable, 0), at(reg::IleL3ifLeSpanBitMapTable, 0),
         at(reg::EleL3ifLeSpanBitMapTable, 0), at(reg::IleL3ifLeAD, 0), at(reg::EleL3ifLeAD, 0),
         at(reg::IppVlanL3IfLeAd, 5119), at(reg::IppVlanL3IfLabel, 5119), at(reg::EppVlanL3IfLeAd, 5119),
@@ -78,12 +85,17 @@ TEST_F(LemInit, ClearsOfOneLeInOrder) {
         at(reg::EleVlanL3ifSharedLeAD, 5119), at(reg::IleVlanL3ifSharedLeLabelTable, 5119),
         at(reg::EleVlanL3ifSharedLeLabelTable, 5119), at(reg::IleVlanL3ifSharedLeLabelTable, 10239),
         at(reg::EleVlanL3ifSharedLeLabelTable, 10239)}},
-      {"client 5", tev_clientle_init, 5,
+      {"client 5",
+       tev_clientle_init,
+       5,
        {at(reg::IppClientLeAd, 5), at(reg::IppClientLabel, 5), at(reg::EppClientLeAd, 5),
         at(reg::EppClientLabel, 5)}},
-      {"group 7", tev_grouple_init, 7,
+      {"group 7",
+       tev_grouple_init,
+       7,
        {at(reg::IleGroupLeAD, 7), at(reg::IleGroupLeLabelTable, 7), at(reg::EleGroupLeAD, 7),
-        at(reg::EleGroupLeLabelTable, 7), at(reg::IleGroupLeLabelTable, 519), at(reg::EleGroupLeLabelTable, 519)}},
+        at(reg::EleGroupLeLabelTable, 7), at(reg::IleGroupLeLabelTable, 519),
+        at(reg::EleGroupLeLabelTable, 519)}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -98,7 +110,10 @@ TEST_F(LemInit, ClearsOfOneLeInOrder) {
   const struct {
     tev_status (*init)(u32, u32, u32);
     u32 le;
-  } bad[] = {{tev_portle_init, 256}, {tev_vlanle_init, 4096}, {tev_l3ifle_init, 1024}, {tev_clientle_init, 2048},
+  } bad[] = {{tev_portle_init, 256},
+             {tev_vlanle_init, 4096},
+             {tev_l3ifle_init, 1024},
+             {tev_clientle_init, 2048},
              {tev_grouple_init, 512}};
   for (const auto& b : bad) {
     watch();
@@ -136,7 +151,8 @@ TEST_F(LemInit, TableWidePresets) {
   EXPECT_EQ(kelfault::written_regs(), ile);
   for (const entry_write& w : kelfault::writes()) {
     EXPECT_EQ(w.entry, tev::kAllEntries) << w.reg;
-    EXPECT_EQ(w.inst, w.reg == reg::IleCapMapTable || w.reg == reg::IleMapModeIndexTable ? tev::kAllInst : 0) << w.reg;
+    EXPECT_EQ(w.inst, w.reg == reg::IleCapMapTable || w.reg == reg::IleMapModeIndexTable ? tev::kAllInst : 0)
+        << w.reg;
   }
   EXPECT_EQ(kelfault::calls("asic_reg_read"), 0u);
   EXPECT_EQ(word(reg::IleGroupLeTcam, 511, 0), 0xFFFFFFFFu);
@@ -192,14 +208,14 @@ TEST_F(LemInit, MstAndMtuPresets) {
     u16 region, state, tcam;
     bool blocked, ingress;
   } rows[] = {
-      {"ile blocked", tev_lem_init_ile_mst, reg::IleMstRegionTable, reg::IleMstStateTable, reg::IleMstTcamTable, true,
-       true},
-      {"ele blocked", tev_lem_init_ele_mst, reg::EleMstRegionTable, reg::EleMstStateTable, reg::EleMstTcamTable, true,
-       false},
-      {"ile open", tev_vf_lem_init_ile_mst, reg::IleMstRegionTable, reg::IleMstStateTable, reg::IleMstTcamTable,
-       false, true},
-      {"ele open", tev_vf_lem_init_ele_mst, reg::EleMstRegionTable, reg::EleMstStateTable, reg::EleMstTcamTable,
-       false, false},
+      {"ile blocked", tev_lem_init_ile_mst, reg::IleMstRegionTable, reg::IleMstStateTable,
+       reg::IleMstTcamTable, true, true},
+      {"ele blocked", tev_lem_init_ele_mst, reg::EleMstRegionTable, reg::EleMstStateTable,
+       reg::EleMstTcamTable, true, false},
+      {"ile open", tev_vf_lem_init_ile_mst, reg::IleMstRegionTable, reg::IleMstStateTable,
+       reg::IleMstTcamTable, false, true},
+      {"ele open", tev_vf_lem_init_ele_mst, reg::EleMstRegionTable, reg::EleMstStateTable,
+       reg::EleMstTcamTable, false, false},
   };
   // The state words the presets leave in every entry.
   const std::vector<u32> ile_blocked{0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFE0,
@@ -239,7 +255,8 @@ TEST_F(LemInit, MstAndMtuPresets) {
   }
   watch();
   EXPECT_EQ(tev_lem_egr_mtu_init(0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(kelfault::writes(), (std::vector<entry_write>{at(reg::EgrMtuFragmentSizeTable, tev::kAllEntries)}));
+  EXPECT_EQ(kelfault::writes(),
+            (std::vector<entry_write>{at(reg::EgrMtuFragmentSizeTable, tev::kAllEntries)}));
   for (u32 profile : {0u, 255u}) {
     const u32 words[4] = {0, 0x01002416, 0x01002416, 0x01002416};
     for (u32 w = 0; w < 4; ++w)

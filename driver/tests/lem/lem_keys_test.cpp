@@ -17,7 +17,8 @@ TEST_F(LemKeys, GroupTcamKeys) {
     u8 valid;
     u32 x, y, want_x, want_y;
   } rows[] = {
-      {"ile valid", tev_ile_set_group_key, reg::IleGroupLeTcam, 1, 0x9ABCDEF0, 0x12345678, 0x9ABCDEF0, 0x12345678},
+      {"ile valid", tev_ile_set_group_key, reg::IleGroupLeTcam, 1, 0x9ABCDEF0, 0x12345678, 0x9ABCDEF0,
+       0x12345678},
       {"ile not valid", tev_ile_set_group_key, reg::IleGroupLeTcam, 0, 1, 2, 0xFFFFFFFF, 0xFFFF0000},
       {"ele valid", tev_ele_set_group_key, reg::EleGroupLeTcam, 2, 0xFFFFFFFF, 0x1, 0xFFFFFFFF, 0x1},
       {"ele not valid", tev_ele_set_group_key, reg::EleGroupLeTcam, 0, 1, 2, 0, 0},
@@ -103,17 +104,18 @@ TEST_F(LemKeys, PortVlanOverflowKeysRoundTrip) {
     u16 reg;
     u32 valid, x, stored, back;
   } rows[] = {
-      {"ipp all bits", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 1, 0x90FFFFFF, 0x3FFFFFF,
-       0x90FFFFFF},
-      {"ipp low bits", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 1, 0x00ABCDEF, 0xABCDEF,
-       0xABCDEF},
+      {"ipp all bits", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 1, 0x90FFFFFF,
+       0x3FFFFFF, 0x90FFFFFF},
+      {"ipp low bits", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 1, 0x00ABCDEF,
+       0xABCDEF, 0xABCDEF},
       {"ipp dropped bits", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 0x101, 0x7F000001,
        0x1000001, 0x10000001},
-      {"ipp not valid", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 0x100, 0x1, 0x3FFFFFF,
-       0x90FFFFFF},
+      {"ipp not valid", tev_ile_set_pv_key, tev_ipp_get_pv_ovft_key, reg::IppPVHashOvft, 0x100, 0x1,
+       0x3FFFFFF, 0x90FFFFFF},
       {"epp valid", tev_ele_set_pv_key, tev_epp_get_pv_ovft_key, reg::EppPVHashOvft, 1, 0xFF123456, 0x123456,
        0x123456},
-      {"epp not valid", tev_ele_set_pv_key, tev_epp_get_pv_ovft_key, reg::EppPVHashOvft, 0, 0x1, 0xFFFFFF, 0xFFFFFF},
+      {"epp not valid", tev_ele_set_pv_key, tev_epp_get_pv_ovft_key, reg::EppPVHashOvft, 0, 0x1, 0xFFFFFF,
+       0xFFFFFF},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

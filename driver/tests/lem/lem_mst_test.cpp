@@ -16,18 +16,18 @@ TEST_F(LemMst, PortStateBits) {
     kel_field_ref field;  // the word that changes
     u64 before, after;
   } rows[] = {
-      {"learn 40", tev_lem_set_mst_state_block, 40, 1, ERR_ASIC_SW_OK, fld::IleMstStateTable_blockLearn51to32, 0x1,
-       0x101},
-      {"learn 3 clear", tev_lem_set_mst_state_block, 3, 0, ERR_ASIC_SW_OK, fld::IleMstStateTable_blockLearn31to0,
-       0xFFFF, 0xFFF7},
-      {"learn 55 ignored", tev_lem_set_mst_state_block, 55, 1, ERR_ASIC_SW_OK, fld::IleMstStateTable_blockLearn51to32,
-       0x3, 0x3},
+      {"learn 40", tev_lem_set_mst_state_block, 40, 1, ERR_ASIC_SW_OK, fld::IleMstStateTable_blockLearn51to32,
+       0x1, 0x101},
+      {"learn 3 clear", tev_lem_set_mst_state_block, 3, 0, ERR_ASIC_SW_OK,
+       fld::IleMstStateTable_blockLearn31to0, 0xFFFF, 0xFFF7},
+      {"learn 55 ignored", tev_lem_set_mst_state_block, 55, 1, ERR_ASIC_SW_OK,
+       fld::IleMstStateTable_blockLearn51to32, 0x3, 0x3},
       {"forward 55 too wide", tev_lem_set_mst_state_forward, 55, 1, ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH,
        fld::IleMstStateTable_blockForward51to32, 0x3, 0x3},
       {"forward 55 clear", tev_lem_set_mst_state_forward, 55, 0, ERR_ASIC_SW_OK,
        fld::IleMstStateTable_blockForward51to32, 0x3, 0x3},
-      {"forward 33", tev_lem_set_mst_state_forward, 33, 1, ERR_ASIC_SW_OK, fld::IleMstStateTable_blockForward51to32,
-       0x0, 0x2},
+      {"forward 33", tev_lem_set_mst_state_forward, 33, 1, ERR_ASIC_SW_OK,
+       fld::IleMstStateTable_blockForward51to32, 0x0, 0x2},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

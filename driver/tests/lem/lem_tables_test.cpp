@@ -106,10 +106,14 @@ TEST_F(LemTables, MvidBothWaysAndContexts) {
     tev_status (*query)(u32, u32*);
     u32 want;
   } counts[] = {
-      {"ile port", tev_ile_get_num_port_le, 256},         {"igr port", tev_igr_get_num_port_le, 256},
-      {"vlan", _tev_igr_get_num_vlan_le, 4096},           {"l3", _tev_igr_get_num_l3if_le, 1024},
-      {"reverse", tev_egr_get_num_vlan_reverse_mapping, 4096}, {"gpn width", tev_igr_get_width_port_le_sourceGpnLsb, 6},
-      {"mtu", tev_lem_get_egr_mtu_frag_table_size, 256},  {"rewrite bytes", tev_get_size_of_rewrite_entry, 8},
+      {"ile port", tev_ile_get_num_port_le, 256},
+      {"igr port", tev_igr_get_num_port_le, 256},
+      {"vlan", _tev_igr_get_num_vlan_le, 4096},
+      {"l3", _tev_igr_get_num_l3if_le, 1024},
+      {"reverse", tev_egr_get_num_vlan_reverse_mapping, 4096},
+      {"gpn width", tev_igr_get_width_port_le_sourceGpnLsb, 6},
+      {"mtu", tev_lem_get_egr_mtu_frag_table_size, 256},
+      {"rewrite bytes", tev_get_size_of_rewrite_entry, 8},
   };
   for (const auto& r : counts) {
     u32 n = 0;
@@ -162,7 +166,8 @@ TEST_F(LemTables, SpanSessionBits) {
     EXPECT_EQ(r.set(0, 0, r.le, &on), r.want);
     EXPECT_EQ(get(r.ssbm, r.le), r.after);
     le_bit_flag got{9, r.session};
-    const tev_status get_want = r.want == ERR_ASIC_SW_FIELD_INVALID ? ERR_ASIC_SW_FIELD_INVALID : ERR_ASIC_SW_OK;
+    const tev_status get_want =
+        r.want == ERR_ASIC_SW_FIELD_INVALID ? ERR_ASIC_SW_FIELD_INVALID : ERR_ASIC_SW_OK;
     EXPECT_EQ(r.get(0, 0, r.le, &got), get_want);
     if (get_want == ERR_ASIC_SW_OK) {
       EXPECT_EQ(got.flag, r.after ? 1 : 0);
@@ -281,8 +286,9 @@ TEST_F(LemTables, VcuResolutionMapModes) {
     u32 bitmaps[4] = {0x1, 0x3, 0, 0x80000000};
     watch();
     EXPECT_EQ(r.config(0, 0, 1, 11, bitmaps), ERR_ASIC_SW_OK);
-    EXPECT_EQ(kelfault::writes(), (std::vector<kelfault::entry_write>{
-                                      {r.reg, 0, 0, 11, 0}, {r.reg, 0, 0, 11, 1}, {r.reg, 0, 0, 11, 2}, {r.reg, 0, 0, 11, 3}}));
+    EXPECT_EQ(kelfault::writes(),
+              (std::vector<kelfault::entry_write>{
+                  {r.reg, 0, 0, 11, 0}, {r.reg, 0, 0, 11, 1}, {r.reg, 0, 0, 11, 2}, {r.reg, 0, 0, 11, 3}}));
     for (u32 e = 0; e < 4; ++e) {
       EXPECT_EQ(word(r.reg, e, 0, 0, 11), 0x4u) << "selector 1 is 1, selector 0 is 0";
       EXPECT_EQ(word(r.reg, e, 1, 0, 11), 0xC0000000u) << "selector 31 is 3";

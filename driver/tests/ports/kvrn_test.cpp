@@ -41,7 +41,8 @@ TEST_F(Kvrn, HardResetHoldsAndReleasesOnePort) {
     kelfault::fail_nth("asic_reg_field_write", reg::NifKvrnKvrntopRegfile, static_cast<unsigned>(k + 1),
                        ERR_ASIC_HW_DEVICE_ACCESS);
     EXPECT_EQ(tev_nif_kvrn_mac_hard_reset(0, 0, 5, 1), ERR_ASIC_HW_DEVICE_ACCESS);
-    for (size_t i = 0; i < std::size(kHardOrder); ++i) EXPECT_EQ(get(kHardOrder[i]), i == k ? 0x800u : 0x820u) << i;
+    for (size_t i = 0; i < std::size(kHardOrder); ++i)
+      EXPECT_EQ(get(kHardOrder[i]), i == k ? 0x800u : 0x820u) << i;
   }
 
   // On release only the transmit settings count.
@@ -65,16 +66,21 @@ TEST_F(Kvrn, PerPortResetsInTheirOrders) {
     op reset;
     std::vector<kel_field_ref> order;
   } rows[] = {
-      {"logic", tev_nif_kvrn_mac_logic_reset,
+      {"logic",
+       tev_nif_kvrn_mac_logic_reset,
        {fld::NifKvrnKvrntopRegfile_rxPcsLogicRst, fld::NifKvrnKvrntopRegfile_rxMacLogicRst,
         fld::NifKvrnKvrntopRegfile_txPcsLogicRst, fld::NifKvrnKvrntopRegfile_txMacLogicRst}},
-      {"rx slave", tev_nif_kvrn_rx_slave_reset,
+      {"rx slave",
+       tev_nif_kvrn_rx_slave_reset,
        {fld::NifKvrnKvrntopRegfile_rxPcsSlaveRst, fld::NifKvrnKvrntopRegfile_rxMacSlaveRst}},
-      {"rx logic", tev_nif_kvrn_rx_logic_reset,
+      {"rx logic",
+       tev_nif_kvrn_rx_logic_reset,
        {fld::NifKvrnKvrntopRegfile_rxPcsLogicRst, fld::NifKvrnKvrntopRegfile_rxMacLogicRst}},
-      {"tx slave", tev_nif_kvrn_tx_slave_reset,
+      {"tx slave",
+       tev_nif_kvrn_tx_slave_reset,
        {fld::NifKvrnKvrntopRegfile_txMacSlaveRst, fld::NifKvrnKvrntopRegfile_txPcsSlaveRst}},
-      {"tx logic", tev_nif_kvrn_tx_logic_reset,
+      {"tx logic",
+       tev_nif_kvrn_tx_logic_reset,
        {fld::NifKvrnKvrntopRegfile_txMacLogicRst, fld::NifKvrnKvrntopRegfile_txPcsLogicRst}},
   };
   for (const auto& r : rows) {
@@ -138,7 +144,8 @@ TEST_F(Kvrn, EnablesAndTheirSettings) {
   if (!vn()) {
     vtlog_clear();
     EXPECT_EQ(tev_nif_kvrn_mac_rx_en(0, 1, 2, 1), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "NifKvrnMacrx1portRegfile Setting: Failed for port 2 asic 0 core 1, "));
+    EXPECT_TRUE(
+        vtlog_traced(VTLOG_ERROR, "NifKvrnMacrx1portRegfile Setting: Failed for port 2 asic 0 core 1, "));
     // The transmit enable is skipped; both reset writes are made.
     kelfault::reset();
     u32 on = 1;
@@ -299,8 +306,8 @@ TEST_F(Kvrn, LaneAutonegLinkTimerAndGeMode) {
     EXPECT_EQ(tev_nif_kvrn_top_port_ge_mode(0, 1, 3, 4), ERR_ASIC_SW_REG_INVALID);
     EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed for asic_num 0 core 1, port 3, value 4"));
     EXPECT_EQ(tev_nif_kvrn_ena_dis_tsa_low_fill(0, 1, 3, 1), ERR_ASIC_SW_REG_INVALID);
-    EXPECT_TRUE(
-        vtlog_traced(VTLOG_ERROR, " configuring tsa low fill failed TsaLowFill 1Failed for port 3 asic 0 core 1"));
+    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                             " configuring tsa low fill failed TsaLowFill 1Failed for port 3 asic 0 core 1"));
     return;
   }
   EXPECT_EQ(tev_nif_mac_mgig_hw_autoneg_enable(0, 0, 10), ERR_ASIC_SW_OK);
@@ -332,9 +339,10 @@ TEST_F(Kvrn, AlignmentMarkers) {
     return;
   }
   EXPECT_EQ(tev_nif_kvrn_pcs_rx_tx_multiport_set(0), ERR_ASIC_SW_OK);
-  for (const auto& f : {fld::NifKvrnPcsrxMultiportRegfile_amFreq_1108, fld::NifKvrnPcsrxMultiportRegfile_amFreq_74,
-                        fld::NifKvrnPcsrxMultiportRegfile_amFreq_30, fld::NifKvrnPcstxMultiportRegfile_amFreqTag0,
-                        fld::NifKvrnPcstxMultiportRegfile_amFreqTag1, fld::NifKvrnPcstxMultiportRegfile_amFreqTag2})
+  for (const auto& f :
+       {fld::NifKvrnPcsrxMultiportRegfile_amFreq_1108, fld::NifKvrnPcsrxMultiportRegfile_amFreq_74,
+        fld::NifKvrnPcsrxMultiportRegfile_amFreq_30, fld::NifKvrnPcstxMultiportRegfile_amFreqTag0,
+        fld::NifKvrnPcstxMultiportRegfile_amFreqTag1, fld::NifKvrnPcstxMultiportRegfile_amFreqTag2})
     EXPECT_EQ(get(f), 0x4000u) << f.index;
 }
 
@@ -375,7 +383,8 @@ TEST_F(Kvrn, LinkFaultWordsAndNruPorts) {
   for (u32 port = 0; port < 16; ++port) {
     u32 nru = 0xEE;
     const bool mapped = port >= 8 && port <= 11;
-    EXPECT_EQ(tev_nif_mac_get_nif_nru_port(0, 0, port, &nru), mapped ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM);
+    EXPECT_EQ(tev_nif_mac_get_nif_nru_port(0, 0, port, &nru),
+              mapped ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM);
     EXPECT_EQ(nru, mapped ? port - 4 : 0xEEu) << port;
   }
 }

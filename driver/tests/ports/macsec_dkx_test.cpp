@@ -25,7 +25,8 @@ class MacsecDkx : public Macsec {
       if (!(value & 1)) return value;
       const bool second = word(reg::MscFipsInputBlock, 0, 0, tla) != 0;
       for (u32 w = 0; w < 4; ++w)
-        poke(second ? reg::MscFipsHashResult : reg::MscFipsInputBlock, 0, w, (second ? 0x8800 : 0x4400) + w, tla);
+        poke(second ? reg::MscFipsHashResult : reg::MscFipsInputBlock, 0, w, (second ? 0x8800 : 0x4400) + w,
+             tla);
       return value;
     });
   }
@@ -86,7 +87,8 @@ TEST_F(MacsecDkx, TransmitChannel) {
   // The FIPS block is loaded, started and read in this order.
   std::vector<u16> fips;
   for (u16 r : kelfault::written_regs())
-    if (r != reg::MscSakAd && r != reg::MscHashSubkeyTable && r != reg::MscPktNumTable && r != reg::MscEgrSakBcam)
+    if (r != reg::MscSakAd && r != reg::MscHashSubkeyTable && r != reg::MscPktNumTable &&
+        r != reg::MscEgrSakBcam)
       fips.push_back(r);
   EXPECT_EQ(fips, (std::vector<u16>{reg::MscFipsCtl, reg::MscFipsCipherKey, reg::MscFipsCounterBlock,
                                     reg::MscFipsCounter, reg::MscFipsInputBlock, reg::MscFipsInputBlockPad,

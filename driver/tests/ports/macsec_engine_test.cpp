@@ -92,8 +92,8 @@ TEST_F(MacsecEngine, PortConfigurationPerDirection) {
 TEST_F(MacsecEngine, PortEnableOrsBitsIntoOneEngine) {
   put(fld::MscCtl_portEnable0, 0x5, 0, kIn);
   put(fld::MscCtl_portEnable2, 0x81, 0, kIn);
-  const macsec_port_enable_bits bits{.mscEnable = 1, .portEnable2Bits = 0x40, .portEnable1Bits = 0,
-                                     .portEnable0Bits = 0};
+  const macsec_port_enable_bits bits{
+      .mscEnable = 1, .portEnable2Bits = 0x40, .portEnable1Bits = 0, .portEnable0Bits = 0};
   watch();
   EXPECT_EQ(tev_macsec_port_enable(0, 0, 1, &bits, 70), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::MscCtl_portEnable2, 0, kIn), 0xC1u);
@@ -105,8 +105,8 @@ TEST_F(MacsecEngine, PortEnableOrsBitsIntoOneEngine) {
                                                                     wrote(reg::RweMacsecPortConfig, 0, 70)}));
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::MscCtl), 1u) << "mscEnable written once more";
   // Direction 0 reaches the egress engine.
-  const macsec_port_enable_bits low{.mscEnable = 1, .portEnable2Bits = 0, .portEnable1Bits = 0x100,
-                                    .portEnable0Bits = 0x8};
+  const macsec_port_enable_bits low{
+      .mscEnable = 1, .portEnable2Bits = 0, .portEnable1Bits = 0x100, .portEnable0Bits = 0x8};
   EXPECT_EQ(tev_macsec_port_enable(0, 0, 0, &low, 40), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::MscCtl_portEnable1, 0, kEg), 0x100u);
   EXPECT_EQ(get(fld::MscCtl_portEnable0, 0, kEg), 0x8u);
@@ -128,8 +128,8 @@ TEST_F(MacsecEngine, PortDisableMasksEachEngine) {
   put(fld::MscCtl_portEnable0, 0x6, 0, kEg);
   put(fld::MscCtl_portEnable2, 0x3, 0, kEg);
   put(fld::RweMacsecPortConfig_modePort, 2, 3);
-  const macsec_port_enable_bits masks{.mscEnable = 0, .portEnable2Bits = 0xFF, .portEnable1Bits = kAllOnes,
-                                      .portEnable0Bits = ~0x8u};
+  const macsec_port_enable_bits masks{
+      .mscEnable = 0, .portEnable2Bits = 0xFF, .portEnable1Bits = kAllOnes, .portEnable0Bits = ~0x8u};
   EXPECT_EQ(tev_macsec_port_disable(0, 0, &masks, 3), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::MscCtl_portEnable0, 0, kIn), 0x1u);
   EXPECT_EQ(get(fld::MscCtl_portEnable0, 0, kEg), 0x6u) << "egress enables kept";
@@ -187,7 +187,8 @@ TEST_F(MacsecEngine, QueueManagerDefaultsReachEveryEngine) {
   kelfault::fail_nth("asic_reg_field_write", reg::MscIngPortReplayTable, 3, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_qim_config_msc_port_replay_table(0), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::MscIngPortReplayTable),
-            geometry(reg::MscIngPortReplayTable).numEntries) << "every entry written after the failure";
+            geometry(reg::MscIngPortReplayTable).numEntries)
+      << "every entry written after the failure";
 }
 
 }  // namespace

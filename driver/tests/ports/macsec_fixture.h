@@ -7,8 +7,8 @@
 
 class Macsec : public Ports {
  protected:
-  static constexpr u8 kIn = 0;   // ingress engine
-  static constexpr u8 kEg = 1;   // egress engine
+  static constexpr u8 kIn = 0;  // ingress engine
+  static constexpr u8 kEg = 1;  // egress engine
   static constexpr u32 kAllOnes = 0xFFFFFFFF;
   static std::vector<u32> entry(u16 reg_id, u32 e, u8 tla) {
     std::vector<u32> img(words(reg_id));

@@ -19,8 +19,8 @@ class MacsecLookup : public Macsec {
 TEST_F(MacsecLookup, XyRuleBothWays) {
   const u32 value = 0xA5, mask = 0xF0;
   u32 x = 0, y = 0;
-  EXPECT_EQ(_tev_macsec_convert_to_XY(reinterpret_cast<const u8*>(&value), reinterpret_cast<const u8*>(&mask), 4,
-                                      reinterpret_cast<u8*>(&x), reinterpret_cast<u8*>(&y)),
+  EXPECT_EQ(_tev_macsec_convert_to_XY(reinterpret_cast<const u8*>(&value), reinterpret_cast<const u8*>(&mask),
+                                      4, reinterpret_cast<u8*>(&x), reinterpret_cast<u8*>(&y)),
             ERR_ASIC_SW_OK);
   EXPECT_EQ(x, 0x55u);
   EXPECT_EQ(y, 0xA5u);
@@ -96,7 +96,8 @@ TEST_F(MacsecLookup, CamInitFreesOneIndexAndSetsTheDefaults) {
   EXPECT_EQ(get(fld::MscIngSakTcam_sciLo_X, 5, kIn), 0x1234u);
   EXPECT_EQ(get(fld::MscEgrSakBcam_portIdx, 5, kEg), 127u);
   EXPECT_EQ(get(fld::MscEgrSakBcam_portSakIdx, 5, kEg), 0u);
-  for (u8 t : {kIn, kEg}) EXPECT_EQ(entry(reg::MscCtl, 0, t), (std::vector<u32>{0, 0x100, 0, 0})) << unsigned{t};
+  for (u8 t : {kIn, kEg})
+    EXPECT_EQ(entry(reg::MscCtl, 0, t), (std::vector<u32>{0, 0x100, 0, 0})) << unsigned{t};
   EXPECT_EQ(get(fld::MscPnNotifyCtlXpn_threshHi, 0, kEg), 0xC0000000u);
   EXPECT_EQ(get(fld::MscPnNotifyCtl_thresh, 0, kEg), 0xC0000000u);
   EXPECT_EQ(get(fld::RweConfig_fdFormatCarriesMacSec), 1u);

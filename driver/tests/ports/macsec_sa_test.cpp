@@ -49,13 +49,14 @@ TEST_F(MacsecSa, KeyInstallReachesOnlyTheDirectionsEngine) {
   EXPECT_EQ(kelfault::writes().front(), wrote(reg::MscSakAd, kEg, 7));
   EXPECT_EQ(kelfault::writes().back(), wrote(reg::MscHashSubkeyTable, kEg, 7));
   const std::vector<u32> sa = entry(reg::MscSakAd, 7, kEg);
-  EXPECT_EQ(sa[2], (1u << 28) | (1u << 20) | (1u << 16) | (9u << 8) | 7u) << "aes256Mode, confOffset, xpnMode kept";
+  EXPECT_EQ(sa[2], (1u << 28) | (1u << 20) | (1u << 16) | (9u << 8) | 7u)
+      << "aes256Mode, confOffset, xpnMode kept";
   EXPECT_EQ(std::vector<u32>(sa.begin() + 3, sa.begin() + 16),
-            (std::vector<u32>{0x5A17, 0x5A18, 0x5A19, 0x00112233, 0x44550001, 0xC0DE0000, 0xC0DE0001, 0xC0DE0002,
-                              0xC0DE0003, 0xC0DE0004, 0xC0DE0005, 0xC0DE0006, 0xC0DE0007}));
+            (std::vector<u32>{0x5A17, 0x5A18, 0x5A19, 0x00112233, 0x44550001, 0xC0DE0000, 0xC0DE0001,
+                              0xC0DE0002, 0xC0DE0003, 0xC0DE0004, 0xC0DE0005, 0xC0DE0006, 0xC0DE0007}));
   EXPECT_EQ(entry(reg::MscHashSubkeyTable, 7, kEg),
-            (std::vector<u32>{0xB10C0000, 0xB10C0001, 0xB10C0002, 0xB10C0003, 0xAAAA0000, 0xAAAA0001, 0xAAAA0002,
-                              0xAAAA0003}));
+            (std::vector<u32>{0xB10C0000, 0xB10C0001, 0xB10C0002, 0xB10C0003, 0xAAAA0000, 0xAAAA0001,
+                              0xAAAA0002, 0xAAAA0003}));
   EXPECT_EQ(get(fld::MscFipsCtl_aes256Mode, 0, kEg), 1u);
   EXPECT_EQ(entry(reg::MscFipsHashSubkey, 0, kEg), std::vector<u32>(k.block, k.block + 4));
   EXPECT_EQ(entry(reg::MscFipsInputBlock, 0, kEg), std::vector<u32>(k.block, k.block + 4));
@@ -107,26 +108,27 @@ TEST_F(MacsecSa, ResetsFreesAndCounterClears) {
     W writes;
   } rows[] = {
       {"init ingress", [](u32 sa, u32 d) { return tev_macsec_init_adj_resource(0, 0, sa, d); }, 1,
-       W{wrote(reg::MscSakAd, kIn, 6), wrote(reg::MscHashSubkeyTable, kIn, 6), wrote(reg::MscPktNumTable, kIn, 6),
-         wrote(reg::MscSakStats, kIn, 12), wrote(reg::MscSakStats, kIn, 13),
-         wrote(reg::MscIngSakReplayTable, kIn, 6), wrote(reg::MscIngSakStats, kIn, 24),
-         wrote(reg::MscIngSakStats, kIn, 25), wrote(reg::MscIngSakStats, kIn, 26),
-         wrote(reg::MscIngSakStats, kIn, 27)}},
+       W{wrote(reg::MscSakAd, kIn, 6), wrote(reg::MscHashSubkeyTable, kIn, 6),
+         wrote(reg::MscPktNumTable, kIn, 6), wrote(reg::MscSakStats, kIn, 12),
+         wrote(reg::MscSakStats, kIn, 13), wrote(reg::MscIngSakReplayTable, kIn, 6),
+         wrote(reg::MscIngSakStats, kIn, 24), wrote(reg::MscIngSakStats, kIn, 25),
+         wrote(reg::MscIngSakStats, kIn, 26), wrote(reg::MscIngSakStats, kIn, 27)}},
       {"init egress", [](u32 sa, u32 d) { return tev_macsec_init_adj_resource(0, 0, sa, d); }, 0,
        W{wrote(reg::MscEgrTciAnTable, kEg, 6)}},
       {"free ingress", [](u32 sa, u32 d) { return tev_macsec_adj_free_resource(0, 0, 0, sa, d); }, 1,
-       W{wrote(reg::MscSakAd, kIn, 6), wrote(reg::MscHashSubkeyTable, kIn, 6), wrote(reg::MscPktNumTable, kIn, 6),
-         wrote(reg::MscSakStats, kIn, 12), wrote(reg::MscSakStats, kIn, 13),
-         wrote(reg::MscIngSakReplayTable, kIn, 6), wrote(reg::MscIngSakStats, kIn, 24),
-         wrote(reg::MscIngSakStats, kIn, 25), wrote(reg::MscIngSakStats, kIn, 26),
-         wrote(reg::MscIngSakStats, kIn, 27)}},
+       W{wrote(reg::MscSakAd, kIn, 6), wrote(reg::MscHashSubkeyTable, kIn, 6),
+         wrote(reg::MscPktNumTable, kIn, 6), wrote(reg::MscSakStats, kIn, 12),
+         wrote(reg::MscSakStats, kIn, 13), wrote(reg::MscIngSakReplayTable, kIn, 6),
+         wrote(reg::MscIngSakStats, kIn, 24), wrote(reg::MscIngSakStats, kIn, 25),
+         wrote(reg::MscIngSakStats, kIn, 26), wrote(reg::MscIngSakStats, kIn, 27)}},
       {"free egress", [](u32 sa, u32 d) { return tev_macsec_adj_free_resource(0, 0, 0, sa, d); }, 0,
-       W{wrote(reg::MscSakAd, kEg, 6), wrote(reg::MscHashSubkeyTable, kEg, 6), wrote(reg::MscPktNumTable, kEg, 6),
-         wrote(reg::MscSakStats, kEg, 12), wrote(reg::MscSakStats, kEg, 13), wrote(reg::MscEgrTciAnTable, kEg, 6)}},
+       W{wrote(reg::MscSakAd, kEg, 6), wrote(reg::MscHashSubkeyTable, kEg, 6),
+         wrote(reg::MscPktNumTable, kEg, 6), wrote(reg::MscSakStats, kEg, 12),
+         wrote(reg::MscSakStats, kEg, 13), wrote(reg::MscEgrTciAnTable, kEg, 6)}},
       {"clear ingress", [](u32 sa, u32 d) { return tev_macsec_clear_sak_stats(0, 0, sa, 0, d); }, 1,
-       W{wrote(reg::MscSakStats, kIn, 12), wrote(reg::MscSakStats, kIn, 13), wrote(reg::MscIngSakStats, kIn, 24),
-         wrote(reg::MscIngSakStats, kIn, 25), wrote(reg::MscIngSakStats, kIn, 26),
-         wrote(reg::MscIngSakStats, kIn, 27)}},
+       W{wrote(reg::MscSakStats, kIn, 12), wrote(reg::MscSakStats, kIn, 13),
+         wrote(reg::MscIngSakStats, kIn, 24), wrote(reg::MscIngSakStats, kIn, 25),
+         wrote(reg::MscIngSakStats, kIn, 26), wrote(reg::MscIngSakStats, kIn, 27)}},
       {"clear egress", [](u32 sa, u32 d) { return tev_macsec_clear_sak_stats(0, 0, sa, 0, d); }, 0,
        W{wrote(reg::MscSakStats, kEg, 12), wrote(reg::MscSakStats, kEg, 13)}},
   };
@@ -136,7 +138,8 @@ TEST_F(MacsecSa, ResetsFreesAndCounterClears) {
     watch();
     EXPECT_EQ(r.op(6, r.direction), ERR_ASIC_SW_OK);
     EXPECT_EQ(kelfault::writes(), r.writes);
-    for (const auto& w : r.writes) EXPECT_EQ(entry(w.reg, w.entry, w.tla), std::vector<u32>(words(w.reg), 0)) << w.reg;
+    for (const auto& w : r.writes)
+      EXPECT_EQ(entry(w.reg, w.entry, w.tla), std::vector<u32>(words(w.reg), 0)) << w.reg;
     // The first failing write ends the operation.
     watch();
     kelfault::fail_nth("asic_reg_write", r.writes.front().reg, 1, ERR_ASIC_HW_DEVICE_ACCESS);
@@ -160,14 +163,12 @@ TEST_F(MacsecSa, ResetsFreesAndCounterClears) {
 
 TEST_F(MacsecSa, XpnRaisesOnly) {
   const struct {
-    u32 hi, lo;        // register
+    u32 hi, lo;  // register
     u32 req_hi, req_lo;
     bool written;
   } rows[] = {
-      {0x1, 0x0, 0x0, 0x5, false},
-      {0x0, 0x5, 0x1, 0x0, true},
-      {0x0, 0x5, 0x0, 0x5, false},
-      {0x0, 0xFFFFFFFF, 0x0, 0xFFFFFFFE, false},
+      {0x1, 0x0, 0x0, 0x5, false}, {0x0, 0x5, 0x1, 0x0, true},
+      {0x0, 0x5, 0x0, 0x5, false}, {0x0, 0xFFFFFFFF, 0x0, 0xFFFFFFFE, false},
       {0x7, 0x4, 0x7, 0x5, true},
   };
   for (const auto& r : rows) {
@@ -273,7 +274,9 @@ TEST_F(MacsecFips, WordWritersAndReaders) {
     u16 reg;
     std::vector<u32> image;  // the register after writing data
   } rows[] = {
-      {tev_macsec_write_MscFipsCipherKey, reg::MscFipsCipherKey, {0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7}},
+      {tev_macsec_write_MscFipsCipherKey,
+       reg::MscFipsCipherKey,
+       {0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7}},
       {tev_macsec_write_MscFipsCounterBlock, reg::MscFipsCounterBlock, {0x99, 0xD1, 0xD2, 0xD3}},
       {tev_macsec_write_MscFipsCounter, reg::MscFipsCounter, {0xD0}},
       {tev_macsec_write_MscFipsInputBlock, reg::MscFipsInputBlock, {0xD0, 0xD1, 0xD2, 0xD3}},

@@ -88,9 +88,11 @@ TEST_F(MacsecStats, PortCountersAndClears) {
     u32 direction;
     W writes;
   } rows[] = {
-      {0, W{wrote(reg::MscPortStats, kEg, 18), wrote(reg::MscPortStats, kEg, 19), wrote(reg::MscPortStats, kEg, 20)}},
-      {1, W{wrote(reg::MscPortStats, kIn, 18), wrote(reg::MscPortStats, kIn, 19), wrote(reg::MscPortStats, kIn, 20),
-            wrote(reg::MscIngPortStats, kIn, 12), wrote(reg::MscIngPortStats, kIn, 13)}},
+      {0, W{wrote(reg::MscPortStats, kEg, 18), wrote(reg::MscPortStats, kEg, 19),
+            wrote(reg::MscPortStats, kEg, 20)}},
+      {1, W{wrote(reg::MscPortStats, kIn, 18), wrote(reg::MscPortStats, kIn, 19),
+            wrote(reg::MscPortStats, kIn, 20), wrote(reg::MscIngPortStats, kIn, 12),
+            wrote(reg::MscIngPortStats, kIn, 13)}},
   };
   for (const auto& r : rows) {
     watch();
@@ -151,7 +153,8 @@ TEST_F(MacsecStats, IngressShowGolden) {
   EXPECT_EQ(text, want);
   // A failing block ends the show; the blocks before stay printed.
   kelfault::fail_nth("asic_reg_read", reg::MscIngSakTcam, 1, ERR_ASIC_HW_DEVICE_ACCESS);
-  const std::string cut = printed([] { return tev_macsec_ingress_cfg_show(0, 0, 40, 9); }, ERR_ASIC_HW_DEVICE_ACCESS);
+  const std::string cut =
+      printed([] { return tev_macsec_ingress_cfg_show(0, 0, 40, 9); }, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(cut, want.substr(0, want.find("\n MEM_MSCINGSAKTCAM_IDX")));
   tev_print_enabled = 0;
   EXPECT_EQ(printed([] { return tev_macsec_ingress_cfg_show(0, 0, 40, 9); }), "");
@@ -171,8 +174,10 @@ TEST_F(MacsecStats, EgressShowReadsTheEgressEngine) {
     for (u32 w = 8; w < 16; ++w) poke(reg::MscSakAd, index, w, 0x6B657900 + w, t);
   tev_print_enabled = 1;
   const std::string text = printed([&] { return tev_macsec_egress_cfg_show(0, 0, 3, index); });
-  EXPECT_NE(text.find(" MEM_MSCEGRSAKBCAM_IDX :\nasic_num : 0x0\nbcam_index : 0x12C\nportSakIdx: 0x2\nportIdx : 0x3\n"),
-            std::string::npos);
+  EXPECT_NE(
+      text.find(
+          " MEM_MSCEGRSAKBCAM_IDX :\nasic_num : 0x0\nbcam_index : 0x12C\nportSakIdx: 0x2\nportIdx : 0x3\n"),
+      std::string::npos);
   EXPECT_NE(text.find(" MEM_MSCEGRTCIANTABLE_IDX :\nasic_num : 0x0\nbcam_index : 0x12C\nan: 0x0\ntci : 0x2C\n"
                       "replacePktTciAn : 0x0\n"),
             std::string::npos);

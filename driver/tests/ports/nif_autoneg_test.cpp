@@ -63,12 +63,12 @@ TEST_F(NifAutoneg, SequenceStopsAtItsCheckpoints) {
     unsigned writes;  // whole-entry writes asked for
     std::vector<u32> states;
   } rows[] = {
-      {"asic_reg_read", 1, 0, {}},            // the first read: nothing written
-      {"asic_reg_write", 1, 1, {}},           // step 6: swNegotiationState never written
-      {"asic_reg_read", 2, 1, {1}},           // the read back of step 6
-      {"asic_reg_write", 2, 2, {1}},          // step 7
-      {"asic_reg_read", 3, 2, {1, 0}},        // the read back of step 7
-      {"asic_reg_write", 3, 3, {1, 0}},       // step 8: its status returned
+      {"asic_reg_read", 1, 0, {}},       // the first read: nothing written
+      {"asic_reg_write", 1, 1, {}},      // step 6: swNegotiationState never written
+      {"asic_reg_read", 2, 1, {1}},      // the read back of step 6
+      {"asic_reg_write", 2, 2, {1}},     // step 7
+      {"asic_reg_read", 3, 2, {1, 0}},   // the read back of step 7
+      {"asic_reg_write", 3, 3, {1, 0}},  // step 8: its status returned
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << r.op << " " << r.nth);
@@ -150,10 +150,14 @@ TEST_F(NifAutoneg, LinkFaultCodesOfTheKvrnPorts) {
     tev_status status;
     u32 code;
   } rows[] = {
-      {31, ERR_ASIC_SW_OK, 3}, {1, ERR_ASIC_SW_OK, 1}, {33, ERR_ASIC_SW_OK, 2}, {32, ERR_ASIC_SW_OK, 0},
+      {31, ERR_ASIC_SW_OK, 3},
+      {1, ERR_ASIC_SW_OK, 1},
+      {33, ERR_ASIC_SW_OK, 2},
+      {32, ERR_ASIC_SW_OK, 0},
       {47, ERR_ASIC_SW_OK, 0},
       // Past the 48 ports of the two parts: refused without access.
-      {48, ERR_ASIC_SW_INVALID_PARAM, 0xEE}, {49, ERR_ASIC_SW_INVALID_PARAM, 0xEE},
+      {48, ERR_ASIC_SW_INVALID_PARAM, 0xEE},
+      {49, ERR_ASIC_SW_INVALID_PARAM, 0xEE},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.port);

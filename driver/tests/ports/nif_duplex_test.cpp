@@ -122,14 +122,14 @@ TEST_F(NifDuplex, QuiescesWritesTheDuplexAndRestoresInOrder) {
     u32 from, to;
     steps expected;
   } rows[] = {
-      {"half to full", 0, 1,
-       {"rx-pause=0", "tx-pause=0", "rx-oam=0", "tx-oam=0", "lpi=0", "receive=0", "fill=0", "slice=5", "vport=1",
-        "duplex=1", "hi-start=2", "min-frag=0", "max-frag=0", "rx-pause=2", "tx-pause=3", "rx-oam=1", "tx-oam=1",
-        "lpi=1", "fill=1", "receive=1"}},
-      {"full to half", 1, 0,
-       {"rx-pause=0", "tx-pause=0", "rx-oam=0", "tx-oam=0", "lpi=0", "receive=0", "fill=0", "slice=5", "vport=1",
-        "duplex=0", "hi-start=3", "min-frag=24", "max-frag=2", "rx-pause=2", "tx-pause=3", "rx-oam=1", "tx-oam=1",
-        "lpi=1", "fill=1", "receive=1"}},
+      {"half to full", 0, 1, {"rx-pause=0", "tx-pause=0", "rx-oam=0",   "tx-oam=0",   "lpi=0",
+                              "receive=0",  "fill=0",     "slice=5",    "vport=1",    "duplex=1",
+                              "hi-start=2", "min-frag=0", "max-frag=0", "rx-pause=2", "tx-pause=3",
+                              "rx-oam=1",   "tx-oam=1",   "lpi=1",      "fill=1",     "receive=1"}},
+      {"full to half", 1, 0, {"rx-pause=0", "tx-pause=0",  "rx-oam=0",   "tx-oam=0",   "lpi=0",
+                              "receive=0",  "fill=0",      "slice=5",    "vport=1",    "duplex=0",
+                              "hi-start=3", "min-frag=24", "max-frag=2", "rx-pause=2", "tx-pause=3",
+                              "rx-oam=1",   "tx-oam=1",    "lpi=1",      "fill=1",     "receive=1"}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -155,8 +155,8 @@ TEST_F(NifDuplex, SameDuplexReadsOnceAndWritesNothing) {
     EXPECT_EQ(change(duplex), ERR_ASIC_SW_OK);
     EXPECT_EQ(kelfault::calls("asic_reg_read", reg::NifAutoNegControl), 1u);
     EXPECT_EQ(writes_logged(), 0u);
-    const std::string notice = "No duplex change value: " + std::to_string(duplex) + " new_val: " +
-                               std::to_string(duplex);
+    const std::string notice =
+        "No duplex change value: " + std::to_string(duplex) + " new_val: " + std::to_string(duplex);
     EXPECT_EQ(vtlog_count(VTLOG_NOTICE, notice), 1u) << vtlog_dump();
   }
 }
@@ -208,8 +208,8 @@ TEST_F(NifDuplex, SliceIdleWaitAndResetOfAPortThatStaysBusy) {
 TEST_F(NifDuplex, VirtualPortOfEachPort) {
   const struct {
     u32 port, vport;
-  } rows[] = {{0, 0},  {1, 4},  {2, 5},  {3, 6},  {12, 0}, {15, 6}, {16, 0}, {19, 3},
-              {39, 3}, {40, 0}, {43, 6}, {47, 6}, {48, 7}, {53, 7}};
+  } rows[] = {{0, 0},  {1, 4},  {2, 5},  {3, 6},  {12, 0}, {15, 6}, {16, 0},
+              {19, 3}, {39, 3}, {40, 0}, {43, 6}, {47, 6}, {48, 7}, {53, 7}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.port);
     zemsim_test::reset();
@@ -227,8 +227,8 @@ TEST_F(NifDuplex, SavedValuesComeBackAsRead) {
   put(fld::NifOamControlStatus_enableTxOamGeneration, 0, kPort);
   watch_changes();
   EXPECT_EQ(change(0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(changes(), (steps{"rx-pause=0", "rx-oam=0", "lpi=0", "slice=5", "vport=1", "duplex=0", "hi-start=3",
-                              "min-frag=24", "max-frag=2", "rx-pause=1", "rx-oam=1", "lpi=1"}));
+  EXPECT_EQ(changes(), (steps{"rx-pause=0", "rx-oam=0", "lpi=0", "slice=5", "vport=1", "duplex=0",
+                              "hi-start=3", "min-frag=24", "max-frag=2", "rx-pause=1", "rx-oam=1", "lpi=1"}));
   EXPECT_EQ(get(fld::NifMacControl_receiveEn, kPort), 0u);
   EXPECT_EQ(get(fld::EpfInfo_fillEn, kFifo), 0u);
   EXPECT_EQ(get(fld::NifPauseControl_txPauseGeneratorMode, kPort), 0u);
@@ -246,21 +246,50 @@ TEST_F(NifDuplex, FailuresAreTracedAndOnlyTheLastRestoresAreReported) {
     std::vector<std::string> errors;  // error traces, in order
     u32 duplex_after;
   } rows[] = {
-      {"rx pause turn-off", "asic_reg_write", reg::NifPauseControl, 1, ERR_ASIC_SW_OK,
-       {"rxPauseReactionMode: write Failed " + port + "rc 2, "}, 1},
-      {"tx pause save", "asic_reg_read", reg::NifPauseControl, 2, ERR_ASIC_SW_OK,
-       {"txPauseGeneratorMode: write Failed " + port + "rc 2, "}, 1},
-      {"fill save", "asic_reg_field_read", reg::EpfInfo, 1, ERR_ASIC_SW_OK,
-       {"EpfInfo[0][contextNum].fillEn: write Failed " + port + "context_id: 9 rc " + std::to_string(kHw) + ", "},
+      {"rx pause turn-off",
+       "asic_reg_write",
+       reg::NifPauseControl,
+       1,
+       ERR_ASIC_SW_OK,
+       {"rxPauseReactionMode: write Failed " + port + "rc 2, "},
        1},
-      {"duplex write", "asic_reg_write", reg::NifAutoNegControl, 1, ERR_ASIC_SW_OK,
+      {"tx pause save",
+       "asic_reg_read",
+       reg::NifPauseControl,
+       2,
+       ERR_ASIC_SW_OK,
+       {"txPauseGeneratorMode: write Failed " + port + "rc 2, "},
+       1},
+      {"fill save",
+       "asic_reg_field_read",
+       reg::EpfInfo,
+       1,
+       ERR_ASIC_SW_OK,
+       {"EpfInfo[0][contextNum].fillEn: write Failed " + port + "context_id: 9 rc " + std::to_string(kHw) +
+        ", "},
+       1},
+      {"duplex write",
+       "asic_reg_write",
+       reg::NifAutoNegControl,
+       1,
+       ERR_ASIC_SW_OK,
        {"autoneg duplex change routine: set autoneg duplex mode Failed " + port + "rc 2, ",
         "duplex change routine: NifMacBufHiStartThreshFailed for port 5 serdes 0 core 3"},
        0},
-      {"high start threshold", "asic_reg_field_write", reg::NifMacBufHiStartThresh, 1, ERR_ASIC_SW_OK,
-       {"duplex change routine: NifMacBufHiStartThreshFailed for port 5 serdes 0 core 3"}, 1},
-      {"fill restore", "asic_reg_field_write", reg::EpfInfo, 2, kHw,
-       {"EpfInfo[0][contextNum].fillEn: write Failed " + port + "context_id: 9 rc " + std::to_string(kHw) + ", "},
+      {"high start threshold",
+       "asic_reg_field_write",
+       reg::NifMacBufHiStartThresh,
+       1,
+       ERR_ASIC_SW_OK,
+       {"duplex change routine: NifMacBufHiStartThreshFailed for port 5 serdes 0 core 3"},
+       1},
+      {"fill restore",
+       "asic_reg_field_write",
+       reg::EpfInfo,
+       2,
+       kHw,
+       {"EpfInfo[0][contextNum].fillEn: write Failed " + port + "context_id: 9 rc " + std::to_string(kHw) +
+        ", "},
        1},
       {"receive restore", "asic_reg_field_write", reg::NifMacControl, 4, kHw, {}, 1},
   };

@@ -59,7 +59,8 @@ TEST_F(NifEee, TimersFromZero) {
     watch();
     EXPECT_EQ(r.op(0, 0, 7, &t), ERR_ASIC_SW_OK);
     EXPECT_EQ(kelfault::calls("asic_reg_read"), 0u) << "not read first";
-    EXPECT_EQ(kelfault::writes(), (std::vector<kelfault::entry_write>{{r.reg, 0, 0, 0, 0}})) << "entry 0 for any port";
+    EXPECT_EQ(kelfault::writes(), (std::vector<kelfault::entry_write>{{r.reg, 0, 0, 0, 0}}))
+        << "entry 0 for any port";
     EXPECT_EQ(get(r.minimum), 256u);
     EXPECT_EQ(get(r.activate), 256u);
     EXPECT_EQ(get(r.deactivate), 2048u);

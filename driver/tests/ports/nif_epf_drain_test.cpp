@@ -49,7 +49,8 @@ class EpfDrain : public Ports {
   }
   // The depth status reads busy for the first n reads, then as stored.
   void busy_for_reads(u32 n) {
-    zemsim_test::on_read(depth_word(), [this, n](u32, u32 value) { return ++reads_ <= n ? value | kBusy << 8 : value; });
+    zemsim_test::on_read(depth_word(),
+                         [this, n](u32, u32 value) { return ++reads_ <= n ? value | kBusy << 8 : value; });
   }
   static unsigned depth_reads() { return kelfault::calls("asic_reg_field_read", reg::EpfNifPortFifoDepth); }
 
@@ -187,7 +188,8 @@ TEST_F(EpfDrain, ZeroCheckForcesTheDepthClearAtMostOneThousandAndOneTimes) {
     EXPECT_EQ(get(fld::EpfInfo_fillEn, kContext), row.clears ? 0u : 1u);
     if (row.report) {
       EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, row.report));
-      EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "start_ptr [18], end_ptr [0], read_ptr [0]write_ptr [0], drainEn [0]"));
+      EXPECT_TRUE(
+          vtlog_traced(VTLOG_NOTICE, "start_ptr [18], end_ptr [0], read_ptr [0]write_ptr [0], drainEn [0]"));
       EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "rx_portmap_idx = [5]"));
     } else {
       EXPECT_EQ(vtlog_count(VTLOG_ERROR, "retires"), 0u);
@@ -208,7 +210,8 @@ TEST_F(EpfDrain, ZeroCheckReturnsTheAccessStatuses) {
   watch();
   clears_ = 0;
   kelfault::fail_nth("asic_reg_field_write", reg::EpfInfo, 1, ERR_ASIC_SW_PARAM);
-  EXPECT_EQ(tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(0, 0, 0, kMac, kContext), ERR_ASIC_SW_PARAM);
+  EXPECT_EQ(tev_nif_mac_epf_nif_port_check_fifo_depth_status_zero(0, 0, 0, kMac, kContext),
+            ERR_ASIC_SW_PARAM);
   EXPECT_EQ(depth_reads(), 2u);
   EXPECT_EQ(clears_, 1u);
 
@@ -242,8 +245,9 @@ TEST_F(EpfDrain, ClearWrapperPutsTheFillBack) {
     EXPECT_EQ(tev_nif_mac_epf_fifo_depth_status_clear_wrapper(0, 1, 0, kMac, kContext), row.status);
     EXPECT_EQ(clears_, 2u);
     EXPECT_EQ(get(fld::EpfInfo_fillEn, kContext), row.fill_after);
-    EXPECT_EQ(vtlog_count(VTLOG_ERROR, "Failed to clear EpfNifPortFifoDepth.status asic:0 core:1 mac_num:5 "
-                                       "context_id=7 eCode=128"),
+    EXPECT_EQ(vtlog_count(VTLOG_ERROR,
+                          "Failed to clear EpfNifPortFifoDepth.status asic:0 core:1 mac_num:5 "
+                          "context_id=7 eCode=128"),
               row.status ? 1u : 0u);
   }
 }
@@ -269,7 +273,8 @@ TEST_F(EpfDrain, KvrnDrainGoldenLog) {
   EXPECT_EQ(depth_reads(), 3u);
   EXPECT_EQ(clock.slept_us() - slept, 10u + 2 * 10u);
   EXPECT_EQ(vtlog_count(VTLOG_DEBUG, "Polling for EpfNifPortFifoDepth.status=0,status=32 retry count"), 2u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Polling success! EpfNifPortFifoDepth.status=0 retry count2 asic0 core0 mac 5"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE,
+                           "Polling success! EpfNifPortFifoDepth.status=0 retry count2 asic0 core0 mac 5"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "EpfInfo.fifoEmpty=0! Forcing fifoEmpty=1, asic0 core0 mac 5 "));
   EXPECT_EQ(get(fld::NifMacControl_receiveEn, kMac), 1u);
   EXPECT_EQ(get(fld::NifDebugControl_macNearEndLoopback, kMac), 0u);
@@ -300,12 +305,13 @@ TEST_F(EpfDrain, GeDrainGoldenLog) {
   EXPECT_EQ(tev_nif_mac_epf_fifo_force_drain_enable_ge_port(0, 0, 0, kMac, kContext, 0), ERR_ASIC_SW_OK);
   // Never emptied within the polls: forced by the zero check, then the empty
   // flag forced and checked again.
-  EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "ge-drain", "rx", "loopback", "fill", "depth", "empty-flag",
-                                               "ge-drain", "loopback", "rx"}));
+  EXPECT_EQ(steps(), (std::vector<std::string>{"fill", "ge-drain", "rx", "loopback", "fill", "depth",
+                                               "empty-flag", "ge-drain", "loopback", "rx"}));
   EXPECT_EQ(depth_reads(), 100u + 2 + 1);
   EXPECT_EQ(clock.slept_us() - slept, 100u + 100 * 10 + 100);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "NIF GE EpfNifPortFifoDepth.status=32 after polling! Forcing status=0 "
-                                        "asic0 core0 mac 5"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "NIF GE EpfNifPortFifoDepth.status=32 after polling! Forcing status=0 "
+                           "asic0 core0 mac 5"));
   EXPECT_EQ(get(fld::NifMacControl_receiveEn, kMac), 1u);
   EXPECT_EQ(get(fld::NifDebugControl_macNearEndLoopback, kMac), 0u);
   EXPECT_EQ(get(fld::NifGeTxBufferDrainEnable_txDrainEnable), 0x3u);
@@ -336,8 +342,8 @@ TEST_F(EpfDrain, AFailingStepEndsTheDrainWhereItStands) {
       // Loopback off and receive on are both made and reported together.
       {"ge: loopback off", tev_nif_mac_epf_fifo_force_drain_enable_ge_port, "asic_reg_field_write",
        reg::NifDebugControl, 2, "Failed to reenable MAC-Rx after GE drain. asic-0, core-0, mac 5", 1, 1},
-      {"ge: empty flag", tev_nif_mac_epf_fifo_force_drain_enable_ge_port, "asic_reg_field_read", reg::EpfInfo, 1,
-       nullptr, 0, 1},
+      {"ge: empty flag", tev_nif_mac_epf_fifo_force_drain_enable_ge_port, "asic_reg_field_read", reg::EpfInfo,
+       1, nullptr, 0, 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -426,8 +432,8 @@ TEST_F(EpfDrain, GenericDrainByModeAndOwner) {
     watch();
     EXPECT_EQ(tev_mac_epf_fifo_force_drain_enable(0, 2, 0, kMac, kContext, row.refill, row.nru), row.status);
     EXPECT_EQ(nru_host::calls(), row.calls);
-    EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, std::string("TEV EPF draining: asic 0 core 2, port 5 context_id 7 ") +
-                                               row.trace));
+    EXPECT_TRUE(vtlog_traced(
+        VTLOG_NOTICE, std::string("TEV EPF draining: asic 0 core 2, port 5 context_id 7 ") + row.trace));
     EXPECT_EQ(get(fld::EpfInfo_fillEn, kContext), row.fill);
     if (!row.nru) {
       // The drain of the MAC the rate names ran (its receive is back on, both drain masks clear).

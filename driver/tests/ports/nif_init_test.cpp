@@ -32,8 +32,12 @@ TEST_F(NifInit, NruMacPorts) {
     tev_status status;
     u16 nru;
   } rows[] = {
-      {1, 12, ERR_ASIC_SW_OK, 0}, {1, 20, ERR_ASIC_SW_OK, 8}, {1, 11, ERR_ASIC_SW_INVALID_PARAM, 0xEE},
-      {1, 5, ERR_ASIC_SW_INVALID_PARAM, 0xEE}, {0, 5, ERR_ASIC_SW_OK, 5}, {0, 11, ERR_ASIC_SW_OK, 11},
+      {1, 12, ERR_ASIC_SW_OK, 0},
+      {1, 20, ERR_ASIC_SW_OK, 8},
+      {1, 11, ERR_ASIC_SW_INVALID_PARAM, 0xEE},
+      {1, 5, ERR_ASIC_SW_INVALID_PARAM, 0xEE},
+      {0, 5, ERR_ASIC_SW_OK, 5},
+      {0, 11, ERR_ASIC_SW_OK, 11},
       {0, 12, ERR_ASIC_SW_OK, 12},
   };
   for (const auto& r : rows) {

@@ -78,11 +78,8 @@ TEST_F(NifMacInfo, GeMacFailureAtEachCheckpoint) {
     u32 last_written;  // an item taken before the failing read
     u32 first_unwritten;
   } rows[] = {
-      {reg::NifPmaControl, 29, 0},
-      {reg::NifMacControl, 2, 3},
-      {reg::NifAutoNegControl, 6, 7},
-      {reg::NifAutoNegStatus, 20, 22},
-      {reg::NifMacStatus, 27, 28},
+      {reg::NifPmaControl, 29, 0},     {reg::NifMacControl, 2, 3},  {reg::NifAutoNegControl, 6, 7},
+      {reg::NifAutoNegStatus, 20, 22}, {reg::NifMacStatus, 27, 28},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.reg);
@@ -127,7 +124,8 @@ TEST_F(NifMacInfo, KvrnMacPort) {
   EXPECT_EQ(info.item[17].value, 0x456u);
   EXPECT_EQ(info.item[22].value, 1u);
   EXPECT_EQ(text(info, 23), "Remote Fault");
-  EXPECT_EQ(valid_items(info), (std::vector<u32>{0, 1, 2, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 22, 23, 26}));
+  EXPECT_EQ(valid_items(info),
+            (std::vector<u32>{0, 1, 2, 6, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 22, 23, 26}));
   for (u32 unwritten : {3u, 4u, 5u, 7u, 18u, 20u, 21u, 24u, 25u, 27u, 28u})
     EXPECT_EQ(info.item[unwritten].value, kMarker) << unwritten;
 

@@ -59,13 +59,25 @@ TEST_F(NifMdio, Transactions) {
     std::vector<written> images;
     u32 data_after;
   } rows[] = {
-      {"clause 22 write, low 16 bits sent", request(0, 7, 0x1A), 1, 0x1BEEF, {{image0(0, 1, 0x1A), 0xBEEFu << 16}},
+      {"clause 22 write, low 16 bits sent",
+       request(0, 7, 0x1A),
+       1,
+       0x1BEEF,
+       {{image0(0, 1, 0x1A), 0xBEEFu << 16}},
        0x1BEEF},
       {"clause 22 read", request(0, 7, 0x1A), 0, 0xFFFFFFFF, {{image0(0, 2, 0x1A), 0}}, kReadData},
-      {"clause 45 write", request(1, 7, 0x8001), 1, 0xBEEF,
-       {{image0(1, 0, 7), 0x8001u << 16}, {image0(1, 1, 7), 0xBEEFu << 16}}, 0xBEEF},
-      {"clause 45 read", request(1, 7, 0x8001), 0, 0xFFFFFFFF,
-       {{image0(1, 0, 7), 0x8001u << 16}, {image0(1, 2, 7), 0}}, kReadData},
+      {"clause 45 write",
+       request(1, 7, 0x8001),
+       1,
+       0xBEEF,
+       {{image0(1, 0, 7), 0x8001u << 16}, {image0(1, 1, 7), 0xBEEFu << 16}},
+       0xBEEF},
+      {"clause 45 read",
+       request(1, 7, 0x8001),
+       0,
+       0xFFFFFFFF,
+       {{image0(1, 0, 7), 0x8001u << 16}, {image0(1, 2, 7), 0}},
+       kReadData},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

@@ -1,9 +1,9 @@
 // NIF pause control: the pause-quantum timer table, the timer and pause
 // initialisations, the enables, the per-CoS pause counts and the device query.
 #include <cmath>
-#include "tev_stats_memories.h"
 
 #include "ports_fixture.h"
+#include "tev_stats_memories.h"
 
 namespace {
 
@@ -48,8 +48,8 @@ TEST_F(NifPause, TimerUpdateCoversEveryPairOfTheTable) {
     u32 mhz;
     u64 speed;
     u64 factor, timer;
-  } telling[] = {{1125, 10, 1, 57600}, {1000, 1000, 1, 512}, {750, 2500, 1, 154}, {625, 25000, 1, 13},
-                 {375, 40000, 5, 24},  {1125, 100000, 5, 29}, {250, 5000, 1, 26}, {625, 1000, 1, 320}};
+  } telling[] = {{1125, 10, 1, 57600}, {1000, 1000, 1, 512},  {750, 2500, 1, 154}, {625, 25000, 1, 13},
+                 {375, 40000, 5, 24},  {1125, 100000, 5, 29}, {250, 5000, 1, 26},  {625, 1000, 1, 320}};
   for (const auto& t : telling) {
     core_clock(t.mhz);
     ASSERT_EQ(tev_nif_nru_update_pause_timer_control(0, 0, 0, kPort, t.speed, 1), ERR_ASIC_SW_OK);
@@ -65,13 +65,16 @@ TEST_F(NifPause, TimerUpdateRefusalsAndTheWriteFlag) {
     u64 speed;
     u32 write;
     tev_status status;
-  } rows[] = {{250, 10000, 1, ERR_ASIC_SW_INVALID_PARAM}, {500, 100000, 1, ERR_ASIC_SW_INVALID_PARAM},
-              {600, 1000, 1, ERR_ASIC_SW_INVALID_PARAM},  {625, 1000, 0, ERR_ASIC_SW_OK},
+  } rows[] = {{250, 10000, 1, ERR_ASIC_SW_INVALID_PARAM},
+              {500, 100000, 1, ERR_ASIC_SW_INVALID_PARAM},
+              {600, 1000, 1, ERR_ASIC_SW_INVALID_PARAM},
+              {625, 1000, 0, ERR_ASIC_SW_OK},
               {625, 1001, 0, ERR_ASIC_SW_INVALID_PARAM}};
   for (const auto& r : rows) {
     core_clock(r.mhz);
     watch();
-    EXPECT_EQ(tev_nif_nru_update_pause_timer_control(0, 0, 0, 3, r.speed, r.write), r.status) << r.mhz << " " << r.speed;
+    EXPECT_EQ(tev_nif_nru_update_pause_timer_control(0, 0, 0, 3, r.speed, r.write), r.status)
+        << r.mhz << " " << r.speed;
     EXPECT_EQ(writes_logged(), 0u);
   }
 }
@@ -137,18 +140,18 @@ TEST_F(NifPause, EnablesWriteOneOrTwoAndDisablesZero) {
     u32 mode;
     u64 want;
   } rows[] = {
-      {[](u32 p, u32 m) { return tev_qim_nif_rx_pause_enable(0, 0, 0, p, m); }, fld::NifPauseControl_rxPauseReactionMode,
-       7, 2},
-      {[](u32 p, u32 m) { return tev_qim_nif_rx_pause_enable(0, 0, 0, p, m); }, fld::NifPauseControl_rxPauseReactionMode,
-       0, 1},
-      {[](u32 p, u32) { return tev_qim_nif_rx_pause_disable(0, 0, 0, p); }, fld::NifPauseControl_rxPauseReactionMode, 0,
-       0},
-      {[](u32 p, u32 m) { return tev_qim_nif_tx_pause_enable(0, 1, p, m); }, fld::NifPauseControl_txPauseGeneratorMode,
-       1, 2},
-      {[](u32 p, u32 m) { return tev_qim_nif_tx_pause_enable(0, 1, p, m); }, fld::NifPauseControl_txPauseGeneratorMode,
-       0, 1},
-      {[](u32 p, u32) { return tev_qim_nif_tx_pause_disable(0, 1, p); }, fld::NifPauseControl_txPauseGeneratorMode, 0,
-       0},
+      {[](u32 p, u32 m) { return tev_qim_nif_rx_pause_enable(0, 0, 0, p, m); },
+       fld::NifPauseControl_rxPauseReactionMode, 7, 2},
+      {[](u32 p, u32 m) { return tev_qim_nif_rx_pause_enable(0, 0, 0, p, m); },
+       fld::NifPauseControl_rxPauseReactionMode, 0, 1},
+      {[](u32 p, u32) { return tev_qim_nif_rx_pause_disable(0, 0, 0, p); },
+       fld::NifPauseControl_rxPauseReactionMode, 0, 0},
+      {[](u32 p, u32 m) { return tev_qim_nif_tx_pause_enable(0, 1, p, m); },
+       fld::NifPauseControl_txPauseGeneratorMode, 1, 2},
+      {[](u32 p, u32 m) { return tev_qim_nif_tx_pause_enable(0, 1, p, m); },
+       fld::NifPauseControl_txPauseGeneratorMode, 0, 1},
+      {[](u32 p, u32) { return tev_qim_nif_tx_pause_disable(0, 1, p); },
+       fld::NifPauseControl_txPauseGeneratorMode, 0, 0},
       {[](u32 p, u32 m) { return tev_nif_set_tx_pause_generator_mode(0, 0, 0, p, m); },
        fld::NifPauseControl_txPauseGeneratorMode, 3, 3},
   };
@@ -166,10 +169,14 @@ TEST_F(NifPause, PauseCountsAreTheLow32BitsPerCos) {
   u32 counts[8] = {};
   EXPECT_EQ(tev_qim_get_bcn_nif_stats(0, 0, 0, 3, nullptr), ERR_ASIC_SW_NULL_PARAM);
   const kel_field_ref cos[] = {
-      fld::NifTxFrameDestinationGroupStats0_txCos0PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos1PauseFrames,
-      fld::NifTxFrameDestinationGroupStats0_txCos2PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos3PauseFrames,
-      fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
-      fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames, fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos0PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos1PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos2PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos3PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos4PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos5PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos6PauseFrames,
+      fld::NifTxFrameDestinationGroupStats0_txCos7PauseFrames,
   };
   // Above 2^32 where the memory counts in 36 bits.
   const u64 high = kVariant == variant::VN ? 0 : 1;

@@ -67,8 +67,12 @@ TEST_F(NifPma, RateSettersWriteTheirCode) {
     EXPECT_EQ(r.op(0, 1, 0, kPort), ERR_ASIC_HW_DEVICE_ACCESS);
     const auto records = vtlog_records();
     switch (r.trace) {
-      case none: EXPECT_TRUE(records.empty()); break;
-      case plain: EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "pmaRateFailed for port 6 asic 0 core 1, ")); break;
+      case none:
+        EXPECT_TRUE(records.empty());
+        break;
+      case plain:
+        EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "pmaRateFailed for port 6 asic 0 core 1, "));
+        break;
       case with_status:
         EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "pmaRateFailed for port 6 asic 0 core 1 eCode 128 "));
         break;
@@ -104,30 +108,46 @@ TEST_F(NifPma, ReadModifyWrites) {
     u16 reg;
     std::vector<std::pair<kel_field_ref, u64>> after;  // fields after the op with value 1
   } rows[] = {
-      {"IPG_XFI", [](u32 a, u32 p, u32) { return tev_nif_mac_control_port_set_IPG_XFI(a, 0, p); },
+      {"IPG_XFI",
+       [](u32 a, u32 p, u32) { return tev_nif_mac_control_port_set_IPG_XFI(a, 0, p); },
        reg::NifMacControl,
-       {{fld::NifMacControl_transmitIpg, 12}, {fld::NifMacControl_receiveIpg2, 4}, {fld::NifMacControl_receiveIpg1, 8}}},
-      {"IPG_SGMII", [](u32 a, u32 p, u32) { return tev_nif_mac_control_port_set_IPG_SGMII(a, 0, p); },
+       {{fld::NifMacControl_transmitIpg, 12},
+        {fld::NifMacControl_receiveIpg2, 4},
+        {fld::NifMacControl_receiveIpg1, 8}}},
+      {"IPG_SGMII",
+       [](u32 a, u32 p, u32) { return tev_nif_mac_control_port_set_IPG_SGMII(a, 0, p); },
        reg::NifMacControl,
-       {{fld::NifMacControl_transmitIpg, 12}, {fld::NifMacControl_receiveIpg2, 4}, {fld::NifMacControl_receiveIpg1, 8}}},
-      {"pma_control_reset", [](u32 a, u32 p, u32 v) { return tev_nif_pma_control_reset(a, 0, 0, p, v); },
+       {{fld::NifMacControl_transmitIpg, 12},
+        {fld::NifMacControl_receiveIpg2, 4},
+        {fld::NifMacControl_receiveIpg1, 8}}},
+      {"pma_control_reset",
+       [](u32 a, u32 p, u32 v) { return tev_nif_pma_control_reset(a, 0, 0, p, v); },
        reg::NifPmaControl,
-       {{fld::NifPmaControl_ignoreSerdesLos, 1}, {fld::NifPmaControl_enableScr, 1}, {fld::NifPmaControl_txPmaRst, 1},
+       {{fld::NifPmaControl_ignoreSerdesLos, 1},
+        {fld::NifPmaControl_enableScr, 1},
+        {fld::NifPmaControl_txPmaRst, 1},
         {fld::NifPmaControl_rxPmaRst, 1}}},
-      {"hard_reset_OSGMII", [](u32 a, u32 p, u32 v) { return tev_nif_mac_hard_reset_OSGMII(a, 0, p, v); },
+      {"hard_reset_OSGMII",
+       [](u32 a, u32 p, u32 v) { return tev_nif_mac_hard_reset_OSGMII(a, 0, p, v); },
        reg::NifPmaControl,
-       {{fld::NifPmaControl_ignoreSerdesLos, 1}, {fld::NifPmaControl_enableScr, 1}, {fld::NifPmaControl_txPmaRst, 1},
+       {{fld::NifPmaControl_ignoreSerdesLos, 1},
+        {fld::NifPmaControl_enableScr, 1},
+        {fld::NifPmaControl_txPmaRst, 1},
         {fld::NifPmaControl_rxPmaRst, 1}}},
-      {"hard_reset_XFI", [](u32 a, u32 p, u32 v) { return tev_nif_mac_hard_reset_XFI(a, 0, p, v); },
+      {"hard_reset_XFI",
+       [](u32 a, u32 p, u32 v) { return tev_nif_mac_hard_reset_XFI(a, 0, p, v); },
        reg::NifPmaControl,
-       {{fld::NifPmaControl_ignoreSerdesLos, 1}, {fld::NifPmaControl_enableScr, 0}, {fld::NifPmaControl_txPmaRst, 1},
+       {{fld::NifPmaControl_ignoreSerdesLos, 1},
+        {fld::NifPmaControl_enableScr, 0},
+        {fld::NifPmaControl_txPmaRst, 1},
         {fld::NifPmaControl_rxPmaRst, 1}}},
   };
   constexpr u32 kPort = 3;
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     zemsim_test::reset();
-    const kel_field_ref kept = r.reg == reg::NifPmaControl ? fld::NifPmaControl_pmaRate : fld::NifMacControl_maxMtu;
+    const kel_field_ref kept =
+        r.reg == reg::NifPmaControl ? fld::NifPmaControl_pmaRate : fld::NifMacControl_maxMtu;
     put(kept, 5, kPort);
     EXPECT_EQ(r.op(0, kPort, 1), ERR_ASIC_SW_OK);
     for (const auto& [f, v] : r.after) EXPECT_EQ(get(f, kPort), v) << f.index;
@@ -162,7 +182,8 @@ TEST_F(NifPma, SingleFieldWritersAndTraces) {
        fld::NifPmaControl_rxPmaRst, "rxPmaRst Failed for port 9 asic 0 core 2, "},
       {"max_mtu", [](u32 a, u32 c, u32 p, u32 v) { return tev_nif_mac_set_max_mtu(a, c, p, v); },
        fld::NifMacControl_maxMtu, nullptr},
-      {"fifo_depth", [](u32 a, u32 c, u32 p, u32 v) { return tev_nif_mac_set_epf_nif_port_fifo_depth_size(a, c, 0, p, v); },
+      {"fifo_depth",
+       [](u32 a, u32 c, u32 p, u32 v) { return tev_nif_mac_set_epf_nif_port_fifo_depth_size(a, c, 0, p, v); },
        fld::EpfNifPortFifoDepth_size, nullptr},
   };
   for (const auto& r : rows) {
@@ -212,7 +233,8 @@ TEST_F(NifPma, PortResetMaskFoldsFailuresIntoParam) {
     SCOPED_TRACE(op);
     kelfault::fail_nth(op, reg::NifPortResetControl, 1, ERR_ASIC_HW_DEVICE_ACCESS);
     u32 m[2] = {1, 2};
-    EXPECT_EQ(tev_nif_port_reset_control(0, 0, 0, 0, m, std::string_view(op) == "asic_reg_write"), ERR_ASIC_SW_PARAM);
+    EXPECT_EQ(tev_nif_port_reset_control(0, 0, 0, 0, m, std::string_view(op) == "asic_reg_write"),
+              ERR_ASIC_SW_PARAM);
     EXPECT_EQ(m[0], 1u);
     EXPECT_EQ(m[1], 2u);
   }

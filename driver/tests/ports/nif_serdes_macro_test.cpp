@@ -81,7 +81,8 @@ TEST_F(NifSerdesMacro, ClockSliceLockRestartsFourTimes) {
   put(channel_register(6), 0x20);
   watch();
   vtlog_clear();
-  EXPECT_EQ(tev_global_macro_init_nif_cs(0, cs0.data(), empty, empty, nullptr), ERR_ASIC_SW_RETRY_CNT_EXCEEDED);
+  EXPECT_EQ(tev_global_macro_init_nif_cs(0, cs0.data(), empty, empty, nullptr),
+            ERR_ASIC_SW_RETRY_CNT_EXCEEDED);
   // Entries 0 to 7, then four restarts at entry 2.
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::NifSerdesChannelRegisters), 8u + 4u * 6u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Maximum Retries: CS 0  Clock Failed 0 \\n"));
@@ -109,7 +110,8 @@ TEST_F(NifSerdesMacro, WorkaroundFailureIsReportedByTheNextSlice) {
   kelfault::fail_nth("asic_reg_read", reg::NifSerdesChannelSelect, 3, ERR_ASIC_HW_DEVICE_ACCESS);
   vtlog_clear();
   EXPECT_EQ(tev_global_macro_init_nif_cs(0, empty, empty, empty, nullptr), ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Zemra V clock_slice workaround failedfor NIF CS0 channel-group, ASIC :0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "Zemra V clock_slice workaround failedfor NIF CS0 channel-group, ASIC :0"));
   // Slice 2's workaround is the result without an OCI clock slice 1 table.
   kelfault::reset();
   kelfault::fail_nth("asic_reg_read", reg::NifSerdesChannelSelect, 9, ERR_ASIC_HW_DEVICE_ACCESS);

@@ -1,9 +1,9 @@
 // NIF MAC statistics: the counter-id table, the per-counter readers and the
 // whole-memory snapshot readers.
 #include <cstring>
-#include "tev_stats_memories.h"
 
 #include "ports_fixture.h"
+#include "tev_stats_memories.h"
 
 namespace {
 
@@ -78,8 +78,10 @@ TEST_F(NifStats, EveryCounterReachesItsSlot) {
   const tev_status expected = split_memories() ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID;
   EXPECT_EQ(tev_nif_mac_rx_stats0(0, 1, 2, kPort, &rx0), expected);
   EXPECT_EQ(tev_nif_mac_tx_stats0(0, 1, 2, kPort, &tx0), expected);
-  for (u32 k = 0; k < 38; ++k) EXPECT_EQ(rx0.counter[k], split_memories() ? planted(k + 1) : kMarker) << k + 1;
-  for (u32 k = 0; k < 57; ++k) EXPECT_EQ(tx0.counter[k], split_memories() ? planted(k + 39) : kMarker) << k + 39;
+  for (u32 k = 0; k < 38; ++k)
+    EXPECT_EQ(rx0.counter[k], split_memories() ? planted(k + 1) : kMarker) << k + 1;
+  for (u32 k = 0; k < 57; ++k)
+    EXPECT_EQ(tx0.counter[k], split_memories() ? planted(k + 39) : kMarker) << k + 39;
 }
 
 TEST_F(NifStats, FailedReadsKeepExactlyTheirSlots) {
@@ -88,7 +90,8 @@ TEST_F(NifStats, FailedReadsKeepExactlyTheirSlots) {
   nif_rx_stats_record rx;
   std::fill(std::begin(rx.counter), std::end(rx.counter), kMarker);
   kelfault::fail_always("asic_reg_field_read", reg::NifRxSizeGroupStats0, ERR_ASIC_HW_DEVICE_ACCESS);
-  kelfault::fail_nth("asic_reg_field_read", reg::NifRxByteDestinationGroupStats0, 2, ERR_ASIC_HW_DEVICE_ACCESS);
+  kelfault::fail_nth("asic_reg_field_read", reg::NifRxByteDestinationGroupStats0, 2,
+                     ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_nif_mac_rx_stats(0, 0, 0, kPort, &rx), ERR_ASIC_SW_OK) << "the readers report no failure";
   EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 38u) << "one read per counter";
   for (u32 k = 0; k < 38; ++k) {

@@ -42,9 +42,8 @@ class PtpClock : public Ports {
   }
   // The words written to the control word of the one-bit fields, in order.
   static std::vector<u32> flag_word_writes() {
-    const u32 a = addr(reg::TrePtpAsicTimerControlStatus) + 4 * geometry(reg::TrePtpAsicTimerControlStatus)
-                                                                    .fields[timer::execute.index]
-                                                                    .word_offset;
+    const u32 a = addr(reg::TrePtpAsicTimerControlStatus) +
+                  4 * geometry(reg::TrePtpAsicTimerControlStatus).fields[timer::execute.index].word_offset;
     std::vector<u32> out;
     for (const ZemsimAccess& w : zemsim_test::logged_writes())
       if (w.address == a) out.push_back(w.value);
@@ -54,9 +53,7 @@ class PtpClock : public Ports {
 };
 
 TEST_F(PtpClock, BringUpBySourceAndSync) {
-  const struct {
-    u32 source, sync;
-  } rows[] = {{0, 1}, {5, 0}};
+  const struct { u32 source, sync; } rows[] = {{0, 1}, {5, 0}};
   for (const auto& row : rows) {
     SCOPED_TRACE(testing::Message() << "source " << row.source << " sync " << row.sync);
     zemsim_test::reset();
@@ -79,12 +76,23 @@ TEST_F(PtpClock, BringUpBySourceAndSync) {
       kel_field_ref f;
       u64 v;
     } timer_state[] = {
-        {timer::runOffNative, native}, {timer::syncCount, 1},        {timer::captureSystemTime, 0},
-        {timer::driftNs, cfg.drift_ns}, {timer::driftSubNs, 77},     {timer::loadDriftAdjust, 0},
-        {timer::setSystemTime, 0},     {timer::makeOffsetAdjust, 1}, {timer::timeNs, 0},
-        {timer::timeSubNs, 0},         {timer::offsetNs, 0},         {timer::offsetSubNs, 0},
-        {timer::useInternalSync, row.sync}, {timer::generateSyncBarPulse, row.sync}, {timer::usePosedge, 1},
-        {timer::execute, 1},           {timer::executeWithoutSync, 0},
+        {timer::runOffNative, native},
+        {timer::syncCount, 1},
+        {timer::captureSystemTime, 0},
+        {timer::driftNs, cfg.drift_ns},
+        {timer::driftSubNs, 77},
+        {timer::loadDriftAdjust, 0},
+        {timer::setSystemTime, 0},
+        {timer::makeOffsetAdjust, 1},
+        {timer::timeNs, 0},
+        {timer::timeSubNs, 0},
+        {timer::offsetNs, 0},
+        {timer::offsetSubNs, 0},
+        {timer::useInternalSync, row.sync},
+        {timer::generateSyncBarPulse, row.sync},
+        {timer::usePosedge, 1},
+        {timer::execute, 1},
+        {timer::executeWithoutSync, 0},
     };
     for (const auto& s : timer_state) EXPECT_EQ(get(s.f), s.v) << s.f.index;
     // Four stages, each applied by its pulse.
@@ -197,8 +205,8 @@ TEST_F(PtpClock, SetSystemTimeTakesTheEnableFirst) {
 TEST_F(PtpClock, OffsetDisabledIsTheReset) {
   auto stale = [] {
     zemsim_test::reset();
-    for (const auto& f : {timer::execute, timer::setSystemTime, timer::loadDriftAdjust, timer::makeOffsetAdjust,
-                          timer::captureSystemTime})
+    for (const auto& f : {timer::execute, timer::setSystemTime, timer::loadDriftAdjust,
+                          timer::makeOffsetAdjust, timer::captureSystemTime})
       put(f, 1);
     put(timer::timeNs, 0xFFFFFFFFFull);
     put(timer::timeSubNs, 8);

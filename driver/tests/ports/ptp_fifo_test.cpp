@@ -81,9 +81,9 @@ TEST_F(PtpFifo, InternalDescriptorQueuesStartEmptyAtTheirSlots) {
       {1, ERR_ASIC_SW_OK, {11, 12}},
       {2, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, {}},
   };
-  const kel_field_ref pointers[] = {fld::CdeOffloadTxA2PIntDescStartPtr_startAddr,
-                                    fld::CdeOffloadTxA2PIntDescRdPtr_rdPtr, fld::CdeOffloadTxA2PIntDescWrPtr_wrPtr,
-                                    fld::CdeOffloadTxA2PIntDescUpdRdPtr_rdPtr};
+  const kel_field_ref pointers[] = {
+      fld::CdeOffloadTxA2PIntDescStartPtr_startAddr, fld::CdeOffloadTxA2PIntDescRdPtr_rdPtr,
+      fld::CdeOffloadTxA2PIntDescWrPtr_wrPtr, fld::CdeOffloadTxA2PIntDescUpdRdPtr_rdPtr};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.core);
     zemsim_test::reset();
@@ -140,8 +140,10 @@ TEST_F(PtpFifo, ConstantGetters) {
   const struct {
     u8_getter op;
     u8 value;
-  } bytes[] = {{tev_get_nif_ts_fifo_entry_size, 16}, {tev_get_egr_ts_fifo_entry_size, 4},
-               {tev_get_nru_ts_fifo_entry_size, 0}, {tev_get_ptp_offload_buffers, 8}};
+  } bytes[] = {{tev_get_nif_ts_fifo_entry_size, 16},
+               {tev_get_egr_ts_fifo_entry_size, 4},
+               {tev_get_nru_ts_fifo_entry_size, 0},
+               {tev_get_ptp_offload_buffers, 8}};
   watch();
   for (const auto& row : bytes) {
     u8 v = 0xEE;

@@ -274,7 +274,8 @@ TEST_F(SecServices, EntryResets) {
     SCOPED_TRACE(r.name);
     if (!has(r.reg)) {
       // VN exports the TCAM resets as stubs.
-      const bool stub = kVariant == variant::VN && (r.reg == reg::SecIngressTcam || r.reg == reg::SecEgressTcam);
+      const bool stub =
+          kVariant == variant::VN && (r.reg == reg::SecIngressTcam || r.reg == reg::SecEgressTcam);
       EXPECT_EQ(r.op(0, 0, 1), stub ? ERR_ASIC_SW_OK : ERR_ASIC_SW_REG_INVALID);
       continue;
     }

@@ -33,8 +33,8 @@ class ClientHash : public FieldBringUp {
   }
   // The bucket expected after a key of `bits` bits at area bit lo, taken from
   // a record of n words whose pad low bits are not part of the key.
-  static void expect_placed(const u32 (&before)[kBucketWords], const u32 (&after)[kBucketWords], const u32* key,
-                            u32 n, u32 pad, u32 lo, u32 bits, u32 type_bit, u32 type_value) {
+  static void expect_placed(const u32 (&before)[kBucketWords], const u32 (&after)[kBucketWords],
+                            const u32* key, u32 n, u32 pad, u32 lo, u32 bits, u32 type_bit, u32 type_value) {
     area want = area_of(before);
     for (u32 i = 0; i < bits; ++i) want[lo + i] = record_bit(key, n, pad + i);
     EXPECT_EQ(area_of(after), want) << "only the key's own bits change";
@@ -227,7 +227,7 @@ TEST_F(ClientHash, OverflowKeyEntry) {
   const u32 x[6] = {0x01234567, 0x89ABCDEF, 0xFEDCBA98, 0x76543210, 0x0F1E2D3C, 0x4B5A6978};
   const u32 y[6] = {0xA1B2C3D4, 0xE5F60718, 0x293A4B5C, 0x6D7E8F90, 0x11223344, 0x55667788};
   // Words 2..7 of X, 10..15 of Y, from the split of a 176-bit value.
-  auto split = [](const u32* v, u32 (&out)[6]) {
+  auto split = [](const u32* v, u32(&out)[6]) {
     out[0] = v[0] >> 8;
     out[1] = v[0] << 24 | v[1] >> 8;
     out[2] = v[1] << 24 | v[2] >> 8;
@@ -287,9 +287,9 @@ TEST_F(ClientHash, PolynomialsByFamilyVersion) {
     u32 type;
     const u32* want;
   } rows[] = {
-      {849, k1},  {912, k1},  {962, k1},  {974, k1},  {993, k1},  {995, k1},  {1075, k1},
-      {1096, k1}, {1144, k1}, {1193, k1}, {992, k2},  {1069, k2}, {1135, k2}, {1170, k2},
-      {1009, k3}, {1062, k3}, {1143, k3}, {1234, nullptr},
+      {849, k1},  {912, k1},  {962, k1},  {974, k1},  {993, k1},  {995, k1},
+      {1075, k1}, {1096, k1}, {1144, k1}, {1193, k1}, {992, k2},  {1069, k2},
+      {1135, k2}, {1170, k2}, {1009, k3}, {1062, k3}, {1143, k3}, {1234, nullptr},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.type);

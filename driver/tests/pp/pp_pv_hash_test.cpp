@@ -119,7 +119,8 @@ TEST_F(PvHash, AdWordsBySideBucketAndSlot) {
     EXPECT_EQ(got.l3IfModeSubIfOrPv, ipp ? 1 : 55);
     // A slot or bucket past its range would name another slot's entry.
     const u32 slots = ipp ? 6 : 4;
-    const pv_hash_ad bad_slot{r.side, 0, slots, 1, 1, 1, 1, 1, 1}, bad_bucket{r.side, 256, 0, 1, 1, 1, 1, 1, 1};
+    const pv_hash_ad bad_slot{r.side, 0, slots, 1, 1, 1, 1, 1, 1},
+        bad_bucket{r.side, 256, 0, 1, 1, 1, 1, 1, 1};
     watch();
     EXPECT_EQ(r.set(0, 0, 0, &bad_slot), ERR_ASIC_SW_PARAM);
     EXPECT_EQ(r.set(0, 0, 0, &bad_bucket), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);

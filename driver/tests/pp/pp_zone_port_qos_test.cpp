@@ -22,7 +22,8 @@ TEST_F(PpSmallTables, ZoneKeysSlotIsWord) {
       for (u32 w = 0; w < 4; ++w) poke(r.reg, 63, w, 0x1000 + w);
       const zone_hash_key k{63, slot, 0xCAFE0000 + slot};
       EXPECT_EQ(r.set(0, 0, 0, &k), ERR_ASIC_SW_OK);
-      for (u32 w = 0; w < 4; ++w) EXPECT_EQ(word(r.reg, 63, w), w == slot ? k.key : 0x1000 + w) << "word " << w;
+      for (u32 w = 0; w < 4; ++w)
+        EXPECT_EQ(word(r.reg, 63, w), w == slot ? k.key : 0x1000 + w) << "word " << w;
       zone_hash_key got{63, slot, 0};
       EXPECT_EQ(r.get(0, 0, 0, &got), ERR_ASIC_SW_OK);
       EXPECT_EQ(got.key, k.key);
@@ -88,14 +89,14 @@ TEST_F(PpSmallTables, PortTranslationKeyFields) {
       {"bits above 27 ignored", 1, 0xF0000008, 0x00000006, {0, 0, 1, 0, 0, 0}, {0, 0, 0, 1, 1, 0}},
       {"not valid", 0, 0x0FFFFFFF, 0x0FFFFFFF, {}, {}},
   };
-  const kel_field_ref fx[6] = {fld::IppPortLeTranslationTcam_maskedGpnX, fld::IppPortLeTranslationTcam_SVIForSCIX,
-                               fld::IppPortLeTranslationTcam_secTagPresentX,
-                               fld::IppPortLeTranslationTcam_vnTagPresentX, fld::IppPortLeTranslationTcam_sciInPnX,
-                               fld::IppPortLeTranslationTcam_allowVnTagX};
-  const kel_field_ref fy[6] = {fld::IppPortLeTranslationTcam_maskedGpnY, fld::IppPortLeTranslationTcam_SVIForSCIY,
-                               fld::IppPortLeTranslationTcam_secTagPresentY,
-                               fld::IppPortLeTranslationTcam_vnTagPresentY, fld::IppPortLeTranslationTcam_sciInPnY,
-                               fld::IppPortLeTranslationTcam_allowVnTagY};
+  const kel_field_ref fx[6] = {
+      fld::IppPortLeTranslationTcam_maskedGpnX,     fld::IppPortLeTranslationTcam_SVIForSCIX,
+      fld::IppPortLeTranslationTcam_secTagPresentX, fld::IppPortLeTranslationTcam_vnTagPresentX,
+      fld::IppPortLeTranslationTcam_sciInPnX,       fld::IppPortLeTranslationTcam_allowVnTagX};
+  const kel_field_ref fy[6] = {
+      fld::IppPortLeTranslationTcam_maskedGpnY,     fld::IppPortLeTranslationTcam_SVIForSCIY,
+      fld::IppPortLeTranslationTcam_secTagPresentY, fld::IppPortLeTranslationTcam_vnTagPresentY,
+      fld::IppPortLeTranslationTcam_sciInPnY,       fld::IppPortLeTranslationTcam_allowVnTagY};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
     poke(reg::IppPortLeTranslationTcam, 255, 0, 0xA0000000);
@@ -122,7 +123,9 @@ TEST_F(PpSmallTables, PortTranslationAd) {
     u16 le;
     u32 word;
     tev_status st;
-  } rows[] = {{1, 0xC3, 0xC3, ERR_ASIC_SW_OK}, {0, 0xC3, 0, ERR_ASIC_SW_OK}, {1, 0x100, 0, ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH}};
+  } rows[] = {{1, 0xC3, 0xC3, ERR_ASIC_SW_OK},
+              {0, 0xC3, 0, ERR_ASIC_SW_OK},
+              {1, 0x100, 0, ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH}};
   for (const auto& r : rows) {
     poke(reg::IppPortLeTranslationTcamAd, 17, 0, 0xFFFFFFFF);
     const port_translation_ad ad{r.valid, 17, r.le};
@@ -134,7 +137,8 @@ TEST_F(PpSmallTables, PortTranslationAd) {
   }
   port_translation_ad far{1, 256, 0x777};
   watch();
-  EXPECT_EQ(tev_ipp_get_port_translation_ad(0, 0, 0, &far), ERR_ASIC_SW_PARAM_OUT_OF_BOUND) << "no read past the table";
+  EXPECT_EQ(tev_ipp_get_port_translation_ad(0, 0, 0, &far), ERR_ASIC_SW_PARAM_OUT_OF_BOUND)
+      << "no read past the table";
   EXPECT_EQ(far.derivedPortLeIndex, 0x777);
   const port_translation_ad far_set{1, 256, 0x77};
   EXPECT_EQ(tev_ipp_set_port_translation_ad(0, 0, 0, &far_set), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
@@ -148,7 +152,8 @@ TEST_F(PpSmallTables, QosModesOfPortVlanPairs) {
   poke(reg::IppQosModePortVlan, 511, 0, 0xFF000000);
   const ipp_qos_mode_port_vlan in{0x10001, 0x55, 0xA, 0x3, 0x9C};
   EXPECT_EQ(tev_ipp_set_qos_mode_port_vlan(0, 0, 511, &in), ERR_ASIC_SW_OK);
-  EXPECT_EQ(word(reg::IppQosModePortVlan, 511), 0xFF000000u | 1u << 23 | 0x55u << 16 | 0xAu << 12 | 0x3u << 8 | 0x9C);
+  EXPECT_EQ(word(reg::IppQosModePortVlan, 511),
+            0xFF000000u | 1u << 23 | 0x55u << 16 | 0xAu << 12 | 0x3u << 8 | 0x9C);
   ipp_qos_mode_port_vlan got{};
   EXPECT_EQ(tev_ipp_get_qos_mode_port_vlan(0, 0, 511, &got), ERR_ASIC_SW_OK);
   EXPECT_EQ(got.useLeDefault, 1u);

@@ -16,7 +16,9 @@ constexpr u32 kBusy = 0x20;  // a depth status with data in the FIFO
 
 class EgressFill : public Qim {
  protected:
-  static u32 fill_word(u32 entry) { return static_cast<u32>(get(fld::AqmRepQueueFillEnableTable_fillEn, entry)); }
+  static u32 fill_word(u32 entry) {
+    return static_cast<u32>(get(fld::AqmRepQueueFillEnableTable_fillEn, entry));
+  }
   static void set_fill_word(u32 entry, u32 v) { put(fld::AqmRepQueueFillEnableTable_fillEn, v, entry); }
 };
 
@@ -25,10 +27,8 @@ TEST_F(EgressFill, OneQueueBitInItsWord) {
     u32 queue, enable, entry, before, after;
   } rows[] = {
       {37, 0, 1, 0xFFFFFFFF, 0xFFFFFFDF},  // closing queue 37 clears bit 5 of entry 1 only
-      {37, 1, 1, 0x00000000, 0x00000020},
-      {37, 7, 1, 0x12340000, 0x12340020},  // any non-zero enable opens
-      {0, 0, 0, 0x80000001, 0x80000000},
-      {543, 1, 16, 0x00000000, 0x80000000},  // the last CPU-port queue
+      {37, 1, 1, 0x00000000, 0x00000020}, {37, 7, 1, 0x12340000, 0x12340020},    // any non-zero enable opens
+      {0, 0, 0, 0x80000001, 0x80000000},  {543, 1, 16, 0x00000000, 0x80000000},  // the last CPU-port queue
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.queue);
@@ -99,8 +99,8 @@ TEST_F(EgressFill, PortQueuesInOrderStoppingAtTheFirstFailure) {
   kelfault::fail_nth("asic_reg_field_write", reg::AqmRepQueueFillEnableTable, 4, kHw);
   EXPECT_EQ(tev_enable_disable_aqm_fillen_per_port(0, 2, kPort, 0), kHw);
   EXPECT_EQ(fill_word(1), 0xFFFFFFF8u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to disable queue fillen asic 0 core 2 phy_queue:35 rc " +
-                                            std::to_string(kHw)));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR, "Failed to disable queue fillen asic 0 core 2 phy_queue:35 rc " + std::to_string(kHw)));
   // A port whose queues lie past the table, or whose number would wrap, reaches nothing.
   for (u32 port : {68u, 0x20000000u}) {
     SCOPED_TRACE(port);
@@ -130,7 +130,9 @@ class EgressDrain : public EgressFill {
     put(fld::EpfNifPortFifoDepth_status, 0, kContext);
   }
   static void hold_in_fifo() { put(fld::EpfNifPortFifoDepth_status, kBusy, kContext); }
-  static void hold_in_queue(u32 i, u32 count) { put(fld::AqmDtsQueueBufCounters_queueBufCnt, count, kPort * 8 + i); }
+  static void hold_in_queue(u32 i, u32 count) {
+    put(fld::AqmDtsQueueBufCounters_queueBufCnt, count, kPort * 8 + i);
+  }
   // The depth status reads busy for the first n reads, then as stored.
   void busy_for_reads(u32 n) {
     reads_ = 0;
@@ -154,7 +156,8 @@ TEST_F(EgressDrain, DrainNeededByFifoThenQueues) {
     unsigned count_reads;
     const char* trace;
   } rows[] = {
-      {"FIFO holds data", kBusy, 2, 1, 0, "get nif fifo depth: tla 0 asic 0 core 1 port 4 context_id 7 fifo_depth 32 "},
+      {"FIFO holds data", kBusy, 2, 1, 0,
+       "get nif fifo depth: tla 0 asic 0 core 1 port 4 context_id 7 fifo_depth 32 "},
       {"third queue holds buffers", 0, 2, 1, 3, "AQM BUFFER: tla 0 asic 0 core 1 port 4 queue 34 bufcnt 9"},
       {"nothing held", 0, -1, 5, 8,
        "EPF and AQM BUFFER: FALSE tla 0 asic 0 core 1 port 4 context_id 7 fifo_depth 0 queue 39 bufcnt 0"},
@@ -176,11 +179,14 @@ TEST_F(EgressDrain, DrainNeededByFifoThenQueues) {
   u32 needed = 0;
   kelfault::fail_nth("asic_reg_field_read", reg::EpfNifPortFifoDepth, 1, kHw);
   EXPECT_EQ(tev_qim_aqm_drain_needed(0, 1, kPort, 0, kContext, &needed), kHw);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to get nif fifo depth: tla 0 asic 0 core 1 port 4 context_id 7 "
-                                        "fifo_depth 0 rc " + std::to_string(kHw)));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Failed to get nif fifo depth: tla 0 asic 0 core 1 port 4 context_id 7 "
+                           "fifo_depth 0 rc " +
+                               std::to_string(kHw)));
   kelfault::fail_nth("asic_reg_field_read", reg::AqmDtsQueueBufCounters, 3, kHw);
   EXPECT_EQ(tev_qim_aqm_drain_needed(0, 1, kPort, 0, kContext, &needed), kHw);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to get queue buffer: asic 0 core 1 queue 34 rc " + std::to_string(kHw)));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Failed to get queue buffer: asic 0 core 1 queue 34 rc " + std::to_string(kHw)));
   EXPECT_EQ(needed, 0u);
   EXPECT_EQ(tev_qim_aqm_drain_needed(0, 1, kPort, 0, kContext, nullptr), ERR_ASIC_SW_NULL_PARAM);
 }
@@ -226,8 +232,9 @@ TEST_F(EgressDrain, NruLookupPicksTheMacAndTheFlag) {
   put(mac_limit(), 1);
   busy_for_reads(1);
   EXPECT_EQ(tev_drain_egress_port_fifo(0, 0, kPort, kMac, kContext, 0, 1, 1, 1), ERR_ASIC_SW_OK);
-  EXPECT_EQ(nru_host::calls(), (std::vector<nru_host::call>{{nru_host::op::is_kvrn_mode, 0, 0, kMac - 12, 0},
-                                                            {nru_host::op::drain_ge_port, 0, 0, kMac - 12, kContext}}));
+  EXPECT_EQ(nru_host::calls(),
+            (std::vector<nru_host::call>{{nru_host::op::is_kvrn_mode, 0, 0, kMac - 12, 0},
+                                         {nru_host::op::drain_ge_port, 0, 0, kMac - 12, kContext}}));
 
   // A failed lookup drains the caller's MAC on the NIF (flag 0), traced.
   port_open();
@@ -238,8 +245,8 @@ TEST_F(EgressDrain, NruLookupPicksTheMacAndTheFlag) {
   watch();
   EXPECT_EQ(tev_drain_egress_port_fifo(0, 0, kPort, 3, kContext, 1, 1, 1, 1), ERR_ASIC_SW_OK);
   EXPECT_TRUE(nru_host::calls().empty());
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "NOT NRU MAC for asic_port 4 mac_num 3 rc " +
-                                            std::to_string(ERR_ASIC_SW_INVALID_PARAM)));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR, "NOT NRU MAC for asic_port 4 mac_num 3 rc " + std::to_string(ERR_ASIC_SW_INVALID_PARAM)));
   EXPECT_GT(kelfault::calls("asic_reg_field_write", reg::NifGeTxBufferDrainEnable), 0u);
   EXPECT_EQ(get(fld::NifMacControl_receiveEn, 3), 1u);
   EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::EpfNifPortFifoDepth), 3u) << "pass, drain wait, pass";

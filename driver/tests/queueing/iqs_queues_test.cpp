@@ -9,7 +9,6 @@ namespace {
 
 class IqsQueues : public Qim {};
 
-
 TEST_F(IqsQueues, QueueConfigurationProgramsTheEntryAndItsThresholds) {
   put(fld::IqmQInfo_full, 1, 4);
   qim_queue_cfg c = queue_cfg(5);

@@ -37,7 +37,8 @@ TEST_F(QimBlockStats, CountersInTheirWords) {
       {"IGR",
        tev_qim_get_igr_stats,
        {fld::IgrPacketCounters_fpsSourcedPadErrorCount, fld::IgrPacketCounters_igrSourcedPadErrorCount,
-        fld::IgrPacketCounters_packetsDropped, fld::IgrPacketCounters_packetsIn, fld::IgrPacketCounters_packetsOut}},
+        fld::IgrPacketCounters_packetsDropped, fld::IgrPacketCounters_packetsIn,
+        fld::IgrPacketCounters_packetsOut}},
       {"EGR",
        tev_qim_get_egr_stats,
        {fld::EgrPacketCounters_packetsEnqueueFcd, fld::EgrPacketCounters_packetsIn,
@@ -45,10 +46,12 @@ TEST_F(QimBlockStats, CountersInTheirWords) {
         fld::EgrPacketCounters_padErrorPacketsOut}},
       {"PBC",
        tev_qim_get_pbc_stats,
-       {fld::PbcIngressErrorDropCount_iCount, fld::PbcCreditCount_creditCount, fld::PbcCreditCount_rwePbcStall}},
+       {fld::PbcIngressErrorDropCount_iCount, fld::PbcCreditCount_creditCount,
+        fld::PbcCreditCount_rwePbcStall}},
       {"RWE",
        tev_qim_get_rwe_stats,
-       {fld::RweTotalEnqStats_packetCount, fld::RweTotalDeqStats_fragmentCount, fld::RweTotalDeqStats_packetCount}},
+       {fld::RweTotalEnqStats_packetCount, fld::RweTotalDeqStats_fragmentCount,
+        fld::RweTotalDeqStats_packetCount}},
   };
   for (const block_row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -119,8 +122,8 @@ TEST_F(QimBlockStats, StackLinkPortCounters) {
       {85, fld::SliRxSizeGroupStats0_rx64ByteFrames},
       {96, fld::SliRxSizeGroupStats0_rx32768toMtuFrames},
   };
-  const std::set<u32> unfilled = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
-                                  20, 21, 22, 37, 38, 42, 45, 47, 62, 65, 70, 73};
+  const std::set<u32> unfilled = {6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18,
+                                  19, 20, 21, 22, 37, 38, 42, 45, 47, 62, 65, 70, 73};
   constexpr u32 kSliPort = 47;
   sli_port_stats rec;
   for (u64& w : rec.counters) w = kMarker;

@@ -87,10 +87,14 @@ struct array_row {
   u32 filled;  // 0: the database's entry count of the source
 };
 
-#define ARRAY(record, fn, member, f, filled)                                                                     \
-  array_row {                                                                                                    \
-    #fn "." #member, [](void* r) { return fn(0, 0, static_cast<record*>(r)); }, sizeof(record), f,              \
-        offsetof(record, member), static_cast<u32>(sizeof(record::member) / 8), filled                           \
+#define ARRAY(record, fn, member, f, filled)                                                      \
+  array_row {                                                                                     \
+#fn "." #member,                                                                              \
+        [](void* r) { return fn(0, 0, static_cast<record*>(r)); }, sizeof(record), f,             \
+                                                                offsetof(record, member),         \
+                                                                static_cast < u32>                \
+                                                                    (sizeof(record::member) / 8), \
+                                                                filled                            \
   }
 
 TEST_F(QimSnapshots, ArraysHoldTheirSourcesEntriesAndKeepTheirTails) {
@@ -98,17 +102,20 @@ TEST_F(QimSnapshots, ArraysHoldTheirSourcesEntriesAndKeepTheirTails) {
       ARRAY(qim_esm_stats, tev_qim_get_esm_stats, cosPauseState, fld::EsmCosPauseState_CosPauseState, 52),
       ARRAY(qim_esm_stats, tev_qim_get_esm_stats, pqbFlowControl, fld::EsmPqbFlowControl_PqbFlowControl, 52),
       ARRAY(qim_eqc_stats, tev_qim_get_eqc_stats, portDrainFastRep, fld::EqcPortDrainFastRepStats_count, 85),
-      ARRAY(qim_eqc_stats, tev_qim_get_eqc_stats, queueDrainFastDeq, fld::EqcQueueDrainFastDeqStats_count, 544),
-      ARRAY(qim_eqc_stats, tev_qim_get_eqc_stats, queueDrainFastDrops, fld::EqcQueueDrainFastDropStats_count, 544),
+      ARRAY(qim_eqc_stats, tev_qim_get_eqc_stats, queueDrainFastDeq, fld::EqcQueueDrainFastDeqStats_count,
+            544),
+      ARRAY(qim_eqc_stats, tev_qim_get_eqc_stats, queueDrainFastDrops, fld::EqcQueueDrainFastDropStats_count,
+            544),
       ARRAY(qim_aqm_stats, tev_qim_get_aqm_stats, afdDropBytes, fld::AqmAfdDropStats_dropByteCnt, 0),
       ARRAY(qim_aqm_stats, tev_qim_get_aqm_stats, afdDropFrames, fld::AqmAfdDropStats_dropFrameCnt, 0),
       ARRAY(qim_drop_stats, tev_qim_get_drop_stats, afdDropBytes, fld::AqmAfdDropStats_dropByteCnt, 0),
-      ARRAY(qim_drop_stats, tev_qim_get_drop_stats, eqcQueueDrainFastDrops, fld::EqcQueueDrainFastDropStats_count,
-            544),
+      ARRAY(qim_drop_stats, tev_qim_get_drop_stats, eqcQueueDrainFastDrops,
+            fld::EqcQueueDrainFastDropStats_count, 544),
       ARRAY(qim_drop_stats, tev_qim_get_drop_stats, iqsQueuePktDrops, fld::IqmQueuePktDrpStats_value, 72),
-      ARRAY(qim_iqs_stats, tev_qim_get_iqs_stats, portCosCongestionMap, fld::IqmPCngstnMap_perPortPerCoSCongstnMap,
-            52),
-      ARRAY(qim_iqs_stats, tev_qim_get_iqs_stats, drainFastPktDrops, fld::IqmQueueDrainFastPktDropStats_count, 128),
+      ARRAY(qim_iqs_stats, tev_qim_get_iqs_stats, portCosCongestionMap,
+            fld::IqmPCngstnMap_perPortPerCoSCongstnMap, 52),
+      ARRAY(qim_iqs_stats, tev_qim_get_iqs_stats, drainFastPktDrops, fld::IqmQueueDrainFastPktDropStats_count,
+            128),
       ARRAY(qim_sqs_stats, tev_qim_get_sqs_stats, queueDropB, fld::SqsEnqDropStatB_queueDropStat, 32),
   };
   for (const array_row& r : rows) {
@@ -130,7 +137,8 @@ TEST_F(QimSnapshots, TheScalarsFlagsAndInstancesLandInTheirPlaces) {
   plant_at(fld::AqmRedBcnSent_bcnSntCnt, 0x1234567, 0);
   plant_at(fld::AqmAfdDropBobFifo_fifoReadData, 0xBEEF, 127);
   // The flag byte is the entry's bit 0, named by what it tells in each database.
-  plant_at(kVariant == variant::VN ? fld::AqmAfdDropBobFifo_isByteCount : fld::AqmAfdDropBobFifo_isFrameCount, 1, 127);
+  plant_at(kVariant == variant::VN ? fld::AqmAfdDropBobFifo_isByteCount : fld::AqmAfdDropBobFifo_isFrameCount,
+           1, 127);
   plant_at(fld::AqmAfdRcpDropStats_dropFrameCnt, 0xF00000001ull, 127, 3);
   plant_at(fld::AqmAfdRcpDropStats_dropByteCnt, 0x7, 5, 2);
   auto aqm = marked<qim_aqm_stats>();
@@ -181,16 +189,23 @@ TEST_F(QimSnapshots, SourcesAreVisitedInOrder) {
   visit(want, {SqsEnqDropStatB, SqsEnqDropStatistics}, 32);
   visit(want, {SqsCumulativeStatistics}, 1);
   visit(want, {SqsCumulativeStatisticsB}, 1);
-  EXPECT_EQ(entries_read({SqsEnqDropStatB, SqsEnqDropStatistics, SqsCumulativeStatistics, SqsCumulativeStatisticsB}),
+  EXPECT_EQ(entries_read(
+                {SqsEnqDropStatB, SqsEnqDropStatistics, SqsCumulativeStatistics, SqsCumulativeStatisticsB}),
             want);
 
   watch();
   want.clear();
   auto iqs = marked<qim_iqs_stats>();
   EXPECT_EQ(tev_qim_get_iqs_stats(0, 0, iqs.get()), ERR_ASIC_SW_OK);
-  const std::vector<u16> iqs_regs = {IqmBcnSent, IqmCrmSifBcnMsgDrpStats, IqmOutOfGlobalQebByteDrop,
-                                     IqmOutOfGlobalQebPktDrop, IqmOutOfHardBufByteDrop, IqmOutOfHardBufPktDrop,
-                                     IqmQCngstnMap, IqmTotalByteDrpStats, IqmTotalPktDrpStats};
+  const std::vector<u16> iqs_regs = {IqmBcnSent,
+                                     IqmCrmSifBcnMsgDrpStats,
+                                     IqmOutOfGlobalQebByteDrop,
+                                     IqmOutOfGlobalQebPktDrop,
+                                     IqmOutOfHardBufByteDrop,
+                                     IqmOutOfHardBufPktDrop,
+                                     IqmQCngstnMap,
+                                     IqmTotalByteDrpStats,
+                                     IqmTotalPktDrpStats};
   for (u16 r : iqs_regs) visit(want, {r}, 1);
   visit(want, {IqmPCngstnMap}, 52);
   visit(want, {IqmQueuePktDrpStats, IqmQueueByteDrpStats}, 72);
@@ -199,8 +214,9 @@ TEST_F(QimSnapshots, SourcesAreVisitedInOrder) {
          IqmQueueDrainFastPktDropStats},
         128);
   std::vector<u16> all = iqs_regs;
-  all.insert(all.end(), {IqmPCngstnMap, IqmQueuePktDrpStats, IqmQueueByteDrpStats, IqmQueueDrainFastByteDeqStats,
-                         IqmQueueDrainFastPktDeqStats, IqmQueueDrainFastByteDropStats, IqmQueueDrainFastPktDropStats});
+  all.insert(all.end(),
+             {IqmPCngstnMap, IqmQueuePktDrpStats, IqmQueueByteDrpStats, IqmQueueDrainFastByteDeqStats,
+              IqmQueueDrainFastPktDeqStats, IqmQueueDrainFastByteDropStats, IqmQueueDrainFastPktDropStats});
   EXPECT_EQ(entries_read(all), want);
 
   watch();
@@ -209,9 +225,9 @@ TEST_F(QimSnapshots, SourcesAreVisitedInOrder) {
   EXPECT_EQ(tev_qim_get_drop_stats(0, 0, drop.get()), ERR_ASIC_SW_OK);
   visit(want, {AqmAfdDropBobFifo}, 128);
   visit(want, {AqmAfdDropStats}, afd_classes());
-  const std::vector<u16> singles = {IqmCrmSifBcnMsgDrpStats, IqmOutOfGlobalQebByteDrop, IqmOutOfGlobalQebPktDrop,
-                                    IqmOutOfHardBufByteDrop, IqmOutOfHardBufPktDrop,   IqmTotalByteDrpStats,
-                                    IqmTotalPktDrpStats};
+  const std::vector<u16> singles = {
+      IqmCrmSifBcnMsgDrpStats, IqmOutOfGlobalQebByteDrop, IqmOutOfGlobalQebPktDrop, IqmOutOfHardBufByteDrop,
+      IqmOutOfHardBufPktDrop,  IqmTotalByteDrpStats,      IqmTotalPktDrpStats};
   for (u16 r : singles) visit(want, {r}, 1);
   visit(want, {IqmQueuePktDrpStats, IqmQueueByteDrpStats}, 72);
   visit(want, {IqmQueueDrainFastByteDropStats, IqmQueueDrainFastPktDropStats}, 128);
@@ -220,9 +236,20 @@ TEST_F(QimSnapshots, SourcesAreVisitedInOrder) {
   visit(want, {AqmAfdRcpDropStats}, 128, 4);
   visit(want, {IpfDropStats}, 1);
   visit(want, {SqsEnqDropStatB, SqsEnqDropStatistics}, 32);
-  all = {AqmAfdDropBobFifo, AqmAfdDropStats, IqmQueuePktDrpStats, IqmQueueByteDrpStats, IqmQueueDrainFastByteDropStats,
-         IqmQueueDrainFastPktDropStats, SifBcnAqmDroppedCnt, SifBcnAqmReceivedCnt, SifBcnIqsDroppedCnt,
-         EqcQueueDrainFastDropStats, AqmAfdRcpDropStats, IpfDropStats, SqsEnqDropStatB, SqsEnqDropStatistics};
+  all = {AqmAfdDropBobFifo,
+         AqmAfdDropStats,
+         IqmQueuePktDrpStats,
+         IqmQueueByteDrpStats,
+         IqmQueueDrainFastByteDropStats,
+         IqmQueueDrainFastPktDropStats,
+         SifBcnAqmDroppedCnt,
+         SifBcnAqmReceivedCnt,
+         SifBcnIqsDroppedCnt,
+         EqcQueueDrainFastDropStats,
+         AqmAfdRcpDropStats,
+         IpfDropStats,
+         SqsEnqDropStatB,
+         SqsEnqDropStatistics};
   all.insert(all.end(), singles.begin(), singles.end());
   EXPECT_EQ(entries_read(all), want);
 
@@ -242,7 +269,8 @@ TEST_F(QimSnapshots, SourcesAreVisitedInOrder) {
   EXPECT_EQ(tev_qim_get_eqc_stats(0, 0, eqc.get()), ERR_ASIC_SW_OK);
   visit(want, {EqcPortDrainFastRepStats}, 85);
   visit(want, {EqcQueueDrainFastDeqStats, EqcQueueDrainFastDropStats}, 544);
-  EXPECT_EQ(entries_read({EqcPortDrainFastRepStats, EqcQueueDrainFastDeqStats, EqcQueueDrainFastDropStats}), want);
+  EXPECT_EQ(entries_read({EqcPortDrainFastRepStats, EqcQueueDrainFastDeqStats, EqcQueueDrainFastDropStats}),
+            want);
 }
 
 TEST_F(QimSnapshots, TheAqmSnapshotChainsItsCounterReads) {
@@ -319,10 +347,10 @@ TEST_F(QimSnapshots, OtherSnapshotsMakeEveryAccessAndOrTheStatuses) {
        reg::IqmQueueDrainFastPktDropStats},
       {"SQS", [] { return tev_qim_get_sqs_stats(0, 0, marked<qim_sqs_stats>().get()); }, reg::SqsEnqDropStatB,
        reg::SqsCumulativeStatisticsB},
-      {"EQC", [] { return tev_qim_get_eqc_stats(0, 0, marked<qim_eqc_stats>().get()); }, reg::EqcPortDrainFastRepStats,
-       reg::EqcQueueDrainFastDropStats},
-      {"ESM", [] { return tev_qim_get_esm_stats(0, 0, marked<qim_esm_stats>().get()); }, reg::EsmCosPauseState,
-       reg::EsmPqbFlowControl},
+      {"EQC", [] { return tev_qim_get_eqc_stats(0, 0, marked<qim_eqc_stats>().get()); },
+       reg::EqcPortDrainFastRepStats, reg::EqcQueueDrainFastDropStats},
+      {"ESM", [] { return tev_qim_get_esm_stats(0, 0, marked<qim_esm_stats>().get()); },
+       reg::EsmCosPauseState, reg::EsmPqbFlowControl},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.name);

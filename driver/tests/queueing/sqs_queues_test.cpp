@@ -9,7 +9,6 @@ namespace {
 
 class SqsQueues : public Qim {};
 
-
 using config_fn = tev_status (*)(u32, u32, u32, const qim_queue_cfg*, u32);
 tev_status dpu_config(u32 asic, u32 core, u32 queue, const qim_queue_cfg* cfg, u32) {
   return tev_qim_sqs_dpu_queue_config(asic, core, queue, cfg);

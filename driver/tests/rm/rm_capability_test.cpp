@@ -8,8 +8,9 @@ class RmCapability : public FieldBringUp {};
 constexpr u32 kUnset = 0xEEEEEEEE;
 
 TEST_F(RmCapability, ResourceManagerListAndPartialFill) {
-  const u32 want[39] = {16384, 16384, 4096, 512, 4096, 128, 2048, 4096, 0, 0,  1,  0,      8,      4,  2, 4,  16, 32, 64, 8,
-                        1024,  256,   32,   8,   16384, 16, 8,  8,    3, 256, 64, 0xC000, 0xC0FF, 44, 0, 0, 256, 64, 8};
+  const u32 want[39] = {16384, 16384, 4096, 512, 4096, 128,    2048,   4096, 0,   0,  1,   0,     8,
+                        4,     2,     4,    16,  32,   64,     8,      1024, 256, 32, 8,   16384, 16,
+                        8,     8,     3,    256, 64,   0xC000, 0xC0FF, 44,   0,   0,  256, 64,    8};
   rm_cap_attr_feat_list cap;
   std::fill(std::begin(cap.word), std::end(cap.word), kUnset);
   ASSERT_EQ(tev_get_rm_cap_attr_feat_list(&cap), ERR_ASIC_SW_OK);
@@ -57,7 +58,8 @@ TEST_F(RmCapability, ReplicationListAndDepths) {
   std::fill(std::begin(cap.word), std::end(cap.word), kUnset);
   kelfault::fail_nth("asic_get_reg_num_entries", reg::AqmRepExpTable, 1, ERR_ASIC_SW_REG_INVALID);
   EXPECT_EQ(tev_rrm_get_capability_list(&cap), ERR_ASIC_SW_REG_INVALID);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "\nFailed to get AqmRepExpTable num of entries, eCode=16\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\nFailed to get AqmRepExpTable num of entries, eCode=16\n");
   tev_print_enabled = 0;
   EXPECT_EQ(cap.word[0], 16384u);
   EXPECT_EQ(cap.word[1], kUnset);
@@ -100,7 +102,8 @@ TEST_F(RmCapability, FeatureLists) {
   EXPECT_EQ(l3.word[0], 16u);
   EXPECT_EQ(l3.word[1], 16384u);
   EXPECT_EQ(l3.word[3], 2u);
-  kelfault::fail_nth("asic_get_reg_num_entries", reg::FrwRewriteIndexMappingTable, 1, ERR_ASIC_SW_REG_INVALID);
+  kelfault::fail_nth("asic_get_reg_num_entries", reg::FrwRewriteIndexMappingTable, 1,
+                     ERR_ASIC_SW_REG_INVALID);
   EXPECT_EQ(tev_l3_get_capability_list(&l3), ERR_ASIC_SW_REG_INVALID);
   EXPECT_EQ(l3.word[1], 0u);
 

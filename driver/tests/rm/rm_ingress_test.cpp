@@ -13,7 +13,8 @@ TEST_F(RmIngress, EcrLevelsRoundTripSlotByWord) {
     lv1.station_index[i] = 0x1000 + i;
   }
   ASSERT_EQ(tev_rm_write_lv1_ecr_table(0, 0, 63, &lv1), ERR_ASIC_SW_OK);
-  for (u32 i = 0; i < 16; ++i) EXPECT_EQ(word(reg::IgrEcrFirstLevelTable, 63, i), (i % 8) << 16 | (0x1000 + i)) << i;
+  for (u32 i = 0; i < 16; ++i)
+    EXPECT_EQ(word(reg::IgrEcrFirstLevelTable, 63, i), (i % 8) << 16 | (0x1000 + i)) << i;
   rm_ecr_lv1_entry back{};
   ASSERT_EQ(tev_rm_read_lv1_ecr_table(0, 0, 63, &back), ERR_ASIC_SW_OK);
   EXPECT_EQ(0, memcmp(&back, &lv1, sizeof back));
@@ -40,7 +41,8 @@ TEST_F(RmIngress, StationReplicationFlags) {
     u8 value;
     u32 bitmap;
   };
-  const row rows[] = {{3, 1, 0x001}, {0, 1, 0x008}, {8, 1, 0x100}, {2, 2, 0x002}, {4, 0xFF, 0x020}, {7, 1, 0x040}};
+  const row rows[] = {{3, 1, 0x001}, {0, 1, 0x008},    {8, 1, 0x100},
+                      {2, 2, 0x002}, {4, 0xFF, 0x020}, {7, 1, 0x040}};
   for (const row& r : rows) {
     rm_station_entry e{};
     e.replication.flag[r.flag] = r.value;
@@ -48,7 +50,8 @@ TEST_F(RmIngress, StationReplicationFlags) {
     EXPECT_EQ(get(fld::IgrStationTable_replicationBitMap, 9), r.bitmap) << "flag " << r.flag;
     rm_station_entry back{};
     ASSERT_EQ(tev_rm_read_igr_station_table(0, 0, 9, &back), ERR_ASIC_SW_OK);
-    for (u32 f = 0; f < 9; ++f) EXPECT_EQ(back.replication.flag[f], f == r.flag ? 1 : 0) << r.flag << "/" << f;
+    for (u32 f = 0; f < 9; ++f)
+      EXPECT_EQ(back.replication.flag[f], f == r.flag ? 1 : 0) << r.flag << "/" << f;
   }
 }
 

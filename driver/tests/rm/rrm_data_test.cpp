@@ -61,7 +61,8 @@ TEST_F(RrmData, ByteViewOfTheDataWord) {
   // A failed read writes nothing back.
   kelfault::fail_nth("asic_reg_field_read", reg::FrwRewriteData0Table, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_rrm_write_asic_core_data_table(0, 0, 0, 0, 5, 1, 1, &aa), ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_EQ(tev_rrm_write_asic_core_data_table(0, 0, 0, 0, 0xFFFF, 1, 1, &aa), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(tev_rrm_write_asic_core_data_table(0, 0, 0, 0, 0xFFFF, 1, 1, &aa),
+            ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
   EXPECT_EQ(writes_logged(), 0u);
 }
 
@@ -154,7 +155,8 @@ TEST_F(RrmData, VlanTranslationHash) {
             ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
   EXPECT_EQ(tev_rrm_asic_vlan_trans_hash_table_access(0, 0, 0, 0, 0, 0xFFFF, &e, 1, 1),
             ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
-  EXPECT_EQ(tev_rrm_asic_vlan_trans_hash_table_access(0, 0, 0, 0, 0, 0, nullptr, 0, 0), ERR_ASIC_SW_NULL_PARAM);
+  EXPECT_EQ(tev_rrm_asic_vlan_trans_hash_table_access(0, 0, 0, 0, 0, 0, nullptr, 0, 0),
+            ERR_ASIC_SW_NULL_PARAM);
   EXPECT_EQ(writes_logged(), 0u);
 }
 

@@ -14,10 +14,8 @@ TEST(RrmBits, SetAndGetAcrossWords) {
     u32 got;  // what get returns for the same field
   };
   const row rows[] = {
-      {30, 10, 0x3FF, {0xC0000000, 0x3F, 0x3, 0}, 0x3FF},
-      {70, 6, 0xFF, {0, 0, 0, 0x3F}, 0x3F},
-      {0, 32, 0xFFFFFFFF, {0xFFFFFFFF, 0, 0, 0}, 0xFFFFFFFF},
-      {36, 4, 0xF, {0, 0x30, 0x3, 0}, 0xF},
+      {30, 10, 0x3FF, {0xC0000000, 0x3F, 0x3, 0}, 0x3FF},      {70, 6, 0xFF, {0, 0, 0, 0x3F}, 0x3F},
+      {0, 32, 0xFFFFFFFF, {0xFFFFFFFF, 0, 0, 0}, 0xFFFFFFFF},  {36, 4, 0xF, {0, 0x30, 0x3, 0}, 0xF},
       {38, 32, 0x80000001, {0, 0, 0x80000001, 0}, 0x80000001},
   };
   for (const row& r : rows) {
@@ -173,7 +171,8 @@ TEST_F(Rrm, RewriteIndexListFourAtATime) {
   // Entries that would reach the every-entry number are refused, the others written.
   e.base_index = 0xFFFC;
   watch();
-  EXPECT_EQ(tev_rrm_asic_set_ril_entry(0, 0, &e), ERR_ASIC_SW_PARAM_OUT_OF_BOUND | ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev_rrm_asic_set_ril_entry(0, 0, &e),
+            ERR_ASIC_SW_PARAM_OUT_OF_BOUND | ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   // Of 0xFFFC..0xFFFF: sub-record 0 is not valid, 1 does not fit, 2 is written,
   // 3 would be the every-entry number.
   ASSERT_EQ(kelfault::writes().size(), 1u);

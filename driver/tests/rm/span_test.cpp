@@ -24,7 +24,8 @@ TEST_F(Span, SessionRewritesExactlyItsMasksFromKeptWords) {
   ASSERT_EQ(tev_span_set_replication_bitmap(0, 0, 0, 0, 0x101, 0, 0), ERR_ASIC_SW_OK);
   ASSERT_EQ(kelfault::writes().size(), 128u);
   for (u32 k = 0; k < 128; ++k) EXPECT_EQ(kelfault::writes()[k].entry, 2 * k + 1);
-  EXPECT_EQ(kelfault::calls("asic_reg_read") + kelfault::calls("asic_reg_field_read"), 0u) << "no hardware read";
+  EXPECT_EQ(kelfault::calls("asic_reg_read") + kelfault::calls("asic_reg_field_read"), 0u)
+      << "no hardware read";
   for (u32 m = 1; m < 256; ++m) EXPECT_EQ(mask_entry(m), m & 1 ? 0x101u : 0u) << m;
 
   ASSERT_EQ(tev_span_set_replication_bitmap(0, 0, 0, 1, 0x002, 0, 0), ERR_ASIC_SW_OK);
@@ -60,7 +61,8 @@ TEST_F(Span, SessionRewritesExactlyItsMasksFromKeptWords) {
 // initialisation, past the rows built, past the eight sessions.
 TEST_F(Span, RowsSessionsAndAllocation) {
   watch();
-  EXPECT_EQ(tev_span_set_replication_bitmap(0, 0, 0, 0, 1, 0, 0), ERR_ASIC_SW_PARAM_OUT_OF_BOUND) << "no table";
+  EXPECT_EQ(tev_span_set_replication_bitmap(0, 0, 0, 0, 1, 0, 0), ERR_ASIC_SW_PARAM_OUT_OF_BOUND)
+      << "no table";
   ASSERT_EQ(tev_span_init_session_replication_bitmap(3), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_span_set_replication_bitmap(0, 0, 3, 0, 1, 0, 0), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
   EXPECT_EQ(tev_span_set_replication_bitmap(0, 0, 0, 8, 1, 0, 0), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);

@@ -117,8 +117,8 @@ TEST_F(SifRac, PmaControl) {
   EXPECT_EQ(tev_sif_rac_pma_control_field_set_generic(0, 0, 1, 0x00F00000), ERR_ASIC_SW_OK);
   EXPECT_EQ(word(reg::SifRacPmaControl, 1), 0x00F00000u);
   EXPECT_EQ(tev_sif_rac_pma_control_field_set_generic(0, 0, 2, 1), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE,
-                           "Failed to set REG_WRITE_SifRacPmaControl[0][0] Rac No = 2, Field_idx = 1, eCode = 8"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_NOTICE, "Failed to set REG_WRITE_SifRacPmaControl[0][0] Rac No = 2, Field_idx = 1, eCode = 8"));
 
   put(fld::SifRacPmaControl_ignoreSerdesLos0, 1, 0);
   const u32 sel[4] = {3, 2, 1, 0};
@@ -127,7 +127,8 @@ TEST_F(SifRac, PmaControl) {
   EXPECT_EQ(get(fld::SifRacPmaControl_ignoreSerdesLos0, 0), 1u);
   // A refused selection does not keep the others from being written.
   const u32 wide[4] = {1, 4, 1, 1};
-  EXPECT_EQ(tev_sif_rac_pma_control_set_transmit_lane_select0123(0, 0, 0, 0, wide), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev_sif_rac_pma_control_set_transmit_lane_select0123(0, 0, 0, 0, wide),
+            ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   EXPECT_EQ(get(fld::SifRacPmaControl_transmitLaneSelect0, 0), 1u);
   EXPECT_EQ(get(fld::SifRacPmaControl_transmitLaneSelect1, 0), 2u);
   EXPECT_EQ(get(fld::SifRacPmaControl_transmitLaneSelect3, 0), 1u);
@@ -208,8 +209,8 @@ TEST_F(SifRac, DestinationVectorsAndCopyMask) {
   tev_platform_notice_enabled = 0;
   EXPECT_EQ(tev_sif_multicast_copy_table_set(0, 0, 0xFFFFFFFF00000001ull), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::SifMessageMulticastCopyTable_copyMask), 0xFFFFFFFF00000001ull);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE,
-                           "SifMessageMulticastCopyTable_copyMask [0][0]=18446744069414584321, wr=1 eCode=0"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_NOTICE, "SifMessageMulticastCopyTable_copyMask [0][0]=18446744069414584321, wr=1 eCode=0"));
   kelfault::fail_nth("asic_reg_write", reg::SifMessageMulticastCopyTable, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_sif_multicast_copy_table_set(0, 0, 3), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Failed REG_WRITE_SifMessageMulticastCopyTable[0][0]=3, wr=1"));
@@ -241,7 +242,8 @@ TEST_F(SifRac, CpuIndexGlobalMapAndLocalRange) {
   EXPECT_EQ(get(fld::AqmRepCmiLocalRange_upperRange), 0x3FFu);
   kelfault::fail_nth("asic_reg_write", reg::AqmRepCmiLocalRange, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_set_aqmRepCmi_localRange(0, 0, 1), ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Failed REG_WRITE_AqmRepCmiLocalRange [0][0] value=0x1 wr=1 eCode=128"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "Failed REG_WRITE_AqmRepCmiLocalRange [0][0] value=0x1 wr=1 eCode=128"));
 }
 
 // ---- Messages and credits ----

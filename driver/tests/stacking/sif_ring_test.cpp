@@ -61,7 +61,8 @@ TEST_F(SifRing, AccessorsRoundTripTheirFieldAndWriteBackARefusedValue) {
       {tev_sif_msg_credit_update_credits, fld::SifMessageCreditUpdate_credits, 0xFFFFF},
       {tev_sif_msg_credit_update_opcode, fld::SifMessageCreditUpdate_opcode, 3},
       {tev_sif_msg_credit_update_queue_id, fld::SifMessageCreditUpdate_queueId, 3},
-      {tev_sif_exception_interrupt_a8_speed_change, fld::SifExceptionIntEnableA8_sifBallotSpeedChangeNeeded, 1},
+      {tev_sif_exception_interrupt_a8_speed_change, fld::SifExceptionIntEnableA8_sifBallotSpeedChangeNeeded,
+       1},
       {tev_sif_exception_interrupt_b8_ballot_done, fld::SifExceptionIntEnableB8_sifBallotDone, 1},
   };
   for (const auto& r : rows) {
@@ -111,13 +112,20 @@ TEST_F(SifRing, FieldTablesRefuseOtherIndexes) {
     u32 index;
     u32 write;
   } rows[] = {
-      {sif::control_fields, 24, 0},       {sif::control_fields, 24, 1},
-      {sif::timing_control_fields, 2, 0}, {sif::info_fields, 1, 0},
-      {sif::info_fields, 5, 1},           {sif::info_fields, 14, 0},
-      {sif::rac_control_fields, 13, 0},   {sif::message_control_fields, 0, 1},
-      {sif::message_control_fields, 2, 0}, {sif::credit_update_fields, 3, 1},
-      {sif::enable_a8_fields, 1, 1},      {sif::enable_a8_fields, 23, 0},
-      {sif::enable_b8_fields, 17, 0},     {sif::segment_buffer_fields, 5, 1},
+      {sif::control_fields, 24, 0},
+      {sif::control_fields, 24, 1},
+      {sif::timing_control_fields, 2, 0},
+      {sif::info_fields, 1, 0},
+      {sif::info_fields, 5, 1},
+      {sif::info_fields, 14, 0},
+      {sif::rac_control_fields, 13, 0},
+      {sif::message_control_fields, 0, 1},
+      {sif::message_control_fields, 2, 0},
+      {sif::credit_update_fields, 3, 1},
+      {sif::enable_a8_fields, 1, 1},
+      {sif::enable_a8_fields, 23, 0},
+      {sif::enable_b8_fields, 17, 0},
+      {sif::segment_buffer_fields, 5, 1},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << r.table.front().f.reg << " index " << r.index << " write " << r.write);
@@ -376,7 +384,8 @@ TEST_F(SifRing, BitmapAndLinkTimer) {
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Failed REG_READ_SifLocalNodeBitmap [0][0] eCode=128"));
   kelfault::fail_nth("asic_reg_field_write", reg::SifLocalNodeBitmap, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_sif_local_node_bitmap_set(0, 0, 5), ERR_ASIC_HW_DEVICE_ACCESS);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "Failed REG_WRITE_SifLocalNodeBitmap [0][0] value=0x5 wr=1 eCode=128"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "Failed REG_WRITE_SifLocalNodeBitmap [0][0] value=0x5 wr=1 eCode=128"));
 
   EXPECT_EQ(tev_sif_link_timer_set(0, 0, 0x1FFFFFF), ERR_ASIC_SW_OK);
   EXPECT_EQ(get(fld::SifLinkTimer_timerValue), 0x1FFFFFFu);

@@ -50,11 +50,16 @@ TEST_F(SifSerdes, StatusBitsOrTheWholeField) {
     status_op op;
     u32 lane, out;
   } rows[] = {
-      {tev_sif_serdes_status_los, 4095, 0x80A}, {tev_sif_serdes_status_los, 3, 1},
-      {tev_sif_serdes_status_los, 2, 0},        {tev_sif_serdes_status_los, 40, 0},
-      {tev_sif_serdes_status_pllOutOfLock, 15, 0x9}, {tev_sif_serdes_status_pllOutOfLock, 4095, 0},
-      {tev_sif_serdes_status_pllOutOfLock, 3, 1},    {tev_sif_serdes_status_training_failure, 0, 1},
-      {tev_sif_serdes_status_autoneg_complete, 4095, 0}, {tev_sif_serdes_status_signal_detect, 11, 0},
+      {tev_sif_serdes_status_los, 4095, 0x80A},
+      {tev_sif_serdes_status_los, 3, 1},
+      {tev_sif_serdes_status_los, 2, 0},
+      {tev_sif_serdes_status_los, 40, 0},
+      {tev_sif_serdes_status_pllOutOfLock, 15, 0x9},
+      {tev_sif_serdes_status_pllOutOfLock, 4095, 0},
+      {tev_sif_serdes_status_pllOutOfLock, 3, 1},
+      {tev_sif_serdes_status_training_failure, 0, 1},
+      {tev_sif_serdes_status_autoneg_complete, 4095, 0},
+      {tev_sif_serdes_status_signal_detect, 11, 0},
       {tev_sif_serdes_status_training_complete, 4095, 0},
   };
   for (const auto& r : rows) {
@@ -90,10 +95,14 @@ TEST_F(SifSerdes, PmaResetsPerChannel) {
     tev_status status;
     u64 after;
   } rows[] = {
-      {255, 0x00FFFFFF, ERR_ASIC_SW_OK, 0xFFFFFF}, {5, 2, ERR_ASIC_SW_OK, 0xFFFFDF},
-      {0x10005, 1, ERR_ASIC_SW_OK, 0xFFFFFF},      {255, 0, ERR_ASIC_SW_OK, 0},
-      {5, 1, ERR_ASIC_SW_OK, 0x20},                {24, 1, ERR_ASIC_SW_PARAM, 0x20},
-      {24, 0, ERR_ASIC_SW_OK, 0x20},               {40, 1, ERR_ASIC_SW_OK, 0x20},
+      {255, 0x00FFFFFF, ERR_ASIC_SW_OK, 0xFFFFFF},
+      {5, 2, ERR_ASIC_SW_OK, 0xFFFFDF},
+      {0x10005, 1, ERR_ASIC_SW_OK, 0xFFFFFF},
+      {255, 0, ERR_ASIC_SW_OK, 0},
+      {5, 1, ERR_ASIC_SW_OK, 0x20},
+      {24, 1, ERR_ASIC_SW_PARAM, 0x20},
+      {24, 0, ERR_ASIC_SW_OK, 0x20},
+      {40, 1, ERR_ASIC_SW_OK, 0x20},
   };
   for (const auto& r : rows) {
     u32 v = r.value;

@@ -8,8 +8,9 @@ namespace top {
 #define TOP(name) fld::Slg_kvrn3_pcstop_csr32_kvrn3c_##name
 const F mac_tx = TOP(macTx_rst_macTxLaneRst), mac_rx = TOP(macRx_rst_macRxLaneRst),
         pcs_tx = TOP(pcsTx_rst_pcsTxLaneRst), pcs_rx = TOP(pcsRx_rst_pcsRxLaneRst),
-        pma_tx = TOP(pmaTx_rst_pmaTxLaneRst), pma_rx = TOP(pmaRx_rst_pmaRxLaneRst), fec_tx = TOP(pmaTx_rst_fecTxRst),
-        fec_rx = TOP(pmaRx_rst_fecRxRst), fc_fec_tx = TOP(pmaTx_rst_fcFecTxRst), fc_fec_rx = TOP(pmaRx_rst_fcFecRxRst);
+        pma_tx = TOP(pmaTx_rst_pmaTxLaneRst), pma_rx = TOP(pmaRx_rst_pmaRxLaneRst),
+        fec_tx = TOP(pmaTx_rst_fecTxRst), fec_rx = TOP(pmaRx_rst_fecRxRst),
+        fc_fec_tx = TOP(pmaTx_rst_fcFecTxRst), fc_fec_rx = TOP(pmaRx_rst_fcFecRxRst);
 #undef TOP
 }  // namespace top
 const F mgig = fld::Slg_kvrn3_mgigtop_csr32_kvrn3c_kevrano_pcs_rx_multiport_regfile_MgigRst_mgigLaneRst;
@@ -38,17 +39,25 @@ TEST(SlgLaneMaps, DataAndPmaLanesOfEveryModeAndFirstLane) {
     tev_status pma_status;
     u16 pma;
   } rows[] = {
-      {0, 0, OK, 0, 1, {0}, OK, 1},          {0, 3, OK, 3, 1, {3}, OK, 1},
-      {1, 2, OK, 2, 1, {2}, OK, 1},          {2, 1, OK, 1, 1, {1}, OK, 1},
-      {3, 3, OK, 3, 1, {3}, OK, 1},          {7, 0, OK, 0, 4, {0, 1, 2, 3}, OK, 2},
-      {7, 2, OK, 4, 4, {4, 5, 6, 7}, OK, 2}, {7, 3, OK, 6, 4, {6, 7, 8, 9}, OK, 2},
+      {0, 0, OK, 0, 1, {0}, OK, 1},
+      {0, 3, OK, 3, 1, {3}, OK, 1},
+      {1, 2, OK, 2, 1, {2}, OK, 1},
+      {2, 1, OK, 1, 1, {1}, OK, 1},
+      {3, 3, OK, 3, 1, {3}, OK, 1},
+      {7, 0, OK, 0, 4, {0, 1, 2, 3}, OK, 2},
+      {7, 2, OK, 4, 4, {4, 5, 6, 7}, OK, 2},
+      {7, 3, OK, 6, 4, {6, 7, 8, 9}, OK, 2},
       {10, 0, OK, 0, 4, {0, 1, 2, 3}, OK, 4},
       // Mode 10's first data lane is the lane itself, its list starts at twice the lane.
       {10, 1, OK, 1, 4, {2, 3, 4, 5}, OK, 4},
-      {4, 0, OOB, 0, 0, {}, OOB, 0},         {5, 0, OOB, 0, 0, {}, OOB, 0},
-      {6, 1, OOB, 0, 0, {}, OOB, 0},         {8, 0, OOB, 0, 0, {}, OOB, 0},
-      {9, 0, OOB, 0, 0, {}, OOB, 0},         {11, 0, OOB, 0, 0, {}, OOB, 0},
-      {0, 4, OOB, 0, 0, {}, OK, 1},          {7, 4, OOB, 0, 0, {}, OK, 2},
+      {4, 0, OOB, 0, 0, {}, OOB, 0},
+      {5, 0, OOB, 0, 0, {}, OOB, 0},
+      {6, 1, OOB, 0, 0, {}, OOB, 0},
+      {8, 0, OOB, 0, 0, {}, OOB, 0},
+      {9, 0, OOB, 0, 0, {}, OOB, 0},
+      {11, 0, OOB, 0, 0, {}, OOB, 0},
+      {0, 4, OOB, 0, 0, {}, OK, 1},
+      {7, 4, OOB, 0, 0, {}, OK, 2},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << r.mode << " lane " << r.lane);
@@ -81,11 +90,13 @@ TEST(SlgLaneMaps, UserLanesAndTheMasterMac) {
     u16 count;  // stored by the list form even when the lane is refused
     u16 lanes[4];
   } rows[] = {
-      {0, 0, OK, 1, {0}},         {0, 11, OK, 1, {11}},        {0, 12, OOB, 1, {}},
-      {1, 5, OK, 1, {5}},         {2, 1, OK, 2, {1, 5}},       {2, 4, OK, 2, {8, 12}},
-      {2, 8, OOB, 2, {}},         {3, 3, OK, 2, {3, 7}},       {7, 1, OK, 4, {2, 3, 4, 5}},
-      {7, 7, OK, 4, {14, 15, 16, 17}}, {7, 8, OOB, 4, {}},     {10, 1, OK, 4, {2, 3, 4, 5}},
-      {5, 0, OOB, 0xEEEE, {}},    {11, 0, OOB, 0xEEEE, {}},
+      {0, 0, OK, 1, {0}},          {0, 11, OK, 1, {11}},
+      {0, 12, OOB, 1, {}},         {1, 5, OK, 1, {5}},
+      {2, 1, OK, 2, {1, 5}},       {2, 4, OK, 2, {8, 12}},
+      {2, 8, OOB, 2, {}},          {3, 3, OK, 2, {3, 7}},
+      {7, 1, OK, 4, {2, 3, 4, 5}}, {7, 7, OK, 4, {14, 15, 16, 17}},
+      {7, 8, OOB, 4, {}},          {10, 1, OK, 4, {2, 3, 4, 5}},
+      {5, 0, OOB, 0xEEEE, {}},     {11, 0, OOB, 0xEEEE, {}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(testing::Message() << "mode " << r.mode << " lane " << r.lane);
@@ -163,7 +174,8 @@ TEST_F(SlgLanes, FcFecResetsAreReleasedOnlyInMode2) {
   const struct {
     lane_reset_fn op;
     F field;
-  } sides[] = {{tev_slg_fc_fec_tx_lane_reset, top::fc_fec_tx}, {tev_slg_fc_fec_rx_lane_reset, top::fc_fec_rx}};
+  } sides[] = {{tev_slg_fc_fec_tx_lane_reset, top::fc_fec_tx},
+               {tev_slg_fc_fec_rx_lane_reset, top::fc_fec_rx}};
   for (const auto& [op, field] : sides) {
     zemsim_test::reset();
     EXPECT_EQ(op(0, 0, 0, 1, 0, 1), ERR_ASIC_SW_OK);  // setting works in any mode
@@ -205,16 +217,16 @@ TEST_F(SlgLanes, AssertPutsEverySublayerIntoResetInOrder) {
   // Mode 0 from PMA lane 1 of instance 2: data lane 1, PMA lane 1.
   put(sig_detect, 0xF, 0, 2);
   const auto expected = writes_of({{mgig, 0x2},
-                               {top::fec_tx, 0x2},
-                               {top::pma_tx, 0x2},
-                               {top::pcs_tx, 0x2},
-                               {top::mac_tx, 0x2},
-                               {sig_detect, 0xD},
-                               {top::mac_rx, 0x2},
-                               {top::pcs_rx, 0x2},
-                               {top::pma_rx, 0x2},
-                               {top::fec_rx, 0x2}},
-                              2);
+                                   {top::fec_tx, 0x2},
+                                   {top::pma_tx, 0x2},
+                                   {top::pcs_tx, 0x2},
+                                   {top::mac_tx, 0x2},
+                                   {sig_detect, 0xD},
+                                   {top::mac_rx, 0x2},
+                                   {top::pcs_rx, 0x2},
+                                   {top::pma_rx, 0x2},
+                                   {top::fec_rx, 0x2}},
+                                  2);
   watch();
   EXPECT_EQ(tev_slg_lane_assert_reset(0, 0, 2, 1, 0), ERR_ASIC_SW_OK);
   EXPECT_TRUE(wrote(expected));
@@ -227,13 +239,13 @@ TEST_F(SlgLanes, DeassertReleasesFecOnlyWithFec) {
     ASSERT_EQ(tev_slg_lane_assert_reset(0, 0, 0, 0, 10), ERR_ASIC_SW_OK);
     const u64 fec = fec_on ? 0 : 0xF;
     const auto expected = writes_of({{top::mac_tx, 0},
-                                 {top::pcs_tx, 0},
-                                 {top::fec_tx, fec},
-                                 {top::pma_tx, 0},
-                                 {sig_detect, 0xF},
-                                 {top::pma_rx, 0},
-                                 {top::fec_rx, fec},
-                                 {top::pcs_rx, 0}});
+                                     {top::pcs_tx, 0},
+                                     {top::fec_tx, fec},
+                                     {top::pma_tx, 0},
+                                     {sig_detect, 0xF},
+                                     {top::pma_rx, 0},
+                                     {top::fec_rx, fec},
+                                     {top::pcs_rx, 0}});
     watch();
     EXPECT_EQ(tev_slg_lane_deassert_reset(0, 0, 0, 0, 10, fec_on), ERR_ASIC_SW_OK);
     EXPECT_TRUE(wrote(expected));
@@ -245,11 +257,11 @@ TEST_F(SlgLanes, DeassertReleasesFecOnlyWithFec) {
 
 TEST_F(SlgLanes, ReceiveAndTransmitReleaseOrders) {
   const auto expected = writes_of({{top::pma_rx, 0x6},
-                               {top::fec_rx, 0x6},
-                               {top::pcs_rx, 0x3C},
-                               {top::fec_tx, 0x6},
-                               {top::pcs_tx, 0x3C},
-                               {top::pma_tx, 0x6}});
+                                   {top::fec_rx, 0x6},
+                                   {top::pcs_rx, 0x3C},
+                                   {top::fec_tx, 0x6},
+                                   {top::pcs_tx, 0x3C},
+                                   {top::pma_tx, 0x6}});
   watch();
   EXPECT_EQ(tev_slg_deassert_receive_pcs_pma_reset(0, 0, 0, 1, 7, 1), ERR_ASIC_SW_OK);
   EXPECT_EQ(tev_slg_deassert_transmit_pcs_pma_reset(0, 0, 0, 1, 7, 1), ERR_ASIC_SW_OK);
@@ -287,7 +299,8 @@ TEST_F(SlgLanes, PcsStatusAndDataReception) {
   EXPECT_EQ(tev_slg_get_kvrn_pcs_status(0, 0, 1, 5, nullptr), ERR_ASIC_SW_NULL_PARAM);
 
   // Mode 7 from PMA lane 1: its first data lane is 2.
-  const auto& lane_up = fld::Slg_kvrn3_pcsrx_csr32_kvrn3c_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
+  const auto& lane_up =
+      fld::Slg_kvrn3_pcsrx_csr32_kvrn3c_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
   put(lane_up[2], 1, 0, 1);
   u32 up = 7;
   EXPECT_EQ(tev_slg_pcs_data_reception(0, 0, 1, 1, &up, 7), ERR_ASIC_SW_OK);

@@ -94,7 +94,8 @@ TEST_F(SlgMac, TransmitConfigFlagsAndPreamble) {
   EXPECT_EQ(tev_slg_transmit_mac_config(0, 0, 0, 0, 3, 1, 1, 0), ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(accesses_logged(), 0u);
   put(tx_term[1], 1);
-  const auto expected = writes_of({{tx_crc_ovr[1], 1}, {tx_crc_check[1], 1}, {tx_prem[1], 2}, {tx_term[1], 0}});
+  const auto expected =
+      writes_of({{tx_crc_ovr[1], 1}, {tx_crc_check[1], 1}, {tx_prem[1], 2}, {tx_term[1], 0}});
   watch();
   EXPECT_EQ(tev_slg_transmit_mac_config(0, 0, 0, 1, 2, 5, 7, 0), ERR_ASIC_SW_OK);
   EXPECT_TRUE(wrote(expected));

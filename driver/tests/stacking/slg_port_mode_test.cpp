@@ -9,8 +9,9 @@ using W = field_write;
 #define SLG(reg, name) fld::Slg_kvrn3_##reg##_kvrn3c_##name
 const auto& pma_mode = SLG(pcstop_csr32, pmaLaneCfgN_pmaMode);
 const auto& pma_fec = SLG(pcstop_csr32, pmaLaneCfgN_fecEn);
-const F* const dst[4] = {SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_0), SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_1),
-                         SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_2), SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_3)};
+const F* const dst[4] = {
+    SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_0), SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_1),
+    SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_2), SLG(pcstop_csr32, pmaLaneCfgN_dstDataLane_3)};
 const auto& port_mode = SLG(pcstop_csr32, dataLaneCfgN_portMode);
 const auto& data_fec = SLG(pcstop_csr32, dataLaneCfgN_fecEn);
 const auto& dst_pma = SLG(pcstop_csr32, dataLaneCfgN_dstPmaLane);
@@ -37,7 +38,8 @@ const auto& vl_ipg = TX(vl_sp_ctrl_txvl_marker_min_ipg_to_comp);
 const auto& vl_ins = TX(ipg_comp_txvl_marker_ins_size);
 const auto& gbx = TX(ctrl_gbx_low_fill_threshold);
 #undef TX
-const F ignore_low_fill = SLG(mactx_csr32, mactx_multiport_csr32_regfile_mult_config_txignore_low_fill_for_idle_write_on_idle_state);
+const F ignore_low_fill = SLG(
+    mactx_csr32, mactx_multiport_csr32_regfile_mult_config_txignore_low_fill_for_idle_write_on_idle_state);
 const F mii_denom = SLG(mactx_csr32, mactx_multiport_csr32_regfile_mult_config_mii_bw_lmtr_denomtr);
 const auto& rxen = SLG(macrx_csr32, kevrano3_mac_rx_1port_csr32_regfileN_ctrl_en);
 const F mac_tx_rst = SLG(pcstop_csr32, macTx_rst_macTxLaneRst);
@@ -46,7 +48,8 @@ const F pma_rx_rst = SLG(pcstop_csr32, pmaRx_rst_pmaRxLaneRst);
 
 // The golden rows, transcribed from the port-mode table of the hardware manual.
 // The one-lane modes name the mode before the FEC enable.
-void pma_map(std::vector<W>& g, u32 p, u32 mode, u32 fec, std::initializer_list<u32> dsts, bool mode_first = false) {
+void pma_map(std::vector<W>& g, u32 p, u32 mode, u32 fec, std::initializer_list<u32> dsts,
+             bool mode_first = false) {
   if (mode_first) g.push_back({pma_mode[p], mode});
   g.push_back({pma_fec[p], fec});
   if (!mode_first) g.push_back({pma_mode[p], mode});
@@ -188,8 +191,8 @@ TEST_F(SlgPortMode, RefusedModesAndLanesWriteNothing) {
   const struct {
     u32 lane, mode;
     tev_status status;
-  } rows[] = {{0, 1, ERR_ASIC_SW_INVALID_PARAM}, {0, 3, ERR_ASIC_SW_INVALID_PARAM},
-              {0, 5, ERR_ASIC_SW_INVALID_PARAM}, {0, 11, ERR_ASIC_SW_INVALID_PARAM},
+  } rows[] = {{0, 1, ERR_ASIC_SW_INVALID_PARAM},      {0, 3, ERR_ASIC_SW_INVALID_PARAM},
+              {0, 5, ERR_ASIC_SW_INVALID_PARAM},      {0, 11, ERR_ASIC_SW_INVALID_PARAM},
               {4, 0, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}, {9, 7, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}};
   for (const auto& r : rows) {
     watch();
@@ -303,9 +306,12 @@ TEST_F(SlgPortMode, ReceivePcsTimersPerMode) {
     tev_status status;
     u32 first, count, timer;
   } rows[] = {
-      {1, 0, ERR_ASIC_SW_OK, 1, 1, 125000},        {1, 7, ERR_ASIC_SW_OK, 2, 4, 1250000},
-      {0, 10, ERR_ASIC_SW_OK, 0, 4, 500000},       {0, 1, ERR_ASIC_SW_INVALID_PARAM, 0, 0, 0},
-      {0, 3, ERR_ASIC_SW_INVALID_PARAM, 0, 0, 0},  {0, 5, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0, 0},
+      {1, 0, ERR_ASIC_SW_OK, 1, 1, 125000},
+      {1, 7, ERR_ASIC_SW_OK, 2, 4, 1250000},
+      {0, 10, ERR_ASIC_SW_OK, 0, 4, 500000},
+      {0, 1, ERR_ASIC_SW_INVALID_PARAM, 0, 0, 0},
+      {0, 3, ERR_ASIC_SW_INVALID_PARAM, 0, 0, 0},
+      {0, 5, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0, 0},
       {0, 11, ERR_ASIC_SW_PARAM_OUT_OF_BOUND, 0, 0, 0},
   };
   for (const auto& r : rows) {

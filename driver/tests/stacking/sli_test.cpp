@@ -123,10 +123,12 @@ TEST_F(SliMac, GlobalSetUpPmaResetsAndRates) {
   const struct {
     tev_status (*op)(u32, u32, u32);
     u64 rate, left;  // left: dispDisable and the loopbacks after the call
-  } rates[] = {{tev_sli_set_pma_rate, 4, 0x77}, {tev_sli_set_pma_rate_60G_2, 12, 0}, {tev_sli_set_pma_rate_120G_4, 19, 0}};
+  } rates[] = {{tev_sli_set_pma_rate, 4, 0x77},
+               {tev_sli_set_pma_rate_60G_2, 12, 0},
+               {tev_sli_set_pma_rate_120G_4, 19, 0}};
   for (const auto& r : rates) {
-    for (const kel_field_ref& f :
-         {fld::SliPmaControl_dispDisable, fld::SliPmaControl_pcsNearEndLoopback, fld::SliPmaControl_pmaFarEndLoopback})
+    for (const kel_field_ref& f : {fld::SliPmaControl_dispDisable, fld::SliPmaControl_pcsNearEndLoopback,
+                                   fld::SliPmaControl_pmaFarEndLoopback})
       put(f, 0x77, 7);
     EXPECT_EQ(r.op(0, 0, 7), ERR_ASIC_SW_OK);
     EXPECT_EQ(get(fld::SliPmaControl_pmaRate, 7), r.rate);
@@ -163,8 +165,8 @@ TEST_F(SliMac, CreditsAreWrittenOnlyWhenTheyChange) {
     u64 before, after;
     unsigned writes;
   } rows[] = {
-      {"default", 0, 0, 16, 1},       {"default again", 0, 16, 16, 0}, {"60G", 18, 16, 24, 1},
-      {"60G again", 18, 24, 24, 0},   {"120G", 19, 0, 32, 1},          {"10G", 9, 32, 12, 1},
+      {"default", 0, 0, 16, 1},           {"default again", 0, 16, 16, 0}, {"60G", 18, 16, 24, 1},
+      {"60G again", 18, 24, 24, 0},       {"120G", 19, 0, 32, 1},          {"10G", 9, 32, 12, 1},
       {"any other code", 200, 12, 12, 0},
   };
   for (const auto& r : rows) {
@@ -256,7 +258,8 @@ TEST_F(SliMac, SwitchLinkGroups) {
   EXPECT_EQ(bits, 1000u);
   EXPECT_EQ(tev_sli_get_sligroupofswitchlinks_control(0, 0, 2, nullptr, &frame, nullptr), ERR_ASIC_SW_OK);
   // Link 24 does not fit: the group keeps its links, the rest is written.
-  EXPECT_EQ(tev_sli_set_sligroupofswitchlinks_control(0, 0, 2, 24, 65, 1001), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(tev_sli_set_sligroupofswitchlinks_control(0, 0, 2, 24, 65, 1001),
+            ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
   EXPECT_EQ(tev_sli_get_sligroupofswitchlinks_control(0, 0, 2, &config, &frame, &bits), ERR_ASIC_SW_OK);
   EXPECT_EQ(config, 0x21u);
   EXPECT_EQ(frame, 65u);
@@ -348,7 +351,8 @@ TEST_F(Sli, KvrnOperationsOnVkAreRefusedByTheDatabase) {
   }
   // Its first write reaches the VK register and its second is refused.
   EXPECT_EQ(tev_sli_set_tx_rx_ipg(0, 0, 3), ERR_ASIC_SW_REG_INVALID);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "tev_nif_kvrn_top_port_ge_modeFailed for asic_num 0 core 0, port 3, value 2"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "tev_nif_kvrn_top_port_ge_modeFailed for asic_num 0 core 0, port 3, value 2"));
 }
 
 class Kvrn : public Sli {

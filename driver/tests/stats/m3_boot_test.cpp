@@ -10,8 +10,8 @@ TEST_F(M3Boot, SramWindowByCore) {
   const struct {
     u32 core, base;
     tev_status status;
-  } rows[] = {{0, 0x28500000, 0}, {1, 0x28510000, 0}, {2, 0x28520000, 0}, {3, 0x28530000, 0},
-              {4, 0x28500000, 4}, {0xFFFFFFFF, 0x28500000, 4}};
+  } rows[] = {{0, 0x28500000, 0}, {1, 0x28510000, 0}, {2, 0x28520000, 0},
+              {3, 0x28530000, 0}, {4, 0x28500000, 4}, {0xFFFFFFFF, 0x28500000, 4}};
   for (const auto& r : rows) {
     u32 base = 7;
     EXPECT_EQ(_tev_m3_get_sram_ba(0, r.core, &base), r.status) << r.core;
@@ -60,7 +60,8 @@ TEST_F(M3Boot, LoadImageHoldsLoadsAndStarts) {
     set_field(fld::TreResetControl_islandM3CoreNReset[r.core], 0);
     zemsim_test::enable_log();
     zemsim_test::clear_log();
-    EXPECT_EQ(tev_pkt_ofld_load_uCode_image(0, r.core, r.image, r.length), r.status) << r.core << "/" << r.length;
+    EXPECT_EQ(tev_pkt_ofld_load_uCode_image(0, r.core, r.image, r.length), r.status)
+        << r.core << "/" << r.length;
     const u32* window = &sram_memory[(0xC0000 + r.core * 0x40000) / 4];
     if (r.loaded) {
       for (u32 i = 0; i < r.length / 4; ++i) EXPECT_EQ(window[i], image[i]) << r.core << " word " << i;
@@ -153,7 +154,8 @@ TEST_F(M3Boot, PtpSystemTimeResetReportsFailures) {
   const struct {
     const char* op;
     tev_status status;
-  } rows[] = {{"asic_reg_read", ERR_ASIC_HW_DEVICE_ACCESS}, {"asic_reg_field_write", ERR_ASIC_HW_DEVICE_ACCESS}};
+  } rows[] = {{"asic_reg_read", ERR_ASIC_HW_DEVICE_ACCESS},
+              {"asic_reg_field_write", ERR_ASIC_HW_DEVICE_ACCESS}};
   for (const auto& r : rows) {
     start(ASIC_ACCESS_SIM);
     kelfault::reset();
@@ -172,15 +174,19 @@ TEST_F(M3Boot, TransmitRunsWhileCore3IsReleasedAndTheMarkerSaysSo) {
     u32 marker;
     bool fail_reset_read;
     u32 running;
-  } rows[] = {{false, 0x90FF10AD, false, 1}, {true, 0x90FF10AD, false, 0}, {false, 0xDEADBEEF, false, 0},
-              {false, 0, false, 0},          {false, 0x90FF10AD, true, 0}};
+  } rows[] = {{false, 0x90FF10AD, false, 1},
+              {true, 0x90FF10AD, false, 0},
+              {false, 0xDEADBEEF, false, 0},
+              {false, 0, false, 0},
+              {false, 0x90FF10AD, true, 0}};
   for (const auto& r : rows) {
     start(ASIC_ACCESS_SIM);
     kelfault::reset();
     core_state(3, r.held, m3::kTxBase, r.marker);
     if (r.fail_reset_read)
       kelfault::fail_nth("asic_reg_field_read", reg::TreResetControl, 1, ERR_ASIC_HW_DEVICE_ACCESS);
-    EXPECT_EQ(pkt_tx_ofld_is_running(), r.running) << r.held << "/" << std::hex << r.marker << "/" << r.fail_reset_read;
+    EXPECT_EQ(pkt_tx_ofld_is_running(), r.running)
+        << r.held << "/" << std::hex << r.marker << "/" << r.fail_reset_read;
   }
 }
 

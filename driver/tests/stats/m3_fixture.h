@@ -23,8 +23,9 @@ class M3Test : public ShimmedBringUp {
   }
   // The M3 PTP timer takes every command at once: execute reads 0 again.
   void timer_answers() {
-    zemsim_test::on_write(addr(reg::TrePtpNcpTimerControlStatus),
-                          [](u32, u32 v, u32) { return v & ~mask(fld::TrePtpNcpTimerControlStatus_execute); });
+    zemsim_test::on_write(addr(reg::TrePtpNcpTimerControlStatus), [](u32, u32 v, u32) {
+      return v & ~mask(fld::TrePtpNcpTimerControlStatus_execute);
+    });
   }
   // Core `core` out of reset (or held) and the control block marker at `marker`.
   void core_state(u32 core, bool held, u32 marker_address, u32 marker) {
@@ -57,26 +58,31 @@ class M3Test : public ShimmedBringUp {
   // left alone.
   void stops_only_where_running(const stop_case& c) {
     constexpr uintptr_t kWindow1 = 0x80000000u;
-    ASSERT_EQ(asic_device_create(1, 0, 0, 0, kWindow1, tev_variant_device_id, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
+    ASSERT_EQ(asic_device_create(1, 0, 0, 0, kWindow1, tev_variant_device_id, ASIC_ACCESS_SIM),
+              ERR_ASIC_SW_OK);
     const struct {
       bool held0, held1;
       u32 asic;
       bool stops;
-    } rows[] = {{false, true, 0, true}, {false, true, 1, false}, {true, false, 1, true}, {true, false, 0, false}};
+    } rows[] = {
+        {false, true, 0, true}, {false, true, 1, false}, {true, false, 1, true}, {true, false, 0, false}};
     for (const auto& row : rows) {
       for (u32 asic : {0u, 1u}) {
         const bool held = asic ? row.held1 : row.held0;
         ASSERT_EQ(tev::field_write(asic, c.reset, {}, u16(held ? 1 : 0)), 0u);
         ASSERT_EQ(tev_write_raw(asic, c.marker, m3::kMarkerRunning), 0u);
         ASSERT_EQ(tev_write_raw(asic, c.rings, 1), 0u);
-        ASSERT_EQ(tev::field_write(asic, fld::BspClkIntControlReg_enableInt, {.entry = c.timer_entry}, u8{1}), 0u);
+        ASSERT_EQ(tev::field_write(asic, fld::BspClkIntControlReg_enableInt, {.entry = c.timer_entry}, u8{1}),
+                  0u);
       }
       zemsim_test::enable_log();
       zemsim_test::clear_log();
       EXPECT_EQ(c.stop(row.asic), ERR_ASIC_SW_OK) << row.asic;
-      EXPECT_EQ(tev_read_raw(row.asic, c.marker), row.stops ? m3::kMarkerStopped : m3::kMarkerRunning) << row.asic;
+      EXPECT_EQ(tev_read_raw(row.asic, c.marker), row.stops ? m3::kMarkerStopped : m3::kMarkerRunning)
+          << row.asic;
       u8 on = 9;
-      ASSERT_EQ(tev::field_read(row.asic, fld::BspClkIntControlReg_enableInt, {.entry = c.timer_entry}, &on), 0u);
+      ASSERT_EQ(tev::field_read(row.asic, fld::BspClkIntControlReg_enableInt, {.entry = c.timer_entry}, &on),
+                0u);
       EXPECT_EQ(on, row.stops ? 0 : 1) << row.asic;
       if (!row.stops) {
         EXPECT_TRUE(zemsim_test::logged_writes().empty()) << row.asic;

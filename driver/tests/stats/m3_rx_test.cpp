@@ -30,7 +30,8 @@ class M3Rx : public M3Test {
   }
   // Ports 100, 101, ... in slots 0, 1, ...
   void ports(u32 n) {
-    for (u32 i = 0; i < n; ++i) ASSERT_EQ(tev_pkt_rx_ofld_add_port(0, kFeature, 100 + i, 1, 10 + i, 20 + i), 0u);
+    for (u32 i = 0; i < n; ++i)
+      ASSERT_EQ(tev_pkt_rx_ofld_add_port(0, kFeature, 100 + i, 1, 10 + i, 20 + i), 0u);
   }
   static u32 slot(u32 s, size_t field) { return sram(rx::slot(0, s) + static_cast<u32>(field)); }
   static void set_slot(u32 s, size_t field, u32 v) { set_sram(rx::slot(0, s) + static_cast<u32>(field), v); }
@@ -47,9 +48,7 @@ class M3Rx : public M3Test {
 };
 
 TEST_F(M3Rx, InfraInitResetsTheBlockAndArmsTheGpioPin) {
-  const struct {
-    bool tx_runs;
-  } rows[] = {{false}, {true}};
+  const struct { bool tx_runs; } rows[] = {{false}, {true}};
   for (const auto& row : rows) {
     start(ASIC_ACCESS_SIM);
     timer_answers();
@@ -57,10 +56,11 @@ TEST_F(M3Rx, InfraInitResetsTheBlockAndArmsTheGpioPin) {
     for (u32 a = kRxBase; a < kRxBase + 20; a += 4) set_sram(a, 0x5A5A5A5A);
     zemsim_test::enable_log();
     EXPECT_EQ(tev_pkt_rx_ofld_infra_init(0, 9), ERR_ASIC_SW_OK);
-    EXPECT_EQ(sram_writes(), (std::vector<ZemsimAccess>{
-                                 zemsim_test::write(kRxBase + 0, 0xDEADBEEF), zemsim_test::write(kRxBase + 4, 0),
-                                 zemsim_test::write(kRxBase + 8, 0), zemsim_test::write(kRxBase + 12, kRxBase + 1280),
-                                 zemsim_test::write(kRxBase + 16, 0xDEADBEEF)}));
+    EXPECT_EQ(sram_writes(),
+              (std::vector<ZemsimAccess>{
+                  zemsim_test::write(kRxBase + 0, 0xDEADBEEF), zemsim_test::write(kRxBase + 4, 0),
+                  zemsim_test::write(kRxBase + 8, 0), zemsim_test::write(kRxBase + 12, kRxBase + 1280),
+                  zemsim_test::write(kRxBase + 16, 0xDEADBEEF)}));
     EXPECT_EQ(writes_to(addr(reg::TrePtpNcpTimerControlStatus)).empty(), row.tx_runs)
         << "the shared time base is reset only while transmit offload does not run";
     EXPECT_EQ(field(fld::BspGpioMuxEnableReg_sdCardEnable), 1u);
@@ -124,23 +124,23 @@ TEST_F(M3Rx, BuffersStayBeforeTheRingContext) {
     ASSERT_EQ(tev_pkt_rx_ofld_infra_init(0, 9), ERR_ASIC_SW_OK);
     zemsim_test::enable_log();
     zemsim_test::clear_log();
-    EXPECT_EQ(tev_pkt_rx_ofld_init_packet_buffers(0, row.size, row.r), row.status) << row.size << "/" << row.r;
+    EXPECT_EQ(tev_pkt_rx_ofld_init_packet_buffers(0, row.size, row.r), row.status)
+        << row.size << "/" << row.r;
     if (row.status != ERR_ASIC_SW_OK) {
       EXPECT_TRUE(sram_writes().empty()) << row.size;
       continue;
     }
-    EXPECT_EQ(sram_writes(), (std::vector<ZemsimAccess>{
-                                 zemsim_test::write(rx::kPoolCursor, kRxBase + 1280 + 32 * row.size),
-                                 zemsim_test::write(kRxBase + 20, kRxBase + 1280),
-                                 zemsim_test::write(kRxBase + 24, row.size), zemsim_test::write(kRxBase + 28, 32),
-                                 zemsim_test::write(kRxBase + 32, kRxBase + 1024), zemsim_test::write(kRxBase + 36, 0)}));
+    EXPECT_EQ(sram_writes(),
+              (std::vector<ZemsimAccess>{
+                  zemsim_test::write(rx::kPoolCursor, kRxBase + 1280 + 32 * row.size),
+                  zemsim_test::write(kRxBase + 20, kRxBase + 1280),
+                  zemsim_test::write(kRxBase + 24, row.size), zemsim_test::write(kRxBase + 28, 32),
+                  zemsim_test::write(kRxBase + 32, kRxBase + 1024), zemsim_test::write(kRxBase + 36, 0)}));
   }
 }
 
 TEST_F(M3Rx, RingDescriptorsAndThePuntQueue) {
-  const struct {
-    u32 size, control;
-  } rows[] = {{256, 0x10}, {128, 0}};
+  const struct { u32 size, control; } rows[] = {{256, 0x10}, {128, 0}};
   for (const auto& row : rows) {
     start(ASIC_ACCESS_SIM);
     timer_answers();
@@ -176,11 +176,12 @@ TEST_F(M3Rx, PuntQueueIsOffWhileItIsSetUp) {
   ASSERT_EQ(tev_pkt_rx_ofld_init_ring_desc(0, 0), ERR_ASIC_SW_OK);
   std::vector<u16> regs = kelfault::written_regs();
   regs.erase(std::remove(regs.begin(), regs.end(), reg::SpqCpuA2PTxDescMem), regs.end());
-  EXPECT_EQ(regs, (std::vector<u16>{reg::SpqCpuA2PDescQueueEnable, reg::SpqCpuA2PDescQueueType,
-                                    reg::SpqCpuA2PDescQueueLocal, reg::SpqCpuA2PIntDescNumEntries,
-                                    reg::SpqCpuA2PIntDescStartPtr, reg::SpqCpuA2PIntDescUpdRdPtr,
-                                    reg::SpqCpuA2PIntDescRdPtr, reg::SpqCpuA2PIntDescWrPtr, reg::EsmCpuBufferSize,
-                                    reg::EsmCpuMtuSize, reg::EsmCpuCredits, reg::SpqCpuA2PDescQueueEnable}));
+  EXPECT_EQ(regs,
+            (std::vector<u16>{reg::SpqCpuA2PDescQueueEnable, reg::SpqCpuA2PDescQueueType,
+                              reg::SpqCpuA2PDescQueueLocal, reg::SpqCpuA2PIntDescNumEntries,
+                              reg::SpqCpuA2PIntDescStartPtr, reg::SpqCpuA2PIntDescUpdRdPtr,
+                              reg::SpqCpuA2PIntDescRdPtr, reg::SpqCpuA2PIntDescWrPtr, reg::EsmCpuBufferSize,
+                              reg::EsmCpuMtuSize, reg::EsmCpuCredits, reg::SpqCpuA2PDescQueueEnable}));
 }
 
 TEST_F(M3Rx, RingDescriptorsOfARingNotSetUpAreRefused) {
@@ -214,8 +215,9 @@ TEST_F(M3Rx, RingTimerScalesTheBaseByThePeriod) {
     u16 period;
     tev_status status;
     u32 part_sel, base_count;
-  } rows[] = {{0, 1, 0, 15, 49},        {0, 3, 0, 15, 441}, {0, 1000, 0, 26, 24000}, {0, 30000, 0, 30, 1350000},
-              {0, 60999, 0, 30, 2744955}, {0, 0, 8, 7, 5},    {0, 61000, 8, 7, 5},     {1, 3, 8, 7, 5}};
+  } rows[] = {
+      {0, 1, 0, 15, 49},          {0, 3, 0, 15, 441}, {0, 1000, 0, 26, 24000}, {0, 30000, 0, 30, 1350000},
+      {0, 60999, 0, 30, 2744955}, {0, 0, 8, 7, 5},    {0, 61000, 8, 7, 5},     {1, 3, 8, 7, 5}};
   for (const auto& row : rows) {
     set_field(fld::BspClkIntControlReg_partSel, 7, 14);
     set_field(fld::BspClkIntControlReg_baseCount, 5, 14);
@@ -282,7 +284,8 @@ TEST_F(M3Rx, PortsAreAddedUpToSix) {
     u32 feature, port;
     tev_status status;
   } rows[] = {{kFeature, 106, 4}, {kFeature, 103, 4}, {0x22, 107, 4}};
-  for (const auto& r : rows) EXPECT_EQ(tev_pkt_rx_ofld_add_port(0, r.feature, r.port, 1, 0, 0), r.status) << r.port;
+  for (const auto& r : rows)
+    EXPECT_EQ(tev_pkt_rx_ofld_add_port(0, r.feature, r.port, 1, 0, 0), r.status) << r.port;
   // A freed slot is taken again.
   set_slot(3, offsetof(rx_port_slot, state), 0);
   set_feature(offsetof(rx_feature, ports), 5);
@@ -327,12 +330,13 @@ TEST_F(M3Rx, UpdateWritesTheValueAndTheState) {
     s32 value;
     tev_status status;
     u32 arg2, slot_state;
-  } rows[] = {{5, 0, 0, 20, 1}, {0, 3, 4, 20, 1}, {4, -1, 4, 20, 1}, {5, 9, 0, 9, 1}, {4, 0, 0, 9, 4},
-              {6, 11, 0, 11, 6}};
+  } rows[] = {{5, 0, 0, 20, 1}, {0, 3, 4, 20, 1}, {4, -1, 4, 20, 1},
+              {5, 9, 0, 9, 1},  {4, 0, 0, 9, 4},  {6, 11, 0, 11, 6}};
   for (const auto& r : rows) {
     zemsim_test::enable_log();
     zemsim_test::clear_log();
-    EXPECT_EQ(tev_pkt_rx_ofld_update_port(0, kFeature, 100, r.state, r.value), r.status) << r.state << "/" << r.value;
+    EXPECT_EQ(tev_pkt_rx_ofld_update_port(0, kFeature, 100, r.state, r.value), r.status)
+        << r.state << "/" << r.value;
     EXPECT_EQ(slot(0, offsetof(rx_port_slot, arg2)), r.arg2) << r.state << "/" << r.value;
     EXPECT_EQ(slot(0, offsetof(rx_port_slot, state)), r.slot_state) << r.state << "/" << r.value;
     if (r.status || (r.state == 5 && r.value == 0)) {
@@ -358,7 +362,8 @@ TEST_F(M3Rx, PortRecordByPortOrBySlot) {
     EXPECT_EQ(tev_pkt_rx_ofld_get_port(0, kFeature, r.key, r.by_port, r.null_out ? nullptr : out), r.status)
         << r.key << "/" << r.by_port;
     if (r.status == ERR_ASIC_SW_OK) {
-      EXPECT_EQ(std::vector<u32>(out, out + 8), std::vector<u32>(want, want + 8)) << r.key << "/" << r.by_port;
+      EXPECT_EQ(std::vector<u32>(out, out + 8), std::vector<u32>(want, want + 8))
+          << r.key << "/" << r.by_port;
     }
   }
   u32 out[8] = {};
@@ -388,7 +393,8 @@ TEST_F(M3Rx, StatusChangesCollectedAndAcknowledged) {
   ASSERT_EQ(tev_pkt_rx_ofld_set_status_changed_ports(0, kFeature, count, list, 0), ERR_ASIC_SW_OK);
   const u32 acked[] = {7, 4, 3, 6, 1, 4};
   for (u32 s = 0; s < 6; ++s) EXPECT_EQ(slot(s, offsetof(rx_port_slot, status)), acked[s]) << s;
-  EXPECT_EQ(tev_pkt_rx_ofld_get_status_changed_ports(0, kFeature, &count, nullptr), ERR_ASIC_SW_INVALID_PARAM);
+  EXPECT_EQ(tev_pkt_rx_ofld_get_status_changed_ports(0, kFeature, &count, nullptr),
+            ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(tev_pkt_rx_ofld_set_status_changed_ports(0, kFeature, 1, nullptr, 0), ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(tev_pkt_rx_ofld_get_status_changed_ports(0, 0x22, &count, list), ERR_ASIC_SW_INVALID_PARAM);
 }
@@ -442,17 +448,16 @@ TEST_F(M3Rx, InterruptAcknowledgeLogsAndWrapsAtTwenty) {
   EXPECT_TRUE(sram_writes().empty());
   for (u32 n = 1; n <= 21; ++n) {
     set_sram(rx::kPending, 1);
-    zemsim_test::poke(captured, n);            // nanoseconds, high word
+    zemsim_test::poke(captured, n);             // nanoseconds, high word
     zemsim_test::poke(captured + 4, 1000 + n);  // nanoseconds, low word
     zemsim_test::poke(captured + 8, 7 * n);     // sub-nanoseconds
     zemsim_test::clear_log();
     ASSERT_EQ(tev_pkt_rx_ofld_intr_ack(0), ERR_ASIC_SW_OK) << n;
     const u32 record = rx::kLog + 16 * ((n - 1) % 20);
-    EXPECT_EQ(sram_writes(), (std::vector<ZemsimAccess>{zemsim_test::write(record, n),
-                                                        zemsim_test::write(record + 4, 1000 + n),
-                                                        zemsim_test::write(record + 8, n),
-                                                        zemsim_test::write(record + 12, 7 * n),
-                                                        zemsim_test::write(rx::kPending, 0)}))
+    EXPECT_EQ(sram_writes(), (std::vector<ZemsimAccess>{
+                                 zemsim_test::write(record, n), zemsim_test::write(record + 4, 1000 + n),
+                                 zemsim_test::write(record + 8, n), zemsim_test::write(record + 12, 7 * n),
+                                 zemsim_test::write(rx::kPending, 0)}))
         << n;
   }
   EXPECT_EQ(sram(rx::kLog + 16 * 19), 20u);

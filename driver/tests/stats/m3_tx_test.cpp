@@ -37,12 +37,13 @@ TEST_F(M3Tx, InfraInitWritesTheHeaderInOrderAndZeroesTheTime) {
   set_field(fld::TrePtpNcpTimerControlStatus_setSystemTime, 1);
   zemsim_test::enable_log();
   EXPECT_EQ(tev_pkt_ofld_infra_init(0), ERR_ASIC_SW_OK);
-  EXPECT_EQ(sram_writes(), (std::vector<ZemsimAccess>{
-                               zemsim_test::write(kTxBase + 0, 0x90FF10AD), zemsim_test::write(kTxBase + 4, 0),
-                               zemsim_test::write(kTxBase + 8, 0), zemsim_test::write(kTxBase + 12, 0),
-                               zemsim_test::write(kTxBase + 16, 0), zemsim_test::write(kTxBase + 20, 0),
-                               zemsim_test::write(kTxBase + 24, kTxBase + 2048),
-                               zemsim_test::write(kTxBase + 28, 0x90FF10AD)}));
+  EXPECT_EQ(
+      sram_writes(),
+      (std::vector<ZemsimAccess>{
+          zemsim_test::write(kTxBase + 0, 0x90FF10AD), zemsim_test::write(kTxBase + 4, 0),
+          zemsim_test::write(kTxBase + 8, 0), zemsim_test::write(kTxBase + 12, 0),
+          zemsim_test::write(kTxBase + 16, 0), zemsim_test::write(kTxBase + 20, 0),
+          zemsim_test::write(kTxBase + 24, kTxBase + 2048), zemsim_test::write(kTxBase + 28, 0x90FF10AD)}));
   EXPECT_FALSE(writes_to(addr(reg::TrePtpNcpTimerControlStatus)).empty()) << "the system time is reset";
   EXPECT_EQ(field(fld::TrePtpNcpTimerControlStatus_setSystemTime), 0u);
 }
@@ -81,9 +82,9 @@ TEST_F(M3Tx, PoolIsCarvedInOrderAndKeptInTheWindow) {
     u32 size, r;
     tev_status status;
     u32 pool;
-  } rows[] = {{512, 0, 0, kTxBase + 2048},    {100, 1, 0x400, 0}, {512, 4, 8, 0}, {512, 1, 0, kTxBase + 18432},
-              {512, 2, 0, kTxBase + 34816},   {512, 3, 8, 0},     {256, 3, 0, kTxBase + 51200},
-              {128, 3, 0, kTxBase + 59392}};
+  } rows[] = {{512, 0, 0, kTxBase + 2048},  {100, 1, 0x400, 0},           {512, 4, 8, 0},
+              {512, 1, 0, kTxBase + 18432}, {512, 2, 0, kTxBase + 34816}, {512, 3, 8, 0},
+              {256, 3, 0, kTxBase + 51200}, {128, 3, 0, kTxBase + 59392}};
   for (const auto& row : rows) {
     const u32 cursor = sram(tx::kPoolCursor);
     zemsim_test::enable_log();
@@ -147,7 +148,8 @@ TEST_F(M3Tx, RingDescriptorsOfARingNotSetUpAreRefused) {
   const struct {
     u32 r;
     tev_status status;
-  } rows[] = {{0, ERR_ASIC_SW_UNEXPECTED_CONFIG}, {1, ERR_ASIC_SW_PARAM_OUT_OF_BOUND},
+  } rows[] = {{0, ERR_ASIC_SW_UNEXPECTED_CONFIG},
+              {1, ERR_ASIC_SW_PARAM_OUT_OF_BOUND},
               {4, ERR_ASIC_SW_PARAM_OUT_OF_BOUND}};
   for (const auto& row : rows) {
     zemsim_test::enable_log();
@@ -164,15 +166,16 @@ TEST_F(M3Tx, RingTimerPeriodsAndSlotTimerReset) {
     u16 period;
     tev_status status;
     u32 part_sel, base;
-  } rows[] = {{0, 1, 0, 15, 49},     {1, 3, 0, 15, 147}, {2, 1000, 0, 26, 24},   {3, 30000, 0, 30, 45},
-              {3, 60999, 0, 30, 45}, {0, 2, 0, 30, 45},  {1, 0, 8, 0, 0},        {2, 61000, 8, 0, 0}};
+  } rows[] = {{0, 1, 0, 15, 49},     {1, 3, 0, 15, 147}, {2, 1000, 0, 26, 24}, {3, 30000, 0, 30, 45},
+              {3, 60999, 0, 30, 45}, {0, 2, 0, 30, 45},  {1, 0, 8, 0, 0},      {2, 61000, 8, 0, 0}};
   for (const auto& row : rows) {
     start(ASIC_ACCESS_SIM);
     set_field(fld::BspClkIntControlReg_enableInt, 1, 10 + row.r);  // left on from before
     set_field(fld::BspClkIntControlReg_partSel, 7, 10 + row.r);
     for (u32 s = 0; s < 32; ++s) set_sram(tx::slot_timer(row.r, s), 0x00320032);
     EXPECT_EQ(tev_pkt_ofld_init_timer(0, row.r, row.period), row.status) << row.period;
-    for (u32 s = 0; s < 32; ++s) EXPECT_EQ(sram(tx::slot_timer(row.r, s)), 0x00010001u) << row.period << "/" << s;
+    for (u32 s = 0; s < 32; ++s)
+      EXPECT_EQ(sram(tx::slot_timer(row.r, s)), 0x00010001u) << row.period << "/" << s;
     const u32 entry = 10 + row.r;
     if (row.status == ERR_ASIC_SW_OK) {
       EXPECT_EQ(field(fld::BspClkIntControlReg_partSel, entry), row.part_sel) << row.period;
@@ -283,7 +286,8 @@ TEST_F(M3Tx, SlotAndRingTimersByRingId) {
     tev_status status;
     u32 timer_word, enable;
   } rows[] = {
-      {"start slot 4", [](u32 id) { return tev_pkt_tx_ofld_start_pkt_timer(0, 4, id, 700); }, 0, 700 | 700 << 16, 0},
+      {"start slot 4", [](u32 id) { return tev_pkt_tx_ofld_start_pkt_timer(0, 4, id, 700); }, 0,
+       700 | 700 << 16, 0},
       {"stop slot 4", [](u32 id) { return tev_pkt_tx_ofld_stop_pkt_timer(0, 4, id); }, 0, 0, 0},
       {"start ring", [](u32 id) { return tev_pkt_tx_ofld_start_q_timer(0, id); }, 0, 0, 1},
       {"stop ring", [](u32 id) { return tev_pkt_tx_ofld_stop_q_timer(0, id); }, 0, 0, 0},
@@ -310,7 +314,8 @@ TEST_F(M3Tx, StartRestartsCore3AndEnablesEveryRingTimer) {
   set_field(fld::TreResetControl_islandM3Core3Reset, 1);
   EXPECT_EQ(tev_pkt_ofld_start_tx(0), ERR_ASIC_SW_OK);
   EXPECT_EQ(field(fld::TreResetControl_islandM3Core3Reset), 0u);
-  for (u32 e = 10; e < 14; ++e) EXPECT_EQ(field(fld::BspClkIntControlReg_enableInt, e), e < 12 ? 1u : 0u) << e;
+  for (u32 e = 10; e < 14; ++e)
+    EXPECT_EQ(field(fld::BspClkIntControlReg_enableInt, e), e < 12 ? 1u : 0u) << e;
   EXPECT_EQ(pkt_tx_ofld_is_running(), 1u);
   // A ring count no control block can hold touches no entry past the four.
   set_sram(tx::kRings, 0xFACEFACE);

@@ -197,7 +197,8 @@ TEST_F(OfldEngine, EnginesAndQueues) {
   poke(reg::CdeOffloadTxA2PDescQueueEnable, 0, 0, 0x101);
   EXPECT_EQ(tev_offload_queue_enable(0), ERR_ASIC_SW_OK);
   EXPECT_EQ(reg_word(reg::CdeOffloadTxA2PDescQueueEnable), 0x1F1Fu);
-  kelfault::fail_nth("asic_reg_field_read", reg::CdeOffloadTxA2PDescQueueEnable, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  kelfault::fail_nth("asic_reg_field_read", reg::CdeOffloadTxA2PDescQueueEnable, 1,
+                     ERR_ASIC_HW_DEVICE_ACCESS);
   poke(reg::CdeOffloadTxA2PDescQueueEnable, 0, 0, 0x100);
   EXPECT_EQ(tev_offload_queue_enable(0), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(reg_word(reg::CdeOffloadTxA2PDescQueueEnable), 0x100u) << "nothing written after a failed read";
@@ -255,7 +256,8 @@ TEST_F(OfldEngine, LearningBankOfCoreOneUsesDescriptors128To143AndEntry8) {
   const u32 first = 0xF1F1;
   ASSERT_EQ(tev_ofld_init_learning_vte(0, 1, &info, &first, 2), ERR_ASIC_SW_OK);
   for (u32 d : {128u, 143u}) {
-    EXPECT_EQ(word(reg::CdePteDataOffloadTxDescMem, d, 3), static_cast<u32>(kDmaBus + 0x40000 + 4096ull * (d - 128)));
+    EXPECT_EQ(word(reg::CdePteDataOffloadTxDescMem, d, 3),
+              static_cast<u32>(kDmaBus + 0x40000 + 4096ull * (d - 128)));
     EXPECT_EQ(word(reg::CdePteDataOffloadTxDescMem, d, 2), 0x12u | 4096u << 8);
   }
   for (u32 d : {127u, 144u}) EXPECT_EQ(word(reg::CdePteDataOffloadTxDescMem, d, 3), 0xA5A5A5A5u);
@@ -269,7 +271,8 @@ TEST_F(OfldEngine, LearningBankOfCoreOneUsesDescriptors128To143AndEntry8) {
   EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_ofldTimer, v), 2u);
   EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_srcBaseAddr, v), addr(reg::IgrLearningCacheBcamSUP));
   EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_srcSizeRegValid, v), 1u);
-  EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_srcSizeRegAddr, v), addr(reg::IgrLearningCacheOffLoadBytesAvailable));
+  EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_srcSizeRegAddr, v),
+            addr(reg::IgrLearningCacheOffLoadBytesAvailable));
   EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_xfrSize, v), 0u);
   EXPECT_EQ(vte(fld::CdeDataOfldVisitTable_validEntry, v), 0u) << "made valid by its own operation";
   // The internal ring of entry 8: window 128 in 8-byte units.
@@ -293,7 +296,7 @@ TEST_F(OfldEngine, LearningBankOfCoreOneUsesDescriptors128To143AndEntry8) {
 TEST_F(OfldEngine, EachBankTakesItsOwnSource) {
   // The NIF FIFO memory this variant's database holds.
   const u16 nif_fifo = asic_reg_get_size(0, reg::NifEgressTimestampFifo0) ? reg::NifEgressTimestampFifo0
-                                                                           : reg::NifEgressTimestampFifo;
+                                                                          : reg::NifEgressTimestampFifo;
   const struct {
     u32 type;
     u32 slot;
@@ -333,10 +336,12 @@ TEST_F(OfldEngine, BankSetUpRefusals) {
   ASSERT_EQ(asic_offload_init(0, 0), ERR_ASIC_SW_OK);
   const ofld_buf_info_t info{};
   const u32 first = 0;
-  EXPECT_EQ(tev_ofld_init_ptp_vte(0, 0, &info, &first, 6, 2, OFLD_BANK_NRU_TIMESTAMPS), ERR_ASIC_SW_INVALID_PARAM);
+  EXPECT_EQ(tev_ofld_init_ptp_vte(0, 0, &info, &first, 6, 2, OFLD_BANK_NRU_TIMESTAMPS),
+            ERR_ASIC_SW_INVALID_PARAM);
   EXPECT_EQ(tev_ofld_init_timestamps_vte(0, 0, &info, nullptr, 6), ERR_ASIC_SW_NULL_PARAM);
   // A priority past the offload timers is refused before anything is set up.
-  EXPECT_EQ(tev_ofld_init_learning_vte(0, 0, &info, &first, OFFLOAD_MAX_PRIO), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(tev_ofld_init_learning_vte(0, 0, &info, &first, OFFLOAD_MAX_PRIO),
+            ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
   EXPECT_TRUE(kelfault::written_regs().empty());
   u32 at = 0;
   EXPECT_EQ(tev_offload_add_visit_table_entry(0, 0, OFLD_BANK_L2_LEARNING, &at), ERR_ASIC_SW_INVALID_PARAM)

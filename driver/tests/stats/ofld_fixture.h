@@ -43,7 +43,9 @@ class OfldTest : public ShimmedBringUp {
     ASSERT_EQ(asic_init_dma_mem(kDmaBus, host_base(), kDmaBus), ERR_ASIC_SW_OK);
   }
   uintptr_t host_base() const { return (reinterpret_cast<uintptr_t>(block_.data()) + 63) & ~uintptr_t{63}; }
-  u8* host_of(u64 bus) const { return reinterpret_cast<u8*>(host_base() + static_cast<uintptr_t>(bus - kDmaBus)); }
+  u8* host_of(u64 bus) const {
+    return reinterpret_cast<u8*>(host_base() + static_cast<uintptr_t>(bus - kDmaBus));
+  }
 
   // Learning ring r as the engine sees it.
   static u64 desc_bus(u32 r) { return asic_get_ring_desc_bus_addr(0, 0, r); }

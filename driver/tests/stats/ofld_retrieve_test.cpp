@@ -179,7 +179,8 @@ TEST_F(OfldRetrieve, LearningCacheDumpAndPointers) {
             "\t0x00000108 0x00000109 0x0000010a 0x0000010b\n"
             "\t0x0000010c 0x0000010d 0x0000010e 0x0000010f\n");
   kelfault::fail_nth("asic_get_reg_num_entries", reg::IgrLearningCacheBcam, 1, ERR_ASIC_SW_REG_INVALID);
-  EXPECT_EQ(console([] { tev_offload_dump_lrn_cache(0); }), "\nUnable to access Igr Learning cache BCAM from H/W");
+  EXPECT_EQ(console([] { tev_offload_dump_lrn_cache(0); }),
+            "\nUnable to access Igr Learning cache BCAM from H/W");
 
   // The learning-cache read pointer follows the running count.
   EXPECT_EQ(tev_ofld_update_igr_lrn_rdptr(0, 0, 5), ERR_ASIC_SW_OK);

@@ -1,7 +1,7 @@
 // Offload bank numbering and the M3 core start.
-#include "tev_shim_fixture.h"
 #include "regdb_families.h"
 #include "tev_kit.h"
+#include "tev_shim_fixture.h"
 
 namespace {
 
@@ -12,10 +12,12 @@ TEST_F(Services, VisitTableIndexByCoreAndBankType) {
     u32 core, type;
     tev_status status;
     u32 index;
-  } rows[] = {{0, 7, 0, 0}, {0, 9, 0, 2}, {1, 8, 0, 9}, {1, 12, 0, 12}, {0, 10, 4, 99}, {1, 13, 4, 99}, {0, 6, 4, 99}};
+  } rows[] = {{0, 7, 0, 0},   {0, 9, 0, 2},   {1, 8, 0, 9}, {1, 12, 0, 12},
+              {0, 10, 4, 99}, {1, 13, 4, 99}, {0, 6, 4, 99}};
   for (const auto& r : rows) {
     u32 index = 99;
-    EXPECT_EQ(tev_offload_get_visit_table_entry(0, r.core, r.type, &index), r.status) << r.core << "/" << r.type;
+    EXPECT_EQ(tev_offload_get_visit_table_entry(0, r.core, r.type, &index), r.status)
+        << r.core << "/" << r.type;
     EXPECT_EQ(index, r.index) << r.core << "/" << r.type;
   }
 }
@@ -41,8 +43,8 @@ TEST_F(Services, CoreStartByMailboxOrByReset) {
     u32 locked, core;
     tev_status status;
     bool mailbox;
-  } rows[] = {{1, 2, 0, true}, {1, 0, 4, false}, {1, 4, 4, false}, {0, 0, 0, false}, {0, 3, 0, false},
-              {0, 5, 4, false}};
+  } rows[] = {{1, 2, 0, true},  {1, 0, 4, false}, {1, 4, 4, false},
+              {0, 0, 0, false}, {0, 3, 0, false}, {0, 5, 4, false}};
   for (const auto& r : rows) {
     start(ASIC_ACCESS_SIM);
     for (const kel_field_ref& f : fld::TreResetControl_islandM3CoreNReset)

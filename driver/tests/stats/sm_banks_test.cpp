@@ -55,9 +55,9 @@ TEST_F(SmBanks, BankNamesSizesAndOffsets) {
     const char* name;
     u32 entries;
     u64 offset;
-  } rows[] = {{0, "2K_0", 1024, 0},           {5, "2K_5", 1024, 81920},       {6, "4K_0", 2048, 98304},
-              {7, "4K_1", 2048, 131072},      {20, "4K_14", 2048, 557056},    {21, "8K_0", 4096, 589824},
-              {23, "8K_2", 4096, 720896},     {24, nullptr, 0, 0},            {0xFFFFFFFF, nullptr, 0, 0}};
+  } rows[] = {{0, "2K_0", 1024, 0},       {5, "2K_5", 1024, 81920},    {6, "4K_0", 2048, 98304},
+              {7, "4K_1", 2048, 131072},  {20, "4K_14", 2048, 557056}, {21, "8K_0", 4096, 589824},
+              {23, "8K_2", 4096, 720896}, {24, nullptr, 0, 0},         {0xFFFFFFFF, nullptr, 0, 0}};
   for (const auto& r : rows) {
     const char* name = tev_sm_get_stats_bank_name(r.bank);
     EXPECT_EQ(name ? std::string(name) : "(null)", r.name ? std::string(r.name) : "(null)") << r.bank;
@@ -84,8 +84,9 @@ TEST_F(SmBanks, BankNamesSizesAndOffsets) {
   EXPECT_EQ(std::vector<u32>(caps.value, caps.value + 4), (std::vector<u32>{2, 256, 256, 17}));
   EXPECT_EQ(caps.flag, 1);
   EXPECT_EQ(caps.option, 0);
-  for (tev_status st : {tev_sm_get_byte_counter_size(nullptr), tev_sm_get_frame_counter_size(nullptr),
-                        tev_sm_get_num_logical_banks_per_physical_bank(nullptr), tev_get_sm_cap_attr_list(nullptr)})
+  for (tev_status st :
+       {tev_sm_get_byte_counter_size(nullptr), tev_sm_get_frame_counter_size(nullptr),
+        tev_sm_get_num_logical_banks_per_physical_bank(nullptr), tev_get_sm_cap_attr_list(nullptr)})
     EXPECT_EQ(st, ERR_ASIC_SW_NULL_PARAM);
 }
 
@@ -116,10 +117,12 @@ struct bank_memory {
   kel_field_ref frames, frames_or_bytes;
 };
 bank_memory memory_of(u32 bank) {
-  if (bank < 6) return {reg::IgrStatisticsBankA, static_cast<u16>(bank), fld::IgrStatisticsBankA_framesSramBits,
-                        fld::IgrStatisticsBankA_framesOrBytesSramBits};
-  if (bank < 21) return {reg::IgrStatisticsBankB, static_cast<u16>(bank - 6), fld::IgrStatisticsBankB_framesSramBits,
-                         fld::IgrStatisticsBankB_framesOrBytesSramBits};
+  if (bank < 6)
+    return {reg::IgrStatisticsBankA, static_cast<u16>(bank), fld::IgrStatisticsBankA_framesSramBits,
+            fld::IgrStatisticsBankA_framesOrBytesSramBits};
+  if (bank < 21)
+    return {reg::IgrStatisticsBankB, static_cast<u16>(bank - 6), fld::IgrStatisticsBankB_framesSramBits,
+            fld::IgrStatisticsBankB_framesOrBytesSramBits};
   return {reg::IgrStatisticsBankC, static_cast<u16>(bank - 21), fld::IgrStatisticsBankC_framesSramBits,
           fld::IgrStatisticsBankC_framesOrBytesSramBits};
 }
@@ -128,8 +131,8 @@ TEST_F(SmBanks, BankMemoryWritesEveryEntryOfTheRangeInItsInstance) {
   const struct {
     u32 bank, first, last, value;
     tev_status status;
-    u32 written;    // entries written, from first
-    u64 frames;     // what a written entry holds
+    u32 written;  // entries written, from first
+    u64 frames;   // what a written entry holds
   } rows[] = {
       {7, 3, 3, 0x1234, 0, 1, 0x1234},
       {0, 10, 12, 0x3FFFFFF, 0, 3, 0x3FFFFFF},
@@ -146,7 +149,8 @@ TEST_F(SmBanks, BankMemoryWritesEveryEntryOfTheRangeInItsInstance) {
   for (const auto& r : rows) {
     start(ASIC_ACCESS_SIM);
     kelfault::reset();
-    EXPECT_EQ(tev_sm_write_asic(0, 0, r.bank, r.first, r.last, r.value), r.status) << r.bank << "/" << r.first;
+    EXPECT_EQ(tev_sm_write_asic(0, 0, r.bank, r.first, r.last, r.value), r.status)
+        << r.bank << "/" << r.first;
     const bank_memory m = memory_of(r.bank);
     const auto writes = kelfault::writes();
     ASSERT_EQ(writes.size(), r.written) << r.bank << "/" << r.first;
@@ -266,17 +270,33 @@ TEST_F(SmBanks, ControlHalvesWrittenYWholeZByItsBaseAddress) {
     std::vector<std::pair<kel_field_ref, u64>> fields;  // every other field stays 0
   } rows[] = {
       {1,
-       {{CPB(bankEnableY), 1}, {CPB(l3CountY), 2}, {CPB(ingressCountY), 3}, {CPB(indexShiftY), 4},
-        {CPB(lookupSourceY), 5}, {CPB(onlyFramesY), 6}, {CPB(matchIndexBankSizeY), 7},
+       {{CPB(bankEnableY), 1},
+        {CPB(l3CountY), 2},
+        {CPB(ingressCountY), 3},
+        {CPB(indexShiftY), 4},
+        {CPB(lookupSourceY), 5},
+        {CPB(onlyFramesY), 6},
+        {CPB(matchIndexBankSizeY), 7},
         {CPB(matchIndexBankBaseAddressMsbY), 0x1234}}},
       {2, {{CPB(matchIndexBankBaseAddressMsbZ), 0x5678}}},
       {0, {}},
   };
-  const kel_field_ref all[] = {CPB(bankEnableY), CPB(bankEnableZ), CPB(l3CountY), CPB(l3CountZ),
-                               CPB(ingressCountY), CPB(ingressCountZ), CPB(indexShiftY), CPB(indexShiftZ),
-                               CPB(lookupSourceY), CPB(lookupSourceZ), CPB(onlyFramesY), CPB(onlyFramesZ),
-                               CPB(matchIndexBankSizeY), CPB(matchIndexBankSizeZ),
-                               CPB(matchIndexBankBaseAddressMsbY), CPB(matchIndexBankBaseAddressMsbZ)};
+  const kel_field_ref all[] = {CPB(bankEnableY),
+                               CPB(bankEnableZ),
+                               CPB(l3CountY),
+                               CPB(l3CountZ),
+                               CPB(ingressCountY),
+                               CPB(ingressCountZ),
+                               CPB(indexShiftY),
+                               CPB(indexShiftZ),
+                               CPB(lookupSourceY),
+                               CPB(lookupSourceZ),
+                               CPB(onlyFramesY),
+                               CPB(onlyFramesZ),
+                               CPB(matchIndexBankSizeY),
+                               CPB(matchIndexBankSizeZ),
+                               CPB(matchIndexBankBaseAddressMsbY),
+                               CPB(matchIndexBankBaseAddressMsbZ)};
   for (const auto& r : rows) {
     start(ASIC_ACCESS_SIM);
     sm_igr_bank_control rec = sample_control();
@@ -293,10 +313,11 @@ TEST_F(SmBanks, ControlHalvesWrittenYWholeZByItsBaseAddress) {
 TEST_F(SmBanks, ControlHalvesReadYWholeZWithoutItsMatchIndexSizeAndBase) {
   sm_igr_bank_control written = sample_control();
   ASSERT_EQ(tev_sm_igr_cpb_access(0, 0, 4, &written, 1, 1), ERR_ASIC_SW_OK);
-  const std::pair<kel_field_ref, u64> z[] = {{CPB(bankEnableZ), 11},        {CPB(l3CountZ), 12},
-                                             {CPB(ingressCountZ), 13},      {CPB(indexShiftZ), 14},
-                                             {CPB(lookupSourceZ), 15},      {CPB(onlyFramesZ), 16},
-                                             {CPB(matchIndexBankSizeZ), 17}, {CPB(matchIndexBankBaseAddressMsbZ), 0x5678}};
+  const std::pair<kel_field_ref, u64> z[] = {
+      {CPB(bankEnableZ), 11},         {CPB(l3CountZ), 12},
+      {CPB(ingressCountZ), 13},       {CPB(indexShiftZ), 14},
+      {CPB(lookupSourceZ), 15},       {CPB(onlyFramesZ), 16},
+      {CPB(matchIndexBankSizeZ), 17}, {CPB(matchIndexBankBaseAddressMsbZ), 0x5678}};
   for (const auto& [f, v] : z) put(f, v, 4);
 
   const struct {
@@ -304,7 +325,9 @@ TEST_F(SmBanks, ControlHalvesReadYWholeZWithoutItsMatchIndexSizeAndBase) {
     sm_igr_bank_half y, z;  // what the record holds after the read
   } rows[] = {
       {1, {1, 0x99, 2, 3, 4, 5, 6, 7, 0x1234}, {0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9999}},
-      {2, {0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9999}, {11, 0x99, 12, 13, 14, 15, 16, 0x99, 0x9999}},
+      {2,
+       {0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9999},
+       {11, 0x99, 12, 13, 14, 15, 16, 0x99, 0x9999}},
       {3, {1, 0x99, 2, 3, 4, 5, 6, 7, 0x1234}, {11, 0x99, 12, 13, 14, 15, 16, 0x99, 0x9999}},
   };
   for (const auto& r : rows) {
@@ -326,7 +349,8 @@ TEST_F(SmBanks, ControlHalvesReportBothSidesFailures) {
   EXPECT_EQ(rec.z.l3_count, 12);
   kelfault::reset();
   kelfault::fail_nth("asic_reg_read", reg::IgrStatisticsBankControl, 1, ERR_ASIC_HW_DEVICE_ACCESS);
-  kelfault::fail_nth("asic_reg_read", reg::IgrStatisticsBankControl, 1, ERR_ASIC_SW_ACCESS_FLAG);  // the one after
+  kelfault::fail_nth("asic_reg_read", reg::IgrStatisticsBankControl, 1,
+                     ERR_ASIC_SW_ACCESS_FLAG);  // the one after
   EXPECT_EQ(tev_sm_igr_cpb_access(0, 0, 8, &rec, 3, 0), ERR_ASIC_HW_DEVICE_ACCESS | ERR_ASIC_SW_ACCESS_FLAG);
 
   // A write whose read failed writes nothing over the entry; the other half goes on.
@@ -375,8 +399,9 @@ TEST_F(SmBanks, ExceptionCountersByEntry) {
     access_fn op;
     kel_field_ref f;
     u64 widest;
-  } rows[] = {{tev_sm_igr_ec_access, fld::IgrStatisticsBankExceptionCounter_exceptionCount, (u64{1} << 35) - 1},
-              {tev_sm_egr_ec_access, fld::EgrStatisticsExceptionCounter_exceptionCount, (u64{1} << 34) - 1}};
+  } rows[] = {
+      {tev_sm_igr_ec_access, fld::IgrStatisticsBankExceptionCounter_exceptionCount, (u64{1} << 35) - 1},
+      {tev_sm_egr_ec_access, fld::EgrStatisticsExceptionCounter_exceptionCount, (u64{1} << 34) - 1}};
   for (const auto& r : rows) {
     u64 v = r.widest;
     EXPECT_EQ(r.op(0, 0, 31, &v, 1), ERR_ASIC_SW_OK);
@@ -404,7 +429,8 @@ TEST_F(SmBanks, PolicerAlignmentFifosEnabledByAnyFlag) {
   EXPECT_EQ(get(fld::IgrStatisticsAlignmentFifoEnables_enableInPlc0A), 1u);
   EXPECT_EQ(get(fld::IgrStatisticsAlignmentFifoEnables_enableInPlc0B), 1u);
   kelfault::reset();
-  kelfault::fail_nth("asic_reg_field_write", reg::IgrStatisticsAlignmentFifoEnables, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  kelfault::fail_nth("asic_reg_field_write", reg::IgrStatisticsAlignmentFifoEnables, 1,
+                     ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_sm_stats_alignment_fifo_enable_policer(0, 0, &off), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::IgrStatisticsAlignmentFifoEnables), 2u);
   watch();
@@ -418,14 +444,30 @@ TEST_F(SmBanks, SourceNamesByNumber) {
   const struct {
     u32 source;
     const char* name;
-  } rows[] = {{0, "BiASE 0 port 0"},       {6, "BiASE 1 port 2"},         {15, "BiASE 3 port 3"},
-              {16, "InASE 0 port 0"},      {17, "InASE 0 port 1"},        {31, "InASE 3 port 3"},
-              {32, "BiFSE 0 port 0"},      {43, "BiFSE 2 port 3"},        {44, "Ingress Port LE"},
-              {55, "Egress Group LE"},     {56, "Ingress Policer  0"},    {59, "Egress Policer  1"},
-              {62, "LV2 ECR"},             {63, "Ingress PSV 0"},         {74, "Egress PSV 5"},
-              {77, "Resolved Mcast Source Index"}, {79, "EGR PRP Index"}, {80, nullptr},
-              {127, nullptr},              {128, "Remote LB00"},          {137, "Remote LB09"},
-              {138, "Remote LB10"},        {175, "Remote LB47"},          {176, nullptr},
+  } rows[] = {{0, "BiASE 0 port 0"},
+              {6, "BiASE 1 port 2"},
+              {15, "BiASE 3 port 3"},
+              {16, "InASE 0 port 0"},
+              {17, "InASE 0 port 1"},
+              {31, "InASE 3 port 3"},
+              {32, "BiFSE 0 port 0"},
+              {43, "BiFSE 2 port 3"},
+              {44, "Ingress Port LE"},
+              {55, "Egress Group LE"},
+              {56, "Ingress Policer  0"},
+              {59, "Egress Policer  1"},
+              {62, "LV2 ECR"},
+              {63, "Ingress PSV 0"},
+              {74, "Egress PSV 5"},
+              {77, "Resolved Mcast Source Index"},
+              {79, "EGR PRP Index"},
+              {80, nullptr},
+              {127, nullptr},
+              {128, "Remote LB00"},
+              {137, "Remote LB09"},
+              {138, "Remote LB10"},
+              {175, "Remote LB47"},
+              {176, nullptr},
               {0xFFFFFFFF, nullptr}};
   for (const auto& r : rows) {
     const char* name = tev_sm_get_stats_source_name(r.source);
@@ -437,12 +479,13 @@ TEST_F(SmBanks, EnginePortSources) {
   const struct {
     bool ase;
     u32 engine, mask, source;
-  } rows[] = {{true, 0, 1, 0},      {true, 3, 8, 15},     {true, 4, 2, 17},    {true, 7, 8, 31},
-              {true, 4, 3, 176},    {true, 8, 1, 176},    {true, 1, 0, 176},   {true, 1, 0x104, 6},
-              {false, 0, 1, 32},    {false, 2, 8, 43},    {false, 1, 4, 38},   {false, 3, 1, 176},
+  } rows[] = {{true, 0, 1, 0},        {true, 3, 8, 15},   {true, 4, 2, 17},  {true, 7, 8, 31},
+              {true, 4, 3, 176},      {true, 8, 1, 176},  {true, 1, 0, 176}, {true, 1, 0x104, 6},
+              {false, 0, 1, 32},      {false, 2, 8, 43},  {false, 1, 4, 38}, {false, 3, 1, 176},
               {false, 0, 0x101, 176}, {false, 0, 16, 176}};
   for (const auto& r : rows)
-    EXPECT_EQ(r.ase ? tev_sm_get_ase_cp_src(r.engine, r.mask) : tev_sm_get_fse_cp_src(r.engine, r.mask), r.source)
+    EXPECT_EQ(r.ase ? tev_sm_get_ase_cp_src(r.engine, r.mask) : tev_sm_get_fse_cp_src(r.engine, r.mask),
+              r.source)
         << r.ase << " " << r.engine << "/" << r.mask;
 }
 
@@ -450,11 +493,15 @@ TEST_F(SmBanks, SourcesByConfigurationName) {
   const struct {
     const char* name;
     u32 source;
-  } rows[] = {{"ASE0_0", 0},         {"stats.ASE3_2.bank", 14}, {"ASE4_1", 17},     {"xASE7_3", 31},
-              {"FSE0_0", 32},        {"FSE2_3", 43},            {"FSE0_0+ASE0_0", 0}, {"ASE8_0", 176},
-              {"FSE3_0", 176},       {"inPortLe", 44},          {"inPsv1", 64},     {"egPsv3", 72},
-              {"pg", 75},            {"l3MulticastIx", 77},     {"inPsv1 ", 176},   {"inpsv1", 176},
-              {"inPsv0", 176},       {"", 176}};
+  } rows[] = {{"ASE0_0", 0},        {"stats.ASE3_2.bank", 14},
+              {"ASE4_1", 17},       {"xASE7_3", 31},
+              {"FSE0_0", 32},       {"FSE2_3", 43},
+              {"FSE0_0+ASE0_0", 0}, {"ASE8_0", 176},
+              {"FSE3_0", 176},      {"inPortLe", 44},
+              {"inPsv1", 64},       {"egPsv3", 72},
+              {"pg", 75},           {"l3MulticastIx", 77},
+              {"inPsv1 ", 176},     {"inpsv1", 176},
+              {"inPsv0", 176},      {"", 176}};
   for (const auto& r : rows) {
     u32 source = 1234;
     EXPECT_EQ(tev_get_cp_src_for_string(r.name, &source), ERR_ASIC_SW_OK) << r.name;
@@ -467,7 +514,8 @@ TEST_F(SmBanks, SourcesByConfigurationName) {
 }
 
 TEST_F(SmBanks, DefaultSourceOfEachBank) {
-  const u32 want[23] = {65, 71, 44, 50, 45, 51, 47, 53, 48, 54, 49, 55, 76, 46, 61, 56, 57, 58, 59, 64, 77, 52, 62};
+  const u32 want[23] = {65, 71, 44, 50, 45, 51, 47, 53, 48, 54, 49, 55,
+                        76, 46, 61, 56, 57, 58, 59, 64, 77, 52, 62};
   u32 sources[24];
   std::fill(std::begin(sources), std::end(sources), 999u);
   EXPECT_EQ(tev_get_cp_src_for_bank(sources), ERR_ASIC_SW_OK);
@@ -487,14 +535,18 @@ TEST_F(SmBanks, EngineStatisticsSelectsForwardToTheLookupEngines) {
     forward_fn ours, theirs;
     u32 engine, port, value;
   } rows[] = {
-      {"ase sel", [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_sm_set_ase_control_stats_sel(a, c, e, p, u8(v)); },
-       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xba_stats_sel(a, c, p, e, u8(v)); }, 2, 1, 3},
+      {"ase sel",
+       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_sm_set_ase_control_stats_sel(a, c, e, p, u8(v)); },
+       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xba_stats_sel(a, c, p, e, u8(v)); }, 2, 1,
+       3},
       {"ase en", tev_sm_set_ase_control_stats_en,
-       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xba_stats_en(a, c, p, e, u8(v)); }, 1, 3, 1},
+       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xba_stats_en(a, c, p, e, u8(v)); }, 1, 3,
+       1},
       {"fse sel", tev_sm_set_fse_control_stats_sel,
        [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xbf_statssel(a, c, p, e, v); }, 2, 1, 2},
       {"fse en", tev_sm_set_fse_control_stats_en,
-       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xbf_statsen(a, c, p, e, u8(v)); }, 0, 2, 1},
+       [](u32 a, u32 c, u32 e, u32 p, u32 v) { return tev_htm_write_xbf_statsen(a, c, p, e, u8(v)); }, 0, 2,
+       1},
   };
   for (const auto& r : rows) {
     start(ASIC_ACCESS_SIM);

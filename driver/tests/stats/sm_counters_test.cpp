@@ -24,7 +24,7 @@ struct counter {
   nif_reader nif;  // null for a stack-interface counter
   sif_reader sif;  // null for a network-port counter
   width_getter width;
-  kel_field_ref split;    // the field (the unsplit memory's for a stack counter too)
+  kel_field_ref split;  // the field (the unsplit memory's for a stack counter too)
   kel_field_ref unsplit;
   bool each_entry;
 };
@@ -89,7 +89,8 @@ TEST_F(SmCounters, EveryReaderAndWidthGetterIsExportedByName) {
   ASSERT_NE(lib, nullptr) << dlerror();
   unsigned found = 0;
   for (const counter& c : kCounters) {
-    for (const std::string& name : {"tev_sm_get_" + std::string(c.name), "tev_sm_get_size_" + std::string(c.name)}) {
+    for (const std::string& name :
+         {"tev_sm_get_" + std::string(c.name), "tev_sm_get_size_" + std::string(c.name)}) {
       EXPECT_NE(dlsym(lib, name.c_str()), nullptr) << name;
       found += dlsym(lib, name.c_str()) != nullptr;
     }
@@ -106,7 +107,8 @@ TEST_F(SmCounters, NetworkPortRowsStandInCounterIdOrder) {
     const counter& c = kCounters[id - 1];
     ASSERT_NE(c.nif, nullptr) << c.name;
     const kel_field_ref& f = nif::stats_counter_of(id)->field;
-    EXPECT_TRUE(c.split.reg == f.reg && c.split.index == f.index && c.split.id == f.id) << id << " " << c.name;
+    EXPECT_TRUE(c.split.reg == f.reg && c.split.index == f.index && c.split.id == f.id)
+        << id << " " << c.name;
   }
   for (u32 row = kNifCounters; row < std::size(kCounters); ++row) EXPECT_NE(kCounters[row].sif, nullptr);
 }
@@ -150,8 +152,8 @@ TEST_F(SmCounters, AnAdditionWrapsRoundSixtyFourBits) {
 // A failed read adds nothing from there on, yet every read is made; its flags
 // and those of the later reads make the status.
 TEST_F(SmCounters, AFailedFirstReadLeavesEverySlotAsItWas) {
-  for (const char* name : {"tx_port_bytes", "rx_port_pause_frames", "rsc_sif_rac_copied_stats",
-                           "rsc_sif_sifpbc_stats"}) {
+  for (const char* name :
+       {"tx_port_bytes", "rx_port_pause_frames", "rsc_sif_rac_copied_stats", "rsc_sif_sifpbc_stats"}) {
     const counter& c = by_name(name);
     const kel_field_ref& f = field_of(c);
     plant(f, 9, 0);

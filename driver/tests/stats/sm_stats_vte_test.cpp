@@ -1,7 +1,7 @@
 // The statistics offload visit table: whole-entry writes that stop an entry,
 // refused values, the clean-up, the timer and busy status, the index helpers.
-#include "tev_shim_fixture.h"
 #include "tev_kit.h"
+#include "tev_shim_fixture.h"
 
 namespace {
 
@@ -47,9 +47,7 @@ TEST_F(StatsVte, RewritingAnEntryStopsItAndReadsBack) {
 }
 
 TEST_F(StatsVte, RefusedValuesWriteNothing) {
-  const struct {
-    u8 counter1, counter0;
-  } rows[] = {{64, 0}, {0, 64}};
+  const struct { u8 counter1, counter0; } rows[] = {{64, 0}, {0, 64}};
   for (const auto& r : rows) {
     poke(reg::CdeStatsVisitTable, 3, 0, 0xA5A5A5A5);
     sm_stats_ofld_vte rec = sample();
@@ -96,10 +94,9 @@ TEST_F(StatsVte, TimerAndBusy) {
 }
 
 TEST_F(StatsVte, IndexHelpers) {
-  const struct {
-    u32 index, size, valid;
-  } rows[] = {{127, 256, 1}, {128, 256, 0}, {0, 1, 0}, {0, 2, 1}};
-  for (const auto& r : rows) EXPECT_EQ(tev_sm_valid_stats_ofld_vte_index(r.index, r.size), r.valid) << r.index;
+  const struct { u32 index, size, valid; } rows[] = {{127, 256, 1}, {128, 256, 0}, {0, 1, 0}, {0, 2, 1}};
+  for (const auto& r : rows)
+    EXPECT_EQ(tev_sm_valid_stats_ofld_vte_index(r.index, r.size), r.valid) << r.index;
   EXPECT_EQ(tev_sm_get_stats_ofld_vte_index(3, 5, 10), 17u);
   u32 size = 0;
   EXPECT_EQ(tev_get_stats_ofld_visit_table_size(&size), ERR_ASIC_SW_OK);

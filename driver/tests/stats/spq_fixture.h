@@ -40,24 +40,44 @@ struct family {
   family_regs dir[2];
 };
 
-#define SPQ_TEST_REGS(P, MEM, QUEUES)                                                                              \
-  family_regs {                                                                                                   \
-    reg::P##IntDescStartPtr, reg::P##IntDescNumEntries, reg::P##IntDescRdPtr, reg::P##IntDescWrPtr,               \
-        reg::P##IntDescUpdRdPtr, reg::P##ExtDescStartAddr, reg::P##ExtDescNumEntries, reg::P##ExtDescRdPtr,       \
-        reg::P##ExtDescWrPtr, reg::P##ExtDescPrefetchRdPtr, reg::P##DescQueueEnable, reg::P##DescQueueLocal,      \
-        reg::P##DescQueueType, reg::P##DescQueueIntMask, reg::P##MEM, QUEUES                                      \
+#define SPQ_TEST_REGS(P, MEM, QUEUES)                                                                        \
+  family_regs {                                                                                              \
+    reg::P##IntDescStartPtr, reg::P##IntDescNumEntries, reg::P##IntDescRdPtr, reg::P##IntDescWrPtr,          \
+        reg::P##IntDescUpdRdPtr, reg::P##ExtDescStartAddr, reg::P##ExtDescNumEntries, reg::P##ExtDescRdPtr,  \
+        reg::P##ExtDescWrPtr, reg::P##ExtDescPrefetchRdPtr, reg::P##DescQueueEnable, reg::P##DescQueueLocal, \
+        reg::P##DescQueueType, reg::P##DescQueueIntMask, reg::P##MEM, QUEUES                                 \
   }
 
 inline const family kFamilies[] = {
-    {"cpu", tev_spq_cpu_queue_desc_rdptr, tev_spq_cpu_queue_desc_wrptr, tev_spq_cpu_queue_num_entries,
-     tev_spq_cpu_pre_rdptr, tev_spq_cpu_queue_start_addr, tev_spq_cpu_queue_int_desc_upd_rdptr,
-     tev_spq_cpu_queue_desc_type, tev_spq_cpu_desc_entry_rw, tev_spq_cpu_queue_enable, tev_spq_cpu_queue_local,
-     tev_spq_cpu_get_num_free_entries, tev_spq_int_fifo_config, tev_spq_ext_fifo_config,
+    {"cpu",
+     tev_spq_cpu_queue_desc_rdptr,
+     tev_spq_cpu_queue_desc_wrptr,
+     tev_spq_cpu_queue_num_entries,
+     tev_spq_cpu_pre_rdptr,
+     tev_spq_cpu_queue_start_addr,
+     tev_spq_cpu_queue_int_desc_upd_rdptr,
+     tev_spq_cpu_queue_desc_type,
+     tev_spq_cpu_desc_entry_rw,
+     tev_spq_cpu_queue_enable,
+     tev_spq_cpu_queue_local,
+     tev_spq_cpu_get_num_free_entries,
+     tev_spq_int_fifo_config,
+     tev_spq_ext_fifo_config,
      {SPQ_TEST_REGS(SpqCpuA2P, TxDescMem, 32), SPQ_TEST_REGS(SpqCpuP2A, RxDescMem, 16)}},
-    {"oob", tev_spq_oob_queue_desc_rdptr, tev_spq_oob_queue_desc_wrptr, tev_spq_oob_queue_num_entries,
-     tev_spq_oob_pre_rdptr, tev_spq_oob_queue_start_addr, tev_spq_oob_queue_int_desc_upd_rdptr,
-     tev_spq_oob_queue_desc_type, tev_spq_oob_desc_entry_rw, tev_spq_oob_queue_enable, tev_spq_oob_queue_local,
-     tev_spq_oob_get_num_free_entries, tev_spq_oob_int_fifo_config, tev_spq_oob_ext_fifo_config,
+    {"oob",
+     tev_spq_oob_queue_desc_rdptr,
+     tev_spq_oob_queue_desc_wrptr,
+     tev_spq_oob_queue_num_entries,
+     tev_spq_oob_pre_rdptr,
+     tev_spq_oob_queue_start_addr,
+     tev_spq_oob_queue_int_desc_upd_rdptr,
+     tev_spq_oob_queue_desc_type,
+     tev_spq_oob_desc_entry_rw,
+     tev_spq_oob_queue_enable,
+     tev_spq_oob_queue_local,
+     tev_spq_oob_get_num_free_entries,
+     tev_spq_oob_int_fifo_config,
+     tev_spq_oob_ext_fifo_config,
      {SPQ_TEST_REGS(SpqOobA2P, TxDescMem, 4), SPQ_TEST_REGS(SpqOobP2A, RxDescMem, 2)}},
 };
 
@@ -65,7 +85,9 @@ class SpqTest : public ShimmedBringUp {
  protected:
   // Register ids of the whole-entry writes made since the last shim reset.
   static std::vector<u16> written() { return kelfault::written_regs(); }
-  static u64 start_of(u16 start_reg, u32 q) { return u64{word(start_reg, q, 1)} << 32 | word(start_reg, q, 0); }
+  static u64 start_of(u16 start_reg, u32 q) {
+    return u64{word(start_reg, q, 1)} << 32 | word(start_reg, q, 0);
+  }
 };
 
 }  // namespace spq_test

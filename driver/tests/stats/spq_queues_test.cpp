@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "selva.h"
-
 #include "stats/spq_fixture.h"
 
 namespace {
@@ -110,7 +109,8 @@ TEST_F(SpqQueues, QueueBitRuleOfEnableAndLocal) {
   for (const family& fam : kFamilies) {
     for (u32 dir : {0u, 1u}) {
       for (const auto& r : rows) {
-        for (auto [fn, reg_id] : {std::pair{fam.enable, fam.dir[dir].enable}, std::pair{fam.local, fam.dir[dir].local}}) {
+        for (auto [fn, reg_id] :
+             {std::pair{fam.enable, fam.dir[dir].enable}, std::pair{fam.local, fam.dir[dir].local}}) {
           poke(reg_id, 0, 0, r.before);
           kelfault::reset();
           EXPECT_EQ(fn(0, 0, r.queue, dir, r.on), ERR_ASIC_SW_OK);
@@ -157,8 +157,11 @@ TEST_F(SpqQueues, DescriptorTypeBitInPlace) {
     u32 before, queue;
     u32 read;
     u32 write, after;
-  } rows[] = {{0x20, 5, 0x20, 0, 0x00}, {0x00, 5, 0, 1, 0x20}, {0xFFFFFFFF, 31, 0x80000000, 0, 0x7FFFFFFF},
-              {0xFFFFFFFF, 32, 0, 0, 0xFFFFFFFF}, {0x0, 0xFFFFFFFF, 0, 1, 0x0}};
+  } rows[] = {{0x20, 5, 0x20, 0, 0x00},
+              {0x00, 5, 0, 1, 0x20},
+              {0xFFFFFFFF, 31, 0x80000000, 0, 0x7FFFFFFF},
+              {0xFFFFFFFF, 32, 0, 0, 0xFFFFFFFF},
+              {0x0, 0xFFFFFFFF, 0, 1, 0x0}};
   for (const family& fam : kFamilies) {
     const u16 type = fam.dir[0].type;
     for (const auto& r : rows) {
@@ -270,7 +273,8 @@ TEST_F(SpqQueues, CpuResetLeavesInjectQueuesOneToFourRunning) {
     const family_regs& r = cpu.dir[dir];
     poke(r.enable, 0, 0, dir == 0 ? 0xFFFFFFFF : 0xFFFF);
     for (u32 q = 0; q < r.queues; ++q)
-      for (u16 reg_id : {r.ext_start, r.ext_num, r.ext_rd, r.ext_wr, r.int_start}) poke(reg_id, q, 0, 0x100 + q);
+      for (u16 reg_id : {r.ext_start, r.ext_num, r.ext_rd, r.ext_wr, r.int_start})
+        poke(reg_id, q, 0, 0x100 + q);
   }
   kelfault::fail_always("asic_reg_write", reg::SpqCpuA2PExtDescNumEntries, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_spq_cpu_fifos_reset(0, 0, 0), ERR_ASIC_SW_OK) << "failures are not reported";
@@ -317,14 +321,16 @@ TEST_F(SpqQueues, InterruptClearsWriteAllOnesInOrder) {
        {reg::SpqCpuA2PDescQueueInt, reg::SpqCpuP2ADescQueueInt, reg::SpqExceptionInterruptA9,
         reg::SpqExceptionInterruptA10, reg::SpqExceptionInterruptA11, reg::SpqExceptionInterruptB9,
         reg::SpqExceptionInterruptB10, reg::SpqExceptionInterruptB0, reg::SpqExceptionInterruptCount9}},
-      {tev_spq_oob_clear_intr_reg,
-       {reg::SpqOobA2PDescQueueInt, reg::SpqOobP2ADescQueueInt, reg::SpqExceptionInterruptA6,
-        reg::SpqExceptionInterruptA7, reg::SpqExceptionInterruptA8, reg::SpqExceptionInterruptB6,
-        reg::SpqExceptionInterruptB7, reg::SpqExceptionInterruptB8, reg::SpqExceptionInterruptCount6,
-        reg::SpqExceptionInterruptCount7, reg::SpqExceptionInterruptCount8, reg::SpqExceptionInterruptA15,
-        reg::SpqExceptionInterruptA16, reg::SpqExceptionInterruptA17, reg::SpqExceptionInterruptB15,
-        reg::SpqExceptionInterruptB16, reg::SpqExceptionInterruptB17, reg::SpqExceptionInterruptCount15,
-        reg::SpqExceptionInterruptCount16, reg::SpqExceptionInterruptCount17}},
+      {tev_spq_oob_clear_intr_reg, {reg::SpqOobA2PDescQueueInt,        reg::SpqOobP2ADescQueueInt,
+                                    reg::SpqExceptionInterruptA6,      reg::SpqExceptionInterruptA7,
+                                    reg::SpqExceptionInterruptA8,      reg::SpqExceptionInterruptB6,
+                                    reg::SpqExceptionInterruptB7,      reg::SpqExceptionInterruptB8,
+                                    reg::SpqExceptionInterruptCount6,  reg::SpqExceptionInterruptCount7,
+                                    reg::SpqExceptionInterruptCount8,  reg::SpqExceptionInterruptA15,
+                                    reg::SpqExceptionInterruptA16,     reg::SpqExceptionInterruptA17,
+                                    reg::SpqExceptionInterruptB15,     reg::SpqExceptionInterruptB16,
+                                    reg::SpqExceptionInterruptB17,     reg::SpqExceptionInterruptCount15,
+                                    reg::SpqExceptionInterruptCount16, reg::SpqExceptionInterruptCount17}},
   };
   for (const auto& r : rows) {
     kelfault::reset();

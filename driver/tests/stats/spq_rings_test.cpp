@@ -40,8 +40,11 @@ struct ring_row {
   u64 bus;
   u32 rd_ptr, wr_ptr;
 };
-#define RING(P, Q, BUS, RD, WR) \
-  ring_row { #P, reg::P##ExtDescStartAddr, reg::P##ExtDescNumEntries, reg::P##ExtDescRdPtr, reg::P##ExtDescWrPtr, Q, BUS, RD, WR }
+#define RING(P, Q, BUS, RD, WR)                                                                             \
+  ring_row {                                                                                                \
+#P, reg::P##ExtDescStartAddr, reg::P##ExtDescNumEntries, reg::P##ExtDescRdPtr, reg::P##ExtDescWrPtr, Q, \
+        BUS, RD, WR                                                                                         \
+  }
 
 class SpqRings : public SpqTest {
  protected:
@@ -61,30 +64,32 @@ class SpqRings : public SpqTest {
   }
 };
 
-
 TEST_F(SpqRings, PuntWindowHandsAllButOneDescriptorToTheHardware) {
   poke(reg::SpqCpuA2PExtDescPrefetchRdPtr, 0, 0, 0x77);
   EXPECT_EQ(tev_ofld_a2p_init(0), ERR_ASIC_SW_OK);
-  expect_rings({RING(SpqCpuA2P, 0, 0x41001000, 0x01000, 0x013F0), RING(SpqCpuA2P, 31, 0x41008C00, 0x08C00, 0x08FF0),
-                RING(SpqDpuA2P, 0, 0x41009000, 0x09000, 0x093F0), RING(SpqDpuA2P, 31, 0x41010C00, 0x10C00, 0x10FF0),
-                RING(SpqOobA2P, 0, 0x41011000, 0x11000, 0x113F0), RING(SpqOobA2P, 3, 0x41011C00, 0x11C00, 0x11FF0),
-                RING(CdeDmaTxA2P, 0, 0x41012000, 0x12000, 0x123F0),
-                RING(CdeDmaTxA2P, 15, 0x41015C00, 0x15C00, 0x15FF0)});
+  expect_rings(
+      {RING(SpqCpuA2P, 0, 0x41001000, 0x01000, 0x013F0), RING(SpqCpuA2P, 31, 0x41008C00, 0x08C00, 0x08FF0),
+       RING(SpqDpuA2P, 0, 0x41009000, 0x09000, 0x093F0), RING(SpqDpuA2P, 31, 0x41010C00, 0x10C00, 0x10FF0),
+       RING(SpqOobA2P, 0, 0x41011000, 0x11000, 0x113F0), RING(SpqOobA2P, 3, 0x41011C00, 0x11C00, 0x11FF0),
+       RING(CdeDmaTxA2P, 0, 0x41012000, 0x12000, 0x123F0),
+       RING(CdeDmaTxA2P, 15, 0x41015C00, 0x15C00, 0x15FF0)});
   EXPECT_EQ(word(reg::SpqCpuA2PDescQueueEnable), 0xFFFFFFFFu);
   EXPECT_EQ(word(reg::SpqDpuA2PDescQueueEnable), 0xFFFFFFFFu);
   EXPECT_EQ(word(reg::SpqOobA2PDescQueueEnable), 15u);
   EXPECT_EQ(word(reg::CdeDmaTxA2PDescQueueEnable), 0xFFFFu);
-  EXPECT_EQ(word(reg::SpqCpuA2PExtDescPrefetchRdPtr), 0x77u) << "prefetch pointers are not part of the window";
+  EXPECT_EQ(word(reg::SpqCpuA2PExtDescPrefetchRdPtr), 0x77u)
+      << "prefetch pointers are not part of the window";
   EXPECT_EQ(word(reg::SpqOobA2PDescQueueIntMask), 0u);
 }
 
 TEST_F(SpqRings, InjectWindowStartsEveryRingEmpty) {
   EXPECT_EQ(tev_ofld_p2a_init(0), ERR_ASIC_SW_OK);
-  expect_rings({RING(SpqCpuP2A, 0, 0x41201000, 0x01000, 0x01000), RING(SpqCpuP2A, 15, 0x41204C00, 0x04C00, 0x04C00),
-                RING(SpqDpuP2A, 0, 0x41205000, 0x05000, 0x05000), RING(SpqDpuP2A, 31, 0x4120CC00, 0x0CC00, 0x0CC00),
-                RING(SpqOobP2A, 0, 0x4120D000, 0x0D000, 0x0D000), RING(SpqOobP2A, 1, 0x4120D400, 0x0D400, 0x0D400),
-                RING(CdeDmaRxP2A, 0, 0x4120D800, 0x0D800, 0x0D800),
-                RING(CdeDmaRxP2A, 15, 0x41211400, 0x11400, 0x11400)});
+  expect_rings(
+      {RING(SpqCpuP2A, 0, 0x41201000, 0x01000, 0x01000), RING(SpqCpuP2A, 15, 0x41204C00, 0x04C00, 0x04C00),
+       RING(SpqDpuP2A, 0, 0x41205000, 0x05000, 0x05000), RING(SpqDpuP2A, 31, 0x4120CC00, 0x0CC00, 0x0CC00),
+       RING(SpqOobP2A, 0, 0x4120D000, 0x0D000, 0x0D000), RING(SpqOobP2A, 1, 0x4120D400, 0x0D400, 0x0D400),
+       RING(CdeDmaRxP2A, 0, 0x4120D800, 0x0D800, 0x0D800),
+       RING(CdeDmaRxP2A, 15, 0x41211400, 0x11400, 0x11400)});
   EXPECT_EQ(word(reg::SpqCpuP2ADescQueueEnable), 0xFFFFu);
   EXPECT_EQ(word(reg::SpqDpuP2ADescQueueEnable), 0xFFFFFFFFu);
   EXPECT_EQ(word(reg::SpqOobP2ADescQueueEnable), 3u);
@@ -97,7 +102,8 @@ TEST_F(SpqRings, AFailureIsReportedAndTheWalkGoesOn) {
   EXPECT_EQ(word(reg::SpqCpuA2PExtDescRdPtr, 1), 0u) << "the failed write";
   EXPECT_EQ(word(reg::SpqCpuA2PExtDescWrPtr, 1), 0x017F0u);
   EXPECT_EQ(word(reg::SpqCpuA2PDescQueueEnable), 0xFFFFFFFFu);
-  expect_rings({RING(SpqOobA2P, 0, 0x41011000, 0x11000, 0x113F0), RING(CdeDmaTxA2P, 15, 0x41015C00, 0x15C00, 0x15FF0)});
+  expect_rings({RING(SpqOobA2P, 0, 0x41011000, 0x11000, 0x113F0),
+                RING(CdeDmaTxA2P, 15, 0x41015C00, 0x15C00, 0x15FF0)});
 }
 
 TEST_F(SpqRings, PacketRingPuntQueue) {

@@ -32,13 +32,14 @@ TEST_F(Vn, ExportsLeaveOutTheBlocksVnLacks) {
     }
   }
   // A few of the single operations left out, one of each kind.
-  for (const char* gone : {"tev_asic_tre_device_control_set_speed_config", "tev_nif_mac_rx_stats0",
-                           "tev_nif_oci_switchlinks_en", "tev_nif_serdes_status_los", "tev_nif_set_mac_buf_lo_start_thr",
-                           "tev_oci_serdes_reset", "tev_qim_ism_spg_config", "tev_sif_set_timing_control",
-                           "tev_nif_get_olvd_stats"})
+  for (const char* gone :
+       {"tev_asic_tre_device_control_set_speed_config", "tev_nif_mac_rx_stats0", "tev_nif_oci_switchlinks_en",
+        "tev_nif_serdes_status_los", "tev_nif_set_mac_buf_lo_start_thr", "tev_oci_serdes_reset",
+        "tev_qim_ism_spg_config", "tev_sif_set_timing_control", "tev_nif_get_olvd_stats"})
     EXPECT_EQ(names.count(gone), 0u) << gone;
-  for (const char* kept : {"tev_pkt_ofld_m3_init", "tev_nif_mac_rx_stats", "tev_asic_temp_get", "zemv_temp_seq",
-                           "tev_quiet_check_get_status", "_tev_mem_asic_init", "tev_sec_control_set"})
+  for (const char* kept :
+       {"tev_pkt_ofld_m3_init", "tev_nif_mac_rx_stats", "tev_asic_temp_get", "zemv_temp_seq",
+        "tev_quiet_check_get_status", "_tev_mem_asic_init", "tev_sec_control_set"})
     EXPECT_EQ(names.count(kept), 1u) << kept;
 }
 
@@ -65,8 +66,8 @@ TEST_F(Vn, StubsAnswerZeroWithoutTouchingTheAsic) {
 
 const tev_mem_fill* fill_of(u16 reg_id) {
   const tev_mem_fill* end = tev_mem_zero_fill_list + tev_mem_zero_fill_count;
-  const tev_mem_fill* f =
-      std::find_if(tev_mem_zero_fill_list, end, [reg_id](const tev_mem_fill& m) { return m.reg_id == reg_id; });
+  const tev_mem_fill* f = std::find_if(tev_mem_zero_fill_list, end,
+                                       [reg_id](const tev_mem_fill& m) { return m.reg_id == reg_id; });
   return f == end ? nullptr : f;
 }
 size_t position_of(u16 reg_id) { return static_cast<size_t>(fill_of(reg_id) - tev_mem_zero_fill_list); }
@@ -94,7 +95,8 @@ TEST_F(Vn, ZeroFillListTakesVnsOwnMemories) {
     SCOPED_TRACE(r.inserted);
     ASSERT_NE(fill_of(r.anchor), nullptr);
     ASSERT_NE(fill_of(r.inserted), nullptr);
-    EXPECT_EQ(static_cast<long>(position_of(r.inserted)) - static_cast<long>(position_of(r.anchor)), r.offset);
+    EXPECT_EQ(static_cast<long>(position_of(r.inserted)) - static_cast<long>(position_of(r.anchor)),
+              r.offset);
     EXPECT_EQ(fill_of(r.inserted)->entry, 0xFFFFu);
     EXPECT_EQ(fill_of(r.inserted)->tla, 0u);
   }
@@ -102,14 +104,16 @@ TEST_F(Vn, ZeroFillListTakesVnsOwnMemories) {
   // memories of the common list, and besides them the NUG PCS status, the
   // security extension-header list and the four SLI maps, which the VN
   // database does not hold either.
-  for (u16 gone : {reg::NugMemScratch, reg::SecIngressScAnToSaMap, reg::SlgMemScratch, reg::SliEgressTimestampFifo0,
-                   reg::NugKvrn3aPcsStatus, reg::SecSupportedIpv6ExtHdr, reg::SliRxPortMap, reg::SliRxTxStatMap,
-                   reg::SliTxContextMap, reg::SliTxPortMap, reg::SliSwitchlinkControl2, reg::NifEgressTimestampFifo0}) {
+  for (u16 gone :
+       {reg::NugMemScratch, reg::SecIngressScAnToSaMap, reg::SlgMemScratch, reg::SliEgressTimestampFifo0,
+        reg::NugKvrn3aPcsStatus, reg::SecSupportedIpv6ExtHdr, reg::SliRxPortMap, reg::SliRxTxStatMap,
+        reg::SliTxContextMap, reg::SliTxPortMap, reg::SliSwitchlinkControl2, reg::NifEgressTimestampFifo0}) {
     EXPECT_FALSE(has(gone)) << gone;
     EXPECT_EQ(fill_of(gone), nullptr) << gone;
   }
   // Left alone: the statistics memories the host clears, the SLI timestamps and pause timers.
-  for (u16 alone : {reg::NifRxByteGroupStats, reg::SliRxByteGroupStats, reg::SliEgressTimestampFifo, reg::SliPauseTimers})
+  for (u16 alone :
+       {reg::NifRxByteGroupStats, reg::SliRxByteGroupStats, reg::SliEgressTimestampFifo, reg::SliPauseTimers})
     EXPECT_EQ(fill_of(alone), nullptr) << alone;
 }
 
@@ -123,11 +127,16 @@ TEST_F(Vn, PreInitRunsCleanAndEndsWithTheSliZeroFill) {
   const auto regs = kelfault::written_regs();
   ASSERT_GE(regs.size(), 11u);
   const std::vector<u16> last(regs.end() - 11, regs.end());
-  const std::vector<u16> sli = {reg::SliRxByteDestinationGroupStats, reg::SliRxByteGroupStats,
-                                reg::SliRxPortStatusGroupStats,      reg::SliRxSizeGroupStats,
-                                reg::SliTxByteDestinationGroupStats, reg::SliTxByteGroupStats,
-                                reg::SliTxCollisionGroupStats,       reg::SliTxFrameDestinationGroupStats,
-                                reg::SliTxIdleByteGroupStats,        reg::SliTxPortStatusGroupStats,
+  const std::vector<u16> sli = {reg::SliRxByteDestinationGroupStats,
+                                reg::SliRxByteGroupStats,
+                                reg::SliRxPortStatusGroupStats,
+                                reg::SliRxSizeGroupStats,
+                                reg::SliTxByteDestinationGroupStats,
+                                reg::SliTxByteGroupStats,
+                                reg::SliTxCollisionGroupStats,
+                                reg::SliTxFrameDestinationGroupStats,
+                                reg::SliTxIdleByteGroupStats,
+                                reg::SliTxPortStatusGroupStats,
                                 reg::SliTxSizeGroupStats};
   EXPECT_EQ(last, sli);
   EXPECT_EQ(std::count(regs.begin(), regs.end(), reg::NifTxPortStatusGroupStats), 1);
@@ -245,7 +254,8 @@ TEST_F(Vn, PostInitChainsTheDelayEstimationFreeList) {
 
 TEST_F(Vn, PostInitFailuresOfTheDelayEstimationStep) {
   // The first two writes are not reported.
-  kelfault::fail_nth("asic_reg_field_write", reg::AqmDEEgressDatapathMaxLatencyConfig, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  kelfault::fail_nth("asic_reg_field_write", reg::AqmDEEgressDatapathMaxLatencyConfig, 1,
+                     ERR_ASIC_HW_DEVICE_ACCESS);
   kelfault::fail_nth("asic_reg_field_write", reg::AqmDEQueueDepthConfigTable, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_post_init(0), ERR_ASIC_SW_OK);
   EXPECT_EQ(kelfault::calls("asic_reg_field_write", reg::AqmDEQueueMemLinkedList), 8191u);

@@ -11,7 +11,7 @@ struct script {
   u32 asics = 0;
   // Exceptions and status of the run on each ASIC's core 0.
   std::vector<std::pair<u32, tev_status>> runs;
-  std::vector<tev_status> clears;  // per call, in order
+  std::vector<tev_status> clears;                    // per call, in order
   std::vector<std::tuple<u32, u32, u32>> run_calls;  // asic, core, skip flag
   std::vector<std::pair<u32, u32>> clear_calls;
   unsigned stops = 0;

@@ -38,11 +38,16 @@ TEST_F(VnStats, MacRecordsReadTheUndividedMemories) {
 }
 
 TEST_F(VnStats, NruZeroFillClearsTheUndividedMemories) {
-  const u16 memories[] = {reg::NifRxByteDestinationGroupStats, reg::NifRxByteGroupStats,
-                          reg::NifRxPortStatusGroupStats,      reg::NifRxSizeGroupStats,
-                          reg::NifTxByteDestinationGroupStats, reg::NifTxByteGroupStats,
-                          reg::NifTxCollisionGroupStats,       reg::NifTxFrameDestinationGroupStats,
-                          reg::NifTxIdleByteGroupStats,        reg::NifTxPortStatusGroupStats,
+  const u16 memories[] = {reg::NifRxByteDestinationGroupStats,
+                          reg::NifRxByteGroupStats,
+                          reg::NifRxPortStatusGroupStats,
+                          reg::NifRxSizeGroupStats,
+                          reg::NifTxByteDestinationGroupStats,
+                          reg::NifTxByteGroupStats,
+                          reg::NifTxCollisionGroupStats,
+                          reg::NifTxFrameDestinationGroupStats,
+                          reg::NifTxIdleByteGroupStats,
+                          reg::NifTxPortStatusGroupStats,
                           reg::NifTxSizeGroupStats};
   for (u16 m : memories) poison(m);
   kelfault::fail_nth("asic_reg_write", reg::NifRxPortStatusGroupStats, 1, kHw);

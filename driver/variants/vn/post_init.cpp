@@ -15,7 +15,8 @@ constexpr u32 kLinkedListEntries = 8192;
 // chain, and its status is the ESM group's.
 tev_status delay_estimation_defaults(u32 asic) {
   (void)tev::field_write(asic, fld::AqmDEEgressDatapathMaxLatencyConfig_maxLatency, {}, kMaxLatency);
-  (void)tev::field_write(asic, fld::AqmDEQueueDepthConfigTable_maxQueueDepth, tev::kEveryEntry, kMaxQueueDepth);
+  (void)tev::field_write(asic, fld::AqmDEQueueDepthConfigTable_maxQueueDepth, tev::kEveryEntry,
+                         kMaxQueueDepth);
   for (u32 e = 0; e + 1 < kLinkedListEntries; ++e) {
     if (tev_status st = tev::field_write(asic, fld::AqmDEQueueMemLinkedList_nextPointer, {.entry = e},
                                          static_cast<u16>(e + 1)))

@@ -12,11 +12,14 @@ namespace {
 // The stack-link port record leaves the words of the per-cast byte counters
 // as the caller put them.
 bool per_cast_bytes(const qim::sli_counter& c) {
-  return c.split.reg == reg::SliRxByteDestinationGroupStats0 || c.split.reg == reg::SliTxByteDestinationGroupStats0;
+  return c.split.reg == reg::SliRxByteDestinationGroupStats0 ||
+         c.split.reg == reg::SliTxByteDestinationGroupStats0;
 }
 constexpr qim::sli_counter kMoreSliCounters[] = {
-    {42, fld::SliTxPortStatusGroupStats_txOkSingleCollisionFrames, fld::SliTxPortStatusGroupStats_txOkSingleCollisionFrames},
-    {65, fld::SliRxPortStatusGroupStats_rxSymbolErrorFrames, fld::SliRxPortStatusGroupStats_rxSymbolErrorFrames},
+    {42, fld::SliTxPortStatusGroupStats_txOkSingleCollisionFrames,
+     fld::SliTxPortStatusGroupStats_txOkSingleCollisionFrames},
+    {65, fld::SliRxPortStatusGroupStats_rxSymbolErrorFrames,
+     fld::SliRxPortStatusGroupStats_rxSymbolErrorFrames},
 };
 
 }  // namespace

@@ -58,7 +58,8 @@ void inventory(const std::string& object, u32 len) {
   kavmodlib_get_proptree_spa_hw_rev(3, &rev);
   char pid[KAVMOD_PID_SIZE];
   kavmodlib_get_proptree_pid(3, pid, len);
-  if (kavmodlib_get_proptree_pid(3, pid, KAVMOD_PID_SIZE) && !std::memchr(pid, '\0', sizeof pid)) __builtin_trap();
+  if (kavmodlib_get_proptree_pid(3, pid, KAVMOD_PID_SIZE) && !std::memchr(pid, '\0', sizeof pid))
+    __builtin_trap();
 }
 
 void remote_supervisor(const kavmod_remote_sup_info& remote, const std::string& image, u32 len) {

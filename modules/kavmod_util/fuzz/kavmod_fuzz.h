@@ -31,8 +31,8 @@ class KavmodFuzzWorld : public SlotFuzzWorld {
   // Forgets what one input left behind; an allocation still held is a leak of
   // the allocator stand-in, which the sanitizer does not see.
   void end_input() {
-    if (selva_test_live_count() != baseline_ || hw_test_live_entries() != 0 || vormgr_test_open_objects() != 0 ||
-        cookie_test_open_handles() != 0 || syshw_test_live_devices() != 0)
+    if (selva_test_live_count() != baseline_ || hw_test_live_entries() != 0 ||
+        vormgr_test_open_objects() != 0 || cookie_test_open_handles() != 0 || syshw_test_live_devices() != 0)
       __builtin_trap();
     kavmod::reset_all();
     cookie_test_reset();

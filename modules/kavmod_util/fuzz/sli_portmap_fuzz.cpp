@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
   u8 key = in.take<u8>();
   g_world->file(KAVMOD_SLI_PORTMAP_FILE, in.rest());
-  const u16 sup[3] = {static_cast<u16>(key & 3), static_cast<u16>((key >> 2) & 1), static_cast<u16>(key >> 3)};
+  const u16 sup[3] = {static_cast<u16>(key & 3), static_cast<u16>((key >> 2) & 1),
+                      static_cast<u16>(key >> 3)};
   u16 out = 0;
   vormgr_kavmod_sup_sli_to_gpn(sup, &out);
   vormgr_kavmod_sup_sli_to_lc_slotnum(sup, &out);

@@ -57,7 +57,8 @@ TEST_F(I2cCpld, LineCardBusIds) {
     int chassis;
     uint32_t slot;
     uint8_t bus;
-  } rows[] = {{4, 1, 4}, {4, 4, 5}, {4, 2, 0}, {7, 2, 5}, {7, 7, 8}, {7, 3, 0}, {10, 10, 11}, {10, 5, 0}, {10, 0, 0}};
+  } rows[] = {{4, 1, 4}, {4, 4, 5},    {4, 2, 0},  {7, 2, 5}, {7, 7, 8},
+              {7, 3, 0}, {10, 10, 11}, {10, 5, 0}, {10, 0, 0}};
   for (const Row& r : rows) {
     fresh();
     tambrel(r.chassis, 0);
@@ -219,9 +220,12 @@ TEST_F(I2cCpld, PciDevicePaths) {
     uint32_t subtype, slot;
     const char* path;  // null: none
   } rows[] = {
-      {7, 40, 3, "/sys/bus/pci/devices/0000:02:01.0"},  {7, 40, 6, "/sys/bus/pci/devices/0000:02:0d.0"},
-      {10, 95, 10, "/sys/bus/pci/devices/0000:02:07.0"}, {4, 79, 4, "/sys/bus/pci/devices/0000:02:01.0"},
-      {4, 40, 5, nullptr},                              {10, 40, 0, nullptr},
+      {7, 40, 3, "/sys/bus/pci/devices/0000:02:01.0"},
+      {7, 40, 6, "/sys/bus/pci/devices/0000:02:0d.0"},
+      {10, 95, 10, "/sys/bus/pci/devices/0000:02:07.0"},
+      {4, 79, 4, "/sys/bus/pci/devices/0000:02:01.0"},
+      {4, 40, 5, nullptr},
+      {10, 40, 0, nullptr},
       {10, 41, 1, nullptr},
   };
   for (const Row& r : rows) {

@@ -36,10 +36,12 @@ class Idprom : public KavmodFixture {
     cookie_test::eeprom("/dev/i2c-7", 0x70, board_image("TAMBREL-LC", 0x0CA3, 0x0601, "LC000000001"));
   }
   // The inventory object of a slot, holding an item of another kind and the SPA item.
-  void inventory(uint32_t slot, const std::string& image, const std::string& dir = "/tmp/rp/proptree/inventory") {
+  void inventory(uint32_t slot, const std::string& image,
+                 const std::string& dir = "/tmp/rp/proptree/inventory") {
     char name[32];
     std::snprintf(name, sizeof name, "/inventory_cc_%02u.bin", slot);
-    root_->write_file(dir + name, vormgr_test::item(9, "other") + vormgr_test::item(VORMGR_INV_ITEM_SPA, image));
+    root_->write_file(dir + name,
+                      vormgr_test::item(9, "other") + vormgr_test::item(VORMGR_INV_ITEM_SPA, image));
   }
 };
 
@@ -103,7 +105,7 @@ TEST_F(Idprom, LineCardChecksAndWakesTheCardFirst) {
 
 TEST_F(Idprom, LineCardWithoutBusAdapterOrCpld) {
   line_card();
-  card_status(KAVMOD_CPLD_CARD_STATUS, 51, {3, 12, 24});  // slots 1 and 4
+  card_status(KAVMOD_CPLD_CARD_STATUS, 51, {3, 12, 24});      // slots 1 and 4
   root_->write_file("/sys/devices/i2c-7/name", "x x x 3 x");  // bus 4 has no adapter now
   Image buf(512);
   EXPECT_EQ(kavmodlib_read_kavmod_idprom(1, 0, buf.data(), 512), 22);
@@ -216,8 +218,8 @@ class RemoteSup : public Idprom {
  protected:
   void SetUp() override {
     Idprom::SetUp();
-    tambrel(10, 0);                                            // this supervisor in slot 5, the other in 6
-    card_status(KAVMOD_CPLD_CARD_STATUS, 51, {3});             // the other supervisor is present
+    tambrel(10, 0);                                 // this supervisor in slot 5, the other in 6
+    card_status(KAVMOD_CPLD_CARD_STATUS, 51, {3});  // the other supervisor is present
     attr("ORDOKEY_CHASSIS_ATTRS_SUP_COMPATIBILITY_CHK", 1);
     root_->write_file("/tmp/rp/proptree/inventory/rp_00_idprom.bin",
                       as_text(board_image("TAMBREL-SUP V01", 0x0C7A, 0x0102, "LOC00000001")));

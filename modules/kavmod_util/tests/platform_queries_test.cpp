@@ -20,8 +20,9 @@ TEST_F(PlatformQueries, PortNames) {
     uint32_t chassis, port, type, slot;
     const char* name;  // null: none written
   } rows[] = {
-      {false, 1, 23, 0xC7F, 2, "Gi2/0/24"}, {false, 1, 24, 0xC7F, 2, "Te2/0/25"}, {true, 1, 0, 0xC7F, 2, "Gi1/2/0/1"},
-      {false, 1, 47, 0xCA8, 3, "Gi3/0/48"}, {false, 1, 5, 0xCA3, 7, "Te7/0/6"},  {false, 1, 0, 0xC7A, 2, nullptr},
+      {false, 1, 23, 0xC7F, 2, "Gi2/0/24"}, {false, 1, 24, 0xC7F, 2, "Te2/0/25"},
+      {true, 1, 0, 0xC7F, 2, "Gi1/2/0/1"},  {false, 1, 47, 0xCA8, 3, "Gi3/0/48"},
+      {false, 1, 5, 0xCA3, 7, "Te7/0/6"},   {false, 1, 0, 0xC7A, 2, nullptr},
   };
   for (const Row& r : rows) {
     lykos_test_set_4_tuple(r.four_tuple, 0);

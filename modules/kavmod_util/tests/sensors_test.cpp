@@ -14,16 +14,15 @@ struct Entry {
 
 std::vector<uint8_t> image_of(const std::vector<Entry>& entries) {
   auto image = hw_test::blank();
-  for (const Entry& e : entries) hw_test::add_sensor(image, e.type, e.bus, e.addr, e.channels, e.upper, e.lower, e.name);
+  for (const Entry& e : entries)
+    hw_test::add_sensor(image, e.type, e.bus, e.addr, e.channels, e.upper, e.lower, e.name);
   return image;
 }
 
 TEST_F(Sensors, RecordFromTheIdpromList) {
   const std::vector<Entry> base = {
-      {21, 18, 0x74, 16, 0, 0, "V1: VX1"},
-      {153, 19, 0x10, 0, 0, 0, "Hotswap Volts"},
-      {22, 14, 0x4A, 0, 66, 56, "Temp: Inlet"},
-      {22, 13, 0x48, 0, 73, 63, "Temp: OUTLET"},
+      {21, 18, 0x74, 16, 0, 0, "V1: VX1"},      {153, 19, 0x10, 0, 0, 0, "Hotswap Volts"},
+      {22, 14, 0x4A, 0, 66, 56, "Temp: Inlet"}, {22, 13, 0x48, 0, 73, 63, "Temp: OUTLET"},
       {22, 9, 0x49, 0, 1, 1, "Temp: Board"},  // neither: changes nothing
   };
   struct Row {
@@ -48,7 +47,8 @@ TEST_F(Sensors, RecordFromTheIdpromList) {
 }
 
 TEST_F(Sensors, TwoVoltageMonitorsAndUnknownTypes) {
-  auto image = image_of({{21, 7, 0x5D, 8, 0, 0, "V1"}, {21, 7, 0x5E, 8, 0, 0, "V2"}, {99, 1, 2, 0, 0, 0, "X"}});
+  auto image =
+      image_of({{21, 7, 0x5D, 8, 0, 0, "V1"}, {21, 7, 0x5E, 8, 0, 0, "V2"}, {99, 1, 2, 0, 0, 0, "X"}});
   kavmod_sensor_info info{};
   EXPECT_EQ(kavmod_get_sensor_values(image.data(), 512, 3, &info, 0xCA3), 22);
   EXPECT_EQ(info.volt_addr, 0x5D);
@@ -74,9 +74,12 @@ TEST_F(Sensors, BuiltInRecordsPerCardType) {
       {0xC7A, {14, 13, 0x18, 0x18, 66, 73, 56, 63, 18, 0x74, 16, 19, 0x10, 0xEE, 0xEE, 0xEE}},
       {0xC7E, {0xEE, 0xEE, 0x18, 0x18, 58, 63, 48, 53, 0xEE, 0x74, 12, 0xEE, 0x10, 0xEE, 0xEE, 0xEE}},
       {0xC7F, {0xEE, 0xEE, 0x18, 0x4C, 62, 68, 52, 58, 0xEE, 0x74, 16, 0xEE, 0x10, 0xEE, 0xEE, 0xEE}},
-      {0xC87, {0xEE, 0xEE, 0x18, 0x18, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 18, 0x74, 16, 0xEE, 0x10, 0xEE, 0xEE, 0xEE}},
+      {0xC87,
+       {0xEE, 0xEE, 0x18, 0x18, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 18, 0x74, 16, 0xEE, 0x10, 0xEE, 0xEE, 0xEE}},
       {0xCA7, {0xEE, 0xEE, 0x18, 0x4C, 60, 61, 50, 51, 0xEE, 0x5D, 8, 0xEE, 0x10, 0xEE, 0x5E, 8}},
-      {0xBAD, {0xEE, 0xEE, 0x18, 0x18, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEE, 0x74, 0xEE, 0xEE, 0x10, 0xEE, 0xEE, 0xEE}},
+      {0xBAD,
+       {0xEE, 0xEE, 0x18, 0x18, 0xEEEE, 0xEEEE, 0xEEEE, 0xEEEE, 0xEE, 0x74, 0xEE, 0xEE, 0x10, 0xEE, 0xEE,
+        0xEE}},
   };
   for (const Row& r : rows) {
     kavmod_sensor_info info;
@@ -92,8 +95,8 @@ TEST_F(Sensors, AddressesOfNamedSensors) {
     const char* name;
     uint32_t type, addr;  // addr 1: left unchanged
   } rows[] = {
-      {"V1: VX12", 0xC7A, 0x74},  {"V1: VX16", 0xC7A, 1},        {"V1: VX16", 0xC7F, 0x74},
-      {"V1: VX17", 0xC7F, 1},     {"TEMP inlet", 0xC7A, 0x18},   {"Temp: Outlet", 0xC7A, 0x4C},
+      {"V1: VX12", 0xC7A, 0x74},     {"V1: VX16", 0xC7A, 1},         {"V1: VX16", 0xC7F, 0x74},
+      {"V1: VX17", 0xC7F, 1},        {"TEMP inlet", 0xC7A, 0x18},    {"Temp: Outlet", 0xC7A, 0x4C},
       {"Temp: Outlet", 0xC8E, 0x18}, {"Hotswap Volts", 0xC7A, 0x10}, {"hotswap power", 0xC7A, 0x10},
       {"Outlet", 0xC7A, 1},
   };

@@ -14,8 +14,9 @@ TEST_F(SupDesc, AnatomyLookup) {
     const kavmod_sup_desc* desc;
     int row;  // index in kavmod_sup_db, -1: none
   } rows[] = {
-      {0xC7A, 4, &wyncote_sup_desc, 2}, {0xCA9, 2, nullptr, -1},         {0xCAA, 9, &tobelxl_sup_desc, 16},
-      {0xCAA, 7, &tobelxl_sup_desc, 16}, {0xC87, 6, &wyncote_sup_desc, 19}, {0xC7A, 0, &wyncote_sup_desc, 0},
+      {0xC7A, 4, &wyncote_sup_desc, 2},    {0xCA9, 2, nullptr, -1},
+      {0xCAA, 9, &tobelxl_sup_desc, 16},   {0xCAA, 7, &tobelxl_sup_desc, 16},
+      {0xC87, 6, &wyncote_sup_desc, 19},   {0xC7A, 0, &wyncote_sup_desc, 0},
       {0xCA2, 1, &dornachxl_sup_desc, 22},
   };
   for (const Row& r : rows) {
@@ -129,7 +130,8 @@ TEST_F(SupDesc, SliRecordsIntegrity) {
     for (size_t i = 0; i < KAVMOD_SUP_MAX_SLI_PORTS; ++i) {
       const sli_port_desc& p = d->sli[i];
       if (i >= d->num_sli_ports) {
-        EXPECT_EQ(p.local_portid + p.asic_id + p.internal_port + p.sup_bp_id, 0u) << i;  // unused slots are zero
+        EXPECT_EQ(p.local_portid + p.asic_id + p.internal_port + p.sup_bp_id, 0u)
+            << i;  // unused slots are zero
         continue;
       }
       EXPECT_EQ(p.local_portid, i);
@@ -144,7 +146,7 @@ TEST_F(SupDesc, SliRecordsIntegrity) {
   EXPECT_EQ(w63.sup_bp_id, 187);
   EXPECT_EQ(w63.port_id_base, 24);
   EXPECT_EQ(wyncote_sup_desc.sli[8].port_id_base, 48);
-  EXPECT_EQ(tobelxl_sup_desc.sli[5].internal_port, 9u);   // second run starts at 8
+  EXPECT_EQ(tobelxl_sup_desc.sli[5].internal_port, 9u);     // second run starts at 8
   EXPECT_EQ(tobelxl_sup_desc.sli[127].internal_port, 19u);  // last run starts at 16
   EXPECT_EQ(dornachxl_sup_desc.sli[17].serdes_id, 5);
   EXPECT_EQ(dornachxl_sup_desc.sli[35].serdes_id, 7);
@@ -160,7 +162,8 @@ TEST_F(SupDesc, SliPortLookups) {
   ASSERT_EQ(vormgr_kavmod_sup_get_sli_port_desc(&w, 63, &p), 0);
   EXPECT_EQ(p->local_portid, 63);
   EXPECT_EQ(vormgr_kavmod_sup_get_sli_port_desc(&w, 64, &p), 2);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "get_sli_port_desc: Failed to get sli port desc : num_ports 64 sli_idx 64"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "get_sli_port_desc: Failed to get sli port desc : num_ports 64 sli_idx 64"));
   EXPECT_EQ(vormgr_kavmod_sup_get_sli_port_desc(&none, 0, &p), 2);
   EXPECT_EQ(vormgr_kavmod_sup_get_sli_port_desc(&w, 0, nullptr), 2);
   ASSERT_EQ(vormgr_kavmod_sup_get_sli_port_desc_from_port(&w, 5, 1, 1, &p), 0);
@@ -175,7 +178,9 @@ TEST_F(SupDesc, SliPortLookups) {
   struct Row {
     const sli_port_desc* port;
     uint32_t serdes, mac;
-  } rows[] = {{&tobelxl_sup_desc.sli[0], 1, 0}, {&wyncote_sup_desc.sli[0], 4, 11}, {&dornachxl_sup_desc.sli[16], 8, 7}};
+  } rows[] = {{&tobelxl_sup_desc.sli[0], 1, 0},
+              {&wyncote_sup_desc.sli[0], 4, 11},
+              {&dornachxl_sup_desc.sli[16], 8, 7}};
   for (const Row& r : rows) {
     uint32_t s = 99, m = 99;
     EXPECT_EQ(vormgr_kavmod_sup_get_sli_serdes_obj_type(r.port, &s), 0);

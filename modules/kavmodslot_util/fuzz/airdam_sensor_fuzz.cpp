@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SlotFuzzWorld::attr(SlotFuzzWorld::kNumSlots, in.take<u8>());
   g_world->cpld.answer_record(KAVMOD_CPLD_MIR_SUP_STATE,
                               bytes_of(in.take_bytes(sizeof(mirmod_sup_state)), sizeof(mirmod_sup_state)));
-  g_world->cpld.answer_record(KAVMOD_CPLD_MIR_CARD_STATUS,
-                              bytes_of(in.take_bytes(sizeof(mirmod_card_status)), sizeof(mirmod_card_status)));
+  g_world->cpld.answer_record(KAVMOD_CPLD_MIR_CARD_STATUS, bytes_of(in.take_bytes(sizeof(mirmod_card_status)),
+                                                                    sizeof(mirmod_card_status)));
   g_world->file(kSensor, in.rest());
   u32 value = 0;
   int rc = mirmodslot_read_airdam_sensor(&value);

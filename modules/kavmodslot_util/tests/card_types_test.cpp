@@ -122,11 +122,16 @@ TEST_F(CardTypes, ResetReasons) {
     uint32_t bits, code;
     const char* name;
   } rows[] = {
-      {0x001, 1, "CP_RESET_POWER_ON"},     {0x203, 1, "CP_RESET_POWER_ON"},
-      {0x202, 3, "CP_RESET_CPU_GOT_RESET"}, {0x002, 2, "CP_RESET_LOCAL_SOFTWARE"},
-      {0x204, 10, "CP_RESET_CPU_GOT_RESET_IERR"}, {0x200, 3, "CP_RESET_CPU_GOT_RESET"},
-      {0x060, 4, "CP_RESET_UPGRADE_BOOT_FAILURE"}, {0x040, 5, "CP_RESET_WATCHDOG_TIMEOUT"},
-      {0x100, 7, "CP_RESET_WATCHDOG_INTRPT_RAISED"}, {0x080, 0, "CP_RESET_UNKNOWN"},
+      {0x001, 1, "CP_RESET_POWER_ON"},
+      {0x203, 1, "CP_RESET_POWER_ON"},
+      {0x202, 3, "CP_RESET_CPU_GOT_RESET"},
+      {0x002, 2, "CP_RESET_LOCAL_SOFTWARE"},
+      {0x204, 10, "CP_RESET_CPU_GOT_RESET_IERR"},
+      {0x200, 3, "CP_RESET_CPU_GOT_RESET"},
+      {0x060, 4, "CP_RESET_UPGRADE_BOOT_FAILURE"},
+      {0x040, 5, "CP_RESET_WATCHDOG_TIMEOUT"},
+      {0x100, 7, "CP_RESET_WATCHDOG_INTRPT_RAISED"},
+      {0x080, 0, "CP_RESET_UNKNOWN"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(kavmodslot_get_reset_reason(r.bits), r.code) << std::hex << r.bits;

@@ -10,9 +10,9 @@
 
 #include "kavmodslot_util.h"
 #include "sorvik.h"
-#include "ztime_test.h"
 #include "zos_test.h"
 #include "zos_window_test.h"
+#include "ztime_test.h"
 
 class FakeSorvik {
  public:
@@ -28,8 +28,8 @@ class FakeSorvik {
     uint32_t data;  // first data word of a write
   };
 
-  explicit FakeSorvik(VirtualClock& clock) : clock_(clock), window_("/dev/norvane/fpgaiomem", kWindow),
-                                             driver_("/dev/chdrvmmap") {
+  explicit FakeSorvik(VirtualClock& clock)
+      : clock_(clock), window_("/dev/norvane/fpgaiomem", kWindow), driver_("/dev/chdrvmmap") {
     driver_.on(0xC0287765, [this](void* arg) {
       auto* req = static_cast<uint8_t*>(arg);
       map_requests.push_back({req[0], req[1]});
@@ -49,7 +49,7 @@ class FakeSorvik {
 
   // Knobs.
   bool device_present = true;
-  uint32_t spi_status2 = 0;                 // status 2 after every SPI operation
+  uint32_t spi_status2 = 0;                  // status 2 after every SPI operation
   std::map<uint32_t, uint32_t> status2_for;  // per flash command
   bool spi_never_done = false;
   bool health_running = false;
@@ -109,7 +109,8 @@ class FakeSorvik {
         flash[op.addr + i] = b;
       }
     } else if (op.command == kFlashRead) {
-      for (uint32_t i = 0; i < op.len && i < kSpiDataBufSize; ++i) window_.window()[kSpiDataBuf + i] = flash[op.addr + i];
+      for (uint32_t i = 0; i < op.len && i < kSpiDataBufSize; ++i)
+        window_.window()[kSpiDataBuf + i] = flash[op.addr + i];
     }
     spi.push_back(op);
     auto it = status2_for.find(op.command);

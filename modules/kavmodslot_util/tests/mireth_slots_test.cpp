@@ -1,6 +1,7 @@
+#include <syslog.h>
+
 #include <cerrno>
 #include <cstring>
-#include <syslog.h>
 
 #include "slot_fixture.h"
 
@@ -42,7 +43,8 @@ class MirethSlots : public SlotFixture {
   }
   static std::string empty(int slot) {
     return "Slot " + std::to_string(slot) +
-           " might be empty. Airdam must be installed in that slot to avoid overheating and to be NEBS compliant.";
+           " might be empty. Airdam must be installed in that slot to avoid overheating and to be NEBS "
+           "compliant.";
   }
   static std::string inserted(int slot) { return "Airdam is inserted in slot " + std::to_string(slot) + " "; }
 
@@ -79,7 +81,8 @@ TEST_F(MirethSlots, SlotMaps) {
     EXPECT_EQ(mirmodslot_get_my_sup_physical_slot(), r.my);
     EXPECT_EQ(mirmodslot_get_remote_sup_physical_slot(), r.remote);
     EXPECT_EQ(mirmodslot_get_peer_rp_slot(), r.rp == 0 ? 1u : 0u);
-    for (int slot = 0; slot < 8; ++slot) EXPECT_EQ(mirmodslot_get_physical_to_logical_slot(slot), r.logical[slot]);
+    for (int slot = 0; slot < 8; ++slot)
+      EXPECT_EQ(mirmodslot_get_physical_to_logical_slot(slot), r.logical[slot]);
   }
   uint8_t rp = 0xEE;
   EXPECT_EQ(mirmodslot_get_rp_slot_from_pslot(4, &rp), 1u);
@@ -176,9 +179,12 @@ TEST_F(MirethSlots, ResetReasonTexts) {
     uint32_t code;
     const char* name;
   } rows[] = {
-      {"PowerOn", 1, "PowerOn"},         {"LocalSoftware", 3, "Reload"},
-      {"Watchdog expired", 8, "Watchdog"}, {"Watch", 0, "resetUnknown"},
-      {"RecoveryReload", 9, "RecoveryReload"}, {"", 0, "resetUnknown"},
+      {"PowerOn", 1, "PowerOn"},
+      {"LocalSoftware", 3, "Reload"},
+      {"Watchdog expired", 8, "Watchdog"},
+      {"Watch", 0, "resetUnknown"},
+      {"RecoveryReload", 9, "RecoveryReload"},
+      {"", 0, "resetUnknown"},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(mirmod_get_cpld_reset_reason(r.text), r.code) << r.text;
@@ -223,7 +229,8 @@ TEST_F(MirethSlots, StandbyPcieDeviceFollowsTheHardwareVersion) {
   EXPECT_EQ(read(devices + "0000:00:1c.4/rescan"), std::string("1", 2));
   std::filesystem::remove_all(root_->path("/sys"));
   mirmod_vormgr_util_standby_greslin_pcie_bus_rescan();
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to open PCI device: /sys/bus/pci/devices/0000:00:1c.4/rescan"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Failed to open PCI device: /sys/bus/pci/devices/0000:00:1c.4/rescan"));
   EXPECT_EQ(mirmodlib_get_wymlog_storage_device_init_override_status(), 0u);
   EXPECT_EQ(mirmodslot_get_spa_revison(), 0u);
 }

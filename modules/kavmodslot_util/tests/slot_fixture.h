@@ -52,7 +52,9 @@ class SlotFixture : public ::testing::Test {
     ordo_test_set(0, key, value);
     ordo_test_set(1, key, value);
   }
-  void chassis_type(const std::string& type) { root_->write_file(std::string(kRp) + "/midplane/chassis_type", type); }
+  void chassis_type(const std::string& type) {
+    root_->write_file(std::string(kRp) + "/midplane/chassis_type", type);
+  }
   void local_rp_slot(const std::string& digit) {
     root_->write_file(std::string(kRp) + "/mastership/local-rp-slot", digit);
   }

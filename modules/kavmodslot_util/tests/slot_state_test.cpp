@@ -62,7 +62,7 @@ TEST_F(SlotState, StandbyPowerAndPoeRequests) {
   EXPECT_EQ(kavmodslot_lc_stdby_power_ctrl(7, 1), 0);  // logical 4
   EXPECT_EQ(kavmodslot_lc_stdby_power_ctrl(5, 0), 0);  // a supervisor: logical 8
   EXPECT_EQ(calls, (std::vector<std::pair<unsigned long, uintptr_t>>{{KAVMOD_CPLD_STDBY_POWER_ON, 0x10},
-                                                                      {KAVMOD_CPLD_STDBY_POWER_OFF, 0}}));
+                                                                     {KAVMOD_CPLD_STDBY_POWER_OFF, 0}}));
   cpld_->fail(KAVMOD_CPLD_STDBY_POWER_ON, EBUSY);
   EXPECT_EQ(kavmodslot_lc_stdby_power_ctrl(1, 1), EBUSY);
 
@@ -106,7 +106,8 @@ TEST_F(SlotState, FlagPropertiesOfASlot) {
     const char* value;
   } flags[] = {
       {kavmodslot_set_hw_faulty, kavmodslot_clear_hw_faulty, kavmodslot_is_hw_faulty, "hw_faulty", ""},
-      {kavmodslot_set_mmap_failed, kavmodslot_clear_mmap_failed, kavmodslot_check_mmap_failed, "mmap_failed", ""},
+      {kavmodslot_set_mmap_failed, kavmodslot_clear_mmap_failed, kavmodslot_check_mmap_failed, "mmap_failed",
+       ""},
       {kavmodslot_create_unsupported_lc, kavmodslot_clear_unsupported_lc, kavmodslot_is_unsupported_lc,
        "card-not-supported", "true"},
   };
@@ -206,7 +207,7 @@ TEST_F(SlotState, OperationalStateIsStickyUnlessForced) {
       {"failed", 1, 0, "ok"},
       {"power_deny", 0, 0, "power_deny"},
       {"failed-once", 0, 0, "ok"},  // not one of the sticky texts
-      {"okay", 0, 0, "okay"},      // begins with the new text: left as it is
+      {"okay", 0, 0, "okay"},       // begins with the new text: left as it is
       {"booting", 0, 0, "ok"},
       {nullptr, 1, 0, "ok"},
       {nullptr, 0, ENOENT, nullptr},  // without force the current state must be readable

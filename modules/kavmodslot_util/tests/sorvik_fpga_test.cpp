@@ -14,8 +14,10 @@ class SorvikFpga : public SorvikFixture {
     root_->write_file(path, bytes);
   }
   static constexpr const char* kImage = "/tmp/images/lc.img";
-  static constexpr const char* kFabricImg = "/tmp/sw/rp/local/0/rp_base/mount/usr/platform/calyxa_m4600_sorvik.img";
-  static constexpr const char* kFabricHdr = "/tmp/sw/rp/local/0/rp_base/mount/usr/platform/calyxa_m4600_sorvik.hdr";
+  static constexpr const char* kFabricImg =
+      "/tmp/sw/rp/local/0/rp_base/mount/usr/platform/calyxa_m4600_sorvik.img";
+  static constexpr const char* kFabricHdr =
+      "/tmp/sw/rp/local/0/rp_base/mount/usr/platform/calyxa_m4600_sorvik.hdr";
 };
 
 TEST_F(SorvikFpga, MappingUnmappingAndTheBase) {

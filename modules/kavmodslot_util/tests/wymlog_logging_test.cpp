@@ -63,8 +63,11 @@ TEST_F(WymlogLogging, ErrorMessages) {
     const char* text;
     uint32_t result;
     const char* name;
-  } rows[] = {{0, "a", 1, "PLATFORM_CRITICAL"}, {2, "b", 1, "PLATFORM_HOT_ERROR"}, {18, "c", 1, "PS_FAULT"},
-              {19, "d", 0, nullptr},          {0, nullptr, 0, nullptr}};
+  } rows[] = {{0, "a", 1, "PLATFORM_CRITICAL"},
+              {2, "b", 1, "PLATFORM_HOT_ERROR"},
+              {18, "c", 1, "PS_FAULT"},
+              {19, "d", 0, nullptr},
+              {0, nullptr, 0, nullptr}};
   for (const Row& r : rows) EXPECT_EQ(kavmod_wymlog_logger(r.index, r.text), r.result) << r.index;
   std::vector<WymlogErrmsg> msgs;
   wymlog_test_errmsgs(&msgs);

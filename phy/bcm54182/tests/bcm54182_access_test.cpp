@@ -46,7 +46,13 @@ TEST_F(Bcm54182Access, WritesReachTheChipThroughEachMode) {
       {"shadow 18, number 3", 0, 0, 1, 3, 0x83E0, {{true, kPage0, 0x18, 0x83E3}}},
       {"shadow 1C, selector matching", 0, 0, 2, 0x0D, 0x3412, {{true, kPage0, 0x1C, 0xB412}}},
       {"shadow 1C, other selector", 0, 0, 2, 0x09, 0x0810, {{true, kPage0, 0x1C, 0xAC10}}},
-      {"expansion, low byte", 0, 0, 3, 0x1C0, 0x1234, {{true, kPage0, 0x17, 0x0FC0}, {true, kPage0, 0x15, 0x1234}}},
+      {"expansion, low byte",
+       0,
+       0,
+       3,
+       0x1C0,
+       0x1234,
+       {{true, kPage0, 0x17, 0x0FC0}, {true, kPage0, 0x15, 0x1234}}},
       {"RDB, bracketed",
        0,
        0,
@@ -157,7 +163,8 @@ TEST_F(Bcm54182Access, FailuresStopAtTheFailingAccess) {
     }
     u16 value = 0;
     const u32 reg = r.mode == 1 ? 3 : 0x12;
-    EXPECT_EQ(r.write ? dev_ephy_write_reg(obj, 0, 0, r.mode, reg, 1) : dev_ephy_read_reg(obj, 0, 0, r.mode, reg, &value),
+    EXPECT_EQ(r.write ? dev_ephy_write_reg(obj, 0, 0, r.mode, reg, 1)
+                      : dev_ephy_read_reg(obj, 0, 0, r.mode, reg, &value),
               4u);
     if (r.trace) {
       EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, r.trace));

@@ -67,8 +67,14 @@ TEST_F(Bcm54182Cable, FaultCodesMapToHostStatuses) {
   } rows[] = {
       {"summary codes", 0x0000, 0x1234, {10, 20, 30, 40}, 0, {4, 6, 7, 11}, {10, 5, 5, 5}, {10, 20, 30, 40}},
       {"busy and none", 0x0000, 0x9019, {1, 2, 3, 4}, 0, {0, 0, 4, 0}, {5, 5, 10, 5}, {1, 2, 3, 4}},
-      {"per pair, unknown length kept", 0x0008, 0x1200, {0xFFFF, 25, 0xFFFF, 0xFFFF}, 0, {4, 6, 4, 4},
-       {0x7777, 5, 0x7777, 0x7777}, {0x7777, 25, 0x7777, 0x7777}},
+      {"per pair, unknown length kept",
+       0x0008,
+       0x1200,
+       {0xFFFF, 25, 0xFFFF, 0xFFFF},
+       0,
+       {4, 6, 4, 4},
+       {0x7777, 5, 0x7777, 0x7777},
+       {0x7777, 25, 0x7777, 0x7777}},
   };
   link_down();
   for (const Row& r : rows) {
@@ -134,8 +140,7 @@ TEST_F(Bcm54182Cable, RemotePairsFromCrossoverAndTap) {
     EXPECT_EQ(result(&out), 0u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(out.pair[i].remote_pair, r.remote[i]) << i;
     EXPECT_EQ(chip->shadow18[0], 0x0400) << "tap access bit cleared again";
-    EXPECT_EQ(chip->shadow18_writes,
-              (std::vector<std::tuple<u16, u16>>{{0, 0x0C00}, {0, 0x0400}}));
+    EXPECT_EQ(chip->shadow18_writes, (std::vector<std::tuple<u16, u16>>{{0, 0x0C00}, {0, 0x0400}}));
   }
 
   // A failure while finding the remote pairs keeps the pair results.

@@ -70,7 +70,8 @@ TEST_F(Bcm54182Port, LineLoopbackAndRadiationWorkaround) {
     chip->clear_logs();
     u32 word = r.on;
     EXPECT_EQ(call(&T::set_feature, u32{setf_radiation_wa}, &word), 0u);
-    EXPECT_EQ(chip->rdb_log, (std::vector<CopperModel::Access>{{true, 0x1E4, r.r1e4}, {true, 0x1EA, r.r1ea}}));
+    EXPECT_EQ(chip->rdb_log,
+              (std::vector<CopperModel::Access>{{true, 0x1E4, r.r1e4}, {true, 0x1EA, r.r1ea}}));
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "BCM54182:Wr-R:0x01E4(2), Wr-R:0x01EA(13248)"));
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DOM: WRITE_EPHY_REG Write RDB reg 0x01E4 "));
@@ -178,12 +179,13 @@ TEST_F(Bcm54182Port, StatusDisplayPrintsConfigurationAndStatus) {
   set(0x10, 0x0000);
   ShowCapture show;
   EXPECT_EQ(call(&T::get_feature, u32{getf_show_phy}, &show.req), 0u);
-  for (const char* line : {"\n\nPhy Configuration :\n", "\nPower-Down      : No", "\nAutoNeg         : Enabled",
-                           "\nDuplex          : Full", "\nSpeed      : 1000BASE-T", "\nAdvt 1000BASE-T-EEE : Yes",
-                           "\nAdvt 100BASE-TX-EEE : No", "\nCopper Tx/Rx Power  : Up", "\nPhy Link status    : LinkUp",
-                           "\nAuto neg status    : Completed", "\nSpeed              : 1000M",
-                           "\nLocal rcvr status  : Ok", "\nMDIX status        : Crossover MDI (ON)",
-                           "\nLink ptnr auto neg cap : Capable", "\nPause Frame Rx enabled : Enabled"}) {
+  for (const char* line :
+       {"\n\nPhy Configuration :\n", "\nPower-Down      : No", "\nAutoNeg         : Enabled",
+        "\nDuplex          : Full", "\nSpeed      : 1000BASE-T", "\nAdvt 1000BASE-T-EEE : Yes",
+        "\nAdvt 100BASE-TX-EEE : No", "\nCopper Tx/Rx Power  : Up", "\nPhy Link status    : LinkUp",
+        "\nAuto neg status    : Completed", "\nSpeed              : 1000M", "\nLocal rcvr status  : Ok",
+        "\nMDIX status        : Crossover MDI (ON)", "\nLink ptnr auto neg cap : Capable",
+        "\nPause Frame Rx enabled : Enabled"}) {
     EXPECT_NE(show.text.find(line), std::string::npos) << line << "\nin:\n" << show.text;
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, " get_mdix_info[lpn=5], AUTO_MDIX_DIS_CTRL[0]"));

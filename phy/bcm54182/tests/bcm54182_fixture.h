@@ -43,7 +43,8 @@ class CopperModel {
   CopperModel(phykit::FakeMdioBus& bus, Phy phy) : bus_(bus), phy_(phy) {
     for (u16 r : {0x15, 0x17, 0x18, 0x1C, 0x1E, 0x1F}) {
       bus_.on_write(phy, kPage0, r, [this, r](const phykit::MdioAccess& a) { on_write(r, a.value); });
-      bus_.on_read(phy, kPage0, r, [this, r](const phykit::MdioAccess&) { return std::optional<u16>(on_read(r)); });
+      bus_.on_read(phy, kPage0, r,
+                   [this, r](const phykit::MdioAccess&) { return std::optional<u16>(on_read(r)); });
     }
   }
 
@@ -232,7 +233,9 @@ class Bcm54182 : public ::testing::Test {
   // Direct clause-22 registers of a port.
   u16 get(dev_ephy_obj* obj, u16 reg) const { return kit.bus.get(phy(obj), kPage0, reg); }
   void set(dev_ephy_obj* obj, u16 reg, u16 value) { kit.bus.set(phy(obj), kPage0, reg, value); }
-  std::vector<u16> writes_of(dev_ephy_obj* obj, u16 reg) const { return kit.bus.writes_of(phy(obj), kPage0, reg); }
+  std::vector<u16> writes_of(dev_ephy_obj* obj, u16 reg) const {
+    return kit.bus.writes_of(phy(obj), kPage0, reg);
+  }
 
   phykit::PhyKit kit{&dev_ephy_create};
   std::vector<std::unique_ptr<CopperModel>> models;

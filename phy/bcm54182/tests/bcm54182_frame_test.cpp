@@ -9,8 +9,8 @@ namespace bcm54182_test {
 namespace {
 
 TEST_F(Bcm54182, CreateFillsTheContextFromTheHostRecords) {
-  dev_ephy_obj* obj = kit.create({.lpn = 0x10021, .asic = 0x302, .bus = 3, .addr = 6, .port_index = 5,
-                                  .name = "Gi2/0/33"});
+  dev_ephy_obj* obj =
+      kit.create({.lpn = 0x10021, .asic = 0x302, .bus = 3, .addr = 6, .port_index = 5, .name = "Gi2/0/33"});
   ASSERT_NE(obj, nullptr);
   const bcm54182_context* c = ctx(obj);
   EXPECT_EQ(c->lpn, 0x21) << "low 16 bits";
@@ -40,8 +40,10 @@ TEST_F(Bcm54182, CreateRefusesMissingRecordsAndSurvivesAnEmptyAllocator) {
       {"null record", [] { return dev_ephy_create(nullptr); }, 0, "BCM54182:dev ephy creation data is NULL"},
       {"null record, chip entry", [] { return bcm54182_dev_ephy_create(nullptr); }, 0,
        "BCM54182:dev ephy creation data is NULL"},
-      {"no descriptor", [&] { return kit.create({.with_desc = false}); }, 0, "port descriptor or record is NULL"},
-      {"no port record", [&] { return kit.create({.with_rec = false}); }, 0, "port descriptor or record is NULL"},
+      {"no descriptor", [&] { return kit.create({.with_desc = false}); }, 0,
+       "port descriptor or record is NULL"},
+      {"no port record", [&] { return kit.create({.with_rec = false}); }, 0,
+       "port descriptor or record is NULL"},
       {"object", [&] { return kit.create({.lpn = 3}); }, 1, "dev ephy object malloc failed"},
       {"context", [&] { return kit.create({.lpn = 3}); }, 2, "bcm54182_context malloc failed"},
   };
@@ -145,8 +147,8 @@ TEST_F(Bcm54182Port, PhyInfoSkipAnswersAndSpeedTexts) {
   struct Text {
     s32 code;
     const char* text;
-  } texts[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"}, {2, "100M"}, {3, "1000M"},
-               {4, "None"},           {8, "None"}, {-2, "None"}};
+  } texts[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"},  {2, "100M"},
+               {3, "1000M"},          {4, "None"}, {8, "None"}, {-2, "None"}};
   for (const Text& t : texts) EXPECT_STREQ(bcm54182_dev_ephy_speed_to_str(t.code), t.text) << t.code;
 }
 

@@ -15,13 +15,13 @@ TEST(Bcm54182Host, TwoPluginsInOneProcessKeepTheirOwnTablesAndCalls) {
   phykit::PhyPlugin other("libxphy_bcm84888.so");
   ASSERT_TRUE(other.loaded()) << other.error();
 
-  for (const char* name :
-       {"dev_ephy_create", "bcm54182_dev_ephy_create", "bcm54182_dev_ephy_init", "bcm54182_dev_ephy_get_speed",
-        "bcm54182_dev_ephy_restart_autoneg", "bcm54182_dev_ephy_get_link_status", "bcm54182_dev_ephy_speed_to_str",
-        "bcm54182_dev_ephy_qsgmii_reg_op", "bcm54182_dev_ephy_usgmii_reg_op",
-        "bcm54182_dev_ephy_disable_1000half_advertisment", "dev_ephy_read_reg", "dev_ephy_write_reg",
-        "dev_ephy_do_nothing", "bcm54182_ephy_active_callins", "ephy_do_nothing_callins",
-        "ephy_ptp_do_nothing_callins"}) {
+  for (const char* name : {"dev_ephy_create", "bcm54182_dev_ephy_create", "bcm54182_dev_ephy_init",
+                           "bcm54182_dev_ephy_get_speed", "bcm54182_dev_ephy_restart_autoneg",
+                           "bcm54182_dev_ephy_get_link_status", "bcm54182_dev_ephy_speed_to_str",
+                           "bcm54182_dev_ephy_qsgmii_reg_op", "bcm54182_dev_ephy_usgmii_reg_op",
+                           "bcm54182_dev_ephy_disable_1000half_advertisment", "dev_ephy_read_reg",
+                           "dev_ephy_write_reg", "dev_ephy_do_nothing", "bcm54182_ephy_active_callins",
+                           "ephy_do_nothing_callins", "ephy_ptp_do_nothing_callins"}) {
     EXPECT_NE(kit.plugin.symbol(name), nullptr) << name;
   }
   EXPECT_EQ(kit.plugin.symbol("ephy_guard_callins"), nullptr) << "the guard stays private";

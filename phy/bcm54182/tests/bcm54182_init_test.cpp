@@ -73,8 +73,8 @@ TEST_F(Bcm54182Init, PortZeroTunesTheTransmitterAndMacAnSetsEveryLane) {
     ASSERT_EQ(call(obj, &T::init), 0u);
     for (u16 lane = 0; lane < 8; ++lane) EXPECT_EQ(serdes.lane_reg(lane, 0), r.lane_word) << lane;
     if (r.usgmii_writes) {
-      EXPECT_EQ(serdes.usgmii,
-                (std::vector<std::tuple<u16, u16>>{{0xD110, 0x000C}, {0xD111, 0x8064}, {0xD119, 0x0000}, {0xD0A2, 0x000C}}));
+      EXPECT_EQ(serdes.usgmii, (std::vector<std::tuple<u16, u16>>{
+                                   {0xD110, 0x000C}, {0xD111, 0x8064}, {0xD119, 0x0000}, {0xD0A2, 0x000C}}));
     } else {
       EXPECT_TRUE(serdes.usgmii.empty());
     }
@@ -99,7 +99,8 @@ TEST_F(Bcm54182Init, FailuresEndInitButTheHalfDuplexStepDoesNot) {
     const char* trace;
   } rows[] = {
       {"copper reset", phy(obj), true, 0x00, 1, "DOM: WRITE_EPHY_REG COPPER_MII_CONTROL FAILED"},
-      {"own lane", s, false, 0x00, 1, "Failed on QSGMII RegOp while Access MII Reg for disable Autoneg phy_port:0"},
+      {"own lane", s, false, 0x00, 1,
+       "Failed on QSGMII RegOp while Access MII Reg for disable Autoneg phy_port:0"},
       {"lane 1", s, false, 0x00, 3, "BCM54182: qsgmii status reg op failed reg_num: 0 bar: 0 aer: 1"},
       {"transmitter", s, true, 0x0E, 3, "USGMII_TXFIR_CONTROL2 Reg for Serdes setting phy_port:0"},
   };
@@ -133,7 +134,8 @@ TEST_F(Bcm54182Init, WarmInitReappliesTwoValuesAndQuietsTheConfiguringCallins) {
   ASSERT_EQ(call(obj, &T::warm_init), 0u);
   EXPECT_EQ(chip.rdb_log,
             (std::vector<Access>{{true, 0x028, 0x0C30}, {true, 0x12C, 0x000C}, {false, 0x12C, 0x000C}}));
-  for (const phykit::MdioAccess& a : kit.bus.log()) EXPECT_EQ(a.via, phykit::Via::AccessOps) << "no SerDes access";
+  for (const phykit::MdioAccess& a : kit.bus.log())
+    EXPECT_EQ(a.via, phykit::Via::AccessOps) << "no SerDes access";
   EXPECT_EQ(obj->warm_init_done, 1u);
 
   kit.bus.clear_log();

@@ -17,8 +17,14 @@ TEST_F(Bcm54182Port, SpeedAndDuplexFollowTheResolution) {
     u16 code;
     u32 speed;
     u32 duplex;
-  } rows[] = {{0, static_cast<u32>(-1), 1}, {1, 1, 1}, {2, 1, 2}, {3, 2, 1}, {4, 2, 1},
-              {5, 2, 2},                    {6, 3, 1}, {7, 3, 2}};
+  } rows[] = {{0, static_cast<u32>(-1), 1},
+              {1, 1, 1},
+              {2, 1, 2},
+              {3, 2, 1},
+              {4, 2, 1},
+              {5, 2, 2},
+              {6, 3, 1},
+              {7, 3, 2}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.code);
     set(0x19, static_cast<u16>(resolved(r.code) | 0x00FF));
@@ -61,8 +67,8 @@ TEST_F(Bcm54182Port, SpeedAndDuplexFollowTheResolution) {
 TEST_F(Bcm54182Port, SetSpeedWritesTheSpeedBitsAndRestartsAutoneg) {
   struct Row {
     u32 code;
-    u16 control;               // register 0 before
-    std::vector<u16> writes;   // of register 0
+    u16 control;              // register 0 before
+    std::vector<u16> writes;  // of register 0
   } rows[] = {
       {1, 0x3140, {0x1100, 0x1300}},
       {2, 0x1140, {0x3100, 0x3300}},
@@ -89,10 +95,9 @@ TEST_F(Bcm54182Port, AdvertisementFromTheAbilityMask) {
     u16 anar;
     u16 gig;
   } rows[] = {
-      {0x3F, 0x0FE1, 0x0B00},
-      {0x02, 0x0C61, 0x0800},  // 10 full also advertises 10 half
-      {0x08, 0x0D81, 0x0800},  // 100 full also advertises 100 half
-      {0x10, 0x0E01, 0x0900},  // 1000 half also sets register 4 bit 9
+      {0x3F, 0x0FE1, 0x0B00}, {0x02, 0x0C61, 0x0800},  // 10 full also advertises 10 half
+      {0x08, 0x0D81, 0x0800},                          // 100 full also advertises 100 half
+      {0x10, 0x0E01, 0x0900},                          // 1000 half also sets register 4 bit 9
       {0x00, 0x0C01, 0x0800},
   };
   for (const Row& r : rows) {
@@ -279,9 +284,8 @@ TEST_F(Bcm54182Port, SoftResetRestoresNineRegistersInOrder) {
       {0x18, 0x7007},  // shadow-18 select for the save
       {0x00, 0x9140},  // reset
       {0x00, 0x1840},  // power-down on the value after reset
-      {0x1E, 0x0080},  {0x18, 0xF207}, {0x10, 0x4000}, {0x09, 0x0200},
-      {0x00, 0x1040},  // power back up
-      {0x1B, 0xFFF1},  {0x1C, 0xB434}, {0x15, 0x0404}, {0x15, 0x0505},
+      {0x1E, 0x0080}, {0x18, 0xF207}, {0x10, 0x4000}, {0x09, 0x0200}, {0x00, 0x1040},  // power back up
+      {0x1B, 0xFFF1}, {0x1C, 0xB434}, {0x15, 0x0404}, {0x15, 0x0505},
   };
   EXPECT_EQ(writes, expected);
 }

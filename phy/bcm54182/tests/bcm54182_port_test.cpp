@@ -138,9 +138,9 @@ TEST_F(Bcm54182Port, LedSelectorCodesByMode) {
     u16 selector;  // shadow-1C 0x0D data after, from 0x0012
     bool defaulted;
   } rows[] = {
-      {1, 12, 0x0011, false}, {0, 0, 0x00E2, false},  {1, 1, 0x001F, false},  {0, 5, 0x0032, false}, {1, 7, 0x0013, false},
-      {0, 11, 0x0002, false}, {1, 14, 0x0014, false}, {0, 15, 0x0022, false}, {0, 3, 0x00E2, true},
-      {1, 16, 0x001E, true},
+      {1, 12, 0x0011, false}, {0, 0, 0x00E2, false},  {1, 1, 0x001F, false},  {0, 5, 0x0032, false},
+      {1, 7, 0x0013, false},  {0, 11, 0x0002, false}, {1, 14, 0x0014, false}, {0, 15, 0x0022, false},
+      {0, 3, 0x00E2, true},   {1, 16, 0x001E, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "LED " << r.led << " mode " << r.mode);

@@ -13,7 +13,8 @@ class Bcm82758Bringup : public Bcm82758 {
   dev_ephy_obj* acking_port(u8 addr, u32 serdes_idx = 0) {
     dev_ephy_obj* obj = port({.addr = addr, .pd_serdes_idx = serdes_idx});
     Phy p = phy(obj);
-    kit.bus.on_write(p, 1, 0xC8D8, [this, p](const phykit::MdioAccess& a) { kit.bus.set(p, 1, 0xC843, a.value); });
+    kit.bus.on_write(p, 1, 0xC8D8,
+                     [this, p](const phykit::MdioAccess& a) { kit.bus.set(p, 1, 0xC843, a.value); });
     return obj;
   }
   dev_ephy_status update(dev_ephy_obj* obj, u32 type) {

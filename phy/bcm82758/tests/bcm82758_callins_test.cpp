@@ -21,12 +21,14 @@ TEST_F(Bcm82758, EverySlotOfTheChipTableIsFilled) {
       {"set_jumbo", 0, 7, [&](u32*) { return kit.call(obj, &ephy_callin_table::set_jumbo, 1u); }},
       {"get_poe_status", 0, 0, [&](u32* v) { return kit.call(obj, &ephy_callin_table::get_poe_status, v); }},
       {"get_eee_status", 3, 7, [&](u32* v) { return kit.call(obj, &ephy_callin_table::get_eee_status, v); }},
-      {"set_led_polarity", 3, 7, [&](u32*) { return kit.call(obj, &ephy_callin_table::set_led_polarity, 0u, 0u); }},
+      {"set_led_polarity", 3, 7,
+       [&](u32*) { return kit.call(obj, &ephy_callin_table::set_led_polarity, 0u, 0u); }},
       {"get_fec", 3, 0, [&](u32* v) { return kit.call(obj, &ephy_callin_table::get_fec, v); }},
       {"warm_init", 0, 7, [&](u32*) { return kit.call(obj, &ephy_callin_table::warm_init); }},
       {"vexo_skip", 0, 1, [&](u32* v) { return kit.call(obj, &ephy_callin_table::vexo_skip, 0u, v); }},
       {"feature 99", 3, 7, [&](u32* v) { return kit.call(obj, &ephy_callin_table::get_feature, 99u, v); }},
-      {"set feature 99", 0, 7, [&](u32* v) { return kit.call(obj, &ephy_callin_table::set_feature, 99u, v); }},
+      {"set feature 99", 0, 7,
+       [&](u32* v) { return kit.call(obj, &ephy_callin_table::set_feature, 99u, v); }},
       {"feature 13", 0, 0, [&](u32* v) { return kit.call(obj, &ephy_callin_table::get_feature, 13u, v); }},
   };
   kit.bus.clear_log();
@@ -45,7 +47,8 @@ TEST_F(Bcm82758, GetSpeedReadsTheModeThenTheSpeedBits) {
     bool ten_g;
     u16 bits;
     u32 speed;
-  } rows[] = {{true, 0, 4}, {false, 0x0001, 3}, {false, 0x0006, 4}, {false, 0x0004, 10}, {false, 0, 0xFFFFFFFF}};
+  } rows[] = {
+      {true, 0, 4}, {false, 0x0001, 3}, {false, 0x0006, 4}, {false, 0x0004, 10}, {false, 0, 0xFFFFFFFF}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.bits);
     speed_mode(obj, r.ten_g);

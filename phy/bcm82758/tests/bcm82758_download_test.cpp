@@ -85,7 +85,8 @@ TEST_F(Bcm82758, DownloadPreparationPutsTheBusInLowPowerButThisPhy) {
   dev_ephy_obj* obj = port({.addr = 2});
   for (u8 a = 0; a < 8; ++a) kit.bus.set({kBus, a}, 1, 0x0000, 0x2040);
   kit.bus.set(phy(obj), 1, 0xC848, 0xFFFF);
-  ASSERT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, nullptr), 0u);
+  ASSERT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, nullptr),
+            0u);
   for (u8 a = 0; a < 8; ++a) {
     EXPECT_EQ(kit.bus.get({kBus, a}, 1, 0x0000), a == 2 ? 0x2040 : 0x2840) << int(a);
   }
@@ -95,7 +96,8 @@ TEST_F(Bcm82758, DownloadPreparationPutsTheBusInLowPowerButThisPhy) {
   EXPECT_EQ(kit.bus.get(phy(obj), 1, 0xFFD1), 0x1000);
 
   kit.bus.fail_reads({kBus, 5}, 1, 0x0000);
-  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, nullptr), 4u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, nullptr),
+            4u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "BCM82758: Read Op Error"));
 }
 
@@ -109,7 +111,11 @@ TEST_F(Bcm82758, VerificationAndCheckCompareTheHandshakeAndSignature) {
   } rows[] = {
       {EPHY_FEAT_UCODE_VERIFY, {0x4321, 0x0300}, 0x600D, 0, "BCM82758:Microcode download :1"},
       {EPHY_FEAT_UCODE_CHECK, {0x4321, 0x0300}, 0x600D, 0, "Success:uCode load passed MGT micro exp:0x4321"},
-      {EPHY_FEAT_UCODE_VERIFY, {0x4321, 0x4321}, 0x600D, 4, "checksum for MGT micro should be 0x0300 read:0x4321"},
+      {EPHY_FEAT_UCODE_VERIFY,
+       {0x4321, 0x4321},
+       0x600D,
+       4,
+       "checksum for MGT micro should be 0x0300 read:0x4321"},
       {EPHY_FEAT_UCODE_CHECK, {0x1234}, 0x600D, 4, "uCode load failed MGT micro exp:0x4321 read:0x1234"},
       {EPHY_FEAT_UCODE_VERIFY, {0x4321, 0x0300}, 0x0BAD, 4, "uCode load failed exp:0x4321 read:0x bad"},
   };

@@ -26,7 +26,9 @@ class Bcm82758 : public ::testing::Test {
     return Phy{desc->mdio_port, desc->phy_port};
   }
   // Puts the port in 10G (both speed bits) or 1G mode.
-  void speed_mode(dev_ephy_obj* obj, bool ten_g) { kit.bus.set(phy(obj), 1, 0x0000, ten_g ? 0x2040 : 0x0040); }
+  void speed_mode(dev_ephy_obj* obj, bool ten_g) {
+    kit.bus.set(phy(obj), 1, 0x0000, ten_g ? 0x2040 : 0x0040);
+  }
   std::vector<u16> writes(const dev_ephy_obj* obj, u16 mmd, u16 reg) const {
     return kit.bus.writes_of(phy(obj), mmd, reg);
   }

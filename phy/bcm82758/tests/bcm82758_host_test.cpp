@@ -9,13 +9,27 @@ namespace {
 TEST(Bcm82758Host, CreateAttachInitAndDownloadThroughTheLibrary) {
   phykit::PhyKit kit("libxphy_bcm82758.so");
   ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
-  for (const char* name : {"dev_ephy_init", "dev_ephy_set_bcast_mode", "dev_ephy_warm_init", "dev_ephy_do_nothing",
-                           "dev_macsec_do_nothing", "ephy_active_callins", "macsec_do_nothing_callins",
-                           "ephy_ptp_do_nothing_callins", "bcm82758_serdes", "ephy_bcm82758_tbl_sz",
-                           "dev_ephy_set1GigMode", "dev_ephy_set10GigMode", "dev_ephy_i2c_config",
-                           "dev_ephy_i2c_config_wrapper", "dev_ephy_i2c_controller_reset", "asic_serdes_init_lock",
-                           "al_macsec_handler", "aal_macsec_handler", "al_fatal_error_message_handler",
-                           "aal_fatal_error_message_handler", "fed_kfw_monitor_efp_event_p"}) {
+  for (const char* name : {"dev_ephy_init",
+                           "dev_ephy_set_bcast_mode",
+                           "dev_ephy_warm_init",
+                           "dev_ephy_do_nothing",
+                           "dev_macsec_do_nothing",
+                           "ephy_active_callins",
+                           "macsec_do_nothing_callins",
+                           "ephy_ptp_do_nothing_callins",
+                           "bcm82758_serdes",
+                           "ephy_bcm82758_tbl_sz",
+                           "dev_ephy_set1GigMode",
+                           "dev_ephy_set10GigMode",
+                           "dev_ephy_i2c_config",
+                           "dev_ephy_i2c_config_wrapper",
+                           "dev_ephy_i2c_controller_reset",
+                           "asic_serdes_init_lock",
+                           "al_macsec_handler",
+                           "aal_macsec_handler",
+                           "al_fatal_error_message_handler",
+                           "aal_fatal_error_message_handler",
+                           "fed_kfw_monitor_efp_event_p"}) {
     EXPECT_NE(kit.plugin.symbol(name), nullptr) << name;
   }
   EXPECT_EQ(*kit.plugin.data<const u32>("ephy_bcm82758_tbl_sz"), 14u);

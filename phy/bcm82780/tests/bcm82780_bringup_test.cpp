@@ -9,7 +9,9 @@ using bcm82780::ctx;
 
 class Bcm82780Bringup : public Bcm82780 {
  protected:
-  dev_ephy_status bring_up(dev_ephy_obj* obj, u32 type) { return set_feature(obj, EPHY_FEAT_MODULE_UPDATE, type); }
+  dev_ephy_status bring_up(dev_ephy_obj* obj, u32 type) {
+    return set_feature(obj, EPHY_FEAT_MODULE_UPDATE, type);
+  }
   std::vector<u16> lanes(dev_ephy_obj* obj, u16 reg, u16 side) {
     std::vector<u16> out;
     for (u16 lane = 0; lane < 4; ++lane) out.push_back(kit.bus.get(phy(obj), 1, reg, Bank{side, lane}));
@@ -30,7 +32,8 @@ TEST_F(Bcm82780Bringup, CopperModeWordOnlyWithAutoneg) {
     ASSERT_EQ(bring_up(obj, 253), 0u);
     std::vector<u16> w = writes(obj, 1, 0xC8D8);
     EXPECT_NE(std::find(w.begin(), w.end(), u16(r.mode | 0x80)), w.end());
-    EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, r.autoneg ? "module_type 253  data 8a00" : "module_type 254  data 8800"));
+    EXPECT_TRUE(
+        vtlog_traced(VTLOG_DEBUG, r.autoneg ? "module_type 253  data 8a00" : "module_type 254  data 8800"));
     EXPECT_EQ(kit.bus.bank(phy(obj)), (Bank{0, 0})) << "line side and lane 0 left behind";
   }
 }
@@ -54,7 +57,8 @@ TEST_F(Bcm82780Bringup, TuningRecordsGoToEveryLaneOfBothSides) {
     EXPECT_EQ(lanes(obj, 0xD0A5, 1), std::vector<u16>(4, 0));
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, " 40G mode set serdes values channel 3"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "PHY Driver PD SERDES page 0x1 offset 0d111 value 0x8037 mask 0xffff"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_DEBUG, "PHY Driver PD SERDES page 0x1 offset 0d111 value 0x8037 mask 0xffff"));
 }
 
 TEST_F(Bcm82780Bringup, PolarityNeedsBothBitsAndIsAppliedOnceUnlessForced) {
@@ -63,7 +67,8 @@ TEST_F(Bcm82780Bringup, PolarityNeedsBothBitsAndIsAppliedOnceUnlessForced) {
   kit.bus.set(phy(obj), 1, 0xD0D3, 1, Bank{1, 2});
   EXPECT_EQ(dev_ephy_set_polarity(obj, 0x1000, 0), 0u);
   EXPECT_TRUE(writes(obj, 1, 0xD0D3).empty());
-  EXPECT_EQ(writes(obj, 1, 0xFFFF), (std::vector<u16>{1, 0})) << "system side selected and the old side restored";
+  EXPECT_EQ(writes(obj, 1, 0xFFFF), (std::vector<u16>{1, 0}))
+      << "system side selected and the old side restored";
   EXPECT_EQ(ctx(obj)->polarity, 0u);
 
   EXPECT_EQ(dev_ephy_set_polarity(obj, 0x1008, 0), 0u);

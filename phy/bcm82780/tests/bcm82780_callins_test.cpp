@@ -95,10 +95,10 @@ TEST_F(Bcm82780Callins, PresenceRetriesFourTimesAndRestartsCr4Autoneg) {
 TEST_F(Bcm82780Callins, LedPatternsFollowTheModePair) {
   struct Step {
     u32 led, mode;
-    u16 c8a0;         // after, from 0xFFFF
-    int c808;         // after, from 0xFFFF; -1 untouched
-  } steps[] = {{0, 0, 0xF300, 0xFCF8}, {1, 5, 0xF331, -1}, {1, 1, 0xF300, 0xFFF9}, {0, 1, 0xF300, 0xFFF5},
-               {1, 7, 0xF300, 0xFFF5}, {0, 5, 0xF300, 0xFFF7}};
+    u16 c8a0;  // after, from 0xFFFF
+    int c808;  // after, from 0xFFFF; -1 untouched
+  } steps[] = {{0, 0, 0xF300, 0xFCF8}, {1, 5, 0xF331, -1},     {1, 1, 0xF300, 0xFFF9},
+               {0, 1, 0xF300, 0xFFF5}, {1, 7, 0xF300, 0xFFF5}, {0, 5, 0xF300, 0xFFF7}};
   dev_ephy_obj* obj = port();
   for (const Step& s : steps) {
     SCOPED_TRACE(testing::Message() << s.led << "/" << s.mode);
@@ -174,7 +174,11 @@ TEST_F(Bcm82780Callins, SpeedFromTheModeTestsThenTheDetectBits) {
   struct Row {
     u16 control, detect;
     u32 speed;
-  } rows[] = {{0x2048, 0, 10}, {0x2040, 0, 4}, {0x0000, 0x0010, 3}, {0x0000, 0x0040, 4}, {0x0000, 0x0000, 0xFFFFFFFF}};
+  } rows[] = {{0x2048, 0, 10},
+              {0x2040, 0, 4},
+              {0x0000, 0x0010, 3},
+              {0x0000, 0x0040, 4},
+              {0x0000, 0x0000, 0xFFFFFFFF}};
   dev_ephy_obj* obj = port();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.control);

@@ -27,8 +27,8 @@ TEST(Bcm82780Eye, RowLabels) {
     u8 var16;
     u16 scale;
     int mv;
-  } rows[] = {{31, 0, 0, 151}, {25, 0, 0, 90},  {-1, 0, 0, -4},  {0, 0, 0, 0},     {28, 0, 0, 122},
-              {31, 0, 3, 252}, {24, 1, 0, 86},  {31, 5, 0, 154}, {-31, 5, 2, -256}};
+  } rows[] = {{31, 0, 0, 151}, {25, 0, 0, 90}, {-1, 0, 0, -4},  {0, 0, 0, 0},     {28, 0, 0, 122},
+              {31, 0, 3, 252}, {24, 1, 0, 86}, {31, 5, 0, 154}, {-31, 5, 2, -256}};
   for (const Row& r : rows) EXPECT_EQ(eye_label(r.y, r.var16, r.scale), r.mv) << r.y;
 }
 
@@ -44,10 +44,18 @@ class Bcm82780EyeScan : public Bcm82780 {
     kit.bus.on_write(p, 1, 0xD00D, [this, p](const phykit::MdioAccess& a) {
       u16 data = 0;
       switch (a.value & 0xFF) {
-        case 10: data = 0x0003; break;  // counts ready
-        case 18: data = clean ? 0 : fetch(fetches); ++fetches; break;
-        case 8: data = 0; break;  // variable 16
-        default: break;
+        case 10:
+          data = 0x0003;
+          break;  // counts ready
+        case 18:
+          data = clean ? 0 : fetch(fetches);
+          ++fetches;
+          break;
+        case 8:
+          data = 0;
+          break;  // variable 16
+        default:
+          break;
       }
       kit.bus.set(p, 1, 0xD00E, data, a.bank);
       kit.bus.set(p, 1, 0xD00D, 0x0080, a.bank);
@@ -80,7 +88,9 @@ std::string golden(const char* name) {
 
 TEST_F(Bcm82780EyeScan, ScriptedScanMatchesTheGoldenDiagram) {
   u32 unused = 0;
-  EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_EYE_SCAN}, static_cast<void*>(&unused)), 0u);
+  EXPECT_EQ(
+      kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_EYE_SCAN}, static_cast<void*>(&unused)),
+      0u);
   EXPECT_EQ(fetches, 4u * 63 * 32);
   std::string text = diagram();
   std::string want = golden("bcm82780_eye_golden.txt");

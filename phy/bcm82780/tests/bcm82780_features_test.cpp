@@ -106,7 +106,8 @@ TEST_F(Bcm82780Features, PreparationListensInBroadcastAndStartEndsIt) {
   kit.bus.set(phy(obj), 1, 0xCA10, 0x0010);
   EXPECT_EQ(set_feature(obj, EPHY_FEAT_UCODE_DOWNLOAD_CONFIG), 0u);
   EXPECT_EQ(writes(obj, 1, 0xC8FE), std::vector<u16>{1});
-  for (u8 a = 0; a < 8; ++a) EXPECT_EQ(kit.bus.writes_of({kBus, a}, 1, 0xC8FE), std::vector<u16>{1}) << int{a};
+  for (u8 a = 0; a < 8; ++a)
+    EXPECT_EQ(kit.bus.writes_of({kBus, a}, 1, 0xC8FE), std::vector<u16>{1}) << int{a};
   EXPECT_EQ(writes(obj, 1, 0xCA10), (std::vector<u16>{0x0014, 0x0010}));
   EXPECT_EQ(writes(obj, 1, 0xFFD0), (std::vector<u16>{1, 0}));
   EXPECT_EQ(writes(obj, 1, 0xC848), std::vector<u16>{0x5FFF});
@@ -123,7 +124,8 @@ TEST_F(Bcm82780Features, PreparationListensInBroadcastAndStartEndsIt) {
   kit.bus.clear_log();
   EXPECT_EQ(set_feature(obj, EPHY_FEAT_UCODE_DOWNLOAD_CONFIG), 0u);
   EXPECT_EQ(kit.bus.writes_of({kBus, 2}, 1, 0xC8FE), std::vector<u16>{1});
-  EXPECT_TRUE(kit.bus.writes_of({kBus, 4}, 1, 0xC8FE).empty()) << "the addresses after the failure are not reached";
+  EXPECT_TRUE(kit.bus.writes_of({kBus, 4}, 1, 0xC8FE).empty())
+      << "the addresses after the failure are not reached";
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "BCM82780: Write Op Error"));
 }
 

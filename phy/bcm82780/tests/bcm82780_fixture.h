@@ -28,7 +28,8 @@ class Bcm82780 : public ::testing::Test {
   dev_ephy_obj* acking_port(phykit::PortFacts facts = {}) {
     dev_ephy_obj* obj = port(facts);
     Phy p = phy(obj);
-    kit.bus.on_write(p, 1, 0xC8D8, [this, p](const phykit::MdioAccess& a) { kit.bus.set(p, 1, 0xC843, a.value, a.bank); });
+    kit.bus.on_write(p, 1, 0xC8D8,
+                     [this, p](const phykit::MdioAccess& a) { kit.bus.set(p, 1, 0xC843, a.value, a.bank); });
     return obj;
   }
   static Phy phy(const dev_ephy_obj* obj) {

@@ -27,7 +27,8 @@ TEST_F(Bcm82780, CreationFillsTheContextAndDestroyReleasesIt) {
   EXPECT_EQ(c->qsfp_master, 1);
   EXPECT_EQ(c->mac_autoneg, 1);
   EXPECT_EQ(c->port_flags, 0x41u);
-  EXPECT_EQ(c->led0_mode + c->led1_mode + c->module_type + c->autoneg_enabled + c->polarity + c->bringup_done, 0u);
+  EXPECT_EQ(c->led0_mode + c->led1_mode + c->module_type + c->autoneg_enabled + c->polarity + c->bringup_done,
+            0u);
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "Lpn:18 PHY Port:0x5"));
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "MDIO Port:2, ASIC:3"));
   EXPECT_EQ(obj->base.own_ops.destroy, obj->base.class_ops.destroy);
@@ -65,7 +66,8 @@ TEST_F(Bcm82780, InitBringsUpTheOptical40GModuleThenDisablesTheTransmitter) {
   EXPECT_EQ(tx.back(), 1u);
   EXPECT_EQ(ctx(obj)->bringup_done, 1u);
   std::vector<u16> modes = writes(obj, 1, 0xC8D8);
-  EXPECT_NE(std::find(modes.begin(), modes.end(), u16{0x8884}), modes.end()) << "optical mode word with request";
+  EXPECT_NE(std::find(modes.begin(), modes.end(), u16{0x8884}), modes.end())
+      << "optical mode word with request";
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "BCM82780: silent roll checkpoint"));
 }
 
@@ -107,7 +109,8 @@ TEST_F(Bcm82780, SoftResetSkipsModulePowerOnAQsfpMasterAndStopsAtTheFirstFailure
     u16 reg;
     bool on_write;
     u16 last_written;  // register that must stay unwritten
-  } fails[] = {{0xFFFF, true, 0xC8DA}, {0x0000, false, 0xC8E5}, {0xC8E5, true, 0x0009}, {0x8000, false, 0x8000}};
+  } fails[] = {
+      {0xFFFF, true, 0xC8DA}, {0x0000, false, 0xC8E5}, {0xC8E5, true, 0x0009}, {0x8000, false, 0x8000}};
   for (const Fail& f : fails) {
     SCOPED_TRACE(f.reg);
     dev_ephy_obj* obj = port({.lpn = 10, .addr = addr++});

@@ -10,13 +10,25 @@ namespace {
 TEST(Bcm82780Host, CreateAttachInitDownloadAndScanThroughTheLibrary) {
   phykit::PhyKit kit("libxphy_bcm82780_senv.so");
   ASSERT_TRUE(kit.plugin.loaded()) << kit.plugin.error();
-  for (const char* name : {"bcm82780_dev_ephy_create", "bcm82780_dev_ephy_attach", "bcm82780_dev_ephy_init",
-                           "bcm82780_dev_ephy_warm_init", "bcm82780_dev_ephy_set_40g_loopback",
-                           "bcm82780_dev_ephy_set_40g_mode", "bcm82780_dev_ephy_exit_40g_mode",
-                           "bcm82780_dev_ephy_set_bcast_mode", "bcm82780_dev_ephy_i2c_config",
-                           "bcm82780_dev_ephy_i2c_config_wrapper", "dev_ephy_get_eyescan", "dev_ephy_read_reg",
-                           "dev_ephy_write_reg", "bcm82780_ephy_active_callins", "bcm82780_serdes",
-                           "ephy_bcm82780_tbl_sz", "local_console_fd", "bcm82EyeDebug", "ephy_do_nothing_callins",
+  for (const char* name : {"bcm82780_dev_ephy_create",
+                           "bcm82780_dev_ephy_attach",
+                           "bcm82780_dev_ephy_init",
+                           "bcm82780_dev_ephy_warm_init",
+                           "bcm82780_dev_ephy_set_40g_loopback",
+                           "bcm82780_dev_ephy_set_40g_mode",
+                           "bcm82780_dev_ephy_exit_40g_mode",
+                           "bcm82780_dev_ephy_set_bcast_mode",
+                           "bcm82780_dev_ephy_i2c_config",
+                           "bcm82780_dev_ephy_i2c_config_wrapper",
+                           "dev_ephy_get_eyescan",
+                           "dev_ephy_read_reg",
+                           "dev_ephy_write_reg",
+                           "bcm82780_ephy_active_callins",
+                           "bcm82780_serdes",
+                           "ephy_bcm82780_tbl_sz",
+                           "local_console_fd",
+                           "bcm82EyeDebug",
+                           "ephy_do_nothing_callins",
                            "ephy_ptp_do_nothing_callins"}) {
     EXPECT_NE(kit.plugin.symbol(name), nullptr) << name;
   }
@@ -25,7 +37,9 @@ TEST(Bcm82780Host, CreateAttachInitDownloadAndScanThroughTheLibrary) {
 
   phykit::Phy phy{1, 2};
   // The microcontroller echoes mode words and takes every SerDes command.
-  kit.bus.on_write(phy, 1, 0xC8D8, [&kit, phy](const phykit::MdioAccess& a) { kit.bus.set(phy, 1, 0xC843, a.value, a.bank); });
+  kit.bus.on_write(phy, 1, 0xC8D8, [&kit, phy](const phykit::MdioAccess& a) {
+    kit.bus.set(phy, 1, 0xC843, a.value, a.bank);
+  });
   for (u16 lane = 0; lane < 4; ++lane) kit.bus.set(phy, 1, 0xD00D, 0x0080, phykit::Bank{0, lane});
   kit.bus.on_write(phy, 1, 0xD00D, [&kit, phy](const phykit::MdioAccess& a) {
     kit.bus.set(phy, 1, 0xD00E, (a.value & 0xFF) == 10 ? 3 : 0, a.bank);
@@ -39,15 +53,20 @@ TEST(Bcm82780Host, CreateAttachInitDownloadAndScanThroughTheLibrary) {
   EXPECT_EQ(kit.bus.writes_of(phy, 1, 0x0009).back(), 1);
 
   u32 answer = 0;
-  ASSERT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, nullptr), 0u);
+  ASSERT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, nullptr),
+            0u);
   ASSERT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD}, nullptr), 0u);
   EXPECT_EQ(kit.bus.writes_of(phy, 1, 0xCA12).size(), 30722u);
-  ASSERT_EQ(kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_UCODE_START}, static_cast<void*>(&answer)), 0u);
+  ASSERT_EQ(
+      kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_UCODE_START}, static_cast<void*>(&answer)),
+      0u);
   EXPECT_EQ(answer, 1u);
 
   ZosFakeRoot root;
   root.make_dirs("/tmp");
-  ASSERT_EQ(kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_EYE_SCAN}, static_cast<void*>(&answer)), 0u);
+  ASSERT_EQ(
+      kit.call(obj, &ephy_callin_table::get_feature, u32{EPHY_FEAT_EYE_SCAN}, static_cast<void*>(&answer)),
+      0u);
   std::string diagram = root.read_file("/tmp/eye_diagram");
   EXPECT_NE(diagram.find("Lane 3\n"), std::string::npos);
   EXPECT_EQ(*kit.plugin.data<int>("local_console_fd"), -1);

@@ -23,7 +23,8 @@ TEST_F(Bcm84324, IdentitySpeedAndPowerStatus) {
   struct Speed {
     u16 c843;
     u32 speed;
-  } speeds[] = {{0x0001, 3}, {0x0007, 3}, {0x0002, 4}, {0x0004, 10}, {0x0000, 0xFFFFFFFF}, {0xFFF8, 0xFFFFFFFF}};
+  } speeds[] = {{0x0001, 3},  {0x0007, 3},          {0x0002, 4},
+                {0x0004, 10}, {0x0000, 0xFFFFFFFF}, {0xFFF8, 0xFFFFFFFF}};
   for (const Speed& s : speeds) {
     set(obj, 0xC843, s.c843);
     u32 speed = 0;

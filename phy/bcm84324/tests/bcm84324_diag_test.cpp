@@ -19,8 +19,8 @@ TEST(Bcm84324Eye, CellCharactersAndRowPrefixes) {
   struct Prefix {
     int v;
     const char* text;
-  } prefixes[] = {{-20, "voff = -20:  "}, {-5, "voff =  -5:  "}, {5, "voff =  +5:  "}, {20, "voff = +20:  "},
-                  {0, "voff =  +0:  "}, {-30, "voff = -30:  "}};
+  } prefixes[] = {{-20, "voff = -20:  "}, {-5, "voff =  -5:  "}, {5, "voff =  +5:  "},
+                  {20, "voff = +20:  "},  {0, "voff =  +0:  "},  {-30, "voff = -30:  "}};
   for (const Prefix& p : prefixes) {
     char out[32];
     EXPECT_EQ(bcm84324::eye_row_prefix(p.v, out, sizeof(out)), 13);

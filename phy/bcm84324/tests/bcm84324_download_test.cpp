@@ -106,7 +106,9 @@ TEST_F(Bcm84324, PreparationSetsTheBroadcastBitOnTheWholeBusAroundTheReset) {
     dev_ephy_obj* p = port({.addr = 6});
     if (r.second_round) {
       // Address 5 stops answering once the microcontroller is held.
-      kit.bus.on_write(phy(p), 1, 0xCA10, [this](const phykit::MdioAccess&) { kit.bus.set_absent({kBus, 5}); });
+      kit.bus.on_write(phy(p), 1, 0xCA10, [this](const phykit::MdioAccess&) {
+        kit.bus.set_absent({kBus, 5});
+      });
     } else {
       kit.bus.set_absent({kBus, 5});
     }

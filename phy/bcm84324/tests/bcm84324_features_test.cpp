@@ -16,10 +16,20 @@ TEST_F(Bcm84324, GetFeatureAnswersWithTheWidthOfItsId) {
     dev_ephy_status status;
     std::vector<u8> bytes;  // the answer as written; guard bytes 0xEE beyond it
   } rows[] = {
-      {8, 0, {1, 0, 0, 0}},      {13, 0, {0, 0, 0, 0}},    {17, 0, {1}},         {18, 0, {0xFF, 0xFF}},
-      {19, 0, {0}},              {20, 0, {0, 0, 0, 0}},    {21, 0, {1, 0, 0, 0}}, {30, 0, {1, 0, 0, 0}},
-      {51, 0, {1, 0, 0, 0}},     {164, 0, {1, 0, 0, 0}},   {7, 3, {}},           {165, 3, {}},
-      {0, 3, {}},                {100, 3, {}},
+      {8, 0, {1, 0, 0, 0}},
+      {13, 0, {0, 0, 0, 0}},
+      {17, 0, {1}},
+      {18, 0, {0xFF, 0xFF}},
+      {19, 0, {0}},
+      {20, 0, {0, 0, 0, 0}},
+      {21, 0, {1, 0, 0, 0}},
+      {30, 0, {1, 0, 0, 0}},
+      {51, 0, {1, 0, 0, 0}},
+      {164, 0, {1, 0, 0, 0}},
+      {7, 3, {}},
+      {165, 3, {}},
+      {0, 3, {}},
+      {100, 3, {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.id);
@@ -52,8 +62,10 @@ TEST_F(Bcm84324, ModuleUpdateRoutesByTheClassOfTheType) {
     bool warm;
     const char* route;
   } rows[] = {
-      {105, 0, false, "uknown module type 105"}, {276, 1, false, "calling sfp_plus_init"},
-      {276, 0, false, "calling qsfp_plus_init, mod_type276"}, {115, 0, false, "calling sfp_plus_init"},
+      {105, 0, false, "uknown module type 105"},
+      {276, 1, false, "calling sfp_plus_init"},
+      {276, 0, false, "calling qsfp_plus_init, mod_type276"},
+      {115, 0, false, "calling sfp_plus_init"},
       {253, 0, false, "calling qsfp_plus_init, mod_type253"},
   };
   u8 addr = 0;
@@ -171,7 +183,8 @@ TEST_F(Bcm84324, ReceiveAlarmPatternsAndFortyGigRequests) {
 TEST_F(Bcm84324, DownloadThroughTheFeatureIds) {
   dev_ephy_obj* obj = port();
   u32 unused = 0;
-  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, &unused), 0u);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD_CONFIG}, &unused),
+            0u);
   EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{EPHY_FEAT_UCODE_DOWNLOAD}, &unused), 0u);
   EXPECT_EQ(writes(obj, 0xCA12).size(), 30722u);
   u32 started = 0;

@@ -57,7 +57,8 @@ class Bcm84324 : public ::testing::Test {
   std::vector<Access> accesses(const dev_ephy_obj* obj) const {
     std::vector<Access> out;
     for (const phykit::MdioAccess& a : kit.bus.log()) {
-      if (a.phy == phy(obj) && a.via == phykit::Via::AccessOps) out.push_back({a.write, a.reg, a.value, a.bank.side});
+      if (a.phy == phy(obj) && a.via == phykit::Via::AccessOps)
+        out.push_back({a.write, a.reg, a.value, a.bank.side});
     }
     return out;
   }
@@ -65,8 +66,9 @@ class Bcm84324 : public ::testing::Test {
   // A microcontroller that echoes every word written to 1.C841 in 1.C843: a
   // command with the request bit 7 is acknowledged by that bit.
   void echoing_microcontroller(const dev_ephy_obj* obj) {
-    kit.bus.on_write(phy(obj), 1, 0xC841,
-                     [this, obj](const phykit::MdioAccess& a) { kit.bus.set(phy(obj), 1, 0xC843, a.value, a.bank); });
+    kit.bus.on_write(phy(obj), 1, 0xC841, [this, obj](const phykit::MdioAccess& a) {
+      kit.bus.set(phy(obj), 1, 0xC843, a.value, a.bank);
+    });
   }
 
   phykit::PhyKit kit{&dev_ephy_create};

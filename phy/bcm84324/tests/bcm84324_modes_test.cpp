@@ -17,8 +17,7 @@ TEST_F(Bcm84324, FortyGigModeWritesTheLaneWordTwiceAndTheClassWordOfTheRecord) {
       {255, 255, 0x018F, 0xC884},  // class 0xC800 OR the low nibble 5, forced to 0b0100 with bit 7
       {256, 256, 0x018F, 0x2884},  // in no class row
       {253, 254, 0x01BF, 0x8884},  // lane word from the argument, class word from the record
-      {258, 258, 0x018F, 0x2A84},
-      {318, 318, 0x018F, 0x8884},
+      {258, 258, 0x018F, 0x2A84}, {318, 318, 0x018F, 0x8884},
   };
   u8 addr = 0;
   for (const Row& r : rows) {
@@ -47,7 +46,7 @@ TEST_F(Bcm84324, TenGigModeTakesItsWordFromThePortRecord) {
     u32 record_type;
     u16 word;
     bool dwdm;
-  } rows[] = {{115, 115, 0xD802, false}, {160, 160, 0xD802, true}, {199, 199, 0xD802, true},
+  } rows[] = {{115, 115, 0xD802, false}, {160, 160, 0xD802, true},  {199, 199, 0xD802, true},
               {361, 361, 0x8802, true},  {200, 200, 0x8802, false}, {103, 103, 0x9A02, false},
               {112, 112, 0x9A02, false}, {113, 113, 0x8A02, false}, {0, 115, 0xD802, false}};
   u8 addr = 0;
@@ -72,8 +71,8 @@ TEST_F(Bcm84324, HandshakesThatNeverEchoSucceedAfterBoundedPolls) {
     u64 slept_us;
     const char* trace;
   } rows[] = {
-      {"10G", [](dev_ephy_obj* o) { return dev_ephy_set_10g_mode(o, 115); }, 10, 100000 * 3 + 1000000 + 10 * 200000,
-       "timeout 1, lpn 9"},
+      {"10G", [](dev_ephy_obj* o) { return dev_ephy_set_10g_mode(o, 115); }, 10,
+       100000 * 3 + 1000000 + 10 * 200000, "timeout 1, lpn 9"},
       {"40G", [](dev_ephy_obj* o) { return dev_ephy_set_40g_mode(o, 254); }, 1000,
        1000 + 100000 + 10000 + 1000 * 10000 + 50000, "timeout 1, lpn 9"},
       {"command", [](dev_ephy_obj* o) { return bcm84324::uc_command(o, 0x0882); }, 1010,

@@ -132,12 +132,24 @@ TEST_F(Bcm84324, FortyGigLoopbackOrdersTheSidesAndPhaseInterpolatorSteps) {
     std::vector<A> writes;
   } rows[] = {
       {1,
-       {{true, 0xFFFF, 0, 0}, {true, 0xCA18, 0x0080, 0}, {true, 0xFFFF, 1, 0}, {true, 0xCA18, 0x0080, 1},
-        {true, 0xD070, 0x0003, 1}, {true, 0xD0E2, 0x0001, 1}, {true, 0xD075, 0x0000, 1}, {true, 0xD070, 0x0007, 1},
+       {{true, 0xFFFF, 0, 0},
+        {true, 0xCA18, 0x0080, 0},
+        {true, 0xFFFF, 1, 0},
+        {true, 0xCA18, 0x0080, 1},
+        {true, 0xD070, 0x0003, 1},
+        {true, 0xD0E2, 0x0001, 1},
+        {true, 0xD075, 0x0000, 1},
+        {true, 0xD070, 0x0007, 1},
         {true, 0xFFFF, 0, 0}}},
       {0,
-       {{true, 0xFFFF, 0, 0}, {true, 0xCA18, 0x0000, 0}, {true, 0xFFFF, 1, 0}, {true, 0xD070, 0x0007, 1},
-        {true, 0xD0E2, 0x0000, 1}, {true, 0xD070, 0x0003, 1}, {true, 0xD075, 0x0004, 1}, {true, 0xCA18, 0x0000, 1},
+       {{true, 0xFFFF, 0, 0},
+        {true, 0xCA18, 0x0000, 0},
+        {true, 0xFFFF, 1, 0},
+        {true, 0xD070, 0x0007, 1},
+        {true, 0xD0E2, 0x0000, 1},
+        {true, 0xD070, 0x0003, 1},
+        {true, 0xD075, 0x0004, 1},
+        {true, 0xCA18, 0x0000, 1},
         {true, 0xFFFF, 0, 0}}},
   };
   dev_ephy_obj* obj = port();
@@ -160,7 +172,7 @@ TEST_F(Bcm84324, SidePatternWordsByModeAndEnable) {
   struct Row {
     u32 mode, enable;
     u16 first, second;
-  } rows[] = {{3, 1, 0x78, 0x79}, {9, 1, 0x70, 0x71}, {4, 1, 0x6C, 0x6D}, {0, 1, 0x60, 0x61},
+  } rows[] = {{3, 1, 0x78, 0x79},  {9, 1, 0x70, 0x71}, {4, 1, 0x6C, 0x6D}, {0, 1, 0x60, 0x61},
               {10, 1, 0x64, 0x65}, {2, 0, 0x08, 0x08}, {0, 0, 0x00, 0x00}, {11, 0, 0x04, 0x04}};
   dev_ephy_obj* obj = port();
   for (const Row& r : rows) {

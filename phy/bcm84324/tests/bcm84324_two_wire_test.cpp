@@ -89,7 +89,8 @@ TEST_F(Bcm84324TwoWire, AFailedTransferIsAFailureAndAReadCopiesNothing) {
     u8 buffer[4] = {1, 2, 3, 4};
     EXPECT_EQ(transfer(write, 0xA0, 0x20, 4, buffer), 4u);
     EXPECT_EQ(buffer[0], 1) << "the window is not copied";
-    EXPECT_TRUE(vtlog_traced(VTLOG_ANY, write ? "Err: i2c write at 0x20 failed" : "Err: i2c read at 0x20 failed"));
+    EXPECT_TRUE(
+        vtlog_traced(VTLOG_ANY, write ? "Err: i2c write at 0x20 failed" : "Err: i2c read at 0x20 failed"));
   }
 }
 

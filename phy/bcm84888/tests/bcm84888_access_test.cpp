@@ -72,7 +72,8 @@ TEST_F(Bcm84888, RegisterCallinsByModeAndClause) {
   };
   for (const W& w : writes) {
     SCOPED_TRACE(w.mode);
-    EXPECT_EQ(kit.call(obj, &ephy_callin_table::write_reg, w.clause45, w.devad, w.mode, w.reg, w.value), EPHY_OK);
+    EXPECT_EQ(kit.call(obj, &ephy_callin_table::write_reg, w.clause45, w.devad, w.mode, w.reg, w.value),
+              EPHY_OK);
     EXPECT_EQ(kit.bus.get(p, w.w_devad, w.w_reg), w.w_value);
   }
   kit.bus.fail_writes(p, 1, 0x10, 1);

@@ -159,7 +159,8 @@ TEST_F(Download, VerificationWaitsForTheFirmware) {
     kit.bus.set(p, 30, 0x400F, 0x5183);
     kit.bus.set(p, 30, 0x4010, 0x2A6B);
     u32 result = 7;
-    EXPECT_EQ(kit.call(g[0], &ephy_callin_table::get_feature, u32{getf_verify_ucode_dwld}, &result), r.status);
+    EXPECT_EQ(kit.call(g[0], &ephy_callin_table::get_feature, u32{getf_verify_ucode_dwld}, &result),
+              r.status);
     EXPECT_EQ(result, r.result);
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "getf_verify_ucode_dwld good 3.3.5 5/6/2027"));
@@ -183,7 +184,8 @@ TEST_F(Bcm84888, FixedAnswersAndUnknownIds) {
   u32 v = 0;
   EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, 999u, &v), EPHY_NOT_SUPPORTED);
   EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{setf_config_dwld_ucode}, nullptr), EPHY_OK);
-  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{setf_select_ucode_image}, nullptr), EPHY_BAD_ARG);
+  EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, u32{setf_select_ucode_image}, nullptr),
+            EPHY_BAD_ARG);
   EXPECT_TRUE(kit.bus.log().empty());
 }
 

@@ -77,7 +77,8 @@ u32 FakeHost::reg_access(dev_ephy_obj* obj, u32 clause45, ephy_reg_req* req, boo
   auto it = obj ? targets_.find(static_cast<const ephy_port_desc*>(obj->base.port_desc)) : targets_.end();
   if (it == targets_.end() || !req) return 1;
   const Target& t = it->second;
-  if (write) return bus_.write(Via::AccessOps, t.asic, t.phy, clause45 != 0, req->devad, req->reg, req->value);
+  if (write)
+    return bus_.write(Via::AccessOps, t.asic, t.phy, clause45 != 0, req->devad, req->reg, req->value);
   return bus_.read(Via::AccessOps, t.asic, t.phy, clause45 != 0, req->devad, req->reg, &req->value);
 }
 

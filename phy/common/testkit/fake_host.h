@@ -99,9 +99,9 @@ PortCommands& port_commands();
 // without records (board id 0xFFFF, every query answering its absent value).
 struct FakeBoard {
   u16 board_id = 0xFFFF;
-  std::set<u32> qsfp_masters;               // lpns marked QSFP breakout master
-  std::map<u32, u32> break_master_ports;    // lpn -> master port (255 otherwise)
-  bool fru_morvik = true;                   // FRU 808 answers 1 while set
+  std::set<u32> qsfp_masters;             // lpns marked QSFP breakout master
+  std::map<u32, u32> break_master_ports;  // lpn -> master port (255 otherwise)
+  bool fru_morvik = true;                 // FRU 808 answers 1 while set
   bool phy_host_polarity_inverted = false;
   std::set<u32> kordancr_boards{17178, 17179, 17180, 17181};
   std::set<u32> pilvoxcr_boards{17188, 17190};

@@ -28,7 +28,8 @@ u32 xcvr_backend(void* ctx, u8 asic, u8 bus, u32 clause45, u32 phy_addr, u32 reg
                        static_cast<u16>(*value));
   }
   u16 v = 0;
-  u32 status = fake->read(Via::Xcvr, asic, phy, clause45 != 0, static_cast<u16>(devad), static_cast<u16>(reg), &v);
+  u32 status =
+      fake->read(Via::Xcvr, asic, phy, clause45 != 0, static_cast<u16>(devad), static_cast<u16>(reg), &v);
   if (status == 0) *value = v;
   return status;
 }
@@ -42,7 +43,9 @@ FakeMdioBus::FakeMdioBus() {
 
 FakeMdioBus::~FakeMdioBus() { xcvr_test_set_mdio_backend(nullptr, nullptr); }
 
-bool FakeMdioBus::banked(u16 mmd, u16 reg) const { return mmd == 1 && reg != kSideSelect && reg != kLaneSelect; }
+bool FakeMdioBus::banked(u16 mmd, u16 reg) const {
+  return mmd == 1 && reg != kSideSelect && reg != kLaneSelect;
+}
 
 Bank FakeMdioBus::bank_for(Phy phy, u16 mmd, u16 reg) const {
   if (!banked(mmd, reg)) return Bank{};
@@ -74,12 +77,18 @@ void FakeMdioBus::script(Phy phy, u16 mmd, u16 reg, std::vector<u16> values) {
   h.script = std::move(values);
   h.script_pos = 0;
 }
-void FakeMdioBus::on_read(Phy phy, u16 mmd, u16 reg, ReadHook hook) { hooks_[key(phy, mmd, reg)].on_read = std::move(hook); }
+void FakeMdioBus::on_read(Phy phy, u16 mmd, u16 reg, ReadHook hook) {
+  hooks_[key(phy, mmd, reg)].on_read = std::move(hook);
+}
 void FakeMdioBus::on_write(Phy phy, u16 mmd, u16 reg, WriteHook hook) {
   hooks_[key(phy, mmd, reg)].on_write = std::move(hook);
 }
-void FakeMdioBus::fail_reads(Phy phy, u16 mmd, u16 reg, int times) { hooks_[key(phy, mmd, reg)].fail_reads = times; }
-void FakeMdioBus::fail_writes(Phy phy, u16 mmd, u16 reg, int times) { hooks_[key(phy, mmd, reg)].fail_writes = times; }
+void FakeMdioBus::fail_reads(Phy phy, u16 mmd, u16 reg, int times) {
+  hooks_[key(phy, mmd, reg)].fail_reads = times;
+}
+void FakeMdioBus::fail_writes(Phy phy, u16 mmd, u16 reg, int times) {
+  hooks_[key(phy, mmd, reg)].fail_writes = times;
+}
 void FakeMdioBus::set_absent(Phy phy, bool absent) { absent_[phy_key(phy)] = absent; }
 void FakeMdioBus::fail_nth(size_t n) { fail_countdown_ = n; }
 
@@ -206,8 +215,8 @@ void TwoWireMaster::start(u16 control, Bank bank) {
   }
   busy_left_ = busy_reads_;
   // The start bit clears itself; the status bits tell the end of the transfer.
-  bus_.set(phy_, 1, kTwoWireControl, static_cast<u16>((control & ~(kTwoWireStart | kTwoWireStatus)) | end_status_),
-           bank);
+  bus_.set(phy_, 1, kTwoWireControl,
+           static_cast<u16>((control & ~(kTwoWireStart | kTwoWireStatus)) | end_status_), bank);
 }
 
 std::optional<u16> TwoWireMaster::control_read(u16 stored) {

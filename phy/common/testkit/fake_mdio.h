@@ -121,7 +121,8 @@ class FakeMdioBus {
     return (u64{phy.bus} << 40) | (u64{phy.addr} << 32) | (u64{mmd} << 16) | reg;
   }
   static u64 word_key(Phy phy, u16 mmd, u16 reg, Bank bank) {
-    return key(phy, mmd, reg) | (static_cast<u64>(bank.side & 0xFF) << 56) | (static_cast<u64>(bank.lane & 0xFF) << 48);
+    return key(phy, mmd, reg) | (static_cast<u64>(bank.side & 0xFF) << 56) |
+           (static_cast<u64>(bank.lane & 0xFF) << 48);
   }
   static u32 phy_key(Phy phy) { return (u32{phy.bus} << 8) | phy.addr; }
   bool banked(u16 mmd, u16 reg) const;

@@ -71,7 +71,9 @@ class PhyPlugin {
   }
   dev_ephy_obj* create(const dev_ephy_create_args* args) const;
   // The library's exported do-nothing table.
-  const ephy_callin_table* do_nothing() const { return data<const ephy_callin_table>("ephy_do_nothing_callins"); }
+  const ephy_callin_table* do_nothing() const {
+    return data<const ephy_callin_table>("ephy_do_nothing_callins");
+  }
 
  private:
   void* handle_ = nullptr;

@@ -18,8 +18,8 @@ namespace phykit {
 inline void enable_two_wire_master(PhyKit& kit, Phy phy) { kit.bus.set(phy, 1, 0x8000, 0x8000); }
 
 // A module read (callin slot 35) or write (slot 36) through the object's table.
-inline dev_ephy_status module_transfer(PhyKit& kit, dev_ephy_obj* obj, bool write, u32 dev, u32 offset, u32 length,
-                                       u8* buffer) {
+inline dev_ephy_status module_transfer(PhyKit& kit, dev_ephy_obj* obj, bool write, u32 dev, u32 offset,
+                                       u32 length, u8* buffer) {
   return write ? kit.call(obj, &ephy_callin_table::i2c_write, dev, offset, length, buffer)
                : kit.call(obj, &ephy_callin_table::i2c_read, dev, offset, length, buffer);
 }

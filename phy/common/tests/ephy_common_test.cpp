@@ -1,5 +1,7 @@
 // The shared helpers of the driver libraries: traced clause-45 access through
 // the host, the tuning-record lookup and the eye-diagram file.
+#include "ephy_common.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "ephy_common.h"
 #include "fake_host.h"
 #include "vtlog_capture.h"
 #include "zos.h"
@@ -134,10 +135,10 @@ TEST(TwoWireChecks, OnePageFitsAndEverythingElseIsRefused) {
     bool refused;
     bool traced;  // the length trace
   } rows[] = {
-      {&context, buffer, 0, false, false},           {&context, buffer, 256, false, false},
-      {&context, buffer, 257, true, true},           {&context, buffer, 0x10000, true, true},
-      {&context, buffer, 0xFFFFFFFF, true, true},    {nullptr, buffer, 4, true, false},
-      {&context, nullptr, 4, true, false},           {nullptr, nullptr, 300, true, false},
+      {&context, buffer, 0, false, false},        {&context, buffer, 256, false, false},
+      {&context, buffer, 257, true, true},        {&context, buffer, 0x10000, true, true},
+      {&context, buffer, 0xFFFFFFFF, true, true}, {nullptr, buffer, 4, true, false},
+      {&context, nullptr, 4, true, false},        {nullptr, nullptr, 300, true, false},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.length);
@@ -153,7 +154,7 @@ TEST(SpeedText, EveryCode) {
   struct Row {
     s32 code;
     const char* text;
-  } rows[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"},   {2, "100M"}, {3, "1000M"}, {4, "10000M"},
+  } rows[] = {{-1, "Un-Configured"}, {0, "None"}, {1, "10M"},   {2, "100M"},  {3, "1000M"}, {4, "10000M"},
               {5, "None"},           {7, "None"}, {8, "2500M"}, {9, "5000M"}, {10, "None"}, {-2, "None"}};
   for (const Row& r : rows) {
     EXPECT_STREQ(ephy::speed_to_str(r.code), r.text) << r.code;

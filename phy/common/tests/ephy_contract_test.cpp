@@ -39,7 +39,8 @@ using phykit::PhyKit;
 using phykit::PortFacts;
 
 // Calls slot N with six argument words; each slot takes what it needs of them.
-using AnySlot = dev_ephy_status (*)(dev_ephy_obj*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t);
+using AnySlot = dev_ephy_status (*)(dev_ephy_obj*, uintptr_t, uintptr_t, uintptr_t, uintptr_t, uintptr_t,
+                                    uintptr_t);
 dev_ephy_status call_slot(dev_ephy_obj* obj, u32 slot, const uintptr_t (&w)[6]) {
   auto fn = reinterpret_cast<const AnySlot*>(obj->callins)[slot];
   return fn(obj, w[0], w[1], w[2], w[3], w[4], w[5]);
@@ -49,8 +50,9 @@ void words_for(u32 slot, uintptr_t (&w)[6]) {
   for (u32 i = 0; i < 6; ++i) w[i] = 0x1000 + slot * 16 + i;
 }
 // Number of arguments after the object, per slot.
-constexpr u32 kArgCount[EPHY_CALLIN_COUNT] = {0, 1, 1, 1, 1, 2, 2, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                                             1, 1, 1, 1, 3, 1, 0, 0, 4, 4, 2, 3, 2, 1, 5, 5, 4, 1, 1, 1, 1, 5, 1, 1, 0, 2};
+constexpr u32 kArgCount[EPHY_CALLIN_COUNT] = {0, 1, 1, 1, 1, 2, 2, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
+                                              1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 0, 0, 4,
+                                              4, 2, 3, 2, 1, 5, 5, 4, 1, 1, 1, 1, 5, 1, 1, 0, 2};
 
 constexpr u32 kQuietWhileWarm[] = {2, 7, 8, 9, 10, 11, 16, 17, 19, 21, 23, 25, 29, 42, 50};
 bool quiet_while_warm(u32 slot) {
@@ -222,16 +224,18 @@ TEST_F(Contract, WarmTheConfiguringSlotsAnswerZeroWithoutTheChip) {
   struct Row {
     u32 id;
     bool quiet;
-  } features[] = {{7, true},  {22, true}, {23, true}, {24, true}, {26, true}, {27, true}, {131, true},
-                  {6, false}, {1, false}, {25, false}, {8, false}, {130, false}};
+  } features[] = {{7, true},   {22, true}, {23, true}, {24, true},  {26, true}, {27, true},
+                  {131, true}, {6, false}, {1, false}, {25, false}, {8, false}, {130, false}};
   u32 data = 0;
   for (const Row& f : features) {
     SCOPED_TRACE(f.id);
     g_chip_calls.clear();
-    EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, f.id, &data), f.quiet ? u32{EPHY_OK} : answer_for(6));
+    EXPECT_EQ(kit.call(obj, &ephy_callin_table::set_feature, f.id, &data),
+              f.quiet ? u32{EPHY_OK} : answer_for(6));
     EXPECT_EQ(g_chip_calls.size(), f.quiet ? 0u : 1u);
     g_chip_calls.clear();
-    EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, f.id, &data), answer_for(5)) << "gets always pass";
+    EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, f.id, &data), answer_for(5))
+        << "gets always pass";
   }
   // init leaves the warm state: set_speed reaches the chip again.
   g_chip_calls.clear();

@@ -93,7 +93,7 @@ TEST(FakeMdio, InjectedFailures) {
 TEST(FakeMdio, ClauseTwentyTwoPagesThroughRegister22) {
   FakeMdioBus bus;
   u32 v = 0;
-  xwrite(kPhy, 0, 22, 3, 0);   // page 3
+  xwrite(kPhy, 0, 22, 3, 0);  // page 3
   xwrite(kPhy, 0, 16, 0x77, 0);
   xwrite(kPhy, 0, 22, 0, 0);
   xwrite(kPhy, 0, 16, 0x11, 0);
@@ -194,7 +194,8 @@ TEST(FakeHostOps, PortCommandsAndBoardAnswersAreTheProcesssOwn) {
   fake_board().reset();
   // The exported definitions a loaded plug-in binds to.
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "dev_port_command"), reinterpret_cast<void*>(&dev_port_command));
-  EXPECT_EQ(dlsym(RTLD_DEFAULT, "tolv_config_get_my_board_id"), reinterpret_cast<void*>(&tolv_config_get_my_board_id));
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "tolv_config_get_my_board_id"),
+            reinterpret_cast<void*>(&tolv_config_get_my_board_id));
   u32 on = 1, status = 9;
   int mac = 0;
   dev_port_cmd_req req{DEV_PORT_CMD_MODULE_I2C_CLK_OVERRIDE, &on, &status};

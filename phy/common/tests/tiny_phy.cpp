@@ -1,9 +1,10 @@
 // A tiny PHY plug-in for the contract's tests: its chip table records every
 // call (slot and argument words) with the test program, which answers it.
+#include "tiny_phy.h"
+
 #include <type_traits>
 
 #include "ephy_common.h"
-#include "tiny_phy.h"
 #include "tolv_config.h"
 
 // Defined by the test program; returns the status the chip answers.
@@ -58,7 +59,8 @@ extern "C" dev_ephy_obj* dev_ephy_create(const dev_ephy_create_args* args) {
   ctx->asic = f.asic;
   ctx->phy_port = f.phy_port;
   ctx->mdio_port = f.mdio_port;
-  if (f.complete) ctx->qsfp_master = tolv_config_is_port_qsfp_master(tolv_config_get_my_board_id(), ctx->lpn) ? 1 : 0;
+  if (f.complete)
+    ctx->qsfp_master = tolv_config_is_port_qsfp_master(tolv_config_get_my_board_id(), ctx->lpn) ? 1 : 0;
   ephy::trace_port(ctx->lpn, ctx->phy_port, ctx->mdio_port, ctx->asic);
   return obj;
 }

@@ -39,7 +39,9 @@ class Mrvl1780Cable : public Mrvl1780 {
     u32 unused = 0;
     return call(&T::set_feature, u32{setf_tdr_test}, static_cast<void*>(&unused));
   }
-  dev_ephy_status result(ephy_tdr_result* r) { return call(&T::get_feature, u32{getf_tdr_result}, static_cast<void*>(r)); }
+  dev_ephy_status result(ephy_tdr_result* r) {
+    return call(&T::get_feature, u32{getf_tdr_result}, static_cast<void*>(r));
+  }
   void expect_pair(const ephy_tdr_pair& pair, u32 remote, u32 status, u16 length, u16 accuracy) {
     EXPECT_EQ(pair.remote_pair, remote);
     EXPECT_EQ(pair.status, status);
@@ -59,9 +61,9 @@ TEST_F(Mrvl1780Cable, GainTablesAt1000M) {
     u16 low, middle, high;  // the ten lowest, middle twenty and ten highest readings
     u16 metres;
   } rows[] = {
-      {0, 48, 48, 48, 0},    {0, 111, 111, 111, 63}, {0, 0, 80, 900, 38},  {1, 19, 19, 19, 14},
-      {1, 82, 82, 82, 130},  {2, 10, 50, 99, 104},   {3, 60, 60, 60, 130}, {7, 60, 60, 60, 130},
-      {0x00F9, 20, 20, 20, 14},  // the gain is bits 0 to 2 only
+      {0, 48, 48, 48, 0},   {0, 111, 111, 111, 63}, {0, 0, 80, 900, 38},
+      {1, 19, 19, 19, 14},  {1, 82, 82, 82, 130},   {2, 10, 50, 99, 104},
+      {3, 60, 60, 60, 130}, {7, 60, 60, 60, 130},   {0x00F9, 20, 20, 20, 14},  // the gain is bits 0 to 2 only
   };
   link(true, 3);
   set(5, 21, 0x0010);  // A and B crossed, C and D straight

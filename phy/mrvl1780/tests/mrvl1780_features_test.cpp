@@ -143,8 +143,9 @@ TEST_F(Mrvl1780Features, ShowPrintsConfigurationAndStatus) {
   g_shown.clear();
   EXPECT_EQ(get_feature(getf_show_phy, &req), EPHY_OK);
   EXPECT_EQ(g_shown.find("Duplex"), std::string::npos);
-  for (const char* text : {"Power-Down      : Yes", "Loopback        : Enabled", "Autoneg Restart : In progress",
-                           "Speed      : 100BASE-TX", "Speed              : Un-Configured"}) {
+  for (const char* text :
+       {"Power-Down      : Yes", "Loopback        : Enabled", "Autoneg Restart : In progress",
+        "Speed      : 100BASE-TX", "Speed              : Un-Configured"}) {
     EXPECT_NE(g_shown.find(text), std::string::npos) << text;
   }
   ephy_show_req silent{nullptr};
@@ -214,8 +215,8 @@ TEST_F(Mrvl1780Features, DteDetect) {
     bool reset;
   } rows[] = {
       {true, false, 1, 0x00F0, 0x00F0, false},  // a cable test holds it
-      {false, false, 1, 0x00F0, 0x01F0, true},  {false, true, 1, 0x00F0, 0x0100, true},
-      {false, false, 0, 0x01F0, 0x00F0, true},  {false, true, 0, 0x01F5, 0x0005, true},
+      {false, false, 1, 0x00F0, 0x01F0, true}, {false, true, 1, 0x00F0, 0x0100, true},
+      {false, false, 0, 0x01F0, 0x00F0, true}, {false, true, 0, 0x01F5, 0x0005, true},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << r.tdr_running << r.dravel << r.on);
@@ -307,8 +308,11 @@ TEST_F(Mrvl1780Features, LedModesAndPolarity) {
     u32 led, polarity;
     dev_ephy_status result;
     u16 after;  // page 3 register 17, from 0x0000
-  } pols[] = {{1, 2, EPHY_OK, 0x000C}, {0, 1, EPHY_OK, 0x0001}, {0, 3, EPHY_OK, 0x0002},
-              {1, 9, EPHY_OK, 0x0000}, {2, 1, EPHY_FAIL, 0x0000}};
+  } pols[] = {{1, 2, EPHY_OK, 0x000C},
+              {0, 1, EPHY_OK, 0x0001},
+              {0, 3, EPHY_OK, 0x0002},
+              {1, 9, EPHY_OK, 0x0000},
+              {2, 1, EPHY_FAIL, 0x0000}};
   for (const Polarity& pz : pols) {
     set(3, 17, 0x0000);
     EXPECT_EQ(call(&T::set_led_polarity, pz.led, pz.polarity), pz.result) << pz.led << "," << pz.polarity;

@@ -58,7 +58,8 @@ TEST_F(M88x3340Callins, SpeedBitsToCodeAndDuplex) {
         EXPECT_EQ(static_cast<s32>(speed), r.code) << std::hex << r.bits;
         EXPECT_EQ(call(obj, &T::get_duplex, &duplex), 0u);
         const bool half_capable = id == kId3580 && kind == 7;
-        EXPECT_EQ(duplex, half_capable ? r.duplex_3580_kind7 : r.duplex_3340) << std::hex << r.bits << " " << id;
+        EXPECT_EQ(duplex, half_capable ? r.duplex_3580_kind7 : r.duplex_3340)
+            << std::hex << r.bits << " " << id;
       }
     }
   }
@@ -151,8 +152,8 @@ TEST_F(M88x3340Callins, SetDuplexKeepsTheSpeed) {
       {kId3340, 0x0008, 1, "mtdEnableSpeeds", 0x0004},
       {kId3340, 0x0001, 2, "mtdEnableSpeeds", 0x0002},  // 10M full
       {kId3340, 0x0020, 1, "mtdEnableSpeeds", 0x0010},
-      {kId3340, 0x0040, 1, nullptr, 0},                 // 10G stays full
-      {kId3340, 0x000C, 2, nullptr, 0},                 // already so
+      {kId3340, 0x0040, 1, nullptr, 0},  // 10G stays full
+      {kId3340, 0x000C, 2, nullptr, 0},  // already so
       {kId3580, 0x0008, 1, "mtdForceSpeed", 0x0200},
       {kId3580, 0x0001, 2, "mtdForceSpeed", 0x0100},
   };
@@ -395,8 +396,8 @@ TEST_F(M88x3340Callins, RegisterDumpsByType) {
     const char* last;
     u16 last_mmd, last_reg;
   };
-  for (const Row& r : {Row{kId3540, 30, "USXGMII AN base page", 4, 0xF0A6},
-                       Row{kId3340, 33, "PRBS RX Err 3", 4, 0xF039}}) {
+  for (const Row& r :
+       {Row{kId3540, 30, "USXGMII AN base page", 4, 0xF0A6}, Row{kId3340, 33, "PRBS RX Err 3", 4, 0xF039}}) {
     at(r.id);
     kit.bus.set(p, r.last_mmd, r.last_reg, 0x1234);
     u32 count = 0;

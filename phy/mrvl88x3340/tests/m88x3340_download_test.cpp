@@ -1,8 +1,8 @@
 // Firmware download into a group and port initialisation.
 #include "m88x3340_fixture.h"
-#include "selva_test.h"
 #include "mrvl88x3340_ucode_v0310.h"
 #include "mrvl88x3540_ucode_v0A0D0000.h"
+#include "selva_test.h"
 
 namespace m88x3340_test {
 namespace {
@@ -184,7 +184,8 @@ TEST_F(M88x3340, InitGoesOnPastLibraryFailuresButNotRegisterOnes) {
     u16 mmd, reg;
     bool read;
   };
-  for (const Row& r : {Row{1, 0x0003, true}, Row{3, 0x8010, false}, Row{1, 0xC034, true}, Row{1, 0xC034, false}}) {
+  for (const Row& r :
+       {Row{1, 0x0003, true}, Row{3, 0x8010, false}, Row{1, 0xC034, true}, Row{1, 0xC034, false}}) {
     if (r.read) {
       kit.bus.fail_reads(phy(obj), r.mmd, r.reg, 1);
     } else {

@@ -138,7 +138,8 @@ TEST_F(M88x3340Features, CableTestSpeedsAndRemotePairs) {
     mtdtest::answer("mtdGet_CableDiagnostics_Status", 5, 0, {1});
     ephy_tdr_result result{};
     EXPECT_EQ(get(5, &result), 0u);
-    for (u32 i = 0; i < 4; ++i) EXPECT_EQ(result.pair[i].remote_pair, r.pairs[i]) << std::hex << r.bits << " " << i;
+    for (u32 i = 0; i < 4; ++i)
+      EXPECT_EQ(result.pair[i].remote_pair, r.pairs[i]) << std::hex << r.bits << " " << i;
     kit.destroy(obj);
     mrvl3340_ephy[5] = nullptr;
   }
@@ -161,9 +162,10 @@ TEST_F(M88x3340Features, PrbsPatternsAndModes) {
     u16 before, after;
   };
   const Row rows[] = {
-      {0, 1, 0, 0xFF00, 0xFF21}, {1, 1, 1, 0xFF00, 0xFF12}, {2, 1, 2, 0xFF00, 0xFF38}, {3, 1, 3, 0xFF3F, 0xFF00},
-      {5, 1, 0, 0x0000, 0x0025}, {6, 1, 0, 0x0000, 0x0023}, {7, 1, 0, 0x0000, 0x0027}, {8, 1, 0, 0x0000, 0x0020},
-      {10, 1, 0, 0x0000, 0x0026}, {11, 1, 0, 0x0000, 0x0029}, {11, 0, 0, 0x003F, 0x000F},
+      {0, 1, 0, 0xFF00, 0xFF21},  {1, 1, 1, 0xFF00, 0xFF12},  {2, 1, 2, 0xFF00, 0xFF38},
+      {3, 1, 3, 0xFF3F, 0xFF00},  {5, 1, 0, 0x0000, 0x0025},  {6, 1, 0, 0x0000, 0x0023},
+      {7, 1, 0, 0x0000, 0x0027},  {8, 1, 0, 0x0000, 0x0020},  {10, 1, 0, 0x0000, 0x0026},
+      {11, 1, 0, 0x0000, 0x0029}, {11, 0, 0, 0x003F, 0x000F},
   };
   for (const Row& r : rows) {
     kit.bus.set(p, 4, 0xF030, r.before);
@@ -232,8 +234,8 @@ TEST_F(M88x3340Features, HostInterfaceModeByChip) {
     std::vector<u32> mac_args;
     bool autoneg;
   };
-  for (const Row& r : {Row{kId3340Rev3, {4, 1, 0, 0, 3, 4, 1, 1}, false}, Row{kId3540, {0, 1, 0, 0, 4, 4, 1, 1}, true},
-                       Row{kId3340, {}, false}}) {
+  for (const Row& r : {Row{kId3340Rev3, {4, 1, 0, 0, 3, 4, 1, 1}, false},
+                       Row{kId3540, {0, 1, 0, 0, 4, 4, 1, 1}, true}, Row{kId3340, {}, false}}) {
     at(r.id);
     mtd_test_reset();
     ctx(obj)->mtd.loaded = 1;
@@ -306,7 +308,8 @@ TEST_F(M88x3340Features, LineLoopback) {
   u32 on = 1;
   EXPECT_EQ(set(7, &on), 0u);
   EXPECT_EQ(kit.bus.get(p, 4, 0xF0A1), 0x0A00);
-  EXPECT_EQ(mtdtest::args(mtdtest::calls_of("mtdSetTunitShallowLineLoopback").at(0)), (std::vector<u32>{0, 1}));
+  EXPECT_EQ(mtdtest::args(mtdtest::calls_of("mtdSetTunitShallowLineLoopback").at(0)),
+            (std::vector<u32>{0, 1}));
   mtdtest::fail("mtdSetTunitShallowLineLoopback");
   EXPECT_EQ(set(7, &on), 0u) << "a failure is traced only";
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to set line loopback for port 5"));

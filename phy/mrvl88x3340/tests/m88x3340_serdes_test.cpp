@@ -54,10 +54,9 @@ TEST_F(M88x3340Serdes, SettingsRecordByKeyElseTheFirst) {
 TEST_F(M88x3340Serdes, EqualiserSequenceOfBothLanes) {
   dev_ephy_obj* obj = port(3, kId3540);
   const std::vector<W> lane0 = {
-      {31, 0xF0AB, 1}, {31, 0xF0AC, 0x28C5}, {31, 0xF0AD, 0x0404}, {31, 0xF0AE, 0x0224},
-      {31, 0xF0AB, 0}, {31, 0xF0AC, 0x098D},
-      {31, 0xF0AB, 1}, {31, 0xF0AC, 0x098D}, {31, 0xF0AD, 0x20E0}, {31, 0xF0AE, 0xF000},
-      {31, 0xF0AB, 0}, {31, 0xF0AC, 0x098D},
+      {31, 0xF0AB, 1},      {31, 0xF0AC, 0x28C5}, {31, 0xF0AD, 0x0404}, {31, 0xF0AE, 0x0224},
+      {31, 0xF0AB, 0},      {31, 0xF0AC, 0x098D}, {31, 0xF0AB, 1},      {31, 0xF0AC, 0x098D},
+      {31, 0xF0AD, 0x20E0}, {31, 0xF0AE, 0xF000}, {31, 0xF0AB, 0},      {31, 0xF0AC, 0x098D},
   };
   for (u32 lane : {0u, 1u}) {
     kit.bus.clear_log();
@@ -115,12 +114,12 @@ TEST_F(M88x3340Eye, ZeroDataPlotsTheGridOnly) {
 TEST_F(M88x3340Eye, CountsInTenthsOfTwoToTheTwentieth) {
   dev_ephy_obj* obj = loaded_port(4);
   Half upper(MTD_EYE_ROWS * MTD_EYE_COLUMNS, 0), lower(upper.size(), 0);
-  upper[0] = 104857;                                 // 0.99999 tenths: "0"
-  upper[1] = 104858;                                 // "1"
-  upper[MTD_EYE_COLUMNS * 25 + 126] = 1048576 * 2;   // "14" on the floor row
-  upper[MTD_EYE_COLUMNS * 3 + 127] = 0xFFFFFFFF;     // the last column, after "\n\r"
-  lower[MTD_EYE_COLUMNS * 24 + 5] = 1048576;         // first lower row drawn
-  lower[MTD_EYE_COLUMNS * 25 + 5] = 1048576;         // never drawn
+  upper[0] = 104857;                                // 0.99999 tenths: "0"
+  upper[1] = 104858;                                // "1"
+  upper[MTD_EYE_COLUMNS * 25 + 126] = 1048576 * 2;  // "14" on the floor row
+  upper[MTD_EYE_COLUMNS * 3 + 127] = 0xFFFFFFFF;    // the last column, after "\n\r"
+  lower[MTD_EYE_COLUMNS * 24 + 5] = 1048576;        // first lower row drawn
+  lower[MTD_EYE_COLUMNS * 25 + 5] = 1048576;        // never drawn
   mtd_test_set_eye(upper.data(), lower.data());
   root.write_file("/tmp/eye_diagram", std::string(100000, 'X'));
   EXPECT_EQ(m88x3340::eye_plot(obj), 0u);

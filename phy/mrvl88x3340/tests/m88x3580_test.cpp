@@ -42,8 +42,8 @@ TEST_F(M88x3580, DownloadsTheUpperQuadThenTheLower) {
     if (a.write) order.push_back({a.phy.addr, W{a.mmd, a.reg, a.value}});
   }
   const std::vector<std::pair<u32, W>> expected = {
-      {7, {31, 0xF001, 0x4000}}, {6, {1, 0x0009, 1}}, {6, {3, 0x8109, 1}}, {5, {1, 0x0009, 1}},
-      {5, {3, 0x8109, 1}},       {8, {1, 0x0009, 1}}, {8, {3, 0x8109, 1}}, {7, {1, 0x0009, 1}},
+      {7, {31, 0xF001, 0x4000}}, {6, {1, 0x0009, 1}},       {6, {3, 0x8109, 1}}, {5, {1, 0x0009, 1}},
+      {5, {3, 0x8109, 1}},       {8, {1, 0x0009, 1}},       {8, {3, 0x8109, 1}}, {7, {1, 0x0009, 1}},
       {7, {3, 0x8109, 1}},       {3, {31, 0xF001, 0x4000}},
   };
   EXPECT_EQ(order, expected);
@@ -82,7 +82,8 @@ TEST_F(M88x3580, QuadResetBitLimits) {
     kit.bus.clear_log();
     EXPECT_EQ(m88x3580_quad_reset(7), r.result) << r.busy_before << "/" << r.busy_after;
     const size_t reads_made = kit.bus.reads_of(p, 31, 0xF001);
-    const size_t expected = r.busy_before >= 10 ? 10 : r.busy_before + 1 + std::min<u32>(r.busy_after + 1, 10);
+    const size_t expected =
+        r.busy_before >= 10 ? 10 : r.busy_before + 1 + std::min<u32>(r.busy_after + 1, 10);
     EXPECT_EQ(reads_made, expected) << r.busy_before << "/" << r.busy_after;
     if (r.busy_before < 10) {
       EXPECT_EQ(kit.bus.writes_of(p, 31, 0xF001), std::vector<u16>{0x4001});
@@ -113,9 +114,10 @@ TEST_F(M88x3580, InitSetsUpQxgmiiPorts) {
     EXPECT_EQ(call(obj, &T::init), 0u);
     std::vector<W> expected;
     if (r.set_up) {
-      expected = {{31, 0xF001, 0x8044}, {7, 0x800F, 0x4003}, {1, 0x0000, 0x8040}, {3, 0x0000, 0x6040},
-                  {3, 0x0000, 0x2040},  {1, 0xC027, 0x0000}, {7, 0x0020, 0x009F}, {1, 0x0000, 0x8040 | 0x8000},
-                  {1, 0xC027, 0x0000},  {1, 0xC029, 0x0F3F}};
+      expected = {{31, 0xF001, 0x8044}, {7, 0x800F, 0x4003},          {1, 0x0000, 0x8040},
+                  {3, 0x0000, 0x6040},  {3, 0x0000, 0x2040},          {1, 0xC027, 0x0000},
+                  {7, 0x0020, 0x009F},  {1, 0x0000, 0x8040 | 0x8000}, {1, 0xC027, 0x0000},
+                  {1, 0xC029, 0x0F3F}};
     }
     // The library's low-power removal comes first (1.0x0000 bit 11).
     std::vector<W> got = writes(obj);

@@ -12,7 +12,8 @@ TEST_F(Mrvl88x5113, WarmStartAnswersTheLaneStatusWordsWithoutAnAccess) {
   struct Row {
     u16 mmd, reg;
     bool canned;
-  } rows[] = {{3, 0xF200, true}, {1, 0xF280, true}, {31, 0xF300, true}, {3, 0xF380, true}, {3, 0xF201, false}};
+  } rows[] = {
+      {3, 0xF200, true}, {1, 0xF280, true}, {31, 0xF300, true}, {3, 0xF380, true}, {3, 0xF201, false}};
   kit.bus.set(kPhy, 3, 0xF200, 0x1234);
   for (bool warm : {false, true}) {
     obj->warm_init_done = warm;

@@ -61,9 +61,15 @@ TEST_F(Mrvl88x5113, EmphasisByModuleGroupAndFru) {
     u16 pre_reg;
     u16 pre, main, post;  // high bytes written; 0xFFFF: nothing written
   } rows[] = {
-      {100, 77, 0xF214, 0, 0x11, 3},      {100, 809, 0xF214, 0, 0x10, 3},  {100, 1, 0xF214, 0, 0x0F, 4},
-      {200, 77, 0xF217, 0, 0, 8},         {206, 809, 0xF217, 0, 0, 0x0E},  {200, 1, 0xF217, 3, 0, 0x0E},
-      {204, 809, 0xF217, 0, 0, 0x0E},     {204, 1, 0xF217, 3, 0, 0x0E},    {204, 77, 0xF217, 0xFFFF, 0xFFFF, 0xFFFF},
+      {100, 77, 0xF214, 0, 0x11, 3},
+      {100, 809, 0xF214, 0, 0x10, 3},
+      {100, 1, 0xF214, 0, 0x0F, 4},
+      {200, 77, 0xF217, 0, 0, 8},
+      {206, 809, 0xF217, 0, 0, 0x0E},
+      {200, 1, 0xF217, 3, 0, 0x0E},
+      {204, 809, 0xF217, 0, 0, 0x0E},
+      {204, 1, 0xF217, 3, 0, 0x0E},
+      {204, 77, 0xF217, 0xFFFF, 0xFFFF, 0xFFFF},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(testing::Message() << "type " << r.type << " fru " << r.fru);
@@ -252,7 +258,8 @@ TEST_F(Mrvl88x5113, FeatureAnswers) {
   } rows[] = {{13, EPHY_OK, 0}, {20, EPHY_OK, 0}, {21, EPHY_OK, 1}, {7777, EPHY_NOT_SUPPORTED, 0xEEEE}};
   for (const Row& r : rows) {
     u32 data = 0xEEEE;
-    EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, r.id, static_cast<void*>(&data)), r.status) << r.id;
+    EXPECT_EQ(kit.call(obj, &ephy_callin_table::get_feature, r.id, static_cast<void*>(&data)), r.status)
+        << r.id;
     EXPECT_EQ(data, r.answer) << r.id;
   }
   u32 any = 0;

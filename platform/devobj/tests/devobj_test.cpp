@@ -1,11 +1,12 @@
 // The device-object framework stand-in: base initialisation, attach/detach/
 // destroy through the entries, hooks that callers can replace, allocation on
 // the allocator stand-in and waits on the time seam.
+#include "devobj.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "devobj.h"
 #include "devobj_test.h"
 #include "selva_test.h"
 #include "ztime_test.h"

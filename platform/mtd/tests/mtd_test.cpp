@@ -1,12 +1,12 @@
 // The PHY API stand-in: loading over the caller's callbacks, register effects
 // through them, scripted answers and the call log.
+#include "mtd_test.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <tuple>
 #include <vector>
-
-#include "mtd_test.h"
 
 namespace {
 

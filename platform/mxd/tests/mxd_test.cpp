@@ -30,7 +30,8 @@ class Mxd : public ::testing::Test {
     g_fail_writes = false;
   }
   MXD_STATUS start(const u16* bus, u32 bus_words, const u16* serdes, u32 serdes_words) {
-    return mxdInitDriver(fake_read, fake_write, 5, nullptr, 0, bus, bus_words, serdes, serdes_words, &host, &dev);
+    return mxdInitDriver(fake_read, fake_write, 5, nullptr, 0, bus, bus_words, serdes, serdes_words, &host,
+                         &dev);
   }
   mxd_device dev{};
   int host = 0;
@@ -87,8 +88,11 @@ TEST(MxdField, SetRegFieldToWord) {
   struct Row {
     u16 word, field, offset, length, out;
   };
-  const Row rows[] = {{0x0000, 1, 5, 1, 0x0020}, {0xFFFF, 0, 4, 1, 0xFFEF}, {0x1234, 0xF, 8, 4, 0x1F34},
-                      {0x0000, 0x3, 14, 2, 0xC000}, {0xABCD, 0xFF, 0, 4, 0xABCF}};
+  const Row rows[] = {{0x0000, 1, 5, 1, 0x0020},
+                      {0xFFFF, 0, 4, 1, 0xFFEF},
+                      {0x1234, 0xF, 8, 4, 0x1F34},
+                      {0x0000, 0x3, 14, 2, 0xC000},
+                      {0xABCD, 0xFF, 0, 4, 0xABCF}};
   for (const Row& r : rows) {
     u16 out = 0;
     ASSERT_EQ(mxdHwSetRegFieldToWord(r.word, r.field, r.offset, r.length, &out), MXD_OK);

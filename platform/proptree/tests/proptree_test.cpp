@@ -233,7 +233,8 @@ TEST_F(Proptree, Int32AndUint64Properties) {
   ASSERT_EQ(proptree_initialize(nullptr, &ctx), 0);
   EXPECT_EQ(proptree_property_set_int32(ctx, "olvd/3", "port", -2), 0);
   const int32_t word = -2;
-  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/olvd/3/port"), std::string(reinterpret_cast<const char*>(&word), 4));
+  EXPECT_EQ(root_.read_file("/tmp/rp/proptree/olvd/3/port"),
+            std::string(reinterpret_cast<const char*>(&word), 4));
   EXPECT_EQ(proptree_property_set_int32(ctx, "olvd/3", "missing", 1), ENOENT);
   uint64_t expected = 0;
   std::memcpy(&expected, "\x01\x02\x03\x04\x05\x06\x07\x08", 8);

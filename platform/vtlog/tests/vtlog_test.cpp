@@ -44,7 +44,8 @@ TEST_F(Vtlog, ModuleRegisterStoresTheIdOrFailsAsTold) {
   EXPECT_EQ(kept, 77);
   vtlog_test_fail_module_register(nullptr, 0);
   EXPECT_EQ(vtlog_module_register(&kept, "reg_probe", nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(vtlog_test_module_register_calls("reg_probe"), 3u) << "the null-id call is refused before counting";
+  EXPECT_EQ(vtlog_test_module_register_calls("reg_probe"), 3u)
+      << "the null-id call is refused before counting";
 }
 
 TEST_F(Vtlog, KeepsTypedFormattedRecords) {

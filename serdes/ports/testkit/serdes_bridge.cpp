@@ -56,7 +56,9 @@ void bridge::attach(u32 asic) {
       access(asic, w, latched_[{asic, w}], true, value);
       return value;
     });
-    zemsim_test::on_read(data, [this, asic, w](u32, u32) { return access(asic, w, latched_[{asic, w}], false, 0); });
+    zemsim_test::on_read(data, [this, asic, w](u32, u32) {
+      return access(asic, w, latched_[{asic, w}], false, 0);
+    });
     hooked_.insert(hooked_.end(), {address, data});
   }
   const u32 semaphore = resolve_(asic, reg::CciSemphReq);

@@ -12,7 +12,8 @@
 namespace {
 
 // The types whose code this library holds, with their configuration-free traces.
-constexpr u32 kOwnTypes[] = {DEV_PORT_TYPE_GPIO, DEV_PORT_TYPE_MACSEC, DEV_PORT_TYPE_PTP_PORT, DEV_PORT_TYPE_PTP_DEV};
+constexpr u32 kOwnTypes[] = {DEV_PORT_TYPE_GPIO, DEV_PORT_TYPE_MACSEC, DEV_PORT_TYPE_PTP_PORT,
+                             DEV_PORT_TYPE_PTP_DEV};
 constexpr u32 kHostTypes[] = {2, 6, 7, 8, 12, 13, 14, 15, 17, 21};
 
 std::string console() { return devobj_console(); }
@@ -70,7 +71,8 @@ TEST_F(GenericApi, EntryPointsOnAFreshObjectAnswerFiveAndLogIt) {
       {"register_callback", [](void* o) { return dev_port_register_callback(o, 1, 2, 3); },
        "DBG: Error - returns status = 5"},
       {"command", [](void* o) { return command(o, 0); }, "DBG: Error - returns status = 5"},
-      {"show", [](void* o) { return dev_port_show(o, 0, 0); }, "DBG: Error - dev_port_show returns status = 5"},
+      {"show", [](void* o) { return dev_port_show(o, 0, 0); },
+       "DBG: Error - dev_port_show returns status = 5"},
   };
   for (u32 type : kOwnTypes) {
     void* obj = create(type);
@@ -204,12 +206,14 @@ TEST_F(GenericApi, CheckAsicByHandle) {
   EXPECT_EQ(dev_port_check_asic_by_handle(handle, PLATFORMAPI_TEST_DEFAULT_VERSION), DEV_PORT_OK);
   EXPECT_EQ(vtlog_records().size(), 0u);
   EXPECT_EQ(dev_port_check_asic_by_handle(handle, 3), DEV_PORT_ASIC_LOOKUP);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:dev_port_check_asic_by_handle: ASIC version 16 does not match the "
-                                        "supported library 3\n"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Error:dev_port_check_asic_by_handle: ASIC version 16 does not match the "
+                           "supported library 3\n"));
   platformapi_test_fail("platform_get_asic_version", 1);
   EXPECT_EQ(dev_port_check_asic_by_handle(handle, PLATFORMAPI_TEST_DEFAULT_VERSION), DEV_PORT_ASIC_LOOKUP);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:dev_port_check_asic_by_handle, Cannot Get ASIC version for  ASIC "
-                                        "handle 676096\n"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Error:dev_port_check_asic_by_handle, Cannot Get ASIC version for  ASIC "
+                           "handle 676096\n"));
 }
 
 TEST_F(GenericApi, RelinkingAMacLeavesTheOldSerdesPointingAtIt) {

@@ -14,7 +14,7 @@ namespace fake_tev {
 
 struct call {
   std::string name;
-  std::vector<u64> args;                             // values; pointers as addresses
+  std::vector<u64> args;                            // values; pointers as addresses
   std::vector<std::vector<unsigned char>> records;  // what each pointer argument pointed at, at the call
   // The record argument i pointed at when the call was made.
   template <typename T>

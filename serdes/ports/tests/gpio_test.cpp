@@ -1,9 +1,8 @@
 // The GPIO object: PHY table, callbacks run in registration order by the
 // interrupt handler, and the clear of the pin's interrupt status.
-#include "dev_port_gpio.h"
-
 #include <vector>
 
+#include "dev_port_gpio.h"
 #include "pardo.h"
 #include "port_fixture.h"
 
@@ -46,8 +45,9 @@ TEST_F(Gpio, AFailingCallbackIsTracedAndTheOthersStillRun) {
   dev_port_gpio_register_intrpt_cbfn(gpio, note, arg(1), 1);
   EXPECT_EQ(dev_port_gpio_interrupt_handler(gpio), DEV_PORT_OK);
   EXPECT_EQ(ran, (std::vector<uintptr_t>{3, 1}));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
-                           "Error:dev port gpio intrpt handler failed!Callback fn returned non-zero for GPIO 5 ASIC 1!"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR,
+      "Error:dev port gpio intrpt handler failed!Callback fn returned non-zero for GPIO 5 ASIC 1!"));
 }
 
 TEST_F(Gpio, TheClearsStatusIsMapped) {
@@ -76,7 +76,8 @@ TEST_F(Gpio, RecordAllocationFailureQueuesNothing) {
 }
 
 TEST_F(Gpio, AFullQueueRefusesAndReleasesTheRecord) {
-  for (int i = 0; i < 100; ++i) ASSERT_EQ(dev_port_gpio_register_intrpt_cbfn(gpio, note, arg(1), 0), DEV_PORT_OK);
+  for (int i = 0; i < 100; ++i)
+    ASSERT_EQ(dev_port_gpio_register_intrpt_cbfn(gpio, note, arg(1), 0), DEV_PORT_OK);
   const long live = selva_test_live_count();
   EXPECT_EQ(dev_port_gpio_register_intrpt_cbfn(gpio, note, arg(1), 1), DEV_PORT_NO_MEMORY);
   EXPECT_EQ(selva_test_live_count(), live);
@@ -89,7 +90,8 @@ TEST_F(Gpio, PhysAttachAtTheirIndexWithinTheTable) {
   dev_port_gpio_attach_phy_obj(&phy_a, &req);
   req = {0x43, 4, {}, gpio};
   dev_port_gpio_attach_phy(&phy_b, &req);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:dev port gpio attach phy failed! index 4, table of 4 entries"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:dev port gpio attach phy failed! index 4, table of 4 entries"));
   struct gpio_view {
     dev_port_obj hdr;
     u8 pin, kept, asic, entries;

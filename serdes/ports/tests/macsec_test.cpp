@@ -1,9 +1,8 @@
 // The MACsec object: conversions into the driver's records, the one-time
 // table initialisation and the commands.
-#include "dev_port_macsec.h"
-
 #include <cstring>
 
+#include "dev_port_macsec.h"
 #include "port_fixture.h"
 #include "tev/ports.h"
 
@@ -89,8 +88,9 @@ TEST_F(Macsec, EgressLookupConverts) {
   EXPECT_EQ(t.confOffset, 0x17);
   EXPECT_EQ(t.tciFlags, 0x18u);
   EXPECT_EQ(t.xpnMode, 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:in add_tx_lookup: asic no 1 core 0 asic_port 794 sak id 25 portSakIdx 17 "
-                                        "nextPn 18 an 20 tci_write 21 256Mode 22conf_offset 23"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG,
+                           "DBG:in add_tx_lookup: asic no 1 core 0 asic_port 794 sak id 25 portSakIdx 17 "
+                           "nextPn 18 an 20 tci_write 21 256Mode 22conf_offset 23"));
 }
 
 TEST_F(Macsec, IngressLookupConvertsAndWritesTheFlagsBack) {
@@ -121,8 +121,33 @@ TEST_F(Macsec, IngressLookupConvertsAndWritesTheFlagsBack) {
   const macsec_rx_lookup_info r = c.record<macsec_rx_lookup_info>(5);
   u32 w[27];
   std::memcpy(w, &r, sizeof w);
-  const u32 expected[27] = {0x1F, 0, 0, 0x11, 0, 0, 0, 0, 0x12, 0x13, 0x14, 0, 3, 0, 0, 0, 0, 0x15, 0x16,
-                            /* 19: bytes 76 and 77 */ 0x1801, 0x19, 0, 0x1B, 0x1C, 0x1D, 0x10A, 0};
+  const u32 expected[27] = {0x1F,
+                            0,
+                            0,
+                            0x11,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0x12,
+                            0x13,
+                            0x14,
+                            0,
+                            3,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0x15,
+                            0x16,
+                            /* 19: bytes 76 and 77 */ 0x1801,
+                            0x19,
+                            0,
+                            0x1B,
+                            0x1C,
+                            0x1D,
+                            0x10A,
+                            0};
   for (u32 i = 0; i < 27; ++i) EXPECT_EQ(w[i], expected[i]) << "word " << i;
 }
 
@@ -130,8 +155,8 @@ TEST_F(Macsec, ConfigureThenEnableAPort) {
   dev_port_macsec_port_req req{0x5, {}, 70, 0x33};
   EXPECT_EQ(command(obj, 0, &req), DEV_PORT_OK);
   EXPECT_EQ(fake_tev::names(), (std::vector<std::string>{"tev_macsec_config_port", "tev_macsec_config_port",
-                                                          "tev_macsec_port_enable", "tev_macsec_port_enable",
-                                                          "tev_macsec_Rwe_config_port"}));
+                                                         "tev_macsec_port_enable", "tev_macsec_port_enable",
+                                                         "tev_macsec_Rwe_config_port"}));
   const auto cfg = fake_tev::calls()[0].record<macsec_port_config>(3);
   EXPECT_EQ(cfg.replayWindow, 0x33u);
   EXPECT_EQ(cfg.validateFramesStrict, 1u);
@@ -176,7 +201,8 @@ TEST_F(Macsec, ClearStatsCoversThePortsFourSas) {
   EXPECT_EQ(command(obj, 2, &port), DEV_PORT_OK);
   std::vector<std::pair<u64, u64>> sas;  // (SA, direction)
   for (const auto& c : fake_tev::calls("tev_macsec_clear_sak_stats")) sas.push_back({c.args[2], c.args[4]});
-  EXPECT_EQ(sas, (std::vector<std::pair<u64, u64>>{{12, 1}, {12, 0}, {13, 1}, {13, 0}, {14, 1}, {14, 0}, {15, 1}, {15, 0}}));
+  EXPECT_EQ(sas, (std::vector<std::pair<u64, u64>>{
+                     {12, 1}, {12, 0}, {13, 1}, {13, 0}, {14, 1}, {14, 0}, {15, 1}, {15, 0}}));
   EXPECT_EQ(fake_tev::calls("tev_macsec_clear_port_stats").size(), 2u);
 }
 
@@ -225,8 +251,10 @@ TEST_F(Macsec, GlobalStatsReportSixWordsAsZero) {
 }
 
 TEST_F(Macsec, SaStatsAreWrittenOnlyWhenBothReadsWork) {
-  answer("tev_macsec_get_tx_sa_stats", 0, [](const fake_tev::call& c) { c.out<macsec_tx_sa_stats>(4)->outPktsProtected = 9; });
-  answer("tev_macsec_get_tx_sa_next_pn", 0, [](const fake_tev::call& c) { c.out<macsec_sa_next_pn>(4)->nextPn = 5; });
+  answer("tev_macsec_get_tx_sa_stats", 0,
+         [](const fake_tev::call& c) { c.out<macsec_tx_sa_stats>(4)->outPktsProtected = 9; });
+  answer("tev_macsec_get_tx_sa_next_pn", 0,
+         [](const fake_tev::call& c) { c.out<macsec_sa_next_pn>(4)->nextPn = 5; });
   dev_port_macsec_sa_req req{6, 2};
   u32 out[14];
   std::fill(std::begin(out), std::end(out), 0xEEEEEEEE);

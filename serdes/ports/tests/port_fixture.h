@@ -52,7 +52,8 @@ class PortObjects : public ::testing::Test {
   }
   static const dev_port_ft* table(void* obj) { return static_cast<dev_port_obj*>(obj)->ft; }
   // The fake's answer: status and, when given, outputs.
-  static void answer(const std::string& op, u32 status, std::function<void(const fake_tev::call&)> effect = {}) {
+  static void answer(const std::string& op, u32 status,
+                     std::function<void(const fake_tev::call&)> effect = {}) {
     fake_tev::script(op, {status, std::move(effect)});
   }
 };

@@ -68,7 +68,8 @@ TEST_F(PortsLoad, GpioHandlerClearsThroughTheHost) {
   void* gpio = create(DEV_PORT_TYPE_GPIO);
   dev_port_gpio_cfg cfg{6, 2, {}, 0, 0};
   ASSERT_EQ(fn<decltype(&dev_port_init)>("dev_port_init")(gpio, &cfg), DEV_PORT_OK);
-  EXPECT_EQ(fn<decltype(&dev_port_gpio_interrupt_handler)>("dev_port_gpio_interrupt_handler")(gpio), DEV_PORT_OK);
+  EXPECT_EQ(fn<decltype(&dev_port_gpio_interrupt_handler)>("dev_port_gpio_interrupt_handler")(gpio),
+            DEV_PORT_OK);
   EXPECT_EQ(gpio_host::calls(), (std::vector<gpio_host::call>{{0, 6}}));
   EXPECT_EQ(fn<decltype(&dev_port_cleanup)>("dev_port_cleanup")(&gpio), DEV_PORT_OK);
 }

@@ -1,9 +1,8 @@
 // The PTP device and PTP port objects: packed records, the clock set-up, the
 // timestamping switch and the commands.
-#include "dev_port_ptp.h"
-
 #include <cstring>
 
+#include "dev_port_ptp.h"
 #include "port_fixture.h"
 #include "tev/ports.h"
 
@@ -29,7 +28,8 @@ class PtpDev : public PortObjects {
     PortObjects::TearDown();
   }
   static void entry_of(u32 index) {
-    answer("tev_offload_get_visit_table_entry", 0, [index](const fake_tev::call& c) { *c.out<u32>(3) = index; });
+    answer("tev_offload_get_visit_table_entry", 0,
+           [index](const fake_tev::call& c) { *c.out<u32>(3) = index; });
   }
 };
 
@@ -55,8 +55,9 @@ TEST_F(PtpDev, StartProgramsTheClockFromTheRecord) {
   EXPECT_EQ(cfg.unused0, 0x13u) << "the assertion count rides in the word the driver does not read";
   EXPECT_EQ(cfg.drift_ns, 0x1415161718ull);
   EXPECT_EQ(cfg.drift_sub_ns, 0x19u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:tev ptp clock init for asic 1, ptp clk 17, int sync pulse 18, assertion "
-                                        "count 19 driftNs 1415161718, subNs 25"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG,
+                           "DBG:tev ptp clock init for asic 1, ptp clk 17, int sync pulse 18, assertion "
+                           "count 19 driftNs 1415161718, subNs 25"));
   fake_tev::reset();
   EXPECT_EQ(command(dev, DEV_PORT_PTP_CLOCK_INIT), DEV_PORT_OK) << "command 5 runs the same set-up";
   EXPECT_EQ(fake_tev::calls("tev_ptp_clk_init").size(), 1u);
@@ -92,10 +93,11 @@ TEST_F(PtpDev, TimestampingSwitchesBothBanksThenTheNif) {
   entry_of(4);
   u32 on = 1;
   EXPECT_EQ(command(dev, DEV_PORT_PTP_TIMESTAMPING, &on), DEV_PORT_OK);
-  EXPECT_EQ(fake_tev::names(),
-            (std::vector<std::string>{"tev_offload_get_visit_table_entry", "tev_offload_enable_visit_table_entry",
-                                      "tev_offload_get_visit_table_entry", "tev_offload_enable_visit_table_entry",
-                                      "tev_ptp_enable_timestamp"}));
+  EXPECT_EQ(
+      fake_tev::names(),
+      (std::vector<std::string>{"tev_offload_get_visit_table_entry", "tev_offload_enable_visit_table_entry",
+                                "tev_offload_get_visit_table_entry", "tev_offload_enable_visit_table_entry",
+                                "tev_ptp_enable_timestamp"}));
   const auto calls = fake_tev::calls();
   EXPECT_EQ(calls[0].args[2], 11u);
   EXPECT_EQ(calls[1].args[2], 3u);
@@ -116,9 +118,9 @@ TEST_F(PtpDev, TimestampingFailures) {
   fake_tev::reset();
   answer("tev_offload_disable_visit_table_entry", 0x80);
   EXPECT_EQ(command(dev, DEV_PORT_PTP_TIMESTAMPING, &off), DEV_PORT_DRIVER_FAILED);
-  EXPECT_EQ(fake_tev::names(),
-            (std::vector<std::string>{"tev_offload_get_visit_table_entry", "tev_offload_disable_visit_table_entry",
-                                      "tev_offload_get_visit_table_entry"}));
+  EXPECT_EQ(fake_tev::names(), (std::vector<std::string>{"tev_offload_get_visit_table_entry",
+                                                         "tev_offload_disable_visit_table_entry",
+                                                         "tev_offload_get_visit_table_entry"}));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Failed to get the table index for nif timestamp bank"));
   // The last two steps both run and their statuses are ORed.
   fake_tev::reset();
@@ -146,13 +148,15 @@ TEST_F(PtpDev, CaptureOffsetAndUnsupportedCodes) {
   EXPECT_EQ(command(dev, DEV_PORT_PTP_CLK_CAPTURE, &set), DEV_PORT_OK);
   set = 0;
   EXPECT_EQ(command(dev, DEV_PORT_PTP_CLK_CAPTURE, &set), DEV_PORT_OK);
-  EXPECT_EQ(fake_tev::names(), (std::vector<std::string>{"tev_ptp_setup_clock_read", "tev_ptp_reset_clk_config"}));
+  EXPECT_EQ(fake_tev::names(),
+            (std::vector<std::string>{"tev_ptp_setup_clock_read", "tev_ptp_reset_clk_config"}));
   dev_port_ptp_offset_req off{1, 0x89ABCDEF, 0x01234567};
   answer("tev_ptp_config_clk_offset", 0x80);
   EXPECT_EQ(command(dev, DEV_PORT_PTP_CLK_OFFSET, &off), DEV_PORT_DRIVER_FAILED);
   const fake_tev::call c = fake_tev::calls("tev_ptp_config_clk_offset").at(0);
   EXPECT_EQ(c.args, (std::vector<u64>{1, 0, 0x0123456789ABCDEFull, 1}));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Failed to config clk offset asic 1, set 1, offset 123456789abcdef"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "Error:Failed to config clk offset asic 1, set 1, offset 123456789abcdef"));
   fake_tev::reset();
   for (u32 code : {0u, 7u}) EXPECT_EQ(command(dev, code), DEV_PORT_OK);
   EXPECT_EQ(vtlog_count(VTLOG_ANY, "Unsupported command"), 2u);
@@ -162,7 +166,8 @@ TEST_F(PtpDev, CaptureOffsetAndUnsupportedCodes) {
 }
 
 TEST_F(PortObjects, PtpPortClearsItsFifos) {
-  unsigned char raw[sizeof(dev_port_ptp_port_cfg)] = {0x21, 0, 0, 0, 0xEE, 0xEE, 0xEE, 0xEE, 3, 0xEE, 0x2A, 0, 0, 0};
+  unsigned char raw[sizeof(dev_port_ptp_port_cfg)] = {0x21, 0, 0,    0,    0xEE, 0xEE, 0xEE,
+                                                      0xEE, 3, 0xEE, 0x2A, 0,    0,    0};
   dev_port_ptp_port_cfg cfg;
   std::memcpy(&cfg, raw, sizeof cfg);
   void* port = ready(DEV_PORT_TYPE_PTP_PORT, cfg);

@@ -4,9 +4,9 @@
 #include <map>
 #include <tuple>
 
+#include "rudiru_serdes.h"
 #include "tev/ports.h"
 #include "tev/stacking.h"
-#include "rudiru_serdes.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ etpsim::QuadSim* quad_at(u32 asic, int w, u32 instance) {
 tev_status model_read(u32 asic, int w, u32 instance, u32 offset, u32* value) {
   etpsim::QuadSim* q = quad_at(asic, w, instance);
   if (!q) return ERR_ASIC_SW_INVALID_PARAM;
-  return q->callbacks().reg_read(q->handle(), offset, value) == 0 ? ERR_ASIC_SW_OK : ERR_ASIC_SW_INVALID_PARAM;
+  return q->callbacks().reg_read(q->handle(), offset, value) == 0 ? ERR_ASIC_SW_OK
+                                                                  : ERR_ASIC_SW_INVALID_PARAM;
 }
 tev_status model_write(u32 asic, int w, u32 instance, u32 offset, u32 value) {
   etpsim::QuadSim* q = quad_at(asic, w, instance);

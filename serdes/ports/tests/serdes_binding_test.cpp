@@ -90,7 +90,8 @@ TEST_F(Binding, RefusedSemaphoreAnswersOneWithoutAccess) {
     u32 v = 0x77;
     EXPECT_EQ(etp_hw_reg_read(h, 0x10, &v), 1);
     EXPECT_EQ(v, 0x77u);
-    EXPECT_EQ(fake_tev::names(), (std::vector<std::string>{"tev_sli_semaphore_get", "tev_sli_semaphore_get"}));
+    EXPECT_EQ(fake_tev::names(),
+              (std::vector<std::string>{"tev_sli_semaphore_get", "tev_sli_semaphore_get"}));
     const std::string name = kind == ETP_ID_OCI ? "OCI" : "SLI";
     EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, name + " APB WR :"));
     EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, name + " APB RD : Failed to acquire semaphore lock asic 2"));
@@ -185,8 +186,9 @@ TEST_F(Binding, DppAndRmtGoToTheHostWindowsWithLogicalCoordinatesWhenUntranslate
   h = norvane_rudiru_get_module_handle(ETP_ID_DPP, RUDIRU_MOD_OTHER, 3, 1, 1);
   EXPECT_EQ(etp_hw_reg_write(h, 0x44, 5), 0u);
   using serdes_host::window;
-  EXPECT_EQ(serdes_host::calls(), (std::vector<serdes_host::call>{{window::rmt, false, 1, 1, 0, 3, 0, 0, 0, 0x40, 0},
-                                                                  {window::dpp, true, 1, 1, 0, 3, 0, 0, 0, 0x44, 5}}));
+  EXPECT_EQ(serdes_host::calls(),
+            (std::vector<serdes_host::call>{{window::rmt, false, 1, 1, 0, 3, 0, 0, 0, 0x40, 0},
+                                            {window::dpp, true, 1, 1, 0, 3, 0, 0, 0, 0x44, 5}}));
   EXPECT_TRUE(fake_tev::calls().empty());
 }
 
@@ -195,12 +197,14 @@ TEST_F(Descriptor, DppHandlesTakeTheHardwareCoordinates) {
   etp_hw_reg_write(norvane_rudiru_get_module_handle(ETP_ID_DPP, RUDIRU_MOD_QUAD, 1, 0, 0), 0x10, 1);
   etp_hw_reg_write(norvane_rudiru_get_module_handle(ETP_ID_DPP, RUDIRU_MOD_PLL, 0, 0, 0), 0x20, 2);
   etp_hw_reg_write(norvane_rudiru_get_module_handle(ETP_ID_DPP, RUDIRU_MOD_BGR, 0, 0, 0), 0x30, 3);
-  etp_hw_reg_write(norvane_rudiru_get_module_handle(ETP_ID_DPP, RUDIRU_MOD_QUAD, 5, 0, 0), 0x40, 4);  // no quad 5
+  etp_hw_reg_write(norvane_rudiru_get_module_handle(ETP_ID_DPP, RUDIRU_MOD_QUAD, 5, 0, 0), 0x40,
+                   4);  // no quad 5
   using serdes_host::window;
-  EXPECT_EQ(serdes_host::calls(), (std::vector<serdes_host::call>{{window::dpp, true, 0, 0, 3, 9, 0, 0, 0, 0x10, 1},
-                                                                  {window::dpp, true, 0, 0, 8, 7, 0, 1, 0, 0x20, 2},
-                                                                  {window::dpp, true, 0, 5, 6, 0, 1, 0, 0, 0x30, 3},
-                                                                  {window::dpp, true, 0, 0, 0, 5, 0, 0, 0, 0x40, 4}}));
+  EXPECT_EQ(serdes_host::calls(),
+            (std::vector<serdes_host::call>{{window::dpp, true, 0, 0, 3, 9, 0, 0, 0, 0x10, 1},
+                                            {window::dpp, true, 0, 0, 8, 7, 0, 1, 0, 0x20, 2},
+                                            {window::dpp, true, 0, 5, 6, 0, 1, 0, 0, 0x30, 3},
+                                            {window::dpp, true, 0, 0, 0, 5, 0, 0, 0, 0x40, 4}}));
 }
 
 TEST_F(Binding, WithoutDescriptorTheGettersAnswerAbsent) {
@@ -223,18 +227,21 @@ TEST_F(Binding, WithoutDescriptorTheGettersAnswerAbsent) {
 
 TEST_F(Descriptor, LookupsWalkTheQuadsPllEntry) {
   EXPECT_EQ(rudiru_asic_get_pll_ch_sel_for_speed(1, 0, 0, 1, 12), 1u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "PLL_ch 1 to be used for asic 0 core 0 quad 1 (pll_inst 0) and speed 12"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "PLL_ch 1 to be used for asic 0 core 0 quad 1 (pll_inst 0) and speed 12"));
   EXPECT_EQ(rudiru_asic_get_pll_ch_sel_for_speed(1, 0, 0, 1, 4), 255u);
   u32 kit = 0;
   rudiru_asic_get_pll_speed(1, 0, 0, 1, 0x205, &kit);  // the low byte decides
   EXPECT_EQ(kit, 12u);
   // SLI has no class: every query for it fails.
-  EXPECT_EQ(rudiru_asic_get_pll_ch_sel_for_speed(rudiru_asic_get_asic_intf_type(ETP_ID_SLI), 0, 0, 1, 12), 255u);
+  EXPECT_EQ(rudiru_asic_get_pll_ch_sel_for_speed(rudiru_asic_get_asic_intf_type(ETP_ID_SLI), 0, 0, 1, 12),
+            255u);
   u8 q = 0, l = 0, p = 9;
   EXPECT_EQ(rudiru_asic_get_serdes_mapping(1, 0, 0, 5, &q, &l, &p), 1u);
   EXPECT_EQ((std::vector<u8>{q, l, p}), (std::vector<u8>{1, 1, 0}));
   EXPECT_EQ(rudiru_asic_get_serdes_mapping(1, 0, 0, 8, &q, &l, &p), 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Inv lane number 8 for serdes type 1 (asic 0, core 0) while getting portmap"));
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR,
+                           "Inv lane number 8 for serdes type 1 (asic 0, core 0) while getting portmap"));
   u32 speed = 0, left = 0, right = 0;
   EXPECT_EQ(rudiru_asic_get_pll_cfg(1, 0, 0, 0, 1, &speed, &left, &right), 1u);
   EXPECT_EQ((std::vector<u32>{speed, left, right}), (std::vector<u32>{12, 0x11, 0x22}));

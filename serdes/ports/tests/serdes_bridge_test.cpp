@@ -13,8 +13,8 @@
 #include "etp.h"
 #include "regdb_ids.h"
 #include "rudiru_serdes.h"
-#include "zemravk_ip.h"
 #include "vtlog_capture.h"
+#include "zemravk_ip.h"
 #include "zemsim_test.h"
 #include "zos_test.h"
 #include "ztime_test.h"
@@ -109,7 +109,8 @@ class Road : public Bridge {
     // quads (an access reaches only a model made before it).
     br->bgr(0, window::nif, 0, ETP_ID_NIF);
     br->bgr(0, window::sif, 0, ETP_ID_SIF);
-    for (u32 i = 0; i < 3; ++i) br->pll(0, window::nif, i, ETP_ID_NIF), br->quad(0, window::nif, i, ETP_ID_NIF);
+    for (u32 i = 0; i < 3; ++i)
+      br->pll(0, window::nif, i, ETP_ID_NIF), br->quad(0, window::nif, i, ETP_ID_NIF);
     for (u32 i = 0; i < 2; ++i) br->pll(0, window::sif, i, ETP_ID_SIF);
     br->pll(0, window::oci, 0, ETP_ID_OCI);
     br->quad(0, window::oci, 0, ETP_ID_OCI);
@@ -157,9 +158,11 @@ TEST_F(Road, Profile6BringsEveryQuadAndPllUp) {
   EXPECT_TRUE(loaded(br->quad(0, window::oci, 0, ETP_ID_OCI)));
   // Powered down and up: the SLI channel, the two NIF channels, the OCI channel.
   for (u32 i = 0; i < 2; ++i) EXPECT_EQ(sequences(window::sif, i, ETP_ID_SIF), (std::vector<u32>{4, 1}));
-  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(sequences(window::nif, i, ETP_ID_NIF), (std::vector<u32>{4, 1, 4, 1}));
+  for (u32 i = 0; i < 3; ++i)
+    EXPECT_EQ(sequences(window::nif, i, ETP_ID_NIF), (std::vector<u32>{4, 1, 4, 1}));
   EXPECT_EQ(sequences(window::oci, 0, ETP_ID_OCI), (std::vector<u32>{4, 1}));
-  const long sli = trace_at("ETP_ID_SIF power up PLL: asic 0 pll 0 speed 0"), nif = trace_at("Nif PLL 1 power up rc=0"),
+  const long sli = trace_at("ETP_ID_SIF power up PLL: asic 0 pll 0 speed 0"),
+             nif = trace_at("Nif PLL 1 power up rc=0"),
              oci = trace_at("rudiru entry ETP_ID_OCI power up PLL");
   EXPECT_TRUE(sli >= 0 && sli < nif && nif < oci) << sli << " " << nif << " " << oci;
   EXPECT_TRUE(br->unrouted.empty());
@@ -176,7 +179,8 @@ TEST_F(Road, Profile8BringsTheSifAndNifSidesUpAndRefusesOci) {
   EXPECT_TRUE(loaded(br->quad(0, window::sif, 2, 0)));
   for (u32 i = 0; i < 3; ++i) EXPECT_TRUE(loaded(br->quad(0, window::nif, i, 0))) << i;
   for (u32 i = 0; i < 2; ++i) EXPECT_EQ(sequences(window::sif, i, ETP_ID_SIF), (std::vector<u32>{4, 1}));
-  for (u32 i = 0; i < 3; ++i) EXPECT_EQ(sequences(window::nif, i, ETP_ID_NIF), (std::vector<u32>{4, 1, 4, 1}));
+  for (u32 i = 0; i < 3; ++i)
+    EXPECT_EQ(sequences(window::nif, i, ETP_ID_NIF), (std::vector<u32>{4, 1, 4, 1}));
   EXPECT_TRUE(sequences(window::oci, 0, ETP_ID_OCI).empty()) << "initialised, never powered";
   EXPECT_FALSE(loaded(br->quad(0, window::oci, 0, ETP_ID_OCI)));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 8 for Rudiru OCI"));

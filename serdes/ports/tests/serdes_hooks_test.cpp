@@ -32,8 +32,8 @@ TEST_F(Hooks, LotThresholdsByKindAndSpeed) {
   struct row {
     u32 kind, speed, answered, upper, lower;
   };
-  const row rows[] = {{ETP_ID_NIF, 9, 1, 256, 256},   {ETP_ID_NIF, 2, 0, 7, 7},    {ETP_ID_OCI, 14, 1, 1024, 140},
-                      {ETP_ID_SLI, 2, 1, 1024, 140},  {ETP_ID_SIF, 2, 0, 7, 7},    {ETP_ID_DPP, 2, 0, 7, 7}};
+  const row rows[] = {{ETP_ID_NIF, 9, 1, 256, 256},  {ETP_ID_NIF, 2, 0, 7, 7}, {ETP_ID_OCI, 14, 1, 1024, 140},
+                      {ETP_ID_SLI, 2, 1, 1024, 140}, {ETP_ID_SIF, 2, 0, 7, 7}, {ETP_ID_DPP, 2, 0, 7, 7}};
   for (const row& r : rows) {
     u32 upper = 7, lower = 7;
     EXPECT_EQ(norvane_rudiru_rx_lot_threshold_get(r.kind, r.speed, &upper, &lower), r.answered);
@@ -59,15 +59,19 @@ TEST_F(Hooks, TxOverrideOnProfile14ForTheInternalSifQuads) {
     u32 profile, asic, kind, quad;
     bool applies;
   };
-  const row rows[] = {{14, 0, ETP_ID_SIF, 1, true},  {14, 1, ETP_ID_SIF, 2, true}, {14, 0, ETP_ID_SIF, 2, false},
-                      {14, 0, ETP_ID_NIF, 1, false}, {9, 0, ETP_ID_SIF, 1, false}};
+  const row rows[] = {{14, 0, ETP_ID_SIF, 1, true},
+                      {14, 1, ETP_ID_SIF, 2, true},
+                      {14, 0, ETP_ID_SIF, 2, false},
+                      {14, 0, ETP_ID_NIF, 1, false},
+                      {9, 0, ETP_ID_SIF, 1, false}};
   for (const row& r : rows) {
     norvane_rudiru_serdes_set_profile(r.profile);
     etp_tx_setup_params tx{};
     const s8 taps[5] = {1, 2, 3, 4, 5};
     std::memcpy(tx.fir, taps, 5);
     norvane_rudiru_tx_si_param_override(r.asic, r.kind, r.quad, 3, &tx);
-    const std::vector<s8> expected = r.applies ? std::vector<s8>{0, 0, 45, 0, 0} : std::vector<s8>{1, 2, 3, 4, 5};
+    const std::vector<s8> expected =
+        r.applies ? std::vector<s8>{0, 0, 45, 0, 0} : std::vector<s8>{1, 2, 3, 4, 5};
     EXPECT_EQ(std::vector<s8>(tx.fir, tx.fir + 5), expected);
   }
 }

@@ -15,14 +15,16 @@ using namespace lane_quads;
 // Mailbox requests (module, command) of one lane's set-up.
 const cmd kTxReset{4, 1}, kTxSetup{5, 1}, kTxPrbs{4, 4}, kTxEnable{4, 9};
 const cmd kCfgVar{3, 28};
-const cmd kRxReset{3, 1}, kLotThreshold{3, 14}, kTuning{3, 17}, kLotDetect{3, 21}, kSweep{3, 13}, kRxSetup{5, 2};
+const cmd kRxReset{3, 1}, kLotThreshold{3, 14}, kTuning{3, 17}, kLotDetect{3, 21}, kSweep{3, 13},
+    kRxSetup{5, 2};
 
 TEST_F(Lanes, NifLaneAtSpeed9RunsBothSidesOnItsQuadLane) {
   etpsim::QuadSim& q = quad(0, nif, 1, ETP_ID_NIF);
   // NIF lane 5 of profile 9: quad 1, lane 2; port speed 5 is kit speed 9.
-  EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 5, 5, 0, DEV_SERDES_NIF, 2, nullptr), 0u) << vtlog_dump();
-  EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kTxSetup, kTxPrbs, kTxEnable, kRxReset, kLotThreshold, kTuning,
-                                           kLotDetect, kRxSetup}));
+  EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 5, 5, 0, DEV_SERDES_NIF, 2, nullptr), 0u)
+      << vtlog_dump();
+  EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kTxSetup, kTxPrbs, kTxEnable, kRxReset, kLotThreshold,
+                                           kTuning, kLotDetect, kRxSetup}));
   for (const std::vector<u8>& r : q.requests) EXPECT_EQ(r[2], 2u) << "channel";
   EXPECT_EQ(quadwin::channel_resets(), 0u) << "no channel reset at speed 9";
   EXPECT_EQ(rx_byte(q, 19), 5u) << "term_opt outside stub mode";
@@ -34,7 +36,8 @@ TEST_F(Lanes, NifLaneAtSpeed9RunsBothSidesOnItsQuadLane) {
 TEST_F(Lanes, NifSpeed10ResetsTheChannelAndTakesProfileTaps) {
   etpsim::QuadSim& q = quad(0, nif, 0, ETP_ID_NIF);
   // Port speed 1 is kit speed 10; the p9 table gives 0, 0, 78, 0, 0.
-  EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 0, 1, 0, DEV_SERDES_NIF, 1, nullptr), 0u) << vtlog_dump();
+  EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 0, 1, 0, DEV_SERDES_NIF, 1, nullptr), 0u)
+      << vtlog_dump();
   EXPECT_EQ(quadwin::channel_resets(), 2u);
   EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kRxReset, kTxReset, kTxSetup, kTxPrbs, kTxEnable}));
   EXPECT_EQ(tx_taps(q), (std::vector<s8>{0, 0, 78, 0, 0}));
@@ -47,7 +50,9 @@ TEST_F(Lanes, RefusedSpeedsStopAfterTheResets) {
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 3, 20, 0, DEV_SERDES_NIF, 1, nullptr), 1u);
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 3, 20, 0, DEV_SERDES_NIF, 0, nullptr), 1u);
   EXPECT_EQ(commands(q), (std::vector<cmd>{kTxReset, kRxReset}));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "PLL Channel not avilable for speed 21 asic 0 core 0 (quad_inst 0) in rudiru lane tx init"));
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR,
+      "PLL Channel not avilable for speed 21 asic 0 core 0 (quad_inst 0) in rudiru lane tx init"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "in rudiru lane rx init for serdes_type 0"));
 }
 
@@ -67,11 +72,13 @@ TEST_F(Lanes, UnmappedLanesAndOtherDirectionsReachNoQuad) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "no quad for lane 5 of interface 1 on profile 6"));
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 0, 0, 5, 11, 0, DEV_SERDES_SIF, 3, nullptr), 0u);
   EXPECT_TRUE(q.requests.empty());
-  EXPECT_TRUE(root.exists("/tmp/serdes_asic_key_dir/serdes_asic_key_0")) << "direction 3 still takes the lock";
+  EXPECT_TRUE(root.exists("/tmp/serdes_asic_key_dir/serdes_asic_key_0"))
+      << "direction 3 still takes the lock";
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(9, 6, 0, 5, 11, 0, DEV_SERDES_SIF, 2, nullptr), 1u) << "ASIC 6";
   dp::reset_for_tests();  // no tables selected: the lane initialisation selects them
   EXPECT_EQ(dev_serdes_vendor_lane_init_ext(5, 0, 0, 5, 11, 0, DEV_SERDES_SIF, 2, nullptr), 2u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "vendor lane init ext: profile_init failed for profile 5 with status 2"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_ERROR, "vendor lane init ext: profile_init failed for profile 5 with status 2"));
   EXPECT_TRUE(q.requests.empty());
 }
 
@@ -132,7 +139,14 @@ const rx_row kRxRows[] = {
     {ETP_ID_NIF, 0, 6, {kLotDetect, kRxSetup}, 3, 96, 32, 1},
     {ETP_ID_NIF, 10, 9, {kLotThreshold, kTuning, kLotDetect, kSweep, kRxSetup}, 5, 64, 16, 3},
     // Profile 10: its two sweep ranges at speed 9 and its configuration variables.
-    {ETP_ID_NIF, 9, 10, {kLotThreshold, kTuning, kLotDetect, kSweep, kSweep, kCfgVar, kRxSetup}, 5, 64, 16, 3},
+    {ETP_ID_NIF,
+     9,
+     10,
+     {kLotThreshold, kTuning, kLotDetect, kSweep, kSweep, kCfgVar, kRxSetup},
+     5,
+     64,
+     16,
+     3},
     {ETP_ID_SIF, 0, 9, {kTuning, kLotDetect, kRxSetup}, 5, 96, 32, 1},
     {ETP_ID_SLI, 2, 12, {kLotThreshold, kSweep, kRxSetup}, 3, 105, 26, 1},
     {ETP_ID_OCI, 0, 12, {kLotDetect, kRxSetup}, 3, 96, 32, 1},
@@ -162,8 +176,8 @@ TEST_F(Lanes, ReceiveSetUpByKindSpeedAndProfile) {
 // The lane fix at bring-up and the rcode repair
 
 const cmd kRxStatus{3, 10};
-const std::vector<cmd> kLaneFix{kTxReset, kTxSetup, kTxPrbs, kRxReset, kTuning,  kRxSetup,
-                                kRxStatus, kTuning, kRxSetup, kRxStatus};
+const std::vector<cmd> kLaneFix{kTxReset, kTxSetup,  kTxPrbs, kRxReset, kTuning,
+                                kRxSetup, kRxStatus, kTuning, kRxSetup, kRxStatus};
 
 TEST_F(Lanes, LaneFixTouchesNifLane5AndOnProfiles9And12Lane2) {
   etpsim::QuadSim& q0 = quad(0, nif, 0, ETP_ID_NIF);
@@ -312,9 +326,11 @@ TEST_F(Diagnostics, TuneStatesFromTheCoreAndFromTheFirmwareWord) {
                                       {6, 3}, {7, 5}, {8, 2}, {9, 5}, {18, 5}};
   for (const auto& [code, state] : rows) {
     q->script(3, 10, etpsim::Answer::with_status(static_cast<u8>(code)));
-    EXPECT_EQ(norvane_rudiru_serdes_lane_tune_status(0, 0, 1, 2, 0, ETP_ID_NIF), state) << "core code " << code;
+    EXPECT_EQ(norvane_rudiru_serdes_lane_tune_status(0, 0, 1, 2, 0, ETP_ID_NIF), state)
+        << "core code " << code;
     q->poke(fw_status_word(2), code);
-    EXPECT_EQ(norvane_rudiru_serdes_get_rx_sts_tune_status(0, 0, 1, 2, 0, ETP_ID_NIF), state) << "word " << code;
+    EXPECT_EQ(norvane_rudiru_serdes_get_rx_sts_tune_status(0, 0, 1, 2, 0, ETP_ID_NIF), state)
+        << "word " << code;
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "ETP NIF etp_rx_get_status Success for  quad 1 lane 2"));
 }
@@ -341,7 +357,8 @@ TEST_F(Diagnostics, PrbsStartSendsTheSeedAndStopGoesOnPastAFailedChecker) {
   EXPECT_EQ(vtlog_count(VTLOG_ERROR, "ETP PRBS"), 1u) << vtlog_dump();
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "ETP PRBS: Failed to disable prbs checker: quad_lane 2"));
   q->script(3, 4, etpsim::Answer::with_status(1));
-  EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, ETP_ID_NIF, 5, 1), 1u) << "a refused checker stops a start";
+  EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, ETP_ID_NIF, 5, 1), 1u)
+      << "a refused checker stops a start";
   EXPECT_EQ(norvane_rudiru_serdes_lane_start_prbs(0, 1, 2, 6, 5, 1), 0u) << "no handle";
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "ETP PRBS: reg dump etp_mod null"));
 }
@@ -351,7 +368,8 @@ TEST_F(Diagnostics, BerCountersTraceSixtyFourBitsAndStoreTheLowWord) {
   u32 errors = 0;
   EXPECT_EQ(norvane_rudiru_serdes_lane_show_counters_prbs(0, 1, 2, ETP_ID_NIF, &errors), 0u);
   EXPECT_EQ(errors, 5u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "quad_id-1 quad_lane-2  Err_cnt=0x100000005 bit_cnt=0x200000010 SUCCESS 0"));
+  EXPECT_TRUE(
+      vtlog_traced(VTLOG_NOTICE, "quad_id-1 quad_lane-2  Err_cnt=0x100000005 bit_cnt=0x200000010 SUCCESS 0"));
   q->script(3, 5, etpsim::Answer::with_status(4));
   EXPECT_EQ(norvane_rudiru_serdes_lane_clear_counters_prbs(0, 1, 2, ETP_ID_NIF), 4u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Failed to reset BER counter, lane 2 status 4"));
@@ -360,8 +378,8 @@ TEST_F(Diagnostics, BerCountersTraceSixtyFourBitsAndStoreTheLowWord) {
 TEST_F(Diagnostics, SnapshotTakesTapsRegisterFieldsAndTheLosWord) {
   const u32 lane = 2;
   q->script(4, 10, etpsim::Answer::with_words({0x0405FEFDu, 0x00000006u}));  // taps -3, -2, 5, 4, 6
-  q->poke(sd::lane_reg(lane, 0x000), (0xBu << 4) | (0xDu << 9) | (5u << 13) | 6u | (1u << 16) | (2u << 18) |
-                                         (3u << 20) | (1u << 22));
+  q->poke(sd::lane_reg(lane, 0x000),
+          (0xBu << 4) | (0xDu << 9) | (5u << 13) | 6u | (1u << 16) | (2u << 18) | (3u << 20) | (1u << 22));
   q->poke(sd::lane_reg(lane, 0x0A4), 0x2Au << 8);
   q->poke(sd::lane_reg(lane, 0x01C), (1u << 9) | (2u << 2));
   q->poke(sd::lane_reg(lane, 0x00C), 1u << 27);
@@ -392,11 +410,13 @@ TEST_F(Diagnostics, QuadDumpWritesEverySectionWithOffsetsAndValues) {
   q->poke(0x15300 + 0x400 * 1 + 8, 0xCAFEF00D);  // TX group, channel 1, third word
   EXPECT_EQ(norvane_rudiru_serdes_lane_show(0, 0, 1, ETP_ID_NIF, "/tmp/dump.txt"), 0u) << vtlog_dump();
   const std::string text = root.read_file("/tmp/dump.txt");
-  EXPECT_EQ(text.rfind("\n=========================================================\n"
-                       "ETP NIF Serdes reg dump for asic 0 core 0 quad 1 :\n\nTXDTOP\nCH 0\n00000000 = 00000000\n",
-                       0),
-            0u);
-  EXPECT_NE(text.find("CH 1\n00000000 = 00000000\n00000004 = 00000000\n00000008 = cafef00d\n"), std::string::npos);
+  EXPECT_EQ(
+      text.rfind("\n=========================================================\n"
+                 "ETP NIF Serdes reg dump for asic 0 core 0 quad 1 :\n\nTXDTOP\nCH 0\n00000000 = 00000000\n",
+                 0),
+      0u);
+  EXPECT_NE(text.find("CH 1\n00000000 = 00000000\n00000004 = 00000000\n00000008 = cafef00d\n"),
+            std::string::npos);
   size_t at = 0;
   for (const char* title : {"\nTXDTOP\n", "\nRXDTOP\n", "\nLinkTraining\n", "\nAutoNeg\n", "\nQuad Regs\n",
                             "\nS_reg\n", "\nP_Reg\n", "\nRX_STS\n"}) {

@@ -98,7 +98,8 @@ TEST_F(SerdesLockDeath, UnusableLockDirectoryEndsTheProcess) {
 
 TEST_F(SerdesLockDeath, ALinkInPlaceOfTheLockFileEndsTheProcess) {
   root.make_dirs("/tmp/serdes_asic_key_dir");
-  std::filesystem::create_symlink(root.path("/elsewhere"), root.path("/tmp/serdes_asic_key_dir/serdes_asic_key_2"));
+  std::filesystem::create_symlink(root.path("/elsewhere"),
+                                  root.path("/tmp/serdes_asic_key_dir/serdes_asic_key_2"));
   EXPECT_DEATH(sd::asic_lock(2), "");
   EXPECT_FALSE(root.exists("/elsewhere"));
 }

@@ -19,10 +19,10 @@ struct map_row {
   u8 quad, quad_lane;
 };
 const map_row kMaps[] = {
-    {6, DEV_SERDES_NIF, 5, ETP_ID_NIF, 1, 2},    {9, DEV_SERDES_NIF, 0, ETP_ID_NIF, 0, 3},
+    {6, DEV_SERDES_NIF, 5, ETP_ID_NIF, 1, 2},     {9, DEV_SERDES_NIF, 0, ETP_ID_NIF, 0, 3},
     {1, DEV_SERDES_NIF, 5, ETP_ID_NIF, 255, 255},  // no NIF quads on profile 1
-    {9, DEV_SERDES_SIF, 5, ETP_ID_SIF, 1, 1},    {6, DEV_SERDES_SIF, 5, ETP_ID_SIF, 255, 255},
-    {12, DEV_SERDES_SLI, 9, ETP_ID_SLI, 2, 2},   {12, DEV_SERDES_SLI, 6, ETP_ID_SLI, 1, 2},
+    {9, DEV_SERDES_SIF, 5, ETP_ID_SIF, 1, 1},     {6, DEV_SERDES_SIF, 5, ETP_ID_SIF, 255, 255},
+    {12, DEV_SERDES_SLI, 9, ETP_ID_SLI, 2, 2},    {12, DEV_SERDES_SLI, 6, ETP_ID_SLI, 1, 2},
     {9, DEV_SERDES_SLI, 6, ETP_ID_SLI, 255, 255}, {9, DEV_SERDES_OCI, 6, ETP_ID_OCI, 0, 2},
     {9, 6, 6, ETP_ID_INVALID, 255, 255},
 };
@@ -41,10 +41,11 @@ TEST_F(SiParams, LanesMapOntoQuadsByInterfaceAndProfile) {
 }
 
 TEST_F(SiParams, SpeedAndInterfaceNumberings) {
-  const std::vector<std::pair<u32, s32>> speeds = {{1, 10}, {5, 9},   {10, 8},  {11, 0}, {20, 21},
-                                                   {25, 4}, {31, 2},  {53, 12}, {56, 14}, {2, -1}};
+  const std::vector<std::pair<u32, s32>> speeds = {{1, 10}, {5, 9},  {10, 8},  {11, 0},  {20, 21},
+                                                   {25, 4}, {31, 2}, {53, 12}, {56, 14}, {2, -1}};
   for (const auto& [port, kit] : speeds) EXPECT_EQ(get_vendor_speed_params(port), kit) << port;
-  const std::vector<u32> kinds = {ETP_ID_NIF, ETP_ID_SIF, ETP_ID_RMT, ETP_ID_DPP, ETP_ID_OCI, ETP_ID_SLI, ETP_ID_INVALID};
+  const std::vector<u32> kinds = {ETP_ID_NIF, ETP_ID_SIF, ETP_ID_RMT,    ETP_ID_DPP,
+                                  ETP_ID_OCI, ETP_ID_SLI, ETP_ID_INVALID};
   const std::vector<u32> modules = {0, 4, 1, 5, 3, 2, 255};
   for (u32 intf = 0; intf < 7; ++intf) {
     EXPECT_EQ(dev_serdes_get_etp_id(intf), kinds[intf]);
@@ -73,7 +74,7 @@ TEST_F(SiParams, ProfileSelectsTablesAndFlags) {
   ASSERT_EQ(rudiru_serdes_profile_init(9), 0u);
   EXPECT_EQ(norvane_rudiru_serdes_get_profile(), 9u);
   EXPECT_EQ(taps(rudiru_get_default_si_tx_param(10)), (std::vector<s16>{0, 0, 80, -20, 0}));
-  EXPECT_EQ(rudiru_get_default_si_tx_param(2), nullptr);  // no kit speed
+  EXPECT_EQ(rudiru_get_default_si_tx_param(2), nullptr);   // no kit speed
   EXPECT_EQ(rudiru_get_default_si_rx_param(11), nullptr);  // empty RX table
   const rudiru_graycode_precode_entry* gc = rudiru_get_default_graycode_precode_param(11, DEV_SERDES_SIF);
   ASSERT_NE(gc, nullptr);
@@ -86,7 +87,7 @@ TEST_F(SiParams, ProfileSelectsTablesAndFlags) {
   EXPECT_EQ(rudiru_get_default_si_rx_param(11)->term_opt, 3);
   ASSERT_EQ(rudiru_serdes_profile_init(11), 0u);
   EXPECT_EQ(is_plat_tambrel, 1);
-  EXPECT_EQ(stub_mode, 1);  // never cleared
+  EXPECT_EQ(stub_mode, 1);                               // never cleared
   dev_serdes_vendor_get_rx_training_params(&out, 0, 5);  // no row: the end entry
   EXPECT_EQ(out.speed, -1);
 }
@@ -127,7 +128,8 @@ std::vector<dev_port_serdes_port_data> board(std::vector<std::pair<u32, u32>> co
 }
 
 TEST_F(SiParams, BoardTablesFillTheLaneRecord) {
-  const auto t = board({{93, 0x8005}, {19, 60}, {145, 7}, {160, 0}, {163, 2}, {165, 9}, {164, 1}, {172, 3}, {77, 1}});
+  const auto t =
+      board({{93, 0x8005}, {19, 60}, {145, 7}, {160, 0}, {163, 2}, {165, 9}, {164, 1}, {172, 3}, {77, 1}});
   dev_port_si_params si;
   dev_port_init_si_params(&si);
   dev_port_convert_serdes_port_data_to_si_params(9, t.data(), &si);

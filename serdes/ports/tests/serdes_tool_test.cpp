@@ -40,15 +40,17 @@ u32 print_si(const rudiru_si_param_rec* rec) {
   fprintf(rudiru_dbg_stream, "si %d\n", rec->tx_main);
   return 0;
 }
-constexpr char kRxTune[] = "rx_tune", kPrbs[] = "prbs", kRx[] = "rx", kTx[] = "tx", kQuad[] = "quad", kMcu[] = "mcu",
-               kSerdes[] = "serdes";
+constexpr char kRxTune[] = "rx_tune", kPrbs[] = "prbs", kRx[] = "rx", kTx[] = "tx", kQuad[] = "quad",
+               kMcu[] = "mcu", kSerdes[] = "serdes";
 
 // Environment variables set for one case.
 class env_var {
  public:
   env_var(const char* name, const char* value) : name_(name) {
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
   }
   ~env_var() { unsetenv(name_); }
 
@@ -104,7 +106,9 @@ class Tool : public ::testing::Test {
     for (ssize_t n; (n = read(replies[0], buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
     return out;
   }
-  std::vector<std::vector<u8>> requests(u8 module, u8 command) const { return q1->requests_for(module, command); }
+  std::vector<std::vector<u8>> requests(u8 module, u8 command) const {
+    return q1->requests_for(module, command);
+  }
 };
 
 // A reply as sent: the text and its NUL.
@@ -151,7 +155,8 @@ TEST_F(Tool, RepliesToWordsAndArguments) {
       {"PrbsGenerator enable 0 0 5 0", "ERROR: "},
       {"PrbsGenerator on 0 0 5 0 PRBS7", "ERROR: PrbsGenerator : enable or disable expected"},
       {"PrbsChecker disable 0 0 5 0 PRBS7", "PrbsChecker : status (0)"},
-      {"QuadRegWrite 0 0 5 0 1002 5", "ERROR: QuadRegWrite : Reg Address 0x1002 is not 32 bit aligned address"},
+      {"QuadRegWrite 0 0 5 0 1002 5",
+       "ERROR: QuadRegWrite : Reg Address 0x1002 is not 32 bit aligned address"},
       {"QuadRegWrite 0 0 5 0 1004", "ERROR: "},
       {"GetRegDump 0 0 5 0", "ERROR: "},
   };
@@ -181,7 +186,8 @@ TEST_F(Tool, PatternWordsSelectTheirCodes) {
     const char* word;
     u8 code;
   };
-  const row rows[] = {{"PRBS7", 0}, {"PRBS11Q3", 13}, {"PRBS13Q3", 9}, {"prbs11q3", 14}, {"PRBS7x", 14}, {"Unknown1", 14}};
+  const row rows[] = {{"PRBS7", 0},     {"PRBS11Q3", 13}, {"PRBS13Q3", 9},
+                      {"prbs11q3", 14}, {"PRBS7x", 14},   {"Unknown1", 14}};
   for (const row& r : rows) {
     q1->requests.clear();
     EXPECT_EQ(ask(std::string("PrbsGenerator enable 0 0 5 0 ") + r.word), sent("PrbsGenerator : status (0)"));
@@ -197,7 +203,8 @@ TEST_F(Tool, PatternWordsSelectTheirCodes) {
 }
 
 TEST_F(Tool, QuadRegWriteReachesAnyAlignedRegister) {
-  EXPECT_EQ(ask("QuadRegWrite 0 0 5 0 0x15800 AbCd"), sent("QuadRegRead: Reg : 0x15800 Value 0xabcd  status (0)\n"));
+  EXPECT_EQ(ask("QuadRegWrite 0 0 5 0 0x15800 AbCd"),
+            sent("QuadRegRead: Reg : 0x15800 Value 0xabcd  status (0)\n"));
   EXPECT_EQ(q1->peek(0x15800), 0xABCDu);
   ask("QuadRegWrite 0 0 5 0 1002 5");
   for (const etpsim::Access& a : q1->writes()) EXPECT_NE(a.off, 0x1002u);
@@ -223,10 +230,12 @@ TEST_F(Tool, QuadRegReadWritesTheRangeIntoItsFile) {
   };
   for (const row& r : rows) {
     EXPECT_EQ(ask(std::string("QuadRegRead 0 0 5 0 ") + r.args + " regs.txt"), sent(r.reply)) << r.args;
-    EXPECT_EQ(root.read_file("/bootflash/regs.txt"), kHeader + r.lines + "Status: " + r.status + "\n") << r.args;
+    EXPECT_EQ(root.read_file("/bootflash/regs.txt"), kHeader + r.lines + "Status: " + r.status + "\n")
+        << r.args;
   }
   q1->fail_reads = true;
-  EXPECT_EQ(ask("QuadRegRead 0 0 5 0 15000 1 regs.txt"), sent("QuadRegRead : reg 0x15000 num_reg 1 status (0x84)"));
+  EXPECT_EQ(ask("QuadRegRead 0 0 5 0 15000 1 regs.txt"),
+            sent("QuadRegRead : reg 0x15000 num_reg 1 status (0x84)"));
   EXPECT_EQ(root.read_file("/bootflash/regs.txt"),
             kHeader + "Address : 0x00015000  value: 0x00000000 (Read Failed rc 0x84)\nStatus: 0x84\n");
 }
@@ -234,11 +243,13 @@ TEST_F(Tool, QuadRegReadWritesTheRangeIntoItsFile) {
 TEST_F(Tool, UnmappedLanesWriteTheirMessageIntoTheFile) {
   serdes_profile = 1;  // no descriptor: nothing maps
   EXPECT_EQ(ask("GetSIParams 0 0 5 0 si.txt"), sent("GetSIParams : status (1)"));
-  EXPECT_EQ(root.read_file("/bootflash/si.txt"), "GetSiPrams : Couldn't get map for NIF asic 0 core 0 lane 5\nStatus: 0x1\n");
+  EXPECT_EQ(root.read_file("/bootflash/si.txt"),
+            "GetSiPrams : Couldn't get map for NIF asic 0 core 0 lane 5\nStatus: 0x1\n");
   EXPECT_EQ(ask("GetStatus 0 0 5 0 st.txt"), sent("Status : status (1)"));
   EXPECT_EQ(root.read_file("/bootflash/st.txt"),
             "SerdesStatus : Couldn't get map for NIF asic 0 core 0 lane 5\nStatus: 0x1\n");
-  EXPECT_EQ(ask("QuadRegRead 0 0 5 0 15000 1 q.txt"), sent("QuadRegRead : reg 0x15000 num_reg 1 status (0x1)"));
+  EXPECT_EQ(ask("QuadRegRead 0 0 5 0 15000 1 q.txt"),
+            sent("QuadRegRead : reg 0x15000 num_reg 1 status (0x1)"));
   EXPECT_EQ(root.read_file("/bootflash/q.txt"),
             "PrintQuadReg : Couldn't get map for NIF asic 0 core 0 lane 5\nStatus: 0x1\n");
   EXPECT_EQ(ask("GetPortMap 0 0 5 3 map.txt"), sent("GetPortMap : status (1)"));
@@ -251,9 +262,10 @@ TEST_F(Tool, UnmappedLanesWriteTheirMessageIntoTheFile) {
 
 TEST_F(Tool, GetStatusPrintsTheLaneStateInOrder) {
   EXPECT_EQ(ask("GetStatus 0 0 5 0 st.txt"), sent("Status : status (0)"));
-  EXPECT_EQ(root.read_file("/bootflash/st.txt"), kHeader +
-                                                     "rx_tune 2\nsi 0\nprbs 2\nrx 2\ntx 2\nquad 2\nmcu 2\nserdes 2\n"
-                                                     "Status: 0\n");
+  EXPECT_EQ(root.read_file("/bootflash/st.txt"),
+            kHeader +
+                "rx_tune 2\nsi 0\nprbs 2\nrx 2\ntx 2\nquad 2\nmcu 2\nserdes 2\n"
+                "Status: 0\n");
   EXPECT_EQ(ask("GetSIParams 0 0 5 0 si.txt"), sent("GetSIParams : status (0)"));
   EXPECT_EQ(root.read_file("/bootflash/si.txt"), kHeader + "si 0\nStatus: 0\n");
   EXPECT_EQ(ask("GetPortMap 0 0 5 0 map.txt"), sent("GetPortMap : status (0)"));
@@ -280,7 +292,8 @@ TEST_F(Tool, DumpNamesStayInBootflash) {
   EXPECT_EQ(ask("GetPortMap 0 0 5 0 " + name), sent("GetPortMap : status (0)"));
   EXPECT_TRUE(root.exists("/bootflash/" + name.substr(0, 38)));
   EXPECT_EQ(ask("GetRegDump 0 0 5 0 dump.txt"), sent("GetRegDump: status(0)"));
-  EXPECT_NE(root.read_file("/bootflash/dump.txt").find("Serdes reg dump for asic 0 core 0 quad 1"), std::string::npos);
+  EXPECT_NE(root.read_file("/bootflash/dump.txt").find("Serdes reg dump for asic 0 core 0 quad 1"),
+            std::string::npos);
 }
 
 TEST_F(Tool, RegDumpSendsTheFileThenItsRc) {
@@ -297,7 +310,8 @@ TEST_F(Tool, RegDumpSendsTheFileThenItsRc) {
   // A directory others may write in is not used.
   std::filesystem::permissions(root.path("/tmp/test_etp"), std::filesystem::perms::all);
   EXPECT_EQ(ask("RegDump 0 0 1 0"), sent("ERROR: RegDump: Failed to get RegDump. status (0x1)"));
-  EXPECT_EQ(ask("RegDump 6 0 1 0"), sent("ERROR: RegDump: Failed to get RegDump. status (0x1)")) << "no such ASIC";
+  EXPECT_EQ(ask("RegDump 6 0 1 0"), sent("ERROR: RegDump: Failed to get RegDump. status (0x1)"))
+      << "no such ASIC";
 }
 
 TEST_F(Tool, CopyFileReportsAnUnopenableFile) {
@@ -335,7 +349,8 @@ TEST_F(Tool, StartGating) {
     vtlog_clear();
     std::filesystem::remove_all(root.path("/tmp/test_etp"));
     // The request FIFO cannot be made: the start stops before opening anything.
-    ZosFailure no_requests(std::string("/tmp/test_etp/tool2etp") + (r.fifo ? r.fifo + 22 : ""), EACCES, ZosOp::Mkfifo);
+    ZosFailure no_requests(std::string("/tmp/test_etp/tool2etp") + (r.fifo ? r.fifo + 22 : ""), EACCES,
+                           ZosOp::Mkfifo);
     etp2tool_fd = -1;
     rudiru_spawn_serdes_tool_thread(r.profile);
     const std::string what = std::string(r.slot ? r.slot : "(unset)") + " " + std::to_string(r.profile);
@@ -343,7 +358,8 @@ TEST_F(Tool, StartGating) {
     EXPECT_EQ(serdes_profile, r.recorded) << what;
     EXPECT_EQ(vtlog_count(VTLOG_DEBUG, "RUDIRU_TOOL: test app thread create"), 1u) << what;
     if (r.recorded) {
-      EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, std::string("RUDIRU_TOOL: profile_supported: ") + (r.trace ? "0" : "1") +
+      EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, std::string("RUDIRU_TOOL: profile_supported: ") +
+                                                 (r.trace ? "0" : "1") +
                                                  " profile: " + std::to_string(r.profile) +
                                                  " process: " + (r.process ? r.process : "")))
           << what;
@@ -358,8 +374,8 @@ TEST_F(Tool, StartGating) {
       ASSERT_EQ(lstat(root.path(r.fifo).c_str(), &st), 0) << what;
       EXPECT_TRUE(S_ISFIFO(st.st_mode));
       EXPECT_EQ(st.st_mode & 0777, 0700u);
-      EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, std::string("RUDIRU_TOOL: test app thread create for slot_number: ") +
-                                                 (r.fifo + 22)))
+      EXPECT_TRUE(vtlog_traced(
+          VTLOG_NOTICE, std::string("RUDIRU_TOOL: test app thread create for slot_number: ") + (r.fifo + 22)))
           << what;
     }
     EXPECT_EQ(root.exists("/tmp/test_etp"), r.fifo != nullptr) << what;
@@ -421,7 +437,8 @@ TEST_F(Tool, ServerAnswersThroughTheFifosBesideLaneSetUp) {
 
   constexpr int kSetUps = 8;
   std::thread setup([] {
-    for (int i = 0; i < kSetUps; ++i) dev_serdes_vendor_lane_init_ext(9, 0, 0, 5, 5, 0, DEV_SERDES_NIF, 2, nullptr);
+    for (int i = 0; i < kSetUps; ++i)
+      dev_serdes_vendor_lane_init_ext(9, 0, 0, 5, 5, 0, DEV_SERDES_NIF, 2, nullptr);
   });
   const std::pair<std::string, std::string> exchanges[] = {
       {"RxRetune 0 0 5 0", "RxRetune : status (0)"},

@@ -20,10 +20,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kVariants[] = {"VK", "ORVEN", "VN"};
-const char* const kOutputs[] = {"regdb_ids.h",       "regdb_families.h", "regdb_family.cpp",
-                                "regdb_VK.cpp",      "regdb_ORVEN.cpp",  "regdb_VN.cpp",
-                                "regdb_VK.txt",      "regdb_ORVEN.txt",  "regdb_VN.txt",
-                                "regdb_summary.txt", "regdb_summary.h"};
+const char* const kOutputs[] = {"regdb_ids.h",     "regdb_families.h",  "regdb_family.cpp", "regdb_VK.cpp",
+                                "regdb_ORVEN.cpp", "regdb_VN.cpp",      "regdb_VK.txt",     "regdb_ORVEN.txt",
+                                "regdb_VN.txt",    "regdb_summary.txt", "regdb_summary.h"};
 
 std::string read(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -365,8 +364,8 @@ end
 }
 
 TEST_F(RegdbgenTest, ClashingReferenceNamesStayDistinct) {
-  generate({write("Abc.reg",
-                  "register Abc\n field d_e 0 0 1 RW\nend\nregister Abc_d\n field e 0 0 1 RW\nend\n")});
+  generate(
+      {write("Abc.reg", "register Abc\n field d_e 0 0 1 RW\nend\nregister Abc_d\n field e 0 0 1 RW\nend\n")});
   const std::string ids = output("regdb_ids.h");
   EXPECT_NE(ids.find("inline constexpr kel_field_ref Abc_d_e{reg::Abc, 0, fid::d_e};\n"), std::string::npos);
   EXPECT_NE(ids.find("inline constexpr kel_field_ref Abc_d_e_{reg::Abc_d, 0, fid::e};\n"), std::string::npos);
@@ -378,9 +377,10 @@ TEST_F(RegdbgenTest, ClashingReferenceNamesStayDistinct) {
 // registers gets an empty range at its place (before the first register,
 // between two, after the last), and "cpu" picks the CPU-subsystem table.
 TEST_F(RegdbgenTest, DeclaredBlocksWithAndWithoutRegisters) {
-  generate({write("blocks.reg", "block Aaa cpu\nblock Abc\nblock Mmm   # no registers\nblock Zzz cpu\n"),
-            write("Abc.reg", "register AbcA\n field a 0 0 1 RW\nend\nregister AbcB\n field a 0 0 1 RW\nend\n"),
-            write("Xyz.reg", "register XyzA\n field a 0 0 1 RW\nend\n")});
+  generate(
+      {write("blocks.reg", "block Aaa cpu\nblock Abc\nblock Mmm   # no registers\nblock Zzz cpu\n"),
+       write("Abc.reg", "register AbcA\n field a 0 0 1 RW\nend\nregister AbcB\n field a 0 0 1 RW\nend\n"),
+       write("Xyz.reg", "register XyzA\n field a 0 0 1 RW\nend\n")});
   const std::string family = output("regdb_family.cpp");
   const char* const tables[] = {
       "const tla_bucket tla_map[] = {\n"
@@ -395,7 +395,8 @@ TEST_F(RegdbgenTest, DeclaredBlocksWithAndWithoutRegisters) {
       "    3,  // X\n    4,  // Y\n    4,  // Z\n",
   };
   for (const char* t : tables) EXPECT_NE(family.find(t), std::string::npos) << t << "\nin\n" << family;
-  EXPECT_EQ(output("regdb_summary.txt").rfind("family register_names=3 field_names=1 tla_buckets=5\n", 0), 0u);
+  EXPECT_EQ(output("regdb_summary.txt").rfind("family register_names=3 field_names=1 tla_buckets=5\n", 0),
+            0u);
 }
 
 // ---------------------------------------------------- numbered families
@@ -406,7 +407,8 @@ TEST_F(RegdbgenTest, DeclaredBlocksWithAndWithoutRegisters) {
 // of a block prefix, give none.
 TEST_F(RegdbgenTest, NumberedFamiliesOfFieldsAndRegisters) {
   std::string fields;
-  for (int n = 0; n <= 10; ++n) fields += " field cos" + std::to_string(n) + " 0 " + std::to_string(n) + " 1 RW\n";
+  for (int n = 0; n <= 10; ++n)
+    fields += " field cos" + std::to_string(n) + " 0 " + std::to_string(n) + " 1 RW\n";
   generate({write("Abc.reg", "register AbcPort0Ctl\n" + fields +
                                  " field p1 1 0 1 RW\n field p2 1 1 1 RW\n"
                                  " field g0 1 2 1 RW\n field g2 1 3 1 RW\n"
@@ -415,15 +417,20 @@ TEST_F(RegdbgenTest, NumberedFamiliesOfFieldsAndRegisters) {
                                  " field lane0 1 8 1 RW\n field lane1 1 9 1 RW\n field laneN 1 10 1 RW\n"
                                  "end\n"
                                  "register AbcPort1Ctl\n field x 0 0 1 RW\nend\n"),
-            write("Ab0.reg", "register Ab0Reg\n field x 0 0 1 RW\nend\nregister Ab1Reg\n field x 0 0 1 RW\nend\n")});
+            write("Ab0.reg",
+                  "register Ab0Reg\n field x 0 0 1 RW\nend\nregister Ab1Reg\n field x 0 0 1 RW\nend\n")});
   std::string cos = "inline constexpr kel_field_ref AbcPort0Ctl_cosN[11] = {";
   for (int n = 0; n <= 10; ++n) cos += (n ? ", AbcPort0Ctl_cos" : "AbcPort0Ctl_cos") + std::to_string(n);
   cos += "};\n";
   const std::string ids = output("regdb_families.h");
   for (const std::string& want :
-       {cos, std::string("inline constexpr kel_field_ref AbcPort0Ctl_aNb[2] = {AbcPort0Ctl_a0b, AbcPort0Ctl_a1b};\n"),
-        std::string("inline constexpr kel_field_ref AbcPort0Ctl_laneN_[2] = {AbcPort0Ctl_lane0, AbcPort0Ctl_lane1};\n"),
-        std::string("namespace reg {\ninline constexpr u16 AbcPortNCtl[2] = {AbcPort0Ctl, AbcPort1Ctl};\n}  // namespace reg\n")})
+       {cos,
+        std::string(
+            "inline constexpr kel_field_ref AbcPort0Ctl_aNb[2] = {AbcPort0Ctl_a0b, AbcPort0Ctl_a1b};\n"),
+        std::string("inline constexpr kel_field_ref AbcPort0Ctl_laneN_[2] = {AbcPort0Ctl_lane0, "
+                    "AbcPort0Ctl_lane1};\n"),
+        std::string("namespace reg {\ninline constexpr u16 AbcPortNCtl[2] = {AbcPort0Ctl, AbcPort1Ctl};\n}  "
+                    "// namespace reg\n")})
     EXPECT_NE(ids.find(want), std::string::npos) << want << "\nin\n" << ids;
   for (const char* absent : {"_pN", "_gN", "_zN", "AbN", "[1] ="})
     EXPECT_EQ(ids.find(absent), std::string::npos) << absent;

@@ -42,7 +42,8 @@ typedef struct pellan_asic_speed_si {
 DEVOBJ_LAYOUT_ASSERT(sizeof(pellan_si_entry) == 16, "SI record");
 #if UINTPTR_MAX == 0xFFFFFFFFu
 DEVOBJ_LAYOUT_ASSERT(sizeof(pellan_asic_speed_si) == 96, "per-ASIC speed and SI record");
-DEVOBJ_LAYOUT_ASSERT(offsetof(pellan_asic_speed_si, quad[1]) == 32, "quad 1 after four codes and four tables");
+DEVOBJ_LAYOUT_ASSERT(offsetof(pellan_asic_speed_si, quad[1]) == 32,
+                     "quad 1 after four codes and four tables");
 #endif
 
 // ---------------------------------------------------------------------------

@@ -561,7 +561,7 @@ int pellan_serdes_read_firmware(u32* size, u8** stream) {
   // A path too long for the buffer is not cut (a cut path names another
   // file): it is a file that is not there.
   const int path_length = snprintf(path, sizeof path, "%s/usr/lykos/conf/%s", base ? base : "",
-                              pellans_firmware_local_file ? pellans_firmware_local_file : "");
+                                   pellans_firmware_local_file ? pellans_firmware_local_file : "");
   const bool fits = path_length >= 0 && static_cast<size_t>(path_length) < sizeof path;
   struct stat st;
   if (!fits || zos_stat(path, &st) != 0) {

@@ -391,7 +391,7 @@ u64 oci_address(u64 base, u32 asic, u32 slot) { return (base + 256ull * slot + a
 
 extern "C" {
 
-const dev_port_ft dev_port_mac_ft = {mac_init,     mac_cleanup, mac_start, mac_stop, dp::done_cb,
+const dev_port_ft dev_port_mac_ft = {mac_init,         mac_cleanup, mac_start, mac_stop, dp::done_cb,
                                      nif::mac_command, dp::done,    dp::done,  nullptr};
 
 u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }

@@ -109,7 +109,8 @@ struct serdes_flags {
 serdes_flags g_flags{};
 
 const nif::serdes_calls kLibraryCalls{dev_serdes_vendor_init_ext, dev_asic_speed_config_wa,
-                                     dev_serdes_vendor_lane_init_ext, dev_serdes_vendor_lane_tune_status_ext};
+                                      dev_serdes_vendor_lane_init_ext,
+                                      dev_serdes_vendor_lane_tune_status_ext};
 const nif::serdes_calls* g_calls = &kLibraryCalls;
 
 [[maybe_unused]] const bool kReset = dp::register_reset([](void*) {

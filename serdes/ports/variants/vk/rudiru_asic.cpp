@@ -5,43 +5,45 @@
 
 namespace {
 
-#define ASIC_MSGS(X)                                                                                                \
-  X(MSG_BUILD, "Need to implement functionality for ZemraVK")                                                       \
-  X(MSG_PROFILE_DONE, "Asic profile initilization complete for profile %d")                                         \
-  X(MSG_PROFILE_SET, "rudiru asic profile already set once")                                                        \
-  X(MSG_BGR_CFG_PROFILE, "Invalid asic profile for asic %d (type %d) at get bgr config")                            \
-  X(MSG_BGR_CFG_NULL, "invalid parameter in get bgr conf for serdes type %d asic %d bgr_id %d")                     \
-  X(MSG_BGR_CFG_RANGE, "Couldn't get bgr conf for serdes type %d asic %d bgr_id %d")                                \
-  X(MSG_SET_BIAS, "Invalid asic profile for asic %d (type %d) at set bias code")                                    \
-  X(MSG_GET_BIAS, "Invalid asic profile for asic %d (type %d) at get bias code")                                    \
-  X(MSG_SET_DONE, "Invalid asic profile for asic %d (type %d) at set bgr init done")                                \
-  X(MSG_GET_DONE, "Invalid asic profile for asic %d (type %d) at get bgr init done")                                \
-  X(MSG_PLL_ORDER, "Invalid asic profile for asic %d (type %d) at get pll init order")                              \
-  X(MSG_BGR_OF_PLL, "Invalid asic profile for asic %d (type %d) at get bgr from pll")                               \
-  X(MSG_BGR_HW, "Invalid asic profile for asic %d (type %d) at get bgr hw info")                                    \
-  X(MSG_BGR_HW_NULL, "invalid parameter in get hw_info for BGR with type %d asic %d bgr_id %d")                     \
-  X(MSG_QUAD_HW, "Invalid asic profile for asic %d (type %d) at get quad hw info")                                  \
-  X(MSG_QUAD_HW_NULL, "invalid parameter in get hw_info for Quad with type %d asic %d core %d quad %d")             \
-  X(MSG_PLL_HW, "Invalid asic profile for asic %d (type %d) at get pll hw info")                                    \
-  X(MSG_PLL_HW_NULL, "invalid parameter in get hw_info for PLL with type %d asic %d core %d pll %d")                \
-  X(MSG_MAP_UNSET, "Asic profile not set in get serdes mapping")                                                    \
-  X(MSG_MAP_NULL, "Null parameters passed in get serdes mapping")                                                   \
-  X(MSG_MAP_PARAM, "Inv parameter asic %d core %d lane %d serdes type %d while getting portmap")                    \
-  X(MSG_MAP_LANE, "Inv lane number %d for serdes type %d (asic %d, core %d) while getting portmap")                 \
-  X(MSG_CFG_UNSET, "Asic profile not set properly in get pll config")                                               \
-  X(MSG_CFG_PARAM, "Inv parameter asic %d core %d serdes type %d while getting pll config")                         \
-  X(MSG_CFG_NULL, "NULL pointer passed in get pll config")                                                          \
-  X(MSG_CFG_MISSING, "PLL cfg is not set for asic %d core %d type %d while getting pll cfg")                        \
-  X(MSG_CFG_RANGE, "Invalid pll_inst %d or pll_ch %d for asic %d core %d type %d")                                  \
-  X(MSG_CH_ASK, "ETP: get_pll_ch_sel for speed type=%d, asic=%d, core=%d quad=%d, speed=%d")                        \
-  X(MSG_CH_UNSET, "Asic profile not set in get pll_ch for speed")                                                   \
-  X(MSG_CH_PARAM, "Inv parameter asic %d core %d serdes type %d while getting pll_ch for speed")                    \
-  X(MSG_CH_MISSING, "PLL cfg is not set (or) wrong quad %d for asic %d core %d type %d while getting pll cfg")      \
-  X(MSG_CH_FOUND, "PLL_ch %d to be used for asic %d core %d quad %d (pll_inst %d) and speed %d")                    \
-  X(MSG_SPEED_ASK, "ETP: get_pll_speed type=%d, asic=%d, core=%d quad=%d, raw_speed=%d")                            \
-  X(MSG_SPEED_UNSET, "Asic profile not set in get pll etp speed")                                                   \
-  X(MSG_SPEED_PARAM, "Inv parameter asic %d core %d serdes type %d while getting pll etp speed")                    \
-  X(MSG_SPEED_MISSING, "PLL cfg is not set (or) wrong quad %d for asic %d core %d type %d while getting pll speed") \
+#define ASIC_MSGS(X)                                                                                    \
+  X(MSG_BUILD, "Need to implement functionality for ZemraVK")                                           \
+  X(MSG_PROFILE_DONE, "Asic profile initilization complete for profile %d")                             \
+  X(MSG_PROFILE_SET, "rudiru asic profile already set once")                                            \
+  X(MSG_BGR_CFG_PROFILE, "Invalid asic profile for asic %d (type %d) at get bgr config")                \
+  X(MSG_BGR_CFG_NULL, "invalid parameter in get bgr conf for serdes type %d asic %d bgr_id %d")         \
+  X(MSG_BGR_CFG_RANGE, "Couldn't get bgr conf for serdes type %d asic %d bgr_id %d")                    \
+  X(MSG_SET_BIAS, "Invalid asic profile for asic %d (type %d) at set bias code")                        \
+  X(MSG_GET_BIAS, "Invalid asic profile for asic %d (type %d) at get bias code")                        \
+  X(MSG_SET_DONE, "Invalid asic profile for asic %d (type %d) at set bgr init done")                    \
+  X(MSG_GET_DONE, "Invalid asic profile for asic %d (type %d) at get bgr init done")                    \
+  X(MSG_PLL_ORDER, "Invalid asic profile for asic %d (type %d) at get pll init order")                  \
+  X(MSG_BGR_OF_PLL, "Invalid asic profile for asic %d (type %d) at get bgr from pll")                   \
+  X(MSG_BGR_HW, "Invalid asic profile for asic %d (type %d) at get bgr hw info")                        \
+  X(MSG_BGR_HW_NULL, "invalid parameter in get hw_info for BGR with type %d asic %d bgr_id %d")         \
+  X(MSG_QUAD_HW, "Invalid asic profile for asic %d (type %d) at get quad hw info")                      \
+  X(MSG_QUAD_HW_NULL, "invalid parameter in get hw_info for Quad with type %d asic %d core %d quad %d") \
+  X(MSG_PLL_HW, "Invalid asic profile for asic %d (type %d) at get pll hw info")                        \
+  X(MSG_PLL_HW_NULL, "invalid parameter in get hw_info for PLL with type %d asic %d core %d pll %d")    \
+  X(MSG_MAP_UNSET, "Asic profile not set in get serdes mapping")                                        \
+  X(MSG_MAP_NULL, "Null parameters passed in get serdes mapping")                                       \
+  X(MSG_MAP_PARAM, "Inv parameter asic %d core %d lane %d serdes type %d while getting portmap")        \
+  X(MSG_MAP_LANE, "Inv lane number %d for serdes type %d (asic %d, core %d) while getting portmap")     \
+  X(MSG_CFG_UNSET, "Asic profile not set properly in get pll config")                                   \
+  X(MSG_CFG_PARAM, "Inv parameter asic %d core %d serdes type %d while getting pll config")             \
+  X(MSG_CFG_NULL, "NULL pointer passed in get pll config")                                              \
+  X(MSG_CFG_MISSING, "PLL cfg is not set for asic %d core %d type %d while getting pll cfg")            \
+  X(MSG_CFG_RANGE, "Invalid pll_inst %d or pll_ch %d for asic %d core %d type %d")                      \
+  X(MSG_CH_ASK, "ETP: get_pll_ch_sel for speed type=%d, asic=%d, core=%d quad=%d, speed=%d")            \
+  X(MSG_CH_UNSET, "Asic profile not set in get pll_ch for speed")                                       \
+  X(MSG_CH_PARAM, "Inv parameter asic %d core %d serdes type %d while getting pll_ch for speed")        \
+  X(MSG_CH_MISSING,                                                                                     \
+    "PLL cfg is not set (or) wrong quad %d for asic %d core %d type %d while getting pll cfg")          \
+  X(MSG_CH_FOUND, "PLL_ch %d to be used for asic %d core %d quad %d (pll_inst %d) and speed %d")        \
+  X(MSG_SPEED_ASK, "ETP: get_pll_speed type=%d, asic=%d, core=%d quad=%d, raw_speed=%d")                \
+  X(MSG_SPEED_UNSET, "Asic profile not set in get pll etp speed")                                       \
+  X(MSG_SPEED_PARAM, "Inv parameter asic %d core %d serdes type %d while getting pll etp speed")        \
+  X(MSG_SPEED_MISSING,                                                                                  \
+    "PLL cfg is not set (or) wrong quad %d for asic %d core %d type %d while getting pll speed")        \
   X(MSG_SPEED_FOUND, "Pll speed asic %d core %d quad %d pll_inst %d raw_speed %d etp_speed %d")
 VTLOG_MESSAGES(asic_msgs, ASIC_MSGS)
 
@@ -59,7 +61,8 @@ constexpr u8 kClassOfKind[] = {0, 2, 1, RUDIRU_NO_CLASS, 1, 0};
 // The descriptor's record of an ASIC, or null (absent descriptor, class out
 // of range, ASIC out of range or without a record).
 const rudiru_asic_hw* asic_hw(u32 cls, u32 asic) {
-  if (!asic_desc || cls >= RUDIRU_CLASSES || asic >= asic_desc->num_asic || asic >= RUDIRU_MAX_ASICS) return nullptr;
+  if (!asic_desc || cls >= RUDIRU_CLASSES || asic >= asic_desc->num_asic || asic >= RUDIRU_MAX_ASICS)
+    return nullptr;
   return asic_desc->hw[asic];
 }
 // A core's block of a class, or null.
@@ -136,7 +139,9 @@ u32 rudiru_asic_get_num_core(u32 asic) {
   return hw ? hw->num_core : 0;
 }
 
-const char* rudiru_asic_get_fw_name(u32 asic) { return asic_hw(0, asic) ? asic_desc->files[asic].fw_name : nullptr; }
+const char* rudiru_asic_get_fw_name(u32 asic) {
+  return asic_hw(0, asic) ? asic_desc->files[asic].fw_name : nullptr;
+}
 
 u32 rudiru_asic_get_num_slice(u32 asic, u32 core) {
   const rudiru_asic_hw* hw = asic_hw(0, asic);

@@ -8,22 +8,22 @@
 
 namespace {
 
-#define DIAG_MSGS(X)                                                                                       \
-  X(MSG_RX_STATUS_OK, "ETP %s etp_rx_get_status Success for  quad %d lane %d\n")                           \
-  X(MSG_PRBS_NO_MOD, "ETP PRBS: reg dump etp_mod null \n")                                                 \
-  X(MSG_PRBS_TUNE, "ETP PRBS: Rx Tune status: %d")                                                         \
-  X(MSG_PRBS_START, "ETP PRBS: Start prbs quad_lane %d mode %d")                                           \
-  X(MSG_PRBS_STOP, "ETP PRBS: Stop prbs quad_lane %d mode %d")                                             \
-  X(MSG_PRBS_CHECKER_ON, "ETP PRBS: Failed to enable prbs checker: quad_lane %d")                          \
-  X(MSG_PRBS_PATTERN_ON, "ETP PRBS: Failed to start etp prbs pattern: quad_lane %d")                       \
-  X(MSG_PRBS_CHECKER_OFF, "ETP PRBS: Failed to disable prbs checker: quad_lane %d")                        \
-  X(MSG_PRBS_PATTERN_OFF, "ETP PRBS: Failed to stop tx generator: quad_lane %d")                           \
-  X(MSG_PRBS_RESET, "ETP PRBS: Failed to reset BER counters: quad_lane %d")                                \
-  X(MSG_BER, " ETP PRBS: quad_id-%d quad_lane-%d  Err_cnt=0x%llx bit_cnt=0x%llx SUCCESS %d")               \
-  X(MSG_BER_CLEAR, "ETP PRBS: Failed to reset BER counter, lane %d status %d\n")                           \
-  X(MSG_DISPLAY, "norvane rudiru serdes lane display enter asic %d core %d quad_id %d quad_lane %d \n")    \
-  X(MSG_DUMP_NO_NAME, "ETP reg dump Empty filename\n")                                                     \
-  X(MSG_DUMP_OPEN, "Failed to open file %s for writing\n")                                                 \
+#define DIAG_MSGS(X)                                                                                    \
+  X(MSG_RX_STATUS_OK, "ETP %s etp_rx_get_status Success for  quad %d lane %d\n")                        \
+  X(MSG_PRBS_NO_MOD, "ETP PRBS: reg dump etp_mod null \n")                                              \
+  X(MSG_PRBS_TUNE, "ETP PRBS: Rx Tune status: %d")                                                      \
+  X(MSG_PRBS_START, "ETP PRBS: Start prbs quad_lane %d mode %d")                                        \
+  X(MSG_PRBS_STOP, "ETP PRBS: Stop prbs quad_lane %d mode %d")                                          \
+  X(MSG_PRBS_CHECKER_ON, "ETP PRBS: Failed to enable prbs checker: quad_lane %d")                       \
+  X(MSG_PRBS_PATTERN_ON, "ETP PRBS: Failed to start etp prbs pattern: quad_lane %d")                    \
+  X(MSG_PRBS_CHECKER_OFF, "ETP PRBS: Failed to disable prbs checker: quad_lane %d")                     \
+  X(MSG_PRBS_PATTERN_OFF, "ETP PRBS: Failed to stop tx generator: quad_lane %d")                        \
+  X(MSG_PRBS_RESET, "ETP PRBS: Failed to reset BER counters: quad_lane %d")                             \
+  X(MSG_BER, " ETP PRBS: quad_id-%d quad_lane-%d  Err_cnt=0x%llx bit_cnt=0x%llx SUCCESS %d")            \
+  X(MSG_BER_CLEAR, "ETP PRBS: Failed to reset BER counter, lane %d status %d\n")                        \
+  X(MSG_DISPLAY, "norvane rudiru serdes lane display enter asic %d core %d quad_id %d quad_lane %d \n") \
+  X(MSG_DUMP_NO_NAME, "ETP reg dump Empty filename\n")                                                  \
+  X(MSG_DUMP_OPEN, "Failed to open file %s for writing\n")                                              \
   X(MSG_DUMP_NO_MOD, "ETP reg dump etp_mod null \n")
 VTLOG_MESSAGES(diag_msgs, DIAG_MSGS)
 
@@ -38,7 +38,9 @@ void trace(sd::level lv, unsigned id, Args... args) {
 // Tune state of each receive status code of the core (0 to 8); 5 beyond.
 constexpr u32 kTuneStates[] = {0, 5, 5, 1, 3, 3, 3, 5, 2};
 constexpr u32 kTuneUnknown = 5;
-u32 tune_state(u32 code) { return code < sizeof kTuneStates / sizeof *kTuneStates ? kTuneStates[code] : kTuneUnknown; }
+u32 tune_state(u32 code) {
+  return code < sizeof kTuneStates / sizeof *kTuneStates ? kTuneStates[code] : kTuneUnknown;
+}
 
 constexpr u32 kPrbsSeed = 2645;
 
@@ -79,7 +81,8 @@ u32 norvane_rudiru_serdes_lane_tune_status(u32 asic, u32 core, u32 quad, u32 lan
   return tune_state(code);
 }
 
-u32 norvane_rudiru_serdes_get_rx_sts_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 /*unused*/, u32 kind) {
+u32 norvane_rudiru_serdes_get_rx_sts_tune_status(u32 asic, u32 core, u32 quad, u32 lane, u32 /*unused*/,
+                                                 u32 kind) {
   u32 word = 0;
   etp_quad_read_fw_rx_sts(quad_handle(kind, quad, asic, core), lane, 4, &word);
   return tune_state(word);
@@ -146,7 +149,8 @@ u32 norvane_rudiru_serdes_lane_clear_counters_prbs(u32 asic, u32 quad, u32 lane,
   return st;
 }
 
-u32 norvane_rudiru_serdes_lane_display(u32 asic, u32 core, u32 quad, u32 lane, u32 kind, rudiru_si_param_rec* rec) {
+u32 norvane_rudiru_serdes_lane_display(u32 asic, u32 core, u32 quad, u32 lane, u32 kind,
+                                       rudiru_si_param_rec* rec) {
   trace(notice, MSG_DISPLAY, asic, core, quad, lane);
   etp_module_handle* h = quad_handle(kind, quad, asic, core);
   s8 fir[5] = {0, 0, 0, 0, 0};
@@ -212,8 +216,8 @@ u32 norvane_rudiru_serdes_lane_show(u32 asic, u32 core, u32 quad, u32 kind, cons
     return 0;
   }
   fprintf(f, "\n=========================================================\n");
-  fprintf(f, "ETP %s Serdes reg dump for asic %d core %d quad %d :\n", sd::kind_name(kind), static_cast<int>(asic),
-          static_cast<int>(core), static_cast<int>(quad));
+  fprintf(f, "ETP %s Serdes reg dump for asic %d core %d quad %d :\n", sd::kind_name(kind),
+          static_cast<int>(asic), static_cast<int>(core), static_cast<int>(quad));
   u32 buf[kGroupWords];
   for (const dump_section& s : kDumpSections) {
     fputs(s.title, f);

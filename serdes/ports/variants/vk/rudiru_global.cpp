@@ -450,9 +450,7 @@ u32 dev_asic_read_zemra_temp_by_sensorid(u32 asic, u32 sensor, u32* temperature)
   return dev_port_ret_code(tev_asic_temp_get(asic, sensor, temperature));
 }
 
-void dev_rudiru_serdes_spawn_debug_thread(u32 profile) {
-  rudiru_spawn_serdes_tool_thread(profile);
-}
+void dev_rudiru_serdes_spawn_debug_thread(u32 profile) { rudiru_spawn_serdes_tool_thread(profile); }
 
 void dev_asic_serdes_spawn_debug_thread(dev_asic_cfg cfg) {
   dev_rudiru_serdes_spawn_debug_thread(cfg.profile ? *cfg.profile : 0);

@@ -10,52 +10,62 @@
 
 namespace {
 
-#define LANE_MSGS(X)                                                                                                 \
-  X(MSG_TX_RESET, "ETP %s Tx Reset quad_id=%d quad_lane=%d rc=%d")                                                   \
-  X(MSG_CHANNEL_RESET, "ETP %s Channel Reset failed for quad_id=%d quad_lane=%d")                                    \
-  X(MSG_TX_NO_PLL, "PLL Channel not avilable for speed %d asic %d core %d (quad_inst %d) in rudiru lane tx init for serdes_type %d") \
-  X(MSG_TX_PARAMS, "ETP TX SI params: quad=%d lane=%d speed=%d pll_sel=%d gray_en=%d precode_en=%d parallel_if=%d "  \
-                   "data_flip_en=%d pn_swap_en=%d pre2=%d pre1=%d main=%d post1=%d post2=%d")                         \
-  X(MSG_TX_SETUP, "ETP %s Tx setup core_num=%d quad_id=%d quad_lane=%d rc=%d")                                       \
-  X(MSG_RX_RESET, "ETP Rx Reset quad_id=%d quad_lane=%d rc=%d")                                                      \
-  X(MSG_THRESHOLD, "ETP %s failed to set threshold on quad %d lane %d rc:%d\n")                                      \
-  X(MSG_LOT_DETECT, "Failed to set LOT detect control parameter\n")                                                  \
-  X(MSG_LOT_DETECT_RMT, "Failed to set LOT detect control parameter")                                                \
-  X(MSG_LOCAL_CTRL, "setting local_ctrl_param veye_low_th %d, veye_high_th %d force_pif_en %d")                      \
-  X(MSG_RX_NO_PLL, "PLL Channel not avilable for speed %d asic %d core %d (quad_inst %d) in rudiru lane rx init for serdes_type %d") \
-  X(MSG_RMT_SWEEP, "Failed to change RX parameter sweeping range for quad %d lane %d count %d")                      \
-  X(MSG_SLI_SWEEP_FAILED, "ETP SLI set rx sweep_range Failed: quad %d lane %d count %d")                             \
-  X(MSG_SLI_SWEEP, "ETP SLI set rx sweep_range: quad %d lane %d count %d")                                           \
-  X(MSG_RECORD_SWEEP, "ETP %s etp_rx_set_parameter_sweep_range Failed for  quad %d lane %d count %d")                \
-  X(MSG_PAM4_SWEEP, "rx sweep params %s quad id %d lane %d speed %d count %d")                                       \
-  X(MSG_PAM4_SWEEP_FAILED, "ETP: %s Applying CTLE/AFE sweep Failed for  quad %d lane %d count %d")                   \
-  X(MSG_ODT_BEFORE, "original ETP rx_odt_range %x & odt_atten %x quad %d lane %d count\n")                           \
-  X(MSG_ODT_AFTER, "going to set ETP rx_odt_range %x & odt_atten %x quad %d lane %d count\n")                        \
-  X(MSG_SFF_ODT_BEFORE, "sff ETP odt_range %x odt_atten %x quad %d lane %d")                                         \
-  X(MSG_SFF_ODT_AFTER, "write ETP odt_range %x odt_atten %x quad %d lane %d")                                        \
-  X(MSG_SH_CURR_BEFORE, "original ETP sh_curr %x, quad %d lane %d count\n")                                          \
-  X(MSG_SH_CURR_AFTER, "going to set ETP  sh_curr %x quad %d lane %d count\n")                                       \
-  X(MSG_DPP_CFG, "etp rx set status with rc:%d kphase3 %d freq %d")                                                  \
-  X(MSG_TLP_BEFORE, "original ETP tlp_ctrl0_reg %x, quad %d lane %d")                                                \
-  X(MSG_TLP_AFTER, "going to set ETP tlp_ctrl0_reg %x quad %d lane %d")                                              \
-  X(MSG_CDR, "ETP rx set status for CDR phase recovery rc:%d kphase3:%d freq:%d asic_num:%d quad_id:%d "             \
-             "quad_lane:%d speed:%d")                                                                                \
-  X(MSG_SFF_TLP_BEFORE, "sff ETP tlp_ctrl0_reg_sff read %x addr 0x15080 quad %d lane %d")                           \
-  X(MSG_SFF_TLP_AFTER, "write ETP tlp_ctrl0_reg_sff %x quad %d lane %d")                                             \
-  X(MSG_SFF_PI_BEFORE, "sff ETP rxana_pi_reg_sff read %x addr 0x15008 quad %d lane %d")                             \
-  X(MSG_SFF_PI_AFTER, "write ETP rxana_pi_reg_sff %x quad %d lane %d")                                               \
-  X(MSG_PHASE_DAC_0, "setting phase dac as 0 for dravik")                                                            \
-  X(MSG_PHASE_DAC_1, "setting phase dac as 1 for sff")                                                               \
-  X(MSG_RX_PARAMS, "ETP RX SI params: quad=%d lane=%d speed=%d pll_sel=%d gray_en=%d precode_en=%d "                 \
-                   "fir_main_tap=%d targ_shd[0]=%d targ_shd[1]=%d parallel_if=%d data_flip_en=%d pn_swap_en=%d "     \
-                   "term_opt=%d")                                                                                    \
-  X(MSG_RX_SETUP, "ETP Rx setup quad_id=%d quad_lane=%d rc=%d")                                                      \
-  X(MSG_PROFILE_INIT, "Error:vendor lane init ext: profile_init failed for profile %d with status %d")               \
-  X(MSG_PORTMAP, "Portmap: module %d asic %d core %d lane %d quad_inst %d quad_lane %d pll_inst %d speed %d")       \
-  X(MSG_SI_ASSIGNED, "assigned si_params for tambrem and brenn profile in dev serdes vendor lane init ext in rudiru serdes file si_params %p") \
-  X(MSG_SI_VALUES, "serdes vendor lane init ext pre2 %d pre1 %d main %d post1 %d post2 %d")                         \
-  X(MSG_UNMAPPED, "Error:vendor lane init ext: no quad for lane %d of interface %d on profile %d")                   \
-  X(MSG_TX_DONE, "Serdes Lane TX Init done asic_num=%d, quad_id=%d, quad_lane=%d speed=%d rc=%d")                    \
+#define LANE_MSGS(X)                                                                                        \
+  X(MSG_TX_RESET, "ETP %s Tx Reset quad_id=%d quad_lane=%d rc=%d")                                          \
+  X(MSG_CHANNEL_RESET, "ETP %s Channel Reset failed for quad_id=%d quad_lane=%d")                           \
+  X(MSG_TX_NO_PLL,                                                                                          \
+    "PLL Channel not avilable for speed %d asic %d core %d (quad_inst %d) in rudiru lane tx init for "      \
+    "serdes_type %d")                                                                                       \
+  X(MSG_TX_PARAMS,                                                                                          \
+    "ETP TX SI params: quad=%d lane=%d speed=%d pll_sel=%d gray_en=%d precode_en=%d parallel_if=%d "        \
+    "data_flip_en=%d pn_swap_en=%d pre2=%d pre1=%d main=%d post1=%d post2=%d")                              \
+  X(MSG_TX_SETUP, "ETP %s Tx setup core_num=%d quad_id=%d quad_lane=%d rc=%d")                              \
+  X(MSG_RX_RESET, "ETP Rx Reset quad_id=%d quad_lane=%d rc=%d")                                             \
+  X(MSG_THRESHOLD, "ETP %s failed to set threshold on quad %d lane %d rc:%d\n")                             \
+  X(MSG_LOT_DETECT, "Failed to set LOT detect control parameter\n")                                         \
+  X(MSG_LOT_DETECT_RMT, "Failed to set LOT detect control parameter")                                       \
+  X(MSG_LOCAL_CTRL, "setting local_ctrl_param veye_low_th %d, veye_high_th %d force_pif_en %d")             \
+  X(MSG_RX_NO_PLL,                                                                                          \
+    "PLL Channel not avilable for speed %d asic %d core %d (quad_inst %d) in rudiru lane rx init for "      \
+    "serdes_type %d")                                                                                       \
+  X(MSG_RMT_SWEEP, "Failed to change RX parameter sweeping range for quad %d lane %d count %d")             \
+  X(MSG_SLI_SWEEP_FAILED, "ETP SLI set rx sweep_range Failed: quad %d lane %d count %d")                    \
+  X(MSG_SLI_SWEEP, "ETP SLI set rx sweep_range: quad %d lane %d count %d")                                  \
+  X(MSG_RECORD_SWEEP, "ETP %s etp_rx_set_parameter_sweep_range Failed for  quad %d lane %d count %d")       \
+  X(MSG_PAM4_SWEEP, "rx sweep params %s quad id %d lane %d speed %d count %d")                              \
+  X(MSG_PAM4_SWEEP_FAILED, "ETP: %s Applying CTLE/AFE sweep Failed for  quad %d lane %d count %d")          \
+  X(MSG_ODT_BEFORE, "original ETP rx_odt_range %x & odt_atten %x quad %d lane %d count\n")                  \
+  X(MSG_ODT_AFTER, "going to set ETP rx_odt_range %x & odt_atten %x quad %d lane %d count\n")               \
+  X(MSG_SFF_ODT_BEFORE, "sff ETP odt_range %x odt_atten %x quad %d lane %d")                                \
+  X(MSG_SFF_ODT_AFTER, "write ETP odt_range %x odt_atten %x quad %d lane %d")                               \
+  X(MSG_SH_CURR_BEFORE, "original ETP sh_curr %x, quad %d lane %d count\n")                                 \
+  X(MSG_SH_CURR_AFTER, "going to set ETP  sh_curr %x quad %d lane %d count\n")                              \
+  X(MSG_DPP_CFG, "etp rx set status with rc:%d kphase3 %d freq %d")                                         \
+  X(MSG_TLP_BEFORE, "original ETP tlp_ctrl0_reg %x, quad %d lane %d")                                       \
+  X(MSG_TLP_AFTER, "going to set ETP tlp_ctrl0_reg %x quad %d lane %d")                                     \
+  X(MSG_CDR,                                                                                                \
+    "ETP rx set status for CDR phase recovery rc:%d kphase3:%d freq:%d asic_num:%d quad_id:%d "             \
+    "quad_lane:%d speed:%d")                                                                                \
+  X(MSG_SFF_TLP_BEFORE, "sff ETP tlp_ctrl0_reg_sff read %x addr 0x15080 quad %d lane %d")                   \
+  X(MSG_SFF_TLP_AFTER, "write ETP tlp_ctrl0_reg_sff %x quad %d lane %d")                                    \
+  X(MSG_SFF_PI_BEFORE, "sff ETP rxana_pi_reg_sff read %x addr 0x15008 quad %d lane %d")                     \
+  X(MSG_SFF_PI_AFTER, "write ETP rxana_pi_reg_sff %x quad %d lane %d")                                      \
+  X(MSG_PHASE_DAC_0, "setting phase dac as 0 for dravik")                                                   \
+  X(MSG_PHASE_DAC_1, "setting phase dac as 1 for sff")                                                      \
+  X(MSG_RX_PARAMS,                                                                                          \
+    "ETP RX SI params: quad=%d lane=%d speed=%d pll_sel=%d gray_en=%d precode_en=%d "                       \
+    "fir_main_tap=%d targ_shd[0]=%d targ_shd[1]=%d parallel_if=%d data_flip_en=%d pn_swap_en=%d "           \
+    "term_opt=%d")                                                                                          \
+  X(MSG_RX_SETUP, "ETP Rx setup quad_id=%d quad_lane=%d rc=%d")                                             \
+  X(MSG_PROFILE_INIT, "Error:vendor lane init ext: profile_init failed for profile %d with status %d")      \
+  X(MSG_PORTMAP,                                                                                            \
+    "Portmap: module %d asic %d core %d lane %d quad_inst %d quad_lane %d pll_inst %d speed %d")            \
+  X(MSG_SI_ASSIGNED,                                                                                        \
+    "assigned si_params for tambrem and brenn profile in dev serdes vendor lane init ext in rudiru serdes " \
+    "file si_params %p")                                                                                    \
+  X(MSG_SI_VALUES, "serdes vendor lane init ext pre2 %d pre1 %d main %d post1 %d post2 %d")                 \
+  X(MSG_UNMAPPED, "Error:vendor lane init ext: no quad for lane %d of interface %d on profile %d")          \
+  X(MSG_TX_DONE, "Serdes Lane TX Init done asic_num=%d, quad_id=%d, quad_lane=%d speed=%d rc=%d")           \
   X(MSG_RX_DONE, "Serdes Lane RX Init done asic_num=%d, quad_id=%d, quad_lane=%d speed=%d rc=%d")
 VTLOG_MESSAGES(lane_msgs, LANE_MSGS)
 
@@ -71,7 +81,8 @@ void trace(sd::level lv, unsigned id, Args... args) {
 constexpr u32 kNoPll = 255;
 
 // Receive tuning-process records.
-constexpr etp_tuning_ctrl kTuningDefault{0xFFFFFFFFu, 200, 19000000, 0, static_cast<u32>(-4), 4, 0, 1, 2, 100};
+constexpr etp_tuning_ctrl kTuningDefault{0xFFFFFFFFu, 200, 19000000, 0, static_cast<u32>(-4),
+                                         4,           0,   1,        2, 100};
 constexpr etp_tuning_ctrl kTuningSif{0xFFFFFFFFu, 200, 19000000, 0, static_cast<u32>(-8), 8, 0, 1, 0, 500};
 constexpr etp_tuning_ctrl kPostTuning{0xFFFFFFFFu, 200, 19000000, 0, static_cast<u32>(-4), 4, 0, 0, 0, 0};
 // Single sweep entries.
@@ -99,8 +110,9 @@ struct lane_at {
 };
 
 u32 pll_from_descriptor(const lane_at& at) {
-  return rudiru_asic_get_pll_ch_sel_for_speed(rudiru_asic_get_asic_intf_type(at.kind), static_cast<u8>(at.asic),
-                                              static_cast<u8>(at.core), static_cast<u8>(at.quad), at.speed);
+  return rudiru_asic_get_pll_ch_sel_for_speed(rudiru_asic_get_asic_intf_type(at.kind),
+                                              static_cast<u8>(at.asic), static_cast<u8>(at.core),
+                                              static_cast<u8>(at.quad), at.speed);
 }
 
 const rudiru_graycode_precode_entry* code_row(u32 speed, u32 kind) {
@@ -181,7 +193,8 @@ bool tx_link(const lane_at& at, const rudiru_lane_si_record* r, etp_tx_setup_par
       tx->parallel_if = one_of(s, {0, 1, 2, 4, 19, 21}) ? 4 : one_of(s, {10, 20}) ? 3 : 0;
       tx->gray_mode_en = s == 2;
       break;
-    default: return false;
+    default:
+      return false;
   }
   tx->pll_sel = pll_from_descriptor(at);
   if (r) tx->pn_swap = r->w14.pn.tx_pn_swap;
@@ -236,8 +249,12 @@ void fetch_si_rx_params(etp_sweep_range* out, const rudiru_lane_si_record* r, u8
   for (u32 slot = 0; slot < 3; ++slot) {
     const unsigned w = kSweepWord + 3 * slot;
     if (!given(r, w) && !given(r, w + 1) && !given(r, w + 2)) continue;
-    out[n++] = {slot, static_cast<u32>(sd::get_word(r, w)), static_cast<u32>(sd::get_word(r, w + 1)),
-                static_cast<u32>(sd::get_word(r, w + 2)), 0, 0};
+    out[n++] = {slot,
+                static_cast<u32>(sd::get_word(r, w)),
+                static_cast<u32>(sd::get_word(r, w + 1)),
+                static_cast<u32>(sd::get_word(r, w + 2)),
+                0,
+                0};
   }
   *count = n;
 }
@@ -274,8 +291,8 @@ s32 tx_setup(const lane_at& at, rudiru_lane_si_record* r, bool resetup) {
   fetch_si_params(speed, &tx, r);
   norvane_rudiru_tx_si_param_override(asic, kind, quad, lane, &tx);
   fetch_tx_code_params(speed, kind, &tx, r);
-  trace(notice, MSG_TX_PARAMS, quad, lane, speed, tx.pll_sel, tx.gray_mode_en, tx.precoding_en, tx.parallel_if,
-        tx.data_flip, tx.pn_swap, tx.fir[0], tx.fir[1], tx.fir[2], tx.fir[3], tx.fir[4]);
+  trace(notice, MSG_TX_PARAMS, quad, lane, speed, tx.pll_sel, tx.gray_mode_en, tx.precoding_en,
+        tx.parallel_if, tx.data_flip, tx.pn_swap, tx.fir[0], tx.fir[1], tx.fir[2], tx.fir[3], tx.fir[4]);
   if (kind == ETP_ID_DPP) rudiru_serdes_lane_update_tx_dcc_txpi(asic, core, quad, lane, speed, 4);
   h = at.handle();
   if (resetup) trace(notice, MSG_TX_SETUP, sd::kind_name(kind), core, quad, lane, last_reset);
@@ -420,7 +437,8 @@ void rx_link(const lane_at& at, const rudiru_lane_si_record* r, etp_rx_setup_par
       }
       break;
     }
-    default: return;
+    default:
+      return;
   }
   rx->speed = s;
   rx->data_flip = 1;
@@ -476,8 +494,8 @@ void write_odt(const lane_at& at, u32 range, u32 atten, unsigned before, unsigne
 // Step 6: ODT and sh_curr lane registers.
 void lane_registers(const lane_at& at, const rudiru_lane_si_record* r) {
   if (given(r, kOdtRangeWord) && given(r, kOdtAttenWord)) {
-    write_odt(at, static_cast<u32>(r->rx_odt_range) & 15, static_cast<u32>(r->rx_odt_atten) & 1, MSG_ODT_BEFORE,
-              MSG_ODT_AFTER);
+    write_odt(at, static_cast<u32>(r->rx_odt_range) & 15, static_cast<u32>(r->rx_odt_atten) & 1,
+              MSG_ODT_BEFORE, MSG_ODT_AFTER);
   } else if (at.kind == ETP_ID_RMT && at.speed == 10 && norvane_rudiru_mireth_family()) {
     write_odt(at, 14, 0, MSG_SFF_ODT_BEFORE, MSG_SFF_ODT_AFTER);
   }
@@ -513,7 +531,8 @@ void config_variables(const lane_at& at) {
       etp_quad_write_serdes_reg(h, sd::lane_reg(at.lane, 0x1C), v | 0x200);
     }
   }
-  if (at.kind == ETP_ID_NIF && at.speed == 10) etp_rx_set_parameter_sweep_range(at.handle(), at.lane, &kNifSweep10, 1);
+  if (at.kind == ETP_ID_NIF && at.speed == 10)
+    etp_rx_set_parameter_sweep_range(at.handle(), at.lane, &kNifSweep10, 1);
 }
 
 // Step 9: the RMT 10G lanes of the mireth family.
@@ -549,8 +568,9 @@ u32 norvane_rudiru_serdes_lane_rx_init(u32 asic, u32 core, u32 quad, u32 lane, u
   config_variables(at);
   rudiru_serdes_lane_update_rx_d_dc_msb(asic, core, quad, lane, speed, kind);
   if (kind == ETP_ID_RMT && speed == 10 && norvane_rudiru_mireth_family()) rmt_sff(at);
-  trace(notice, MSG_RX_PARAMS, quad, lane, speed, rx.pll_sel, rx.gray_mode_en, rx.precoding_en, rx.fir_main_tap,
-        rx.targ_shadow_0, rx.targ_shadow_1, rx.parallel_if, rx.data_flip, rx.pn_swap, rx.term_op);
+  trace(notice, MSG_RX_PARAMS, quad, lane, speed, rx.pll_sel, rx.gray_mode_en, rx.precoding_en,
+        rx.fir_main_tap, rx.targ_shadow_0, rx.targ_shadow_1, rx.parallel_if, rx.data_flip, rx.pn_swap,
+        rx.term_op);
   const u32 st = etp_rx_setup(at.handle(), lane, &rx);
   trace(notice, MSG_RX_SETUP, quad, lane, st);
   zt_msleep(10);

@@ -9,17 +9,19 @@
 
 namespace {
 
-#define SI_MSGS(X)                                                                                                  \
-  X(MSG_MODULE_TYPE, "Error:Failed to get module_type: invalid etp_id_type %d")                                     \
-  X(MSG_NO_TABLE, "Error:port_data null so marking si_params null")                                                 \
-  X(MSG_RAW, "DBG:in convert serdes port data to params not setting val to -1 in tambrel profile")                  \
-  X(MSG_UNUSED, "Error:Tx param (%d) unused")                                                                       \
-  X(MSG_RECORD,                                                                                                     \
-    "NOTICE:dev port si params serdes status %d pre2 %d pre1 %d main %d post1 %d post2 %d afe_rcode_min %x "        \
-    "afe_rcode_max %x afe_rcode_step %x afe_bcode_min %x afe_bcode_max %x afe_bcode_step %x afe_pcode_min %x "      \
-    "afe_pcode_max %x afe_pcode_step %x tx_graycode_en %d tx_precode_ed %d rx_graycode_en %d rx_precode_en %d "    \
-    "rx_e_term %d rx_odt_range %x rx_odt_atten %x rx_sh_curr %x")                                                   \
-  X(MSG_TX_UNUSED, "DBG:Tx param (%d) unused")                                                                      \
+#define SI_MSGS(X)                                                                                           \
+  X(MSG_MODULE_TYPE, "Error:Failed to get module_type: invalid etp_id_type %d")                              \
+  X(MSG_NO_TABLE, "Error:port_data null so marking si_params null")                                          \
+  X(MSG_RAW, "DBG:in convert serdes port data to params not setting val to -1 in tambrel profile")           \
+  X(MSG_UNUSED, "Error:Tx param (%d) unused")                                                                \
+  X(MSG_RECORD,                                                                                              \
+    "NOTICE:dev port si params serdes status %d pre2 %d pre1 %d main %d post1 %d post2 %d afe_rcode_min %x " \
+    "afe_rcode_max %x afe_rcode_step %x afe_bcode_min %x afe_bcode_max %x afe_bcode_step %x afe_pcode_min "  \
+    "%x "                                                                                                    \
+    "afe_pcode_max %x afe_pcode_step %x tx_graycode_en %d tx_precode_ed %d rx_graycode_en %d rx_precode_en " \
+    "%d "                                                                                                    \
+    "rx_e_term %d rx_odt_range %x rx_odt_atten %x rx_sh_curr %x")                                            \
+  X(MSG_TX_UNUSED, "DBG:Tx param (%d) unused")                                                               \
   X(MSG_TX_RECORD, "DBG:dev port si params serdes status %d pre2 %d pre1 %d main %d post1 %d post2 %d")
 VTLOG_MESSAGES(si_msgs, SI_MSGS)
 
@@ -31,7 +33,8 @@ struct speed_row {
   u32 port;
   s32 kit;
 };
-constexpr speed_row kSpeeds[] = {{1, 10}, {5, 9}, {10, 8}, {11, 0}, {20, 21}, {25, 4}, {31, 2}, {53, 12}, {56, 14}};
+constexpr speed_row kSpeeds[] = {{1, 10}, {5, 9},  {10, 8},  {11, 0}, {20, 21},
+                                 {25, 4}, {31, 2}, {53, 12}, {56, 14}};
 
 // Vendor interface number -> kit interface kind and module type.
 struct intf_row {
@@ -60,13 +63,24 @@ constexpr rudiru_si_tx_entry kTxEnd{-1, {}};
 constexpr rudiru_si_rx_entry kRxEnd{-1, 0, 0};
 constexpr rudiru_graycode_precode_entry kGcEnd{-1, 0, 0, 0, 0, 0};
 
-constexpr std::array kDefaultTq{tx(0, 0, -7, 40, -3, 0),  tx(19, 0, -7, 40, -3, 0), tx(10, 0, -5, 90, 0, 0),
-                                 tx(20, 0, -5, 90, 0, 0),  tx(1, 0, 0, 45, 0, 0),    tx(21, 0, 0, 45, 0, 0),
-                                 tx(4, 0, -7, 70, -3, 0),  tx(2, 0, -20, 70, 0, 0),  tx(12, 0, 0, 45, 0, 0),
-                                 tx(14, 0, -7, 32, -3, 0), kTxEnd};
-constexpr std::array kTambrelGen2{tx(0, 0, -7, 80, -3, 0), tx(10, 0, 0, 45, 0, 0),   tx(20, 0, 0, 45, 0, 0),
-                                   tx(4, 0, -7, 80, -3, 0), tx(2, 0, -22, 78, 0, 0), tx(12, 0, -14, 48, 0, 0),
-                                   kTxEnd};
+constexpr std::array kDefaultTq{tx(0, 0, -7, 40, -3, 0),
+                                tx(19, 0, -7, 40, -3, 0),
+                                tx(10, 0, -5, 90, 0, 0),
+                                tx(20, 0, -5, 90, 0, 0),
+                                tx(1, 0, 0, 45, 0, 0),
+                                tx(21, 0, 0, 45, 0, 0),
+                                tx(4, 0, -7, 70, -3, 0),
+                                tx(2, 0, -20, 70, 0, 0),
+                                tx(12, 0, 0, 45, 0, 0),
+                                tx(14, 0, -7, 32, -3, 0),
+                                kTxEnd};
+constexpr std::array kTambrelGen2{tx(0, 0, -7, 80, -3, 0),
+                                  tx(10, 0, 0, 45, 0, 0),
+                                  tx(20, 0, 0, 45, 0, 0),
+                                  tx(4, 0, -7, 80, -3, 0),
+                                  tx(2, 0, -22, 78, 0, 0),
+                                  tx(12, 0, -14, 48, 0, 0),
+                                  kTxEnd};
 constexpr std::array kTxP8{tx(0, 0, 0, 100, 0, 0), tx(8, 0, 0, 100, 0, 0), tx(10, 0, 0, 78, 0, 0), kTxEnd};
 constexpr std::array kTxP9{tx(0, 0, 0, 80, -20, 0), tx(8, 0, 0, 80, -20, 0), tx(10, 0, 0, 78, 0, 0), kTxEnd};
 constexpr std::array kTxP10{tx(0, 0, -14, 86, 0, 0), tx(8, 0, -14, 86, 0, 0), tx(10, 0, 0, 45, 0, 0),
@@ -84,27 +98,35 @@ auto rudiru_si_tx_p10 = kTxP10;
 auto rudiru_si_tx_p14 = kTxP14;
 auto rudiru_si_tx_p6 = kTxP6;
 
-std::array default_tq_rx_params{rudiru_si_rx_entry{0, 5, 2}, rudiru_si_rx_entry{21, 5, 2}, rudiru_si_rx_entry{4, 5, 2},
-                                rudiru_si_rx_entry{8, 5, 2}, rudiru_si_rx_entry{10, 5, 2}, rudiru_si_rx_entry{2, 5, 3},
-                                rudiru_si_rx_entry{2, 4, 3}, rudiru_si_rx_entry{14, 4, 2}, rudiru_si_rx_entry{12, 4, 2},
-                                kRxEnd};
-std::array rudiru_si_rx_p6{rudiru_si_rx_entry{0, 3, 3}, rudiru_si_rx_entry{2, 3, 3}, rudiru_si_rx_entry{0, 1, 3},
-                           kRxEnd};
+std::array default_tq_rx_params{rudiru_si_rx_entry{0, 5, 2},  rudiru_si_rx_entry{21, 5, 2},
+                                rudiru_si_rx_entry{4, 5, 2},  rudiru_si_rx_entry{8, 5, 2},
+                                rudiru_si_rx_entry{10, 5, 2}, rudiru_si_rx_entry{2, 5, 3},
+                                rudiru_si_rx_entry{2, 4, 3},  rudiru_si_rx_entry{14, 4, 2},
+                                rudiru_si_rx_entry{12, 4, 2}, kRxEnd};
+std::array rudiru_si_rx_p6{rudiru_si_rx_entry{0, 3, 3}, rudiru_si_rx_entry{2, 3, 3},
+                           rudiru_si_rx_entry{0, 1, 3}, kRxEnd};
 std::array rudiru_si_rx_empty{kRxEnd};
 
 constexpr rudiru_graycode_precode_entry gc(s32 speed, s32 kind, u8 tg, u8 tp, u8 rg, u8 rp) {
   return {speed, kind, tg, tp, rg, rp};
 }
-std::array rudiru_gc_default{
-    gc(0, 0, 1, 0, 1, 0),  gc(8, 0, 1, 0, 1, 0),  gc(10, 0, 1, 0, 1, 0), gc(9, 0, 1, 0, 1, 0),  gc(0, 2, 1, 0, 1, 0),
-    gc(2, 2, 1, 0, 1, 0),  gc(0, 3, 1, 0, 1, 0),  gc(2, 3, 1, 0, 1, 0),  gc(0, 1, 1, 0, 1, 0),  gc(2, 1, 1, 0, 1, 0),
-    gc(10, 5, 0, 0, 0, 0), gc(20, 5, 0, 0, 0, 0), gc(0, 5, 0, 0, 0, 0),  gc(19, 5, 0, 0, 0, 0), gc(1, 5, 0, 0, 0, 0),
-    gc(21, 5, 0, 0, 0, 0), gc(4, 5, 0, 0, 0, 0),  gc(2, 5, 1, 0, 1, 0),  gc(2, 4, 1, 0, 1, 0),  gc(12, 4, 1, 0, 1, 0),
-    gc(14, 4, 1, 1, 1, 1), kGcEnd};
-std::array rudiru_gc_p1{gc(10, 5, 0, 0, 0, 0), gc(20, 5, 0, 0, 0, 0), gc(0, 5, 0, 0, 0, 0), gc(19, 5, 0, 0, 0, 0),
-                        gc(21, 5, 0, 0, 0, 0), gc(4, 5, 0, 0, 0, 0),  gc(2, 4, 1, 0, 1, 0), kGcEnd};
-std::array rudiru_gc_p4{gc(10, 5, 0, 0, 0, 0), gc(20, 5, 0, 0, 0, 0), gc(0, 5, 0, 0, 0, 0), gc(19, 5, 0, 0, 0, 0),
-                        gc(21, 5, 0, 0, 0, 0), gc(4, 5, 0, 0, 0, 0),  gc(14, 4, 1, 1, 1, 1), kGcEnd};
+std::array rudiru_gc_default{gc(0, 0, 1, 0, 1, 0),  gc(8, 0, 1, 0, 1, 0),
+                             gc(10, 0, 1, 0, 1, 0), gc(9, 0, 1, 0, 1, 0),
+                             gc(0, 2, 1, 0, 1, 0),  gc(2, 2, 1, 0, 1, 0),
+                             gc(0, 3, 1, 0, 1, 0),  gc(2, 3, 1, 0, 1, 0),
+                             gc(0, 1, 1, 0, 1, 0),  gc(2, 1, 1, 0, 1, 0),
+                             gc(10, 5, 0, 0, 0, 0), gc(20, 5, 0, 0, 0, 0),
+                             gc(0, 5, 0, 0, 0, 0),  gc(19, 5, 0, 0, 0, 0),
+                             gc(1, 5, 0, 0, 0, 0),  gc(21, 5, 0, 0, 0, 0),
+                             gc(4, 5, 0, 0, 0, 0),  gc(2, 5, 1, 0, 1, 0),
+                             gc(2, 4, 1, 0, 1, 0),  gc(12, 4, 1, 0, 1, 0),
+                             gc(14, 4, 1, 1, 1, 1), kGcEnd};
+std::array rudiru_gc_p1{
+    gc(10, 5, 0, 0, 0, 0), gc(20, 5, 0, 0, 0, 0), gc(0, 5, 0, 0, 0, 0), gc(19, 5, 0, 0, 0, 0),
+    gc(21, 5, 0, 0, 0, 0), gc(4, 5, 0, 0, 0, 0),  gc(2, 4, 1, 0, 1, 0), kGcEnd};
+std::array rudiru_gc_p4{
+    gc(10, 5, 0, 0, 0, 0), gc(20, 5, 0, 0, 0, 0), gc(0, 5, 0, 0, 0, 0),  gc(19, 5, 0, 0, 0, 0),
+    gc(21, 5, 0, 0, 0, 0), gc(4, 5, 0, 0, 0, 0),  gc(14, 4, 1, 1, 1, 1), kGcEnd};
 
 // What a profile selects: its tables, the flag it sets, and the TX table an
 // update of its defaults rewrites (null: none).
@@ -124,8 +146,8 @@ const profile_row* profile_rows(size_t* count) {
        default_tq_params.data()},
       {0x0010, default_tq_params.data(), default_tq_rx_params.data(), rudiru_gc_p4.data(), nullptr,
        default_tq_params.data()},
-      {sd::kStubProfiles, rudiru_si_tx_p6.data(), rudiru_si_rx_p6.data(), rudiru_gc_default.data(), &stub_mode,
-       nullptr},
+      {sd::kStubProfiles, rudiru_si_tx_p6.data(), rudiru_si_rx_p6.data(), rudiru_gc_default.data(),
+       &stub_mode, nullptr},
       {0x0100, rudiru_si_tx_p8.data(), rudiru_si_rx_empty.data(), rudiru_gc_default.data(), nullptr,
        rudiru_si_tx_p8.data()},
       {0x8200, rudiru_si_tx_p9.data(), rudiru_si_rx_empty.data(), rudiru_gc_default.data(), nullptr,
@@ -173,11 +195,11 @@ struct param_row {
   s8 word, flag, tx_field;
 };
 constexpr param_row kParams[] = {
-    {93, 0, -1, 3},   {18, 1, -1, 5},   {154, 1, -1, -1}, {19, 2, -1, 8},   {31, 3, -1, 6},
-    {98, 3, -1, -1},  {32, 4, -1, 7},   {145, 5, -1, -1}, {146, 6, -1, -1}, {147, 7, -1, -1},
-    {148, 8, -1, -1}, {149, 9, -1, -1}, {150, 10, -1, -1}, {151, 11, -1, -1}, {152, 12, -1, -1},
-    {153, 13, -1, -1}, {159, 15, -1, -1}, {160, -1, 0, -1}, {161, -1, 1, -1}, {162, -1, 2, -1},
-    {163, -1, 3, -1}, {164, 18, -1, -1}, {165, 17, -1, -1}, {172, 19, -1, -1},
+    {93, 0, -1, 3},    {18, 1, -1, 5},    {154, 1, -1, -1},  {19, 2, -1, 8},    {31, 3, -1, 6},
+    {98, 3, -1, -1},   {32, 4, -1, 7},    {145, 5, -1, -1},  {146, 6, -1, -1},  {147, 7, -1, -1},
+    {148, 8, -1, -1},  {149, 9, -1, -1},  {150, 10, -1, -1}, {151, 11, -1, -1}, {152, 12, -1, -1},
+    {153, 13, -1, -1}, {159, 15, -1, -1}, {160, -1, 0, -1},  {161, -1, 1, -1},  {162, -1, 2, -1},
+    {163, -1, 3, -1},  {164, 18, -1, -1}, {165, 17, -1, -1}, {172, 19, -1, -1},
 };
 constexpr u32 kTableEnd = 255;
 const param_row* param_of(u32 code) {
@@ -218,7 +240,8 @@ bool default_taps(u32 kit_speed, s8* fir) {
 
 static_assert(sizeof(dev_port_si_params) == 80, "20 words");
 static_assert(offsetof(dev_port_si_params, w14) == 56 && offsetof(dev_port_si_params, rx_e_term) == 60);
-static_assert(offsetof(dev_port_si_params, tx_graycode_en) == 64 && offsetof(dev_port_si_params, rx_sh_curr) == 76);
+static_assert(offsetof(dev_port_si_params, tx_graycode_en) == 64 &&
+              offsetof(dev_port_si_params, rx_sh_curr) == 76);
 static_assert(sizeof(rudiru_si_tx_entry) == 24 && sizeof(rudiru_si_rx_entry) == 12 &&
               sizeof(rudiru_graycode_precode_entry) == 12);
 static_assert(sizeof(dev_port_serdes_port_data) == 16);
@@ -248,7 +271,9 @@ s32 get_vendor_speed_params(u32 port_speed) {
   return -1;
 }
 
-u32 dev_serdes_get_etp_id(u32 intf) { return intf < std::size(kIntfs) ? kIntfs[intf].kind : u32{ETP_ID_INVALID}; }
+u32 dev_serdes_get_etp_id(u32 intf) {
+  return intf < std::size(kIntfs) ? kIntfs[intf].kind : u32{ETP_ID_INVALID};
+}
 
 u32 dev_serdes_get_module_type(u32 intf) {
   if (intf >= std::size(kIntfs)) {
@@ -264,8 +289,8 @@ u32 dev_serdes_is_etp_id_type_supported(u32 profile, u32 kind) {
   return 0;
 }
 
-u32 get_vendor_lane_params(u32 profile, u32 intf, u8 asic, u32 core, u16 lane, u32* kind, u8* quad, u8* quad_lane,
-                           u8* pll) {
+u32 get_vendor_lane_params(u32 profile, u32 intf, u8 asic, u32 core, u16 lane, u32* kind, u8* quad,
+                           u8* quad_lane, u8* pll) {
   if (!kind || !quad || !quad_lane || !pll) return 0;
   *kind = dev_serdes_get_etp_id(intf);
   switch (*kind) {
@@ -293,9 +318,10 @@ u32 get_vendor_lane_params(u32 profile, u32 intf, u8 asic, u32 core, u16 lane, u
       return 0;
     case ETP_ID_DPP:
     case ETP_ID_RMT:
-      return rudiru_asic_get_serdes_mapping(rudiru_asic_get_asic_intf_type(*kind), asic, core, lane, quad, quad_lane,
-                                            pll);
-    default: return 0;
+      return rudiru_asic_get_serdes_mapping(rudiru_asic_get_asic_intf_type(*kind), asic, core, lane, quad,
+                                            quad_lane, pll);
+    default:
+      return 0;
   }
 }
 
@@ -380,11 +406,13 @@ u32 dev_port_convert_serdes_port_data_to_si_params(u32 profile, const dev_port_s
   dp::trace(si_msgs, MSG_RECORD, 0, si->pre2, si->pre1, si->main, si->post1, si->post2, si->afe_rcode_min,
             si->afe_rcode_max, si->afe_rcode_step, si->afe_bcode_min, si->afe_bcode_max, si->afe_bcode_step,
             si->afe_pcode_min, si->afe_pcode_max, si->afe_pcode_step, si->tx_graycode_en, si->tx_precode_en,
-            si->rx_graycode_en, si->rx_precode_en, si->rx_e_term, si->rx_odt_range, si->rx_odt_atten, si->rx_sh_curr);
+            si->rx_graycode_en, si->rx_precode_en, si->rx_e_term, si->rx_odt_range, si->rx_odt_atten,
+            si->rx_sh_curr);
   return 0;
 }
 
-u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table, rudiru_si_tx_entry* entry) {
+u32 dev_port_convert_serdes_port_data_to_params(const dev_port_serdes_port_data* table,
+                                                rudiru_si_tx_entry* entry) {
   if (!table) return DEV_PORT_BAD_ARGUMENT;
   if (!entry) return 0;
   for (const dev_port_serdes_port_data* e = table; e->code != kTableEnd; ++e) {

@@ -25,16 +25,16 @@
 
 namespace {
 
-#define TOOL_MSGS(X)                                                                 \
-  X(MSG_CREATE, "RUDIRU_TOOL: test app thread create")                               \
-  X(MSG_BAD_SLOT, "RUDIRU_TOOL: Invalid slot number")                                \
-  X(MSG_SUPPORTED, "RUDIRU_TOOL: profile_supported: %d profile: %d process: %s")     \
-  X(MSG_NOT_SUPPORTED, "RUDIRU_TOOL: Not supported profile")                         \
-  X(MSG_SLOT, "RUDIRU_TOOL: test app thread create for slot_number: %d")             \
-  X(MSG_DIR_FAILED, "RUDIRU_TOOL: failed to create etp dir!")                        \
-  X(MSG_TSTATUS, "RUDIRU_TOOL: tstatus: %d")                                         \
-  X(MSG_COPY_OPEN, "RUDIRU_TOOL: Failed to open src_file in copy")                   \
-  X(MSG_COPY_READ, "RUDIRU_TOOL: Failed to read data, due to '%s'")                  \
+#define TOOL_MSGS(X)                                                             \
+  X(MSG_CREATE, "RUDIRU_TOOL: test app thread create")                           \
+  X(MSG_BAD_SLOT, "RUDIRU_TOOL: Invalid slot number")                            \
+  X(MSG_SUPPORTED, "RUDIRU_TOOL: profile_supported: %d profile: %d process: %s") \
+  X(MSG_NOT_SUPPORTED, "RUDIRU_TOOL: Not supported profile")                     \
+  X(MSG_SLOT, "RUDIRU_TOOL: test app thread create for slot_number: %d")         \
+  X(MSG_DIR_FAILED, "RUDIRU_TOOL: failed to create etp dir!")                    \
+  X(MSG_TSTATUS, "RUDIRU_TOOL: tstatus: %d")                                     \
+  X(MSG_COPY_OPEN, "RUDIRU_TOOL: Failed to open src_file in copy")               \
+  X(MSG_COPY_READ, "RUDIRU_TOOL: Failed to read data, due to '%s'")              \
   X(MSG_COPY_WRITE, "RUDIRU_TOOL: Failed to write data, due to '%s'")
 VTLOG_MESSAGES(tool_msgs, TOOL_MSGS)
 
@@ -58,10 +58,14 @@ constexpr u32 kPrbsSeed = 0xA55;
 constexpr u32 kSerial = 1;
 
 sd::state_printers bound_printers() {
-  return {rudiru_dbg_print_rx_tune_info,       rudiru_dbg_print_si_param,
-          rudiru_dbg_print_prbs_info,          rudiru_dbg_print_rx_info,
-          rudiru_dbg_print_tx_info,            rudiru_dbg_print_quad_top_level_info,
-          rudiru_dbg_print_mcu_top_level_info, rudiru_dbg_print_serdes_top_level_info};
+  return {rudiru_dbg_print_rx_tune_info,
+          rudiru_dbg_print_si_param,
+          rudiru_dbg_print_prbs_info,
+          rudiru_dbg_print_rx_info,
+          rudiru_dbg_print_tx_info,
+          rudiru_dbg_print_quad_top_level_info,
+          rudiru_dbg_print_mcu_top_level_info,
+          rudiru_dbg_print_serdes_top_level_info};
 }
 
 [[maybe_unused]] const bool kReset = dp::register_reset([](void*) {
@@ -110,7 +114,10 @@ u32 hex(const char* w) {
   u32 v = 0;
   for (;; ++w) {
     const char c = *w;
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    const int d = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
     if (d < 0) return v;
     v = v * 16u + static_cast<u32>(d);
   }
@@ -199,7 +206,8 @@ class asic_guard {
 
 quad_map map_lane(const lane& l, const asic_guard& g) {
   quad_map m;
-  if (g.held()) m.result = rudiru_get_quad_portmap(l.asic, l.core, l.lane, l.kind, &m.quad, &m.quad_lane, &m.pll);
+  if (g.held())
+    m.result = rudiru_get_quad_portmap(l.asic, l.core, l.lane, l.kind, &m.quad, &m.quad_lane, &m.pll);
   return m;
 }
 
@@ -214,8 +222,8 @@ void on_lane(const char* name, const lane& l, reply& r, Work work) {
   asic_guard g(l.asic);
   const quad_map m = map_lane(l, g);
   if (m.result != 0)
-    return r.fail("%s : Couldn't get map for %s asic %d core %d lane %d", name, sd::kind_name(l.kind), l.asic, l.core,
-                  l.lane);
+    return r.fail("%s : Couldn't get map for %s asic %d core %d lane %d", name, sd::kind_name(l.kind), l.asic,
+                  l.core, l.lane);
   work(m);
 }
 
@@ -238,7 +246,8 @@ bool own_dir(const char* path) {
   if (zos_stat(path, &st) != 0 && zos_mkdir(path, 0700) != 0) return false;
   const int fd = zos_open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ours = fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
+  const bool ours =
+      fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 0777) == 0700;
   zos_close(fd);
   return ours;
 }
@@ -341,7 +350,8 @@ void quad_reg_write(const request& q, reply& r) {
   const lane l = lane_at(q, 1);
   on_lane(q.word(0), l, r, [&](const quad_map& m) {
     etp_module_handle* h = quad_handle(l, m.quad);
-    if (address % 4 != 0) return r.fail("QuadRegWrite : Reg Address %#x is not 32 bit aligned address", address);
+    if (address % 4 != 0)
+      return r.fail("QuadRegWrite : Reg Address %#x is not 32 bit aligned address", address);
     const u32 st = etp_quad_write_serdes_reg(h, address, value);
     r.ok("QuadRegRead: Reg : %#x Value %#x  status (%#x)\n", address, value, st);
   });
@@ -379,9 +389,10 @@ void get_port_map(const request& q, reply& r) {
     asic_guard g(l.asic);
     const quad_map m = map_lane(l, g);
     const u32 cls = rudiru_asic_get_asic_intf_type(l.kind) & 0xFF;
-    fprintf(f, "\nasic : %d core : %d lane : %d etp_id_type %d (%s) asic_if_type %d (%s) \n", l.asic, l.core, l.lane,
-            l.kind, sd::kind_name(l.kind), cls, class_name(cls));
-    fprintf(f, "Serdes Quad Map Results : quad_id : %d  quad_lane : %d pll_inst %d\n", m.quad, m.quad_lane, m.pll);
+    fprintf(f, "\nasic : %d core : %d lane : %d etp_id_type %d (%s) asic_if_type %d (%s) \n", l.asic, l.core,
+            l.lane, l.kind, sd::kind_name(l.kind), cls, class_name(cls));
+    fprintf(f, "Serdes Quad Map Results : quad_id : %d  quad_lane : %d pll_inst %d\n", m.quad, m.quad_lane,
+            m.pll);
     return m.result;
   });
   r.ok("GetPortMap : status (%d)", st);
@@ -465,13 +476,15 @@ void prbs_counter_read(const request& q, reply& r) {
 void loopback(const request& q, reply& r) {
   const u32 tx2rx = low(q.word(5)) != 0;
   const u32 rx2tx = low(q.word(6)) != 0;
-  kit_command(q, r, 1,
-              [&](etp_module_handle* h, u32 quad_lane) { return etp_quad_enable_loopback(h, quad_lane, tx2rx, rx2tx); });
+  kit_command(q, r, 1, [&](etp_module_handle* h, u32 quad_lane) {
+    return etp_quad_enable_loopback(h, quad_lane, tx2rx, rx2tx);
+  });
 }
 
 void tx_en(const request& q, reply& r) {
   const u32 enable = static_cast<u32>(dec(q.word(5)));
-  kit_command(q, r, 1, [&](etp_module_handle* h, u32 quad_lane) { return etp_tx_enable(h, quad_lane, enable); });
+  kit_command(q, r, 1,
+              [&](etp_module_handle* h, u32 quad_lane) { return etp_tx_enable(h, quad_lane, enable); });
 }
 
 struct command {
@@ -480,14 +493,22 @@ struct command {
   void (*run)(const request&, reply&);
 };
 constexpr command kCommands[] = {
-    {"GetEtpVersion", 0, get_etp_version},   {"GetEtpSDKVersion", 0, get_sdk_version},
-    {"QuadRegRead", 7, quad_reg_read},       {"QuadRegWrite", 6, quad_reg_write},
-    {"RegDump", 4, reg_dump},                {"GetRegDump", 5, get_reg_dump},
-    {"GetPortMap", 5, get_port_map},         {"GetSIParams", 5, get_si_params},
-    {"GetStatus", 5, get_status},            {"RxRetune", 4, rx_retune},
-    {"RestartEasylink", 4, restart_easylink}, {"PrbsGenerator", 6, prbs_generator},
-    {"PrbsChecker", 6, prbs_checker},        {"PrbsCounterReset", 4, prbs_counter_reset},
-    {"PrbsCounterRead", 4, prbs_counter_read}, {"Loopback", 6, loopback},
+    {"GetEtpVersion", 0, get_etp_version},
+    {"GetEtpSDKVersion", 0, get_sdk_version},
+    {"QuadRegRead", 7, quad_reg_read},
+    {"QuadRegWrite", 6, quad_reg_write},
+    {"RegDump", 4, reg_dump},
+    {"GetRegDump", 5, get_reg_dump},
+    {"GetPortMap", 5, get_port_map},
+    {"GetSIParams", 5, get_si_params},
+    {"GetStatus", 5, get_status},
+    {"RxRetune", 4, rx_retune},
+    {"RestartEasylink", 4, restart_easylink},
+    {"PrbsGenerator", 6, prbs_generator},
+    {"PrbsChecker", 6, prbs_checker},
+    {"PrbsCounterReset", 4, prbs_counter_reset},
+    {"PrbsCounterRead", 4, prbs_counter_read},
+    {"Loopback", 6, loopback},
     {"TxEn", 5, tx_en},
 };
 
@@ -582,8 +603,8 @@ void* test_rudiru_entry(void*) {
 u32 rudiru_get_quad_portmap(u8 asic, u8 core, u8 lane, u8 kind, u8* quad, u8* quad_lane, u8* pll) {
   if (serdes_profile == 6 || serdes_profile == 12) {
     u32 reported = 0;  // the kind the mapping names: the caller's own
-    return get_vendor_lane_params(serdes_profile, dev_serdes_get_module_type(kind), asic, core, lane, &reported, quad,
-                                  quad_lane, pll);
+    return get_vendor_lane_params(serdes_profile, dev_serdes_get_module_type(kind), asic, core, lane,
+                                  &reported, quad, quad_lane, pll);
   }
   const u32 cls = rudiru_asic_get_asic_intf_type(kind) & 0xFF;
   return rudiru_asic_get_serdes_mapping(cls, asic, core, lane, quad, quad_lane, pll) != 0 ? 0 : 1;

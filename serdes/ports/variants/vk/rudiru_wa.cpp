@@ -11,21 +11,21 @@
 
 namespace {
 
-#define WA_MSGS(X)                                                                                 \
-  X(MSG_WA_FAILED, "Failed to apply serdes lane WA for lane %d")                                   \
-  X(MSG_WA_APPLY, "Applying serdes lane WA for lane %d")                                           \
-  X(MSG_NO_HANDLE, "ETP etp_mod null \n")                                                          \
-  X(MSG_TX_RESET, "Failed to set tx reset\n")                                                      \
-  X(MSG_TX_SETUP, "Failed to set tx setup\n")                                                      \
-  X(MSG_RX_RESET, "Failed to set rx reset\n")                                                      \
-  X(MSG_TUNING, "Failed to set rx tuning control parameter\n")                                     \
-  X(MSG_RX_SETUP, "Failed to set rx setup\n")                                                      \
-  X(MSG_CHANNEL_RESET, "ETP Channel Reset failed for quad_id=%d quad_lane=%d")                     \
-  X(MSG_COUPLING_NULL, "Rudiru serdes coupling workaround: failed with Rx CFG being Null")         \
-  X(MSG_COUPLING_REV, "Rudiru serdes coupling workaround: failed while fetching the Board revision") \
-  X(MSG_COUPLING, "Rudiru serdes coupling workaround being applied for board revision: %s")       \
+#define WA_MSGS(X)                                                                                      \
+  X(MSG_WA_FAILED, "Failed to apply serdes lane WA for lane %d")                                        \
+  X(MSG_WA_APPLY, "Applying serdes lane WA for lane %d")                                                \
+  X(MSG_NO_HANDLE, "ETP etp_mod null \n")                                                               \
+  X(MSG_TX_RESET, "Failed to set tx reset\n")                                                           \
+  X(MSG_TX_SETUP, "Failed to set tx setup\n")                                                           \
+  X(MSG_RX_RESET, "Failed to set rx reset\n")                                                           \
+  X(MSG_TUNING, "Failed to set rx tuning control parameter\n")                                          \
+  X(MSG_RX_SETUP, "Failed to set rx setup\n")                                                           \
+  X(MSG_CHANNEL_RESET, "ETP Channel Reset failed for quad_id=%d quad_lane=%d")                          \
+  X(MSG_COUPLING_NULL, "Rudiru serdes coupling workaround: failed with Rx CFG being Null")              \
+  X(MSG_COUPLING_REV, "Rudiru serdes coupling workaround: failed while fetching the Board revision")    \
+  X(MSG_COUPLING, "Rudiru serdes coupling workaround being applied for board revision: %s")             \
   X(MSG_OVERRIDE, "Rudiru serdes tx si param update for SIF internal asic:%d quad_lane: %dqaud_id: %d") \
-  X(MSG_SWEEP, "Failed to change RX parameter sweeping range for quad %d lane %d")                 \
+  X(MSG_SWEEP, "Failed to change RX parameter sweeping range for quad %d lane %d")                      \
   X(MSG_SWEEP_PARAMS, "Invalid params while fetching TQ sweep params type:%d speed:%d")
 VTLOG_MESSAGES(wa_msgs, WA_MSGS)
 
@@ -91,9 +91,10 @@ u32 norvane_rudiru_serdes_lane_wa_apply(u32 profile, u32 asic, u32 core, u32 lan
   trace(sd::info, MSG_WA_APPLY, lane);
   u32 kind = 0;
   u8 quad = 255, quad_lane = 255, pll = 255;
-  get_vendor_lane_params(profile, DEV_SERDES_NIF, static_cast<u8>(asic), core, static_cast<u16>(lane), &kind, &quad,
-                         &quad_lane, &pll);
-  etp_module_handle* h = quad == 255 ? nullptr : norvane_rudiru_get_module_handle(ETP_ID_NIF, 0, quad, asic, core);
+  get_vendor_lane_params(profile, DEV_SERDES_NIF, static_cast<u8>(asic), core, static_cast<u16>(lane), &kind,
+                         &quad, &quad_lane, &pll);
+  etp_module_handle* h =
+      quad == 255 ? nullptr : norvane_rudiru_get_module_handle(ETP_ID_NIF, 0, quad, asic, core);
   if (!h) {
     trace(sd::error, MSG_NO_HANDLE);
     return 1;
@@ -150,8 +151,8 @@ u32 norvane_rudiru_serdes_channel_reset(u32 asic, u32 core, u32 quad, u32 lane) 
 u32 norvane_rudiru_serdes_rcode_workaround(u32 profile, u32 asic, u32 core, u32 lane, u32 intf) {
   u32 kind = 0;
   u8 quad = 255, quad_lane = 255, pll = 255;
-  get_vendor_lane_params(profile, intf, static_cast<u8>(asic), core, static_cast<u16>(lane), &kind, &quad, &quad_lane,
-                         &pll);
+  get_vendor_lane_params(profile, intf, static_cast<u8>(asic), core, static_cast<u16>(lane), &kind, &quad,
+                         &quad_lane, &pll);
   etp_module_handle* h = norvane_rudiru_get_module_handle(kind, 0, quad, asic, core);
   if (!h) return 0;
   const u32 status = etp_rx_get_status(h, quad_lane);
@@ -214,7 +215,8 @@ u32 norvane_rudiru_rx_lot_threshold_get(u32 kind, u32 speed, u32* upper, u32* lo
   return 0;
 }
 
-u32 norvane_rudiru_serdes_lane_rx_sweep_range_setting(u32 asic, u32 core, u32 quad, u32 lane, u32 speed, u32 kind) {
+u32 norvane_rudiru_serdes_lane_rx_sweep_range_setting(u32 asic, u32 core, u32 quad, u32 lane, u32 speed,
+                                                      u32 kind) {
   if (norvane_rudiru_serdes_get_profile() != 10 || speed != 9 || kind != ETP_ID_NIF) return 0;
   for (const etp_sweep_range& range : kProfile10Sweeps) {
     etp_module_handle* h = norvane_rudiru_get_module_handle(kind, 0, quad, asic, core);
@@ -225,7 +227,8 @@ u32 norvane_rudiru_serdes_lane_rx_sweep_range_setting(u32 asic, u32 core, u32 qu
 
 u32 norvane_rudiru_serdes_lane_rx_set_cfg_var(u32 asic, u32 core, u32 quad, u32 lane, u32 kind) {
   if (norvane_rudiru_serdes_get_profile() != 10) return 0;
-  return etp_rx_set_cfg_var(norvane_rudiru_get_module_handle(kind, 0, quad, asic, core), lane, &kProfile10CfgVar);
+  return etp_rx_set_cfg_var(norvane_rudiru_get_module_handle(kind, 0, quad, asic, core), lane,
+                            &kProfile10CfgVar);
 }
 
 u32 norvane_rudiru_get_rx_sweep_params(u32 kind, u32 speed, etp_sweep_range* out, u32* count) {
@@ -242,6 +245,8 @@ u32 norvane_rudiru_get_rx_sweep_params(u32 kind, u32 speed, etp_sweep_range* out
 void rudiru_serdes_lane_update_rx_d_dc_msb(u32, u32, u32, u32, u32, u32) {}
 void rudiru_serdes_lane_update_tx_dcc_txpi(u32, u32, u32, u32, u32, u32) {}
 u32 rudiru_serdes_rx_enable_parameter_sweep(etp_module_handle*, u32) { return 0; }
-u32 rudiru_serdes_rx_set_post_tuning_process_ctrl_param(etp_module_handle*, u32, const etp_tuning_ctrl*) { return 0; }
+u32 rudiru_serdes_rx_set_post_tuning_process_ctrl_param(etp_module_handle*, u32, const etp_tuning_ctrl*) {
+  return 0;
+}
 
 }  // extern "C"

@@ -19,13 +19,13 @@ static_assert(sizeof(void*) != 4 || (sizeof(etp_module_handle) == 16 && sizeof(e
 
 namespace {
 
-#define BINDING_MSGS(X)                                                                        \
-  X(MSG_NO_FILE, "File doesnt exist :%s")                                                      \
-  X(MSG_NO_MEMORY, "Malloc failure for firmware")                                              \
-  X(MSG_SHORT_READ, "Firmware bytes read (%lu) != bytes requested (%lu). EOF: %d Error %d")    \
-  X(MSG_OCI_WR_SEM, "OCI APB WR : Failed to acquire semaphore lock asic %d")                   \
-  X(MSG_SLI_WR_SEM, "SLI APB WR : : Failed to acquire semaphore lock asic %d")                 \
-  X(MSG_OCI_RD_SEM, "OCI APB RD : Failed to acquire semaphore lock asic %d")                   \
+#define BINDING_MSGS(X)                                                                     \
+  X(MSG_NO_FILE, "File doesnt exist :%s")                                                   \
+  X(MSG_NO_MEMORY, "Malloc failure for firmware")                                           \
+  X(MSG_SHORT_READ, "Firmware bytes read (%lu) != bytes requested (%lu). EOF: %d Error %d") \
+  X(MSG_OCI_WR_SEM, "OCI APB WR : Failed to acquire semaphore lock asic %d")                \
+  X(MSG_SLI_WR_SEM, "SLI APB WR : : Failed to acquire semaphore lock asic %d")              \
+  X(MSG_OCI_RD_SEM, "OCI APB RD : Failed to acquire semaphore lock asic %d")                \
   X(MSG_SLI_RD_SEM, "SLI APB RD : Failed to acquire semaphore lock asic %d")
 VTLOG_MESSAGES(binding_msgs, BINDING_MSGS)
 
@@ -83,7 +83,8 @@ const window* window_of(u32 kind) {
       {tev_apb_nw_read, tev_apb_nw_write, nullptr, nullptr, false, 0, 0},
       {tev_apb_oci_read, tev_apb_oci_write, nullptr, nullptr, true, MSG_OCI_RD_SEM, MSG_OCI_WR_SEM},
       {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, false, 0, 0},
-      {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, true, MSG_SLI_RD_SEM, MSG_SLI_WR_SEM},  // SLI: SIF window
+      {tev_apb_sif_read, tev_apb_sif_write, nullptr, nullptr, true, MSG_SLI_RD_SEM,
+       MSG_SLI_WR_SEM},  // SLI: SIF window
       {nullptr, nullptr, tev_apb_dpp_read, tev_apb_dpp_write, false, 0, 0},
       {nullptr, nullptr, tev_apb_rmt_read, tev_apb_rmt_write, false, 0, 0},
   };
@@ -100,7 +101,8 @@ u32 routed(etp_module_handle* handle, bool reading, Access access) {
   if (!resolve(handle, &t)) return 1;
   const window& w = *window_of(t.info.kind);
   u32 token = 0;
-  if (w.semaphore && tev_sli_semaphore_get(t.info.asic, &token, kSemTries, kSemForcedFrees, kSemPollUsec) != 0) {
+  if (w.semaphore &&
+      tev_sli_semaphore_get(t.info.asic, &token, kSemTries, kSemForcedFrees, kSemPollUsec) != 0) {
     sd::trace(sd::error, binding_msgs, reading ? w.read_refused : w.write_refused, t.info.asic);
     return 1;
   }
@@ -134,8 +136,9 @@ s32 norvane_rudiru_serdes_read_firmware(const char* path, u32* size, u8** image)
   const size_t got = n ? fread(block, 1, n, f) : 0;
   if (got != n) {
     // "%lu" reads an unsigned long on the target as on the host.
-    vtlog_emit(&binding_msgs, MSG_SHORT_READ, dev_obj_vtlog_mod_id, VTLOG_ERROR, static_cast<unsigned long>(got),
-               static_cast<unsigned long>(n), feof(f) ? 1 : 0, ferror(f) ? 1 : 0);
+    vtlog_emit(&binding_msgs, MSG_SHORT_READ, dev_obj_vtlog_mod_id, VTLOG_ERROR,
+               static_cast<unsigned long>(got), static_cast<unsigned long>(n), feof(f) ? 1 : 0,
+               ferror(f) ? 1 : 0);
     __selva_free(block, "Vendor");
     fclose(f);
     return -1;
@@ -164,9 +167,11 @@ etp_module_handle* norvane_rudiru_get_module_handle(u32 kind, u32 module, u32 in
     if (module == RUDIRU_MOD_BGR) {
       if (rudiru_asic_get_hw_info_from_bgr_inst(cls, asic, instance, &a, &b)) info.core = a, info.sub = b;
     } else if (module == RUDIRU_MOD_PLL) {
-      if (rudiru_asic_get_hw_info_from_pll_inst(cls, asic, core, instance, &a, &b)) info.instance = a, info.sub = b;
+      if (rudiru_asic_get_hw_info_from_pll_inst(cls, asic, core, instance, &a, &b))
+        info.instance = a, info.sub = b;
     } else if (module == RUDIRU_MOD_QUAD) {
-      if (rudiru_asic_get_hw_info_from_quad_inst(cls, asic, core, instance, &a, &b)) info.instance = a, info.sub = b;
+      if (rudiru_asic_get_hw_info_from_quad_inst(cls, asic, core, instance, &a, &b))
+        info.instance = a, info.sub = b;
     }
   }
   return &h;
@@ -176,7 +181,8 @@ u32 etp_hw_reg_write(etp_module_handle* handle, u32 address, u32 value) {
   return routed(handle, false, [&](const window& w, const target& t) {
     const rudiru_module_info& i = t.info;
     if (w.write) w.write(i.asic, i.instance, t.bandgap, t.pll, i.window_select, address, value);
-    if (w.host_wr) w.host_wr(i.asic, i.core, i.sub, i.instance, t.bandgap, t.pll, i.window_select, address, value);
+    if (w.host_wr)
+      w.host_wr(i.asic, i.core, i.sub, i.instance, t.bandgap, t.pll, i.window_select, address, value);
   });
 }
 
@@ -185,7 +191,8 @@ int etp_hw_reg_read(etp_module_handle* handle, u32 address, u32* value) {
     const rudiru_module_info& i = t.info;
     u32 v = 0;
     if (w.read && w.read(i.asic, i.instance, t.bandgap, t.pll, i.window_select, address, &v) != 0) v = 0;
-    if (w.host_rd && w.host_rd(i.asic, i.core, i.sub, i.instance, t.bandgap, t.pll, i.window_select, address, &v) != 0)
+    if (w.host_rd &&
+        w.host_rd(i.asic, i.core, i.sub, i.instance, t.bandgap, t.pll, i.window_select, address, &v) != 0)
       v = 0;
     if (value) *value = v;
   }));

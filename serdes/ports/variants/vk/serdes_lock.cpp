@@ -16,13 +16,13 @@
 
 namespace {
 
-#define LOCK_MSGS(X)                                                                              \
-  X(MSG_INIT_ERRNO, "dev rudiru serdes pthread_mutex_init failed with error code: %d[%s]")        \
-  X(MSG_INIT_FAILED, "dev rudiru serdes mutex init failed for asic_num %d")                       \
-  X(MSG_INIT_DONE, "rudiru_serdes_lock mutex init is done")                                       \
-  X(MSG_DIR_FAILED, "Rudiru serdes shm key dir Creation failed")                                  \
-  X(MSG_LOCK_FAILED, "Lock Failed asic_num:%d")                                                   \
-  X(MSG_UNLOCK_FAILED, "Unlock failed asic_num:%d")                                               \
+#define LOCK_MSGS(X)                                                                       \
+  X(MSG_INIT_ERRNO, "dev rudiru serdes pthread_mutex_init failed with error code: %d[%s]") \
+  X(MSG_INIT_FAILED, "dev rudiru serdes mutex init failed for asic_num %d")                \
+  X(MSG_INIT_DONE, "rudiru_serdes_lock mutex init is done")                                \
+  X(MSG_DIR_FAILED, "Rudiru serdes shm key dir Creation failed")                           \
+  X(MSG_LOCK_FAILED, "Lock Failed asic_num:%d")                                            \
+  X(MSG_UNLOCK_FAILED, "Unlock failed asic_num:%d")                                        \
   X(MSG_ASIC_RANGE, "Rudiru serdes lock refused for asic_num:%d")
 VTLOG_MESSAGES(lock_msgs, LOCK_MSGS)
 
