@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the formatting of the changed lines (scripts/check_format.sh), then
+# Checks the formatting of every C and C++ file (scripts/check_format.sh), then
 # builds and tests the project in three legs:
 #   1. sanitizers: the debug preset (AddressSanitizer + UBSan), every test, the
 #      fuzz targets' corpus replays included;
