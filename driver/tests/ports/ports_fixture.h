@@ -2,7 +2,7 @@
 // simulated device of the variant under test, the access fault shim disarmed,
 // and helpers that read and write whole fields of up to 64 bits.
 #pragma once
-#include "nif_internal.h"
+#include "ports/nif/nif_internal.h"
 #include "tev_field_fixture.h"
 
 class Ports : public FieldBringUp {};

@@ -5,7 +5,7 @@
 #   DROP     names of those lists it leaves out
 #   STUB     rows "<name>(<parameter types>) <answer>": exported operations that touch
 #            no hardware and only this variant answers so (generated); the rows every
-#            variant shares are the blocks' own (driver/<block>/<block>.stubs)
+#            variant shares are the blocks' own (the <folder>.stubs files of driver/<block>/)
 #   REPLACE  operations of the common body (TEV_REPLACEABLE) its own sources define
 #   SOURCES  its own sources (beside this file)
 # One-line differences stay data in its sources: variant.cpp, mem_zero_fill.edits.
