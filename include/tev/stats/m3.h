@@ -7,7 +7,7 @@
 extern "C" {
 #endif
 
-// ---- M3 cores and the out-of-band worker count ----
+// ---- M3 cores ----
 // Starts M3 core 0 to 3: through the boot mailbox on a boot-locked chip, else
 // by releasing the core's reset.
 TEV_API tev_status m3_core_start(u32 asic, u32 core);

@@ -42,9 +42,7 @@ typedef struct offload_vte_entry {
   u32 xfr_size;
 } offload_vte_entry;
 
-// Bank numbering. Types with a visit-table slot: 7 learning, 8 timestamps,
-
-// ---- Offload banks, M3 cores and the out-of-band worker count ----
+// ---- Offload banks and visit tables ----
 // Offload bank types with a visit-table slot: 7 learning, 8 timestamps,
 // 9 NetFlow, 11 egress timestamps, 12 NIF timestamps.
 TEV_API tev_status tev_offload_get_visit_table_entry(u32 asic, u32 core, u32 bank_type, u32* index);
