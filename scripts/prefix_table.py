@@ -4,9 +4,10 @@
 Reads the exported names of the 25 deliverables in a build's lib/ folder and,
 from their debug information, the source file that defines each; a name's
 folder is the folder of that file (a generated stub row's is the folder of its
-.stubs file, a statistics counter's driver/stats/sm/). Names are grouped by
-their block word (see block_word) and each word goes to the folder that holds
-most of its names. Prints the table, then how many names it leads to their
+.stubs file, a statistics counter's driver/stats/sm/). A name that only
+variants define is its variant's own (variants/<v>/); the others are grouped
+by their block word (see block_word) and each word goes to the folder that
+holds most of its names. Prints the table, then how many names it leads to their
 folder and the ones it does not.
 
     scripts/prefix_table.py [build/debug/lib]
@@ -116,11 +117,15 @@ def main():
             for name, folder in exported(lib_dir, library, root):
                 seen[name].add(folder)
         names = {name: one_folder(folders) for name, folders in seen.items()}
+        # A name the common body does not define is its variant's own: the
+        # variant's folder, whose export list names it.
+        own = {re.sub(r'/variants/[a-z]+$', '/variants/<v>', f) for f in names.values() if '/variants/' in f}
+        common = {name: folder for name, folder in names.items() if '/variants/' not in folder}
         words = collections.defaultdict(collections.Counter)
-        for name, folder in names.items():
+        for name, folder in common.items():
             words[block_word(name)][folder] += 1
         home = {w: c.most_common(1)[0][0] for w, c in words.items()}
-        size = collections.Counter(names.values())
+        size = collections.Counter(common.values())
         # The library's top folder where it holds names (the driver's core), else its largest.
         default = min(size, key=lambda f: (f.count('/'), -size[f]))
         by_folder = collections.defaultdict(list)
@@ -130,12 +135,18 @@ def main():
             ws = [w for _, w in sorted(by_folder[folder])]
             if folder == default:
                 shown = ', '.join(f'`{w}`' for w in ws[:8])
-                more = ', ...; every name not listed below' if len(by_folder) > 1 else ', ...: every name'
-                rows.append((title, folder, shown + (more if len(ws) > 8 or len(by_folder) > 1 else '')))
+                if len(by_folder) > 1:
+                    more = ', ...; every name not listed below'
+                else:
+                    more = ', ...: every name of the common body' if own else ', ...: every name'
+                rows.append((title, folder, shown + (more if len(ws) > 8 or len(by_folder) > 1 or own else '')))
             else:
                 rows.append((title, folder, ', '.join(f'`{w}`' for w in ws)))
+        for folder in sorted(own):
+            rows.append((title, folder, "every name the common body does not define (the variant's export list)"))
         total += len(names)
-        for name, folder in sorted(names.items()):
+        led += len(names) - len(common)
+        for name, folder in sorted(common.items()):
             if home[block_word(name)] == folder:
                 led += 1
             else:
