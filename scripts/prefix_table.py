@@ -90,12 +90,9 @@ def folder_of(location, root):
 
 def one_folder(folders):
     """A name's folder: the common body's where it has one (a variant may
-    replace the operation), else the variants' own, as variants/<v>/."""
+    replace the operation), else a variant's own."""
     common = sorted(f for f in folders if '/variants/' not in f)
-    if common:
-        return common[0]
-    own = {re.sub(r'/variants/[a-z]+$', '/variants/<v>', f) for f in folders}
-    return sorted(own)[0] if len(folders) > 1 and len(own) == 1 else sorted(folders)[0]
+    return common[0] if common else sorted(folders)[0]
 
 
 def exported(lib_dir, library, root):
