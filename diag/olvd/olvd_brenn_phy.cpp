@@ -95,40 +95,28 @@ constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE,           MSG_LE,           MSG_V
                                     MSG_PORT_MODE,       MSG_VLAN,         MSG_STP,         MSG_SET_STP,
                                     MSG_PACKET_DISABLED, MSG_NO_MAC_ENTRY, MSG_MAC_ENTRY};
 
-// What a PHY loopback keeps for its clean-up, which the host calls through
-// the completion callback after a started run.
-struct brenn_kept {
-  u64 if_id = 0;
-  u32 lpn = 0;
-  u32 inst = 0;
-  u32 asic_port = 0;
-  bool duplex_changed = false;
-  u32 tx_kept = 0;
-  u32 rx_kept = 0;
-  bool phylb_enabled = false;
-  u32 aqm_saved = 0;
+// What a brenn PHY loopback keeps besides what every one keeps.
+struct brenn_kept : olvd::phy_kept {
   u32 epf_fill = 0;
   u32 workaround_required = 0;  // the command stores one byte
 };
 brenn_kept g_kept;
 
-// One PHY loopback or clean-up on a brenn port: its arguments, what its steps
-// find on the way, and the kept state.
-struct brenn_run {
-  const char* test;
-  u64 if_id = 0;
-  u32 count = 0, timeout = 0, wait = 0;
-  brenn_kept& k = g_kept;
-  fed_port_ctx* ctx = nullptr;
-  void* mac_obj = nullptr;
-  u32 mac_port = 0;
-  olvd::asic_where at{};
-  bool downlink = false;
-  bool polled = false;
-  void* le = nullptr;
-  u32 vlan0 = 0;
+const olvd::phy_texts kPhyTexts{kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, MSG_SET_LE, kDuplexMsgs, kOpenMsgs, true};
+const olvd::phy_texts kCleanTexts{kCleanLog,   MSG_NO_ASIC, MSG_NO_PORT, MSG_SET_LE,
+                                  kDuplexMsgs, kOpenMsgs,   true};
 
-  olvd::phy_frames frames() const;
+// One PHY loopback or clean-up on a brenn port.
+struct brenn_run : olvd::phy_run_base<brenn_kept> {
+  using phy_run_base::phy_run_base;
+  void* mac_obj = nullptr;
+  bool downlink = false;
+
+  // During the POST nobody cleans up later: a started run counts as passed
+  // now and is cleaned up at once.
+  olvd::phy_end end() const {
+    return {kAsyncTick, 0, running_brenn_post == 0, olvd::brenn_clean_phy_loopback};
+  }
 };
 
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
@@ -164,12 +152,6 @@ step_result has_phy(brenn_run& r) {
   return kStopped;
 }
 
-step_result mark_port(brenn_run& r) {
-  tolv_fed_olvd_set_test_in_progress(static_cast<u8>(r.k.lpn));
-  return kDone;
-}
-void clear_mark(brenn_run&) { tolv_fed_olvd_set_test_in_progress(0); }
-
 // The port context and its ASIC port object, whose MAC object takes the
 // port commands (kept_test: the test name of the traces).
 step_result find_port_object(brenn_run& r, const char* kept_test) {
@@ -192,21 +174,6 @@ step_result find_port_objects(brenn_run& r) {
   return kDone;
 }
 
-step_result find_asic(brenn_run& r) {
-  if (!find_asic_port(r.if_id, kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, &r.k.inst, &r.k.asic_port)) return kStopped;
-  r.at = locate(r.k.inst);
-  return kDone;
-}
-
-step_result force_duplex(brenn_run& r) {
-  return done_if(force_full_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, kPhyLog, kDuplexMsgs,
-                                   &r.k.duplex_changed));
-}
-void revert_duplex(brenn_run& r) {
-  olvd::revert_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, kCleanLog, kDuplexMsgs,
-                      &r.k.duplex_changed);
-}
-
 step_result find_speed(brenn_run& r) {
   r.downlink = tolv_config_is_downlink_port(board(), r.k.lpn) != 0;
   notice(MSG_DOWNLINK, r.test, int(r.downlink));
@@ -225,11 +192,6 @@ step_result ask_workaround(brenn_run& r) {
   error(MSG_WRKARND_RQD, r.test, int(r.k.inst), int(r.k.asic_port), int(c.rr), int(c.rv));
   return kStopped;
 }
-step_result fill_queues(brenn_run& r) {
-  fill_every_queue(r.if_id, &r.k.aqm_saved);
-  return kDone;
-}
-void restore_queues(brenn_run& r) { fed_pm_aqm_get_set_fillenable(r.if_id, &r.k.aqm_saved, 0); }
 
 // The workaround where the port's EPF does not fill: its commands' error
 // numbers stop the test.
@@ -363,9 +325,6 @@ step_result reset_rx_pcs(brenn_run& r) {
   return kStopped;
 }
 
-step_result open_port(brenn_run& r) {
-  return done_if(open_for_frame(r.if_id, r.k.inst, r.k.asic_port, kPhyLog, kOpenMsgs, true, &r.le, &r.vlan0));
-}
 void uninstall_entries(brenn_run&) {
   if (!postmac_installed) return;
   if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0)
@@ -410,29 +369,6 @@ bool restore_mac_enables(brenn_run& r) {
 }
 void restore_mac(brenn_run& r) { restore_mac_enables(r); }
 
-step_result force_permissions(brenn_run& r) {
-  tolv_fed_post_set_port_le(r.le, 1);
-  notice(MSG_SET_LE, r.test, hex32(r.le));
-  return kDone;
-}
-
-olvd::phy_frames brenn_run::frames() const {
-  return {.if_id = if_id,
-          .inst = k.inst,
-          .asic_port = k.asic_port,
-          .lpn = k.lpn,
-          .count = count,
-          .timeout = timeout,
-          .vlan0 = vlan0,
-          .wait = wait,
-          .async_tick = kAsyncTick,
-          .settle_ms = 0,
-          // During the POST nobody cleans up later: a started run counts as
-          // passed now and is cleaned up at once.
-          .answer_later = running_brenn_post == 0,
-          .clean_up = olvd::brenn_clean_phy_loopback};
-}
-
 // The loopback: each step with what undoes it should a later one fail, and
 // the answer of its own failure.
 constexpr olvd::phy_step<brenn_run> kLoopback[] = {
@@ -442,7 +378,7 @@ constexpr olvd::phy_step<brenn_run> kLoopback[] = {
     {mark_port, clear_mark},
     {find_port_objects},
     {find_asic},
-    {force_duplex, revert_duplex},
+    {force_duplex, undo_duplex},
     {find_speed},
     {ask_workaround},
     {fill_queues, restore_queues},
@@ -493,11 +429,6 @@ step_result clean_phy_loopback_off(brenn_run& r) {
 
 step_result clean_restore_mac(brenn_run& r) { return done_if(restore_mac_enables(r)); }
 
-step_result clean_revert_duplex(brenn_run& r) {
-  return done_if(olvd::revert_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, kCleanLog,
-                                     kDuplexMsgs, &r.k.duplex_changed));
-}
-
 // On brennov and brenncr boards a kind-7 port tested during the POST ends
 // with its MAC receive off.
 step_result clean_post_receive_off(brenn_run& r) {
@@ -510,16 +441,16 @@ step_result clean_post_receive_off(brenn_run& r) {
   return kStopped;
 }
 
-step_result clean_unmark(brenn_run& r) {
-  clear_mark(r);
-  return kDone;
-}
-
 // The clean-up: each step with the answer of its failure; 1 when all are done.
 constexpr olvd::phy_step<brenn_run> kCleanUp[] = {
-    {clean_find_port_object}, {clean_rx_enable_off}, {clean_drain},
-    {clean_phy_loopback_off}, {clean_restore_mac},   {clean_revert_duplex},
-    {clean_post_receive_off}, {clean_unmark},
+    {clean_find_port_object},
+    {clean_rx_enable_off},
+    {clean_drain},
+    {clean_phy_loopback_off},
+    {clean_restore_mac},
+    {revert_duplex},
+    {clean_post_receive_off},
+    {unmark},
 };
 
 }  // namespace
@@ -527,13 +458,13 @@ constexpr olvd::phy_step<brenn_run> kCleanUp[] = {
 namespace olvd {
 
 u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
-  brenn_run run{.test = kPhyTest, .if_id = if_id, .count = count, .timeout = timeout, .wait = wait};
+  brenn_run run{kPhyTest, kPhyTexts, g_kept, if_id, count, timeout, wait};
   return phy_run(run, kLoopback);
 }
 
 u32 brenn_clean_phy_loopback() {
-  brenn_run run{.test = kCleanTest, .if_id = g_kept.if_id};
-  return run_steps(run, kCleanUp).value_or(1);
+  brenn_run run{kCleanTest, kCleanTexts, g_kept, g_kept.if_id};
+  return phy_clean_up(run, kCleanUp);
 }
 
 void reset_brenn_phy() { g_kept = brenn_kept{}; }

@@ -328,12 +328,12 @@ void trace_error_number(const char* test, u32 error_number) {
 
 u32 judge_frames(const phy_frames& f) {
   const bool sent =
-      send_phy_frames(f.if_id, f.inst, f.asic_port, f.count, f.timeout, f.vlan0, f.wait, f.async_tick);
-  if (sent && f.wait == 0 && f.answer_later) return kPhyPassed;
+      send_phy_frames(f.if_id, f.inst, f.asic_port, f.count, f.timeout, f.vlan0, f.wait, f.end.async_tick);
+  if (sent && f.wait == 0 && f.end.answer_later) return kPhyPassed;
   if (!sent) error(MSG_FRAME_LOST, ull(f.if_id), int(f.inst), int(f.asic_port), int(f.lpn), 0);
-  if (f.settle_ms) zt_msleep(f.settle_ms);
+  if (f.end.settle_ms) zt_msleep(f.end.settle_ms);
   notice(MSG_PHY_RESULT, sent ? "Succeeded" : "Failed", ull(f.if_id), int(f.inst), int(f.asic_port));
-  f.clean_up();
+  f.end.clean_up();
   return sent ? kPhyPassed : kPhyFailed;
 }
 

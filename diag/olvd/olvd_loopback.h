@@ -245,27 +245,139 @@ std::optional<u32> run_steps(Run& run, const phy_step<Run> (&steps)[N]) {
   return std::nullopt;
 }
 
-// The frames of a PHY loopback whose port is open, and how its family ends
-// the run.
-struct phy_frames {
+// What every PHY loopback keeps for its clean-up, which the host calls
+// through the completion callback after a started run; a family's kept state
+// adds its own.
+struct phy_kept {
   u64 if_id = 0;
-  u32 inst = 0, asic_port = 0, lpn = 0;
-  u32 count = 0, timeout = 0, vlan0 = 0, wait = 0;
-  u32 async_tick = 0;           // the host's, for the asynchronous send
-  u32 settle_ms = 0;            // before the result is traced
-  bool answer_later = true;     // a started run is answered by the completion callback
-  u32 (*clean_up)() = nullptr;  // the family's clean-up slot
+  u32 lpn = 0;
+  u32 inst = 0;
+  u32 asic_port = 0;
+  bool duplex_changed = false;
+  u32 tx_kept = 0;
+  u32 rx_kept = 0;
+  bool phylb_enabled = false;
+  u32 aqm_saved = 0;
+};
+
+// A family's texts of the steps both families take.
+struct phy_texts {
+  const test_log& log;
+  unsigned no_asic, no_port, set_le;
+  duplex_msgs duplex;
+  open_msgs open;
+  bool entries_once;  // the punt entries are installed only when none are
+};
+
+// One PHY loopback or clean-up: its arguments, the family's texts and kept
+// state, and what the steps find on the way. A family's run adds its own.
+template <class Kept>
+struct phy_run_base {
+  phy_run_base(const char* t, const phy_texts& x, Kept& kept, u64 id, u32 n = 0, u32 time = 0, u32 w = 0)
+      : test(t), texts(x), k(kept), if_id(id), count(n), timeout(time), wait(w) {}
+  const char* test;
+  const phy_texts& texts;
+  Kept& k;
+  u64 if_id;
+  u32 count, timeout, wait;
+  fed_port_ctx* ctx = nullptr;
+  u32 mac_port = 0;
+  asic_where at{};
+  bool polled = false;
+  void* le = nullptr;
+  u32 vlan0 = 0;
+};
+
+// Steps both families take, with what undoes them, over a family's run.
+template <class Run>
+step_result mark_port(Run& r) {
+  tolv_fed_olvd_set_test_in_progress(static_cast<u8>(r.k.lpn));
+  return kDone;
+}
+template <class Run>
+void clear_mark(Run&) {
+  tolv_fed_olvd_set_test_in_progress(0);
+}
+template <class Run>
+step_result unmark(Run& r) {
+  clear_mark(r);
+  return kDone;
+}
+template <class Run>
+step_result find_asic(Run& r) {
+  if (!find_asic_port(r.if_id, r.texts.log, r.texts.no_asic, r.texts.no_port, &r.k.inst, &r.k.asic_port))
+    return kStopped;
+  r.at = locate(r.k.inst);
+  return kDone;
+}
+template <class Run>
+step_result force_duplex(Run& r) {
+  return done_if(force_full_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, r.texts.log,
+                                   r.texts.duplex, &r.k.duplex_changed));
+}
+template <class Run>
+step_result revert_duplex(Run& r) {
+  return done_if(revert_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, r.texts.log,
+                               r.texts.duplex, &r.k.duplex_changed));
+}
+template <class Run>
+void undo_duplex(Run& r) {
+  revert_duplex(r);
+}
+template <class Run>
+step_result fill_queues(Run& r) {
+  fill_every_queue(r.if_id, &r.k.aqm_saved);
+  return kDone;
+}
+template <class Run>
+void restore_queues(Run& r) {
+  fed_pm_aqm_get_set_fillenable(r.if_id, &r.k.aqm_saved, 0);
+}
+template <class Run>
+step_result open_port(Run& r) {
+  return done_if(open_for_frame(r.if_id, r.k.inst, r.k.asic_port, r.texts.log, r.texts.open,
+                                r.texts.entries_once, &r.le, &r.vlan0));
+}
+template <class Run>
+step_result force_permissions(Run& r) {
+  tolv_fed_post_set_port_le(r.le, 1);
+  r.texts.log.note(r.texts.set_le, hex32(r.le));
+  return kDone;
+}
+
+// A clean-up: its steps in order until one fails, whose answer is the
+// clean-up's; 1 when every step was done.
+template <class Run, std::size_t N>
+u32 phy_clean_up(Run& run, const phy_step<Run> (&steps)[N]) {
+  return run_steps(run, steps).value_or(1);
+}
+
+// How a family ends a run whose port is open.
+struct phy_end {
+  u32 async_tick;     // the host's, for the asynchronous send
+  u32 settle_ms;      // before the result is traced
+  bool answer_later;  // a started run is answered by the completion callback
+  u32 (*clean_up)();  // the family's clean-up slot
+};
+// The frames of a run whose port is open.
+struct phy_frames {
+  u64 if_id;
+  u32 inst, asic_port, lpn;
+  u32 count, timeout, vlan0, wait;
+  phy_end end;
 };
 // Sends the frames: a started run (wait 0) answers kPhyPassed and is judged
 // and cleaned up by the host through the callbacks; otherwise the frames'
 // outcome, after the clean-up.
 u32 judge_frames(const phy_frames& f);
 
-// One PHY loopback: the family's steps, then its frames; exactly one answer.
+// One PHY loopback: the family's steps, then its frames (run.end() says how
+// the family ends); exactly one answer.
 template <class Run, std::size_t N>
 u32 phy_run(Run& run, const phy_step<Run> (&steps)[N]) {
   if (std::optional<u32> stopped = run_steps(run, steps)) return *stopped;
-  return judge_frames(run.frames());
+  return judge_frames({run.if_id, run.k.inst, run.k.asic_port, run.k.lpn, run.count, run.timeout, run.vlan0,
+                       run.wait, run.end()});
 }
 
 }  // namespace olvd

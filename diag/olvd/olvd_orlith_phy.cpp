@@ -134,41 +134,24 @@ tev_status nif_rx_enable(olvd::asic_where at, u32 port, u32* value, u32 write) {
   return olvd::nif_mac_ops().rx_enable(at, port, value, write);
 }
 
-// What a PHY loopback keeps for its clean-up, which the host calls through
-// the completion callback after a started run.
-struct phy_kept {
-  u64 if_id = 0;
-  u32 lpn = 0;
-  u32 inst = 0;
-  u32 asic_port = 0;
-  bool duplex_changed = false;
+// What an orlith PHY loopback keeps besides what every one keeps.
+struct orlith_kept : olvd::phy_kept {
   bool downlink = false;
   u32 uplink_rate = 0;
-  u32 tx_kept = 0;
-  u32 rx_kept = 0;
-  bool phylb_enabled = false;
   olvd::drain_state drain;
 };
-phy_kept g_kept;
+orlith_kept g_kept;
 
-// One PHY loopback or clean-up on an orlith port: its arguments, what its
-// steps find on the way, and the kept state.
-struct orlith_run {
-  const char* test;
-  u64 if_id = 0;
-  u32 count = 0, timeout = 0, wait = 0;
-  phy_kept& k = g_kept;
-  fed_port_ctx* ctx = nullptr;
+const olvd::phy_texts kTexts{kLog, MSG_NO_ASIC, MSG_NO_PORT, MSG_SET_LE, kDuplexMsgs, kOpenMsgs, false};
+
+// One PHY loopback or clean-up on an orlith port.
+struct orlith_run : olvd::phy_run_base<orlith_kept> {
+  using phy_run_base::phy_run_base;
   void* mac_handle = nullptr;
-  u32 mac_port = 0;
-  olvd::asic_where at{};
   u32 speed = 0, fru_id = 0;
-  bool polled = false;
   bool mode_1g = false;  // the pluggable port's mode went to 1G
-  void* le = nullptr;
-  u32 vlan0 = 0;
 
-  olvd::phy_frames frames() const;
+  olvd::phy_end end() const { return {kAsyncTick, 10, true, olvd::orlith_clean_phy_loopback}; }
 };
 
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
@@ -219,7 +202,7 @@ bool pluggable_applies(u32 lpn, u32 speed, u32 fru_id) {
 // ---- Steps of the loopback, and what undoes them ----
 
 step_result find_lpn(orlith_run& r) {
-  r.k = phy_kept{};
+  r.k = orlith_kept{};
   notice(MSG_BEGIN);
   r.k.if_id = r.if_id;
   if (u32 rc = fed_ifm_get_local_port_number(r.if_id, &r.k.lpn)) {
@@ -234,12 +217,6 @@ step_result port_active(orlith_run& r) {
   notice(MSG_INACTIVE, int(r.k.lpn));
   return kStopped;
 }
-
-step_result mark_port(orlith_run& r) {
-  tolv_fed_olvd_set_test_in_progress(static_cast<u8>(r.k.lpn));
-  return kDone;
-}
-void clear_mark(orlith_run&) { tolv_fed_olvd_set_test_in_progress(0); }
 
 step_result find_context(orlith_run& r) {
   r.ctx = port_context(r.k.lpn);
@@ -263,21 +240,6 @@ step_result find_port_objects(orlith_run& r) {
   }
   r.mac_port = r.ctx->mac_port;
   return kDone;
-}
-
-step_result find_asic(orlith_run& r) {
-  if (!find_asic_port(r.if_id, kLog, MSG_NO_ASIC, MSG_NO_PORT, &r.k.inst, &r.k.asic_port)) return kStopped;
-  r.at = locate(r.k.inst);
-  return kDone;
-}
-
-step_result force_duplex(orlith_run& r) {
-  return done_if(force_full_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, kLog, kDuplexMsgs,
-                                   &r.k.duplex_changed));
-}
-void revert_duplex(orlith_run& r) {
-  olvd::revert_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, kLog, kDuplexMsgs,
-                      &r.k.duplex_changed);
 }
 
 // The port's speed code and FRU id.
@@ -320,11 +282,6 @@ void rx_enable_off(orlith_run& r) { update_rx_enable(r, 0); }
 step_result ask_workaround(orlith_run& r) {
   return done_unless(query_workaround(r.k.drain, r.test, r.mac_handle, r.k.inst, r.k.asic_port));
 }
-step_result fill_queues(orlith_run& r) {
-  fill_every_queue(r.if_id, &r.k.drain.aqm_saved);
-  return kDone;
-}
-void restore_queues(orlith_run& r) { fed_pm_aqm_get_set_fillenable(r.if_id, &r.k.drain.aqm_saved, 0); }
 step_result insert_drain_workaround(orlith_run& r) {
   if (r.polled) return kDone;
   return done_unless(insert_workaround(r.k.drain, r.test, r.mac_handle, r.k.inst, r.k.asic_port));
@@ -463,9 +420,6 @@ void phy_loopback_off(orlith_run& r) {
   notice(MSG_PHY_RESET);
 }
 
-step_result open_port(orlith_run& r) {
-  return done_if(open_for_frame(r.if_id, r.k.inst, r.k.asic_port, kLog, kOpenMsgs, false, &r.le, &r.vlan0));
-}
 void uninstall_entries(orlith_run&) {
   if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
   postmac_installed = 0;
@@ -505,12 +459,6 @@ void restore_mac(orlith_run& r) {
     error(MSG_DISABLE_RX, int(r.k.inst), int(r.k.asic_port));
 }
 
-step_result force_permissions(orlith_run& r) {
-  tolv_fed_post_set_port_le(r.le, 1);
-  notice(MSG_SET_LE, hex32(r.le));
-  return kDone;
-}
-
 // A half-done installation is taken back at once: the undo is only a done
 // step's.
 step_result l2vpn_on(orlith_run& r) {
@@ -519,21 +467,6 @@ step_result l2vpn_on(orlith_run& r) {
   return kStopped;
 }
 void l2vpn_off(orlith_run& r) { release_l2vpn(r.if_id, r.k.inst, r.k.asic_port); }
-
-olvd::phy_frames orlith_run::frames() const {
-  return {.if_id = if_id,
-          .inst = k.inst,
-          .asic_port = k.asic_port,
-          .lpn = k.lpn,
-          .count = count,
-          .timeout = timeout,
-          .vlan0 = vlan0,
-          .wait = wait,
-          .async_tick = kAsyncTick,
-          .settle_ms = 10,
-          .answer_later = true,
-          .clean_up = olvd::orlith_clean_phy_loopback};
-}
 
 // The loopback: each step with what undoes it should a later one fail, and
 // the answer of its own failure.
@@ -545,7 +478,7 @@ constexpr olvd::phy_step<orlith_run> kLoopback[] = {
     {not_kr, nullptr, kPhyNotTested},
     {find_port_objects},
     {find_asic},
-    {force_duplex, revert_duplex},
+    {force_duplex, undo_duplex},
     {find_speed},
     {restart_40g_downlink},
     {rx_enable_on, rx_enable_off},
@@ -617,16 +550,6 @@ step_result clean_phy_loopback_off(orlith_run& r) {
   return kDone;
 }
 
-step_result clean_revert_duplex(orlith_run& r) {
-  return done_if(olvd::revert_duplex(r.if_id, r.at, r.mac_port, r.k.inst, r.k.asic_port, kLog, kDuplexMsgs,
-                                     &r.k.duplex_changed));
-}
-
-step_result clean_unmark(orlith_run& r) {
-  clear_mark(r);
-  return kDone;
-}
-
 step_result clean_l2vpn_off(orlith_run& r) {
   return done_if(release_l2vpn(r.if_id, r.k.inst, r.k.asic_port));
 }
@@ -640,8 +563,8 @@ constexpr olvd::phy_step<orlith_run> kCleanUp[] = {
     {clean_restore_drain, nullptr, 1},
     {clean_back_to_10g},
     {clean_phy_loopback_off},
-    {clean_revert_duplex},
-    {clean_unmark},
+    {revert_duplex},
+    {unmark},
     {clean_l2vpn_off},
 };
 
@@ -650,15 +573,15 @@ constexpr olvd::phy_step<orlith_run> kCleanUp[] = {
 namespace olvd {
 
 u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
-  orlith_run run{.test = kPhyTest, .if_id = if_id, .count = count, .timeout = timeout, .wait = wait};
+  orlith_run run{kPhyTest, kTexts, g_kept, if_id, count, timeout, wait};
   return phy_run(run, kLoopback);
 }
 
 u32 orlith_clean_phy_loopback() {
-  orlith_run run{.test = kCleanTest, .if_id = g_kept.if_id};
-  return run_steps(run, kCleanUp).value_or(1);
+  orlith_run run{kCleanTest, kTexts, g_kept, g_kept.if_id};
+  return phy_clean_up(run, kCleanUp);
 }
 
-void reset_orlith_phy() { g_kept = phy_kept{}; }
+void reset_orlith_phy() { g_kept = orlith_kept{}; }
 
 }  // namespace olvd
