@@ -233,7 +233,8 @@ TEST_F(OrlithPhyTest, ServiceLoopbackIsTakenDownWhenThePhyLoopbackFails) {
 }
 
 TEST_F(OrlithPhyTest, ServiceThatNeverSignalsFailsAfterTheBound) {
-  fed_olvd_phylb_service_wait_ms = 20;
+  EXPECT_EQ(fed_olvd_phylb_service_wait_ms, 5000u) << "the bound at load";
+  fed_olvd_phylb_service_wait_ms = 20;  // a host's own bound
   poll_link_status_arr[kLpn].phy_loopback = 1;
   service_signals_ = false;
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
@@ -242,6 +243,10 @@ TEST_F(OrlithPhyTest, ServiceThatNeverSignalsFailsAfterTheBound) {
   xcvr_test_set_port_backend(nullptr, nullptr);
   EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_disable_port").size(), 1u);
   EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());
+  // What the run did before is undone.
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
+  EXPECT_EQ(value("fed_pm_aqm_get_set_fillenable"), 0u);
 }
 
 TEST_F(OrlithPhyTest, ServiceLoopbackOnAPassingRunIsTakenDownByTheCleanUp) {
