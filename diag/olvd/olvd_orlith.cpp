@@ -1,7 +1,8 @@
 // The orlith port tests: the MAC loopback, which loops the diagnostic frame
 // inside the port's MAC; the transmit monitoring, which falls back to a MAC
 // loopback when a port's transmit counter stands still; the PMA-rate restore;
-// and the 40G downlink restart.
+// the 40G downlink restart; and the drain and L2VPN steps that the MAC and PHY
+// loopbacks both take.
 #include "olvd_orlith.h"
 
 #include <cstdlib>
