@@ -136,6 +136,11 @@ extern u8* post_run_per_lpn;
 extern u8 fed_olvd_post_debug_flags;
 extern u8 running_brenn_post;
 
+// How long a PHY loopback waits for the transceiver library's PHY-loopback
+// service to signal that it took or gave back a port, in milliseconds (5000
+// at load); a host whose service is slower raises it before the tests run.
+extern u32 fed_olvd_phylb_service_wait_ms;
+
 u32 tolv_fed_init_olvd_post(void);
 void tolv_fed_get_post_skipped(void);
 

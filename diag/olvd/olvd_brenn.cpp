@@ -4,7 +4,7 @@
 // Here: the PMA-rate restore and the MAC loopback.
 #include "olvd_brenn.h"
 
-#include "olvd_orlith.h"
+#include "olvd_loopback.h"
 #include "tolv_config.h"
 #include "ztime.h"
 
@@ -94,15 +94,13 @@ class mac_loopback_test : olvd::mac_run {
     }
     if (!block_tree() || !enable_mac()) return restore_rate_and(0);
     zt_msleep(10);
-    if (u32 rc = prepare_drain(); rc != kDrainReady) return rc;
+    if (!prepare_drain()) return 0;
     if (!loopback(1)) return 0;
     tolv_fed_olvd_init();
     return clean_up(loop_frames());
   }
 
  private:
-  static constexpr u32 kDrainReady = 0xFFFFFFFF;
-
   u32 restore_rate_and(u32 outcome) {
     olvd::brenn_restore_pma_rate(port.lpn, port.inst, port.asic_port, mac_port, port.link, rate);
     return outcome;
@@ -131,27 +129,28 @@ class mac_loopback_test : olvd::mac_run {
     return true;
   }
 
-  // kDrainReady, or what the test answers.
-  u32 prepare_drain() {
+  // False after a failed command, which fails the test (its answer and status
+  // are traced, never answered).
+  bool prepare_drain() {
     // The command stores one byte: the rest of the word stays 0.
     cmd_result r = port_command(mac_obj_, CMD_WRKARND_RQD, &workaround_required_);
     if (!r.ok()) {
       error(MSG_WRKARND_RQD, kMacTest, int(port.inst), int(port.asic_port), int(r.rr), int(r.rv));
-      return 0;
+      return false;
     }
     fill_every_queue(if_id, &aqm_saved_);
-    if (!workaround_applies()) return kDrainReady;
+    if (!workaround_applies()) return true;
     r = port_command(mac_obj_, CMD_EPF_FILL_EN, &g_epf_fill);
     if (!r.ok()) {
       error(MSG_EPF, kMacTest, int(port.inst), int(port.asic_port), int(r.rr), int(r.rv));
-      return r.rv;
+      return false;
     }
     r = send_value(mac_obj_, CMD_INSERT_WRKARND, 0);
     if (!r.ok()) {
       error(MSG_INSERT, kMacTest, int(port.inst), int(port.asic_port), int(r.rr), int(r.rv));
-      return r.rv;
+      return false;
     }
-    return kDrainReady;
+    return true;
   }
 
   bool workaround_applies() const { return workaround_required_ != 0 && port.link == 0; }

@@ -1,7 +1,7 @@
 // The brenn PHY loopback and its clean-up: the orlith PHY loopback's steps
-// over the port's MAC and SerDes objects.
+// over the port's MAC and SerDes objects, each family's table of its own.
 #include "olvd_brenn.h"
-#include "olvd_orlith.h"
+#include "olvd_loopback.h"
 #include "tolv_config.h"
 #include "xcvr.h"
 #include "ztime.h"
@@ -64,8 +64,6 @@ namespace {
   X(MSG_READ_RX, "%s: Failed to read Mac Rx control Asic:%d Port:%d")                                             \
   X(MSG_ENABLE_RX, "%s: Failed to enbale Mac Rx control Asic:%d Port:%d, rr = %d, rv = %d")                        \
   X(MSG_SET_LE, "%s: Set Port LE:0x%X")                                                                            \
-  X(MSG_RETRY, "Failed Loopback Test IF:%llu  Asic:%d Port:%d Lpn:%d Retry:%d")                                    \
-  X(MSG_RESULT, "PHY Loopback %s for IF:%llu Asic:%d Port:%d")                                                     \
   X(MSG_DISABLED, "%s: Disabled Port %d")                                                                          \
   X(MSG_REMOVE, "%s:Error - Unable to do remove workaround for asic_num:%d, asic_port:%d")                        \
   X(MSG_NO_PHY_RESET, "%s: Failed to reset PHY Loopback for Asic:%d Port:%d")                                      \
@@ -85,7 +83,6 @@ using ull = unsigned long long;
 constexpr const char* kPhyTest = "tolv_fed_olvd_run_phy_loopback_test";
 constexpr const char* kCleanTest = "tolv_fed_olvd_clean_phy_loopback_test";
 constexpr const char* kCleanCtxTest = "Clean OLVD PHYloopback test";
-constexpr u32 kDirectDrive = 3;
 constexpr u32 kAsyncTick = 200000000;
 
 const olvd::tracer error{&brenn_phy_msgs, VTLOG_ERROR};
@@ -98,311 +95,378 @@ constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE,           MSG_LE,           MSG_V
                                     MSG_PORT_MODE,       MSG_VLAN,         MSG_STP,         MSG_SET_STP,
                                     MSG_PACKET_DISABLED, MSG_NO_MAC_ENTRY, MSG_MAC_ENTRY};
 
-// What a PHY loopback keeps for its clean-up.
-struct brenn_phy_state {
-  u64 if_id = 0;
-  u32 lpn = 0;
-  u32 inst = 0;
-  u32 asic_port = 0;
-  bool duplex_changed = false;
-  u32 tx_kept = 0;
-  u32 rx_kept = 0;
-  bool phylb_enabled = false;
-  u32 aqm_saved = 0;
+// What a brenn PHY loopback keeps besides what every one keeps.
+struct brenn_kept : olvd::phy_kept {
   u32 epf_fill = 0;
-  u32 workaround_required = 0;
+  u32 workaround_required = 0;  // the command stores one byte
 };
-brenn_phy_state g_state;
+brenn_kept g_kept;
+
+const olvd::phy_texts kPhyTexts{kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, MSG_SET_LE, kDuplexMsgs, kOpenMsgs, true};
+const olvd::phy_texts kCleanTexts{kCleanLog,   MSG_NO_ASIC, MSG_NO_PORT, MSG_SET_LE,
+                                  kDuplexMsgs, kOpenMsgs,   true};
+
+// One PHY loopback or clean-up on a brenn port.
+struct brenn_run : olvd::phy_run_base<brenn_kept> {
+  using phy_run_base::phy_run_base;
+  void* mac_obj = nullptr;
+  bool downlink = false;
+
+  // During the POST nobody cleans up later: a started run counts as passed
+  // now and is cleaned up at once.
+  olvd::phy_end end() const {
+    return {kAsyncTick, 0, running_brenn_post == 0, olvd::brenn_clean_phy_loopback};
+  }
+};
 
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
   return !host_polls_link(lpn) && ctx.port_kind != FED_PORT_KIND_NO_RX_UPDATE &&
          ctx.port_kind != FED_PORT_KIND_NO_RX;
 }
 
-u32 end_test() {
-  tolv_fed_olvd_set_test_in_progress(0);
-  return 0;
+// ---- Steps of the loopback, and what undoes them ----
+
+step_result find_lpn(brenn_run& r) {
+  r.k = brenn_kept{};
+  notice(MSG_BEGIN, r.test);
+  r.k.if_id = r.if_id;
+  if (u32 rc = fed_ifm_get_local_port_number(r.if_id, &r.k.lpn)) {
+    error(MSG_NO_LPN, r.test, ull(r.if_id), int(rc));
+    return kStopped;
+  }
+  return kDone;
 }
 
-// Takes the PHY out of loopback (unset) and the port back from the
-// PHY-loopback service.
-void teardown(u32 lpn, bool unset) {
-  if (unset) xcvr_post_set_phy_loopback(lpn, 0, 0);
-  if (!g_state.phylb_enabled) return;
-  olvd::phy_loopback_service(lpn, false);
-  g_state.phylb_enabled = false;
-  zt_msleep(10);
-  notice(MSG_DISABLED, kCleanTest, int(lpn));
-}
-u32 teardown_and_end(u32 lpn, bool unset) {
-  teardown(lpn, unset);
-  return end_test();
+step_result port_active(brenn_run& r) {
+  if (fed_ifm_is_port_active(r.k.lpn) == 0) {
+    notice(MSG_INACTIVE, r.test, int(r.k.lpn));
+    return kStopped;
+  }
+  notice(MSG_LPN, int(r.k.lpn));
+  return kDone;
 }
 
-// Ends the test (clears the test-in-progress flag) and fails the step.
-bool ended() {
-  end_test();
-  return false;
+step_result has_phy(brenn_run& r) {
+  if (!tolv_config_is_port_phy_direct_drive(board(), r.k.lpn, 0)) return kDone;
+  notice(MSG_DIRECT_DRIVE, r.test, int(r.k.lpn));
+  return kStopped;
 }
 
-// Reconfigures an uplink module's port without a module to 1G; false fails
-// the test (a missing FRU id leaves the test-in-progress flag set).
-bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port) {
-  const u32 lpn = g_state.lpn, inst = g_state.inst, asic_port = g_state.asic_port;
+// The port context and its ASIC port object, whose MAC object takes the
+// port commands (kept_test: the test name of the traces).
+step_result find_port_object(brenn_run& r, const char* kept_test) {
+  r.ctx = port_context(r.k.lpn);
+  if (!r.ctx) {
+    error(MSG_CTX_NULL, kept_test, int(r.k.lpn));
+    return kStopped;
+  }
+  if (!r.ctx->asic_port_obj) {
+    error(MSG_OBJ_NULL, kept_test, int(r.k.lpn));
+    return kStopped;
+  }
+  r.mac_obj = r.ctx->asic_port_obj->mac_obj;
+  r.mac_port = r.ctx->mac_port;
+  return kDone;
+}
+step_result find_port_objects(brenn_run& r) {
+  if (step_result found = find_port_object(r, r.test); !found.done) return found;
+  notice(MSG_ARGS, r.test, ull(r.if_id), int(r.count), int(r.timeout));
+  return kDone;
+}
+
+step_result find_speed(brenn_run& r) {
+  r.downlink = tolv_config_is_downlink_port(board(), r.k.lpn) != 0;
+  notice(MSG_DOWNLINK, r.test, int(r.downlink));
+  const u32 speed = tolv_config_get_port_speed(board(), r.k.lpn);
+  notice(MSG_SPEED, r.test, int(speed));
+  r.polled = host_polls_link(r.k.lpn);
+  if (speed != kNoSpeed) return kDone;
+  error(MSG_NO_SPEED, r.test, int(r.k.lpn));
+  return kStopped;
+}
+
+step_result ask_workaround(brenn_run& r) {
+  r.k.workaround_required = 0;
+  const cmd_result c = port_command(r.mac_obj, CMD_WRKARND_RQD, &r.k.workaround_required);
+  if (c.ok()) return kDone;
+  error(MSG_WRKARND_RQD, r.test, int(r.k.inst), int(r.k.asic_port), int(c.rr), int(c.rv));
+  return kStopped;
+}
+
+// The workaround where the port's EPF does not fill: its commands' error
+// numbers stop the test.
+bool workaround_applies(const brenn_run& r) { return !r.polled && r.k.workaround_required; }
+step_result insert_workaround(brenn_run& r) {
+  if (!workaround_applies(r)) return kDone;
+  cmd_result c = port_command(r.mac_obj, CMD_EPF_FILL_EN, &r.k.epf_fill);
+  if (!c.ok()) {
+    error(MSG_EPF, r.test, int(r.k.inst), int(r.k.asic_port), int(c.rr), int(c.rv));
+    return stopped_by(c.rv);
+  }
+  if (r.k.epf_fill != 0) return kDone;
+  c = send_value(r.mac_obj, CMD_INSERT_WRKARND, 0);
+  if (c.ok()) return kDone;
+  error(MSG_INSERT, r.test, int(r.k.inst), int(r.k.asic_port), int(c.rr), int(c.rv));
+  return stopped_by(c.rv);
+}
+void remove_workaround(brenn_run& r) {
+  if (workaround_applies(r) && r.k.epf_fill == 0 &&
+      !send_value(r.mac_obj, CMD_REMOVE_WRKARND, r.k.epf_fill).ok())
+    error(MSG_REMOVE, kCleanTest, int(r.k.inst), int(r.k.asic_port));
+}
+
+// Reconfigures an uplink module's port without a module to 1G; brenn leaves
+// it there after the test.
+step_result reconfigure_1g(brenn_run& r) {
+  if (r.downlink || !r.ctx->uplink_module) return kDone;
+  const u32 lpn = r.k.lpn, inst = r.k.inst, asic_port = r.k.asic_port;
   const u32 present = poll_link_status_arr[lpn].module_present;
   u32 answered = 0;
   if (xcvr_pluggable_olvd_csr_setup(lpn, present, &answered) == 0) {
-    error(MSG_NO_CSR, kPhyTest, int(lpn));
-    return ended();
+    error(MSG_NO_CSR, r.test, int(lpn));
+    return kStopped;
   }
-  notice(MSG_MODULE, kPhyTest, int(answered));
-  if (answered || present) return true;
+  notice(MSG_MODULE, r.test, int(answered));
+  if (answered || present) return kDone;
   u32 prev = 0;
   if (xcvr_post_get_module_prev_10G_Status(lpn, &prev) != 0) {
-    error(MSG_NO_PREV_10G, kPhyTest, int(lpn));
-    return ended();
+    error(MSG_NO_PREV_10G, r.test, int(lpn));
+    return kStopped;
   }
-  notice(MSG_PREV_10G, kPhyTest, int(prev));
-  if (prev == 1) return true;
+  notice(MSG_PREV_10G, r.test, int(prev));
+  if (prev == 1) return kDone;
   u32 rate = 0;
-  if (!ok(olvd::nif_mac_ops().pma_rate(at, mac_port, &rate, 0))) {
-    error(MSG_GET_UPLINK_PMA, kPhyTest, int(inst), int(asic_port));
-    return ended();
+  if (!ok(nif_mac_ops().pma_rate(r.at, r.mac_port, &rate, 0))) {
+    error(MSG_GET_UPLINK_PMA, r.test, int(inst), int(asic_port));
+    return kStopped;
   }
-  notice(MSG_PMA, kPhyTest, int(rate));
+  notice(MSG_PMA, r.test, int(rate));
   const u32 fru_id = virtual_port_context[lpn].fru_id;
   if (fru_id == 0) {
     error(MSG_FRU_ID_ZERO, int(fru_id));
-    return false;
+    return kStopped;
   }
-  if (rate == 1 || fru_id == 808 || fru_id == 809 || fru_id == 826) return true;
-  if (config_uplink_serdes(&ctx, 4, 12, 1) != 0) {
+  if (rate == 1 || fru_id == 808 || fru_id == 809 || fru_id == 826) return kDone;
+  if (config_uplink_serdes(r.ctx, 4, 12, 1) != 0) {
     error(MSG_NO_1G_SERDES, int(inst), int(asic_port), int(lpn));
-    return ended();
+    return kStopped;
   }
-  notice(MSG_1G_SERDES, kPhyTest, int(lpn));
-  u32 ipg = 12;
-  if (!tev_nif_mac_transmit_ipg || !ok(tev_nif_mac_transmit_ipg(at.asic, at.core, 0, mac_port, &ipg, 1, 0))) {
-    error(MSG_NO_SGMII_IPG, kPhyTest, int(inst), int(asic_port), int(lpn));
-    return ended();
+  notice(MSG_1G_SERDES, r.test, int(lpn));
+  if (!ok(nif_set(tev_nif_mac_transmit_ipg, r.at, r.mac_port, 12))) {
+    error(MSG_NO_SGMII_IPG, r.test, int(inst), int(asic_port), int(lpn));
+    return kStopped;
   }
-  notice(MSG_SGMII_IPG, kPhyTest, int(lpn));
+  notice(MSG_SGMII_IPG, r.test, int(lpn));
   zt_msleep(10);
-  return true;
+  return kDone;
 }
 
-// Step 12's MAC enables; false ends the test after the teardown.
-bool enable_mac(void* mac_obj) {
-  const u32 inst = g_state.inst, asic_port = g_state.asic_port;
-  olvd::cmd_result r = olvd::port_command(mac_obj, olvd::CMD_TX_ENABLE_GET, &g_state.tx_kept);
-  if (!r.ok()) {
-    error(MSG_READ_TX, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-    return false;
-  }
-  if (g_state.tx_kept == 0 && olvd::send_value(mac_obj, olvd::CMD_TX_ENABLE_SET, 1).rv != 0) {
-    error(MSG_ENABLE_TX, kPhyTest, int(inst), int(asic_port));
-    return false;
-  }
-  if (olvd::port_command(mac_obj, olvd::CMD_RX_ENABLE_GET, &g_state.rx_kept).rv != 0) {
-    error(MSG_READ_RX, kPhyTest, int(inst), int(asic_port));
-    return false;
-  }
-  if (g_state.rx_kept != 0) return true;
-  r = olvd::send_value(mac_obj, olvd::CMD_RX_ENABLE_SET, 1);
-  if (!r.ok()) {
-    error(MSG_ENABLE_RX, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-    return false;
-  }
-  return true;
+// The MAC receive enable of the port, updated around the loopback.
+bool update_rx_enable(brenn_run& r, u32 on) {
+  if (!rx_update_applies(r.k.lpn, *r.ctx)) return true;
+  const cmd_result c = send_value(r.mac_obj, CMD_UPD_RX_EN, on);
+  if (c.ok()) return true;
+  if (on)
+    error(MSG_RX_EN_ON, r.test, int(r.k.inst), int(r.k.asic_port), int(r.mac_port), int(c.rr), int(c.rv));
+  else
+    error(MSG_RX_EN_OFF, kCleanTest, int(r.k.inst), int(r.k.asic_port), int(r.mac_port), int(c.rr),
+          int(c.rv));
+  return false;
 }
+step_result rx_enable_on(brenn_run& r) { return done_if(update_rx_enable(r, 1)); }
+void rx_enable_off(brenn_run& r) { update_rx_enable(r, 0); }
+
+// The port back from the PHY-loopback service, traced with the given text.
+void service_down(brenn_run& r, unsigned msg) {
+  if (!r.k.phylb_enabled) return;
+  phy_loopback_service(r.test, r.k.lpn, false);
+  r.k.phylb_enabled = false;
+  zt_msleep(10);
+  notice(msg, kCleanTest, int(r.k.lpn));
+}
+void take_service_down(brenn_run& r) { service_down(r, MSG_DISABLED); }
+// Once asked, the service may have acted even when it stays silent: a silent
+// service is taken back too.
+step_result service_up(brenn_run& r) {
+  if (!poll_link_status_arr[r.k.lpn].phy_loopback) return kDone;
+  r.k.phylb_enabled = true;
+  if (!phy_loopback_service(r.test, r.k.lpn, true)) {
+    take_service_down(r);
+    return kStopped;
+  }
+  notice(MSG_ENABLED, r.test, int(r.k.lpn));
+  zt_msleep(100);
+  return kDone;
+}
+
+step_result phy_loopback_on(brenn_run& r) {
+  if (xcvr_post_set_phy_loopback(r.k.lpn, 1, 0) == 0) {
+    notice(MSG_PHY_LOOPBACK, r.test);
+    return kDone;
+  }
+  error(MSG_NO_PHY_LOOPBACK, r.test, int(r.k.lpn));
+  return kStopped;
+}
+void phy_loopback_off(brenn_run& r) { xcvr_post_set_phy_loopback(r.k.lpn, 0, 0); }
+
+// The receive PCS reset, then the SerDes lane tuning must be done.
+step_result reset_rx_pcs(brenn_run& r) {
+  const u32 inst = r.k.inst, asic_port = r.k.asic_port;
+  cmd_result c = send_value(r.mac_obj, CMD_RX_PCS_LOGIC_RESET, 0);
+  if (!c.ok()) {
+    error(MSG_PCS_RESET, r.test, int(inst), int(asic_port), int(c.rr), int(c.rv));
+    return kStopped;
+  }
+  zt_msleep(100);
+  u32 tune_status = 0;
+  c = port_command(r.ctx->asic_port_obj->serdes_obj, CMD_LANE_TUNE_STATUS, &tune_status);
+  if (c.ok() && tune_status == 0) return kDone;
+  error(MSG_LANE_TUNE, r.test, int(inst), int(asic_port), int(c.rr), int(c.rv), int(tune_status));
+  return kStopped;
+}
+
+void uninstall_entries(brenn_run&) {
+  if (!postmac_installed) return;
+  if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0)
+    error(MSG_UNINSTALL_MAC, kCleanTest);
+  olvd_l2handle = nullptr;
+  olvd_l3handle = nullptr;
+  postmac_installed = 0;
+}
+
+// The MAC enables, on for the frame; the kept states written back.
+step_result enable_mac(brenn_run& r) {
+  const u32 inst = r.k.inst, asic_port = r.k.asic_port;
+  cmd_result c = port_command(r.mac_obj, CMD_TX_ENABLE_GET, &r.k.tx_kept);
+  if (!c.ok()) {
+    error(MSG_READ_TX, r.test, int(inst), int(asic_port), int(c.rr), int(c.rv));
+    return kStopped;
+  }
+  if (r.k.tx_kept == 0 && send_value(r.mac_obj, CMD_TX_ENABLE_SET, 1).rv != 0) {
+    error(MSG_ENABLE_TX, r.test, int(inst), int(asic_port));
+    return kStopped;
+  }
+  if (port_command(r.mac_obj, CMD_RX_ENABLE_GET, &r.k.rx_kept).rv != 0) {
+    error(MSG_READ_RX, r.test, int(inst), int(asic_port));
+    return kStopped;
+  }
+  if (r.k.rx_kept != 0) return kDone;
+  c = send_value(r.mac_obj, CMD_RX_ENABLE_SET, 1);
+  if (c.ok()) return kDone;
+  error(MSG_ENABLE_RX, r.test, int(inst), int(asic_port), int(c.rr), int(c.rv));
+  return kStopped;
+}
+// False after the first failed write (traced).
+bool restore_mac_enables(brenn_run& r) {
+  const cmd_result c = send_value(r.mac_obj, CMD_TX_ENABLE_SET, r.k.tx_kept);
+  if (!c.ok()) {
+    error(MSG_DISABLE_TX, kCleanTest, int(r.k.inst), int(r.k.asic_port), int(c.rr), int(c.rv));
+    return false;
+  }
+  if (send_value(r.mac_obj, CMD_RX_ENABLE_SET, r.k.rx_kept).ok()) return true;
+  error(MSG_DISABLE_RX, kCleanTest, int(r.k.inst), int(r.k.asic_port));
+  return false;
+}
+void restore_mac(brenn_run& r) { restore_mac_enables(r); }
+
+// The loopback: each step with what undoes it should a later one fail, and
+// the answer of its own failure.
+constexpr olvd::phy_step<brenn_run> kLoopback[] = {
+    {find_lpn},
+    {port_active, nullptr, kPhyNotTested},
+    {has_phy, nullptr, kPhyDirectDrive},
+    {mark_port, clear_mark},
+    {find_port_objects},
+    {find_asic},
+    {force_duplex, undo_duplex},
+    {find_speed},
+    {ask_workaround},
+    {fill_queues, restore_queues},
+    {insert_workaround, remove_workaround},
+    {reconfigure_1g},
+    {rx_enable_on, rx_enable_off},
+    {service_up, take_service_down},
+    {phy_loopback_on, phy_loopback_off},
+    {reset_rx_pcs},
+    {open_port, uninstall_entries},
+    {enable_mac, restore_mac},
+    {force_permissions},
+};
+
+// ---- Steps of the clean-up, from the kept state ----
+
+step_result clean_find_port_object(brenn_run& r) {
+  if (step_result found = find_port_object(r, kCleanCtxTest); !found.done) return found;
+  r.at = locate(r.k.inst);
+  r.polled = host_polls_link(r.k.lpn);
+  return kDone;
+}
+
+// A failed update takes the PHY out of loopback and the port back from the
+// service.
+step_result clean_rx_enable_off(brenn_run& r) {
+  if (update_rx_enable(r, 0)) return kDone;
+  phy_loopback_off(r);
+  take_service_down(r);
+  return kStopped;
+}
+
+step_result clean_drain(brenn_run& r) {
+  if (!ask_workaround(r).done) return kStopped;
+  restore_queues(r);
+  remove_workaround(r);
+  return kDone;
+}
+
+step_result clean_phy_loopback_off(brenn_run& r) {
+  if (xcvr_post_set_phy_loopback(r.k.lpn, 0, 0) != 0)
+    error(MSG_NO_PHY_RESET, r.test, int(r.k.inst), int(r.k.asic_port));
+  notice(MSG_PHY_RESET, r.test);
+  service_down(r, MSG_DISABLE);
+  uninstall_entries(r);
+  return kDone;
+}
+
+step_result clean_restore_mac(brenn_run& r) { return done_if(restore_mac_enables(r)); }
+
+// On brennov and brenncr boards a kind-7 port tested during the POST ends
+// with its MAC receive off.
+step_result clean_post_receive_off(brenn_run& r) {
+  const u32 b = board();
+  if (!(tolv_config_is_brennov_board_id(b) || tolv_config_is_brenncr_board_id(b)) ||
+      r.ctx->port_kind != FED_PORT_KIND_NO_RX || !running_brenn_post ||
+      send_value(r.mac_obj, CMD_RX_ENABLE_SET, 0).ok())
+    return kDone;
+  error(MSG_RESTORE_RX, r.test, int(r.k.inst), int(r.k.asic_port));
+  return kStopped;
+}
+
+// The clean-up: each step with the answer of its failure; 1 when all are done.
+constexpr olvd::phy_step<brenn_run> kCleanUp[] = {
+    {clean_find_port_object},
+    {clean_rx_enable_off},
+    {clean_drain},
+    {clean_phy_loopback_off},
+    {clean_restore_mac},
+    {revert_duplex},
+    {clean_post_receive_off},
+    {unmark},
+};
 
 }  // namespace
 
 namespace olvd {
 
 u32 brenn_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
-  notice(MSG_BEGIN, kPhyTest);
-  g_state.if_id = if_id;
-  u32 lpn = 0;
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &lpn)) {
-    error(MSG_NO_LPN, kPhyTest, ull(if_id), int(rc));
-    return 0;
-  }
-  g_state.phylb_enabled = false;
-  g_state.lpn = lpn;
-  if (fed_ifm_is_port_active(lpn) == 0) {
-    notice(MSG_INACTIVE, kPhyTest, int(lpn));
-    return kNotTested;
-  }
-  notice(MSG_LPN, int(lpn));
-  if (tolv_config_is_port_phy_direct_drive(board(), lpn, 0)) {
-    notice(MSG_DIRECT_DRIVE, kPhyTest, int(lpn));
-    return kDirectDrive;
-  }
-  tolv_fed_olvd_set_test_in_progress(static_cast<u8>(lpn));
-  fed_port_ctx* ctx = port_context(lpn);
-  if (!ctx) {
-    error(MSG_CTX_NULL, kPhyTest, int(lpn));
-    return end_test();
-  }
-  if (!ctx->asic_port_obj) {
-    error(MSG_OBJ_NULL, kPhyTest, int(lpn));
-    return 0;
-  }
-  notice(MSG_ARGS, kPhyTest, ull(if_id), int(count), int(timeout));
-  void* mac_obj = ctx->asic_port_obj->mac_obj;
-  if (!find_asic_port(if_id, kPhyLog, MSG_NO_ASIC, MSG_NO_PORT, &g_state.inst, &g_state.asic_port))
-    return end_test();
-  const u32 inst = g_state.inst;
-  const u32 asic_port = g_state.asic_port;
-  const u32 mac_port = ctx->mac_port;
-  const asic_where at = locate(inst);
-  if (!force_full_duplex(if_id, at, mac_port, inst, asic_port, kPhyLog, kDuplexMsgs, &g_state.duplex_changed))
-    return end_test();
-  const bool downlink = tolv_config_is_downlink_port(board(), lpn) != 0;
-  notice(MSG_DOWNLINK, kPhyTest, int(downlink));
-  const u32 speed = tolv_config_get_port_speed(board(), lpn);
-  notice(MSG_SPEED, kPhyTest, int(speed));
-  if (speed == kNoSpeed) {
-    error(MSG_NO_SPEED, kPhyTest, int(lpn));
-    return 0;
-  }
-
-  const bool polled = host_polls_link(lpn);
-  g_state.workaround_required = 0;  // the command stores one byte
-  cmd_result r = port_command(mac_obj, CMD_WRKARND_RQD, &g_state.workaround_required);
-  if (!r.ok()) {
-    error(MSG_WRKARND_RQD, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-    return 0;
-  }
-  fill_every_queue(if_id, &g_state.aqm_saved);
-  g_state.epf_fill = 0;
-  if (!polled && g_state.workaround_required) {
-    r = port_command(mac_obj, CMD_EPF_FILL_EN, &g_state.epf_fill);
-    if (!r.ok()) {
-      error(MSG_EPF, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-      return r.rv;
-    }
-    if (g_state.epf_fill == 0 && !(r = send_value(mac_obj, CMD_INSERT_WRKARND, 0)).ok()) {
-      error(MSG_INSERT, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-      return r.rv;
-    }
-  }
-  if (!downlink && ctx->uplink_module && !reconfigure_1g(*ctx, at, mac_port)) return 0;
-  if (rx_update_applies(lpn, *ctx) && !(r = send_value(mac_obj, CMD_UPD_RX_EN, 1)).ok()) {
-    error(MSG_RX_EN_ON, kPhyTest, int(inst), int(asic_port), int(mac_port), int(r.rr), int(r.rv));
-    return 0;
-  }
-
-  if (poll_link_status_arr[lpn].phy_loopback) {
-    g_state.phylb_enabled = true;
-    if (!phy_loopback_service(lpn, true)) return teardown_and_end(lpn, false);
-    notice(MSG_ENABLED, kPhyTest, int(lpn));
-    zt_msleep(100);
-  }
-  if (xcvr_post_set_phy_loopback(lpn, 1, 0) != 0) {
-    error(MSG_NO_PHY_LOOPBACK, kPhyTest, int(lpn));
-    return teardown_and_end(lpn, false);
-  }
-  notice(MSG_PHY_LOOPBACK, kPhyTest);
-  r = send_value(mac_obj, CMD_RX_PCS_LOGIC_RESET, 0);
-  if (!r.ok()) {
-    error(MSG_PCS_RESET, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-    return teardown_and_end(lpn, true);
-  }
-  zt_msleep(100);
-  u32 tune_status = 0;
-  r = port_command(ctx->asic_port_obj->serdes_obj, CMD_LANE_TUNE_STATUS, &tune_status);
-  if (!r.ok() || tune_status != 0) {
-    error(MSG_LANE_TUNE, kPhyTest, int(inst), int(asic_port), int(r.rr), int(r.rv), int(tune_status));
-    return teardown_and_end(lpn, true);
-  }
-
-  u32 vlan0 = 0;
-  void* le = nullptr;
-  if (!open_for_frame(if_id, inst, asic_port, kPhyLog, kOpenMsgs, true, &le, &vlan0) || !enable_mac(mac_obj))
-    return teardown_and_end(lpn, true);
-  tolv_fed_post_set_port_le(le, 1);
-  notice(MSG_SET_LE, kPhyTest, hex32(le));
-  const bool sent = send_phy_frames(if_id, inst, asic_port, count, timeout, vlan0, wait, kAsyncTick);
-  // During the POST nobody cleans up later: a started run counts as passed now.
-  if (sent && wait == 0 && !running_brenn_post) return 1;
-  const u32 outcome = sent ? 1 : 0;
-  if (outcome == 0) error(MSG_RETRY, ull(if_id), int(inst), int(asic_port), int(lpn), 0);
-  notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id), int(inst), int(asic_port));
-  brenn_clean_phy_loopback();
-  return outcome;
+  brenn_run run{kPhyTest, kPhyTexts, g_kept, if_id, count, timeout, wait};
+  return phy_run(run, kLoopback);
 }
 
 u32 brenn_clean_phy_loopback() {
-  const u32 lpn = g_state.lpn, inst = g_state.inst, asic_port = g_state.asic_port;
-  const u64 if_id = g_state.if_id;
-  fed_port_ctx* ctx = port_context(lpn);
-  if (!ctx) {
-    error(MSG_CTX_NULL, kCleanCtxTest, int(lpn));
-    return 0;
-  }
-  if (!ctx->asic_port_obj) {
-    error(MSG_OBJ_NULL, kCleanCtxTest, int(lpn));
-    return 0;
-  }
-  void* mac_obj = ctx->asic_port_obj->mac_obj;
-  const u32 mac_port = ctx->mac_port;
-  cmd_result r;
-  if (rx_update_applies(lpn, *ctx) && !(r = send_value(mac_obj, CMD_UPD_RX_EN, 0)).ok()) {
-    error(MSG_RX_EN_OFF, kCleanTest, int(inst), int(asic_port), int(mac_port), int(r.rr), int(r.rv));
-    teardown(lpn, true);
-    return 0;
-  }
-  u32 required = 0;  // the command stores one byte
-  r = port_command(mac_obj, CMD_WRKARND_RQD, &required);
-  if (!r.ok()) {
-    error(MSG_WRKARND_RQD, kCleanTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-    return 0;
-  }
-  fed_pm_aqm_get_set_fillenable(if_id, &g_state.aqm_saved, 0);
-  if (required && g_state.epf_fill == 0 && !host_polls_link(lpn) &&
-      !send_value(mac_obj, CMD_REMOVE_WRKARND, g_state.epf_fill).ok())
-    error(MSG_REMOVE, kCleanTest, int(inst), int(asic_port));
-  if (xcvr_post_set_phy_loopback(lpn, 0, 0) != 0)
-    error(MSG_NO_PHY_RESET, kCleanTest, int(inst), int(asic_port));
-  notice(MSG_PHY_RESET, kCleanTest);
-  if (g_state.phylb_enabled) {
-    phy_loopback_service(lpn, false);
-    notice(MSG_DISABLE, kCleanTest, int(lpn));
-    zt_msleep(10);
-    g_state.phylb_enabled = false;
-  }
-  if (postmac_installed) {
-    if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0)
-      error(MSG_UNINSTALL_MAC, kCleanTest);
-    olvd_l2handle = nullptr;
-    olvd_l3handle = nullptr;
-    postmac_installed = 0;
-  }
-  r = send_value(mac_obj, CMD_TX_ENABLE_SET, g_state.tx_kept);
-  if (!r.ok()) {
-    error(MSG_DISABLE_TX, kCleanTest, int(inst), int(asic_port), int(r.rr), int(r.rv));
-    return 0;
-  }
-  if (!send_value(mac_obj, CMD_RX_ENABLE_SET, g_state.rx_kept).ok()) {
-    error(MSG_DISABLE_RX, kCleanTest, int(inst), int(asic_port));
-    return 0;
-  }
-  if (!revert_duplex(if_id, locate(inst), mac_port, inst, asic_port, kCleanLog, kDuplexMsgs,
-                     &g_state.duplex_changed))
-    return 0;
-  const u32 b = board();
-  if ((tolv_config_is_brennov_board_id(b) || tolv_config_is_brenncr_board_id(b)) &&
-      ctx->port_kind == FED_PORT_KIND_NO_RX && running_brenn_post &&
-      !send_value(mac_obj, CMD_RX_ENABLE_SET, 0).ok()) {
-    error(MSG_RESTORE_RX, kCleanTest, int(inst), int(asic_port));
-    return 0;
-  }
-  tolv_fed_olvd_set_test_in_progress(0);
-  return 1;
+  brenn_run run{kCleanTest, kCleanTexts, g_kept, g_kept.if_id};
+  return phy_clean_up(run, kCleanUp);
 }
 
-void reset_brenn_phy() { g_state = brenn_phy_state{}; }
+void reset_brenn_phy() { g_kept = brenn_kept{}; }
 
 }  // namespace olvd

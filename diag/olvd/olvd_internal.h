@@ -28,6 +28,14 @@ void trace(const vtlog_msg_table& table, unsigned msg, int level, A... args) {
 constexpr u32 kFrameLength = 64;
 constexpr u32 kFrameTries = 5;
 
+// What the PHY-loopback slot answers. Passed also stands for started when the
+// caller does not wait: the completion callback then answers the request.
+// Error numbers are never answers: a step that fails answers failed.
+constexpr u32 kPhyFailed = 0;
+constexpr u32 kPhyPassed = 1;
+constexpr u32 kPhyNotTested = 2;    // inactive, KR or stacking-link port
+constexpr u32 kPhyDirectDrive = 3;  // a port without PHY
+
 // The records of one message table at one level, called as the message and
 // its arguments: a file's error(MSG_X, ...) and notice(MSG_Y, ...).
 struct tracer {
@@ -54,5 +62,6 @@ void reset_frame();
 void reset_post();
 void reset_request();
 void reset_macsec();
+void reset_loopback();
 
 }  // namespace olvd

@@ -363,13 +363,14 @@ u32 mireth_run_phy_loopback_test(u64 if_id, u32 count, u32 timeout, u32) {
     return 2;
   }
   u8 up = 0;
+  // The test is of the link through the PHY: an unreadable or down link fails it.
   if (fed_pm_is_link_up(if_id, &up) != 0) {
     trace(MSG_PHY_LINK_FAILED, VTLOG_ERROR, kPhyLabel, static_cast<ull>(if_id));
-    return 1;
+    return kPhyFailed;
   }
   if (!up) {
     trace(MSG_LINK_DOWN, VTLOG_ERROR, static_cast<ull>(if_id));
-    return 1;
+    return kPhyFailed;
   }
   u32 inst = 0, asic_port = 0;
   if (!mark_phy_port(if_id, lpn, count, timeout, kIoMsgs, kPhyLabel, &inst, &asic_port)) return 0;

@@ -1,7 +1,8 @@
 // The orlith port tests: the MAC loopback, which loops the diagnostic frame
 // inside the port's MAC; the transmit monitoring, which falls back to a MAC
 // loopback when a port's transmit counter stands still; the PMA-rate restore;
-// and the 40G downlink restart.
+// the 40G downlink restart; and the drain and L2VPN steps that the MAC and PHY
+// loopbacks both take.
 #include "olvd_orlith.h"
 
 #include <cstdlib>
@@ -66,10 +67,8 @@ using namespace olvd;
 using ull = unsigned long long;
 constexpr const char* kMacTest = "OLVD MAC loopback test";
 constexpr const char* kPhyTest = "OLVD PHY loopback test";
-constexpr u32 kRxCounter = 4;
 constexpr u32 kTxCounter = 42;
 constexpr u32 kDevPortNif = 0;
-constexpr u32 kDevPortNru = 1;
 
 const olvd::tracer error{&orlith_msgs, VTLOG_ERROR};
 const olvd::tracer notice{&orlith_msgs, VTLOG_NOTICE};
@@ -78,39 +77,6 @@ constexpr olvd::mac_run_msgs kRunMsgs{
     {MSG_NO_ASIC, MSG_NO_PORT, MSG_NO_LPN, MSG_INACTIVE, MSG_NO_LE, MSG_LINK_FAILED},
     {MSG_VLAN_FAILED, MSG_GET_STP, MSG_SET_STP, MSG_SET_STP_BACK},
     {MSG_RETRY, MSG_FAILED}};
-
-constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
-
-// NIF ports: the driver's operations, slice 0; a driver without them fails.
-tev_status nif_pma_rate(olvd::asic_where at, u32 mac_port, u32* rate, u32 write) {
-  return tev_nif_pma_rate ? tev_nif_pma_rate(at.asic, at.core, 0, mac_port, rate, write, 0) : kMissing;
-}
-tev_status nif_tx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
-  return tev_nif_mac_tx_enable ? tev_nif_mac_tx_enable(at.asic, at.core, 0, mac, value, write) : kMissing;
-}
-tev_status nif_rx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
-  return tev_nif_mac_rx_enable ? tev_nif_mac_rx_enable(at.asic, at.core, 0, mac, value, write) : kMissing;
-}
-tev_status nif_loopback(olvd::asic_where at, u32 mac, u32 on) {
-  u8 value = static_cast<u8>(on);
-  return tev_nif_mac_olvdframe_loopback ? tev_nif_mac_olvdframe_loopback(at.asic, at.core, 0, mac, &value, 1)
-                                        : kMissing;
-}
-// NRU ports: the host's operations.
-tev_status nru_pma_rate(olvd::asic_where at, u32 mac_port, u32* rate, u32 write) {
-  return tev_nru_pma_rate(at.asic, at.core, mac_port, rate, write);
-}
-tev_status nru_tx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
-  return tev_nru_mac_tx_enable(at.asic, at.core, mac, value, write);
-}
-tev_status nru_rx_enable(olvd::asic_where at, u32 mac, u32* value, u32 write) {
-  return tev_nru_mac_rx_enable(at.asic, at.core, mac, value, write);
-}
-tev_status nru_loopback(olvd::asic_where at, u32 mac, u32 on) {
-  return tev_nru_mac_olvdframe_loopback(at.asic, at.core, mac, on, 1);
-}
-constexpr olvd::mac_ops kNifOps = {nif_pma_rate, nif_tx_enable, nif_rx_enable, nif_loopback};
-constexpr olvd::mac_ops kNruOps = {nru_pma_rate, nru_tx_enable, nru_rx_enable, nru_loopback};
 
 // The transmit-byte count last seen per ASIC port; allocated on first use.
 struct tx_table {
@@ -149,7 +115,7 @@ class mac_loopback : olvd::mac_run {
     tolv_fed_olvd_init();
     if (u32 rc =
             olvd::prepare_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
-      return rc;
+      return failed_by(rc);
     if (!olvd::install_l2vpn(if_id, port.inst, port.asic_port)) return 0;
     const u32 outcome = loop_frames();
     return clean_up(outcome);
@@ -176,6 +142,12 @@ class mac_loopback : olvd::mac_run {
     mac_ = ctx->mac_index;
     polled_ = olvd::host_polls_link(port.lpn);
     return true;
+  }
+
+  // A transceiver error fails the test: its number is traced, never answered.
+  static u32 failed_by(u32 error_number) {
+    olvd::trace_error_number(kMacTest, error_number);
+    return 0;
   }
 
   u32 restore_rate_and(u32 outcome) {
@@ -223,7 +195,7 @@ class mac_loopback : olvd::mac_run {
       error(MSG_DISABLE_RX, int(port.inst), int(port.asic_port));
     if (u32 rc =
             olvd::restore_drain(drain_, kMacTest, if_id, mac_handle_, polled_, port.inst, port.asic_port))
-      return rc;
+      return failed_by(rc);
     return outcome;
   }
 
@@ -255,12 +227,7 @@ u32 query_workaround(drain_state& d, const char* test, void* mac_handle, u32 ins
   return 0;
 }
 
-u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
-                  u32 asic_port) {
-  d = drain_state{};
-  if (u32 rc = query_workaround(d, test, mac_handle, inst, asic_port)) return rc;
-  fill_every_queue(if_id, &d.aqm_saved);
-  if (polled) return 0;
+u32 insert_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port) {
   if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_EPF_FILL_EN, &d.epf_fill)) {
     error(MSG_EPF, test, int(inst), int(asic_port));
     return rc;
@@ -274,23 +241,28 @@ u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle,
   return 0;
 }
 
-void fill_every_queue(u64 if_id, u32* saved) {
-  fed_pm_aqm_get_set_fillenable(if_id, saved, 1);
-  if (*saved == kAqmAllQueues) return;
-  u32 all = kAqmAllQueues;
-  fed_pm_aqm_get_set_fillenable(if_id, &all, 0);
-}
-
-u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
-                  u32 asic_port) {
-  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 0);
-  if (polled || d.epf_fill != 0) return 0;
+u32 remove_workaround(const drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port) {
+  if (d.epf_fill != 0) return 0;
   u32 remove = 0;
   if (u32 rc = xcvr_dev_port_command(mac_handle, workaround_code(d, XCVR_CMD_REMOVE_WRKARND), &remove)) {
     error(MSG_REMOVE, test, int(inst), int(asic_port));
     return rc;
   }
   return 0;
+}
+
+u32 prepare_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  d = drain_state{};
+  if (u32 rc = query_workaround(d, test, mac_handle, inst, asic_port)) return rc;
+  fill_every_queue(if_id, &d.aqm_saved);
+  return polled ? 0 : insert_workaround(d, test, mac_handle, inst, asic_port);
+}
+
+u32 restore_drain(drain_state& d, const char* test, u64 if_id, void* mac_handle, bool polled, u32 inst,
+                  u32 asic_port) {
+  fed_pm_aqm_get_set_fillenable(if_id, &d.aqm_saved, 0);
+  return polled ? 0 : remove_workaround(d, test, mac_handle, inst, asic_port);
 }
 
 bool install_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
@@ -325,137 +297,6 @@ bool release_l2vpn(u64 if_id, u32 inst, u32 asic_port) {
   }
   return true;
 }
-
-port_found mac_run::begin() {
-  u64 unused = 0;
-  tolv_fed_olvd_get_frame_stats(if_id, &frames_before, &unused, &unused);
-  tolv_fed_olvd_rx_counter(if_id, &rx_before, &unused, kRxCounter);
-  return find_mac_test_port(if_id, log, msgs.lookup, port);
-}
-
-bool mac_run::block_tree() {
-  stp = stp_block{};
-  auto set_blocked = [&] {
-    stp.changed = true;
-    if (al_set_stp_state(stp.stp, port.le, 0, 0) == 0) return true;
-    log.fail(msgs.stp.set_failed, int(port.inst), int(port.asic_port));
-    return false;
-  };
-  if (port.link_answer == kLinkAnswerVlan0) {
-    stp.vlan0 = 1;
-    stp.stp = aal_get_stp_handle_from_vlan_id(0);
-    return stp.stp && set_blocked();
-  }
-  u16 vlan = 0;
-  if (fed_pm_get_default_vlan(if_id, &vlan) == 0)
-    log.fail(msgs.stp.vlan_failed, int(port.inst), int(port.asic_port), 1);
-  if (vlan == 0 && !tolv_config_is_downlink_port(board(), port.lpn)) stp.vlan0 = 1;
-  stp.stp = aal_get_stp_handle_from_vlan_id(vlan);
-  if (!stp.stp) return false;
-  u32 state = 0;
-  if (al_get_stp_state(stp.stp, port.le, &state) != 0) {
-    log.fail(msgs.stp.get_failed, int(port.inst), int(port.asic_port));
-    return false;
-  }
-  return state == 0 || set_blocked();
-}
-
-void mac_run::unblock_tree() {
-  if (stp.changed && al_set_stp_state(stp.stp, port.le, 0, 1) != 0)
-    log.fail(msgs.stp.set_back_failed, int(port.inst), int(port.asic_port));
-}
-
-u32 mac_run::loop_frames() {
-  for (u32 attempt = 0; attempt < kFrameTries; ++attempt) {
-    if (tolv_olvd_packet_loopback_test(if_id, static_cast<u8>(port.inst), static_cast<u16>(port.asic_port),
-                                       static_cast<u16>(count), kFrameLength, olvd_packet, timeout,
-                                       stp.vlan0) != 0)
-      return 1;
-    log.fail(msgs.frames.retry, ull(if_id), int(port.inst), int(port.asic_port), int(attempt));
-  }
-  // The frames may have looped while the host missed them: the counters tell.
-  u64 frames = 0, rx = 0, unused = 0;
-  tolv_fed_olvd_get_frame_stats(if_id, &frames, &unused, &unused);
-  const u32 rx_read = tolv_fed_olvd_rx_counter(if_id, &rx, &unused, kRxCounter);
-  if (frames > frames_before && rx_read && rx > rx_before) return 1;
-  log.fail(msgs.frames.failed, ull(if_id), int(port.inst), int(port.asic_port));
-  return 0;
-}
-
-bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0,
-                         const std::function<void(phy_stp_event, u32)>& report) {
-  u16 vlan = 0;
-  void* stp = nullptr;
-  if (fed_pm_get_default_vlan(if_id, &vlan) == 0) {
-    report(phy_stp_event::vlan_query_failed, 0);
-    stp = aal_get_stp_handle_from_vlan_id(0);
-    if (!stp) {
-      report(phy_stp_event::no_vlan0_tree, 0);
-      return false;
-    }
-    report(phy_stp_event::port_mode_changed, 0);
-    *vlan0 = 1;
-  } else {
-    report(phy_stp_event::vlan, vlan);
-    stp = aal_get_stp_handle_from_vlan_id(vlan);
-    if (!stp) return false;
-  }
-  report(phy_stp_event::stp_handle, hex32(stp));
-  if (al_set_stp_state(stp, le, 0, 0) == 0) return true;
-  report(phy_stp_event::set_failed, 0);
-  return false;
-}
-
-const mac_ops& nif_mac_ops() { return kNifOps; }
-
-bool find_asic_port(u64 if_id, const test_log& log, unsigned no_asic, unsigned no_port, u32* inst,
-                    u32* asic_port) {
-  if (al_ifm_vec[0](if_id, inst) != 0) {
-    log.fail(no_asic, ull(if_id));
-    return false;
-  }
-  if (al_ifm_vec[1](if_id, asic_port) != 0) {
-    log.fail(no_port, ull(if_id), int(*inst), int(*asic_port));
-    return false;
-  }
-  return true;
-}
-
-port_found find_mac_test_port(u64 if_id, const test_log& log, const mac_lookup_msgs& m, mac_test_lookup& p) {
-  if (!find_asic_port(if_id, log, m.no_asic, m.no_port, &p.inst, &p.asic_port)) return port_found::no;
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &p.lpn)) {
-    log.fail(m.no_lpn, ull(if_id), int(p.inst), int(p.asic_port), int(rc));
-    return port_found::no;
-  }
-  if (fed_ifm_is_port_active(p.lpn) == 0) {
-    log.note(m.inactive, int(p.lpn));
-    return port_found::inactive;
-  }
-  void* l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, &p.le, &l3_le) != 0) {
-    log.fail(m.no_le);
-    return port_found::no;
-  }
-  p.link_answer = fed_pm_is_link_up(if_id, &p.link);
-  if (p.link_answer != 0 && p.link_answer != kLinkAnswerVlan0) {
-    log.fail(m.link_failed, int(p.inst), int(p.asic_port));
-    return port_found::no;
-  }
-  return port_found::yes;
-}
-
-asic_where locate(u32 asic_inst) {
-  asic_where at;
-  afd_get_asic_num_from_asic_inst(asic_inst, &at.asic);
-  afd_get_core_num_from_asic_inst(asic_inst, &at.core);
-  return at;
-}
-
-const mac_ops& mac_ops_for_lpn(u32 lpn) {
-  return tolv_config_get_dev_port_type(board(), lpn) == kDevPortNru ? kNruOps : kNifOps;
-}
-
-fed_port_ctx* port_context(u32 lpn) { return static_cast<fed_port_ctx*>(virtual_port_context[lpn].port_ctx); }
 
 void orlith_restore_pma_rate(u32 lpn, u32 asic_inst, u32 asic_port, u32 mac_port, u32 skip, u32 rate) {
   if (skip || tolv_config_is_downlink_port(board(), lpn)) return;

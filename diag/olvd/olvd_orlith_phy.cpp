@@ -1,10 +1,7 @@
 // The orlith PHY loopback: loops the diagnostic frame in the port's external
-// PHY or pluggable module, and its clean-up, which undoes every step from the
-// state the loopback kept.
-#include <pthread.h>
-
-#include <cerrno>
-#include <ctime>
+// PHY or pluggable module, as a table of steps with what undoes each, and its
+// clean-up, a table of its own that undoes the steps from the state the
+// loopback kept.
 #include <initializer_list>
 
 #include "olvd_orlith.h"
@@ -56,7 +53,6 @@ namespace {
   X(MSG_NO_PCS_RESET, "Unable to Reset XFI PCS ASIC:%d,  Port:%d, Lpn:%d")                                     \
   X(MSG_ENABLED, "%s: Enabled port %d")                                                                        \
   X(MSG_DISABLED, "%s: Disabled port %d")                                                                      \
-  X(MSG_SERVICE_SILENT, "%s: PHY loopback service did not answer for port %d")                                 \
   X(MSG_NO_PHY_LOOPBACK, "Failed PHY Loopback Config on Lpn:%d")                                               \
   X(MSG_PHY_LOOPBACK, "Configured PHY Loopback")                                                               \
   X(MSG_RX_PCS_RESET, "rx PCS Logic Reset True failed. ASIC:%d,  ASIC Port:%d")                                \
@@ -77,8 +73,6 @@ namespace {
   X(MSG_READ_RX, "Failed to read Mac Rx control Asic:%d Port:%d")                                              \
   X(MSG_ENABLE_RX, "Failed to enable Mac Rx Asic:%d Port:%d")                                                  \
   X(MSG_SET_LE, "Set Port LE:0x%X")                                                                            \
-  X(MSG_RETRY, "Failed Loopback Test IF:%llu  Asic:%d Port:%d Lpn:%d Retry:%d")                                \
-  X(MSG_RESULT, "PHY Loopback %s for IF:%llu Asic:%d Port:%d")                                                 \
   X(MSG_CLEAN_CTX_NULL, "%s: Error: Context is NULL\n")                                                        \
   X(MSG_CLEAN_OBJ_NULL, "Error: Context asic_port_obj is NULL on Lpn:%d\n")                                    \
   X(MSG_CLEAN_MAC_NULL, "%s: Error: mac_handle is NULL\n")                                                     \
@@ -124,14 +118,6 @@ constexpr olvd::open_msgs kOpenMsgs{MSG_NO_LE,           MSG_LE,           MSG_V
 
 constexpr tev_status kMissing = ERR_ASIC_SW_UNSUPPORTED_FEATURE;
 
-// Driver properties of the port's NIF MAC (slice 0, by MAC port number).
-using nif_property = tev_status (*)(u32, u32, u32, u32, u32*, u32, u32);
-tev_status nif_property_rw(nif_property op, olvd::asic_where at, u32 port, u32* value, u32 write) {
-  return op ? op(at.asic, at.core, 0, port, value, write, 0) : kMissing;
-}
-tev_status nif_set(nif_property op, olvd::asic_where at, u32 port, u32 value) {
-  return nif_property_rw(op, at, port, &value, 1);
-}
 // A reset pulse of the KVRN top: asserted, then released.
 using kvrn_reset = tev_status (*)(u32, u32, u32, u8*, u32, u32);
 tev_status pulse(kvrn_reset op, olvd::asic_where at, u32 port) {
@@ -148,53 +134,25 @@ tev_status nif_rx_enable(olvd::asic_where at, u32 port, u32* value, u32 write) {
   return olvd::nif_mac_ops().rx_enable(at, port, value, write);
 }
 
-// How long the PHY-loopback service may take to signal.
-u32 g_service_wait_ms = 5000;
-
-// Hands the port to the PHY-loopback service and waits for its signal, with
-// olvd_lock held from the request to the wait so that the signal cannot come
-// first. The service gives no state to test, so a wake-up is taken as its
-// signal; a service that stays silent fails the step after the bound.
-}  // namespace
-
-bool olvd::phy_loopback_service(u32 lpn, bool enable) {
-  timespec deadline;
-  clock_gettime(CLOCK_REALTIME, &deadline);
-  deadline.tv_sec += static_cast<time_t>(g_service_wait_ms / 1000);
-  deadline.tv_nsec += static_cast<long>(g_service_wait_ms % 1000) * 1000000L;
-  if (deadline.tv_nsec >= 1000000000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1000000000L;
-  }
-  pthread_mutex_lock(&olvd_lock);
-  if (enable)
-    xcvr_olvd_phylb_enable_port(lpn, 1);
-  else
-    xcvr_olvd_phylb_disable_port(lpn);
-  const int rc = pthread_cond_timedwait(&olvd_cond, &olvd_lock, &deadline);
-  pthread_mutex_unlock(&olvd_lock);
-  if (rc == 0) return true;
-  error(MSG_SERVICE_SILENT, kPhyTest, int(lpn));
-  return false;
-}
-
-namespace {
-
-// What a PHY loopback keeps for its clean-up.
-struct phy_state {
-  u64 if_id = 0;
-  u32 lpn = 0;
-  u32 inst = 0;
-  u32 asic_port = 0;
-  bool duplex_changed = false;
+// What an orlith PHY loopback keeps besides what every one keeps.
+struct orlith_kept : olvd::phy_kept {
   bool downlink = false;
   u32 uplink_rate = 0;
-  u32 tx_kept = 0;
-  u32 rx_kept = 0;
-  bool phylb_enabled = false;
   olvd::drain_state drain;
 };
-phy_state g_phy;
+orlith_kept g_kept;
+
+const olvd::phy_texts kTexts{kLog, MSG_NO_ASIC, MSG_NO_PORT, MSG_SET_LE, kDuplexMsgs, kOpenMsgs, false};
+
+// One PHY loopback or clean-up on an orlith port.
+struct orlith_run : olvd::phy_run_base<orlith_kept> {
+  using phy_run_base::phy_run_base;
+  void* mac_handle = nullptr;
+  u32 speed = 0, fru_id = 0;
+  bool mode_1g = false;  // the pluggable port's mode went to 1G
+
+  olvd::phy_end end() const { return {kAsyncTick, 10, true, olvd::orlith_clean_phy_loopback}; }
+};
 
 bool rx_update_applies(u32 lpn, const fed_port_ctx& ctx) {
   return !host_polls_link(lpn) && ctx.port_kind != FED_PORT_KIND_NO_RX_UPDATE;
@@ -241,373 +199,389 @@ bool pluggable_applies(u32 lpn, u32 speed, u32 fru_id) {
          low != 47;
 }
 
-// The port's speed code and FRU id as steps 7 and 8 find them.
-bool port_speed(const char* test, u32 lpn, const fed_port_ctx& ctx, bool downlink, u32* speed, u32* fru_id) {
-  *speed = tolv_config_get_port_speed(board(), lpn);
-  *fru_id = virtual_port_context[lpn].fru_id;
-  if (*speed == kNoSpeed) {
+// ---- Steps of the loopback, and what undoes them ----
+
+step_result find_lpn(orlith_run& r) {
+  r.k = orlith_kept{};
+  notice(MSG_BEGIN);
+  r.k.if_id = r.if_id;
+  if (u32 rc = fed_ifm_get_local_port_number(r.if_id, &r.k.lpn)) {
+    error(MSG_NO_LPN, ull(r.if_id), int(rc));
+    return kStopped;
+  }
+  return kDone;
+}
+
+step_result port_active(orlith_run& r) {
+  if (fed_ifm_is_port_active(r.k.lpn) != 0) return kDone;
+  notice(MSG_INACTIVE, int(r.k.lpn));
+  return kStopped;
+}
+
+step_result find_context(orlith_run& r) {
+  r.ctx = port_context(r.k.lpn);
+  if (r.ctx) return kDone;
+  error(MSG_CTX_NULL, r.test, int(r.k.lpn));
+  return kStopped;
+}
+
+step_result not_kr(orlith_run& r) { return done_if(!tolv_config_is_kr_port(board(), r.k.lpn)); }
+
+step_result find_port_objects(orlith_run& r) {
+  notice(MSG_ARGS, ull(r.if_id), int(r.count), int(r.timeout));
+  if (!r.ctx->asic_port_obj) {
+    error(MSG_OBJ_NULL, r.test, int(r.k.lpn));
+    return kStopped;
+  }
+  r.mac_handle = r.ctx->asic_port_obj->mac_obj;
+  if (!r.mac_handle) {
+    error(MSG_MAC_NULL, r.test, int(r.k.lpn));
+    return kStopped;
+  }
+  r.mac_port = r.ctx->mac_port;
+  return kDone;
+}
+
+// The port's speed code and FRU id.
+step_result find_speed(orlith_run& r) {
+  const u32 lpn = r.k.lpn;
+  r.k.downlink = tolv_config_is_downlink_port(board(), lpn) != 0;
+  notice(MSG_DOWNLINK, int(r.k.downlink));
+  r.speed = tolv_config_get_port_speed(board(), lpn);
+  r.fru_id = virtual_port_context[lpn].fru_id;
+  if (r.speed == kNoSpeed) {
     error(MSG_NO_SPEED, int(lpn));
-    return false;
+    return kStopped;
   }
-  if (is_fru_uplink(ctx, downlink)) return fru_uplink_speed(test, lpn, speed, fru_id);
-  return true;
+  if (is_fru_uplink(*r.ctx, r.k.downlink) && !fru_uplink_speed(r.test, lpn, &r.speed, &r.fru_id))
+    return kStopped;
+  notice(MSG_SPEED, int(r.speed));
+  r.polled = host_polls_link(lpn);
+  return kDone;
 }
 
-u32 take_phylb_down_and_fail() {
-  if (g_phy.phylb_enabled) {
-    olvd::phy_loopback_service(g_phy.lpn, false);
-    g_phy.phylb_enabled = false;
-    notice(MSG_DISABLED, kPhyTest, int(g_phy.lpn));
-  }
-  tolv_fed_olvd_set_test_in_progress(0);
-  return 0;
+step_result restart_40g_downlink(orlith_run& r) {
+  if (r.speed != kSpeed40gDownlink || r.ctx->uplink_module || r.polled ||
+      xcvr_dev_port_asic_start_if_port(r.ctx->asic_port_obj) == 0)
+    return kDone;
+  error(MSG_RESTART_FAILED, kPhyTest, r.ctx->if_name, int(r.ctx->asic_num), int(r.ctx->asic_port));
+  error(MSG_NO_40G, int(r.k.lpn));
+  return kStopped;
 }
 
-// Reconfigures a pluggable uplink without a module to 1G for the loopback; 0
-// after a traced failure.
-bool reconfigure_1g(fed_port_ctx& ctx, olvd::asic_where at, u32 mac_port, u32 fru_id) {
-  const u32 lpn = g_phy.lpn, inst = g_phy.inst, asic_port = g_phy.asic_port;
+// The MAC receive enable of an uplink, updated around the loopback.
+bool update_rx_enable(orlith_run& r, u32 on) {
+  if (!rx_update_applies(r.k.lpn, *r.ctx)) return true;
+  if (xcvr_dev_port_command(r.mac_handle, XCVR_CMD_UPD_RX_EN, &on) == 0) return true;
+  error(on ? MSG_RX_EN_ON : MSG_RX_EN_OFF, int(r.k.inst), int(r.k.asic_port), int(r.mac_port));
+  return false;
+}
+step_result rx_enable_on(orlith_run& r) { return done_if(update_rx_enable(r, 1)); }
+void rx_enable_off(orlith_run& r) { update_rx_enable(r, 0); }
+
+step_result ask_workaround(orlith_run& r) {
+  return done_unless(query_workaround(r.k.drain, r.test, r.mac_handle, r.k.inst, r.k.asic_port));
+}
+step_result insert_drain_workaround(orlith_run& r) {
+  if (r.polled) return kDone;
+  return done_unless(insert_workaround(r.k.drain, r.test, r.mac_handle, r.k.inst, r.k.asic_port));
+}
+// 0 or the transceiver's error number.
+u32 remove_drain_workaround(orlith_run& r) {
+  if (r.polled) return 0;
+  return remove_workaround(r.k.drain, r.test, r.mac_handle, r.k.inst, r.k.asic_port);
+}
+void undo_drain_workaround(orlith_run& r) { remove_drain_workaround(r); }
+
+// Reconfigures a pluggable uplink without a module to 1G for the loopback.
+step_result reconfigure_1g(orlith_run& r) {
+  const u32 lpn = r.k.lpn, inst = r.k.inst, asic_port = r.k.asic_port;
+  if (!pluggable_applies(lpn, r.speed, r.fru_id)) return kDone;
   u32 present = 0;
   if (xcvr_pluggable_olvd_csr_setup(lpn, poll_link_status_arr[lpn].module_present, &present) == 0) {
     error(MSG_NO_CSR, int(lpn));
-    return false;
+    return kStopped;
   }
   notice(MSG_MODULE, int(present));
-  if (present || poll_link_status_arr[lpn].module_present) return true;
+  if (present || poll_link_status_arr[lpn].module_present) return kDone;
   u32 prev = 0;
   if (xcvr_post_get_module_prev_10G_Status(lpn, &prev) != 0) error(MSG_NO_PREV_10G, int(lpn));
   notice(MSG_PREV_10G, int(prev));
-  if (prev == 1) return true;
-  if (!ok(nif_property_rw(tev_nif_pma_rate, at, mac_port, &g_phy.uplink_rate, 0))) {
+  if (prev == 1) return kDone;
+  if (!ok(nif_property_rw(tev_nif_pma_rate, r.at, r.mac_port, &r.k.uplink_rate, 0))) {
     error(MSG_GET_UPLINK_PMA, int(inst), int(asic_port));
-    return false;
+    return kStopped;
   }
-  notice(MSG_PMA, int(g_phy.uplink_rate));
-  if (fru_id == 0) {
-    error(MSG_FRU_ID_ZERO, int(fru_id));
-    return false;
+  notice(MSG_PMA, int(r.k.uplink_rate));
+  if (r.fru_id == 0) {
+    error(MSG_FRU_ID_ZERO, int(r.fru_id));
+    return kStopped;
   }
-  update_pluggable_port_mode(&ctx, kPortMode1g);
-  if (fru_id == kFruNoReconfigure || g_phy.uplink_rate == 1) return true;
-  if (config_uplink_serdes(&ctx, 4, 12, 1) != 0) {
+  update_pluggable_port_mode(r.ctx, kPortMode1g);
+  r.mode_1g = true;
+  if (r.fru_id == kFruNoReconfigure || r.k.uplink_rate == 1) return kDone;
+  if (config_uplink_serdes(r.ctx, 4, 12, 1) != 0) {
     error(MSG_NO_1G_SERDES, int(inst), int(asic_port), int(lpn));
-    return false;
+    return kStopped;
   }
   notice(MSG_1G_SERDES, int(lpn));
-  if (!ok(nif_set(tev_nif_pma_rate, at, mac_port, 1))) {
+  if (!ok(nif_set(tev_nif_pma_rate, r.at, r.mac_port, 1))) {
     error(MSG_SET_1G_PMA, int(inst), int(asic_port));
-    return false;
+    return kStopped;
   }
-  if (!ok(nif_set(tev_nif_mac_transmit_ipg, at, mac_port, kIpgSgmii))) {
+  if (!ok(nif_set(tev_nif_mac_transmit_ipg, r.at, r.mac_port, kIpgSgmii))) {
     error(MSG_NO_SGMII_IPG, int(inst), int(asic_port), int(lpn));
-    return false;
+    return kStopped;
   }
   notice(MSG_SGMII_IPG, int(lpn));
-  if (!ok(pulse(tev_nif_kvrn_top_tx_pcs_slave_reset, at, mac_port))) {
+  if (!ok(pulse(tev_nif_kvrn_top_tx_pcs_slave_reset, r.at, r.mac_port))) {
     error(MSG_NO_PCS_RESET, int(inst), int(asic_port), int(lpn));
+    return kStopped;
+  }
+  zt_msleep(10);
+  return kDone;
+}
+
+// Takes a pluggable uplink without a module back to 10G with its kept rate;
+// false after a failure (a failed rate write also clears the
+// test-in-progress flag).
+bool back_to_10g(orlith_run& r) {
+  const u32 lpn = r.k.lpn, inst = r.k.inst, asic_port = r.k.asic_port;
+  if (!pluggable_applies(lpn, r.speed, r.fru_id) || poll_link_status_arr[lpn].module_present ||
+      r.k.uplink_rate == 1)
+    return true;
+  update_pluggable_port_mode(r.ctx, kPortMode10g);
+  if (config_uplink_serdes(r.ctx, 8, 0, 1) != 0) {
+    error(MSG_NO_10G_SERDES, int(inst), int(asic_port), int(lpn));
     return false;
   }
+  notice(MSG_10G_SERDES, int(lpn));
+  if (!ok(nif_set(tev_nif_pma_rate, r.at, r.mac_port, r.k.uplink_rate))) {
+    error(MSG_SET_UPLINK_PMA, int(inst), int(asic_port));
+    tolv_fed_olvd_set_test_in_progress(0);
+    return false;
+  }
+  if (!ok(nif_set(tev_nif_mac_transmit_ipg, r.at, r.mac_port, kIpgXfi))) {
+    error(MSG_NO_XFI_IPG, int(inst), int(asic_port), int(lpn));
+    return false;
+  }
+  notice(MSG_XFI_IPG, int(lpn));
+  if (!ok(pulse(tev_nif_kvrn_top_tx_pcs_slave_reset, r.at, r.mac_port))) {
+    error(MSG_NO_XFI_RESET, int(inst), int(asic_port), int(lpn));
+    return false;
+  }
+  notice(MSG_XFI_RESET, int(lpn));
   zt_msleep(10);
   return true;
 }
-
-// Steps 15 to 18: the port opened for the frame; false after a failure that
-// takes the PHY loopback down (l2vpn_failed: one that returns at once).
-bool open_port(u64 if_id, u32 mac_port, olvd::asic_where at, u32* vlan0, bool* l2vpn_failed) {
-  const u32 inst = g_phy.inst, asic_port = g_phy.asic_port;
-  void* le = nullptr;
-  if (!olvd::open_for_frame(if_id, inst, asic_port, kLog, kOpenMsgs, false, &le, vlan0)) return false;
-  if (!ok(nif_tx_enable(at, mac_port, &g_phy.tx_kept, 0))) {
-    error(MSG_READ_TX, int(inst), int(asic_port));
-    return false;
-  }
-  notice(MSG_TX_STATUS, int(g_phy.tx_kept));
-  u32 on = 1, back = 0;
-  if (g_phy.tx_kept == 0) {
-    nif_tx_enable(at, mac_port, &on, 1);
-    nif_tx_enable(at, mac_port, &back, 0);
-  }
-  if (!ok(nif_rx_enable(at, mac_port, &g_phy.rx_kept, 0))) {
-    error(MSG_READ_RX, int(inst), int(asic_port));
-    return false;
-  }
-  notice(MSG_RX_STATUS, int(g_phy.rx_kept));
-  if (g_phy.rx_kept == 0) {
-    if (!ok(nif_rx_enable(at, mac_port, &on, 1))) {
-      error(MSG_ENABLE_RX, int(inst), int(asic_port));
-      return false;
-    }
-    nif_rx_enable(at, mac_port, &back, 0);
-  }
-  tolv_fed_post_set_port_le(le, 1);
-  notice(MSG_SET_LE, hex32(le));
-  if (!olvd::install_l2vpn(if_id, inst, asic_port)) {
-    *l2vpn_failed = true;
-    return false;
-  }
-  return true;
+void undo_1g(orlith_run& r) {
+  if (r.mode_1g) back_to_10g(r);
 }
+
+// The PHY-loopback service where the host asks for it. Once asked, the
+// service may have acted even when it stays silent: a silent service is
+// taken back too.
+void service_down(orlith_run& r) {
+  if (!r.k.phylb_enabled) return;
+  phy_loopback_service(r.test, r.k.lpn, false);
+  r.k.phylb_enabled = false;
+}
+void take_service_down(orlith_run& r) {
+  const bool enabled = r.k.phylb_enabled;
+  service_down(r);
+  if (enabled) notice(MSG_DISABLED, r.test, int(r.k.lpn));
+}
+step_result service_up(orlith_run& r) {
+  if (!poll_link_status_arr[r.k.lpn].phy_loopback) return kDone;
+  r.k.phylb_enabled = true;
+  if (!phy_loopback_service(r.test, r.k.lpn, true)) {
+    take_service_down(r);
+    return kStopped;
+  }
+  notice(MSG_ENABLED, r.test, int(r.k.lpn));
+  zt_msleep(100);
+  return kDone;
+}
+
+step_result phy_loopback_on(orlith_run& r) {
+  if (xcvr_post_set_phy_loopback(r.k.lpn, 1, 0) != 0) {
+    error(MSG_NO_PHY_LOOPBACK, int(r.k.lpn));
+    return kStopped;
+  }
+  notice(MSG_PHY_LOOPBACK);
+  if (!ok(pulse(tev_nif_kvrn_top_rx_pcs_logic_reset, r.at, r.mac_port)))
+    error(MSG_RX_PCS_RESET, int(r.k.inst), int(r.k.asic_port));
+  zt_msleep(100);
+  return kDone;
+}
+void phy_loopback_off(orlith_run& r) {
+  if (xcvr_post_set_phy_loopback(r.k.lpn, 0, 0) != 0)
+    error(MSG_NO_PHY_RESET, int(r.k.inst), int(r.k.asic_port));
+  notice(MSG_PHY_RESET);
+}
+
+void uninstall_entries(orlith_run&) {
+  if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
+  postmac_installed = 0;
+}
+
+// The NIF MAC enables, by MAC port number, on for the frame.
+step_result enable_mac(orlith_run& r) {
+  const u32 inst = r.k.inst, asic_port = r.k.asic_port;
+  if (!ok(nif_tx_enable(r.at, r.mac_port, &r.k.tx_kept, 0))) {
+    error(MSG_READ_TX, int(inst), int(asic_port));
+    return kStopped;
+  }
+  notice(MSG_TX_STATUS, int(r.k.tx_kept));
+  u32 on = 1, back = 0;
+  if (r.k.tx_kept == 0) {
+    nif_tx_enable(r.at, r.mac_port, &on, 1);
+    nif_tx_enable(r.at, r.mac_port, &back, 0);
+  }
+  if (!ok(nif_rx_enable(r.at, r.mac_port, &r.k.rx_kept, 0))) {
+    error(MSG_READ_RX, int(inst), int(asic_port));
+    return kStopped;
+  }
+  notice(MSG_RX_STATUS, int(r.k.rx_kept));
+  if (r.k.rx_kept == 0) {
+    if (!ok(nif_rx_enable(r.at, r.mac_port, &on, 1))) {
+      error(MSG_ENABLE_RX, int(inst), int(asic_port));
+      return kStopped;
+    }
+    nif_rx_enable(r.at, r.mac_port, &back, 0);
+  }
+  return kDone;
+}
+void restore_mac(orlith_run& r) {
+  if (!ok(nif_tx_enable(r.at, r.mac_port, &r.k.tx_kept, 1)))
+    error(MSG_DISABLE_TX, int(r.k.inst), int(r.k.asic_port));
+  if (!ok(nif_rx_enable(r.at, r.mac_port, &r.k.rx_kept, 1)))
+    error(MSG_DISABLE_RX, int(r.k.inst), int(r.k.asic_port));
+}
+
+// A half-done installation is taken back at once: the undo is only a done
+// step's.
+step_result l2vpn_on(orlith_run& r) {
+  if (install_l2vpn(r.if_id, r.k.inst, r.k.asic_port)) return kDone;
+  release_l2vpn(r.if_id, r.k.inst, r.k.asic_port);
+  return kStopped;
+}
+void l2vpn_off(orlith_run& r) { release_l2vpn(r.if_id, r.k.inst, r.k.asic_port); }
+
+// The loopback: each step with what undoes it should a later one fail, and
+// the answer of its own failure.
+constexpr olvd::phy_step<orlith_run> kLoopback[] = {
+    {find_lpn},
+    {port_active, nullptr, kPhyNotTested},
+    {mark_port, clear_mark},
+    {find_context},
+    {not_kr, nullptr, kPhyNotTested},
+    {find_port_objects},
+    {find_asic},
+    {force_duplex, undo_duplex},
+    {find_speed},
+    {restart_40g_downlink},
+    {rx_enable_on, rx_enable_off},
+    {ask_workaround},
+    {fill_queues, restore_queues},
+    {insert_drain_workaround, undo_drain_workaround},
+    {reconfigure_1g, undo_1g},
+    {service_up, take_service_down},
+    {phy_loopback_on, phy_loopback_off},
+    {open_port, uninstall_entries},
+    {enable_mac, restore_mac},
+    {force_permissions},
+    {l2vpn_on, l2vpn_off},
+};
+
+// ---- Steps of the clean-up, from the kept state ----
+
+step_result clean_find_context(orlith_run& r) {
+  r.ctx = port_context(r.k.lpn);
+  if (!r.ctx) {
+    error(MSG_CLEAN_CTX_NULL, r.test);
+    return kStopped;
+  }
+  r.speed = tolv_config_get_port_speed(board(), r.k.lpn);
+  r.fru_id = virtual_port_context[r.k.lpn].fru_id;
+  return done_if(!is_fru_uplink(*r.ctx, r.k.downlink) ||
+                 fru_uplink_speed(r.test, r.k.lpn, &r.speed, &r.fru_id));
+}
+
+step_result clean_find_port_objects(orlith_run& r) {
+  if (!r.ctx->asic_port_obj) {
+    error(MSG_CLEAN_OBJ_NULL, int(r.k.lpn));
+    return kStopped;
+  }
+  r.mac_handle = r.ctx->asic_port_obj->mac_obj;
+  if (!r.mac_handle) {
+    error(MSG_CLEAN_MAC_NULL, r.test);
+    return kStopped;
+  }
+  r.mac_port = r.ctx->mac_port;
+  r.at = locate(r.k.inst);
+  r.polled = host_polls_link(r.k.lpn);
+  return kDone;
+}
+
+// A failed update leaves the PHY in loopback: the service's hold is given
+// back and the port no longer marked.
+step_result clean_rx_enable_off(orlith_run& r) {
+  if (update_rx_enable(r, 0)) return kDone;
+  take_service_down(r);
+  clear_mark(r);
+  return kStopped;
+}
+
+// The workaround's commands depend on whether it is required: asked again.
+step_result clean_restore_drain(orlith_run& r) {
+  restore_queues(r);
+  return done_unless(remove_drain_workaround(r));
+}
+
+step_result clean_back_to_10g(orlith_run& r) { return done_if(back_to_10g(r)); }
+
+step_result clean_phy_loopback_off(orlith_run& r) {
+  phy_loopback_off(r);
+  if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
+  service_down(r);
+  postmac_installed = 0;
+  restore_mac(r);
+  return kDone;
+}
+
+step_result clean_l2vpn_off(orlith_run& r) {
+  return done_if(release_l2vpn(r.if_id, r.k.inst, r.k.asic_port));
+}
+
+// The clean-up: each step with the answer of its failure; 1 when all are done.
+constexpr olvd::phy_step<orlith_run> kCleanUp[] = {
+    {clean_find_context},
+    {clean_find_port_objects},
+    {clean_rx_enable_off},
+    {ask_workaround, nullptr, 1},
+    {clean_restore_drain, nullptr, 1},
+    {clean_back_to_10g},
+    {clean_phy_loopback_off},
+    {revert_duplex},
+    {unmark},
+    {clean_l2vpn_off},
+};
 
 }  // namespace
 
 namespace olvd {
 
 u32 orlith_phy_loopback(u64 if_id, u32 count, u32 timeout, u32 wait) {
-  g_phy.drain = drain_state{};
-  g_phy.phylb_enabled = false;
-  notice(MSG_BEGIN);
-  g_phy.if_id = if_id;
-  if (u32 rc = fed_ifm_get_local_port_number(if_id, &g_phy.lpn)) {
-    error(MSG_NO_LPN, ull(if_id), int(rc));
-    return 0;
-  }
-  const u32 lpn = g_phy.lpn;
-  if (fed_ifm_is_port_active(lpn) == 0) {
-    notice(MSG_INACTIVE, int(lpn));
-    return kNotTested;
-  }
-  tolv_fed_olvd_set_test_in_progress(static_cast<u8>(lpn));
-  fed_port_ctx* ctx = port_context(lpn);
-  if (!ctx) {
-    error(MSG_CTX_NULL, kPhyTest, int(lpn));
-    return 0;
-  }
-  if (tolv_config_is_kr_port(board(), lpn)) {
-    tolv_fed_olvd_set_test_in_progress(0);
-    return kNotTested;
-  }
-  notice(MSG_ARGS, ull(if_id), int(count), int(timeout));
-  if (!ctx->asic_port_obj) {
-    error(MSG_OBJ_NULL, kPhyTest, int(lpn));
-    return 0;
-  }
-  void* mac_handle = ctx->asic_port_obj->mac_obj;
-  if (!mac_handle) {
-    error(MSG_MAC_NULL, kPhyTest, int(lpn));
-    return 0;
-  }
-  if (!find_asic_port(if_id, kLog, MSG_NO_ASIC, MSG_NO_PORT, &g_phy.inst, &g_phy.asic_port)) return 0;
-  const u32 inst = g_phy.inst;
-  const u32 asic_port = g_phy.asic_port;
-  const u32 mac_port = ctx->mac_port;
-  const asic_where at = locate(inst);
-  if (!force_full_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed))
-    return 0;
-
-  g_phy.downlink = tolv_config_is_downlink_port(board(), lpn) != 0;
-  notice(MSG_DOWNLINK, int(g_phy.downlink));
-  u32 speed = 0, fru_id = 0;
-  if (!port_speed(kPhyTest, lpn, *ctx, g_phy.downlink, &speed, &fru_id)) return 0;
-  notice(MSG_SPEED, int(speed));
-  const bool polled = host_polls_link(lpn);
-  if (speed == kSpeed40gDownlink && !ctx->uplink_module && !polled &&
-      xcvr_dev_port_asic_start_if_port(ctx->asic_port_obj) != 0) {
-    error(MSG_RESTART_FAILED, kPhyTest, ctx->if_name, int(ctx->asic_num), int(ctx->asic_port));
-    error(MSG_NO_40G, int(lpn));
-    return 0;
-  }
-  if (rx_update_applies(lpn, *ctx)) {
-    u32 on = 1;
-    if (xcvr_dev_port_command(mac_handle, XCVR_CMD_UPD_RX_EN, &on) != 0) {
-      error(MSG_RX_EN_ON, int(inst), int(asic_port), int(mac_port));
-      return 0;
-    }
-  }
-  if (u32 rc = prepare_drain(g_phy.drain, kPhyTest, if_id, mac_handle, polled, inst, asic_port)) return rc;
-  if (pluggable_applies(lpn, speed, fru_id) && !reconfigure_1g(*ctx, at, mac_port, fru_id)) return 0;
-
-  if (poll_link_status_arr[lpn].phy_loopback) {
-    // Once asked, the service may have acted even when it stays silent.
-    g_phy.phylb_enabled = true;
-    if (!olvd::phy_loopback_service(lpn, true)) return take_phylb_down_and_fail();
-    notice(MSG_ENABLED, kPhyTest, int(lpn));
-    zt_msleep(100);
-  }
-  if (xcvr_post_set_phy_loopback(lpn, 1, 0) != 0) {
-    error(MSG_NO_PHY_LOOPBACK, int(lpn));
-    return take_phylb_down_and_fail();
-  }
-  notice(MSG_PHY_LOOPBACK);
-  if (!ok(pulse(tev_nif_kvrn_top_rx_pcs_logic_reset, at, mac_port)))
-    error(MSG_RX_PCS_RESET, int(inst), int(asic_port));
-  zt_msleep(100);
-
-  u32 vlan0 = 0;
-  bool l2vpn_failed = false;
-  if (!open_port(if_id, mac_port, at, &vlan0, &l2vpn_failed))
-    return l2vpn_failed ? 0 : take_phylb_down_and_fail();
-
-  const bool sent = send_phy_frames(if_id, inst, asic_port, count, timeout, vlan0, wait, kAsyncTick);
-  if (sent && wait == 0) return 1;
-  const u32 outcome = sent ? 1 : 0;
-  if (outcome == 0) error(MSG_RETRY, ull(if_id), int(inst), int(asic_port), int(lpn), 0);
-  zt_msleep(10);
-  notice(MSG_RESULT, outcome ? "Succeeded" : "Failed", ull(if_id), int(inst), int(asic_port));
-  orlith_clean_phy_loopback();
-  return outcome;
+  orlith_run run{kPhyTest, kTexts, g_kept, if_id, count, timeout, wait};
+  return phy_run(run, kLoopback);
 }
 
 u32 orlith_clean_phy_loopback() {
-  const u32 lpn = g_phy.lpn, inst = g_phy.inst, asic_port = g_phy.asic_port;
-  const u64 if_id = g_phy.if_id;
-  fed_port_ctx* ctx = port_context(lpn);
-  if (!ctx) {
-    error(MSG_CLEAN_CTX_NULL, kCleanTest);
-    return 0;
-  }
-  u32 speed = tolv_config_get_port_speed(board(), lpn);
-  u32 fru_id = virtual_port_context[lpn].fru_id;
-  if (is_fru_uplink(*ctx, g_phy.downlink) && !fru_uplink_speed(kCleanTest, lpn, &speed, &fru_id)) return 0;
-  if (!ctx->asic_port_obj) {
-    error(MSG_CLEAN_OBJ_NULL, int(lpn));
-    return 0;
-  }
-  void* mac_handle = ctx->asic_port_obj->mac_obj;
-  if (!mac_handle) {
-    error(MSG_CLEAN_MAC_NULL, kCleanTest);
-    return 0;
-  }
-  const u32 mac_port = ctx->mac_port;
-  const asic_where at = locate(inst);
-  const bool polled = host_polls_link(lpn);
-  if (rx_update_applies(lpn, *ctx)) {
-    u32 off = 0;
-    if (xcvr_dev_port_command(mac_handle, XCVR_CMD_UPD_RX_EN, &off) != 0) {
-      error(MSG_RX_EN_OFF, int(inst), int(asic_port), int(mac_port));
-      return take_phylb_down_and_fail();
-    }
-  }
-  // The workaround's commands depend on whether it is required: asked again.
-  drain_state& drain = g_phy.drain;
-  if (query_workaround(drain, kCleanTest, mac_handle, inst, asic_port) != 0) return 1;
-  if (restore_drain(drain, kCleanTest, if_id, mac_handle, polled, inst, asic_port) != 0) return 1;
-
-  if (pluggable_applies(lpn, speed, fru_id) && !poll_link_status_arr[lpn].module_present &&
-      g_phy.uplink_rate != 1) {
-    update_pluggable_port_mode(ctx, kPortMode10g);
-    if (config_uplink_serdes(ctx, 8, 0, 1) != 0) {
-      error(MSG_NO_10G_SERDES, int(inst), int(asic_port), int(lpn));
-      return 0;
-    }
-    notice(MSG_10G_SERDES, int(lpn));
-    if (!ok(nif_set(tev_nif_pma_rate, at, mac_port, g_phy.uplink_rate))) {
-      error(MSG_SET_UPLINK_PMA, int(inst), int(asic_port));
-      tolv_fed_olvd_set_test_in_progress(0);
-      return 0;
-    }
-    if (!ok(nif_set(tev_nif_mac_transmit_ipg, at, mac_port, kIpgXfi))) {
-      error(MSG_NO_XFI_IPG, int(inst), int(asic_port), int(lpn));
-      return 0;
-    }
-    notice(MSG_XFI_IPG, int(lpn));
-    if (!ok(pulse(tev_nif_kvrn_top_tx_pcs_slave_reset, at, mac_port))) {
-      error(MSG_NO_XFI_RESET, int(inst), int(asic_port), int(lpn));
-      return 0;
-    }
-    notice(MSG_XFI_RESET, int(lpn));
-    zt_msleep(10);
-  }
-  if (xcvr_post_set_phy_loopback(lpn, 0, 0) != 0) error(MSG_NO_PHY_RESET, int(inst), int(asic_port));
-  notice(MSG_PHY_RESET);
-  if (tolv_fed_olvd_uninstall_mac_entry(olvd_l2handle, olvd_l3handle) == 0) error(MSG_UNINSTALL_MAC);
-  if (g_phy.phylb_enabled) {
-    olvd::phy_loopback_service(lpn, false);
-    g_phy.phylb_enabled = false;
-  }
-  postmac_installed = 0;
-  if (!ok(nif_tx_enable(at, mac_port, &g_phy.tx_kept, 1))) error(MSG_DISABLE_TX, int(inst), int(asic_port));
-  if (!ok(nif_rx_enable(at, mac_port, &g_phy.rx_kept, 1))) error(MSG_DISABLE_RX, int(inst), int(asic_port));
-  if (!revert_duplex(if_id, at, mac_port, inst, asic_port, kLog, kDuplexMsgs, &g_phy.duplex_changed))
-    return 0;
-  tolv_fed_olvd_set_test_in_progress(0);
-  return release_l2vpn(if_id, inst, asic_port) ? 1 : 0;
+  orlith_run run{kCleanTest, kTexts, g_kept, g_kept.if_id};
+  return phy_clean_up(run, kCleanUp);
 }
 
-bool force_full_duplex(u64 if_id, asic_where at, u32 mac_port, u32 inst, u32 asic_port, const test_log& log,
-                       const duplex_msgs& m, bool* changed) {
-  u32 duplex = 0;
-  *changed = false;
-  if (!ok(nif_property_rw(tev_nif_autoneg_duplex_mode, at, mac_port, &duplex, 0))) {
-    log.fail(m.get_failed, ull(if_id), int(inst), int(asic_port));
-    return false;
-  }
-  log.note(m.status, int(duplex), int(inst), int(asic_port));
-  if (duplex != 0) return true;
-  if (!ok(nif_set(tev_nif_autoneg_duplex_mode, at, mac_port, 1))) {
-    log.fail(m.set_failed, ull(if_id), int(inst), int(asic_port));
-    return false;
-  }
-  log.note(m.changed);
-  *changed = true;
-  return true;
-}
-
-bool revert_duplex(u64 if_id, asic_where at, u32 mac_port, u32 inst, u32 asic_port, const test_log& log,
-                   const duplex_msgs& m, bool* changed) {
-  if (!*changed) return true;
-  if (!ok(nif_set(tev_nif_autoneg_duplex_mode, at, mac_port, 0))) {
-    log.fail(m.revert_failed, ull(if_id), int(inst), int(asic_port));
-    tolv_fed_olvd_set_test_in_progress(0);
-    return false;
-  }
-  log.note(m.reverted);
-  *changed = false;
-  return true;
-}
-
-bool open_for_frame(u64 if_id, u32 inst, u32 asic_port, const test_log& log, const open_msgs& m, bool once,
-                    void** le, u32* vlan0) {
-  void* l3_le = nullptr;
-  if (fed_ifm_get_le(if_id, le, &l3_le) != 0) {
-    log.fail(m.no_le);
-    return false;
-  }
-  log.note(m.le, hex32(*le), hex32(l3_le));
-  const bool blocked = block_phy_port_tree(if_id, *le, vlan0, [&](phy_stp_event e, u32 v) {
-    if (e == phy_stp_event::vlan_query_failed) log.fail(m.vlan_failed, int(inst), int(asic_port));
-    if (e == phy_stp_event::no_vlan0_tree) log.fail(m.no_stp, int(inst), int(asic_port));
-    if (e == phy_stp_event::port_mode_changed) log.note(m.port_mode);
-    if (e == phy_stp_event::vlan) log.note(m.vlan, int(v));
-    if (e == phy_stp_event::stp_handle) log.note(m.stp, v);
-    if (e == phy_stp_event::set_failed) log.fail(m.set_stp, int(inst), int(asic_port));
-  });
-  if (!blocked) return false;
-  tolv_fed_olvd_packet_disable();
-  log.note(m.packet_disabled);
-  if (once && postmac_installed != 0) return true;
-  if (!tolv_fed_olvd_install_mac_entry(olvd_dst_mac, olvd_mac_mask, &olvd_l2handle, &olvd_l3handle)) {
-    log.fail(m.no_mac_entry);
-    return false;
-  }
-  postmac_installed = 1;
-  log.note(m.mac_entry);
-  return true;
-}
-
-namespace {
-void result_callback(u64, u32 passed) { fed_olvd_timer_send_response(passed); }
-void clean_callback(u64) { tolv_fed_olvd_clean_phy_loopback_test(); }
-}  // namespace
-
-bool send_phy_frames(u64 if_id, u32 inst, u32 asic_port, u32 count, u32 timeout, u32 vlan0, u32 wait,
-                     u32 async_tick) {
-  zt_msleep(10);
-  fed_olvd_packet_set_callback(result_callback, clean_callback);
-  const auto asic_inst = static_cast<u8>(inst);
-  const auto port = static_cast<u16>(asic_port);
-  const auto frames = static_cast<u16>(count);
-  if (wait == 0)
-    return tolv_olvd_packet_loopback_test_async(if_id, asic_inst, port, frames, kFrameLength, olvd_packet,
-                                                timeout, async_tick, vlan0) != 0;
-  return tolv_olvd_packet_loopback_test(if_id, asic_inst, port, frames, kFrameLength, olvd_packet, timeout,
-                                        vlan0) != 0;
-}
-
-void set_service_wait_ms(u32 ms) { g_service_wait_ms = ms; }
-
-void reset_orlith_phy() {
-  g_phy = phy_state{};
-  g_service_wait_ms = 5000;
-}
+void reset_orlith_phy() { g_kept = orlith_kept{}; }
 
 }  // namespace olvd

@@ -122,12 +122,18 @@ struct port_test {
 
 outcome run_mac(u64 if_id) { return tolv_fed_olvd_run_mac_loopback_test(if_id, 1, 0); }
 outcome run_phy(u64 if_id) {
-  const u32 started = tolv_fed_olvd_run_phy_loopback_test(if_id, 1, 0, 0);
-  if (started == 0) return 0u;
-  // Started: the completion callback answers, except on mireth where the
-  // loopback is reported passed at once.
-  if (started == 1 && syshw_cpld_is_platform_mireth() == 0) return std::nullopt;
-  return 1u;
+  switch (tolv_fed_olvd_run_phy_loopback_test(if_id, 1, 0, 0)) {
+    case olvd::kPhyPassed:
+      // Started: the completion callback answers, except on mireth where the
+      // loopback ran to its end and passed.
+      if (syshw_cpld_is_platform_mireth() == 0) return std::nullopt;
+      return 1u;
+    case olvd::kPhyNotTested:
+    case olvd::kPhyDirectDrive:
+      return 1u;  // a port the test does not apply to
+    default:
+      return 0u;  // failed, and any answer that is none of the loopback's
+  }
 }
 outcome run_tx(u64 if_id) { return tolv_fed_olvd_run_tx_monitoring_test(if_id, 1, 0); }
 
@@ -153,8 +159,9 @@ outcome run_port_test(const port_test& t, const request& r) {
   }
   outcome result;
   if (mapped == kNoSuchInterface) {
+    // No test ran on a port that does not exist: failed, never passed.
     trace(t.not_found_msg, VTLOG_NOTICE, static_cast<unsigned long long>(if_id));
-    result = 1u;
+    result = 0u;
   } else if (mapped != 0) {
     result = 0u;
   } else {

@@ -128,12 +128,15 @@ olvd_ops g_mireth = {
     .consistency_check_l2m = consistency_check_l2m_traced,
     .consistency_check_l3m = consistency_check_l3m_traced,
 };
-// Every other board: the tests pass untouched, and the board runs no diagnostics.
+// Every other board: the tests other than the PHY loopback pass untouched, and
+// the board runs no diagnostics.
 olvd_ops g_stub = {
     .post_run_loopback_test = returns<&olvd_ops::post_run_loopback_test, 1>,
     .restore_pma_rate = does_nothing<&olvd_ops::restore_pma_rate>,
     .run_mac_loopback_test = returns<&olvd_ops::run_mac_loopback_test, 1>,
-    .run_phy_loopback_test = returns<&olvd_ops::run_phy_loopback_test, 1>,
+    // A PHY loopback answers whether started or done: here it fails, as the
+    // board runs none.
+    .run_phy_loopback_test = returns<&olvd_ops::run_phy_loopback_test, olvd::kPhyFailed>,
     .clean_phy_loopback_test = returns<&olvd_ops::clean_phy_loopback_test, 1>,
     .scratch_reg_test = returns<&olvd_ops::scratch_reg_test, 1>,
     .is_supported = returns<&olvd_ops::is_supported, 0>,
@@ -287,6 +290,7 @@ void test_reset() {
   reset_macsec();
   reset_wyncote();
   reset_mireth();
+  reset_loopback();
   reset_orlith();
   reset_orlith_phy();
   reset_brenn();

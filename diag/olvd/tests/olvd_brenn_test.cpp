@@ -5,6 +5,7 @@
 #include <map>
 
 #include "olvd_orlith_fixture.h"
+#include "olvd_peer.h"
 #include "ztime_test.h"
 
 namespace {
@@ -106,11 +107,13 @@ TEST_F(BrennTest, FailingWorkaroundQueryFailsBeforeTheLoopback) {
                 "asic_num:0, asic_port:0, rr = 0, rv = 6"));
 }
 
-TEST_F(BrennTest, EpfReadErrorIsTheOutcome) {
+TEST_F(BrennTest, EpfReadErrorFailsTheTest) {
   olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
   g_port_values[69] = 1;
   g_port_answers[125] = 9;
-  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 9u);
+  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR,
+                        "FED-OLVD: Failed GET_EPF_FILL_ENABLE, for asic_num:0, asic_port:0, rr = 0, rv = 9"));
 }
 
 TEST_F(BrennTest, MissingPortContextFailsWithoutCommands) {
@@ -257,21 +260,20 @@ TEST_F(BrennPhyTest, UplinkModuleFailuresEndTheTestBeforeThePhy) {
   struct row {
     const char* name;
     const char* trace;
-    u32 test_in_progress;  // what the failure leaves of the flag
     std::function<void()> spoil;
   };
   const row rows[] = {
-      {"CSR set-up", "tolv_fed_olvd_run_phy_loopback_test: Unable to do CSR setup on Lpn:5", 0,
+      {"CSR set-up", "tolv_fed_olvd_run_phy_loopback_test: Unable to do CSR setup on Lpn:5",
        [this] { csr_answer_ = 0; }},
       {"PMA rate",
-       "tolv_fed_olvd_run_phy_loopback_test:Unable to get Pma Rate in Zemra for the uplink module", 0,
+       "tolv_fed_olvd_run_phy_loopback_test:Unable to get Pma Rate in Zemra for the uplink module",
        [] { olvd_kit::set_default("tev_nif_pma_rate", {1}); }},
-      {"1G SerDes", "Unable to config uplink 1G serdes  asic:0, port:0, lpn=5", 0,
+      {"1G SerDes", "Unable to config uplink 1G serdes  asic:0, port:0, lpn=5",
        [] { olvd_kit::set_default("config_uplink_serdes", {1}); }},
       {"SGMII IPG", "tolv_fed_olvd_run_phy_loopback_test:Unable to set SGMII Tx IPG in ASIC:0 Port:0, Lpn:5",
-       0, [] { olvd_kit::set_default("tev_nif_mac_transmit_ipg", {1}); }},
-      {"FRU id 0", "Error - Failed to get fru_id:0 ", kFruUplink,
-       [] { virtual_port_context[kFruUplink].fru_id = 0; }},
+       [] { olvd_kit::set_default("tev_nif_mac_transmit_ipg", {1}); }},
+      // The port is given back whole: no flag left set, the duplex reverted.
+      {"FRU id 0", "Error - Failed to get fru_id:0 ", [] { virtual_port_context[kFruUplink].fru_id = 0; }},
   };
   for (const row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -281,7 +283,8 @@ TEST_F(BrennPhyTest, UplinkModuleFailuresEndTheTestBeforeThePhy) {
     r.spoil();
     EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
     EXPECT_TRUE(vtlog_has(VTLOG_ERROR, r.trace));
-    EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), r.test_in_progress);
+    EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+    EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
     EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());
     for (u32 code : codes()) EXPECT_NE(code, 131u) << "the receive-enable update comes after the module";
   }
@@ -303,6 +306,120 @@ TEST_F(BrennCrPhyTest, KindSevenPortDuringThePostEndsWithReceiveOff) {
   EXPECT_EQ(cmds.back().args[1], 7u);
   EXPECT_EQ(cmds.back().args[2], 0u);
   for (const olvd_kit::call& c : cmds) EXPECT_NE(c.args[1], 131u);  // kind 7: no receive-enable update
+}
+
+// ---- What the diagnostics peer receives ----
+
+class BrennRequestTest : public BrennPhyTest {
+ protected:
+  void expect_answers(u32 test_id, const std::vector<peer_row>& rows) {
+    auto start = [this] {
+      restart_on(kLpn);
+      g_port_values.clear();
+      g_port_answers.clear();
+    };
+    // The port as it was found, whatever the run's end.
+    auto after = [this] {
+      if (phy_loopback_answer_ == 0) expect_phy_loopback_balanced();
+      EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
+      EXPECT_EQ(postmac_installed, 0);
+    };
+    expect_peer_answers(peer_, test_id, rows, start, after);
+  }
+  olvd_peer peer_;
+};
+
+TEST_F(BrennRequestTest, PhyLoopbackRequestsAreAnsweredOnceAndAFailureNeverPasses) {
+  // Where the workaround applies: required, the EPF does not fill.
+  auto required = [] { g_port_values[69] = 1; };
+  expect_answers(
+      2,
+      {
+          {"started, the frames came back", [] {}, 1, {2}},
+          {"started, the frames were lost", [] {}, 0, {1}},
+          {"workaround query error 1", [] { g_port_answers[69] = 1; }, -1, {1}},
+          {"EPF read error 1",
+           [&] {
+             required();
+             g_port_answers[125] = 1;
+           },
+           -1,
+           {1}},
+          {"EPF read error 5",
+           [&] {
+             required();
+             g_port_answers[125] = 5;
+           },
+           -1,
+           {1}},
+          {"EPF read error 22",
+           [&] {
+             required();
+             g_port_answers[125] = 22;
+           },
+           -1,
+           {1}},
+          {"workaround insert error 1",
+           [&] {
+             required();
+             g_port_answers[70] = 1;
+           },
+           -1,
+           {1}},
+          {"receive-enable update error 1", [] { g_port_answers[131] = 1; }, -1, {1}},
+          {"receive PCS reset error 1", [] { g_port_answers[45] = 1; }, -1, {1}},
+          {"lane tuning error 1", [] { g_port_answers[11] = 1; }, -1, {1}},
+          {"PHY loopback refused", [this] { phy_loopback_answer_ = 1; }, -1, {1}},
+          {"LPN query failed", [] { olvd_kit::set_default("fed_ifm_get_local_port_number", {1}); }, -1, {1}},
+          {"inactive port: not tested",
+           [] { olvd_kit::set_default("fed_ifm_is_port_active", {0}); },
+           -1,
+           {2}},
+          {"port without PHY: not tested", [this] { use_port(kDirectDrive); }, -1, {2}},
+          {"unmapped interface",
+           [] { olvd_kit::set_default("fed_ifm_map_local_port_number_to_ifid", {2}); },
+           -1,
+           {1}},
+      });
+}
+
+TEST_F(BrennPhyTest, PortCommandErrorNumberIsTracedNeverAnswered) {
+  g_port_values[69] = 1;
+  g_port_answers[125] = 22;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "tolv_fed_olvd_run_phy_loopback_test: failed with error 22"));
+}
+
+TEST_F(BrennRequestTest, MacLoopbackRequestsAreAnsweredOnceAndAnErrorNeverPasses) {
+  auto down_and_required = [] {
+    olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
+    g_port_values[69] = 1;
+  };
+  expect_answers(1,
+                 {
+                     {"passed", [] {}, -1, {2}},
+                     {"workaround query error 1", [] { g_port_answers[69] = 1; }, -1, {1}},
+                     {"EPF read error 1",
+                      [&] {
+                        down_and_required();
+                        g_port_answers[125] = 1;
+                      },
+                      -1,
+                      {1}},
+                     {"workaround insert error 1",
+                      [&] {
+                        down_and_required();
+                        g_port_answers[70] = 1;
+                      },
+                      -1,
+                      {1}},
+                     {"loopback refused", [] { g_port_answers[100] = 1; }, -1, {1}},
+                     {"link query failed", [] { olvd_kit::set_default("fed_pm_is_link_up", {5}); }, -1, {1}},
+                     {"unmapped interface",
+                      [] { olvd_kit::set_default("fed_ifm_map_local_port_number_to_ifid", {2}); },
+                      -1,
+                      {1}},
+                 });
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ TEST_F(MacsecTest, SlowSetupWaitsTwoSecondsThenOne) {
   EXPECT_EQ(codes(), std::vector<u32>{2});
 }
 
-TEST_F(MacsecTest, MissingLogicalEntityRearmsNineTimesThenPasses) {
+TEST_F(MacsecTest, MissingLogicalEntityRearmsNineTimesThenFails) {
   olvd_kit::set_default("fed_ifm_get_le", {.ret = 1});
   ASSERT_EQ(tolv_fed_macsec_test(kIf), 1u);
   clock_.advance(60000000);
@@ -78,7 +78,7 @@ TEST_F(MacsecTest, MissingLogicalEntityRearmsNineTimesThenPasses) {
   EXPECT_EQ(ev_test_timers_set(), 10u) << "the start and nine re-arms";
   EXPECT_EQ(clock_.now(), 60000000u);
   EXPECT_EQ(security_calls(), (std::vector<call>{setup(1, 1), clean(1)}));
-  EXPECT_EQ(codes(), std::vector<u32>{2});
+  EXPECT_EQ(codes(), std::vector<u32>{1});
   EXPECT_TRUE(olvd_kit::calls("tolv_olvd_packet_loopback_test").empty());
 }
 
@@ -91,11 +91,17 @@ TEST_F(MacsecTest, EndingsOfTheTest) {
     std::vector<u32> codes;
   };
   const Row rows[] = {
-      {"inactive port passes",
+      {"inactive port fails",
        [] { olvd_kit::set_default("fed_ifm_is_port_active", {.ret = 0}); },
        1,
        {setup(1, 1), clean(1)},
-       {2}},
+       {1}},
+      {"loopback not testing the port fails", [] { answers().phy = 2; }, 1, {setup(1, 1), clean(1)}, {1}},
+      {"loopback failing with an error number fails",
+       [] { answers().phy = 5; },
+       1,
+       {setup(1, 1), clean(1)},
+       {1}},
       {"second setup refused keeps the first pass",
        [] {
          olvd_kit::script("fed_macsec_test_setup", {.ret = 0});
@@ -109,13 +115,28 @@ TEST_F(MacsecTest, EndingsOfTheTest) {
        0,
        {setup(1, 1)},
        {}},
-      {"arming fails: no result ever", [] { ev_test_fail_set_timer(EBUSY); }, 1, {setup(1, 1)}, {}},
+      {"re-arming fails: failed at once",
+       [] {
+         olvd_kit::on("fed_ifm_get_le", [](const call&, olvd_kit::answer& a) {
+           a.ret = 1;
+           ev_test_fail_set_timer(EBUSY);
+         });
+       },
+       1,
+       {setup(1, 1), clean(1)},
+       {1}},
+      {"arming fails: not started, the configuration cleaned",
+       [] { ev_test_fail_set_timer(EBUSY); },
+       0,
+       {setup(1, 1), clean(1)},
+       {}},
   };
   for (const Row& r : rows) {
     olvd_kit::reset();
     ev_test_reset();
     vtlog_clear();
     keep_events();
+    answers() = {};
     fed_evctx = reinterpret_cast<void*>(0x7000);
     r.setup();
     const u32 started = tolv_fed_macsec_test(kIf);

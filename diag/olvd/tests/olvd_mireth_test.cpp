@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "olvd_fixture.h"
+#include "olvd_peer.h"
 #include "olvd_ports.h"
 #include "ordo_test.h"
 #include "platformapi_fwd_test.h"
@@ -146,12 +147,54 @@ TEST_F(MirethTest, FailedCounterReadZeroesTheOutputs) {
       vtlog_traced(VTLOG_ERROR, "olvd_asic_get_loop_stats: Failed to get olvd stats for the IF:4096"));
 }
 
-TEST_F(MirethTest, PhyTestPassesOnADownOrUnreadableLink) {
+TEST_F(MirethTest, PhyTestFailsOnADownOrUnreadableLink) {
   olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
-  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
   olvd_kit::set_default("fed_pm_is_link_up", {2, {1}});
-  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 1u);
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
   EXPECT_TRUE(io_.requests.empty());
+}
+
+class MirethRequestTest : public MirethTest {
+ protected:
+  olvd_peer peer_;
+};
+
+// On mireth the PHY loopback runs to its end before the request is answered.
+TEST_F(MirethRequestTest, PhyLoopbackRequestsAreAnsweredOnceAndAFailureNeverPasses) {
+  const std::vector<peer_row> rows = {
+      {"passed", [] {}, -1, {2}},
+      {"frame lost", [] { frames_fail(); }, -1, {1}},
+      {"down link",
+       [] {
+         olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
+       },
+       -1,
+       {1}},
+      {"link query failed",
+       [] {
+         olvd_kit::set_default("fed_pm_is_link_up", {2, {1}});
+       },
+       -1,
+       {1}},
+      {"inactive port: not tested",
+       [] {
+         olvd_kit::set_default("fed_ifm_get_is_port_active_from_iifid", {0, {0}});
+       },
+       -1,
+       {2}},
+      {"unmapped interface",
+       [] { olvd_kit::set_default("fed_ifm_map_local_port_number_to_ifid", {2}); },
+       -1,
+       {1}},
+  };
+  auto start = [this] {
+    olvd_kit::reset();
+    olvd_kit::set_default("fed_ifm_get_local_port_number", {0, {5}});
+    syshw_test_set_mireth(1);
+    io_ = {};
+  };
+  expect_peer_answers(peer_, 2, rows, start, [] {});
 }
 
 TEST_F(MirethTest, PhyTestRunsOnceAndRemovesTheLoopback) {

@@ -1,8 +1,10 @@
 // The orlith PHY loopback and its clean-up over the host, driver and
 // transceiver fakes; the cases whose port goes through the PHY-loopback
 // service (its own thread) carry "Service" in their names.
-#include "olvd_orlith.h"
+#include <functional>
+
 #include "olvd_orlith_fixture.h"
+#include "olvd_peer.h"
 #include "ztime_test.h"
 
 namespace {
@@ -231,7 +233,8 @@ TEST_F(OrlithPhyTest, ServiceLoopbackIsTakenDownWhenThePhyLoopbackFails) {
 }
 
 TEST_F(OrlithPhyTest, ServiceThatNeverSignalsFailsAfterTheBound) {
-  olvd::set_service_wait_ms(20);
+  EXPECT_EQ(fed_olvd_phylb_service_wait_ms, 5000u) << "the bound at load";
+  fed_olvd_phylb_service_wait_ms = 20;  // a host's own bound
   poll_link_status_arr[kLpn].phy_loopback = 1;
   service_signals_ = false;
   EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
@@ -240,6 +243,10 @@ TEST_F(OrlithPhyTest, ServiceThatNeverSignalsFailsAfterTheBound) {
   xcvr_test_set_port_backend(nullptr, nullptr);
   EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_disable_port").size(), 1u);
   EXPECT_TRUE(olvd_kit::calls("xcvr_post_set_phy_loopback").empty());
+  // What the run did before is undone.
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+  EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
+  EXPECT_EQ(value("fed_pm_aqm_get_set_fillenable"), 0u);
 }
 
 TEST_F(OrlithPhyTest, ServiceLoopbackOnAPassingRunIsTakenDownByTheCleanUp) {
@@ -256,6 +263,72 @@ TEST_F(OrlithPhyTest, CleanUpAnswersOneWhenTheDrainQueryFails) {
   EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 1u);
   // Stopped there: the PHY stays in loopback.
   EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1}));
+}
+
+// ---- What the diagnostics peer receives ----
+
+// A PHY loopback request (test id 2) through the handler on the orlith table.
+class OrlithPhyRequestTest : public OrlithPhyTest {
+ protected:
+  olvd_peer peer_;
+};
+
+TEST_F(OrlithPhyRequestTest, EveryRequestIsAnsweredOnceAndAFailureNeverPasses) {
+  const std::vector<peer_row> rows = {
+      {"started, the frames came back", [] {}, 1, {2}},
+      {"started, the frames were lost", [] {}, 0, {1}},
+      {"not started", [] { olvd_kit::set_default("tolv_olvd_packet_loopback_test_async", {0}); }, -1, {1}},
+      {"drain query error 1", [this] { command_errors_[26] = 1; }, -1, {1}},
+      {"drain query error 5", [this] { command_errors_[26] = 5; }, -1, {1}},
+      {"drain query error 22", [this] { command_errors_[26] = 22; }, -1, {1}},
+      {"EPF read error 1", [this] { command_errors_[53] = 1; }, -1, {1}},
+      {"workaround insert error 1", [this] { command_errors_[61] = 1; }, -1, {1}},
+      {"receive-enable update error 1", [this] { command_errors_[47] = 1; }, -1, {1}},
+      {"PHY loopback refused", [this] { phy_loopback_answer_ = 1; }, -1, {1}},
+      {"LPN query failed", [] { olvd_kit::set_default("fed_ifm_get_local_port_number", {1}); }, -1, {1}},
+      {"logical entity query failed", [] { olvd_kit::set_default("fed_ifm_get_le", {1}); }, -1, {1}},
+      {"inactive port: not tested", [] { olvd_kit::set_default("fed_ifm_is_port_active", {0}); }, -1, {2}},
+      {"KR port: not tested", [this] { use_port(kKr); }, -1, {2}},
+      {"unmapped interface",
+       [] { olvd_kit::set_default("fed_ifm_map_local_port_number_to_ifid", {2}); },
+       -1,
+       {1}},
+      {"mapping failed",
+       [] { olvd_kit::set_default("fed_ifm_map_local_port_number_to_ifid", {5}); },
+       -1,
+       {1}},
+  };
+  auto start = [this] {
+    restart_on(kLpn);
+    command_errors_.clear();
+    phy_loopback_answer_ = 0;
+  };
+  // The port as it was found, whatever the run's end.
+  auto after = [this] {
+    if (phy_loopback_answer_ == 0) expect_phy_loopback_balanced();
+    EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
+    EXPECT_EQ(value("fed_pm_aqm_get_set_fillenable"), 0u);
+    EXPECT_EQ(postmac_installed, 0);
+  };
+  expect_peer_answers(peer_, 2, rows, start, after);
+}
+
+TEST_F(OrlithPhyTest, TransceiverErrorNumberIsTracedNeverAnswered) {
+  command_errors_[26] = 22;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "OLVD PHY loopback test: failed with error 22"));
+}
+
+TEST_F(OrlithPhyTest, FailureAfterThePhyLoopbackUndoesEveryStepLatestFirst) {
+  olvd_kit::set_default("fed_ifm_get_le", {1});
+  workaround_required_ = 1;
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 1), 0u);
+  EXPECT_EQ(commands(), (commands_t{{47, 1}, {26, 1}, {53, 0}, {28, 1}, {29, 0}, {47, 0}}));
+  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1, 0}));
+  EXPECT_EQ(writes_of("tev_nif_autoneg_duplex_mode"),
+            (writes_t{{"tev_nif_autoneg_duplex_mode", 1}, {"tev_nif_autoneg_duplex_mode", 0}}));
+  EXPECT_TRUE(olvd_kit::calls("fed_olvd_packet_set_callback").empty());
+  EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "olvd_orlith_fixture.h"
+#include "olvd_peer.h"
 
 namespace {
 
@@ -159,9 +160,10 @@ TEST_F(OrlithTest, LoopbackThatWillNotSwitchOnRestoresOnlyTheRate) {
   EXPECT_TRUE(olvd_kit::calls("tolv_olvd_packet_loopback_test").empty());
 }
 
-TEST_F(OrlithTest, DrainQueryErrorIsTheOutcomeAndLeavesTheLoopbackOn) {
+TEST_F(OrlithTest, DrainQueryErrorFailsTheTestAndLeavesTheLoopbackOn) {
   command_errors_[26] = 9;
-  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 9u);
+  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "OLVD MAC loopback test: failed with error 9"));
   EXPECT_TRUE(
       vtlog_has(VTLOG_ERROR,
                 "OLVD MAC loopback test: FED-OLVD: Unable to get is drain enable wrkarnd rqdfor asic_num:0, "
@@ -195,6 +197,45 @@ TEST_F(OrlithTest, L2vpnPortInstallsAndRemovesItsPuntEntriesAndTunnelControl) {
   const auto control = olvd_kit::calls("aal_port_xcon_ac_cpp_control");
   EXPECT_EQ(control[0].args[1], 1u);
   EXPECT_EQ(control[1].args[1], 0u);
+}
+
+class OrlithRequestTest : public OrlithTest {
+ protected:
+  olvd_peer peer_;
+};
+
+TEST_F(OrlithRequestTest, MacLoopbackRequestsAreAnsweredOnceAndAnErrorNeverPasses) {
+  const std::vector<peer_row> rows = {
+      {"passed", [] {}, -1, {2}},
+      {"drain query error 1", [this] { command_errors_[26] = 1; }, -1, {1}},
+      {"drain query error 22", [this] { command_errors_[26] = 22; }, -1, {1}},
+      {"EPF read error 1", [this] { command_errors_[53] = 1; }, -1, {1}},
+      {"workaround insert error 1", [this] { command_errors_[61] = 1; }, -1, {1}},
+      {"workaround removal error 1",
+       [this] {
+         workaround_required_ = 1;
+         command_errors_[29] = 1;
+       },
+       -1,
+       {1}},
+      {"down link: the MAC loops alone",
+       [] {
+         olvd_kit::set_default("fed_pm_is_link_up", {0, {0}});
+       },
+       -1,
+       {2}},
+      {"link query failed", [] { olvd_kit::set_default("fed_pm_is_link_up", {5}); }, -1, {1}},
+      {"unmapped interface",
+       [] { olvd_kit::set_default("fed_ifm_map_local_port_number_to_ifid", {2}); },
+       -1,
+       {1}},
+  };
+  auto start = [this] {
+    restart_on(kLpn);
+    command_errors_.clear();
+    workaround_required_ = 0;
+  };
+  expect_peer_answers(peer_, 1, rows, start, [] {});
 }
 
 // ---- Transmit monitoring ----

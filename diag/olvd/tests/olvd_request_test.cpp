@@ -41,10 +41,18 @@ TEST_F(RequestTest, EachRequestIsAnsweredByItsTestsOutcome) {
       {"id 19 runs nothing", [] {}, 19, {{40, 19, 1}}},
       {"MAC passed", [] {}, 1, {{40, 1, 2}}},
       {"MAC answering 2", [] { answers().mac = 2; }, 1, {{40, 1, 0}}},
-      {"MAC port unknown: passed",
+      {"MAC port unknown: failed",
        [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); },
        1,
-       {{40, 1, 2}}},
+       {{40, 1, 1}}},
+      {"PHY port unknown: failed",
+       [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); },
+       2,
+       {{40, 2, 1}}},
+      {"TX port unknown: failed",
+       [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 2}); },
+       11,
+       {{40, 11, 1}}},
       {"MAC mapping failed",
        [] { olvd_kit::script("fed_ifm_map_local_port_number_to_ifid", {.ret = 5}); },
        1,
@@ -52,7 +60,10 @@ TEST_F(RequestTest, EachRequestIsAnsweredByItsTestsOutcome) {
       {"PHY 0", [] { answers().phy = 0; }, 2, {{40, 2, 1}}},
       {"PHY 1 started: answered later", [] {}, 2, {}},
       {"PHY 1 on mireth", [] { syshw_test_set_mireth(1); }, 2, {{40, 2, 2}}},
-      {"PHY 2", [] { answers().phy = 2; }, 2, {{40, 2, 2}}},
+      {"PHY 2 not tested", [] { answers().phy = 2; }, 2, {{40, 2, 2}}},
+      {"PHY 3 without PHY", [] { answers().phy = 3; }, 2, {{40, 2, 2}}},
+      {"PHY error number 5", [] { answers().phy = 5; }, 2, {{40, 2, 1}}},
+      {"PHY error number 22", [] { answers().phy = 22; }, 2, {{40, 2, 1}}},
       {"PHY 2 on mireth",
        [] {
          answers().phy = 2;
@@ -88,6 +99,19 @@ TEST_F(RequestTest, EachRequestIsAnsweredByItsTestsOutcome) {
   }
 }
 
+// A board without diagnostics answers every port test at once; its PHY
+// loopback fails, as it neither runs nor starts.
+TEST_F(RequestTest, StubBoardAnswersEachPortTestOnce) {
+  fed_olvd_get_stub_vft(&fed_olvd_vft);
+  handle(50, 1);
+  handle(51, 2);
+  handle(52, 11);
+  EXPECT_EQ(results_of(50), std::vector<u32>{2});
+  EXPECT_EQ(results_of(51), std::vector<u32>{1});
+  EXPECT_EQ(results_of(52), std::vector<u32>{2});
+  EXPECT_TRUE(events_sent().empty());
+}
+
 TEST_F(RequestTest, PortTestsMarkThePortWhileTheyRun) {
   table_.run_mac_loopback_test = [](u64, u32, u32) -> u32 {
     return tolv_fed_olvd_checkif_test_in_progress();
@@ -111,7 +135,7 @@ TEST_F(RequestTest, WithoutSwitchingArchitectureTheSlotAndPortResolveTheInterfac
   handle(6, 2, 2, 3);
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE,
                            "DARNEL_OLVD_TEST_PHY_LOOPBACK could not find if_id 0x2a No such interface"));
-  EXPECT_EQ(results(sent()), (std::vector<Sent>{{5, 11, 2}, {6, 2, 2}}));
+  EXPECT_EQ(results(sent()), (std::vector<Sent>{{5, 11, 2}, {6, 2, 1}}));
 }
 
 TEST_F(RequestTest, LaterResultCarriesTheSavedIdsOfTheLastRequest) {

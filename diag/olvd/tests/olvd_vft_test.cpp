@@ -99,13 +99,13 @@ TEST_F(VftTest, DriverMemoryTestPassesOnZero) {
   EXPECT_EQ(olvd_kit::calls("tev_olvd_mem_test").size(), 4u);
 }
 
-TEST_F(VftTest, StubTablePassesTestsUntouchedAndRunsNoDiagnostics) {
+TEST_F(VftTest, StubTablePassesTestsUntouchedButThePhyLoopbackAndRunsNoDiagnostics) {
   ASSERT_EQ(fed_olvd_vft_init(19, 1), 1u);
   EXPECT_EQ(fed_olvd_is_supported(), 0u);
   fed_olvd_send_registration();
   EXPECT_EQ(tolv_fed_post_run_loopback_test(1, 0, 0, nullptr, 1, 1), 1u);
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(1, 1, 1), 1u);
-  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(1, 1, 1, 0), 1u);
+  EXPECT_EQ(tolv_fed_olvd_run_phy_loopback_test(1, 1, 1, 0), 0u) << "failed, never started";
   EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 1u);
   EXPECT_EQ(tolv_fed_olvd_run_tx_monitoring_test(1, 1, 1), 1u);
   EXPECT_EQ(tolv_zemra_asic_scratch_reg_test(), 1u);
