@@ -24,6 +24,7 @@
 #include "switch_models.h"
 #include "switch_phys.h"
 #include "switch_ports.h"
+#include "switch_variants.h"
 #include "tev/serdes_apb_word.h"
 #include "tev_mapped_asic.h"
 #include "tolv_config.h"
@@ -139,6 +140,11 @@ u32 bring_up(u32 asic) {
     if (dev_port_create(&mac, &mreq) == DEV_PORT_OK && dev_port_create(&sd, &sreq) == DEV_PORT_OK &&
         dev_port_init(mac, &mcfg) == DEV_PORT_OK && dev_port_init(sd, &scfg) == DEV_PORT_OK) {
       dev_port_mac_serdes_link(mac, sd);
+      if (vk_switch::needs_preamble_select(b.mode)) {
+        u32 out = 0;
+        dev_port_cmd_req req{vk_switch::kPreambleSelect1, nullptr, &out};
+        dev_port_command(mac, &req);
+      }
       dev_port_start(mac);
       dev_port_start(sd);
       stopped += dev_port_stop(mac) == DEV_PORT_OK;

@@ -18,6 +18,18 @@ function(zemra_common target)
   target_link_libraries(${target} PUBLIC ${Z_LIBS})
 endfunction()
 
+# Writes a generated file only when its text changed: a version script is a
+# link dependency, and rewriting it at every configure relinks its library.
+function(zemra_write_if_changed path text)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if("${old}" STREQUAL "${text}")
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${text}")
+endfunction()
+
 # zemra_library(<target>
 #   OUTPUT_NAME <file name without lib and .so>
 #   SOURCES <files...>               the library's own sources
@@ -117,11 +129,11 @@ function(zemra_library target)
     endforeach()
     string(APPEND body "  local:\n    *;\n};\n")
     set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
-    file(WRITE ${script} "${body}")
+    zemra_write_if_changed(${script} "${body}")
     # The joined list the export test compares against.
     list(JOIN names "\n" names_text)
     set(joined ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports)
-    file(WRITE ${joined} "${names_text}\n")
+    zemra_write_if_changed(${joined} "${names_text}\n")
     set_property(GLOBAL APPEND PROPERTY ZEMRA_EXPORT_LISTS ${joined})
     target_link_options(${target} PRIVATE "-Wl,--version-script=${script}")
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${script} ${lists})

@@ -8,13 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "abort_traces.h"
 #include "host_loader.h"
 #include "kel_api.h"
 #include "regdb_ids.h"
 #include "regdb_summary.h"
 #include "sim_answers.h"
+#include "switch_variants.h"
 #include "tev_api.h"
 #include "tolv_config.h"
 #include "vtlog.h"
@@ -40,6 +43,19 @@ std::string lib_dir_of_executable() {
   return std::string(dirname(dirname(path))) + "/lib";
 }
 
+constexpr unsigned kMaxAsics = 4;
+constexpr unsigned kMaxDeviceId = 0xFFFF;  // the identity register's device-type field
+// A function looked up by name, or null after printing that it is missing
+// (and clearing `complete`).
+template <typename F>
+F bound(void* f, const char* name, bool& complete) {
+  if (!f) {
+    fprintf(stderr, "missing function %s in the loaded libraries\n", name);
+    complete = false;
+  }
+  return reinterpret_cast<F>(f);
+}
+
 struct options {
   std::string variant = "VK";
   bool asics_given = false;
@@ -48,26 +64,66 @@ struct options {
   unsigned device_id = 0;  // 0: the switch's own
 };
 
+// A whole decimal number from 1 to max ("2x", "0" and "" are refused).
+bool whole_number(const char* text, unsigned max, unsigned* out) {
+  if (!*text || std::strlen(text) > 9) return false;
+  for (const char* c = text; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  const unsigned long n = std::strtoul(text, nullptr, 10);
+  if (n < 1 || n > max) return false;
+  *out = static_cast<unsigned>(n);
+  return true;
+}
+
+// Reads the options; an unknown, malformed or repeated one is printed and
+// refused.
 bool parse(int argc, char** argv, options* o) {
+  std::set<std::string> seen;
   for (int i = 1; i < argc; ++i) {
-    std::string a = argv[i];
-    if (a == "--variant" && i + 1 < argc) {
-      o->variant = argv[++i];
-    } else if (a == "--asics" && i + 1 < argc) {
-      o->asics = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-      o->asics_given = true;
-    } else if (a == "--switch") {
+    const std::string a = argv[i];
+    const bool takes_value = a == "--variant" || a == "--asics" || a == "--device-id";
+    if (!takes_value && a != "--switch") {
+      fprintf(stderr, "unknown option %s\n", a.c_str());
+      return false;
+    }
+    if (!seen.insert(a).second) {
+      fprintf(stderr, "option %s given twice\n", a.c_str());
+      return false;
+    }
+    if (!takes_value) {
       o->whole_switch = true;
-    } else if (a == "--device-id" && i + 1 < argc) {
-      o->device_id = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+      continue;
+    }
+    if (i + 1 == argc) {
+      fprintf(stderr, "option %s needs a value\n", a.c_str());
+      return false;
+    }
+    const char* value = argv[++i];
+    bool good = true;
+    if (a == "--variant") {
+      o->variant = value;
+      good = vk_switch::switch_variant_of(o->variant) != nullptr;
+    } else if (a == "--asics") {
+      good = whole_number(value, kMaxAsics, &o->asics);
+      o->asics_given = true;
     } else {
+      good = whole_number(value, kMaxDeviceId, &o->device_id);
+    }
+    if (!good) {
+      fprintf(stderr, "option %s: %s is not %s\n", a.c_str(), value,
+              a == "--variant" ? "VK, ORVEN or VN"
+              : a == "--asics" ? "a number from 1 to 4"
+                               : "a device id (a number from 1)");
       return false;
     }
   }
+  if (o->whole_switch && o->asics_given) {
+    fprintf(stderr, "--switch and --asics exclude each other\n");
+    return false;
+  }
   // Without --asics the variant's whole switch comes up.
   if (!o->asics_given) o->whole_switch = true;
-  const bool known = o->variant == "VK" || o->variant == "ORVEN" || o->variant == "VN";
-  return known && o->asics >= 1 && o->asics <= 4;
+  return true;
 }
 
 // Register words written to the simulator since the last call.
@@ -82,14 +138,16 @@ size_t words_written() {
 }  // namespace
 
 // The board the demo runs on, from the board configuration (which loads the
-// board-support library on its first lookup).
-void print_board(const std::string& lib_dir, const std::string& variant) {
+// board-support library on its first lookup). False when an accessor is
+// missing.
+bool print_board(const std::string& lib_dir, u16 board) {
   void* lib = dlopen((lib_dir + "/libtolv_config.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!lib) {
     printf("  board configuration not available: %s\n", dlerror());
-    return;
+    return false;
   }
-#define BIND(name) auto name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name))
+  bool complete = true;
+#define BIND(name) auto name = bound<decltype(&::name)>(dlsym(lib, #name), #name, complete)
   BIND(tolv_config_set_my_board_id);
   BIND(tolv_config_get_board_model_string);
   BIND(tolv_config_get_num_ports);
@@ -97,19 +155,15 @@ void print_board(const std::string& lib_dir, const std::string& variant) {
   BIND(tolv_get_asic_type);
   BIND(tolv_config_get_stack_name);
 #undef BIND
-  if (!tolv_config_set_my_board_id || !tolv_config_get_board_model_string || !tolv_config_get_num_ports ||
-      !tolv_config_get_num_asics || !tolv_get_asic_type || !tolv_config_get_stack_name) {
-    printf("  board configuration lacks an accessor\n");
-    return;
-  }
-  const u16 board = host::board_id_of(variant);
+  if (!complete) return false;
   tolv_config_set_my_board_id(board);
   const char* model = tolv_config_get_board_model_string(board);
   const char* stack = tolv_config_get_stack_name(board);
-  printf("  board %u: model %s, %u ports, %u ASIC(s) of type %u, stack %s\n", board, model ? model : "(none)",
-         static_cast<unsigned>(tolv_config_get_num_ports(board)),
+  printf("  board %u: model %s, %u ports, %u ASIC(s) of type %u on the board, stack %s\n", board,
+         model ? model : "(none)", static_cast<unsigned>(tolv_config_get_num_ports(board)),
          static_cast<unsigned>(tolv_config_get_num_asics(board)), static_cast<unsigned>(tolv_get_asic_type()),
          stack ? stack : "(none)");
+  return true;
 }
 
 #ifdef ZEMRA_SWITCH
@@ -138,24 +192,19 @@ int run_switch(const options& opt) {
 }
 #endif
 
-int main(int argc, char** argv) {
-  options opt;
-  if (!parse(argc, argv, &opt)) {
-    fprintf(
-        stderr,
-        "usage: %s [--switch] [--variant VK|ORVEN|VN] [--device-id N] | --variant VK|ORVEN|VN --asics 1..4\n",
-        argv[0]);
-    return 2;
-  }
-#ifdef ZEMRA_SWITCH
-  if (opt.whole_switch) return run_switch(opt);
-#endif
+// The variant's ASICs alone: driver, devices, identity, a register round
+// trip, pre-initialisation, clock and post-initialisation. Non-zero when a
+// step failed.
+int run_asics(const options& opt) {
+  const vk_switch::switch_variant& v = *vk_switch::switch_variant_of(opt.variant);
+  const unsigned device_id = opt.device_id ? opt.device_id : v.device_id;
   host::variant_libs libs;
   if (!libs.load(lib_dir_of_executable(), opt.variant)) {
     fprintf(stderr, "cannot load the %s libraries: %s\n", opt.variant.c_str(), libs.error.c_str());
     return 1;
   }
-#define BIND(name) auto name = libs.fn<decltype(&::name)>(#name)
+  bool complete = true;
+#define BIND(name) auto name = bound<decltype(&::name)>(libs.fn<void*>(#name), #name, complete)
   BIND(tev_asic_driver_create);
   BIND(tev_err_string);
   BIND(tev_get_num_asics);
@@ -174,15 +223,25 @@ int main(int argc, char** argv) {
   BIND(tev_get_asic_family_version);
   BIND(tev_get_flex_tev_lib_name);
 #undef BIND
+  if (!complete) return 1;
   VT_APPID = vtlog_register_module("zemra_demo");
-  auto show = [&](const char* step, tev_status st) { printf("  %-46s %s\n", step, tev_err_string(st)); };
+  unsigned failed = 0;
+  auto count = [&](tev_status st, bool refusal_expected) {
+    if ((st != ERR_ASIC_SW_OK) != refusal_expected) ++failed;
+  };
+  auto show = [&](const char* step, tev_status st, bool refusal_expected = false) {
+    count(st, refusal_expected);
+    printf("  %-46s %s\n", step, tev_err_string(st));
+  };
   // A bring-up step: its status and the register words it wrote.
   auto step = [&](const char* name, tev_status st) {
+    count(st, false);
     printf("  %-46s %-32s %9zu words written\n", name, tev_err_string(st), words_written());
   };
 
-  printf("zemra demo host: variant %s, %u ASIC(s), register simulator\n", opt.variant.c_str(), opt.asics);
-  print_board(lib_dir_of_executable(), opt.variant);
+  printf("zemra demo host: variant %s, bringing up %u ASIC(s) with device id %u, register simulator\n",
+         opt.variant.c_str(), opt.asics, device_id);
+  if (!print_board(lib_dir_of_executable(), v.board)) return 1;
   show("driver object created", tev_asic_driver_create());
 
   unsigned regs = 0, tables = 0;
@@ -204,15 +263,14 @@ int main(int argc, char** argv) {
   for (unsigned asic = 0; asic < opt.asics; ++asic) {
     printf("ASIC %u\n", asic);
     show("device created (simulator access)",
-         asic_device_create(asic, 0, asic, 0, host::sim_window(asic), host::device_id_of(opt.variant),
-                            ASIC_ACCESS_SIM));
+         asic_device_create(asic, 0, asic, 0, host::sim_window(asic), device_id, ASIC_ACCESS_SIM));
     u32 type = 0;
     show("device type", asic_get_dev_type(asic, &type));
     printf("    device type %u\n", type);
 
     // The simulator answers the identity register as the silicon would.
     // deviceVersion 1 of the variant's device type.
-    host::seed_device_id(asic, host::device_id_of(opt.variant));
+    host::seed_device_id(asic, device_id);
     u32 dev_type = 0, dev_version = 0;
     const auto& ft = fld::SupDeviceId_deviceType;
     const auto& fv = fld::SupDeviceId_deviceVersion;
@@ -234,7 +292,7 @@ int main(int argc, char** argv) {
     show("AqmAfdDropStats[3] entry read", asic_reg_read(asic, 0, 0, 0, 3, fb.reg, image));
     printf("    dropByteCnt 0x%llx, entry words %08x %08x %08x %08x\n", static_cast<unsigned long long>(back),
            image[0], image[1], image[2], image[3]);
-    show("read of register id 0 (refused)", asic_reg_read(asic, 0, 0, 0, 0, 0, image));
+    show("read of register id 0 (refused, expected)", asic_reg_read(asic, 0, 0, 0, 0, 0, image), true);
 
     const char* family = tev_get_asic_family(asic);
     printf("    family member %s, family version %u\n", family ? family : "(unknown)",
@@ -252,5 +310,24 @@ int main(int argc, char** argv) {
     printf("    simulator holds %zu non-zero words\n", zemsim_test::word_count());
   }
   printf("ASICs known to the driver: %u\n", tev_get_num_asics(0));
-  return 0;
+  if (!failed) return 0;
+  printf("%u step(s) failed\n", failed);
+  return 1;
+}
+
+int main(int argc, char** argv) {
+  options opt;
+  if (!parse(argc, argv, &opt)) {
+    fprintf(stderr,
+            "usage: %s [--switch] [--variant VK|ORVEN|VN] [--device-id N] | [--variant VK|ORVEN|VN] "
+            "[--device-id N] "
+            "--asics 1..4\n",
+            argv[0]);
+    return 2;
+  }
+  host::show_traces_on_abort();
+#ifdef ZEMRA_SWITCH
+  if (opt.whole_switch) return run_switch(opt);
+#endif
+  return run_asics(opt);
 }

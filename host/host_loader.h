@@ -35,20 +35,14 @@ struct variant_libs {
   }
 };
 
-// ASIC device id the demo gives each variant's devices: the ids the board
-// configuration maps to a port-object library (the ORVEN driver's own device
-// wrapper creates its devices as 1096, which maps to none).
+// ASIC device id the tests give each variant's devices when they load the
+// driver alone: the driver family's own ids (the demo's switches use
+// switch_variants.h; the ORVEN driver's own device wrapper creates its
+// devices as 1096, which maps to no port-object library).
 inline unsigned device_id_of(const std::string& variant) {
   if (variant == "ORVEN") return 1170;
   if (variant == "VN") return 1069;
   return 962;
-}
-
-// Stand-in board of each variant's demo switch.
-inline unsigned short board_id_of(const std::string& variant) {
-  if (variant == "ORVEN") return 128;
-  if (variant == "VN") return 12;
-  return 37;
 }
 
 }  // namespace host

@@ -56,6 +56,11 @@ struct switch_variant {
   // A library of host-supplied driver operations the port-object library
   // imports and no driver library of the variant defines ("" when none).
   const char* host_operations;
+  // Multi-gig ports run on the NUG's lane MAC (else on the NIF MAC).
+  bool nug_macs;
+  // The MAC command that sets receive preamble select 1 before an XFI port
+  // in mode 10 starts (0: none needed).
+  u32 preamble_command;
 };
 
 inline constexpr asic_step kVkAsicSteps[] = {
@@ -70,6 +75,12 @@ inline constexpr asic_step kVnAsicSteps[] = {
      asic_call::platform_handle, false},
     {"dev_asic_tev_nif_nru_init", "NRU statistics set-up", asic_call::platform_handle, false},
 };
+// The MAC command that sets the receive preamble select to 1, applied at the
+// next NUG start. An XFI port in mode 10 needs it before its MAC start: the
+// MAC object's init leaves select 2, which the one-bit field refuses.
+inline constexpr u32 kPreambleSelect1 = 96;
+inline constexpr u32 kXfiMode10 = 10;
+inline bool needs_preamble_select(u32 mode) { return mode == kXfiMode10; }
 inline constexpr u8 kOrvenMacLaneWords[] = {19};   // the EPF context
 inline constexpr u8 kVnMacLaneWords[] = {18, 19};  // the SerDes port, the EPF context
 
@@ -83,7 +94,9 @@ inline constexpr switch_variant kSwitchVariants[] = {
      false,
      false,
      {},
-     ""},
+     "",
+     true,
+     kPreambleSelect1},
     // The first NIF SerDes object's init brings the ORVEN NIF up: no ASIC step.
     {"ORVEN",
      1170,
@@ -94,9 +107,11 @@ inline constexpr switch_variant kSwitchVariants[] = {
      false,
      false,
      kOrvenMacLaneWords,
-     ""},
+     "",
+     true,
+     kPreambleSelect1},
     {"VN", 1069, 12, kVnAsicSteps, serdes_models::channel_slices, sif_road::command_each_object, true, true,
-     kVnMacLaneWords, "libzemra_host_vn.so"},
+     kVnMacLaneWords, "libzemra_host_vn.so", false, 0},
 };
 
 // The variant of that name, or null.

@@ -2,9 +2,11 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <span>
 #include <string_view>
 
 #include "dev_asic.h"
@@ -24,6 +26,7 @@
 #include "platformapi.h"
 #include "regdb_families.h"
 #include "regdb_ids.h"
+#include "rudiru_serdes.h"
 #include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "sim_clock.h"
@@ -68,20 +71,114 @@ F loaded(void* lib, const char* name) {
 }
 #define LOADED(lib, name) loaded<decltype(&::name)>(lib, #name)
 
+// A port mode as the port objects name it, and the SerDes lanes it takes.
 struct mode_name {
   u32 code;
   const char* name;
+  u32 lanes;
 };
-constexpr mode_name kModeNames[] = {{4, "OSGMII"}, {5, "QSGMII"}, {8, "SGMII"},  {10, "XFI"},
-                                    {11, "XFI"},   {13, "XLAUI"}, {14, "USGMII"}};
+constexpr mode_name kModeNames[] = {
+    {3, "CAUI", 4},  {4, "OSGMII", 1}, {5, "QSGMII", 1},  {8, "SGMII", 1},   {10, "XFI", 1},
+    {11, "XFI", 1},  {13, "XLAUI", 4}, {14, "USGMII", 1}, {15, "XLAUI2", 2}, {16, "25G", 1},
+    {17, "SXI2", 1}, {18, "SXI4", 1},  {19, "DXI2", 1},   {20, "DXI4", 1},
+};
+const mode_name* mode_of(u32 code) {
+  for (const mode_name& m : kModeNames)
+    if (m.code == code) return &m;
+  return nullptr;
+}
+// "10 XFI": the code with the name, since two codes share a name.
+std::string name_of_mode(u32 code) {
+  const mode_name* m = mode_of(code);
+  return std::to_string(code) + " " + (m ? m->name : "?");
+}
+
+// The board's port speed codes.
+struct speed_name {
+  u32 code;
+  const char* text;
+};
+constexpr speed_name kSpeeds[] = {{1, "10M"}, {2, "100M"},  {4, "1G"},   {8, "10G"},  {16, "2.5G"},
+                                  {32, "5G"}, {62, "mGig"}, {64, "40G"}, {128, "25G"}};
+std::string speed_text(u32 code) {
+  for (const speed_name& s : kSpeeds)
+    if (s.code == code) return s.text;
+  return std::to_string(code);
+}
+
+// Where the frame counters sit in the MAC statistics records: received
+// unicast, multicast and broadcast frames, and the same three sent.
+constexpr size_t kRxFrameCounters[] = {12, 13, 14};
+constexpr size_t kTxFrameCounters[] = {20, 21, 22};
 
 // The ORVEN SerDes firmware, as the board keeps it: the placeholder image in
 // its hexadecimal memory-image text.
 constexpr const char* kPellanFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.verilog";
-const char* name_of_mode(u32 code) {
-  for (const mode_name& m : kModeNames)
-    if (m.code == code) return m.name;
-  return "?";
+// The kernel command line the board configuration reads for a board id
+// override: this switch has none.
+constexpr const char* kKernelCommandLine = "console=ttyS0,115200 root=/dev/ram0\n";
+
+// The stack SerDes speed the host asks for: 3 runs the stack lanes at 10G
+// (any other value leaves them without a speed).
+constexpr u32 kStackSpeed = 3;
+// The VK stack lanes the stack SerDes sequence sets up, and the traces that
+// say a lane did not come up.
+constexpr u32 kFirstStackLane = 4, kLastStackLane = 11;
+constexpr const char* kStackLaneFailures[] = {"SIF serdes lane init failed for Lane %u,",
+                                              "SIF rx tuning failed for lane %u"};
+constexpr u32 kOrvenStackLanes = 8;
+
+// The GE MAC's port modes (OSGMII, QSGMII, SGMII, USGMII).
+bool ge_mode(u32 mode) { return mode == 4 || mode == 5 || mode == 8 || mode == 14; }
+
+// The SerDes IP core quad messages that reset and set up a lane's transmit
+// and receive side (module, command); the channel byte names the quad lane.
+struct lane_message {
+  u8 module, command;
+  bool up;   // a set-up (else a reset)
+  int side;  // 0 transmit, 1 receive
+};
+constexpr lane_message kLaneMessages[] = {
+    {4, 1, false, 0}, {5, 1, true, 0}, {3, 1, false, 1}, {5, 2, true, 1}};
+
+// The driver's functions the bring-up calls, looked up once the variant's
+// access layer and driver are loaded.
+struct driver_fns {
+  decltype(&::tev_asic_driver_create) driver_create = nullptr;
+  decltype(&::asic_device_create) device_create = nullptr;
+  decltype(&::asic_reg_field_read) field_read = nullptr;
+  decltype(&::asic_reg_get_addr) get_addr = nullptr;
+  decltype(&::tev_get_asic_family) family = nullptr;
+  decltype(&::tev_get_asic_family_version) family_version = nullptr;
+  decltype(&::tev_pre_init) pre_init = nullptr;
+  decltype(&::tev_asic_clock_freq_adjust) clock_adjust = nullptr;
+  decltype(&::tev_post_init) post_init = nullptr;
+  decltype(&::tev_nug_get_mac_control_txenable) nug_tx = nullptr;
+  decltype(&::tev_nug_get_mac_control_rxenable) nug_rx = nullptr;
+};
+// The port-object library's functions the bring-up calls.
+struct port_fns {
+  decltype(&::dev_port_create) create = nullptr;
+  decltype(&::dev_port_init) init = nullptr;
+  decltype(&::dev_port_start) start = nullptr;
+  decltype(&::dev_port_stop) stop = nullptr;
+  decltype(&::dev_port_command) command = nullptr;
+  decltype(&::dev_port_mac_serdes_link) link = nullptr;
+  decltype(&::dev_port_cleanup) cleanup = nullptr;
+  decltype(&::dev_port_gpio_attach_phy_obj) gpio_attach = nullptr;
+  decltype(&::dev_port_gpio_interrupt_handler) gpio_interrupt = nullptr;
+};
+
+FILE* g_debug_out = stdout;
+// The port-object library's debug line ends its own line (its format
+// carries no line end) and sits with the step's traces.
+void print_debug_line(const char* format, u32 value) {
+  std::string line = "      ";
+  char text[160];
+  snprintf(text, sizeof text, format, value);
+  line += text;
+  if (line.back() != '\n') line += '\n';
+  fputs(line.c_str(), g_debug_out);
 }
 
 }  // namespace
@@ -92,28 +189,43 @@ struct bring_up::state {
   u32 handle = PLATFORM_ASIC_HANDLE_BASE + kAsic;  // the platform's handle of the ASIC
   std::unique_ptr<host::pellan_quads> nif_quads, sif_quads;
   void* host_ops = nullptr;
-  unsigned failures = 0;
+  unsigned failures = 0, expected_failures = 0;
   std::unique_ptr<VirtualClock> clock;
   std::unique_ptr<ZosFakeRoot> root;
   host::variant_libs libs;
   void* serdes = nullptr;
+  std::string serdes_name;
+  driver_fns drv;
+  port_fns ops;
+  std::vector<void*> asic_ops;                                // the variant's ASIC-level steps, in order
+  decltype(&::get_vendor_lane_params) lane_params = nullptr;  // VK: a NIF lane's quad
   std::unique_ptr<serdes_bridge::bridge> br;
   std::unique_ptr<phykit::FakeMdioBus> bus;
   std::vector<port_row> ports;
   std::vector<step_row> steps;
   u32 global_init = 0;
   u32 profile = 0;
-  std::vector<void*> port_objects;  // MAC, SerDes and GPIO objects
+  unsigned stack_lanes = 0, stack_lanes_up = 0;
+  unsigned sif_objects = 0, sif_objects_configured = 0;
+  void (*own_dbgtell)(const char*, u32) = nullptr;  // the hook before ours
+  std::vector<void*> port_objects;                  // MAC, SerDes and GPIO objects
   std::deque<phy_port> phys;
   uint64_t words_seen = 0;
   size_t traces_seen = 0;
 
   explicit state(options o) : opt(std::move(o)) {}
 
+  // A function of the loaded libraries; a missing one is printed and clears
+  // `complete`.
   template <typename F>
-  F fn(const char* name) const {
-    return loaded<F>(serdes, name);
+  void need(F& f, void* lib, const char* name, bool& complete) {
+    f = loaded<F>(lib, name);
+    if (f) return;
+    fprintf(opt.out, "missing function %s in the %s libraries\n", name, v->name.data());
+    complete = false;
   }
+  bool bind_driver();
+  bool bind_port_objects();
 
   // Register words written to the simulator since the last call.
   size_t words_written() {
@@ -125,11 +237,16 @@ struct bring_up::state {
   double now_ms() const { return static_cast<double>(zt_now_us()) / 1000.0; }
 
   // A bring-up step: its status, the words it wrote and the simulated time.
-  // A failure counts against the switch unless the variant expects it.
+  // A failure counts against the switch unless the variant expects it: that
+  // one is marked and counted apart.
   u32 step(std::string_view name, u32 status, bool expected_to_fail = false) {
-    if (status && !expected_to_fail) ++failures;
-    fprintf(opt.out, "  %-76.*s %-4u %8zu words %10.3f ms\n", static_cast<int>(name.size()), name.data(),
-            status, words_written(), now_ms());
+    const bool expected = status && expected_to_fail;
+    if (expected)
+      ++expected_failures;
+    else if (status)
+      ++failures;
+    fprintf(opt.out, "  %-76.*s %-4u %8zu words %10.3f ms%s\n", static_cast<int>(name.size()), name.data(),
+            status, words_written(), now_ms(), expected ? "  expected" : "");
     print_error_traces();
     fflush(opt.out);
     steps.push_back({std::string(name), status});
@@ -147,7 +264,9 @@ struct bring_up::state {
         continue;
       }
       ++shown;
-      fprintf(opt.out, "      %s\n", records[i].text.c_str());
+      std::string_view text = records[i].text;
+      while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+      fprintf(opt.out, "      %.*s\n", static_cast<int>(text.size()), text.data());
     }
     if (more) fprintf(opt.out, "      (%zu more error traces)\n", more);
     traces_seen = records.size();
@@ -155,20 +274,109 @@ struct bring_up::state {
   void note(const char* text) { fprintf(opt.out, "    %s\n", text); }
 
   int load();
+  int refuse_device_id();
   int run();
   void make_models();
   void asic_steps();
   void stack_serdes();
+  void show_vk_stack_lanes(size_t traces_before);
+  void show_orven_stack_lanes();
   void bring_up_port(u32 port);
   u32 port_object(u32 type, void* cfg, void** obj);
+  u32 start_mac(void* mac, const board_port& b);
+  bool lanes_out_of_reset(const board_port& b) const;
+  bool vk_lane_set_up(u32 lane) const;
+  // Whether a field of core 0's entry reads `want` in the simulator.
+  bool field_is(const kel_field_ref& f, u32 entry, u32 want) const {
+    u32 value = 0;
+    return drv.field_read(kAsic, 0, 0, 0, entry, f.reg, f.index, f.id, sizeof value, &value) ==
+               ERR_ASIC_SW_OK &&
+           value == want;
+  }
+  bool mac_enabled(const board_port& b) const;
   void answer_link(const board_port& p);
   void query_link(void* mac, port_row& row);
   void read_counters(void* mac, port_row& row);
   uintptr_t user_word() { return v->handle_user_word ? reinterpret_cast<uintptr_t>(&handle) : 0; }
   void bring_up_phys();
+  void fail_phys(u32 group, const char* path, const char* why);
   void print_table() const;
+  void print_summary() const;
   void release();
 };
+
+bool bring_up::state::bind_driver() {
+  bool complete = true;
+  need(drv.driver_create, nullptr, "tev_asic_driver_create", complete);
+  need(drv.device_create, nullptr, "asic_device_create", complete);
+  need(drv.field_read, nullptr, "asic_reg_field_read", complete);
+  need(drv.get_addr, nullptr, "asic_reg_get_addr", complete);
+  need(drv.family, nullptr, "tev_get_asic_family", complete);
+  need(drv.family_version, nullptr, "tev_get_asic_family_version", complete);
+  need(drv.pre_init, nullptr, "tev_pre_init", complete);
+  need(drv.clock_adjust, nullptr, "tev_asic_clock_freq_adjust", complete);
+  need(drv.post_init, nullptr, "tev_post_init", complete);
+  if (v->nug_macs) {
+    need(drv.nug_tx, nullptr, "tev_nug_get_mac_control_txenable", complete);
+    need(drv.nug_rx, nullptr, "tev_nug_get_mac_control_rxenable", complete);
+  }
+  return complete;
+}
+
+bool bring_up::state::bind_port_objects() {
+  bool complete = true;
+  need(ops.create, serdes, "dev_port_create", complete);
+  need(ops.init, serdes, "dev_port_init", complete);
+  need(ops.start, serdes, "dev_port_start", complete);
+  need(ops.stop, serdes, "dev_port_stop", complete);
+  need(ops.command, serdes, "dev_port_command", complete);
+  need(ops.link, serdes, "dev_port_mac_serdes_link", complete);
+  need(ops.cleanup, serdes, "dev_port_cleanup", complete);
+  need(ops.gpio_attach, serdes, "dev_port_gpio_attach_phy_obj", complete);
+  need(ops.gpio_interrupt, serdes, "dev_port_gpio_interrupt_handler", complete);
+  if (v->models == serdes_models::ip_core_quads)
+    need(lane_params, serdes, "get_vendor_lane_params", complete);
+  for (const asic_step& a : v->asic_steps) {
+    void* f = nullptr;
+    need(f, serdes, a.op, complete);
+    asic_ops.push_back(f);
+  }
+  return complete;
+}
+
+// Whether the VK quad model holds the NIF lane set up on both sides: the last
+// reset of each side followed by its set-up.
+bool bring_up::state::vk_lane_set_up(u32 lane) const {
+  u32 kind = 0;
+  u8 quad = 0, quad_lane = 0, pll = 0;
+  if (!lane_params || lane_params(profile, DEV_SERDES_NIF, kAsic, kCore, static_cast<u16>(lane), &kind, &quad,
+                                  &quad_lane, &pll))
+    return false;
+  bool up[2] = {false, false};
+  for (const std::vector<u8>& r : br->quad(kAsic, serdes_bridge::window::nif, quad, ETP_ID_NIF).requests) {
+    if (r.size() < 3 || r[2] != quad_lane) continue;
+    for (const lane_message& m : kLaneMessages)
+      if (r[0] == m.module && r[1] == m.command) up[m.side] = m.up;
+  }
+  return up[0] && up[1];
+}
+
+// The port-object library the board configuration maps the device id to
+// must be the variant's: another variant's library would run on this
+// variant's driver and register database. Refused before any library call.
+int bring_up::state::refuse_device_id() {
+  char name[64] = "";
+  if (tolv_serdes_get_lib_str(opt.device_id, 0, 0, name, sizeof name) != 0) {
+    fprintf(opt.out, "no port-object library for device id %u: the switch cannot be brought up\n",
+            opt.device_id);
+    return 1;
+  }
+  serdes_name = "libserdes_" + std::string(v->name) + ".so";
+  if (serdes_name == name) return 0;
+  fprintf(opt.out, "device id %u names %s, not the %s variant's %s: refused\n", opt.device_id, name,
+          v->name.data(), serdes_name.c_str());
+  return 1;
+}
 
 int bring_up::state::load() {
   v = switch_variant_of(opt.variant);
@@ -178,8 +386,12 @@ int bring_up::state::load() {
   }
   if (!opt.device_id) opt.device_id = v->device_id;
   if (!opt.board) opt.board = v->board;
+  fprintf(opt.out, "%s switch bring-up: board %u, device id %u, register simulator\n", v->name.data(),
+          opt.board, opt.device_id);
+  if (int rc = refuse_device_id()) return rc;
   clock = std::make_unique<VirtualClock>(0);
   root = std::make_unique<ZosFakeRoot>();
+  root->write_file("/proc/cmdline", kKernelCommandLine);
   if (opt.firmware) {
     root->write_file("/usr/lykos/conf/zemravk_ip.bin",
                      std::string(reinterpret_cast<const char*>(zemravk_ip), zemravk_ip_len));
@@ -194,36 +406,33 @@ int bring_up::state::load() {
   route_phys_to(bus.get());
   bus->page_by_register();
   const std::string variant(v->name);
-  fprintf(opt.out, "%s switch bring-up: board %u, device id %u, register simulator\n", variant.c_str(),
-          opt.board, opt.device_id);
   if (!libs.load(opt.lib_dir, variant)) {
     fprintf(opt.out, "cannot load the %s libraries: %s\n", variant.c_str(), libs.error.c_str());
     return 1;
   }
+  if (!bind_driver()) return 1;
   words_written();
-  step("driver object created", LOADED(nullptr, tev_asic_driver_create)());
+  step("driver object created", drv.driver_create());
   step("device created (simulator access)",
-       LOADED(nullptr, asic_device_create)(kAsic, 0, kAsic, 0, host::sim_window(kAsic), opt.device_id,
-                                           ASIC_ACCESS_SIM));
+       drv.device_create(kAsic, 0, kAsic, 0, host::sim_window(kAsic), opt.device_id, ASIC_ACCESS_SIM));
   host::seed_device_id(kAsic, opt.device_id);
   u32 device_type = 0;
   const kel_field_ref& ft = fld::SupDeviceId_deviceType;
   step("SupDeviceId.deviceType read",
-       LOADED(nullptr, asic_reg_field_read)(kAsic, 0, 0, 0, 0, ft.reg, ft.index, ft.id, sizeof device_type,
-                                            &device_type));
-  const char* family = LOADED(nullptr, tev_get_asic_family)(kAsic);
+       drv.field_read(kAsic, 0, 0, 0, 0, ft.reg, ft.index, ft.id, sizeof device_type, &device_type));
+  const char* family = drv.family(kAsic);
   fprintf(opt.out, "    device type %u: family member %s, family version %u\n", device_type,
-          family ? family : "(unknown)", LOADED(nullptr, tev_get_asic_family_version)(kAsic));
+          family ? family : "(unknown)", drv.family_version(kAsic));
   host::answer_dff_handshakes(kAsic);
   step(opt.zero_fill ? "pre-initialisation (memories, NRU statistics)" : "pre-initialisation (no zero-fill)",
-       LOADED(nullptr, tev_pre_init)(kAsic, opt.zero_fill ? 0 : 1, kInitNru));
-  step("core clock adjusted to 375 MHz", LOADED(nullptr, tev_asic_clock_freq_adjust)(kAsic, kCoreClockHz));
-  step("post-initialisation", LOADED(nullptr, tev_post_init)(kAsic));
+       drv.pre_init(kAsic, opt.zero_fill ? 0 : 1, kInitNru));
+  step("core clock adjusted to 375 MHz", drv.clock_adjust(kAsic, kCoreClockHz));
+  step("post-initialisation", drv.post_init(kAsic));
 
   char name[64] = "";
-  if (tolv_serdes_get_lib_str(device_type, 0, 0, name, sizeof name) != 0) {
-    fprintf(opt.out, "no port-object library for device id %u: the switch cannot be brought up\n",
-            device_type);
+  if (tolv_serdes_get_lib_str(device_type, 0, 0, name, sizeof name) != 0 || serdes_name != name) {
+    fprintf(opt.out, "the ASIC reads device type %u, which names no %s: the switch cannot be brought up\n",
+            device_type, serdes_name.c_str());
     return 1;
   }
   if (*v->host_operations) {
@@ -239,6 +448,10 @@ int bring_up::state::load() {
     return 1;
   }
   fprintf(opt.out, "  port-object library %s loaded for device id %u\n", name, device_type);
+  if (!bind_port_objects()) return 1;
+  g_debug_out = opt.out;
+  own_dbgtell = dev_dbgtell;
+  dev_dbgtell = print_debug_line;
   make_models();
   return 0;
 }
@@ -255,7 +468,7 @@ void bring_up::state::make_models() {
     case serdes_models::ip_core_quads:
       break;
   }
-  auto get_addr = LOADED(nullptr, asic_reg_get_addr);
+  auto get_addr = drv.get_addr;
   br = std::make_unique<serdes_bridge::bridge>([get_addr](u32 asic, u16 reg_id) {
     u32 address = 0;
     get_addr(asic, 0, 0, 0, 0, reg_id, &address);
@@ -279,12 +492,16 @@ int bring_up::state::run() {
   stack_serdes();
 
   for (u32 port = 1; port <= num_ports; ++port) bring_up_port(port);
-  if (!ports.empty() && ports.front().link < 0)
+  const auto none = [&](auto answered) {
+    return !ports.empty() && std::none_of(ports.begin(), ports.end(), answered);
+  };
+  if (none([](const port_row& r) { return r.link >= 0; }))
     note("MAC link-state command: not answered by this library, link not shown");
-  if (!ports.empty() && ports.front().tx_counters < 0)
+  if (none([](const port_row& r) { return r.rx_frames >= 0; }))
     note("MAC statistics commands: not answered by this library, counters not shown");
   bring_up_phys();
   print_table();
+  print_summary();
   return 0;
 }
 
@@ -293,69 +510,170 @@ void bring_up::state::asic_steps() {
   dev_asic_cfg cfg{};
   cfg.asic = kAsic;
   cfg.profile = &profile;
-  for (const asic_step& a : v->asic_steps) {
+  for (size_t i = 0; i < v->asic_steps.size(); ++i) {
+    const asic_step& a = v->asic_steps[i];
     u32 st = 0;
     if (a.call == asic_call::asic_and_profile)
-      st = fn<u32 (*)(u32, const dev_asic_cfg*)>(a.op)(kAsic, &cfg);
+      st = reinterpret_cast<u32 (*)(u32, const dev_asic_cfg*)>(asic_ops[i])(kAsic, &cfg);
     else
-      st = fn<u32 (*)(u32)>(a.op)(handle);
+      st = reinterpret_cast<u32 (*)(u32)>(asic_ops[i])(handle);
     char name[96];
     snprintf(name, sizeof name, "%s (%s)", a.label, a.op);
     global_init |= step(name, st, a.expected_to_fail);
-    if (st) note("a step of the ASIC initialisation failed (traced): the bring-up goes on");
+    if (st && a.expected_to_fail)
+      note("the board's SerDes profile has no OCI slice: this step fails by design, the bring-up goes on");
+    else if (st)
+      note("a step of the ASIC initialisation failed (traced): the bring-up goes on");
   }
 }
 
-// The stack SerDes objects, then their SerDes programmed: by the sequence
-// update over the first object, or by the SerDes configuration command to
-// each object.
+// The stack SerDes objects, then their SerDes programmed at the stack speed:
+// by the sequence update over the first object, or by the SerDes
+// configuration command to each object. The stack lanes' state follows.
 void bring_up::state::stack_serdes() {
   using init_objects_fn = s32 (*)(u32);
   using seq_update_fn = s32 (*)(u8*, u32);
   using port_count_fn = s32 (*)();
-  auto init_objects = fn<init_objects_fn>("zmra_serdes_init_dev_objects");
+  auto init_objects = loaded<init_objects_fn>(serdes, "zmra_serdes_init_dev_objects");
   if (!init_objects) {
     note("zmra_serdes_init_dev_objects: not in this library, skipped");
     return;
   }
   step("stack SerDes objects (zmra_serdes_init_dev_objects)", static_cast<u32>(init_objects(kAppInterface)));
   u8 asic = kAsic;
-  const u32 mode = tolv_config_get_sif_mode(opt.board);
+  const u32 speed = tolv_config_get_sif_mode(opt.board);
   if (v->sif == sif_road::sequence_update) {
-    if (auto seq_update = fn<seq_update_fn>("zmra_sif_serdes_seq_update"))
-      step("stack SerDes sequence (zmra_sif_serdes_seq_update)", static_cast<u32>(seq_update(&asic, mode)));
-    else
+    auto seq_update = loaded<seq_update_fn>(serdes, "zmra_sif_serdes_seq_update");
+    if (!seq_update) {
       note("zmra_sif_serdes_seq_update: not in this library, skipped");
+      return;
+    }
+    const size_t traces_before = vtlog_records().size();
+    char name[96];
+    snprintf(name, sizeof name, "stack SerDes sequence at stack speed %u (zmra_sif_serdes_seq_update)",
+             speed);
+    step(name, static_cast<u32>(seq_update(&asic, speed)));
+    show_vk_stack_lanes(traces_before);
     return;
   }
   auto* sif = static_cast<void***>(dlsym(serdes, "dev_sif"));  // the table's address
-  auto count = fn<port_count_fn>("zmra_serdes_get_sif_port_ct");
+  auto count = loaded<port_count_fn>(serdes, "zmra_serdes_get_sif_port_ct");
   const s32 objects = count ? count() : -1;
   if (!sif || !*sif || objects <= 0) {
     note("no SIF objects: the stack SerDes is not programmed");
     return;
   }
-  auto command = fn<decltype(&dev_port_command)>("dev_port_command");
   for (s32 i = 0; i < objects; ++i) {
-    dev_port_sif_serdes_req in{mode, &asic};
+    dev_port_sif_serdes_req in{speed, &asic};
     dev_port_cmd_req req{kSifSerdesConfig, &in, nullptr};
-    char name[64];
-    snprintf(name, sizeof name, "SIF object %d: SerDes configuration (command 7)", i);
-    step(name, (*sif)[i] ? command((*sif)[i], &req) : u32{DEV_PORT_NO_MEMORY});
+    char name[80];
+    snprintf(name, sizeof name, "SIF object %d: SerDes configuration at stack speed %u (command 7)", i,
+             speed);
+    ++sif_objects;
+    if (!step(name, (*sif)[i] ? ops.command((*sif)[i], &req) : u32{DEV_PORT_NO_MEMORY}))
+      ++sif_objects_configured;
   }
+  if (sif_quads) show_orven_stack_lanes();
+}
+
+// The VK stack sequence answers 0 whatever its lanes did and traces each
+// lane that did not come up: a lane is up when no such trace names it.
+void bring_up::state::show_vk_stack_lanes(size_t traces_before) {
+  const std::vector<VtlogRecord> records = vtlog_records();
+  std::string down;
+  for (u32 lane = kFirstStackLane; lane <= kLastStackLane; ++lane) {
+    bool failed = false;
+    for (const char* format : kStackLaneFailures) {
+      char text[96];
+      snprintf(text, sizeof text, format, lane);
+      for (size_t i = std::min(traces_before, records.size()); i < records.size() && !failed; ++i)
+        failed = records[i].text.find(text) != std::string::npos;
+    }
+    ++stack_lanes;
+    if (failed) {
+      ++failures;
+      down += ' ';
+      down += std::to_string(lane);
+    } else {
+      ++stack_lanes_up;
+    }
+  }
+  fprintf(opt.out, "    stack lanes %u to %u: %u of %u up%s%s\n", kFirstStackLane, kLastStackLane,
+          stack_lanes_up, stack_lanes, down.empty() ? "" : "; down:", down.c_str());
+}
+
+// The ORVEN stack lanes as the SIF quad model holds them.
+void bring_up::state::show_orven_stack_lanes() {
+  std::string down;
+  for (u32 lane = 0; lane < kOrvenStackLanes; ++lane) {
+    ++stack_lanes;
+    if (sif_quads->lane_released(lane)) {
+      ++stack_lanes_up;
+    } else {
+      ++failures;
+      down += ' ';
+      down += std::to_string(lane);
+    }
+  }
+  fprintf(opt.out, "    stack lanes 0 to %u: %u of %u out of reset%s%s\n", kOrvenStackLanes - 1,
+          stack_lanes_up, stack_lanes, down.empty() ? "" : "; in reset:", down.c_str());
 }
 
 u32 bring_up::state::port_object(u32 type, void* cfg, void** obj) {
   const dev_port_create_req req{type, user_word()};
-  if (u32 st = fn<decltype(&dev_port_create)>("dev_port_create")(obj, &req)) return st;
+  if (u32 st = ops.create(obj, &req)) return st;
   port_objects.push_back(*obj);
-  return fn<decltype(&dev_port_init)>("dev_port_init")(*obj, cfg);
+  return ops.init(*obj, cfg);
 }
 
-// The simulator answers what the link-state query reads as the silicon does
-// for a port whose partner is up: the GE MAC's auto-negotiated link status
-// and the receive PCS lane of the port's NUG data lane (the NUG is its TLA).
+// The MAC start, after the variant's receive preamble select 1 where the
+// port's mode needs it.
+u32 bring_up::state::start_mac(void* mac, const board_port& b) {
+  if (needs_preamble_select(b.mode) && v->preamble_command && opt.preamble_select) {
+    u32 out = 0;
+    dev_port_cmd_req req{v->preamble_command, nullptr, &out};
+    if (u32 st = ops.command(mac, &req)) return st;
+  }
+  return ops.start(mac);
+}
+
+// Whether the port's SerDes lanes came out of reset, as the SerDes models
+// (or, on VN, the PMA resets in the simulator's words) hold them.
+bool bring_up::state::lanes_out_of_reset(const board_port& b) const {
+  switch (v->models) {
+    case serdes_models::pellan_quads:
+      return nif_quads->lane_released(b.lane);
+    case serdes_models::ip_core_quads:
+      return vk_lane_set_up(b.lane);
+    case serdes_models::channel_slices:
+      return field_is(fld::NifPmaControl_txPmaRst, b.lane, 0) &&
+             field_is(fld::NifPmaControl_rxPmaRst, b.lane, 0);
+  }
+  return false;
+}
+
+// Whether the port's MAC is on as the link partner needs it, as the
+// simulator's words say: the NUG's lane MAC of a multi-gig port where the
+// variant has one, else the NIF MAC. A multi-gig port's PCS lane comes up
+// with transmit and receive on; a GE port's auto-negotiation with transmit
+// on (the VK libraries hold the GE receive off on some SerDes profiles until
+// the host sets the negotiated speed).
+bool bring_up::state::mac_enabled(const board_port& b) const {
+  if (ge_mode(b.mode)) return field_is(fld::NifMacControl_transmitEn, b.mac_port, 1);
+  if (v->nug_macs) {
+    u32 tx = 0, rx = 0;
+    return drv.nug_tx(kAsic, kCore, b.nug, b.mac_port % 32, 0, &tx) == ERR_ASIC_SW_OK &&
+           drv.nug_rx(kAsic, kCore, b.nug, b.mac_port % 32, 0, &rx) == ERR_ASIC_SW_OK && tx && rx;
+  }
+  return field_is(fld::NifMacControl_transmitEn, b.mac_port, 1) &&
+         field_is(fld::NifMacControl_receiveEn, b.mac_port, 1);
+}
+
+// The link partner: it raises what the link-state query reads, the GE MAC's
+// auto-negotiated link status and the receive PCS lane of the port's NUG
+// data lane (the NUG is its TLA), only for a port the libraries brought up.
 void bring_up::state::answer_link(const board_port& row) {
+  if (!lanes_out_of_reset(row) || !mac_enabled(row)) return;
   constexpr u32 kUp = 1;
   host::set_status_field(kAsic, fld::NifAutoNegStatus_linkStatus, 0, row.mac_port, kUp);
   const u32 data_lane = row.mac_port % 32;
@@ -364,42 +682,40 @@ void bring_up::state::answer_link(const board_port& row) {
   if (data_lane < std::size(lane_up))
     host::set_status_field(kAsic, lane_up[data_lane], static_cast<u8>(row.nug), 0, kUp);
 }
-
 // The MAC object's link state by its query command; -1 when the object's
 // command fails or leaves the answer untouched (a library without the query).
 void bring_up::state::query_link(void* mac, port_row& row) {
   constexpr u32 kUnanswered = ~0u;
-  auto command = fn<decltype(&dev_port_command)>("dev_port_command");
   u32 link = kUnanswered, raw = 0;
   row.link = -1;
   for (int poll = 0; poll < kLinkPolls; ++poll) {
     dev_port_cmd_req req{kGetLinkState, &link, &raw};
-    row.link_status = command(mac, &req);
+    row.link_status = ops.command(mac, &req);
     if (row.link_status || link == kUnanswered) return;
     row.link = static_cast<int>(link);
     if (link == 1) return;
   }
 }
 
-// The sums of the MAC's transmit and receive counters by its statistics
-// commands (the simulator counts no traffic: a sum read is 0).
+// The MAC's frames received and sent by its statistics commands: the
+// unicast, multicast and broadcast frame counters (the simulator carries no
+// traffic: they read 0).
 void bring_up::state::read_counters(void* mac, port_row& row) {
-  auto command = fn<decltype(&dev_port_command)>("dev_port_command");
   // The command answers its read's status in the output word.
-  auto read = [&](u32 code, size_t count, u32& status) -> long long {
+  auto read = [&](u32 code, size_t count, std::span<const size_t> frames, u32& status) -> long long {
     constexpr u64 kUnanswered = ~0ull;
     std::vector<u64> counters(count, kUnanswered);
     u32 read_status = 0;
     dev_port_cmd_req req{code, counters.data(), &read_status};
-    status = command(mac, &req);
+    status = ops.command(mac, &req);
     if (!status) status = read_status;
     if (status || counters.front() == kUnanswered) return -1;
     u64 sum = 0;
-    for (u64 c : counters) sum += c;
+    for (size_t k : frames) sum += counters[k];
     return static_cast<long long>(sum);
   };
-  row.tx_counters = read(kGetTxStats, kTxCounters, row.tx_status);
-  row.rx_counters = read(kGetRxStats, kRxCounters, row.rx_status);
+  row.tx_frames = read(kGetTxStats, kTxCounters, kTxFrameCounters, row.tx_status);
+  row.rx_frames = read(kGetRxStats, kRxCounters, kRxFrameCounters, row.rx_status);
 }
 
 void bring_up::state::bring_up_port(u32 port) {
@@ -409,47 +725,72 @@ void bring_up::state::bring_up_port(u32 port) {
   row.mac_port = b.mac_port;
   row.lane = b.lane;
   row.mode = b.mode;
+  row.speed = b.speed;
   dev_port_mac_cfg mcfg = mac_cfg_of(b, v->mac_lane_words);
   dev_port_serdes_cfg scfg = serdes_cfg_of(b, &profile);
 
   void *mac = nullptr, *sd = nullptr;
-  auto start = fn<decltype(&dev_port_start)>("dev_port_start");
-  auto stop = fn<decltype(&dev_port_stop)>("dev_port_stop");
   const u32 statuses[] = {
       port_object(DEV_PORT_TYPE_MAC, &mcfg, &mac),
       port_object(DEV_PORT_TYPE_SERDES, &scfg, &sd),
   };
   for (u32 st : statuses)
     if (st && !row.status) row.status = st;
+  char name[128];
   if (!row.status) {
-    fn<decltype(&dev_port_mac_serdes_link)>("dev_port_mac_serdes_link")(mac, sd);
+    ops.link(mac, sd);
     // VN starts the SerDes first: its start brings the clock slices and
     // the lane's channel up, which the MAC start then resets around.
     u32 mac_start = 0, serdes_start = 0;
     if (v->serdes_first) {
-      serdes_start = start(sd);
-      mac_start = start(mac);
+      serdes_start = ops.start(sd);
+      mac_start = start_mac(mac, b);
     } else {
-      mac_start = start(mac);
-      serdes_start = start(sd);
+      mac_start = start_mac(mac, b);
+      serdes_start = ops.start(sd);
     }
-    const u32 steps_of_port[] = {mac_start, serdes_start, stop(mac)};
-    for (u32 st : steps_of_port)
+    const u32 mac_stop = ops.stop(mac);
+    for (u32 st : {mac_start, serdes_start, mac_stop})
       if (st && !row.status) row.status = st;
-    answer_link(b);
+    // A port whose start or stop failed has no link to earn.
+    if (!row.status) answer_link(b);
     query_link(mac, row);
     read_counters(mac, row);
-    char name[96];
-    snprintf(name, sizeof name,
-             "port %u (MAC %u, lane %u, %s): MAC start %u, SerDes start %u, MAC stop %u:", port, row.mac_port,
-             row.lane, name_of_mode(row.mode), steps_of_port[0], steps_of_port[1], steps_of_port[2]);
-    step(name, row.status);
+    const std::string mode = name_of_mode(row.mode);
+    char starts[64];
+    if (v->serdes_first)
+      snprintf(starts, sizeof starts, "SerDes start %u, MAC start %u", serdes_start, mac_start);
+    else
+      snprintf(starts, sizeof starts, "MAC start %u, SerDes start %u", mac_start, serdes_start);
+    snprintf(name, sizeof name, "port %u (MAC %u, lane %u, %s): %s, MAC stop %u:", port, row.mac_port,
+             row.lane, mode.c_str(), starts, mac_stop);
   } else {
-    char name[64];
     snprintf(name, sizeof name, "port %u (MAC %u): objects not made", port, row.mac_port);
-    step(name, row.status);
+  }
+  step(name, row.status);
+  // Steps that all answered 0 and a link that stayed down: the port did not
+  // come up.
+  if (!row.status && row.link == 0) {
+    ++failures;
+    note("link down: the port did not come up");
   }
   ports.push_back(row);
+}
+
+// A PHY plug-in that cannot be used fails each port of its group.
+void bring_up::state::fail_phys(u32 group, const char* path, const char* why) {
+  fprintf(opt.out, "  PHY driver %s cannot be loaded: %s\n", path, why);
+  for (port_row& row : ports) {
+    if (!tolv_config_is_port_phy_supported(opt.board, row.lpn, 0) ||
+        tolv_config_get_port_phy_driver_group_type(opt.board, row.lpn, 0) !=
+            tolv_config_get_phy_driver_group_type(opt.board, group))
+      continue;
+    row.phy = path;
+    row.phy_status = EPHY_FAIL;
+    char name[96];
+    snprintf(name, sizeof name, "PHY of port %u: no driver", row.lpn);
+    step(name, row.phy_status);
+  }
 }
 
 void bring_up::state::bring_up_phys() {
@@ -458,12 +799,14 @@ void bring_up::state::bring_up_phys() {
     const char* path = tolv_config_get_phy_driver_path(opt.board, g, 0);
     if (!path) continue;
     void* plugin = dlopen((opt.lib_dir + "/" + path).c_str(), RTLD_NOW | RTLD_GLOBAL);
-    auto create = plugin ? reinterpret_cast<dev_ephy_obj* (*)(const dev_ephy_create_args*)>(
-                               dlsym(plugin, "dev_ephy_create"))
-                         : nullptr;
+    if (!plugin) {
+      fail_phys(g, path, dlerror());
+      continue;
+    }
+    auto create =
+        reinterpret_cast<dev_ephy_obj* (*)(const dev_ephy_create_args*)>(dlsym(plugin, "dev_ephy_create"));
     if (!create) {
-      fprintf(opt.out, "  PHY driver %s cannot be loaded: %s\n", path,
-              plugin ? "no dev_ephy_create" : dlerror());
+      fail_phys(g, path, "no dev_ephy_create");
       continue;
     }
     // One GPIO object per PHY package carries its ports' interrupts.
@@ -478,9 +821,9 @@ void bring_up::state::bring_up_phys() {
         void* gpio = nullptr;
         const dev_port_create_req req{DEV_PORT_TYPE_GPIO, user_word()};
         dev_port_gpio_cfg cfg{static_cast<u8>(gpios.size()), kPhysPerPackage, {}, 0, kAsic};
-        if (fn<decltype(&dev_port_create)>("dev_port_create")(&gpio, &req) == DEV_PORT_OK) {
+        if (ops.create(&gpio, &req) == DEV_PORT_OK) {
           port_objects.push_back(gpio);
-          fn<decltype(&dev_port_init)>("dev_port_init")(gpio, &cfg);
+          ops.init(gpio, &cfg);
         }
         gpios.push_back(gpio);
       }
@@ -488,57 +831,85 @@ void bring_up::state::bring_up_phys() {
       layout_phy(p, opt.board, row.lpn, static_cast<u8>(package), *bus);
       row.phy = path;
       row.phy_status = bring_up_phy(p, create);
-      if (!p.obj) continue;
-      dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package]};
-      fn<decltype(&dev_port_gpio_attach_phy_obj)>("dev_port_gpio_attach_phy_obj")(p.obj, &attach);
-      char name[64];
+      char name[96];
       snprintf(name, sizeof name, "PHY of port %u at MDIO %u.%u: created, attached, init", row.lpn,
                p.desc.mdio_port, p.desc.phy_port);
+      if (p.obj) {
+        dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package]};
+        ops.gpio_attach(p.obj, &attach);
+      }
       step(name, row.phy_status);
     }
     for (size_t i = 0; i < gpios.size(); ++i) {
       char name[64];
       snprintf(name, sizeof name, "GPIO %zu interrupt handler", i);
-      step(name, gpios[i] ? fn<decltype(&dev_port_gpio_interrupt_handler)>("dev_port_gpio_interrupt_handler")(
-                                gpios[i])
-                          : u32{DEV_PORT_NO_MEMORY});
+      step(name, gpios[i] ? ops.gpio_interrupt(gpios[i]) : u32{DEV_PORT_NO_MEMORY});
     }
   }
 }
 
 namespace {
-// A counter sum, or what the command answered instead.
-std::string counter_text(long long sum, u32 status) {
-  if (sum >= 0) return std::to_string(sum);
+// A frame count, or what the command answered instead.
+std::string counter_text(long long frames, u32 status) {
+  if (frames >= 0) return std::to_string(frames);
   return status ? "st " + std::to_string(status) : "-";
 }
 }  // namespace
 
 // The link column shows the MAC object's answer: up or down as it read the
-// simulator (which raises no link it does not model), "-" when the command
-// was not answered, "st N" when it failed with status N.
+// simulator (whose link partner raises the link only for a port the
+// libraries brought up), "-" when the command was not answered, "st N" when
+// it failed with status N.
 void bring_up::state::print_table() const {
-  fprintf(opt.out, "\n  %-5s %-8s %-6s %-7s %-9s %-9s %-6s %s\n", "port", "mode", "lanes", "link", "tx count",
-          "rx count", "status", "PHY");
+  fprintf(opt.out, "\n  %-5s %-9s %-6s %-6s %-6s %-9s %-9s %-6s %s\n", "port", "mode", "lanes", "speed",
+          "link", "rx frames", "tx frames", "status", "PHY");
   for (const port_row& r : ports) {
     std::string link = r.link < 0 ? (r.link_status ? "st " + std::to_string(r.link_status) : "-")
                        : r.link   ? "up"
                                   : "down";
     char phy[64] = "-";
     if (!r.phy.empty()) snprintf(phy, sizeof phy, "%s %s", r.phy.c_str(), r.phy_status ? "failed" : "ready");
-    fprintf(opt.out, "  %-5u %-8s %-6u %-7s %-9s %-9s %-6u %s\n", r.lpn, name_of_mode(r.mode), r.lane,
-            link.c_str(), counter_text(r.tx_counters, r.tx_status).c_str(),
-            counter_text(r.rx_counters, r.rx_status).c_str(), r.status, phy);
+    const mode_name* m = mode_of(r.mode);
+    fprintf(opt.out, "  %-5u %-9s %-6u %-6s %-6s %-9s %-9s %-6u %s\n", r.lpn, name_of_mode(r.mode).c_str(),
+            m ? m->lanes : 0u, speed_text(r.speed).c_str(), link.c_str(),
+            counter_text(r.rx_frames, r.rx_status).c_str(), counter_text(r.tx_frames, r.tx_status).c_str(),
+            r.status, phy);
   }
+  fprintf(
+      opt.out,
+      "  status: 0 every step passed, else the first failing step's port status (2 bad argument or "
+      "refused, 7 a failed register access);\n"
+      "  frames: unicast, multicast and broadcast frames by the statistics commands; \"st N\": the command "
+      "failed with N\n");
+}
+
+void bring_up::state::print_summary() const {
+  unsigned up = 0, failed = 0, phys_failed = 0;
+  for (const port_row& r : ports) {
+    if (!r.status && r.link == 1)
+      ++up;
+    else if (r.status || r.link == 0)
+      ++failed;
+    if (!r.phy.empty() && r.phy_status) ++phys_failed;
+  }
+  std::string stack;
+  if (stack_lanes)
+    stack += std::to_string(stack_lanes_up) + " of " + std::to_string(stack_lanes) + " stack lanes up, ";
+  if (sif_objects)
+    stack += std::to_string(sif_objects_configured) + " of " + std::to_string(sif_objects) +
+             " SIF objects configured, ";
+  fprintf(opt.out,
+          "summary: %u of %zu ports up, %u ports failed, %u PHYs failed, %s%u step(s) failed, %u expected "
+          "failure(s)\n",
+          up, ports.size(), failed, phys_failed, stack.c_str(), failures, expected_failures);
 }
 
 void bring_up::state::release() {
   for (phy_port& p : phys) release_phy(p);
-  if (serdes) {
-    auto cleanup = fn<decltype(&dev_port_cleanup)>("dev_port_cleanup");
-    for (void* obj : port_objects) cleanup(&obj);
-  }
+  if (ops.cleanup)
+    for (void* obj : port_objects) ops.cleanup(&obj);
   port_objects.clear();
+  if (own_dbgtell) dev_dbgtell = own_dbgtell;
   route_phys_to(nullptr);
   bus.reset();
   br.reset();
@@ -553,6 +924,8 @@ int bring_up::run() { return s_->run(); }
 serdes_bridge::bridge& bring_up::bridge() { return *s_->br; }
 host::pellan_quads& bring_up::pellan(bool sif) { return sif ? *s_->sif_quads : *s_->nif_quads; }
 unsigned bring_up::failures() const { return s_->failures; }
+unsigned bring_up::expected_failures() const { return s_->expected_failures; }
+unsigned bring_up::stack_lanes_up() const { return s_->stack_lanes_up; }
 phykit::FakeMdioBus& bring_up::mdio() { return *s_->bus; }
 void* bring_up::serdes_library() const { return s_->serdes; }
 const std::vector<port_row>& bring_up::ports() const { return s_->ports; }

@@ -41,6 +41,10 @@ struct options {
   u16 board = 0;          // 0: the variant's stand-in board
   bool zero_fill = true;  // the pre-initialisation's memory zero-fill
   bool firmware = true;   // the SerDes firmware files in place
+  // XFI ports in mode 10 get receive preamble select 1 before their MAC
+  // start (the variant's command); off, their start fails as the MAC
+  // object's init left it.
+  bool preamble_select = true;
   FILE* out = stdout;
 };
 
@@ -50,12 +54,14 @@ struct port_row {
   u32 mac_port = 0;
   u32 lane = 0;
   u32 mode = 0;
+  u32 speed = 0;        // the board's speed code
   u32 status = 0;       // the first failing step's port status, 0 when all passed
   int link = -1;        // the MAC object's link state; -1 when its command does nothing
   u32 link_status = 0;  // the link-state command's status
-  // The sums of the transmit and receive counters; -1 when the command left
-  // the record untouched or failed (its status then in *_status).
-  long long tx_counters = -1, rx_counters = -1;
+  // The frames received and sent (unicast, multicast and broadcast frame
+  // counters); -1 when the command left the record untouched or failed (its
+  // status then in *_status).
+  long long rx_frames = -1, tx_frames = -1;
   u32 tx_status = 0, rx_status = 0;
   u32 phy_status = 0;
   std::string phy;  // "" for a port without PHY
@@ -74,9 +80,13 @@ class bring_up {
   // The bring-up after load(): 0, or non-zero when it had to stop (printed).
   // Failures of single steps are printed and the bring-up goes on.
   int run();
-  // Steps that failed (but those the variant expects to fail), for the exit
-  // status.
+  // Steps that failed (but those the variant expects to fail) and stack
+  // lanes that did not come up, for the exit status.
   unsigned failures() const;
+  // Steps that failed as the variant expects (counted apart).
+  unsigned expected_failures() const;
+  // Stack lanes that came up.
+  unsigned stack_lanes_up() const;
 
   // What the bring-up touched, for tests and benchmarks.
   // The SerDes IP core models (VK) and the pellan quads (ORVEN, NIF and SIF).

@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Builds the release preset and brings a simulated switch up: without options
-# the whole VK switch (board 827, device id 1135, every port and PHY); options
-# are passed to the demo host: --variant ORVEN or --variant VN brings that
-# variant's switch up the same way (board 128, device id 1170; board 12,
-# device id 1069), --variant VK|ORVEN|VN --asics N brings up the ASICs alone,
-# --device-id N names another device id. The exit status is non-zero when a
-# step failed.
+# Builds what the demo needs (release preset) and brings a simulated switch
+# up: without options the whole VK switch (board 827, device id 1135, every
+# port, stack lane and PHY); options are passed to the demo host: --variant
+# ORVEN or --variant VN brings that variant's switch up the same way (board
+# 128, device id 1170; board 12, device id 1069), --asics N (1 to 4) brings
+# up the variant's ASICs alone (same device ids and boards), --device-id N
+# names another device id. The exit status is non-zero when a step failed,
+# 2 for a bad option (checked before anything is built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+usage() {
+  echo "usage: $0 [--switch] [--variant VK|ORVEN|VN] [--device-id N] | [--variant VK|ORVEN|VN] [--device-id N] --asics 1..4" >&2
+  exit 2
+}
+# The option names and the form of their values; the demo host checks the
+# rest (ranges, combinations, repeats) and says what is wrong.
+args=("$@")
+i=0
+while [ $i -lt ${#args[@]} ]; do
+  case "${args[$i]}" in
+    --switch) ;;
+    --variant | --asics | --device-id)
+      i=$((i + 1))
+      [ $i -lt ${#args[@]} ] || usage
+      [[ "${args[$i]}" =~ ^(VK|ORVEN|VN|[0-9]+)$ ]] || usage
+      ;;
+    *) usage ;;
+  esac
+  i=$((i + 1))
+done
 scripts/setup.sh
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target zemra_demo all
-if [ $# -eq 0 ]; then
-  set -- --switch
-fi
-# The board configuration opens its board-support library by name.
-LD_LIBRARY_PATH="$PWD/build/release/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" build/release/bin/zemra_demo "$@"
+cmake --build --preset release -j "$(nproc)" --target zemra_demo
+exec build/release/bin/zemra_demo "$@"

@@ -98,7 +98,7 @@ TEST_F(StandInBoards, Vk24CopperUplinksAndProfile) {
   struct Row {
     u32 port, mode, lane, mac, phy_group;
   } rows[] = {{1, 5, 0, 0, 0},      {8, 5, 1, 7, 0},      {9, 5, 2, 8, 1},       {24, 5, 5, 23, 2},
-              {25, 11, 8, 32, 255}, {26, 11, 9, 36, 255}, {27, 11, 10, 40, 255}, {28, 11, 11, 44, 255}};
+              {25, 10, 8, 32, 255}, {26, 10, 9, 36, 255}, {27, 10, 10, 40, 255}, {28, 10, 11, 44, 255}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.port);
     EXPECT_EQ(tolv_config_get_port_mode(kVk24, r.port), r.mode);
@@ -119,11 +119,12 @@ TEST_F(StandInBoards, Vk24CopperUplinksAndProfile) {
   EXPECT_EQ(tolv_config_get_mac_port_serdes_reg_tbl(kVk24, 0, 0, 0, 4, 5, &found),
             tolv_config_lookup_board(kVk24)->default_serdes_reg_tbl);
   EXPECT_EQ(found, 0u);
-  EXPECT_EQ(tolv_config_get_mac_port_serdes_reg_tbl(kVk24, 0, 36, 9, 8, 11, &found),
+  EXPECT_EQ(tolv_config_get_mac_port_serdes_reg_tbl(kVk24, 0, 36, 9, 8, 10, &found),
             tolv_config_lookup_board(kVk24)->ports[25].serdes_reg_tbl);
   EXPECT_EQ(found, 26u);
-  // Board 37's stack.
+  // Board 37's stack, its lanes asked for stack speed 3 (10G).
   EXPECT_EQ(tolv_config_lookup_board(kVk24)->stack_config, tolv_config_lookup_board(kVk48)->stack_config);
+  EXPECT_EQ(tolv_config_get_sif_mode(kVk24), 3u);
   EXPECT_EQ(tolv_config_get_is_east_for_fec(kVk24, 7), 16u + 4 * 7);
   EXPECT_EQ(tolv_config_max_switches_in_stack(kVk24), 8u);
 }
@@ -145,6 +146,7 @@ TEST_F(StandInBoards, OrvenQsfpCagesBrokenOut) {
     EXPECT_EQ(tolv_config_get_port_bc_start_port(kOrven, master), master);
   }
   for (u32 port = 1; port <= 10; ++port) {
+    EXPECT_EQ(tolv_config_get_port_mode(kOrven, port), 10u) << "XFI";
     EXPECT_EQ(tolv_config_get_port_serdes_idx(kOrven, port), port - 1);
     EXPECT_EQ(tolv_config_get_port_nug_idx(kOrven, port), (port - 1) / 8) << "a NUG serves eight lanes";
     EXPECT_EQ(tolv_config_get_port_nif_mac_idx(kOrven, port), ((port - 1) / 8) << 5 | (port - 1) % 8);
@@ -157,6 +159,7 @@ TEST_F(StandInBoards, OrvenQsfpCagesBrokenOut) {
   EXPECT_EQ(tolv_config_get_stackcfg_max_racs_to_enable(kOrven), 2u);
   EXPECT_EQ(tolv_config_get_stackcfg_max_racs_to_enable_in_serdes(kOrven), 2u);
   EXPECT_EQ(tolv_config_is_sif_fec_supported(kOrven), 0u);
+  EXPECT_EQ(tolv_config_get_sif_mode(kOrven), 3u);
   tolv_config_set_my_board_id(kOrven);
   EXPECT_EQ(tolv_get_asic_type(), 15u);
   EXPECT_EQ(tolv_config_get_frequency(), 375u);

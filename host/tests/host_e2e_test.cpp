@@ -8,12 +8,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "abort_traces.h"
 #include "bsp_gpio.h"
 #include "etp.h"
 #include "fake_mdio.h"
@@ -27,6 +29,7 @@
 #include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "tev/ports.h"
+#include "tolv_config.h"
 #include "vk_switch.h"
 #include "vtlog_capture.h"
 #include "zemravk_ip.h"
@@ -69,11 +72,7 @@ class E2e : public ::testing::Test {
  protected:
   void SetUp() override {
     out_ = open_memstream(&text_, &size_);
-    vk_switch::options o;
-    o.lib_dir = ZEMRA_LIB_DIR;
-    o.zero_fill = false;
-    o.out = out_;
-    sw_ = std::make_unique<vk_switch::bring_up>(o);
+    make(options());
     vtlog_clear();
     gpio_host::reset();
     port_host::reset();
@@ -86,6 +85,18 @@ class E2e : public ::testing::Test {
   std::string printed() {
     fflush(out_);
     return std::string(text_, size_);
+  }
+  // The demo's options, printing into this fixture.
+  vk_switch::options options() const {
+    vk_switch::options o;
+    o.lib_dir = ZEMRA_LIB_DIR;
+    o.zero_fill = false;
+    o.out = out_;
+    return o;
+  }
+  void make(const vk_switch::options& o) {
+    sw_.reset();
+    sw_ = std::make_unique<vk_switch::bring_up>(o);
   }
   template <typename F>
   F fn(const char* name) {
@@ -129,9 +140,17 @@ TEST_F(E2e, WholeSwitchComesUp) {
 
   ASSERT_EQ(sw_->run(), 0) << printed();
   // Profile 8: SIF quads 1 and 2 and the NIF quads loaded, then the OCI step
-  // refuses the profile (answered 2, the bring-up goes on).
+  // refuses the profile (answered 2, the bring-up goes on): the one expected
+  // failure, counted apart.
   EXPECT_EQ(sw_->global_init_status(), 2u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 8 for Rudiru OCI"));
+  EXPECT_EQ(sw_->failures(), 0u) << printed();
+  EXPECT_EQ(sw_->expected_failures(), 1u);
+  // The stack lanes asked for the stack speed come up: no lane without a
+  // kit speed, no lane-init failure.
+  EXPECT_EQ(sw_->stack_lanes_up(), 8u) << printed();
+  EXPECT_FALSE(vtlog_has(VTLOG_ANY, "PLL Channel not avilable"));
+  EXPECT_FALSE(vtlog_has(VTLOG_ANY, "SIF serdes lane init failed"));
   serdes_bridge::bridge& br = sw_->bridge();
   EXPECT_FALSE(loaded(br.quad(0, window::sif, 0, 0)));
   for (u32 i = 1; i < 3; ++i) EXPECT_TRUE(loaded(br.quad(0, window::sif, i, 0))) << i;
@@ -147,8 +166,8 @@ TEST_F(E2e, WholeSwitchComesUp) {
     SCOPED_TRACE(p.lpn);
     EXPECT_EQ(p.status, 0u);
     EXPECT_EQ(p.link, 1) << "the MAC object's link-state command on the simulator's answer";
-    EXPECT_EQ(p.tx_counters, 0) << "the statistics commands read, no traffic counted";
-    EXPECT_EQ(p.rx_counters, 0);
+    EXPECT_EQ(p.tx_frames, 0) << "the statistics commands read, no traffic counted";
+    EXPECT_EQ(p.rx_frames, 0);
     u32 rate = 0, tx = 0, rx = 0;
     EXPECT_EQ(pma_rate(0, 0, 0, p.lane, &rate, 0, 0), ERR_ASIC_SW_OK);
     if (p.mode == kQsgmii) {
@@ -190,6 +209,12 @@ TEST_F(E2e, WholeSwitchComesUp) {
   const std::string text = printed();
   EXPECT_NE(text.find("ZS-VK-24P-4X"), std::string::npos);
   EXPECT_NE(text.find("port  mode"), std::string::npos) << "the closing table";
+  EXPECT_NE(text.find("expected\n"), std::string::npos) << "the OCI step marked";
+  EXPECT_NE(
+      text.find("summary: 28 of 28 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 stack lanes up, 0 step(s) "
+                "failed, 1 expected failure(s)"),
+      std::string::npos)
+      << text;
 }
 
 TEST_F(E2e, QuadMcuNeverReadyIsPrintedAndTheBringUpGoesOn) {
@@ -211,14 +236,37 @@ TEST_F(E2e, FailingPhyInitFailsItsPortAlone) {
   EXPECT_NE(printed().find("libxphy_mrvl1780.so failed"), std::string::npos);
 }
 
+// A library directory of links to the built libraries but one.
+std::string lib_dir_without(const std::string& left_out) {
+  char dir[] = "/tmp/zemra_e2e_libsXXXXXX";
+  if (!mkdtemp(dir)) return "";
+  for (const auto& entry : std::filesystem::directory_iterator(ZEMRA_LIB_DIR))
+    if (entry.path().filename() != left_out)
+      std::filesystem::create_symlink(entry.path(), std::string(dir) / entry.path().filename());
+  return dir;
+}
+
+TEST_F(E2e, MissingPhyPluginFailsItsPortsAndTheRun) {
+  vk_switch::options o = options();
+  o.lib_dir = lib_dir_without("libxphy_mrvl1780.so");
+  ASSERT_FALSE(o.lib_dir.empty());
+  make(o);
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  std::filesystem::remove_all(o.lib_dir);
+  for (u32 i = 0; i < kCopperPorts; ++i) {
+    EXPECT_EQ(sw_->ports()[i].phy, "libxphy_mrvl1780.so") << i;
+    EXPECT_NE(sw_->ports()[i].phy_status, 0u) << i;
+  }
+  EXPECT_EQ(sw_->failures(), kCopperPorts) << "each copper port's PHY counts";
+  EXPECT_NE(printed().find("PHY driver libxphy_mrvl1780.so cannot be loaded"), std::string::npos)
+      << printed();
+}
+
 TEST_F(E2e, DeviceWithoutPortObjectLibraryStops) {
-  sw_.reset();
-  vk_switch::options o;
-  o.lib_dir = ZEMRA_LIB_DIR;
-  o.zero_fill = false;
+  vk_switch::options o = options();
   o.device_id = 962;
-  o.out = out_;
-  sw_ = std::make_unique<vk_switch::bring_up>(o);
+  make(o);
   EXPECT_NE(sw_->load(), 0);
   EXPECT_NE(printed().find("no port-object library for device id 962"), std::string::npos) << printed();
 }
@@ -274,15 +322,11 @@ namespace {
 class E2eVariant : public E2e {
  protected:
   void make(const char* variant, bool firmware = true, u32 device_id = 0) {
-    sw_.reset();
-    vk_switch::options o;
-    o.lib_dir = ZEMRA_LIB_DIR;
+    vk_switch::options o = options();
     o.variant = variant;
     o.device_id = device_id;
-    o.zero_fill = false;
     o.firmware = firmware;
-    o.out = out_;
-    sw_ = std::make_unique<vk_switch::bring_up>(o);
+    E2e::make(o);
   }
   static u32 field(const kel_field_ref& f, u32 entry = 0) {
     u32 v = 0xDEADBEEF;
@@ -306,8 +350,8 @@ class E2eVariant : public E2e {
   static void expect_link_and_counters(const vk_switch::port_row& p) {
     EXPECT_EQ(p.link, 1) << "the simulator raises the link the command reads (status " << p.link_status
                          << ")";
-    EXPECT_EQ(p.tx_counters, 0) << "no traffic on the simulator (status " << p.tx_status << ")";
-    EXPECT_EQ(p.rx_counters, 0) << "no traffic on the simulator (status " << p.rx_status << ")";
+    EXPECT_EQ(p.tx_frames, 0) << "no traffic on the simulator (status " << p.tx_status << ")";
+    EXPECT_EQ(p.rx_frames, 0) << "no traffic on the simulator (status " << p.rx_status << ")";
   }
 };
 
@@ -353,6 +397,8 @@ TEST_F(E2eVariant, OrvenSwitchComesUp) {
   const auto* first_sif = step_named("SIF object 0");
   ASSERT_NE(first_sif, nullptr) << text;
   EXPECT_EQ(first_sif->status, 0u);
+  EXPECT_EQ(sw_->stack_lanes_up(), 8u);
+  EXPECT_NE(text.find("stack lanes 0 to 7: 8 of 8 out of reset"), std::string::npos) << text;
 }
 
 TEST_F(E2eVariant, OrvenFirmwareMissingFailsTheNifAndTheBringUpGoesOn) {
@@ -363,7 +409,15 @@ TEST_F(E2eVariant, OrvenFirmwareMissingFailsTheNifAndTheBringUpGoesOn) {
   EXPECT_NE(text.find("Serdes fw file not found"), std::string::npos) << text;
   EXPECT_TRUE(sw_->pellan(false).pmld.empty());
   EXPECT_EQ(sw_->ports().size(), kOrvenPorts) << "every port still tried";
-  EXPECT_GT(sw_->failures(), 0u) << "the demo exits non-zero";
+  // No lane of a SerDes start without firmware leaves reset: the link
+  // partner sees none, every port reads down and fails the run.
+  for (const vk_switch::port_row& p : sw_->ports()) {
+    SCOPED_TRACE(p.lpn);
+    EXPECT_NE(p.link, 1);
+  }
+  EXPECT_EQ(sw_->stack_lanes_up(), 0u);
+  EXPECT_GE(sw_->failures(), kOrvenPorts) << "the demo exits non-zero";
+  EXPECT_NE(text.find("summary: 0 of 10 ports up, 10 ports failed"), std::string::npos) << text;
 }
 
 // The ORVEN driver's own device id names no port-object library: the
@@ -414,3 +468,105 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device id whose port-object library is another variant's is refused
+// before any library is loaded or called.
+TEST(E2eDeviceIdRefused, AnotherVariantsPortObjectLibrary) {
+  struct refused {
+    const char* variant;
+    u32 device_id;
+    const char* message;
+  };
+  const refused cases[] = {
+      {"VN", 1135, "device id 1135 names libserdes_VK.so, not the VN variant's libserdes_VN.so: refused"},
+      {"VK", 1170, "device id 1170 names libserdes_ORVEN.so, not the VK variant's libserdes_VK.so: refused"},
+      {"VN", 1170, "device id 1170 names libserdes_ORVEN.so, not the VN variant's libserdes_VN.so: refused"},
+  };
+  for (const refused& c : cases) {
+    SCOPED_TRACE(c.message);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    const uint64_t writes = zemsim_test::write_count();
+    {
+      vk_switch::options o;
+      o.lib_dir = ZEMRA_LIB_DIR;
+      o.variant = c.variant;
+      o.device_id = c.device_id;
+      o.out = out;
+      vk_switch::bring_up sw(o);
+      EXPECT_EQ(sw.load(), 1);
+      EXPECT_EQ(sw.serdes_library(), nullptr);
+    }
+    fclose(out);
+    EXPECT_NE(std::string(text, size).find(c.message), std::string::npos) << text;
+    EXPECT_EQ(zemsim_test::write_count(), writes) << "no register written";
+    free(text);
+  }
+  EXPECT_EQ(dlsym(RTLD_DEFAULT, "tev_asic_driver_create"), nullptr) << "no driver loaded";
+}
+
+// XFI ports in the boards' mode 10: with receive preamble select 1 (command
+// 96) before their MAC start they come up; without it the MAC object's
+// preamble select 2 fails the start with 7 and the port reads down.
+struct mode10_case {
+  const char* variant;
+  bool preamble_select;
+};
+class Mode10 : public E2e, public ::testing::WithParamInterface<mode10_case> {};
+
+TEST_P(Mode10, XfiPortsByPreambleSelect) {
+  vk_switch::options o = options();
+  o.variant = GetParam().variant;
+  o.preamble_select = GetParam().preamble_select;
+  make(o);
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  constexpr u32 kXfi = 10, kRegisterAccessFailed = 7;
+  size_t xfi = 0;
+  for (const vk_switch::port_row& p : sw_->ports()) {
+    if (p.mode != kXfi) continue;
+    SCOPED_TRACE(p.lpn);
+    ++xfi;
+    EXPECT_EQ(p.status, GetParam().preamble_select ? 0u : kRegisterAccessFailed);
+    EXPECT_EQ(p.link, GetParam().preamble_select ? 1 : 0);
+  }
+  EXPECT_GT(xfi, 0u) << "the board runs XFI ports in mode 10";
+  EXPECT_EQ(sw_->failures() == 0, GetParam().preamble_select) << printed();
+  if (!GetParam().preamble_select) {
+    EXPECT_NE(printed().find("\n      DBG: Error - returns status = 7\n"), std::string::npos)
+        << "the library's debug line on a line of its own: " << printed();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, Mode10,
+                         ::testing::Values(mode10_case{"VK", true}, mode10_case{"VK", false},
+                                           mode10_case{"ORVEN", true}, mode10_case{"ORVEN", false}));
+
+// The board-support library refused by name (this program's dlopen stands
+// before the C library's for every library of the process).
+std::string g_refused_library;
+
+// A board configuration that cannot open its board-support library aborts;
+// the host shows the trace that says why first.
+TEST(E2eAbort, MissingBoardSupportLibraryPrintsItsTrace) {
+  EXPECT_DEATH(
+      {
+        g_refused_library = "libtolv_bsp.so";
+        host::show_traces_on_abort();
+        tolv_config_get_num_ports(vk_switch::kBoardId);
+      },
+      "aborted; the last error traces:\n.*library libtolv_bsp.so could not be linked");
+}
+
+}  // namespace
+
+extern "C" void* dlopen(const char* file, int mode) {
+  using real_fn = void* (*)(const char*, int);
+  static const auto real = reinterpret_cast<real_fn>(dlsym(RTLD_NEXT, "dlopen"));
+  if (file && !g_refused_library.empty() && std::string_view(file).ends_with(g_refused_library))
+    return nullptr;
+  return real(file, mode);
+}

@@ -25,9 +25,6 @@ bool fill_ports() {
     PortPlace at{static_cast<u8>(i + 1), 0, i, mac, i, nug};
     bsp_port_config& p = g_ports[i];
     p = sfp_port(at, static_cast<u8>(10 + c), static_cast<u8>(i + 1), 1);
-    // XFI on the NUG's own auto-negotiation and receive set-up, as the ORVEN
-    // MAC and SerDes objects serve a 10G lane.
-    p.mode = kModeXfiNug;
     set_text(p.def_desc, "QSFP 4x10G breakout");
     p.qsfp_master = l == 0;
     p.qsfp_master_port = master;

@@ -52,7 +52,6 @@ bool fill_ports() {
                  static_cast<u8>(kFirstUplinkLane + k), kUplinkNug};
     bsp_port_config& p = g_ports[kCopperPorts + k];
     p = sfp_port(at, static_cast<u8>(2 + k), static_cast<u8>(k + 1), 0);
-    p.mode = kModeXfiNug;
     p.serdes_reg_tbl = g_uplink_serdes[k];
     p.serdes_asic_tx_params_tbl = &g_uplink_asic_tx;
     p.static_ipg = 12;

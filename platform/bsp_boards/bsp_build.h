@@ -20,7 +20,6 @@ constexpr u8 kAsicTypeOrven = 15;
 constexpr u32 kModeQsgmii = 5;
 constexpr u32 kModeSgmii = 8;
 constexpr u32 kModeXfi = 10;
-constexpr u32 kModeXfiNug = 11;  // XFI on the NUG's own auto-negotiation and receive set-up
 
 // Board ids.
 constexpr u16 kVk48BoardId = 37;      // 48 x 1G copper, 4 x 10G uplinks, stacking
