@@ -16,8 +16,17 @@ for set in "$@"; do
   esac
 done
 missing=()
+# A package installed for two architectures (libgtest-dev for the host and for
+# armhf) is ambiguous to `dpkg -s`; dpkg-query lists every instance, and a name
+# without an architecture means the host's own (or an architecture-free one).
+native=$(dpkg --print-architecture)
+installed() {
+  local name=${1%%:*} arch=${1#*:}
+  [ "$arch" = "$1" ] && arch=$native
+  dpkg-query -W -f='${db:Status-Abbrev} ${Architecture}\n' "$name" 2>/dev/null | grep -Eq "^ii +($arch|all)\$"
+}
 for p in "${want[@]}"; do
-  dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
+  installed "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 SUDO=""
