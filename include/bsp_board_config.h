@@ -642,9 +642,11 @@ typedef struct bsp_sif_cable_si_entry {
   uint8_t si[8];
 } bsp_sif_cable_si_entry;
 
-// Per-stack-port signal-integrity update (stack ports 0 and 1).
+// Per-stack-port signal-integrity update (stack ports 0 and 1): for each
+// direction the SIF lanes the update walks, pairs {row, SIF port} ended by a
+// row of 0xDEADBEEF; a null list updates no lane of that direction.
 typedef struct bsp_sif_cable_si_update {
-  uint8_t si[8];
+  const uint32_t* lanes[2];
 } bsp_sif_cable_si_update;
 
 typedef struct bsp_sif_cable_serdes_si {
@@ -899,6 +901,7 @@ BSP_BOARD_AT(bsp_stack_compat, mixed_stacking_mask_hi, 12);
 
 BSP_BOARD_SIZE(bsp_sif_cable_si_entry, 12);
 BSP_BOARD_SIZE(bsp_sif_cable_si_update, 8);
+BSP_BOARD_AT(bsp_sif_cable_si_update, lanes[1], 4);
 BSP_BOARD_AT(bsp_sif_cable_serdes_si, entries, 0);
 BSP_BOARD_AT(bsp_sif_cable_serdes_si, updates, 4);
 

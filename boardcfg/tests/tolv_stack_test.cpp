@@ -228,7 +228,8 @@ class StackSerdesTables : public BoardTest {
   }
   u32 words_[3] = {};
   bsp_sif_cable_si_entry cable_si_[4] = {{1, {0xA}}, {3, {0xB}}, {3, {0xC}}, {0, {}}};
-  bsp_sif_cable_si_update updates_[2] = {{{0x31}}, {{0x32}}};
+  const u32 lanes_[3] = {0, 1, 0xDEADBEEF};
+  bsp_sif_cable_si_update updates_[2] = {{{lanes_, nullptr}}, {{nullptr, lanes_}}};
   bsp_sif_cable_serdes_si cable_ = {cable_si_, updates_};
 };
 

@@ -152,7 +152,12 @@ const bsp_sif_cable_si_entry g_cable_si[] = {
     {3, {0x5, 0x6, 0x7, 0x8, 0, 0, 0, 0}},  // 3 m cable
     {0, {}},
 };
-const bsp_sif_cable_si_update g_cable_updates[2] = {{{0x31}}, {{0x32}}};
+// The lanes each stack port's cable update walks, the same list in both
+// directions: {row, SIF port} pairs ended by a row of 0xDEADBEEF.
+const u32 g_cable_port0_lanes[] = {0, 0, 0, 1, 0xDEADBEEF};
+const u32 g_cable_port1_lanes[] = {1, 0, 1, 1, 0xDEADBEEF};
+const bsp_sif_cable_si_update g_cable_updates[2] = {{{g_cable_port0_lanes, g_cable_port0_lanes}},
+                                                    {{g_cable_port1_lanes, g_cable_port1_lanes}}};
 const bsp_sif_cable_serdes_si g_cable = {g_cable_si, g_cable_updates};
 
 // Stack SerDes tables whose layout belongs to the SerDes code.

@@ -62,26 +62,38 @@ constexpr dev_port_creator kCreators[DEV_PORT_TYPE_LAST + 1] = {
 
 const dev_port_ft& table_of(void* obj) { return *dp::as<dev_port_obj>(obj).ft; }
 
-// A slot's result, logged with the format when it is not 0. An empty slot is
-// never called: it answers 5, nothing done.
+// `dev_port_do_nothing` as the slot type `Slot`: the empty table holds the
+// operation itself, so that a host may compare a slot with it. (Through the
+// generic void(void) type, which every function pointer type converts from.)
+template <typename Slot>
+Slot do_nothing_slot() {
+  return reinterpret_cast<Slot>(reinterpret_cast<void (*)(void)>(dev_port_do_nothing));
+}
+
+// A slot's result, logged with the format when it is not 0. An empty slot,
+// or one holding `dev_port_do_nothing`, is never called with the slot's
+// arguments: it answers 5, nothing done.
 template <typename Slot, typename... Args>
 u32 call(const char* format, Slot slot, Args... args) {
-  const u32 st = slot ? slot(args...) : dev_port_do_nothing();
+  const bool empty = !slot || slot == do_nothing_slot<Slot>();
+  const u32 st = empty ? dev_port_do_nothing() : slot(args...);
   if (st != DEV_PORT_OK) dev_dbgtell(format, st);
   return st;
 }
-
-u32 empty_init(void*, void*) { return dev_port_do_nothing(); }
-u32 empty_op(void*) { return dev_port_do_nothing(); }
-u32 empty_cb(void*, u32, u32, u32) { return dev_port_do_nothing(); }
-u32 empty_cmd(void*, dev_port_cmd_req*) { return dev_port_do_nothing(); }
 
 }  // namespace
 
 extern "C" {
 
-const dev_port_ft dev_port_empty_ft = {empty_init, empty_op, empty_op, empty_op, empty_cb,
-                                       empty_cmd,  empty_op, empty_op, nullptr};
+const dev_port_ft dev_port_empty_ft = {do_nothing_slot<decltype(dev_port_ft::init)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::cleanup)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::start)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::stop)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::register_callback)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::command)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::intr_enable)>(),
+                                       do_nothing_slot<decltype(dev_port_ft::intr_disable)>(),
+                                       nullptr};
 
 u32 dev_port_create(void** handle, const dev_port_create_req* req) {
   if (!req) return DEV_PORT_BAD_ARGUMENT;

@@ -19,6 +19,7 @@ namespace {
   X(MSG_NO_INPUT, "Error:dev_port_sif_command: invalid arguement, dp %p, op %p, returns status %d")        \
   X(MSG_UNSUPPORTED, "Error:dev_port_sif_command: un-supported command")                                   \
   X(MSG_NO_FILE_NAME, "Error:Display Serdes registers: filename null")                                     \
+  X(MSG_NO_REGISTER, "Error:dev_port_sif_command: invalid register argument, command %d")                  \
   X(MSG_RAC_INIT_REFUSED,                                                                                  \
     "Error:dev_port_rac_group_init: invalid parameter, dp %p, param %p, returns status %d")                \
   X(MSG_RAC_NO_CORES, "Error:dev_port_rac_group_init: invalid core count")                                 \
@@ -138,6 +139,11 @@ u32 sif_command_unsupported() {
 u32 sif_command_no_file_name() {
   dp::trace(sif_msgs, MSG_NO_FILE_NAME);
   return DEV_PORT_OK;
+}
+
+u32 sif_command_no_register(u32 code) {
+  dp::trace(sif_msgs, MSG_NO_REGISTER, code);
+  return DEV_PORT_BAD_ARGUMENT;
 }
 
 }  // namespace stack

@@ -17,4 +17,10 @@ bool register_reset(tev::reset_fn fn, void* state) { return registry().add(fn, s
 
 void reset_for_tests() { registry().run(); }
 
+void append_once(char* name, const char* suffix) {
+  const size_t have = std::strlen(name), add = std::strlen(suffix);
+  if (have >= add && std::strcmp(name + have - add, suffix) == 0) return;
+  std::memcpy(name + have, suffix, add + 1);
+}
+
 }  // namespace dp

@@ -45,6 +45,11 @@ void notice(const vtlog_msg_table& table, unsigned id, Args... args) {
 // "Ingress" or "Egress" for a direction flag (non-zero: ingress).
 inline const char* direction_name(u32 direction) { return direction ? "Ingress" : "Egress"; }
 
+// Appends `suffix` to the caller's file name unless the name already ends
+// with it: a caller that hands the same buffer to every register display
+// gets the same file each time, not a name that grows past its buffer.
+void append_once(char* name, const char* suffix);
+
 // ---------------------------------------------------------------------------
 // Driver statuses
 

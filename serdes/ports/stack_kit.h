@@ -71,5 +71,8 @@ bool sif_command_refused(void* obj, const dev_port_cmd_req* req);
 u32 sif_command_unsupported();
 // The trace of a register display without a file name; its answer, 0.
 u32 sif_command_no_file_name();
+// The trace of a register access (command 194 or 195) whose register
+// argument or value pointer is missing; its answer, 2.
+u32 sif_command_no_register(u32 code);
 
 }  // namespace stack

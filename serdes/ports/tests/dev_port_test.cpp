@@ -109,6 +109,35 @@ TEST_F(GenericApi, InitAttachesEveryTimeAndDetachPutsTheEmptyTableBack) {
   EXPECT_EQ(handle, nullptr);
 }
 
+// The empty table holds dev_port_do_nothing itself in its first eight slots
+// (a host compares them with it) and no show; through the generic API every
+// one answers 5.
+TEST_F(GenericApi, EmptyTableSlotsAreDoNothing) {
+  const auto same = [](auto slot) {
+    return reinterpret_cast<void (*)(void)>(slot) == reinterpret_cast<void (*)(void)>(dev_port_do_nothing);
+  };
+  const dev_port_ft& t = dev_port_empty_ft;
+  EXPECT_TRUE(same(t.init));
+  EXPECT_TRUE(same(t.cleanup));
+  EXPECT_TRUE(same(t.start));
+  EXPECT_TRUE(same(t.stop));
+  EXPECT_TRUE(same(t.register_callback));
+  EXPECT_TRUE(same(t.command));
+  EXPECT_TRUE(same(t.intr_enable));
+  EXPECT_TRUE(same(t.intr_disable));
+  EXPECT_EQ(t.show, nullptr);
+  void* obj = create(DEV_PORT_TYPE_MACSEC);
+  ASSERT_EQ(table(obj), &dev_port_empty_ft);
+  EXPECT_EQ(dev_port_start(obj), DEV_PORT_NOTHING_DONE);
+  EXPECT_EQ(dev_port_stop(obj), DEV_PORT_NOTHING_DONE);
+  EXPECT_EQ(dev_port_register_callback(obj, 1, 2, 3), DEV_PORT_NOTHING_DONE);
+  EXPECT_EQ(command(obj, 10), DEV_PORT_NOTHING_DONE);
+  EXPECT_EQ(dev_port_intr_enable(obj), DEV_PORT_NOTHING_DONE);
+  EXPECT_EQ(dev_port_intr_disable(obj), DEV_PORT_NOTHING_DONE);
+  EXPECT_EQ(dev_port_show(obj, 0, 0), DEV_PORT_NOTHING_DONE);
+  dev_free(obj);
+}
+
 TEST_F(GenericApi, AFailedAttachStopsInit) {
   void* obj = create(DEV_PORT_TYPE_PTP_PORT);
   auto& base = static_cast<dev_port_obj*>(obj)->base;

@@ -44,6 +44,22 @@ TEST_F(SerdesInit, CopiesTheRecordAndRefusesAnAsicOrCoreWithoutFlags) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "no SerDes state for asic 6 core 0"));
 }
 
+// A record without a lane pointer, or no record, names no port: 2, no
+// bring-up, and the object can be initialised afterwards.
+TEST_F(SerdesInit, RecordWithoutALaneIsRefused) {
+  void* obj = create(DEV_PORT_TYPE_SERDES);
+  dev_port_serdes_cfg cfg{};
+  cfg.asic = 0;
+  cfg.port_mode = 8;
+  EXPECT_EQ(dev_port_init(obj, &cfg), DEV_PORT_BAD_ARGUMENT);
+  EXPECT_EQ(dev_port_init(obj, nullptr), DEV_PORT_BAD_ARGUMENT);
+  EXPECT_TRUE(PellanCalls::log().empty());
+  u32 lane = 3;
+  cfg.lane = &lane;
+  EXPECT_EQ(dev_port_init(obj, &cfg), DEV_PORT_OK);
+  EXPECT_EQ(orven::lane(orven::serdes_of(obj)), 3u);
+}
+
 TEST_F(SerdesInit, CreatorTracesAndCleanupRefusesNull) {
   void* obj = nullptr;
   ASSERT_EQ(dev_port_serdes_create(&obj, 5), 0u);

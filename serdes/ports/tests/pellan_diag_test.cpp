@@ -294,9 +294,9 @@ TEST_F(PellanDiag, NifDumpWritesTheQuadAndAppendsItsSuffix) {
   EXPECT_EQ(lines[0x0BA0], " 0x00000ba0       0x000000a0");
   EXPECT_EQ(lines[16383], " 0x00003fff       0x00000000");
 
-  // The same buffer again: the suffix twice.
+  // The same buffer again: the suffix is there once, the same file written.
   EXPECT_EQ(dev_serdes_pellan_nif_show_serdes_info(0, 0, 0, kSerdes, name), 0u);
-  EXPECT_STREQ(name, "/tmp/nif-asic0-quad1-lane2-nif-asic0-quad1-lane2-nif");
+  EXPECT_STREQ(name, "/tmp/nif-asic0-quad1-lane2-nif");
 }
 
 TEST_F(PellanDiag, SifDumpWritesTheStackPortsQuad) {
@@ -305,6 +305,8 @@ TEST_F(PellanDiag, SifDumpWritesTheStackPortsQuad) {
   pellanwin::poke(kSif, 1, 0x202A + 3 * 0x800, 0x3A);
   char name[128] = "/tmp/sif";
   EXPECT_EQ(dev_serdes_pellan_sif_show_serdes_info(0, 0, 0, 2, name), 0u);
+  EXPECT_STREQ(name, "/tmp/sif-asic0-stackport2-sif");
+  EXPECT_EQ(dev_serdes_pellan_sif_show_serdes_info(0, 0, 0, 2, name), 0u) << "the buffer handed again";
   EXPECT_STREQ(name, "/tmp/sif-asic0-stackport2-sif");
   const std::string text = root.read_file(name);
   const std::string sep = "\n=========================================================\n";

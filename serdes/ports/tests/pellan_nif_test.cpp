@@ -106,13 +106,20 @@ TEST_F(PellanNif, PopulationEndsAtAnAsicOrModeItCannotTake) {
   }
 }
 
-TEST_F(PellanNif, BoardWithoutARecordAnswersItsFailureOnEveryCall) {
+TEST_F(PellanNif, BoardWithoutARecordIsAnsweredAndBuiltByTheNextCall) {
   no_board();
-  EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 0u);
-  EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 0u);
+  EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 2u);
+  EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 2u);
   EXPECT_EQ(vtlog_count(VTLOG_ERROR, "Error:Pellans serdes tbl init nif failed -1"), 2u);
   EXPECT_TRUE(fake_tev::calls().empty());
   EXPECT_EQ(asic_ready[0], 0u);
+  // The record has come: the table is built and the ASIC brought up.
+  root.write_file(kFirmware, "12 34\n");
+  board({{2, 0, 0, 2}});
+  EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 0u) << vtlog_dump();
+  EXPECT_EQ(speed(0, 2), 1u);
+  EXPECT_EQ(asic_ready[0], 1u);
+  EXPECT_FALSE(fake_tev::calls("tev_nif_serdes_set_pmld_data").empty());
 }
 
 TEST_F(PellanNif, TableAllocationFailureIsAPopulationFailure) {
@@ -162,31 +169,45 @@ TEST_F(PellanNif, BringUpRunsOnceInOrder) {
   EXPECT_TRUE(fake_tev::calls().empty());
 }
 
-TEST_F(PellanNif, FailedDownloadKeepsTheCpusHeldAndIsNotRepeated) {
+// Each local failure of the bring-up is answered with its status, the quad
+// CPUs stay held, and the next call after the fault is cleared brings the
+// ASIC up whole.
+TEST_F(PellanNif, LocalFailuresAreAnsweredAndTriedAgain) {
   struct Row {
     const char* what;
-    const char* failing;
-    u32 status, result;
+    const char* failing;  // a driver call that fails, or none
+    u32 status;
+    bool no_file, no_record;
+    u32 result;
   };
-  const Row rows[] = {{"mode", "tev_nif_serdes_set_pmld_mode", 0x40, 6},
-                      {"data", "tev_nif_serdes_set_pmld_data", 4, 2},
-                      {"file", nullptr, 0, 2}};
+  const Row rows[] = {{"register access", "tev_nif_serdes_set_pmld_mode", 0x40, false, false, 6},
+                      {"quad download", "tev_nif_serdes_set_pmld_data", 4, false, false, 2},
+                      {"missing firmware file", nullptr, 0, true, false, 2},
+                      {"board without a record", nullptr, 0, false, true, 2}};
   for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
     fresh();
-    if (r.failing) {
-      root.write_file(kFirmware, "12 34\n");
-      answer(r.failing, r.status);
-    } else {
+    if (r.failing) answer(r.failing, r.status);
+    if (r.no_file)
       std::filesystem::remove(root.path(kFirmware));
-    }
-    board({});
-    EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), r.result) << r.what;
-    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellan FW download FAILED for asic 0")) << r.what;
-    EXPECT_TRUE(fake_tev::calls("tev_nif_serdes_common_apb_reset").empty()) << r.what;
-    EXPECT_EQ(fake_tev::calls("tev_nif_serdes_set_pmld_data").size(), r.status == 4 ? 1u : 0u) << r.what;
+    else
+      root.write_file(kFirmware, "12 34\n");
+    if (r.no_record)
+      no_board();
+    else
+      board({});
+    EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), r.result);
+    EXPECT_EQ(vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellan FW download FAILED for asic 0"), !r.no_record);
+    EXPECT_TRUE(fake_tev::calls("tev_nif_serdes_common_apb_reset").empty()) << "CPUs held";
+    EXPECT_EQ(asic_ready[0], 0u);
+    // The fault cleared, the next call runs the bring-up again.
     fake_tev::reset();
-    EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 0u) << r.what;
-    EXPECT_TRUE(fake_tev::calls().empty()) << r.what;
+    root.write_file(kFirmware, "12 34\n");
+    board({});
+    EXPECT_EQ(dev_serdes_vendor_init(0, 0, 0, 0), 0u) << vtlog_dump();
+    EXPECT_EQ(fake_tev::calls("tev_nif_serdes_set_pmld_data").size(), 2u);
+    EXPECT_FALSE(fake_tev::calls("tev_nif_serdes_common_apb_reset").empty());
+    EXPECT_EQ(asic_ready[0], 1u);
   }
 }
 

@@ -5,6 +5,7 @@
 #include "pellan_sif.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "dev_port_orven_sif.h"
 #include "dev_port_stack.h"
@@ -127,14 +128,46 @@ TEST_F(PellanSif, StoppedQuadsAreResetAndLoadedBeforeTheirCpusRun) {
   EXPECT_GE(clock.slept_us(), 1000000u);
 }
 
-TEST_F(PellanSif, MissingFirmwareIsAnsweredZeroAndTheCommandGoesOn) {
-  EXPECT_EQ(dev_sif_serdes_vendor_init(0, 0), 0u);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Pellans sif fw dwld: fw file read failed"));
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF: Pellan FW download FAILED for asic 0"));
-  EXPECT_TRUE(fake_tev::calls("tev_sif_serdes_common_apb_reset").empty()) << "CPUs stay held";
-  EXPECT_TRUE(pellanwin::writes().empty());
+// A SIF the configuration could not bring up or reset is answered with the
+// failure (the command still pulses the PMA resets); once the fault is
+// cleared the next configuration downloads and answers 0.
+TEST_F(PellanSif, LocalFailuresAreAnsweredAndTriedAgain) {
+  struct Row {
+    const char* what;
+    const char* failing;  // a driver call that fails, or none
+    u32 status;
+    bool no_file;
+    u32 result;
+    bool held;  // the quad CPUs stay held
+  };
+  const Row rows[] = {{"missing firmware file", nullptr, 0, true, 2, true},
+                      {"quad download", "tev_sif_serdes_set_pmld_data", 4, false, 2, true},
+                      {"register access", "tev_sif_serdes_set_pmld_mode", 0x40, false, 6, true},
+                      {"PMA reset write", "tev_sif_serdes_pma_rx_reset", 0x40, false, 6, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fresh();
+    pellanwin::clear();
+    if (r.failing) answer(r.failing, r.status);
+    if (r.no_file)
+      std::filesystem::remove(root.path(kFirmware));
+    else
+      root.write_file(kFirmware, "12 34\n");
+    EXPECT_EQ(configure(0), r.result) << vtlog_dump();
+    EXPECT_EQ(fake_tev::calls("tev_sif_serdes_common_apb_reset").empty(), r.held);
+    EXPECT_EQ(pma_pulses().size(), 4u) << "the command goes on";
+    EXPECT_EQ(vtlog_traced(VTLOG_ERROR, "Error:SIF: Pellan FW download FAILED for asic 0"), r.held);
+    EXPECT_EQ(vtlog_traced(VTLOG_ERROR, "Error:Pellans sif fw dwld: fw file read failed"), r.no_file);
+    fake_tev::reset();
+    root.write_file(kFirmware, "12 34\n");
+    EXPECT_EQ(configure(0), 0u) << vtlog_dump();
+    EXPECT_EQ(fake_tev::calls("tev_sif_serdes_set_pmld_data").size(), 2u);
+    EXPECT_FALSE(fake_tev::calls("tev_sif_serdes_common_apb_reset").empty());
+  }
+}
 
-  fresh();
+TEST_F(PellanSif, RunningSifIsAnsweredByTheReceiveValidWait) {
+  quads_ready();
   answer("tev_sif_serdes_get_ln_stat_rxvalid_all_lane", 0x40);
   EXPECT_EQ(configure(0), u32{DEV_PORT_ACCESS_FLAG}) << "the receive-valid wait's status";
   EXPECT_EQ(pma_pulses().size(), 4u);

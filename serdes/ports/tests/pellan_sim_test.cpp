@@ -71,14 +71,33 @@ TEST_F(PellanOnSim, PortlessBoardBringsTheNifUp) {
   EXPECT_EQ((quads->space[{1, 0x7123}]), 0xBEEFu);
 }
 
-TEST_F(PellanOnSim, FailedDownloadHoldsTheCpusAndIsNotRepeated) {
+TEST_F(PellanOnSim, FailedDownloadHoldsTheCpusAndIsTriedAgain) {
   EXPECT_EQ(vendor_init(), 2u) << "the firmware file is missing";
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF: Pellan FW download FAILED for asic 0"));
   for (u32 q = 0; q < 3; ++q) EXPECT_TRUE(quads->cpu_held(q)) << q;
+  EXPECT_EQ(fn<u32*>("asic_ready")[0], 0u);
+  // The file has come: the next call brings the NIF up.
   root.write_file(kFirmware, "12 34\n");
-  EXPECT_EQ(vendor_init(), 0u);
-  EXPECT_TRUE(quads->pmld.empty());
-  for (u32 q = 0; q < 3; ++q) EXPECT_TRUE(quads->cpu_held(q)) << q;
+  EXPECT_EQ(vendor_init(), 0u) << vtlog_dump();
+  EXPECT_EQ(quads->pmld, (std::vector<u32>{0x12, 0x34}));
+  for (u32 q = 0; q < 3; ++q) EXPECT_FALSE(quads->cpu_held(q)) << q;
+  EXPECT_EQ(fn<u32*>("asic_ready")[0], 1u);
+}
+
+// The library's temperature exports: five probes, each read through the
+// ORVEN driver's PVT sensor; a sixth is refused without an access.
+TEST_F(PellanOnSim, TemperatureExportsCountAndReadFiveProbes) {
+  using count_fn = u32 (*)(u32, u8*);
+  using read_fn = u32 (*)(u32, u32, u32*);
+  u8 count = 0;
+  EXPECT_EQ(fn<count_fn>("dev_asic_temp_get_num_sensors")(0, &count), 0u);
+  EXPECT_EQ(count, 5u);
+  EXPECT_EQ(fn<count_fn>("dev_asic_temp_get_num_sensors")(0, nullptr), 2u);
+  const auto read = fn<read_fn>("dev_asic_read_zemra_temp_by_sensorid");
+  u32 t = 0;
+  EXPECT_EQ(read(0, 5, &t), 2u);
+  EXPECT_EQ(read(0, 0, nullptr), 2u);
+  for (u32 sensor = 0; sensor < 5; ++sensor) EXPECT_NE(read(0, sensor, &t), 2u) << sensor;
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -346,17 +348,68 @@ TEST_F(Bringup, SliFailureEndsTheClockInit) {
 
 TEST_F(Bringup, NifFailureDoesNotStopTheOciStep) {
   write_firmware();
+  for (u32 i = 0; i < 3; ++i) quad(window::sif, i, ETP_ID_SLI);
   // The lane fix of NIF lane 5 (quad 1) fails at its transmit reset.
   quad(window::nif, 1, ETP_ID_NIF).script(4, 1, etpsim::Answer::with_status(5));
   etpsim::QuadSim& oci = quad(window::oci, 0, ETP_ID_OCI);
   const u32 profile = 6;
   dev_asic_cfg cfg{};
   cfg.profile = &profile;
-  EXPECT_EQ(dev_asic_serdes_clk_init(&cfg), 0u) << vtlog_dump();
+  EXPECT_EQ(dev_asic_serdes_clk_init(&cfg), 5u) << "the network side's failure " << vtlog_dump();
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:NIF vendor init ext failed for ASIC 0, status 5"));
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:NIF Serdes vendor init ext DONE "));
   EXPECT_EQ(downloaded(oci).size(), zemravk_ip_len / 4);
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "NOTICE:OCI Serdes vendor init ext DONE "));
+}
+
+// Each interface's vendor initialisation answers what it could not bring up
+// (a quad without firmware or whose microcontroller does not start, a PLL
+// that does not power up, a firmware file that cannot be read); the next
+// call, the fault cleared, answers 0.
+TEST_F(Bringup, LocalFailuresOfEachInterfaceAreAnsweredAndTriedAgain) {
+  using clearing = std::function<void()>;
+  struct Row {
+    const char* what;
+    u32 profile, intf;
+    std::function<clearing()> fault;  // makes the fault, gives what clears it
+  };
+  const auto mcu_never_ready = [this](window w, u32 instance, u32 kind) {
+    return [=, this]() -> clearing {
+      etpsim::QuadSim& q = quad(w, instance, kind);
+      q.on_read[kMcuStatus] = [](u32 v) { return v & ~8u; };
+      return [&q] { q.on_read.erase(kMcuStatus); };
+    };
+  };
+  const auto pll_never_done = [this](window w, u32 instance, u32 kind) {
+    return [=, this]() -> clearing {
+      etpsim::BlockSim& pll = br.pll(0, w, instance, kind);
+      pll.never_done = true;
+      return [&pll] { pll.never_done = false; };
+    };
+  };
+  const Row rows[] = {
+      {"NIF quad MCU", 8, DEV_SERDES_NIF, mcu_never_ready(window::nif, 1, ETP_ID_NIF)},
+      {"NIF PLL power-up", 8, DEV_SERDES_NIF, pll_never_done(window::nif, 2, ETP_ID_NIF)},
+      {"NIF firmware file", 8, DEV_SERDES_NIF,
+       [this]() -> clearing {
+         std::filesystem::remove(root.path(kFirmwarePath));
+         return [this] { write_firmware(); };
+       }},
+      {"SIF quad MCU", 8, DEV_SERDES_SIF, mcu_never_ready(window::sif, 2, ETP_ID_SIF)},
+      {"SIF PLL power-up", 8, DEV_SERDES_SIF, pll_never_done(window::sif, 1, ETP_ID_SIF)},
+      {"OCI quad MCU", 12, DEV_SERDES_OCI, mcu_never_ready(window::oci, 0, ETP_ID_OCI)},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    write_firmware();
+    for (u32 i = 1; i <= 2; ++i) quad(window::sif, i, ETP_ID_SIF);
+    const clearing clear = r.fault();
+    EXPECT_NE(dev_serdes_vendor_init_ext(r.profile, 0, r.intf), 0u) << vtlog_dump();
+    expect_lock_free(0);
+    clear();
+    EXPECT_EQ(dev_serdes_vendor_init_ext(r.profile, 0, r.intf), 0u) << vtlog_dump();
+  }
 }
 
 TEST_F(Bringup, ClockInitWithoutProfileStartsNoQuad) {

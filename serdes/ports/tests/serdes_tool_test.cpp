@@ -227,9 +227,14 @@ TEST_F(Tool, QuadRegReadWritesTheRangeIntoItsFile) {
        "QuadRegRead : reg 0x15000 num_reg -1 status (0x1)"},
       {"15002 1", "Print Quad reg Register address 0x15002 is not 32 bit aligned \n", "0x1",
        "QuadRegRead : reg 0x15002 num_reg 1 status (0x1)"},
+      // A count beyond the quad's register space is refused before any read.
+      {"0 2000000000", "Print Quad reg Register count 2000000000 is above the quad's 22528 registers \n",
+       "0x1", "QuadRegRead : reg 0 num_reg 2000000000 status (0x1)"},
   };
   for (const row& r : rows) {
+    q1->requests.clear();
     EXPECT_EQ(ask(std::string("QuadRegRead 0 0 5 0 ") + r.args + " regs.txt"), sent(r.reply)) << r.args;
+    EXPECT_TRUE(std::string(r.status) == "0" || q1->requests.empty()) << r.args << ": no read";
     EXPECT_EQ(root.read_file("/bootflash/regs.txt"), kHeader + r.lines + "Status: " + r.status + "\n")
         << r.args;
   }

@@ -1,6 +1,7 @@
 // Vendor lane operations over quad models (lane_quads.h): a port-level lane
 // reaches the right quad lane, the lock is held around the operations that
 // change lane state, and refused arguments reach no quad.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,18 +103,28 @@ TEST_F(VendorOps, SifRegisterBoundsAndFailedAccesses) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Unable to Write SIF serdes Register: Reg=15c10, lane=11"));
 }
 
-TEST_F(VendorOps, LaneRegistersAnswerZeroWhateverTheAccess) {
+TEST_F(VendorOps, LaneRegistersAnswerTheAccess) {
   nif1->poke(0x15010 + 0x400 * kQuadLane, 0x1234);
   u32 v = 0;
   EXPECT_EQ(rudiru_read_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, &v), 0u);
   EXPECT_EQ(v, 0x1234u);
   EXPECT_EQ(rudiru_write_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, 0x99), 0u);
   EXPECT_EQ(nif1->peek(0x15010 + 0x400 * kQuadLane), 0x99u);
+  // An access the quad's microcontroller refuses is a failure; the next one,
+  // the fault gone, succeeds.
   nif1->script(5, 4, etpsim::Answer::with_status(3));
-  EXPECT_EQ(rudiru_read_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, &v), 0u) << "status not answered";
+  EXPECT_EQ(rudiru_read_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, &v), 2u);
+  EXPECT_EQ(rudiru_read_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, &v), 0u);
+  EXPECT_EQ(v, 0x99u);
+  nif1->script(5, 5, etpsim::Answer::with_status(3));
+  EXPECT_EQ(rudiru_write_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, 0x77), 2u);
+  EXPECT_EQ(rudiru_write_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, 0x77), 0u);
+  EXPECT_EQ(nif1->peek(0x15010 + 0x400 * kQuadLane), 0x77u);
+  // A lane without a quad, or nowhere to put the value: refused, no access.
   nif1->requests.clear();
-  EXPECT_EQ(rudiru_read_reg(1, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, &v), 0u) << "no NIF lanes on profile 1";
-  EXPECT_EQ(rudiru_read_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, nullptr), 0u);
+  EXPECT_EQ(rudiru_read_reg(1, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, &v), 2u) << "no NIF lanes on profile 1";
+  EXPECT_EQ(rudiru_write_reg(1, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, 1), 2u);
+  EXPECT_EQ(rudiru_read_reg(kProfile, DEV_SERDES_NIF, 0, 0, kLane, 0x15010, nullptr), 2u);
   EXPECT_TRUE(nif1->requests.empty());
 }
 
@@ -147,6 +158,12 @@ TEST_F(VendorOps, DumpSuffixByProfileAndInterface) {
   EXPECT_EQ(dev_serdes_vendor_show_serdes_info(8, 0, 0, 5, DEV_SERDES_OCI, name), 0u);
   EXPECT_FALSE(root.exists("/tmp/d"));
   EXPECT_EQ(dev_serdes_vendor_show_serdes_info(8, 0, 0, 5, DEV_SERDES_NIF, nullptr), 1u) << "no file name";
+  // A buffer handed again keeps its name: the suffix is there once.
+  std::strcpy(name, "/tmp/d");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(dev_serdes_vendor_show_serdes_info(14, 0, 0, 4, DEV_SERDES_SIF, name), 0u);
+    EXPECT_STREQ(name, "/tmp/d-asic0-quad1-sif");
+  }
 }
 
 TEST_F(VendorOps, LockedOperationsReachTheQuadLaneAndReleaseTheLock) {

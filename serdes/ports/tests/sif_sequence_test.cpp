@@ -106,8 +106,8 @@ TEST_F(SifSequence, CableUpdateWalksTheListedLanes) {
   place(2, 4, 0);
   const u32 east[] = {1, 2, 0, 3, 0xDEADBEEF, 0};
   const u32 none[] = {0xDEADBEEF, 0};
-  const u32* lists[2] = {east, none};
-  stack_board::board().cable_updates[0] = lists;
+  bsp_sif_cable_si_update cable{{east, none}};
+  stack_board::board().cable_updates[0] = &cable;
   const int table0 = 0, table1 = 0;
   const void* tables[2] = {&table0, &table1};
   EXPECT_EQ(zmra_sif_serdes_update_serdes(0, 0, tables), 0);
@@ -116,7 +116,7 @@ TEST_F(SifSequence, CableUpdateWalksTheListedLanes) {
   EXPECT_EQ(clock.now(), 131000u);
   // A direction without its table is left out; a failed start stops the update.
   tables[0] = nullptr;
-  lists[1] = east;
+  cable.lanes[1] = east;
   forget();
   EXPECT_EQ(zmra_sif_serdes_update_serdes(0, 0, tables), 0);
   for (const sif_command& c : sent()) EXPECT_EQ(c.direction, 1u);

@@ -29,7 +29,6 @@ u32 tolv_config_get_stack_port1_asic(u32) { return board().port1_asic; }
 u32 tolv_config_get_stack_port2_asic(u32) { return board().port2_asic; }
 u32 tolv_config_is_ostrel_board_id(u32) { return board().ostrel; }
 const bsp_sif_cable_si_update* tolv_config_get_sif_cable_serdes_si_update(u32, u32 stack_port) {
-  return stack_port < 2 ? static_cast<const bsp_sif_cable_si_update*>(board().cable_updates[stack_port])
-                        : nullptr;
+  return stack_port < 2 ? board().cable_updates[stack_port] : nullptr;
 }
 }

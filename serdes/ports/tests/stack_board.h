@@ -2,6 +2,7 @@
 // board-configuration queries of the stack configuration answer from here
 // (this program's definitions take the place of the library's).
 #pragma once
+#include "bsp_board_config.h"
 #include "zemra_types.h"
 
 namespace stack_board {
@@ -17,7 +18,7 @@ struct values {
   u32 port1_asic = 0;
   u32 port2_asic = 1;
   u32 ostrel = 0;
-  const void* cable_updates[2] = {};  // per stack port 0 and 1
+  const bsp_sif_cable_si_update* cable_updates[2] = {};  // per stack port 0 and 1
 };
 
 // The values the queries answer; reset() restores the defaults.

@@ -222,6 +222,23 @@ TEST_F(StackObjects, SifCommands) {
   dev_port_sif_reg_req reg{0, 3, 0, 0, &read};
   EXPECT_EQ(command(obj, DEV_PORT_CMD_SIF_READ_REG, &reg), DEV_PORT_BAD_ARGUMENT);
   EXPECT_EQ(result, 0u);
+  // A register access without its register argument, or a read with nowhere
+  // to put the value: 2 with the error trace, no access.
+  dev_port_sif_reg_read no_result{0x10, nullptr};
+  const struct {
+    u32 code;
+    void* words;
+  } refused[] = {{DEV_PORT_CMD_SIF_WRITE_REG, nullptr},
+                 {DEV_PORT_CMD_SIF_READ_REG, nullptr},
+                 {DEV_PORT_CMD_SIF_READ_REG, &no_result}};
+  for (const auto& r : refused) {
+    vtlog_clear();
+    dev_port_sif_reg_req bare{0, 1, 0, 0, r.words};
+    EXPECT_EQ(command(obj, r.code, &bare), DEV_PORT_BAD_ARGUMENT) << r.code;
+    EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:dev_port_sif_command: invalid register argument, command " +
+                                              std::to_string(r.code)))
+        << r.code;
+  }
   cleanup(obj);
 }
 

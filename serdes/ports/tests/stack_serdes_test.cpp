@@ -1,5 +1,6 @@
 // Stack SerDes over quad models (lane_quads.h): the SIF SerDes configuration
 // of an ASIC and the SLI SerDes object's lane list and lane bring-up.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,8 @@ TEST_F(StackSerdes, SifConfigurationGoesPastAFailedLane) {
   q1.script(5, 2, etpsim::Answer::with_status(0));
   q1.script(5, 2, etpsim::Answer::with_status(5));
   const u8 asic = 0;
-  EXPECT_EQ(configure(3, &asic), DEV_PORT_OK);
+  // The vendor initialisation here has no firmware file and no PLLs: -1.
+  EXPECT_EQ(configure(3, &asic), 0xFFFFFFFFu);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF serdes lane init failed for Lane 6, ASIC 0, status 5"));
   for (etpsim::QuadSim* q : {&q1, &q2}) {
     EXPECT_EQ(q->requests_for(5, 1).size(), 4u) << "every lane's transmit set-up";
@@ -74,12 +76,38 @@ TEST_F(StackSerdes, SifConfigurationGoesPastAFailedLane) {
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "SERDES PROGRAMMING COMPLETED for ASIC 0"));
   EXPECT_EQ(vtlog_count(VTLOG_NOTICE, "SIF rx tuning failed"), 0u) << vtlog_dump();
 
-  // The last receive reset's status, mapped; a null record is refused.
-  g_rx_reset_status = ERR_ASIC_SW_INVALID_PARAM;
-  EXPECT_EQ(configure(2, &asic), DEV_PORT_BAD_ARGUMENT);
-  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF Rx mac hard reset failed for ASIC 0, status 4"));
+  // A null record is refused.
   EXPECT_EQ(configure(3, nullptr), DEV_PORT_BAD_ARGUMENT);
   EXPECT_EQ(dev_port_sif_config_serdes(nullptr), DEV_PORT_BAD_ARGUMENT);
+}
+
+// Every local failure is ORed into the answer (a lane set-up, a reset
+// write), on top of what the vendor initialisation answers without PLLs
+// here; the configuration after the fault is cleared answers that alone.
+TEST_F(StackSerdes, SifConfigurationOrsEachLocalFailureIntoItsAnswer) {
+  etpsim::QuadSim& q1 = quad(0, sif, 1, ETP_ID_SIF);
+  quad(0, sif, 2, ETP_ID_SIF);
+  root.write_file("/usr/lykos/conf/zemravk_ip.bin", std::string(8, '\x5A'));
+  const u8 asic = 0;
+  const u32 vendor = configure(3, &asic);
+  EXPECT_TRUE(vtlog_traced(
+      VTLOG_ERROR, "Error:SIF serdes vendor init  failed for ASIC 0, status " + std::to_string(vendor)));
+  struct Row {
+    const char* what;
+    std::function<void()> fault;
+    u32 status;
+  };
+  const Row rows[] = {
+      {"lane receive set-up", [&] { q1.script(5, 2, etpsim::Answer::with_status(5)); }, 5},
+      {"receive reset write", [] { g_rx_reset_status = ERR_ASIC_SW_INVALID_PARAM; }, DEV_PORT_BAD_ARGUMENT},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.fault();
+    EXPECT_EQ(configure(3, &asic), vendor | r.status) << vtlog_dump();
+    g_rx_reset_status = ERR_ASIC_SW_OK;
+    EXPECT_EQ(configure(3, &asic), vendor) << vtlog_dump();
+  }
 }
 
 TEST_F(StackSerdes, SifTuningThatNeverCompletesIsANotice) {

@@ -62,6 +62,9 @@ TEST_F(VnSerdes, InitRefusesAnotherLaneCountAndKeepsNothing) {
   c.word4 = 4;
   EXPECT_EQ(dev_port_init(obj, &c), DEV_PORT_BAD_ARGUMENT);
   EXPECT_EQ(static_cast<vn::serdes_obj*>(obj)->serdes_profile, 0u);
+  // The framework's debug print names the refusing operation.
+  const std::string console = devobj_console();
+  EXPECT_NE(console.find("DBG_ERR:dev_port_nif_serdes_init: status 2"), std::string::npos) << console;
   c.word4 = 1;
   c.lane = nullptr;
   EXPECT_EQ(dev_port_init(obj, &c), DEV_PORT_BAD_ARGUMENT) << "no lane to read";

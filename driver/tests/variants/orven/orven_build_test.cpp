@@ -58,11 +58,15 @@ TEST_F(OrvenZeroFill, TheCommonListWithoutTheMissingBlocks) {
   const std::vector<u16> regs = kelfault::written_regs();
   auto count = [&](u16 r) { return std::count(regs.begin(), regs.end(), r); };
   // The stack-port lane engine's scratch memory and the stack-link MAC's
-  // registers and maps are not in the database, and not written.
-  for (u16 r : {reg::SlgMemScratch, reg::SliEgressTimestampFifo0, reg::SliSwitchlinkControl2,
-                reg::SliRxPortMap, reg::SliRxTxStatMap, reg::SliTxContextMap, reg::SliTxPortMap}) {
+  // divided registers are not in the database, and not written.
+  for (u16 r : {reg::SlgMemScratch, reg::SliEgressTimestampFifo0, reg::SliSwitchlinkControl2}) {
     EXPECT_EQ(reg_list[r], nullptr) << r;
     EXPECT_EQ(count(r), 0) << r;
+  }
+  // The stack-link maps are, and are written once as in the common list.
+  for (u16 r : {reg::SliRxPortMap, reg::SliRxTxStatMap, reg::SliTxContextMap, reg::SliTxPortMap}) {
+    EXPECT_NE(reg_list[r], nullptr) << r;
+    EXPECT_EQ(count(r), 1) << r;
   }
   // The doubles of the common list (where the drain-fast byte dequeue counters
   // would come again, the packet dequeue counters come).

@@ -101,15 +101,18 @@ TEST_F(Vn, ZeroFillListTakesVnsOwnMemories) {
     EXPECT_EQ(fill_of(r.inserted)->tla, 0u);
   }
   // Dropped because the VN database lacks them: the four divided or absent
-  // memories of the common list, and besides them the NUG PCS status, the
-  // security extension-header list and the four SLI maps, which the VN
-  // database does not hold either.
-  for (u16 gone :
-       {reg::NugMemScratch, reg::SecIngressScAnToSaMap, reg::SlgMemScratch, reg::SliEgressTimestampFifo0,
-        reg::NugKvrn3aPcsStatus, reg::SecSupportedIpv6ExtHdr, reg::SliRxPortMap, reg::SliRxTxStatMap,
-        reg::SliTxContextMap, reg::SliTxPortMap, reg::SliSwitchlinkControl2, reg::NifEgressTimestampFifo0}) {
+  // memories of the common list, and besides them the NUG PCS status (VN has
+  // no NUG) and the security extension-header list (nor that table).
+  for (u16 gone : {reg::NugMemScratch, reg::SecIngressScAnToSaMap, reg::SlgMemScratch,
+                   reg::SliEgressTimestampFifo0, reg::NugKvrn3aPcsStatus, reg::SecSupportedIpv6ExtHdr,
+                   reg::SliSwitchlinkControl2, reg::NifEgressTimestampFifo0}) {
     EXPECT_FALSE(has(gone)) << gone;
     EXPECT_EQ(fill_of(gone), nullptr) << gone;
+  }
+  // The SLI port and context maps are in the VN database and keep their place.
+  for (u16 kept : {reg::SliRxPortMap, reg::SliRxTxStatMap, reg::SliTxContextMap, reg::SliTxPortMap}) {
+    EXPECT_TRUE(has(kept)) << kept;
+    EXPECT_NE(fill_of(kept), nullptr) << kept;
   }
   // Left alone: the statistics memories the host clears, the SLI timestamps and pause timers.
   for (u16 alone :

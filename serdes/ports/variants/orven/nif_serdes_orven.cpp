@@ -95,10 +95,12 @@ struct serdes_kind : dp::kind_base {
 // Init
 
 // The host's record is taken as it comes; the bring-up runs until it has
-// worked once for the ASIC and core.
+// worked once for the ASIC and core. A record without a lane names no port.
 u32 serdes_init(void* obj, void* cfg_ptr) {
+  const auto* given = static_cast<const dev_port_serdes_cfg*>(cfg_ptr);
+  if (!given || !given->lane) return DEV_PORT_BAD_ARGUMENT;
   dev_port_orven_serdes_rec& s = orven::serdes_of(obj);
-  const dev_port_serdes_cfg& cfg = *static_cast<const dev_port_serdes_cfg*>(cfg_ptr);
+  const dev_port_serdes_cfg& cfg = *given;
   s.hdr.ident[ORVEN_SERDES_ASIC] = cfg.asic;
   s.hdr.ident[ORVEN_SERDES_LANE] = *cfg.lane;
   s.hdr.ident[ORVEN_SERDES_CORE] = cfg.core & 0xff;

@@ -248,10 +248,13 @@ struct dump {
   }
 };
 
-// Appends the suffix to the caller's buffer, which must have room for it.
+// Appends the suffix to the caller's buffer, which must have room for it,
+// unless the name already ends with it.
 template <typename... Args>
 void append(char* file_name, const char* format, Args... args) {
-  sprintf(file_name + strlen(file_name), format, args...);
+  char suffix[48];  // the longest suffix: three 10-digit numbers
+  snprintf(suffix, sizeof suffix, format, args...);
+  dp::append_once(file_name, suffix);
 }
 
 // The dump file, created or truncated; null (traced) when it cannot be opened.

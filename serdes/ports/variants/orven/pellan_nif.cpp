@@ -118,17 +118,21 @@ mode_speed speeds_of_mode(u32 mode) {
   return {mode, SPEED_OTHER, PORT_SPEED_OTHER};
 }
 
-// Process-wide: how many bring-up calls were made and what the population answered.
-u32 g_init_calls = 0;
-int g_population = 0;
+// Process-wide: whether the population has built the table. A population
+// that failed is run again by the next bring-up call.
+bool g_table_built = false;
 
-void reset_nif(void*) {
+// The table of an earlier population dropped.
+void drop_table() {
   if (pellan_speed_si_tbl) __selva_free(pellan_speed_si_tbl, "Pellans");
   pellan_speed_si_tbl = nullptr;
   max_asic_num = 0;
+}
+
+void reset_nif(void*) {
+  drop_table();
   for (u32& r : asic_ready) r = 0;
-  g_init_calls = 0;
-  g_population = 0;
+  g_table_built = false;
 }
 const bool kNifResets = dp::register_reset(reset_nif);
 
@@ -200,11 +204,36 @@ tev_status start_lanes(u32 asic) {
   return st;
 }
 
+// Steps 3 to 12 of the bring-up of one ASIC: resets, lane rates and
+// firmware, then the lanes; the mapped status.
+u32 bring_up(u32 asic) {
+  tev_status st = pellan_orven_serdes_register_reset(asic, PELLAN_NIF, 1);
+  st |= pellan_orven_serdes_core_assert(asic, PELLAN_NIF, 1);
+  zt_usleep(200000);
+  trace(MSG_EXT_REG, asic);
+  st |= pellan_orven_serdes_register_reset(asic, PELLAN_NIF, 0);
+  st |= pellan_orven_cpu_reset(asic, PELLAN_NIF, 1);
+  st |= pellan_orven_serdes_set_nif_rate(asic);
+  st |= pellan_orven_serdes_rxclk_enable(asic, PELLAN_NIF, 1);
+  st |= pellan_orven_serdes_core_assert(asic, PELLAN_NIF, 0);
+  trace(MSG_FW_START, asic);
+  st |= pellan::download_firmware(PELLAN_NIF, asic, kNifDownload);
+  if (st != ERR_ASIC_SW_OK) {
+    // The quad CPUs stay held.
+    trace(MSG_FW_FAILED, asic);
+    return dev_port_ret_code(st);
+  }
+  const tev_status lanes = start_lanes(asic);
+  trace(MSG_INIT_DONE, asic, lanes ? "failed" : "sucessful", lanes);
+  return dev_port_ret_code(lanes);
+}
+
 }  // namespace
 
 extern "C" {
 
 int pellan_populate_serdes_speed_and_si_tbl(void) {
+  drop_table();
   const u32 board = tolv_config_get_my_board_id();
   const u32 asics = tolv_config_get_num_asics(board);
   if (asics == kNone) {
@@ -295,13 +324,15 @@ tev_status pellan_orven_update_si_settings(u32 module_type, const pellan_si_entr
 }
 
 u32 dev_serdes_vendor_init(u32 /*serdes_profile*/, u32 asic, u32 /*a2*/, u32 /*a3*/) {
-  const bool first = g_init_calls++ == 0;
-  if (first) g_population = pellan_populate_serdes_speed_and_si_tbl();
-  // A failed population is answered on the first call; later calls run on the
-  // ports it entered, or answer it again when it left no table at all.
-  if (g_population != 0 && (first || !pellan_speed_si_tbl)) {
-    trace(MSG_TBL_FAILED, g_population);
-    return DEV_PORT_OK;
+  // Without the table no lane can be programmed: the failure is answered
+  // and the next call builds the table again (the board record may have
+  // come since).
+  if (!g_table_built) {
+    if (const int st = pellan_populate_serdes_speed_and_si_tbl(); st != 0) {
+      trace(MSG_TBL_FAILED, st);
+      return DEV_PORT_BAD_ARGUMENT;
+    }
+    g_table_built = true;
   }
   if (asic >= max_asic_num || asic >= kReadyAsics) {
     trace(MSG_BAD_ASIC, asic);
@@ -310,28 +341,11 @@ u32 dev_serdes_vendor_init(u32 /*serdes_profile*/, u32 asic, u32 /*a2*/, u32 /*a
   if (asic_ready[asic]) return DEV_PORT_OK;
   trace(MSG_INIT_START, asic);
   asic_ready[asic] = 1;
-
-  tev_status st = pellan_orven_serdes_register_reset(asic, PELLAN_NIF, 1);
-  st |= pellan_orven_serdes_core_assert(asic, PELLAN_NIF, 1);
-  zt_usleep(200000);
-  trace(MSG_EXT_REG, asic);
-  st |= pellan_orven_serdes_register_reset(asic, PELLAN_NIF, 0);
-  st |= pellan_orven_cpu_reset(asic, PELLAN_NIF, 1);
-  st |= pellan_orven_serdes_set_nif_rate(asic);
-  st |= pellan_orven_serdes_rxclk_enable(asic, PELLAN_NIF, 1);
-  st |= pellan_orven_serdes_core_assert(asic, PELLAN_NIF, 0);
-  trace(MSG_FW_START, asic);
-  st |= pellan::download_firmware(PELLAN_NIF, asic, kNifDownload);
-  if (st != ERR_ASIC_SW_OK) {
-    // The quad CPUs stay held.
-    trace(MSG_FW_FAILED, asic);
-    return dev_port_ret_code(st);
-  }
-  const tev_status lanes = start_lanes(asic);
-  trace(MSG_INIT_DONE, asic, lanes ? "failed" : "sucessful", lanes);
-  return dev_port_ret_code(lanes);
+  const u32 st = bring_up(asic);
+  // A bring-up that failed here is run whole again by the next call.
+  if (st != DEV_PORT_OK) asic_ready[asic] = 0;
+  return st;
 }
-
 u32 dev_serdes_vendor_update_speed_and_si_params(u32 asic, u32 core, u32 speed, u32 serdes, u32 port_mode,
                                                  u32 mac) {
   if (asic >= max_asic_num) {

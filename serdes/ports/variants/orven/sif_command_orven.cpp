@@ -9,9 +9,7 @@
 
 namespace {
 
-#define SIF_COMMAND_MSGS(X)                                                     \
-  X(MSG_NO_SI_OUTPUT, "Error:Display Serdes SI value: Invalid input parameter") \
-  X(MSG_NO_REGISTER, "Error:dev_port_sif_command: invalid register argument, command %d")
+#define SIF_COMMAND_MSGS(X) X(MSG_NO_SI_OUTPUT, "Error:Display Serdes SI value: Invalid input parameter")
 VTLOG_MESSAGES(sif_command_msgs, SIF_COMMAND_MSGS)
 
 u32 show(u32 profile, const dev_port_sif_cmd_arg& arg) {
@@ -34,7 +32,7 @@ u32 si_values(u32 profile, const dev_port_sif_cmd_arg& arg) {
 const dev_port_serdes_reg_arg* register_arg(u32 code, const dev_port_sif_cmd_arg& arg) {
   const auto* reg = static_cast<const dev_port_serdes_reg_arg*>(arg.target);
   if (reg && reg->value) return reg;
-  dp::trace(sif_command_msgs, MSG_NO_REGISTER, code);
+  stack::sif_command_no_register(code);
   return nullptr;
 }
 

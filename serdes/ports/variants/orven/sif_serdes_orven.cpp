@@ -103,14 +103,15 @@ tev_status start_lanes(u32 asic) {
 }
 
 // All 24 SIF PMA channels set to `mask`, transmit then receive, each traced
-// when it fails.
-void set_pma_channels(u32 asic, u32 mask) {
+// when it fails; the OR of both writes.
+tev_status set_pma_channels(u32 asic, u32 mask) {
   u32 tx = mask;
-  if (tev_status st = tev_sif_serdes_pma_tx_reset(asic, 0, kAllPmaChannels, &tx, 1))
-    trace(MSG_CFG_TX_PMA, asic, st);
+  const tev_status tx_st = tev_sif_serdes_pma_tx_reset(asic, 0, kAllPmaChannels, &tx, 1);
+  if (tx_st) trace(MSG_CFG_TX_PMA, asic, tx_st);
   u32 rx = mask;
-  if (tev_status st = tev_sif_serdes_pma_rx_reset(asic, 0, kAllPmaChannels, &rx, 1))
-    trace(MSG_CFG_RX_PMA, asic, st);
+  const tev_status rx_st = tev_sif_serdes_pma_rx_reset(asic, 0, kAllPmaChannels, &rx, 1);
+  if (rx_st) trace(MSG_CFG_RX_PMA, asic, rx_st);
+  return tx_st | rx_st;
 }
 
 // The hard reset's delays, and the texts of its failing steps.
@@ -127,10 +128,11 @@ u32 dev_sif_serdes_vendor_init(u32 /*serdes_profile*/, u32 asic) {
   u32 ready = 0;
   tev_status st = pellan_orven_serdes_get_quad_cm0_state_chng_rdy_status(asic, PELLAN_SIF, &ready);
   if (!ready) {
-    // A failed download is answered only by its trace; the quad CPUs stay held.
-    if (st | download(asic)) {
+    // The quad CPUs stay held after a failed download; the failure is
+    // answered, so that the next configuration downloads again.
+    if (const tev_status failed = st | download(asic)) {
       trace(MSG_FW_FAILED, asic);
-      return DEV_PORT_OK;
+      return dev_port_ret_code(failed);
     }
     st = pellan_orven_serdes_apb_cpu_reset(asic, PELLAN_SIF, 0);
     zt_usleep(kCpuStartUs);
@@ -152,15 +154,18 @@ u32 dev_port_sif_config_serdes(dev_port_cmd_req* req) {
     return DEV_PORT_BAD_ARGUMENT;
   }
   const u32 asic = *in->asic;
-  if (u32 st = dev_sif_serdes_vendor_init(stack::board_class(), asic)) trace(MSG_CFG_VENDOR_FAILED, asic, st);
-  set_pma_channels(asic, kPmaHeld);
+  // Every step is tried whatever the others answered. A SIF that could not
+  // be brought up or reset here is answered with that failure, so that the
+  // caller configures it again; otherwise the receive-valid wait answers.
+  const u32 vendor = dev_sif_serdes_vendor_init(stack::board_class(), asic);
+  if (vendor != DEV_PORT_OK) trace(MSG_CFG_VENDOR_FAILED, asic, vendor);
+  tev_status st = set_pma_channels(asic, kPmaHeld);
   zt_msleep(kPmaPulseMs);
-  set_pma_channels(asic, kPmaReleased);
-  // Only the receive-valid wait decides the answer.
-  const tev_status st = pellan_orven_serdes_wait_for_ln_stat_rxvalid(asic, PELLAN_SIF);
-  if (st != ERR_ASIC_SW_OK) trace(MSG_CFG_NO_STATUS, asic, st);
+  st |= set_pma_channels(asic, kPmaReleased);
+  const tev_status wait = pellan_orven_serdes_wait_for_ln_stat_rxvalid(asic, PELLAN_SIF);
+  if (wait != ERR_ASIC_SW_OK) trace(MSG_CFG_NO_STATUS, asic, wait);
   trace(MSG_CFG_DONE, asic);
-  return dev_port_ret_code(st);
+  return vendor != DEV_PORT_OK ? vendor : dev_port_ret_code(st | wait);
 }
 
 // The reset value is the common hard reset's; this one holds no channel.

@@ -1,6 +1,5 @@
 // ASIC-level entry points: the host's SerDes bring-up of one ASIC, the block
-// initialisations VK leaves empty, the temperature sensor count and the NIF
-// statistics memories.
+// initialisations VK leaves empty and the NIF statistics memories.
 #include "dev_asic_entry.h"
 
 #include "dev_asic.h"
@@ -32,19 +31,6 @@ const bring_up_step kBringUp[] = {
     {[](const dev_asic_cfg* cfg, u32) { return dev_asic_serdes_clk_init(cfg); }, MSG_CLK_FAILED},
 };
 
-constexpr u8 kTempSensors = 5;
-
-// Boards whose temperature sensors hang off I2C channels of ASIC 0 whose
-// clock output must be forced on: the board test and its channels.
-struct i2c_clock_row {
-  u32 (*is_board)(u32 board);
-  u32 first, last;
-};
-const i2c_clock_row kI2cClockBoards[] = {
-    {tolv_config_is_kordancr_board_id, 8, 11},
-    {tolv_config_is_pilvoxcr_board_id, 6, 6},
-};
-
 }  // namespace
 
 extern "C" {
@@ -70,19 +56,6 @@ __attribute__((weak)) u32 dev_asic_nif_clock_init(u32 /*handle*/) { return 0; }
 __attribute__((weak)) u32 dev_asic_sli_clock_init(u32 /*handle*/) { return 0; }
 u32 dev_asic_nif_kvrn_mac_rx_disable(u32 /*handle*/) { return 0; }
 u32 dev_asic_sli_kvrn_mac_txrx_disable(u32 /*handle*/) { return 0; }
-
-u32 dev_asic_temp_get_num_sensors(u32 /*asic*/, u8* count) {
-  if (!count) return DEV_PORT_BAD_ARGUMENT;
-  *count = kTempSensors;
-  const u32 board = tolv_config_get_my_board_id();
-  const u32 on = 1;
-  for (const i2c_clock_row& r : kI2cClockBoards) {
-    if (!r.is_board(board)) continue;
-    // The sensors answer whether or not the override took: its status is not looked at.
-    for (u32 channel = r.first; channel <= r.last; ++channel) tev_i2c_remap_clk_override(0, channel, &on);
-  }
-  return 0;
-}
 
 u32 dev_asic_tev_nif_nru_init(u32 handle) {
   u32 asic = 0;

@@ -1,7 +1,7 @@
 // ASIC-global SerDes and clock bring-up: the core-clock speed setting, the
 // SerDes macro resets and stack-side steering, and the vendor initialisation
 // of each interface (firmware file, quads and PLLs) under the ASIC's SerDes
-// lock; with the ASIC's LED, temperature and debug-tool entry points.
+// lock; with the ASIC's LED and debug-tool entry points.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -194,15 +194,20 @@ void release_firmware() {
   g_paths = paths{};
 });
 
-// The quads of an interface kind initialised with the held image; the
-// running status ORed with each, traced per quad.
-u32 init_quads(u32 kind, u32 asic, u32 first, u32 last, u32 status, unsigned msg) {
+// The quads of an interface kind initialised with the held image; each
+// quad's status is ORed into the running status, which its trace shows. The
+// OR of the quads' own statuses: a quad that took no firmware or whose
+// microcontroller did not start.
+u32 init_quads(u32 kind, u32 asic, u32 first, u32 last, u32& running, unsigned msg) {
+  u32 quads = 0;
   for (u32 quad = first; quad <= last; ++quad) {
     etp_module_handle* h = norvane_rudiru_get_module_handle(kind, RUDIRU_MOD_QUAD, quad, asic, 0);
-    status |= static_cast<u32>(norvane_rudiru_quad_init(h, etp_firmware_vk, etp_firmware_vk_size));
-    vtrace(notice, msg, quad, status);
+    const u32 st = static_cast<u32>(norvane_rudiru_quad_init(h, etp_firmware_vk, etp_firmware_vk_size));
+    quads |= st;
+    running |= st;
+    vtrace(notice, msg, quad, running);
   }
-  return status;
+  return quads;
 }
 
 // The stack side by profile: which quads of which kind, and the PLL speed.
@@ -282,17 +287,18 @@ u32 dev_asic_serdes_clk_init(const dev_asic_cfg* cfg) {
     return st;
   }
   dp::trace(global_msgs, MSG_SLI_DONE);
-  // The OCI step runs whatever the network side answers.
-  st = dev_serdes_vendor_init_ext(profile, asic, DEV_SERDES_NIF);
-  if (st != 0) dp::trace(global_msgs, MSG_NIF_FAILED, asic, st);
+  // The OCI step runs whatever the network side answers; a network side
+  // left down is still the answer, so that the host tries the ASIC again.
+  const u32 nif = dev_serdes_vendor_init_ext(profile, asic, DEV_SERDES_NIF);
+  if (nif != 0) dp::trace(global_msgs, MSG_NIF_FAILED, asic, nif);
   dp::trace(global_msgs, MSG_NIF_DONE);
   st = dev_serdes_vendor_init_ext(profile, asic, DEV_SERDES_OCI);
   if (st != 0) {
     dp::trace(global_msgs, MSG_OCI_FAILED, asic, st);
-    return st;
+    return nif != 0 ? nif : st;
   }
   dp::trace(global_msgs, MSG_OCI_DONE);
-  return 0;
+  return nif;
 }
 
 u32 dev_serdes_vendor_init_ext(u32 profile, u32 asic, u32 intf) {
@@ -350,19 +356,23 @@ u32 dev_rudiru_nif_serdes_vendor_init(u32 profile, u32 asic) {
   u32 st = rudiru_serdes_profile_init(profile);
   if (st != 0) vtrace(error, MSG_WORKER_PROFILE_FAILED, st);
   vtrace(notice, MSG_NIF_START);
+  u32 failed = 0;  // quads and PLLs that did not come up
   if (sd::in_set(profile, sd::kNifProfiles)) {
     en_right_nif_pll_side = VK_right_pll_nif;
     en_left_nif_pll_side = VK_left_pll_nif;
-    st = init_quads(ETP_ID_NIF, asic, 0, 2, st, MSG_NIF_QUAD);
-    vtrace(notice, MSG_NIF_PLL0, norvane_rudiru_serdes_pll_power_up(asic, ETP_ID_NIF, 0, 0));
-    st = norvane_rudiru_serdes_pll_power_up(asic, ETP_ID_NIF, 1, 8);
-    vtrace(notice, MSG_NIF_PLL1, st);
+    const u32 quads = init_quads(ETP_ID_NIF, asic, 0, 2, st, MSG_NIF_QUAD);
+    const u32 pll0 = norvane_rudiru_serdes_pll_power_up(asic, ETP_ID_NIF, 0, 0);
+    vtrace(notice, MSG_NIF_PLL0, pll0);
+    const u32 pll1 = norvane_rudiru_serdes_pll_power_up(asic, ETP_ID_NIF, 1, 8);
+    vtrace(notice, MSG_NIF_PLL1, pll1);
+    failed = quads | pll0 | pll1;
+    st = failed;
   }
   release_firmware();
   if (st != 0) vtrace(error, MSG_VENDOR_FAILED, st);
   const u32 wa = norvane_rudiru_serdes_lane_workaround(profile, asic, 0);
   if (wa != 0) vtrace(error, MSG_WA_FAILED, wa);
-  return wa;
+  return failed | wa;
 }
 
 u32 dev_rudiru_sif_serdes_vendor_init(u32 profile, u32 asic) {
@@ -373,8 +383,8 @@ u32 dev_rudiru_sif_serdes_vendor_init(u32 profile, u32 asic) {
     if (!sd::in_set(profile, row.profiles)) continue;
     en_right_sif_pll_side = VK_right_pll_sif;
     en_left_sif_pll_side = VK_left_pll_sif;
-    st = init_quads(row.kind, asic, row.first_quad, row.last_quad, st, MSG_SIF_QUAD);
-    st = norvane_rudiru_serdes_pll_power_up(asic, row.kind, 0, row.speed);
+    init_quads(row.kind, asic, row.first_quad, row.last_quad, st, MSG_SIF_QUAD);
+    st |= norvane_rudiru_serdes_pll_power_up(asic, row.kind, 0, row.speed);
     break;
   }
   release_firmware();
@@ -398,7 +408,7 @@ u32 dev_rudiru_oci_serdes_vendor_init(u32 profile, u32 asic) {
   en_right_oci_pll_side = VK_right_pll_oci;
   en_left_oci_pll_side = VK_left_pll_oci;
   init_quads(ETP_ID_OCI, asic, 0, 0, st, MSG_OCI_QUAD);
-  st = norvane_rudiru_serdes_pll_power_up(asic, ETP_ID_OCI, 0, 0);
+  st |= norvane_rudiru_serdes_pll_power_up(asic, ETP_ID_OCI, 0, 0);
   release_firmware();
   if (st != 0) vtrace(error, MSG_OCI_WORKER_FAILED, st);
   return st;
@@ -443,11 +453,6 @@ u32 dev_asic_led_global_init(u32 handle, u32 clock_out_count, u32 shift_interval
   u32 asic = 0;
   if (platform_get_asic_number(handle, &asic) != 0) return DEV_PORT_ASIC_LOOKUP;
   return tev_bsp_led_global_init(asic, 0, clock_out_count, 0, shift_interval) == ERR_ASIC_SW_OK ? 0 : 22;
-}
-
-u32 dev_asic_read_zemra_temp_by_sensorid(u32 asic, u32 sensor, u32* temperature) {
-  if (sensor > 4 || !temperature) return DEV_PORT_BAD_ARGUMENT;
-  return dev_port_ret_code(tev_asic_temp_get(asic, sensor, temperature));
 }
 
 void dev_rudiru_serdes_spawn_debug_thread(u32 profile) { rudiru_spawn_serdes_tool_thread(profile); }

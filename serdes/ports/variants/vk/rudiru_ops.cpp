@@ -168,7 +168,7 @@ u32 dev_serdes_vendor_show_serdes_info(u32 profile, u32 asic, u32 core, u32 lane
     if (name) {
       char suffix[kSuffixRoom];
       snprintf(suffix, sizeof suffix, r.suffix, static_cast<int>(asic), static_cast<int>(quad));
-      std::strcat(name, suffix);
+      dp::append_once(name, suffix);
       sd::trace(sd::notice, ops_msgs, MSG_SHOW_INFO, asic, quad, r.reversed ? 3 - lane % 4 : lane % 4, name);
     }
     return norvane_rudiru_serdes_lane_show(asic, core, quad, r.kind, name);
@@ -202,18 +202,20 @@ u32 dev_serdes_vendor_clear_prbs_counters(u32 profile, u32 asic, u32 core, u32 l
   return norvane_rudiru_serdes_lane_clear_counters_prbs(asic, l.quad, l.quad_lane, l.kind);
 }
 
+// A lane that maps to no quad, or an access the quad's microcontroller did
+// not perform, answers 2 as the SIF lane accessors do.
 u32 rudiru_read_reg(u32 profile, u32 intf, u32 asic, u32 core, u16 lane, u32 offset, u32* value) {
   vendor_lane l;
-  if (value && map_lane(profile, intf, asic, core, lane, kNone, l))
-    etp_quad_read_serdes_reg(quad_of(l, asic, core), reg_address(l, offset), value);
-  return 0;
+  if (!value || !map_lane(profile, intf, asic, core, lane, kNone, l)) return DEV_PORT_BAD_ARGUMENT;
+  const u32 st = etp_quad_read_serdes_reg(quad_of(l, asic, core), reg_address(l, offset), value);
+  return st == 0 ? DEV_PORT_OK : DEV_PORT_BAD_ARGUMENT;
 }
 
 u32 rudiru_write_reg(u32 profile, u32 intf, u32 asic, u32 core, u16 lane, u32 offset, u32 value) {
   vendor_lane l;
-  if (map_lane(profile, intf, asic, core, lane, kNone, l))
-    etp_quad_write_serdes_reg(quad_of(l, asic, core), reg_address(l, offset), value);
-  return 0;
+  if (!map_lane(profile, intf, asic, core, lane, kNone, l)) return DEV_PORT_BAD_ARGUMENT;
+  const u32 st = etp_quad_write_serdes_reg(quad_of(l, asic, core), reg_address(l, offset), value);
+  return st == 0 ? DEV_PORT_OK : DEV_PORT_BAD_ARGUMENT;
 }
 
 u32 rudiru_sif_read_reg(u32 profile, u32 intf, u32 asic, u32 quad_lane, u32 sif_quad, u32 offset,

@@ -314,6 +314,10 @@ void get_sdk_version(const request&, reply& r) {
   r.ok("SDK version major:%d, minor:%d, patch:%d", kSdkVersion[0], kSdkVersion[1], kSdkVersion[2]);
 }
 
+// A quad's register space: the microcontroller's memory from offset 0 up
+// to the end of its four lane blocks (0x15000 + 4 x 0x400).
+constexpr s32 kQuadRegisters = 0x16000 / 4;
+
 void quad_reg_read(const request& q, reply& r) {
   const u32 address = hex(q.word(5));
   const s32 count = dec(q.word(6));
@@ -324,6 +328,13 @@ void quad_reg_read(const request& q, reply& r) {
     }
     if (count < 0) {
       fprintf(f, "Print Quad reg Register count %d is negative \n", count);
+      return 1;
+    }
+    // Every read goes through the quad's microcontroller while the ASIC's
+    // SerDes lock is held: no more than the quad has registers.
+    if (count > kQuadRegisters) {
+      fprintf(f, "Print Quad reg Register count %d is above the quad's %d registers \n", count,
+              kQuadRegisters);
       return 1;
     }
     etp_module_handle* h = quad_handle(l, m.quad);

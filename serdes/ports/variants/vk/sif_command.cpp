@@ -19,6 +19,7 @@ u32 show(u32 profile, void* in) {
 
 u32 write_reg(u32 profile, void* in) {
   const auto& req = *static_cast<const dev_port_sif_reg_req*>(in);
+  if (!req.words) return stack::sif_command_no_register(DEV_PORT_CMD_SIF_WRITE_REG);
   const auto& w = *static_cast<const dev_port_sif_reg_write*>(req.words);
   return rudiru_sif_write_reg(profile, kSifInterface, req.asic, req.lane, req.side, w.offset, w.value);
 }
@@ -26,10 +27,11 @@ u32 write_reg(u32 profile, void* in) {
 // The value read goes to the caller also when the read failed (then 0).
 u32 read_reg(u32 profile, void* in) {
   const auto& req = *static_cast<const dev_port_sif_reg_req*>(in);
-  const auto& r = *static_cast<const dev_port_sif_reg_read*>(req.words);
+  const auto* r = static_cast<const dev_port_sif_reg_read*>(req.words);
+  if (!r || !r->result) return stack::sif_command_no_register(DEV_PORT_CMD_SIF_READ_REG);
   u32 value = 0;
-  const u32 st = rudiru_sif_read_reg(profile, kSifInterface, req.asic, req.lane, req.side, r.offset, &value);
-  *r.result = value;
+  const u32 st = rudiru_sif_read_reg(profile, kSifInterface, req.asic, req.lane, req.side, r->offset, &value);
+  *r->result = value;
   return st;
 }
 

@@ -79,11 +79,8 @@ void trace_ready(u32 direction, u32 i) {
 }
 bool done(u32 st) { return st == DEV_PORT_OK; }
 
-// A cable's lanes: pairs {row, SIF port} ended by a row of 0xDEADBEEF, one
-// list per direction.
-struct cable_update {
-  const u32* lanes[2];
-};
+// The row that ends a direction's list of {row, SIF port} pairs in the
+// board's cable update.
 constexpr u32 kEndOfLanes = 0xDEADBEEF;
 
 // One phase of the update: its command, the phase word and its messages.
@@ -97,7 +94,7 @@ constexpr update_phase kFinish{DEV_PORT_CMD_SIF_UPDATE, 1, MSG_UPDATE_FINISH, MS
 constexpr update_phase kCheck{DEV_PORT_CMD_CHK_SERDES_TXRXRDY, 0, MSG_UPDATE_CHECK, MSG_UPDATE_NOT_READY};
 
 // Walks both directions' lanes with the phase; false at the first failure.
-bool walk(const update_phase& ph, const cable_update& cable, const void* const* tables, u32 n) {
+bool walk(const update_phase& ph, const bsp_sif_cable_si_update& cable, const void* const* tables, u32 n) {
   for (u32 d : kDirections) {
     if (!cable.lanes[d] || !tables[d]) continue;
     for (const u32* pair = cable.lanes[d]; pair[0] != kEndOfLanes; pair += 2) {
@@ -175,8 +172,7 @@ s32 zmra_sif_serdes_update_serdes(u32 asic, u32 stack_port, const void* const* r
   }
   u32 n = 0;
   if (!port_count(n, MSG_UPDATE_NO_PORTS)) return -1;
-  const auto* cable = reinterpret_cast<const cable_update*>(
-      tolv_config_get_sif_cable_serdes_si_update(sif::board(), stack_port));
+  const bsp_sif_cable_si_update* cable = tolv_config_get_sif_cable_serdes_si_update(sif::board(), stack_port);
   if (!cable) {
     dp::trace(seq_msgs, MSG_UPDATE_NO_CABLE, stack_port);
     return -1;

@@ -14,4 +14,4 @@ serdes_variant(VN
     sif_serdes_vn.cpp
   LIBS tolv_config
   EXPORTS serdes.exports
-  REPLACE dev_asic_sif_mac_hard_reset)
+  REPLACE dev_asic_sif_mac_hard_reset dev_asic_read_zemra_temp_by_sensorid dev_asic_temp_get_num_sensors)

@@ -97,10 +97,17 @@ struct serdes_kind : dp::kind_base {
   static void created() { dp::trace(vn_serdes_msgs, MSG_CREATED, "dev_port_serdes_create"); }
 };
 
+// The framework's debug print of a refused init (the host's hook decides
+// whether it prints).
+constexpr char kInitRefused[] = "DBG_ERR:dev_port_nif_serdes_init: status %d";
+
 u32 serdes_init(void* obj, void* cfg_ptr) {
   const auto& cfg = *static_cast<const dev_port_serdes_cfg*>(cfg_ptr);
   // A lane count other than one, or no lane, is refused before anything is kept.
-  if (cfg.word4 != 1 || !cfg.lane) return DEV_PORT_BAD_ARGUMENT;
+  if (cfg.word4 != 1 || !cfg.lane) {
+    dev_dbgtell(kInitRefused, DEV_PORT_BAD_ARGUMENT);
+    return DEV_PORT_BAD_ARGUMENT;
+  }
   serdes_obj& s = dp::as<serdes_obj>(obj);
   s.hdr.ident[0] = *cfg.lane;
   s.hdr.ident[1] = cfg.core & 0xFF;
