@@ -141,6 +141,50 @@ if(ZEMRA_TESTS AND NOT TARGET zemra_threaded_tests)
   add_custom_target(zemra_threaded_tests)
 endif()
 
+# What every test source compiles with beyond the global options. Line tables
+# (-g1) are all a test needs of its debug information: sanitizer reports and
+# failure traces name function, file and line; variables and types of test
+# bodies would only make the objects larger and the compile and link slower.
+# The libraries keep full debug information for the debugger. A precompiled
+# header the compiler cannot use is an error, not a silent slow compile.
+set(ZEMRA_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1> -Winvalid-pch)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
+  # The compiler cache sees the precompiled header only in the preprocessed
+  # source it hashes when the compiler marks where the header is used.
+  list(APPEND ZEMRA_TEST_OPTIONS -fpch-preprocess)
+endif()
+# The headers every test source shares, precompiled once per build: GoogleTest
+# alone is about half of what an unoptimised test source costs to compile. The
+# fixture headers were measured too: they add a tenth of a second a source.
+set(ZEMRA_TEST_PCH_HEADERS <gtest/gtest.h>)
+
+# zemra_test_pch(): makes the shared precompiled header, once per build for
+# each kind of object a test compiles into: g++ refuses a precompiled header
+# made with another -fpic/-fpie setting, so executables (-fPIE) and object
+# libraries (-fPIC) each reuse one made like them (zemra_test_compile).
+function(zemra_test_pch)
+  set(source ${CMAKE_BINARY_DIR}/zemra_test_pch/zemra_test_pch.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The source the tests' shared header is precompiled for.\n")
+  endif()
+  add_executable(zemra_test_pch_exe EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(zemra_test_pch_exe PRIVATE GTest::gtest GTest::gtest_main pthread)
+  set_target_properties(zemra_test_pch_exe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/zemra_test_pch)
+  add_library(zemra_test_pch_obj OBJECT EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(zemra_test_pch_obj PRIVATE GTest::gtest)
+  foreach(maker IN ITEMS zemra_test_pch_exe zemra_test_pch_obj)
+    target_compile_options(${maker} PRIVATE ${ZEMRA_TEST_OPTIONS})
+    target_precompile_headers(${maker} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${ZEMRA_TEST_PCH_HEADERS}>")
+  endforeach()
+endfunction()
+
+# zemra_test_compile(<target> <exe|obj>): <target> compiles test sources, with
+# the test options and the shared precompiled header.
+function(zemra_test_compile target kind)
+  target_compile_options(${target} PRIVATE ${ZEMRA_TEST_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM zemra_test_pch_${kind})
+endfunction()
+
 # Test cases per ctest entry, about: a test program with more cases than this is
 # split into shards (GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX), so that start-up is
 # paid once per shard while a large program still spreads over the cores.
@@ -189,6 +233,13 @@ function(zemra_test name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread dl)
   target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  # A program made of test objects compiled elsewhere (zemra_variant_test) has
+  # nothing to compile here.
+  set(compiled ${Z_SOURCES})
+  list(FILTER compiled EXCLUDE REGEX "^\\$<")
+  if(compiled)
+    zemra_test_compile(${name} exe)
+  endif()
   # Death tests re-execute the test binary ("threadsafe"), which an emulated
   # target binary cannot do without binfmt support: there they fork ("fast").
   if(CMAKE_CROSSCOMPILING)
@@ -316,6 +367,7 @@ function(zemra_variant_test name)
   target_include_directories(${name}_obj PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${name}_obj PRIVATE ${Z_DEFINES})
   target_link_libraries(${name}_obj PRIVATE ${Z_COMPILE_LIBS} GTest::gtest GTest::gmock)
+  zemra_test_compile(${name}_obj obj)
   set(targets "")
   foreach(v IN LISTS Z_VARIANTS)
     string(REPLACE "<V>" ${v} libs "${Z_LIBS}")
