@@ -145,9 +145,8 @@ endif()
 # (-g1) are all a test needs of its debug information: sanitizer reports and
 # failure traces name function, file and line; variables and types of test
 # bodies would only make the objects larger and the compile and link slower.
-# The libraries keep full debug information for the debugger. A precompiled
-# header the compiler cannot use is an error, not a silent slow compile.
-set(ZEMRA_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1> -Winvalid-pch)
+# The libraries keep full debug information for the debugger.
+set(ZEMRA_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
   # The compiler cache sees the precompiled header only in the preprocessed
   # source it hashes when the compiler marks where the header is used.
@@ -178,11 +177,32 @@ function(zemra_test_pch)
   endforeach()
 endfunction()
 
-# zemra_test_compile(<target> <exe|obj>): <target> compiles test sources, with
-# the test options and the shared precompiled header.
+# Test sources compile in batches (unity builds): the fixtures' inline helpers
+# and GoogleTest's templates a test source instantiates are compiled once a
+# batch instead of once a source, several times the saving of the precompiled
+# header alone. Sources of one batch share a translation unit: names at file
+# scope (anonymous namespaces, static functions, macros) must not clash across
+# the sources of one test target. A source that cannot share one is marked
+# SKIP_UNITY_BUILD_INCLUSION where it is listed, with the reason. In a batch
+# every source is an included file, for which g++ warns of a class of a test
+# (TEST_F) deriving from a fixture in an anonymous namespace as it would in a
+# header; a source still belongs to one translation unit only, so the ODR
+# hazard the warning is about cannot arise, and it is off in batched targets.
+option(ZEMRA_UNITY_TESTS "Compile test sources in batches (unity builds)" ON)
+set(ZEMRA_UNITY_BATCH 8 CACHE STRING "Test sources a batch of a unity build holds, at most")
+
+# zemra_test_compile(<target> <exe|obj> <sources...>): <target> compiles the
+# test sources, with the test options, the shared precompiled header (a
+# precompiled header the compiler cannot use is a warning, -Winvalid-pch, so an
+# error) and, where there are several, in batches.
 function(zemra_test_compile target kind)
   target_compile_options(${target} PRIVATE ${ZEMRA_TEST_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM zemra_test_pch_${kind})
+  list(LENGTH ARGN count)
+  if(ZEMRA_UNITY_TESTS AND count GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEMRA_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
 endfunction()
 
 # Test cases per ctest entry, about: a test program with more cases than this is
@@ -238,7 +258,7 @@ function(zemra_test name)
   set(compiled ${Z_SOURCES})
   list(FILTER compiled EXCLUDE REGEX "^\\$<")
   if(compiled)
-    zemra_test_compile(${name} exe)
+    zemra_test_compile(${name} exe ${compiled})
   endif()
   # Death tests re-execute the test binary ("threadsafe"), which an emulated
   # target binary cannot do without binfmt support: there they fork ("fast").
@@ -367,7 +387,7 @@ function(zemra_variant_test name)
   target_include_directories(${name}_obj PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${name}_obj PRIVATE ${Z_DEFINES})
   target_link_libraries(${name}_obj PRIVATE ${Z_COMPILE_LIBS} GTest::gtest GTest::gmock)
-  zemra_test_compile(${name}_obj obj)
+  zemra_test_compile(${name}_obj obj ${Z_SOURCES})
   set(targets "")
   foreach(v IN LISTS Z_VARIANTS)
     string(REPLACE "<V>" ${v} libs "${Z_LIBS}")
