@@ -153,6 +153,70 @@ if(ZEMRA_TESTS AND NOT TARGET zemra_threaded_tests)
   add_custom_target(zemra_threaded_tests)
 endif()
 
+# What every test source compiles with beyond the global options. Line tables
+# (-g1) are all a test needs of its debug information: sanitizer reports and
+# failure traces name function, file and line; variables and types of test
+# bodies would only make the objects larger and the compile and link slower.
+# The libraries keep full debug information for the debugger.
+set(ZEMRA_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
+  # The compiler cache sees the precompiled header only in the preprocessed
+  # source it hashes when the compiler marks where the header is used.
+  list(APPEND ZEMRA_TEST_OPTIONS -fpch-preprocess)
+endif()
+# The headers every test source shares, precompiled once per build: GoogleTest
+# alone is about half of what an unoptimised test source costs to compile. The
+# fixture headers were measured too: they add a tenth of a second a source.
+set(ZEMRA_TEST_PCH_HEADERS <gtest/gtest.h>)
+
+# zemra_test_pch(): makes the shared precompiled header, once per build for
+# each kind of object a test compiles into: g++ refuses a precompiled header
+# made with another -fpic/-fpie setting, so executables (-fPIE) and object
+# libraries (-fPIC) each reuse one made like them (zemra_test_compile).
+function(zemra_test_pch)
+  set(source ${CMAKE_BINARY_DIR}/zemra_test_pch/zemra_test_pch.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// The source the tests' shared header is precompiled for.\n")
+  endif()
+  add_executable(zemra_test_pch_exe EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(zemra_test_pch_exe PRIVATE GTest::gtest GTest::gtest_main pthread)
+  set_target_properties(zemra_test_pch_exe PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/zemra_test_pch)
+  add_library(zemra_test_pch_obj OBJECT EXCLUDE_FROM_ALL ${source})
+  target_link_libraries(zemra_test_pch_obj PRIVATE GTest::gtest)
+  foreach(maker IN ITEMS zemra_test_pch_exe zemra_test_pch_obj)
+    target_compile_options(${maker} PRIVATE ${ZEMRA_TEST_OPTIONS})
+    target_precompile_headers(${maker} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${ZEMRA_TEST_PCH_HEADERS}>")
+  endforeach()
+endfunction()
+
+# Test sources compile in batches (unity builds): the fixtures' inline helpers
+# and GoogleTest's templates a test source instantiates are compiled once a
+# batch instead of once a source, several times the saving of the precompiled
+# header alone. Sources of one batch share a translation unit: names at file
+# scope (anonymous namespaces, static functions, macros) must not clash across
+# the sources of one test target. A source that cannot share one is marked
+# SKIP_UNITY_BUILD_INCLUSION where it is listed, with the reason. In a batch
+# every source is an included file, for which g++ warns of a class of a test
+# (TEST_F) deriving from a fixture in an anonymous namespace as it would in a
+# header; a source still belongs to one translation unit only, so the ODR
+# hazard the warning is about cannot arise, and it is off in batched targets.
+option(ZEMRA_UNITY_TESTS "Compile test sources in batches (unity builds)" ON)
+set(ZEMRA_UNITY_BATCH 8 CACHE STRING "Test sources a batch of a unity build holds, at most")
+
+# zemra_test_compile(<target> <exe|obj> <sources...>): <target> compiles the
+# test sources, with the test options, the shared precompiled header (a
+# precompiled header the compiler cannot use is a warning, -Winvalid-pch, so an
+# error) and, where there are several, in batches.
+function(zemra_test_compile target kind)
+  target_compile_options(${target} PRIVATE ${ZEMRA_TEST_OPTIONS})
+  target_precompile_headers(${target} REUSE_FROM zemra_test_pch_${kind})
+  list(LENGTH ARGN count)
+  if(ZEMRA_UNITY_TESTS AND count GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEMRA_UNITY_BATCH})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
+endfunction()
+
 # Test cases per ctest entry, about: a test program with more cases than this is
 # split into shards (GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX), so that start-up is
 # paid once per shard while a large program still spreads over the cores.
@@ -201,6 +265,13 @@ function(zemra_test name)
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} GTest::gtest GTest::gmock GTest::gtest_main pthread dl)
   target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
+  # A program made of test objects compiled elsewhere (zemra_variant_test) has
+  # nothing to compile here.
+  set(compiled ${Z_SOURCES})
+  list(FILTER compiled EXCLUDE REGEX "^\\$<")
+  if(compiled)
+    zemra_test_compile(${name} exe ${compiled})
+  endif()
   # Death tests re-execute the test binary ("threadsafe"), which an emulated
   # target binary cannot do without binfmt support: there they fork ("fast").
   if(CMAKE_CROSSCOMPILING)
@@ -328,6 +399,7 @@ function(zemra_variant_test name)
   target_include_directories(${name}_obj PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${name}_obj PRIVATE ${Z_DEFINES})
   target_link_libraries(${name}_obj PRIVATE ${Z_COMPILE_LIBS} GTest::gtest GTest::gmock)
+  zemra_test_compile(${name}_obj obj ${Z_SOURCES})
   set(targets "")
   foreach(v IN LISTS Z_VARIANTS)
     string(REPLACE "<V>" ${v} libs "${Z_LIBS}")

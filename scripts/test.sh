@@ -16,8 +16,33 @@ sets=()
 scripts/setup.sh "${sets[@]}"
 scripts/check_format.sh
 
+# Each leg's build and test time (wall clock), printed at the end with the CPU
+# time of the whole run.
 timings=()
-leg_done() { timings+=("$1: $(($SECONDS - leg_start)) s"); }
+leg_timing=""
+# timed <step> <command...>: runs the command and notes its wall time.
+timed() {
+  local step=$1 start=$SECONDS
+  shift
+  "$@"
+  leg_timing+="${leg_timing:+, }$step $((SECONDS - start)) s"
+}
+leg_done() {
+  timings+=("$1: $leg_timing")
+  leg_timing=""
+}
+# The user and system CPU time of everything the run started (what `times`
+# reports for the shell's children), in minutes.
+cpu_time() {
+  local file
+  file=$(mktemp)
+  times >"$file"
+  awk 'NR == 2 {
+         for (i = 1; i <= 2; i++) { split($i, t, "m"); sub("s", "", t[2]); m[i] = t[1] + t[2] / 60 }
+         printf "CPU time: %.1f min (user %.1f, system %.1f)\n", m[1] + m[2], m[1], m[2]
+       }' "$file"
+  rm -f "$file"
+}
 # The ten costliest ctest entries of a build (seconds, as ctest last measured
 # them), to see where a leg's time goes.
 slowest() {
@@ -27,17 +52,15 @@ slowest() {
   awk '/^---/ { exit } NF == 3 { printf "  %8.2f s  %s\n", $3, $1 }' "$cost" | sort -rn | head -10
 }
 
-leg_start=$SECONDS
 cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs" "$@"
+timed build cmake --build --preset debug -j "$jobs"
+timed tests ctest --preset debug -j "$jobs" "$@"
 leg_done sanitizers
 slowest debug
 
 if [ "${ZEMRA_SKIP_TSAN:-0}" != 1 ]; then
-  leg_start=$SECONDS
   cmake --preset tsan >/dev/null
-  cmake --build --preset tsan -j "$jobs" --target zemra_threaded_tests
+  timed build cmake --build --preset tsan -j "$jobs" --target zemra_threaded_tests
   # The sanitizer runtime of g++ 12 needs the classic address-space layout;
   # kernels that randomise mmap with more than 28 bits break it, so run the
   # tests without randomisation there.
@@ -48,17 +71,18 @@ if [ "${ZEMRA_SKIP_TSAN:-0}" != 1 ]; then
   # Without a narrowing argument, an empty label is a mistake, not a pass.
   none=(--no-tests=error)
   [ $# -eq 0 ] || none=()
-  "${run[@]}" ctest --preset tsan -j "$jobs" -L threads "${none[@]}" "$@"
+  timed tests "${run[@]}" ctest --preset tsan -j "$jobs" -L threads "${none[@]}" "$@"
   leg_done threads
   slowest tsan
 fi
 
 if [ "${ZEMRA_SKIP_ARM:-0}" != 1 ]; then
-  leg_start=$SECONDS
   cmake --preset arm >/dev/null
-  cmake --build --preset arm -j "$jobs"
-  ctest --preset arm -j "$jobs" "$@"
+  timed build cmake --build --preset arm -j "$jobs"
+  timed tests ctest --preset arm -j "$jobs" "$@"
   leg_done arm
   slowest arm
 fi
 printf 'leg time: %s\n' "${timings[@]}"
+echo "whole run: $SECONDS s"
+cpu_time

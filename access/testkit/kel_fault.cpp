@@ -144,7 +144,7 @@ bool intercept(const char* op, u16 reg_id, tev_status* status) {
 
 extern "C" tev_status asic_reg_get_reg_name(u32 asic, u16 reg_id, const char** name);
 
-std::ostream& operator<<(std::ostream& os, const kelfault::entry_write& w) {
+std::ostream& kelfault::operator<<(std::ostream& os, const kelfault::entry_write& w) {
   const char* name = nullptr;
   if (asic_reg_get_reg_name(0, w.reg, &name) != ERR_ASIC_SW_OK || !name) name = "?";
   return os << name << "(" << w.reg << ") core " << unsigned{w.core} << " tla " << unsigned{w.tla} << " inst "

@@ -50,7 +50,8 @@ void set_cores(u8 n, tev_status status);
 // asic_reg_field_get_size answers width bits for the field at that index of the register.
 void set_field_width(u16 reg, u16 field_index, u8 width);
 
-}  // namespace kelfault
-
 // "Name(id) core c tla t inst i entry e", the name asked of the access layer.
-std::ostream& operator<<(std::ostream& os, const kelfault::entry_write& w);
+// Beside the type, where GoogleTest's printers find it.
+std::ostream& operator<<(std::ostream& os, const entry_write& w);
+
+}  // namespace kelfault

@@ -1,6 +1,7 @@
 // Links one variant's generated database of the fixture family (db/*.reg) and
-// checks the tables the access layer reads. Built once per variant; REGDB_VARIANT
-// is 0 (VK), 1 (ORVEN) or 2 (VN).
+// checks the tables the access layer reads. Compiled once and linked once per
+// variant, each program with the variant's index beside its database:
+// regdb_fixture_variant is 0 (VK), 1 (ORVEN) or 2 (VN).
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,9 +11,11 @@
 #include "regdb_families.h"
 #include "regdb_ids.h"
 
+extern const int regdb_fixture_variant;
+
 namespace {
 
-constexpr int kVariant = REGDB_VARIANT;
+const int kVariant = regdb_fixture_variant;
 constexpr const char* kVariantNames[] = {"VK", "ORVEN", "VN"};
 
 const reg_desc* record(u16 id) { return reg_list[id]; }
