@@ -18,9 +18,15 @@ class LoadedPorts : public ::testing::Test {
   static inline void* serdes = nullptr;
   static void SetUpTestSuite() { load("VK"); }
   // The variant's libraries (a fixture of another variant loads its own from
-  // its SetUpTestSuite) and one simulated ASIC of it.
-  static void load(const std::string& variant) {
+  // its SetUpTestSuite) and one simulated ASIC of it; host_ops, a library of
+  // driver operations the host supplies, loads between the driver and the
+  // port-object library, as the host loads it.
+  static void load(const std::string& variant, const char* host_ops = nullptr) {
     ASSERT_TRUE(libs.load(ZEMRA_LIB_DIR, variant)) << libs.error;
+    if (host_ops) {
+      ASSERT_NE(dlopen((ZEMRA_LIB_DIR "/" + std::string(host_ops)).c_str(), RTLD_NOW | RTLD_GLOBAL), nullptr)
+          << dlerror();
+    }
     serdes = dlopen((ZEMRA_LIB_DIR "/libserdes_" + variant + ".so").c_str(), RTLD_NOW | RTLD_GLOBAL);
     ASSERT_NE(serdes, nullptr) << dlerror();
     ASSERT_EQ(fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")(), ERR_ASIC_SW_OK);
@@ -28,6 +34,8 @@ class LoadedPorts : public ::testing::Test {
                   0, 0, 0, 0, 0, host::device_id_of(variant), ASIC_ACCESS_SIM),
               ERR_ASIC_SW_OK);
   }
+  // The VN libraries with the stack-link and OCI operations a VN host supplies.
+  static void load_vn() { load("VN", "libzemra_host_vn.so"); }
   template <typename F>
   static F fn(const char* name) {
     F f = reinterpret_cast<F>(dlsym(serdes, name));

@@ -23,7 +23,7 @@ constexpr u32 kDfeOn = 0x1820, kDfeOff = 0x1920;
 
 class VnPortsOnSim : public LoadedPorts {
  protected:
-  static void SetUpTestSuite() { load("VN"); }
+  static void SetUpTestSuite() { load_vn(); }
   void SetUp() override {
     ASSERT_NE(serdes, nullptr);
     zemsim_test::reset();
@@ -263,6 +263,55 @@ TEST_F(VnPortsOnSim, EgressDrainPassesUntilTheQueuesAreEmpty) {
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:DEV-API: NIF drain REM asicPort 3 fill_renabble 1"));
   zemsim_test::reset();
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, OciCommandsProgramTheOciPortThroughTheHostsOperations) {
+  port_pair p = make_port(2, 2, 11);
+  // The set-up request by byte: frame address byte, enables, binding, ranges.
+  u8 in[14] = {3, 1, 0, 1, 0, 1, 0, 1, 2, 0, 0, 1, 5, 9};
+  EXPECT_EQ(command(p.serdes, 82, in), 0u) << vtlog_dump();
+  EXPECT_EQ(get(fld::NifOciFrameHeaderFields_ociFrameLength), 76u);
+  EXPECT_EQ(get(fld::NifOciMoreControl_core0PortNumRangeStart), 5u) << "lane 2 stands for the first OCI port";
+  EXPECT_EQ(get(fld::NifOciMoreControl_core0PortNumRangeEnd), 9u);
+  EXPECT_EQ(get(fld::NifRxPortMap_squelchEn, 54), 1u);
+
+  const dev_port_oci_portmap_entry entries[] = {{0, 20, 3}, {0, 21, 4}};
+  dev_port_oci_portmap_req map{2, entries};
+  EXPECT_EQ(command(p.serdes, 88, &map), 0u) << vtlog_dump();
+  EXPECT_EQ(get(fld::NifTxAqmPortMap_portToTxFifoMap, 20), 3u);
+  EXPECT_EQ(get(fld::NifTxAqmPortMap_portToTxFifoMap, 21), 4u);
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, MultiGigSiliconTakesThePmaAndPauseTimerSettings) {
+  constexpr u32 kPort = 3, kMgigType = 1069;
+  port_pair p = make_port(kPort, kPort, 8);
+  u32 identity = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg::SupDeviceId, &identity),
+            ERR_ASIC_SW_OK);
+  // (silicon version, port speed in bit/s, software duplex and link speed
+  // written; only version 2 is the multi-gig silicon)
+  const struct {
+    u32 version;
+    u64 speed;
+    u32 duplex, link_speed;
+  } rows[] = {
+      {2, 10'000'000, 0, 0}, {2, 2'500'000'000, 1, 2}, {2, 10'000'000'000, 0, 3}, {1, 2'500'000'000, 0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "version " << r.version << ", " << r.speed << " bit/s");
+    zemsim_test::reset();
+    zemsim_test_poke(identity, r.version << 16 | kMgigType);
+    const bool mgig = r.version == 2;
+    dev_port_cmd_req req{121, nullptr, nullptr};
+    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(p.serdes, &req), DEV_PORT_OK);
+    EXPECT_EQ(get(fld::NifPmaControl_pmaPortEqualMacPort, kPort), u32{mgig});
+    u32 speed[2] = {static_cast<u32>(r.speed), static_cast<u32>(r.speed >> 32)};
+    EXPECT_EQ(command(p.mac, 120, speed), 0u) << vtlog_dump();
+    EXPECT_EQ(get(fld::NifAutoNegControl_swMode, kPort), u32{mgig});
+    EXPECT_EQ(get(fld::NifAutoNegControl_swDuplexMode, kPort), r.duplex);
+    EXPECT_EQ(get(fld::NifAutoNegControl_swLinkSpeed, kPort), r.link_speed);
+  }
   release(p);
 }
 
