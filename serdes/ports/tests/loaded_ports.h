@@ -8,8 +8,10 @@
 
 #include <string>
 
+#include "dev_port.h"
 #include "host_loader.h"
 #include "kel_api.h"
+#include "regdb_ids.h"
 #include "tev_api.h"
 
 class LoadedPorts : public ::testing::Test {
@@ -42,5 +44,25 @@ class LoadedPorts : public ::testing::Test {
     if (!f) f = libs.fn<F>(name);
     EXPECT_NE(f, nullptr) << name;
     return f;
+  }
+  // A field of an entry (core, TLA and instance 0), through the loaded access layer.
+  static u32 field(const kel_field_ref& f, u32 entry = 0) {
+    u32 v = 0xDEADBEEF;
+    EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                        f.id, 4, &v),
+              ERR_ASIC_SW_OK);
+    return v;
+  }
+  static void put(const kel_field_ref& f, u32 v, u32 entry = 0) {
+    EXPECT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
+                                                                          f.id, 4, &v),
+              ERR_ASIC_SW_OK);
+  }
+  // A command whose status word is also the slot's answer: that word.
+  static u32 command(void* obj, u32 code, void* in) {
+    u32 word = 0x5A5A;
+    dev_port_cmd_req req{code, in, &word};
+    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(obj, &req), word) << code;
+    return word;
   }
 };

@@ -34,18 +34,6 @@ std::map<Selector, Regs> with_dfe_on(std::map<Selector, Regs> channels) {
 
 class VnStackLinksOnSim : public VnStackOnSim {
  protected:
-  static u32 field(const kel_field_ref& f, u32 entry = 0) {
-    u32 v = 0xDEADBEEF;
-    EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index,
-                                                                        f.id, 4, &v),
-              ERR_ASIC_SW_OK);
-    return v;
-  }
-  static void put(const kel_field_ref& f, u32 v, u32 entry = 0) {
-    EXPECT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
-                                                                          f.id, 4, &v),
-              ERR_ASIC_SW_OK);
-  }
   u32 asic_op(const char* name) { return fn<u32 (*)(u32)>(name)(handle); }
   // The link-fault status of the MAC ports as the KVRN reports it (two bits a port).
   static void link_faults(u32 status) { zemsim_test::poke(address(reg::SliKvrnCpeStatus, 0) + 4, status); }
@@ -80,13 +68,6 @@ class VnStackLinksOnSim : public VnStackOnSim {
     auto cleanup = fn<decltype(&dev_port_cleanup)>("dev_port_cleanup");
     cleanup(&p.mac);
     cleanup(&p.serdes);
-  }
-  // A MAC object's command: the status word, which is also the slot's answer.
-  static u32 command(void* obj, u32 code, void* in) {
-    u32 word = 0x5A5A;
-    dev_port_cmd_req req{code, in, &word};
-    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(obj, &req), word) << code;
-    return word;
   }
   std::deque<u32> lanes_;
 };
