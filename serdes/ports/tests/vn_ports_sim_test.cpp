@@ -23,7 +23,7 @@ constexpr u32 kDfeOn = 0x1820, kDfeOff = 0x1920;
 
 class VnPortsOnSim : public LoadedPorts {
  protected:
-  static void SetUpTestSuite() { load("VN"); }
+  static void SetUpTestSuite() { load_vn(); }
   void SetUp() override {
     ASSERT_NE(serdes, nullptr);
     zemsim_test::reset();
@@ -33,31 +33,12 @@ class VnPortsOnSim : public LoadedPorts {
   static F op(const char* name) {
     return fn<F>(name);
   }
-  static u32 get(const kel_field_ref& f, u32 entry = 0) {
-    u32 v = 0xDEADBEEF;
-    EXPECT_EQ(fn<decltype(&asic_reg_field_read)>("asic_reg_field_read")(0, 0, 0, 0, entry, f.reg, f.index,
-                                                                        f.id, 4, &v),
-              ERR_ASIC_SW_OK);
-    return v;
-  }
-  static void set(const kel_field_ref& f, u32 v, u32 entry = 0) {
-    EXPECT_EQ(fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, entry, f.reg, f.index,
-                                                                          f.id, 4, &v),
-              ERR_ASIC_SW_OK);
-  }
-  // The MAC object's command: the status word, which is also the slot's answer.
-  static u32 command(void* obj, u32 code, void* in) {
-    u32 word = 0x5A5A;
-    dev_port_cmd_req req{code, in, &word};
-    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(obj, &req), word) << code;
-    return word;
-  }
   static u32 pma_rate(u32 lane) {
     u32 v = 0xDEADBEEF;
     EXPECT_EQ(op<decltype(&tev_nif_pma_rate)>("tev_nif_pma_rate")(0, 0, 0, lane, &v, 0, 0), ERR_ASIC_SW_OK);
     return v;
   }
-  static u32 dfe() { return get(fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_N[0]); }
+  static u32 dfe() { return field(fld::NifSerdesChannelRegisters_NifSerdesChannelRegister_N[0]); }
   // A MAC object and its SerDes object for MAC port mac on lane `lane`.
   struct port_pair {
     void* mac = nullptr;
@@ -111,11 +92,11 @@ TEST_F(VnPortsOnSim, SgmiiAndXfiPortsComeUp) {
     EXPECT_EQ(start(p.serdes), DEV_PORT_OK) << vtlog_dump();
     EXPECT_EQ(start(p.mac), DEV_PORT_OK) << vtlog_dump();
     EXPECT_EQ(dfe(), kDfeOff) << "off between start and link-up";
-    EXPECT_EQ(get(fld::NifMacControl_transmitEn, rows[i].mac), 0u);
+    EXPECT_EQ(field(fld::NifMacControl_transmitEn, rows[i].mac), 0u);
     started_rate[i] = pma_rate(rows[i].lane);
     EXPECT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(p.mac), DEV_PORT_OK) << vtlog_dump();
-    EXPECT_EQ(get(fld::NifMacControl_transmitEn, rows[i].mac), 1u) << rows[i].mode;
-    EXPECT_EQ(get(fld::NifMacControl_receiveEn, rows[i].mac), 1u) << rows[i].mode;
+    EXPECT_EQ(field(fld::NifMacControl_transmitEn, rows[i].mac), 1u) << rows[i].mode;
+    EXPECT_EQ(field(fld::NifMacControl_receiveEn, rows[i].mac), 1u) << rows[i].mode;
     EXPECT_EQ(pma_rate(rows[i].lane), started_rate[i]) << "the link-up sets the rate of the mode again";
     EXPECT_EQ(dfe(), kDfeOn);
     release(p);
@@ -204,14 +185,14 @@ TEST_F(VnPortsOnSim, CommandsOfAPortThatIsUp) {
   ASSERT_EQ(start(p.serdes), DEV_PORT_OK) << vtlog_dump();
   ASSERT_EQ(start(p.mac), DEV_PORT_OK) << vtlog_dump();
   ASSERT_EQ(fn<decltype(&dev_port_stop)>("dev_port_stop")(p.mac), DEV_PORT_OK) << vtlog_dump();
-  ASSERT_EQ(get(fld::NifMacControl_transmitEn, kMac), 1u);
+  ASSERT_EQ(field(fld::NifMacControl_transmitEn, kMac), 1u);
 
   // 5 and 7 turn transmit and receive off; 4 and 6 read them back.
   u32 in = 0;
   EXPECT_EQ(command(p.mac, 5, &in), 0u);
   EXPECT_EQ(command(p.mac, 7, &in), 0u);
-  EXPECT_EQ(get(fld::NifMacControl_transmitEn, kMac), 0u);
-  EXPECT_EQ(get(fld::NifMacControl_receiveEn, kMac), 0u);
+  EXPECT_EQ(field(fld::NifMacControl_transmitEn, kMac), 0u);
+  EXPECT_EQ(field(fld::NifMacControl_receiveEn, kMac), 0u);
   in = 1;
   EXPECT_EQ(command(p.mac, 6, &in), 0u);
   EXPECT_EQ(in, 0u);
@@ -230,10 +211,10 @@ TEST_F(VnPortsOnSim, CommandsOfAPortThatIsUp) {
   // 41: the port's bit of the top register file's receive MAC logic reset.
   in = 1;
   EXPECT_EQ(command(p.mac, 41, &in), 0u);
-  EXPECT_EQ(get(fld::NifKvrnKvrntopRegfile_rxMacLogicRst) & (1u << kMac), 1u << kMac);
+  EXPECT_EQ(field(fld::NifKvrnKvrntopRegfile_rxMacLogicRst) & (1u << kMac), 1u << kMac);
 
   // 14: the port's transmit counters.
-  set(fld::NifTxSizeGroupStats_tx32768toMtuFrames, 95, kMac);
+  put(fld::NifTxSizeGroupStats_tx32768toMtuFrames, 95, kMac);
   nif_tx_stats_record tx{};
   EXPECT_EQ(command(p.mac, 14, &tx), 0u);
   EXPECT_EQ(tx.counter[56], 95u);
@@ -263,6 +244,56 @@ TEST_F(VnPortsOnSim, EgressDrainPassesUntilTheQueuesAreEmpty) {
   }
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "DBG:DEV-API: NIF drain REM asicPort 3 fill_renabble 1"));
   zemsim_test::reset();
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, OciCommandsProgramTheOciPortThroughTheHostsOperations) {
+  port_pair p = make_port(2, 2, 11);
+  // The set-up request by byte: frame address byte, enables, binding, ranges.
+  u8 in[14] = {3, 1, 0, 1, 0, 1, 0, 1, 2, 0, 0, 1, 5, 9};
+  EXPECT_EQ(command(p.serdes, 82, in), 0u) << vtlog_dump();
+  EXPECT_EQ(field(fld::NifOciFrameHeaderFields_ociFrameLength), 76u);
+  EXPECT_EQ(field(fld::NifOciMoreControl_core0PortNumRangeStart), 5u)
+      << "lane 2 stands for the first OCI port";
+  EXPECT_EQ(field(fld::NifOciMoreControl_core0PortNumRangeEnd), 9u);
+  EXPECT_EQ(field(fld::NifRxPortMap_squelchEn, 54), 1u);
+
+  const dev_port_oci_portmap_entry entries[] = {{0, 20, 3}, {0, 21, 4}};
+  dev_port_oci_portmap_req map{2, entries};
+  EXPECT_EQ(command(p.serdes, 88, &map), 0u) << vtlog_dump();
+  EXPECT_EQ(field(fld::NifTxAqmPortMap_portToTxFifoMap, 20), 3u);
+  EXPECT_EQ(field(fld::NifTxAqmPortMap_portToTxFifoMap, 21), 4u);
+  release(p);
+}
+
+TEST_F(VnPortsOnSim, MultiGigSiliconTakesThePmaAndPauseTimerSettings) {
+  constexpr u32 kPort = 3, kMgigType = 1069;
+  port_pair p = make_port(kPort, kPort, 8);
+  u32 identity = 0;
+  ASSERT_EQ(fn<decltype(&asic_reg_get_addr)>("asic_reg_get_addr")(0, 0, 0, 0, 0, reg::SupDeviceId, &identity),
+            ERR_ASIC_SW_OK);
+  // (silicon version, port speed in bit/s, software duplex and link speed
+  // written; only version 2 is the multi-gig silicon)
+  const struct {
+    u32 version;
+    u64 speed;
+    u32 duplex, link_speed;
+  } rows[] = {
+      {2, 10'000'000, 0, 0}, {2, 2'500'000'000, 1, 2}, {2, 10'000'000'000, 0, 3}, {1, 2'500'000'000, 0, 0}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(testing::Message() << "version " << r.version << ", " << r.speed << " bit/s");
+    zemsim_test::reset();
+    zemsim_test_poke(identity, r.version << 16 | kMgigType);
+    const bool mgig = r.version == 2;
+    dev_port_cmd_req req{121, nullptr, nullptr};
+    EXPECT_EQ(fn<decltype(&dev_port_command)>("dev_port_command")(p.serdes, &req), DEV_PORT_OK);
+    EXPECT_EQ(field(fld::NifPmaControl_pmaPortEqualMacPort, kPort), u32{mgig});
+    u32 speed[2] = {static_cast<u32>(r.speed), static_cast<u32>(r.speed >> 32)};
+    EXPECT_EQ(command(p.mac, 120, speed), 0u) << vtlog_dump();
+    EXPECT_EQ(field(fld::NifAutoNegControl_swMode, kPort), u32{mgig});
+    EXPECT_EQ(field(fld::NifAutoNegControl_swDuplexMode, kPort), r.duplex);
+    EXPECT_EQ(field(fld::NifAutoNegControl_swLinkSpeed, kPort), r.link_speed);
+  }
   release(p);
 }
 

@@ -98,7 +98,7 @@ TEST_F(Semaphore, FailuresAndBadArguments) {
 }
 
 // ---------------------------------------------------------------------------
-// SLI MAC (VK registers)
+// SLI MAC (VK registers; VN has the MAC, PMA and global control among them)
 
 class SliMac : public Sli {
  protected:
@@ -194,6 +194,7 @@ TEST_F(SliMac, CreditsAreWrittenOnlyWhenTheyChange) {
 }
 
 TEST_F(SliMac, SliceWeightsReplaceOneByteOfEveryEntry) {
+  if (!has(reg::SliExtraMacBufSliceContorl4)) GTEST_SKIP() << "not in this variant's database";
   const kel_field_ref w4 = fld::SliExtraMacBufSliceContorl4_RxCrcWrrWeight;
   const kel_field_ref w5 = fld::SliExtraMacBufSliceContorl5_RxCrcWrrWeight;
   put(w4, 0x11, 0);
@@ -220,6 +221,7 @@ TEST_F(SliMac, SliceWeightsReplaceOneByteOfEveryEntry) {
 }
 
 TEST_F(SliMac, PortAndContextMaps) {
+  if (!has(reg::SliRxPortMap)) GTEST_SKIP() << "not in this variant's database";
   // Sub-port 17 counts as sub-port 1: index 1 | (3 << 4).
   put(fld::SliRxPortMap_linkSpeed, 7, 49);
   put(fld::SliRxPortMap_squelchEn, 1, 49);
@@ -244,6 +246,7 @@ TEST_F(SliMac, PortAndContextMaps) {
 }
 
 TEST_F(SliMac, SwitchLinkGroups) {
+  if (!has(reg::SliGroupOfSwitchlinksControl)) GTEST_SKIP() << "not in this variant's database";
   u32 n = 0;
   EXPECT_EQ(tev_sli_get_sligroupofswitchlinks_num_entries(0, 0, &n), ERR_ASIC_SW_OK);
   EXPECT_EQ(n, 24u);
@@ -287,6 +290,7 @@ TEST_F(SliMac, SwitchLinkGroups) {
 }
 
 TEST_F(SliMac, LinkFaultStatus) {
+  if (kVariant != variant::VK) GTEST_SKIP() << "the 48-bit status of 24 ports is VK's";
   // Two bits per MAC port, 1 = local fault; ports 3 (code 1), 4 (2), 5 (3) and 20 (1).
   const u64 status = u64{1} << 6 | u64{2} << 8 | u64{3} << 10 | u64{1} << 40;
   plant(fld::SliKvrnCpeStatus_linkFaultStatus, status);
