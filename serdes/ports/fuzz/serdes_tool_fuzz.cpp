@@ -7,7 +7,6 @@
 // or a sanitizer report, leaves no dump stream set and gives up its locks.
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -85,7 +84,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   quadwin::attach(0, quadwin::nif, 0, g_quads[0]);
   quadwin::attach(0, quadwin::nif, 1, g_quads[1]);
   quadwin::attach_others(quadwin::nif, g_quads[2]);
-  etp2tool_fd = memfd_create("serdes_tool_replies", MFD_CLOEXEC);
+  etp2tool_fd = open(g_root->path("/tmp/replies").c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   check(etp2tool_fd >= 0);
   serdes_profile = 6;
   return 0;
