@@ -340,6 +340,8 @@ endfunction()
 # sanitizers the build uses.
 function(zemra_fuzz_target name)
   cmake_parse_arguments(Z "" "DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
+  # Every declared target, for the check of the README's list.
+  set_property(GLOBAL APPEND PROPERTY ZEMRA_FUZZ_TARGETS ${name})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus)
   if(IS_DIRECTORY ${corpus}/${name})
     set(corpus ${corpus}/${name})

@@ -10,6 +10,13 @@
 #include <string>
 #include <type_traits>
 
+// Inputs the target's reader accepted, that is got past its first refusal
+// (bad syntax, a missing file, a wrong size): a target calls fuzz_accepted()
+// where an input gets that far. The test build's replay fails when none of a
+// corpus's seeds does, since such a corpus checks only the first refusal.
+inline size_t fuzz_accepted_count = 0;
+inline void fuzz_accepted() { ++fuzz_accepted_count; }
+
 class FuzzInput {
  public:
   FuzzInput(const uint8_t* data, size_t size) : data_(data), size_(size) {}

@@ -29,10 +29,27 @@ else
   echo "no fuzz target '$target'; known: ${known[*]}" >&2
   exit 2
 fi
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}"
+# One target that does not build must not keep the others from running: build
+# them all past failures, then each on its own to learn which one failed.
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]}" -- -k 0 || true
+
+# The targets keep their fake file-system roots under TMPDIR and write files
+# there for every input: on a disk that costs more than the readers' own work
+# (idprom_fuzz ran three times faster on tmpfs). A folder of this run's own,
+# removed at the end, on tmpfs where there is one.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  TMPDIR=$(mktemp -d /dev/shm/zemra-fuzz.XXXXXX)
+  trap 'rm -rf "$TMPDIR"' EXIT
+  export TMPDIR
+fi
 
 failed=()
 for t in "${targets[@]}"; do
+  if ! cmake --build --preset fuzz -j "$(nproc)" --target "$t" >/dev/null 2>&1; then
+    echo "== $t: does not build (cmake --build --preset fuzz --target $t)" >&2
+    failed+=("$t")
+    continue
+  fi
   binary="" corpus="" dict=""
   while IFS='=' read -r key value; do
     case "$key" in

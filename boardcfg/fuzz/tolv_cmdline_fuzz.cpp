@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   g_root->write_file("/proc/cmdline", in.rest());
   tolv_config_test_reset();
   u16 answer = tolv_config_get_true_boardid(id);
+  if (answer != id) fuzz_accepted();
   // The override only ever replaces an id by one of the same low byte.
   if (answer != id && ((answer & 0xFF) != (id & 0xFF) || (answer & 0xFF00) == 0)) __builtin_trap();
   // The trace stand-in keeps every record; a long run must not pile them up.

@@ -64,6 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int rc = tolv_get_zemra_sup_device_id_offset(kBoard, 0x44, kRequest, 0, 0, 0, length, &type, &device);
   zos_test::remove_device(kNode);
   if (rc == 0) {
+    fuzz_accepted();
     // Only a whole word inside the mapped window is ever read.
     u32 offset = 0;
     std::memcpy(&offset, answer.data(), 4);

@@ -63,7 +63,8 @@ const char* vormgr_kavmod_convert_dev_port_speed_to_string(u32 code);
 u32 vormgr_kavmod_is_sli_bundle_mode(u32 mode);
 u32 vormgr_kavmod_sli_bundle_num_links(u32 mode);
 u32 vormgr_kavmod_sli_get_port_speed(u32 mode);
-// Reads up to four SerDes numbers ("4, 5"); 0, or 1 for a null record.
+// Reads up to four SerDes numbers ("4, 5"); 0, or 1 for a null record or a
+// text that is no such list (then every SerDes number is 0).
 int vormgr_kavmod_sli_parse_serdes_list(const char* text, sli_port_info* info);
 
 // ---- Port-map documents of the property store -----------------------------------------

@@ -137,6 +137,25 @@ void serdes_of(xmlNodePtr field, const char* name, sli_port_info* info) {
   vormgr_kavmod_sli_parse_serdes_list(text.c_str(), info);
 }
 
+const char* skip_blanks(const char* p) {
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+// The decimal number at *p (at least one digit, at most 65535); *p moves past it.
+bool take_number(const char** p, u16* value) {
+  const char* q = *p;
+  u32 v = 0;
+  for (; *q >= '0' && *q <= '9'; ++q) {
+    v = v * 10 + static_cast<u32>(*q - '0');
+    if (v > 0xFFFF) return false;
+  }
+  if (q == *p) return false;
+  *p = q;
+  *value = static_cast<u16>(v);
+  return true;
+}
+
 // The first in-use entry of the supervisor port; its attribute `result`.
 int sup_lookup(xmlDocPtr doc, const u16* sup, const char* result, u16* out) {
   return walk(doc, [&](xmlNodePtr field) {
@@ -291,24 +310,29 @@ u32 vormgr_kavmod_sli_get_port_speed(u32 mode) {
   return mode == KAVMOD_SLI_MODE_PAM4_120G_R4 ? 21 : mode == KAVMOD_SLI_MODE_PAM4_60G_R2 ? 20 : 7;
 }
 
-// Numbers are separated by a comma and one more character; a list that ends
-// right after a comma ends there, and numbers past the fourth are not kept.
+// The writer of the file separates the numbers by a comma and a blank ("4, 5");
+// blanks around a number are passed over, so "4,5" and "4,  5" give the numbers
+// they hold. A list may end right after a comma ("4,"); numbers past the fourth
+// are not kept. Any other text (a character other than a digit, a blank or a
+// comma, an empty number, a number past 65535) is refused whole: no number
+// from it is kept, not even those before the fault.
 int vormgr_kavmod_sli_parse_serdes_list(const char* text, sli_port_info* info) {
   if (!info) return 1;
   std::memset(info->serdes, 0, sizeof info->serdes);
   if (!text) return 0;
+  u16 numbers[KAVMOD_SLI_SERDES] = {};
   u32 n = 0;
-  u16 current = 0;
-  for (const char* p = text;; ++p) {
-    if (*p == '\0' || *p == ',') {
-      if (n < KAVMOD_SLI_SERDES) info->serdes[n] = current;
-      ++n;
-      current = 0;
-      if (*p == '\0' || *++p == '\0') break;
-      continue;
-    }
-    current = static_cast<u16>(current * 10 + (*p - '0'));
+  const char* p = skip_blanks(text);
+  while (*p != '\0') {
+    u16 value = 0;
+    if (!take_number(&p, &value)) return 1;
+    if (n < KAVMOD_SLI_SERDES) numbers[n++] = value;
+    p = skip_blanks(p);
+    if (*p == '\0') break;
+    if (*p != ',') return 1;
+    p = skip_blanks(p + 1);
   }
+  std::memcpy(info->serdes, numbers, sizeof numbers);
   return 0;
 }
 

@@ -4,8 +4,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "zos_mmap.h"
 #include "zos_test.h"
@@ -25,14 +26,16 @@ int zos_test_window_info(const char* path, int* maps, int* unmaps, long long* la
 class ZosFakeWindow {
  public:
   ZosFakeWindow(std::string path, size_t size)
-      : path_(std::move(path)), memory_(size / 4 + 1, 0), size_(size) {
-    zos_test_add_window(path_.c_str(), memory_.data(), size_);
+      : path_(std::move(path)),
+        memory_(static_cast<uint32_t*>(std::calloc(size / 4 + 1, 4)), &std::free),
+        size_(size) {
+    zos_test_add_window(path_.c_str(), memory_.get(), size_);
   }
   ~ZosFakeWindow() { zos_test_add_window(path_.c_str(), nullptr, 0); }
   ZosFakeWindow(const ZosFakeWindow&) = delete;
   ZosFakeWindow& operator=(const ZosFakeWindow&) = delete;
 
-  uint8_t* window() { return reinterpret_cast<uint8_t*>(memory_.data()); }
+  uint8_t* window() { return reinterpret_cast<uint8_t*>(memory_.get()); }
   uint32_t word(size_t offset) const { return memory_[offset / 4]; }
   void set_word(size_t offset, uint32_t value) { memory_[offset / 4] = value; }
   int maps() const { return info().maps; }
@@ -50,6 +53,9 @@ class ZosFakeWindow {
     return i;
   }
   std::string path_;
-  std::vector<uint32_t> memory_;
+  // From calloc: a fuzz target makes a window per input, and zeroing it word
+  // by word (or at all, where fresh pages are zero) cost more than the input's
+  // own work there.
+  std::unique_ptr<uint32_t[], void (*)(void*)> memory_;
   size_t size_;
 };

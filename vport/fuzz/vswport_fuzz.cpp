@@ -13,6 +13,7 @@
 #include <climits>
 
 #define ZEMRA_NO_GTEST_HELPERS
+#include "fuzz_input.h"
 #include "vswport_internal.h"
 #include "vtlog_capture.h"
 
@@ -27,6 +28,7 @@ void read_one(const uint8_t* data, size_t size) {
                                 nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return;
   if (xmlNodePtr root = xmlDocGetRootElement(doc)) {
+    fuzz_accepted();
     vswport::read_vswitch_root(root);
     vswport::extend_port_table(max_ports_per_slot);
     vswport::extend_port_table(UINT8_MAX);  // the largest slot: every entry the file can fill

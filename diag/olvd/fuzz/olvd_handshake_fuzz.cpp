@@ -5,12 +5,21 @@
 // taking as many bytes as its first byte says (mod 10). Whatever the bytes,
 // every answer is 0 or 1, a poll never passes 1000 reads, and the snapshot
 // fills its outputs in order.
+//
+// The I/O-module process writes its answer before the second read of the
+// ready flag. Unless byte 0 is 0xE0 or more it writes "READY" a few polls
+// later: a refused answer would otherwise be read a thousand times over until
+// the request times out, which is the poll's work, not the reader's (the
+// inputs of byte 0 from 0xE0 keep that time-out).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_input.h"
 #include "olvd_internal.h"
+#define ZEMRA_NO_GTEST_HELPERS
+#include "vtlog_capture.h"
 #include "zos_test.h"
 #include "ztime_test.h"
 
@@ -21,6 +30,9 @@ void check(bool ok) {
 }
 
 constexpr const char* kObject = "/tmp/cc/proptree/olvd/3/";
+constexpr u8 kNeverReady = 0xE0;
+// Past the first poll of either flavour (one every 1 or 5 ms).
+constexpr uint64_t kLateReadyUs = 6000;
 constexpr const char* kCounters[] = {"olvd_loop_stats_dropped", "olvd_loop_stats_truncated",
                                      "olvd_loop_stats_success", "olvd_loop_stats_rxbyte",
                                      "olvd_loop_stats_rxframe", "olvd_loop_stats_txbyte",
@@ -35,6 +47,7 @@ ZosFakeRoot& root() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   olvd::test_reset();
+  vtlog_capture_clear();  // the trace capture keeps every record
   ZosFakeRoot& fs = root();
   const std::string input(reinterpret_cast<const char*>(data), size);
   const u8 mode = size ? data[0] : 0;
@@ -58,6 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   VirtualClock clock;
   clock.at(0, [&] { fs.write_file(std::string(kObject) + "olvd_loop_ready", answer); });
+  if (mode < kNeverReady)
+    clock.at(kLateReadyUs, [&] { fs.write_file(std::string(kObject) + "olvd_loop_ready", "READY"); });
   const u32 level = (mode >> 3) % 4;
   u32 result = 0;
   switch (mode % 5) {
@@ -80,8 +95,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       result = olvd::olvd_proptree_get_loop_stats(&words[0], &words[1], &words[2], &wide[0], &wide[1],
                                                   &wide[2], &wide[3], 3);
       check(result == 1);
+      if (words[0] != kKept || wide[3] != kKept) fuzz_accepted();
     }
   }
+  // The input's own answer taken: ready at the first poll after it was written.
+  if (mode % 5 < 4 && result == 1 && clock.sleeps() == 1) fuzz_accepted();
   check(result <= 1);
   check(clock.sleeps() <= 1000);
   olvd::test_reset();

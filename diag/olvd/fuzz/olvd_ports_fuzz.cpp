@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_input.h"
 #include "olvd_kit.h"
 #include "olvd_ports.h"
 #include "ordo_test.h"
+#define ZEMRA_NO_GTEST_HELPERS
+#include "vtlog_capture.h"
 #include "zos_test.h"
 #include "ztime_test.h"
 
@@ -46,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   olvd::test_reset();
   olvd_kit::reset();
   ordo_test_reset();
+  vtlog_capture_clear();  // the trace capture keeps every record
   olvd::wyncote_requests = {requests, removals};
   olvd::mireth_requests = {requests, removals};
   olvd::wyncote_loop_stats = io_stats;
@@ -78,6 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const u32 wyncote = olvd::wyncote_run_tx_monitoring_test(0x1000, 0, 0);
     const u32 mireth = olvd::mireth_run_tx_monitoring_test(0x1000, 0, 0);
     check(wyncote <= 1 && mireth <= 2);
+    if (wyncote == 1 || mireth == 1) fuzz_accepted();
   }
   return 0;
 }

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_input.h"
 #include "olvd_internal.h"
 #include "olvd_kit.h"
 #include "olvd_kit_board.h"
 #include "pardo.h"
 #include "pardo_test.h"
 #include "selva_test.h"
+#define ZEMRA_NO_GTEST_HELPERS
+#include "vtlog_capture.h"
 
 namespace {
 
@@ -40,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   boards();
   olvd::test_reset();
   pardo_test_reset();
+  vtlog_capture_clear();  // the trace capture keeps every record
   std::string input(reinterpret_cast<const char*>(data), size);
   bool mbit_has_value = false;
   size_t pos = 0;
@@ -59,6 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   check(fed_post_skipped <= 1 && post_loopback_skipped <= 1 && post_macsec <= 1 && fed_post_phy_enable <= 1);
   check(fed_olvd_post_debug_flags == 1);
   check(pardo_test_setmonvar_calls("OLVD_MBIT") == (mbit_has_value ? 1u : 0u));
+  // A value the reader took as set moves a flag off its default.
+  if (post_loopback_skipped == 0 || fed_post_skipped == 0 || fed_post_phy_enable == 1) fuzz_accepted();
   olvd::test_reset();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "evlib_test.h"
+#include "fuzz_input.h"
 #include "lipc.h"
 #include "lipc_test.h"
 #include "olvd_comm.h"
@@ -20,6 +21,8 @@
 #include "platformapi_fwd_test.h"
 #include "selva_test.h"
 #include "syshw_test.h"
+#define ZEMRA_NO_GTEST_HELPERS
+#include "vtlog_capture.h"
 #include "zos_test.h"
 #include "ztime_test.h"
 
@@ -86,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   selva_test_reset();
   syshw_test_reset();
   zos_test::reset();
+  vtlog_capture_clear();  // the trace capture keeps every record
   VirtualClock clock;
 
   const u8 mode = size ? data[0] : 0;
@@ -122,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status = 0;
   olvd_test_request_message* msg =
       olvd_test_request_message_decode(request, static_cast<u32>(request_bytes), &status);
+  if (msg) fuzz_accepted();
   if (mode & 0x01) status = EIO;
   olvd_comm_olvd_test_request_message_handler(reinterpret_cast<void*>(0x5900), 7, 0, msg, &status);
   clock.advance(30000000);  // the MACsec test's callbacks, if one started

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,20 @@ constexpr int kAdapters = 24;
 KavmodFuzzWorld* g_world = nullptr;
 
 std::string name_file(int n) { return "/sys/devices/i2c-" + std::to_string(n) + "/name"; }
+
+// What each adapter's name file holds (none: no file). A file is written only
+// when an input changes it: writing all of them for every input cost more than
+// the search through them.
+std::optional<std::string> g_names[kAdapters + 1];
+
+void set_name_file(int n, std::optional<std::string> text) {
+  if (g_names[n] == text) return;
+  if (text)
+    g_world->file(name_file(n), *text);
+  else
+    std::filesystem::remove(g_world->root.path(name_file(n)));
+  g_names[n] = std::move(text);
+}
 
 template <class Record>
 std::vector<uint8_t> record_of(FuzzInput& in) {
@@ -56,17 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t pos = 0;
   for (int n = 1; n <= kAdapters; ++n) {
     if (pos > names.size()) {
-      std::filesystem::remove(g_world->root.path(name_file(n)));
+      set_name_file(n, std::nullopt);
       continue;
     }
     size_t end = names.find('\0', pos);
     if (end == std::string::npos) end = names.size();
-    g_world->file(name_file(n), names.substr(pos, end - pos));
+    set_name_file(n, names.substr(pos, end - pos));
     pos = end + 1;
   }
   u8 adapter = 0;
   u8 found = kavmodlib_get_i2c_adapter_num(bus, &adapter);
   if (found != adapter || (found != kavmod::kNoAdapter && (found < 1 || found > kAdapters))) __builtin_trap();
+  if (found != kavmod::kNoAdapter) fuzz_accepted();
   u32 subtype = 0;
   kavmod_get_sup_type(&subtype);
   u16 slot = 0;

@@ -36,23 +36,23 @@ struct CallerBuffer {
 void line_card_element(const std::string& image, u32 len) {
   cookie_test_set_eeprom("/dev/i2c-7", 0x70, image.data(), image.size());
   CallerBuffer buf(len);
-  kavmodlib_read_sc_idprom(4, 0x70, buf.bytes.get(), len);
+  if (kavmodlib_read_sc_idprom(4, 0x70, buf.bytes.get(), len) == 0) fuzz_accepted();
 }
 
 void local_supervisor(const std::string& image, u32 len) {
   g_world->local_rp_slot("1");
   g_world->file(std::string(kInventory) + "/rp_01_idprom.bin", image);
   CallerBuffer cached(len);
-  kavmodlib_read_mirl2_mainboard_idprom(cached.bytes.get(), len);
+  if (kavmodlib_read_mirl2_mainboard_idprom(cached.bytes.get(), len) == 0) fuzz_accepted();
   cookie_test_set_eeprom("/dev/drossel", 0, image.data(), image.size());
   CallerBuffer element(len);
-  kavmodlib_read_sup_idprom(element.bytes.get(), len);
+  if (kavmodlib_read_sup_idprom(element.bytes.get(), len) == 0) fuzz_accepted();
 }
 
 void inventory(const std::string& object, u32 len) {
   g_world->file(std::string(kInventory) + "/inventory_cc_03.bin", object);
   CallerBuffer buf(len);
-  kavmodlib_read_cache_spa_idprom(1, 3, buf.bytes.get(), len);
+  if (kavmodlib_read_cache_spa_idprom(1, 3, buf.bytes.get(), len) == 0) fuzz_accepted();
   u16 type = 0, rev = 0;
   kavmodlib_get_proptree_spa_type(3, &type);
   kavmodlib_get_proptree_spa_hw_rev(3, &rev);
@@ -70,7 +70,7 @@ void remote_supervisor(const kavmod_remote_sup_info& remote, const std::string& 
     return 0;
   });
   CallerBuffer buf(len);
-  kavmodlib_read_kavmod_idprom(6, 0, buf.bytes.get(), len);
+  if (kavmodlib_read_kavmod_idprom(6, 0, buf.bytes.get(), len) == 0) fuzz_accepted();
 }
 
 }  // namespace

@@ -3,14 +3,18 @@
 // all on one parsed input. scripts/fuzz.sh runs it under libFuzzer; test builds
 // replay fuzz/corpus through it (ctest fuzz.kavmod_portmap_fuzz).
 //
-// Input: the document; its last byte doubles as the slot, the GPN and the port
-// bit map the readers are asked for.
+// Input: the key (one byte: the slot, the GPN and the port bit map the readers
+// are asked for), then the document. The key does not come from the
+// document's own bytes: after the root element only blanks may follow, which
+// would leave it a few values.
 #include <libxml/parser.h>
 #include <stddef.h>
 #include <stdint.h>
 
 #include <climits>
+#include <string>
 
+#include "fuzz_input.h"
 #include "kavmod_common.h"
 #include "portmap_xml.h"
 #include "vtlog_capture.h"
@@ -60,11 +64,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > INT_MAX) return 0;
-  u8 key = data[size - 1];
-  xmlDocPtr doc = xmlReadMemory(reinterpret_cast<const char*>(data), static_cast<int>(size), "portmap.xml",
-                                nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (size > INT_MAX) return 0;
+  FuzzInput in(data, size);
+  const u8 key = in.take<u8>();
+  const std::string text = in.rest();
+  xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), "portmap.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (doc) {
+    fuzz_accepted();
     sli_lookups(doc, key);
     port_maps(doc, key);
     interface_blocks(doc, key);

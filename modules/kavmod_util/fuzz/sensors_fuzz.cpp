@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<u8[]> bytes(new u8[image.size() + 1]);
   std::memcpy(bytes.get(), image.data(), image.size());
   kavmod_sensor_info info{};
-  kavmod_get_sensor_values(bytes.get(), static_cast<u32>(image.size()), slot, &info, card_type);
+  if (kavmod_get_sensor_values(bytes.get(), static_cast<u32>(image.size()), slot, &info, card_type) == 0)
+    fuzz_accepted();
   kavmod_get_sensor_values(bytes.get(), static_cast<u32>(image.size()), slot, nullptr, card_type);
   for (u32 sensor = 0; sensor < 3; ++sensor) {
     u16 lower = 0, upper = 0;

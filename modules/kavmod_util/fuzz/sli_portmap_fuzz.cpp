@@ -36,16 +36,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const u16 sup[3] = {static_cast<u16>(key & 3), static_cast<u16>((key >> 2) & 1),
                       static_cast<u16>(key >> 3)};
   u16 out = 0;
-  vormgr_kavmod_sup_sli_to_gpn(sup, &out);
-  vormgr_kavmod_sup_sli_to_lc_slotnum(sup, &out);
   sli_port_info info{};
-  vormgr_kavmod_gpn_to_sup_sli(key, &info);
-  vormgr_kavmod_gpn_to_lc_sli_plus_slotnum(key, &info, &out);
+  // Each lookup answers 0 when it found its entry: 0 here once one did.
+  int found = vormgr_kavmod_sup_sli_to_gpn(sup, &out);
+  found &= vormgr_kavmod_sup_sli_to_lc_slotnum(sup, &out);
+  found &= vormgr_kavmod_gpn_to_sup_sli(key, &info);
+  found &= vormgr_kavmod_gpn_to_lc_sli_plus_slotnum(key, &info, &out);
   // Exactly the GPNs a slot can carry, on the heap, so that one more is seen.
   std::unique_ptr<u16[]> gpns(new u16[KAVMOD_SLOT_MAX_GPNS]);
   u16 count = 0;
   vormgr_kavmod_slotnum_to_lc_gpns(key, &count, gpns.get());
   if (count > KAVMOD_SLOT_MAX_GPNS) __builtin_trap();
+  if (found == 0 || count > 0) fuzz_accepted();
   g_world->end_input();
   return 0;
 }

@@ -69,8 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 vormgr_test::item(VORMGR_INV_ITEM_SPA, in.rest()));
   // Exactly the text's size on the heap, so that a write past it is seen.
   std::unique_ptr<char[]> text(new char[KAVMOD_VM_TEXT_SIZE]);
-  kavmod_get_voltage_margin(channel, 1, text.get(), second);
-  kavmod_adm1266_get_voltage_margin(channel, 1, text.get());
+  // 1: a reading was written into the text.
+  const u32 monitor = kavmod_get_voltage_margin(channel, 1, text.get(), second);
+  const u32 sequencer = kavmod_adm1266_get_voltage_margin(channel, 1, text.get());
+  if (monitor || sequencer) fuzz_accepted();
   u32 value = reading;
   kavmod_vm_get_scaled_values(kavmod_vm_get_dev_type(1, 0, 0, second), &value);
   kavmod_set_voltage_margin(1, static_cast<u8>(0x80 | (type & 0x3C)));

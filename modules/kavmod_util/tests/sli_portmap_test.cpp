@@ -212,16 +212,31 @@ TEST_F(SliPortMap, ParsedOnceUntilTheFileChanges) {
 }
 
 TEST_F(SliPortMap, SerdesLists) {
+  // A text that is no list is refused whole: 1 and no number, never one made up
+  // of what the text holds.
   struct Row {
     const char* text;
+    int rc;
     std::vector<u16> serdes;
   } rows[] = {
-      {"4, 5", {4, 5, 0, 0}},
-      {"12", {12, 0, 0, 0}},
-      {"1, 2, 3, 4, 5, 6", {1, 2, 3, 4}},  // the record holds four
-      {"4,", {4, 0, 0, 0}},                // ends right after the comma
-      {"", {0, 0, 0, 0}},
-      {nullptr, {0, 0, 0, 0}},
+      {"4, 5", 0, {4, 5, 0, 0}},
+      {"12", 0, {12, 0, 0, 0}},
+      {"1, 2, 3, 4, 5, 6", 0, {1, 2, 3, 4}},  // the record holds four
+      {"4,", 0, {4, 0, 0, 0}},                // ends right after the comma
+      {"", 0, {0, 0, 0, 0}},
+      {nullptr, 0, {0, 0, 0, 0}},
+      {"4,5", 0, {4, 5, 0, 0}},  // blanks around a number are passed over
+      {"4,  5", 0, {4, 5, 0, 0}},
+      {" 4 ,\t5 ", 0, {4, 5, 0, 0}},
+      {"65535, 0", 0, {65535, 0, 0, 0}},
+      {"65536", 1, {0, 0, 0, 0}},  // past a SerDes number's range
+      {"4, x", 1, {0, 0, 0, 0}},
+      {"4;5", 1, {0, 0, 0, 0}},
+      {"4 5", 1, {0, 0, 0, 0}},
+      {"4,, 5", 1, {0, 0, 0, 0}},  // an empty number
+      {", 5", 1, {0, 0, 0, 0}},
+      {"-4", 1, {0, 0, 0, 0}},
+      {"1, 2, 3, 4, 5x", 1, {0, 0, 0, 0}},  // a fault past the fourth still refuses
   };
   for (const Row& r : rows) {
     struct {
@@ -229,9 +244,9 @@ TEST_F(SliPortMap, SerdesLists) {
       u16 guard[4];
     } rec;
     std::memset(&rec, 0x5A, sizeof rec);
-    EXPECT_EQ(vormgr_kavmod_sli_parse_serdes_list(r.text, &rec.info), 0);
-    EXPECT_EQ(std::vector<u16>(rec.info.serdes, rec.info.serdes + 4), r.serdes)
-        << (r.text ? r.text : "(null)");
+    const char* shown = r.text ? r.text : "(null)";
+    EXPECT_EQ(vormgr_kavmod_sli_parse_serdes_list(r.text, &rec.info), r.rc) << shown;
+    EXPECT_EQ(std::vector<u16>(rec.info.serdes, rec.info.serdes + 4), r.serdes) << shown;
     EXPECT_EQ(rec.info.mode, 0x5A5A5A5Au);
     for (u16 g : rec.guard) EXPECT_EQ(g, 0x5A5A);
   }

@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u32 value = 0;
   int rc = mirmodslot_read_airdam_sensor(&value);
   if (rc != 0 && rc != EINVAL) __builtin_trap();
+  if (rc == 0) fuzz_accepted();
   // Twice: the second watch compares against the value the first kept.
   mirmodslot_check_sup_upper_slot();
   mirmodslot_check_sup_upper_slot();

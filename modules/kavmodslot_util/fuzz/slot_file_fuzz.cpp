@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz_input.h"
 #include "slot_fuzz.h"
 
 namespace {
@@ -37,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     g_world->chassis_type(chassis);
     u32 rp = kavmodslot_get_local_rp_slot();
     if (rp > 0xFF) __builtin_trap();  // a slot number, or the no-value answer
+    if (rp != kNoValue) fuzz_accepted();
     kavmodslot_get_peer_rp_slot();
     kavmodslot_get_my_sup_physical_slot();
     kavmodslot_get_remote_sup_physical_slot();

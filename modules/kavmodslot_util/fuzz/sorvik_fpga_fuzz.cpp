@@ -52,6 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kavmod_fpga_sorvik_mmap(slot);
     void* base = kavmod_get_lc_sorvik_base_addr();
     if (base && base != fpga.window().window()) __builtin_trap();
+    if (base) fuzz_accepted();
     fpga.set_reg(kavmodslot::sorvik::kBoardReg, kavmodslot::sorvik::kSocReady);
     g_world->file(kFabricHeader, files);
     g_world->file(kImage, files);

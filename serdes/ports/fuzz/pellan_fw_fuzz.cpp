@@ -10,6 +10,7 @@
 #include <string>
 
 #include "dp_kit.h"
+#include "fuzz_input.h"
 #include "pellan.h"
 #include "vtlog_capture.h"
 #include "zos_test.h"
@@ -35,5 +36,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (pellan_serdes_read_firmware(&length, &stream) != 0) abort();
   // Every byte takes two digits and the character that completes it.
   if (static_cast<size_t>(length) * 3 > size || (length && !stream)) abort();
+  if (length > 0) fuzz_accepted();
   return 0;
 }

@@ -12,11 +12,12 @@ namespace {
 
 using namespace quadwin;
 std::map<std::tuple<u32, int, u32>, etpsim::QuadSim*> g_quads;  // (asic, window, instance)
+etpsim::QuadSim* g_others[rmt + 1] = {};                        // by window
 u32 g_channel_resets = 0;
 
 etpsim::QuadSim* quad_at(u32 asic, int w, u32 instance) {
   auto it = g_quads.find({asic, w, instance});
-  return it == g_quads.end() ? nullptr : it->second;
+  return it != g_quads.end() ? it->second : g_others[w];
 }
 tev_status model_read(u32 asic, int w, u32 instance, u32 offset, u32* value) {
   etpsim::QuadSim* q = quad_at(asic, w, instance);
@@ -36,9 +37,11 @@ tev_status model_write(u32 asic, int w, u32 instance, u32 offset, u32 value) {
 namespace quadwin {
 
 void attach(u32 asic, window w, u32 instance, etpsim::QuadSim* quad) { g_quads[{asic, w, instance}] = quad; }
+void attach_others(window w, etpsim::QuadSim* quad) { g_others[w] = quad; }
 
 void clear() {
   g_quads.clear();
+  for (etpsim::QuadSim*& q : g_others) q = nullptr;
   g_channel_resets = 0;
 }
 

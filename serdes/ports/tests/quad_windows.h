@@ -11,7 +11,11 @@ namespace quadwin {
 enum window { nif, sif, oci, dpp, rmt };
 
 void attach(u32 asic, window w, u32 instance, etpsim::QuadSim* quad);
-// Detaches every model and zeroes the channel-reset count.
+// Answers the accesses of the window on any ASIC and instance that has no
+// model of its own (null: they fail, and every mailbox exchange with such a
+// quad waits for its time-out).
+void attach_others(window w, etpsim::QuadSim* quad);
+// Detaches every model (those of attach_others too) and zeroes the channel-reset count.
 void clear();
 // NIF SerDes channel resets requested since the last clear.
 u32 channel_resets();
