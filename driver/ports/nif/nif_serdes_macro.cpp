@@ -71,15 +71,14 @@ constexpr u32 kClockSlices = 4;
 
 // Selects clock slice s; a slice past the four adds 4 and leaves its field.
 tev_status select_clock_slice(u32 asic, u32 slice) {
-  tev::entry_image img(kSelect);
-  if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w)) return st;
-  tev_status st = tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_DS, 1, img.w);
-  if (slice < kClockSlices)
-    st |= tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_0, slice, img.w);
-  else
-    st |= ERR_ASIC_SW_INVALID_PARAM;
-  st |= tev::field_set(asic, fld::NifSerdesChannelSelect_channelEncode, 0, img.w);
-  return st | tev::reg_write(asic, kSelect, {}, img.w);
+  return tev::modify(asic, kSelect, {}, on_fail::or_all, [&](u32* img) -> tev_status {
+    tev_status st = tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_DS, 1, img);
+    if (slice < kClockSlices)
+      st |= tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_0, slice, img);
+    else
+      st |= ERR_ASIC_SW_INVALID_PARAM;
+    return st | tev::field_set(asic, fld::NifSerdesChannelSelect_channelEncode, 0, img);
+  });
 }
 
 // Lanes: their serdesSelect_0 and channelEncode.
@@ -92,16 +91,18 @@ constexpr lane_channel kLaneChannels[] = {
 };
 constexpr u32 kLanes = std::size(kLaneChannels);
 
+// A lane without a channel is refused once the select register is read, with
+// nothing written.
 tev_status select_lane(u32 asic, u32 lane) {
-  tev::entry_image img(kSelect);
-  if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w)) return st;
-  tev_status st = tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_DS, 1, img.w);
-  if (lane >= kLanes) return st | ERR_ASIC_SW_INVALID_PARAM;
-  st |=
-      tev::field_set(asic, fld::NifSerdesChannelSelect_serdesSelect_0, u32{kLaneChannels[lane].group}, img.w);
-  st |=
-      tev::field_set(asic, fld::NifSerdesChannelSelect_channelEncode, u32{kLaneChannels[lane].encode}, img.w);
-  return st | tev::reg_write(asic, kSelect, {}, img.w);
+  if (lane >= kLanes) {
+    u32 word = 0;
+    if (tev_status st = tev::first_word_read(asic, kSelect, {}, &word)) return st;
+    return ERR_ASIC_SW_INVALID_PARAM;
+  }
+  const field_value select[] = {{fld::NifSerdesChannelSelect_serdesSelect_DS, 1},
+                                {fld::NifSerdesChannelSelect_serdesSelect_0, u32{kLaneChannels[lane].group}},
+                                {fld::NifSerdesChannelSelect_channelEncode, u32{kLaneChannels[lane].encode}}};
+  return tev::modify(asic, kSelect, {}, select, on_fail::or_all);
 }
 
 // ---------------------------------------------------------------------------
@@ -114,7 +115,7 @@ constexpr u32 kDfeOff = 0x1920;  // bit 8 disables the equaliser
 tev_status set_dfe(u32 asic, u32 value) {
   const serdes_reg_setting dfe{0, value, kWholeRegister, kFixedEntry};
   return tev::each(kDfeSelectWords, on_fail::or_all, [&](u32 word) {
-    const tev_status st = tev::reg_write(asic, kSelect, {}, &word);
+    const tev_status st = tev::word_write<kSelect>(asic, {}, word);
     return st | write_and_read_back(asic, dfe);
   });
 }
@@ -185,16 +186,22 @@ constexpr u32 kWorkaroundChannel = 31;
 constexpr serdes_reg_setting kWorkaroundSetting{9, 0xCC00, kWholeRegister, kFixedEntry};
 constexpr u32 kSlicesWithWorkaround = 3;
 
+// The select register is read for every slice; only a failed read is traced.
 tev_status clock_slice_workaround(u32 asic, u32 slice) {
-  tev::entry_image img(kSelect);
-  if (tev_status st = tev::reg_read(asic, kSelect, {}, img.w))
-    return tev::traced(st, nif_serdes_macro_msgs, MSG_WORKAROUND_SELECT, asic);
-  if (slice >= kSlicesWithWorkaround) return ERR_ASIC_SW_OK;
+  if (slice >= kSlicesWithWorkaround) {
+    u32 word = 0;
+    return tev::traced(tev::first_word_read(asic, kSelect, {}, &word), nif_serdes_macro_msgs,
+                       MSG_WORKAROUND_SELECT, asic);
+  }
   const field_value select[] = {{fld::NifSerdesChannelSelect_serdesSelect_DS, 1},
                                 {fld::NifSerdesChannelSelect_serdesSelect_0, slice},
                                 {fld::NifSerdesChannelSelect_channelEncode, kWorkaroundChannel}};
-  tev_status st = tev::fields_set(asic, select, img.w);
-  st |= tev::reg_write(asic, kSelect, {}, img.w);
+  bool read = false;
+  const tev_status st = tev::modify(asic, kSelect, {}, on_fail::or_all, [&](u32* img) -> tev_status {
+    read = true;
+    return tev::fields_set(asic, select, img);
+  });
+  if (!read) return tev::traced(st, nif_serdes_macro_msgs, MSG_WORKAROUND_SELECT, asic);
   return st | write_and_read_back(asic, kWorkaroundSetting);
 }
 
