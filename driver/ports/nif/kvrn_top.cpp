@@ -146,6 +146,4 @@ NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_preemption_enable, preemptionModeEn)
 NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_timeBased_enable, timeBasedSchedEn)
 #undef NIF_EXTRAMAC_ACCESSOR
 
-TEV_REPLACEABLE NIF_NO_HARDWARE_OP(tev_nif_mac_set_nif_nru_cfg_ctrl)
-
 }  // extern "C"

@@ -206,10 +206,4 @@ tev_status tev_nif_mac_pcs_link_status(u32, u32, u32, u32, u8* out, u32 write) {
   return ERR_ASIC_SW_OK;
 }
 
-// Without hardware work in this body.
-NIF_NO_HARDWARE_OP(tev_mac_get_cpe_status)
-NIF_NO_HARDWARE_OP(tev_nif_autoneg_swxmit)
-NIF_NO_HARDWARE_OP(tev_nif_autoneg_rx_conf)
-NIF_NO_HARDWARE_OP(tev_nif_an_restart)
-
 }  // extern "C"
