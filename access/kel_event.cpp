@@ -126,7 +126,7 @@ tev_status asic_demux_tla_l0_summary_intr(u32 asic, asic_tla_l0_list* l0, asic_t
 }
 
 tev_status asic_clear_tla_l0_interrupt(u32 asic) {
-  const tla_regs& tla = variant_tla_regs;
+  const tla_regs& tla = variant_intr.tla;
   const kel_field_ref status = tla.l0_status;
   if (!image_fits(status.reg)) return ERR_ASIC_SW_REG_INVALID;
   intr_image image{};

@@ -29,7 +29,7 @@ constexpr group_range kGroupRanges[] = {
 
 bool vector_in_range(u32 vector) { return vector >= ASIC_INTR_VECTOR_MIN && vector <= ASIC_INTR_VECTOR_MAX; }
 bool tla_vector(u32 vector) { return vector >= ASIC_INTR_VECTOR_MIN && vector <= ASIC_INTR_TLA_VECTOR_MAX; }
-bool names_level1(u32 vector) { return intr_map_row(vector).status_reg == variant_tla_regs.l1_status; }
+bool names_level1(u32 vector) { return intr_map_row(vector).status_reg == variant_intr.tla.l1_status; }
 
 // Where the handler of a vector of the group is kept; null where none can be.
 asic_intr_handler* handler_slot(kel_intr_drv& s, u32 group, u32 vector) {

@@ -52,10 +52,6 @@ struct tla_regs {
   u16 l1_status;             // level-1 status register
 };
 
-// Per variant (variants/<v>/kel_intr_map.cpp).
-extern const tla_regs variant_tla_regs;
-extern const intr_map intr_maps;
-
 constexpr intr_map_entry map_row(kel_field_ref status, kel_field_ref mask) {
   return {status.reg, status.index, status.id, mask.reg, mask.index, mask.id};
 }
@@ -80,10 +76,20 @@ constexpr intr_map make_intr_map(const tla_regs& tla) {
   return m;
 }
 
+// A variant's interrupt facts: its TLA summary registers and the map built
+// from them. Each variant defines variant_intr (variants/<v>/kel_intr_map.cpp)
+// as make_intr_variant() of its own register names.
+struct intr_variant {
+  tla_regs tla;
+  intr_map map;
+};
+constexpr intr_variant make_intr_variant(const tla_regs& tla) { return {tla, make_intr_map(tla)}; }
+extern const intr_variant variant_intr;
+
 // The map row of a vector; an empty row for vectors the map does not reach.
 inline const intr_map_entry& intr_map_row(u32 vector) {
   static constexpr intr_map_entry kEmpty{};
-  return vector < kIntrMapRows ? intr_maps[vector] : kEmpty;
+  return vector < kIntrMapRows ? variant_intr.map[vector] : kEmpty;
 }
 
 // The driver-wide tables; empty again after every asic_driver_create.

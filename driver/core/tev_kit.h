@@ -19,10 +19,16 @@
 //   plain int literal travels as u32);
 // - a read with an output pointer stores the output only when the read worked;
 // - a read-modify-write whose read failed writes nothing and returns the read's
-//   status, whatever the policy: a failed read leaves no image worth writing
-//   (an entry of 0xFFFF fails a read as a coordinate but a write takes it as
-//   "every entry", which would spread an image built from zero over the table);
-// - a multi-step write names its policy at the call (on_fail::stop or or_all).
+//   status, unless the call names clear_and_go_on: a failed read leaves no
+//   image worth writing (an entry of 0xFFFF fails a read as a coordinate but a
+//   write takes it as "every entry", which would spread an image built from
+//   zero over the table);
+// - a multi-step write names its policy at the call (on_fail::stop or or_all,
+//   or for an entry write the two rules of write_rule below);
+// - an operation whose order of field accesses is fixed says so at the call:
+//   modify and switch_bits on a field make a field read and a field write
+//   (the words of that field only); the forms on a register id make one entry
+//   read and one entry write.
 #pragma once
 
 #include <algorithm>
@@ -288,46 +294,94 @@ struct folding {
 constexpr folding pass_status{};
 constexpr folding any_failure_is_2{ERR_ASIC_SW_PARAM};
 
+// The failure rule of an entry written from an image (read first or built
+// from zero), named at the call: on_fail::stop writes nothing after a refused
+// set and returns the sets' OR; on_fail::or_all writes anyway and ORs the sets
+// in; write_whatever writes whatever the sets said and reports only the
+// accesses (the values are the entry's own or checked by the caller, and a
+// refused one leaves its field as it was); clear_and_go_on takes a failed read
+// as an entry of zeroes and goes on as or_all, the read's status ORed in (the
+// operations that rebuild the named fields whether or not the old entry could
+// be read).
+struct write_rule {
+  bool write_after_failed_set;
+  bool sets_reported;
+  bool go_on_after_failed_read;
+  constexpr write_rule(on_fail p)  // NOLINT(google-explicit-constructor): the policies convert as they are
+      : write_after_failed_set(p != on_fail::stop), sets_reported(true), go_on_after_failed_read(false) {}
+  constexpr write_rule(bool after_set, bool reported, bool after_read)
+      : write_after_failed_set(after_set), sets_reported(reported), go_on_after_failed_read(after_read) {}
+};
+constexpr write_rule write_whatever{true, false, false};
+constexpr write_rule clear_and_go_on{true, true, true};
+
 namespace detail {
+// The sets made by edit(img) (their OR), then the entry written by the rule.
+template <typename Edit>
+tev_status edit_and_write(u32 asic, u16 reg_id, const at& c, u32* img, write_rule rule, Edit&& edit) {
+  const tev_status set = edit(img);
+  if (set != ERR_ASIC_SW_OK && !rule.write_after_failed_set) return set;
+  return (rule.sets_reported ? set : ERR_ASIC_SW_OK) | reg_write(asic, reg_id, c, img);
+}
 inline tev_status set_and_write(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
-                                u32* img, on_fail policy) {
-  const tev_status set = fields_set(asic, fields, n, img);
-  if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
-  return set | reg_write(asic, reg_id, c, img);
+                                u32* img, write_rule rule) {
+  return edit_and_write(asic, reg_id, c, img, rule,
+                        [&](u32* w) -> tev_status { return fields_set(asic, fields, n, w); });
 }
 }  // namespace detail
 
-// Read-modify-write of one entry: the named fields change, the rest keep what
-// was read. A failed read writes nothing (see the header comment). The image
-// is the caller's (at least the register's words) where the entry as written
-// goes on to another register.
-inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
-                         on_fail policy, u32* img) {
-  if (tev_status st = reg_read(asic, reg_id, c, img)) return st;
-  return detail::set_and_write(asic, reg_id, c, fields, n, img, policy);
+// The read-modify-write of one entry every other form goes through: the entry
+// is read into img (at least the register's words), edit(img) makes the
+// changes and returns the OR of its sets and gets, and the entry is written
+// back by the rule; fields edit leaves alone keep what was read. A failed read
+// writes nothing and returns its status, unless the rule is clear_and_go_on.
+template <typename Edit>
+requires std::invocable<Edit, u32*> tev_status modify(u32 asic, u16 reg_id, const at& c, u32* img,
+                                                      write_rule rule, Edit&& edit) {
+  const tev_status read = reg_read(asic, reg_id, c, img);
+  if (read != ERR_ASIC_SW_OK) {
+    if (!rule.go_on_after_failed_read) return read;
+    std::fill_n(img, entry_words(reg_id), 0u);
+  }
+  return read | detail::edit_and_write(asic, reg_id, c, img, rule, edit);
 }
-inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
-                         on_fail policy) {
+// As above in an image of the register's own size.
+template <typename Edit>
+requires std::invocable<Edit, u32*> tev_status modify(u32 asic, u16 reg_id, const at& c, write_rule rule,
+                                                      Edit&& edit) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
-  return modify(asic, reg_id, c, fields, n, policy, img.w);
+  return modify(asic, reg_id, c, img.w, rule, edit);
+}
+
+// Read-modify-write of a list of fields: the named fields change, the rest
+// keep what was read. The image is the caller's (at least the register's
+// words) where the entry as written goes on to another register.
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
+                         write_rule rule, u32* img) {
+  return modify(asic, reg_id, c, img, rule,
+                [&](u32* w) -> tev_status { return fields_set(asic, fields, n, w); });
+}
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
+                         write_rule rule) {
+  return modify(asic, reg_id, c, rule, [&](u32* w) -> tev_status { return fields_set(asic, fields, n, w); });
 }
 template <size_t N>
-tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], on_fail policy) {
-  return modify(asic, reg_id, c, fields, N, policy);
+tev_status modify(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N], write_rule rule) {
+  return modify(asic, reg_id, c, fields, N, rule);
 }
 
 // An entry built from zero: fields not named are written 0; nothing is read.
 inline tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value* fields, size_t n,
-                                  on_fail policy) {
+                                  write_rule rule) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
-  return detail::set_and_write(asic, reg_id, c, fields, n, img.w, policy);
+  return detail::set_and_write(asic, reg_id, c, fields, n, img.w, rule);
 }
 template <size_t N>
 tev_status write_from_zero(u32 asic, u16 reg_id, const at& c, const field_value (&fields)[N],
-                           on_fail policy) {
-  return write_from_zero(asic, reg_id, c, fields, N, policy);
+                           write_rule rule) {
+  return write_from_zero(asic, reg_id, c, fields, N, rule);
 }
 
 // The read-first accessor: the field's entry is read; then, by the write flag,
@@ -449,27 +503,53 @@ tev_status field_writes(u32 asic, const at& c, const field_value (&fields)[N], o
 // field: setting it is refused by the access layer, clearing it changes nothing.
 constexpr u64 bit(u64 n) { return n < 64 ? u64{1} << n : u64{1} << 63; }
 
-// Sets (on) or clears the bits of mask in one field: the field is read, then
-// written back with the other bits as they were. A failed read writes nothing
-// and returns its status; else the write's status. A set bit past the field's
-// width is refused by the access layer (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and
-// the field keeps its value.
-inline tev_status switch_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
+// Read-modify-write of one field: a field read (the words of that field
+// only), then a field write of next(old). A failed read writes nothing and
+// returns its status; else the write's status. A value past the field's width
+// is refused by the access layer (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and the
+// field keeps its value.
+template <typename Next>
+requires std::invocable<Next, u64> tev_status modify(u32 asic, const kel_field_ref& f, const at& c,
+                                                     Next&& next) {
   u64 v = 0;
   if (tev_status st = field_read(asic, f, c, &v)) return st;
-  return field_write(asic, f, c, on ? v | mask : v & ~mask);
+  return field_write(asic, f, c, u64{next(v)});
+}
+
+// Sets (on) or clears the bits of mask in one field, as modify() of a field.
+inline tev_status switch_bits(u32 asic, const kel_field_ref& f, const at& c, u64 mask, bool on) {
+  return modify(asic, f, c, [&](u64 v) { return on ? v | mask : v & ~mask; });
 }
 
 // Sets (on) or clears the bits of mask in word 0 of an entry (the queue bit
 // registers, one bit per queue in the whole word): the entry is read and
 // written back with the other bits as they were, even when mask is empty. A
 // failed read writes nothing and returns its status; else the write's status.
-inline tev_status switch_word_bits(u32 asic, u16 reg_id, const at& c, u32 mask, bool on) {
-  entry_image img(reg_id);
-  if (tev_status st = img.status()) return st;
-  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
-  img.w[0] = on ? img.w[0] | mask : img.w[0] & ~mask;
-  return reg_write(asic, reg_id, c, img.w);
+inline tev_status switch_bits(u32 asic, u16 reg_id, const at& c, u32 mask, bool on) {
+  return modify(asic, reg_id, c, on_fail::stop, [&](u32* w) -> tev_status {
+    w[0] = on ? w[0] | mask : w[0] & ~mask;
+    return ERR_ASIC_SW_OK;
+  });
+}
+
+// Bits of several fields of one entry: one entry read, each field's bits of
+// mask set (on) or cleared, one entry write. A failed read writes nothing; a
+// refused get or set writes nothing and returns the OR of them.
+struct field_bits {
+  kel_field_ref field;
+  u64 mask;
+};
+template <size_t N>
+tev_status switch_bits(u32 asic, u16 reg_id, const at& c, const field_bits (&fields)[N], bool on) {
+  return modify(asic, reg_id, c, on_fail::stop, [&](u32* w) -> tev_status {
+    tev_status st = ERR_ASIC_SW_OK;
+    for (const field_bits& f : fields) {
+      u64 v = 0;
+      st |= field_get(asic, f.field, w, &v);
+      st |= field_set(asic, f.field, on ? v | f.mask : v & ~f.mask, w);
+    }
+    return st;
+  });
 }
 
 // Bit n of a vector of `width` bits, or no bit at all from the width on: the

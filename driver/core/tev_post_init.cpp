@@ -41,14 +41,10 @@ tev_status ipf_port_info(u32 asic) {
 }
 
 tev_status ipp_default_client(u32 asic) {
-  const u32 image[1] = {1};  // defaultClientLeIndex 1
-  return tev::reg_write(asic, reg::IppDefaultClientTable, tev::kEveryEntry, image);
+  return tev::word_write<reg::IppDefaultClientTable>(asic, tev::kEveryEntry, 1);  // defaultClientLeIndex 1
 }
 
-tev_status ile_port_or(u32 asic) {
-  const u32 image[1] = {0};
-  return tev::reg_write(asic, reg::IlePortOrConfig, {}, image);
-}
+tev_status ile_port_or(u32 asic) { return tev::word_write<reg::IlePortOrConfig>(asic, {}, 0); }
 
 tev_status epp_default_client(u32 asic) {
   return tev::field_write(asic, fld::EppDefaultClientTable_defaultClientLeIndex, {}, 1);
@@ -112,10 +108,7 @@ tev_status fpe_descriptor_defaults(u32 asic, u8 tla) {
 tev_status fpe0_descriptor_defaults(u32 asic) { return fpe_descriptor_defaults(asic, 0); }
 tev_status fpe1_descriptor_defaults(u32 asic) { return fpe_descriptor_defaults(asic, 1); }
 
-tev_status spq_axi_master(u32 asic) {
-  const u32 image[1] = {0x3A00};
-  return tev::reg_write(asic, reg::SpqAxiMstControl, {}, image);
-}
+tev_status spq_axi_master(u32 asic) { return tev::word_write<reg::SpqAxiMstControl>(asic, {}, 0x3A00); }
 
 // Every step is made whatever the earlier ones returned.
 constexpr tev::step_fn kPostInitSteps[] = {

@@ -9,14 +9,14 @@
 //
 // The member's size is the value's width (u8 travels as 1 byte, u32 as 4).
 // The failure discipline is named at the call:
-// - write_record builds the entry from zero; on_fail::stop writes nothing after
-//   a failed set and returns the OR of the sets, on_fail::or_all writes anyway;
+// - write_record builds the entry from zero and modify sets the rows into the
+//   entry read, each by its write_rule (tev_kit.h);
 // - read_record reads the entry and gets every row; on_fail::stop returns a
 //   failed read's status at once, on_fail::or_all gets from a zeroed image and
 //   ORs the read's status in;
 // - write_fields and read_fields make one field access per row;
 // - access_record is the read-or-write accessor over the first two, both with
-//   on_fail::stop.
+//   on_fail::stop; read_first the same over a read and a modify().
 // A get or a read stores a member only when it worked.
 #pragma once
 
@@ -104,17 +104,16 @@ inline tev_status decode(u32 asic, const u32* img, const record_field* rows, siz
 
 // The entry built from zero with the record's members, then written.
 inline tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows,
-                               size_t n, on_fail policy) {
+                               size_t n, write_rule rule) {
   entry_image img(reg_id);
   if (tev_status st = img.status()) return st;
-  const tev_status set = encode(asic, rec, rows, n, img.w);
-  if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
-  return set | reg_write(asic, reg_id, c, img.w);
+  return detail::edit_and_write(asic, reg_id, c, img.w, rule,
+                                [&](u32* w) -> tev_status { return encode(asic, rec, rows, n, w); });
 }
 template <size_t N>
 tev_status write_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
-                        on_fail policy) {
-  return write_record(asic, reg_id, c, rec, rows, N, policy);
+                        write_rule rule) {
+  return write_record(asic, reg_id, c, rec, rows, N, rule);
 }
 
 // The entry read, then every row got into the record.
@@ -135,23 +134,16 @@ tev_status read_record(u32 asic, u16 reg_id, const at& c, void* rec, const recor
   return read_record(asic, reg_id, c, rec, rows, N, policy);
 }
 
-// Read-modify-write of the record's members into an entry: a failed read
-// returns its status with nothing written; on_fail::stop writes nothing after
-// a failed set and returns the OR of the sets, on_fail::or_all writes anyway.
-// Fields the rows do not name keep what was read.
-inline tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows,
-                                size_t n, on_fail policy) {
-  entry_image img(reg_id);
-  if (tev_status st = img.status()) return st;
-  if (tev_status st = reg_read(asic, reg_id, c, img.w)) return st;
-  const tev_status set = encode(asic, rec, rows, n, img.w);
-  if (set != ERR_ASIC_SW_OK && policy == on_fail::stop) return set;
-  return set | reg_write(asic, reg_id, c, img.w);
+// Read-modify-write of the record's members into an entry, by the rule of
+// modify(): fields the rows do not name keep what was read.
+inline tev_status modify(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field* rows,
+                         size_t n, write_rule rule) {
+  return modify(asic, reg_id, c, rule, [&](u32* w) -> tev_status { return encode(asic, rec, rows, n, w); });
 }
 template <size_t N>
-tev_status modify_record(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
-                         on_fail policy) {
-  return modify_record(asic, reg_id, c, rec, rows, N, policy);
+tev_status modify(u32 asic, u16 reg_id, const at& c, const void* rec, const record_field (&rows)[N],
+                  write_rule rule) {
+  return modify(asic, reg_id, c, rec, rows, N, rule);
 }
 
 // The accessor shape of the table operations: a null record gives
@@ -175,16 +167,16 @@ tev_status access_record(u32 asic, u16 reg_id, const at& c, void* rec, const rec
 // status with nothing stored or written); a read gets the rows into the
 // record, a write sets them into the entry read (nothing written after a
 // refused value) and writes it back, the fields the rows do not name as read.
-inline tev_status read_first_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows,
-                                    size_t n, u32 write) {
+inline tev_status read_first(u32 asic, u16 reg_id, const at& c, void* rec, const record_field* rows, size_t n,
+                             u32 write) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  return write ? modify_record(asic, reg_id, c, rec, rows, n, on_fail::stop)
+  return write ? modify(asic, reg_id, c, rec, rows, n, on_fail::stop)
                : read_record(asic, reg_id, c, rec, rows, n, on_fail::stop);
 }
 template <size_t N>
-tev_status read_first_record(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N],
-                             u32 write) {
-  return read_first_record(asic, reg_id, c, rec, rows, N, write);
+tev_status read_first(u32 asic, u16 reg_id, const at& c, void* rec, const record_field (&rows)[N],
+                      u32 write) {
+  return read_first(asic, reg_id, c, rec, rows, N, write);
 }
 
 // Rows of a record that is a run of u32 words, word k to fields[k]: the rows

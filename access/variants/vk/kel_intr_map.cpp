@@ -1,20 +1,13 @@
-// Interrupt map of this variant, from the register description.
+// Interrupt map of this variant: the names of its TLA summary registers.
 #include "kel_intr_internal.h"
 
 namespace kel {
-namespace {
 
-// The variant's own names of the TLA summary registers.
-constexpr tla_regs kTla{
+extern constinit const intr_variant variant_intr = make_intr_variant({
     fld::TrePxc0Lvl0HalvoVKTlaStatusReg_asicstatus,
     fld::TrePxc0Lvl0HalvoVKTlaStatusMaskReg_asicstatusmask,
     fld::TrePxc0Lvl0HalvoVKVecGrpDisReg_intsent,
     reg::TrePxc0Lvl1HalvoVKTlaStatusReg,
-};
-
-}  // namespace
-
-extern constinit const tla_regs variant_tla_regs = kTla;
-extern constinit const intr_map intr_maps = make_intr_map(kTla);
+});
 
 }  // namespace kel

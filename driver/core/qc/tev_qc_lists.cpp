@@ -65,12 +65,30 @@ struct at_coord {
   }
 };
 
-// Roles 0..k-1 of a coordinate read into v; the OR of the reads.
-tev_status read_roles(const at_coord& x, u16 reg_id, const qc_field_row* rows, u32 k, u32* v) {
-  tev_status st = ERR_ASIC_SW_OK;
-  for (u32 i = 0; i < k; ++i) st |= read_field(x.asic, x.core, reg_id, x.c, rows[i], &v[i]);
-  return st;
-}
+// The entry of one coordinate, read once: its roles are taken from the image,
+// so each word of the entry crosses the bus once however many roles share it.
+struct entry_read {
+  const at_coord& x;
+  u16 reg_id;
+  tev::entry_image img{reg_id};
+  tev_status status = img.status();
+
+  entry_read(const at_coord& at, u16 reg) : x(at), reg_id(reg) {
+    if (status == ERR_ASIC_SW_OK)
+      status = asic_reg_read(*x.asic, static_cast<u8>(x.core), x.c.tla, x.c.inst, x.c.entry, reg_id, img.w);
+  }
+  // One role's field into *value.
+  tev_status get(const qc_field_row& row, u32* value) const {
+    return asic_reg_field_get(*x.asic, reg_id, row.field_index, row.field_id, 4, value, img.w);
+  }
+  // Roles 0..k-1 into v: the read's status when it failed, else the OR of the gets.
+  tev_status roles(const qc_field_row* rows, u32 k, u32* v) const {
+    if (status != ERR_ASIC_SW_OK) return status;
+    tev_status st = ERR_ASIC_SW_OK;
+    for (u32 i = 0; i < k; ++i) st |= get(rows[i], &v[i]);
+    return st;
+  }
+};
 
 // The descriptor probe's checks of one coordinate.
 u32 descriptor_checks(const at_coord& x, u32 start, u32 end, u32 rd, u32 wr, u32 empty, u32 full,
@@ -99,8 +117,9 @@ tev_status fifo_info(const u32* asic, u32 core, u16 reg_id, u32 mask, u32* count
   walk(g, [&](const coord& c) {
     const at_coord x{asic, core, name, c};
     u32 v[6] = {}, depth = 0;
-    st |= read_roles(x, reg_id, rows, 6, v);
-    if (depth_row) st |= read_field(asic, core, reg_id, c, *depth_row, &depth);
+    const entry_read entry(x, reg_id);
+    st |= entry.roles(rows, 6, v);
+    if (depth_row && st == ERR_ASIC_SW_OK) st |= entry.get(*depth_row, &depth);
     if (st != ERR_ASIC_SW_OK) return false;
     n += descriptor_checks(x, v[0], v[1], v[2] & mask, v[3] & mask, v[4], v[5], depth_row ? &depth : nullptr);
     return true;
@@ -134,7 +153,7 @@ tev_status fifo_status(const u32* asic, u32 core, u16 reg_id, u32 offset, u32 wa
                        const qc_field_row* rows) {
   return fifo_walk(asic, core, reg_id, count, rows, 4, [&](const at_coord& x, u32* n) -> tev_status {
     u32 v[4] = {};
-    if (tev_status read = read_roles(x, reg_id, rows, 4, v)) return read;
+    if (tev_status read = entry_read(x, reg_id).roles(rows, 4, v)) return read;
     const u32 wr = v[1] + offset;
     *n += x.check(v[0], wr, kAll, kPtrsDiffer, v[0], wr);
     *n += x.check(v[2], 0, 1, kFullNotZero);
@@ -220,10 +239,11 @@ tev_status tev_qc_fifo_info_with_mask(const u32* asic, u32 core, u16 reg_id, u32
 tev_status tev_qc_fifo_info_ext(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows) {
   return fifo_walk(asic, core, reg_id, count, rows, 5, [&](const at_coord& x, u32* n) -> tev_status {
     u32 v[5] = {};
-    if (tev_status read = read_roles(x, reg_id, rows, 4, v)) return read;
+    const entry_read entry(x, reg_id);
+    if (tev_status read = entry.roles(rows, 4, v)) return read;
     // Only a configured FIFO (start or end set) is checked.
     if (v[0] == 0 && v[1] == 0) return ERR_ASIC_SW_OK;
-    const tev_status avail = read_field(asic, core, reg_id, x.c, rows[4], &v[4]);
+    const tev_status avail = entry.get(rows[4], &v[4]);
     *n += x.check(v[2], 0, 1, kFillBusy);
     *n += x.check(v[3], 0, 1, kDrainBusy);
     const u32 expected = v[1] - v[0] + 1;

@@ -89,14 +89,12 @@ tev_status tev_fss_egr_droptable_cfg(u32 asic, u32, u32 port, u32 segment_id, u3
     TEV_CHECK(segments <= 64, fss_msgs, MSG_DROP_MAP_TOO_WIDE);
     if (port >= ports || segment_id >= segments) return ERR_ASIC_SW_PARAM;
   }
-  tev::image_of<reg::EgrFrontSideStackDropTable> img;
-  const tev::at at{.entry = port};
-  if (tev_status st = sizes | tev::reg_read(asic, reg::EgrFrontSideStackDropTable, at, img.w)) return st;
-  u64 map = 0;
-  if (tev_status st = tev::field_get(asic, fld::EgrFrontSideStackDropTable_dropMap, img.w, &map)) return st;
-  map = drop ? map | tev::bit(segment_id) : map & ~tev::bit(segment_id);
-  if (tev_status st = tev::field_set(asic, fld::EgrFrontSideStackDropTable_dropMap, map, img.w)) return st;
-  return tev::reg_write(asic, reg::EgrFrontSideStackDropTable, at, img.w);
+  const kel_field_ref f = fld::EgrFrontSideStackDropTable_dropMap;
+  return tev::modify(asic, f.reg, {.entry = port}, on_fail::stop, [&](u32* img) -> tev_status {
+    u64 map = 0;
+    if (tev_status st = sizes | tev::field_get(asic, f, img, &map)) return st;
+    return tev::field_set(asic, f, drop ? map | tev::bit(segment_id) : map & ~tev::bit(segment_id), img);
+  });
 }
 
 tev_status tev_fss_segmentid_cfg(u32 asic, u32, u32 segment_id) {

@@ -166,7 +166,7 @@ u32 lanes_to_set(const multi_unit& u, s32 count) {
 // may still be taken by the write as every entry. Failed sets still write.
 // The unit's rows into its entry as read; written even after a refused set.
 tev_status modify_unit(u32 asic, const multi_unit& u, u32 entry, const void* rec, const unit_rows& rows) {
-  return tev::modify_record(asic, u.reg, {.entry = entry}, rec, rows.r, rows.n, on_fail::or_all);
+  return tev::modify(asic, u.reg, {.entry = entry}, rec, rows.r, rows.n, on_fail::or_all);
 }
 
 tev_status write_hw_multi(u32 asic, const multi_unit (&units)[2], u32 dir, u32 entry, const void* rec) {

@@ -198,14 +198,14 @@ tev_status tev_ele_get_mst_key(u32 asic, u32, u32, mst_tcam_key* key) {
 // One bit of the 4096-bit bitmap; a failed read writes nothing.
 tev_status tev_ele_set_mst_mux(u32 asic, u32, u32 index, const u8* flag) {
   if (!flag) return ERR_ASIC_SW_NULL_PARAM;
-  const tev::at at{.entry = index / kMuxBitsPerEntry};
-  tev::image_of<reg::EleMstMuxTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::EleMstMuxTable, at, img.w)) return st;
-  u32 v = 0;
-  tev_status st = tev::field_get(asic, fld::EleMstMuxTable_muxSel, img.w, &v);
   const u32 m = 1u << (index % kMuxBitsPerEntry);
-  st |= tev::field_set(asic, fld::EleMstMuxTable_muxSel, *flag ? v | m : v & ~m, img.w);
-  return st | tev::reg_write(asic, reg::EleMstMuxTable, at, img.w);
+  return tev::modify(asic, reg::EleMstMuxTable, {.entry = index / kMuxBitsPerEntry}, on_fail::or_all,
+                     [&](u32* img) -> tev_status {
+                       u32 v = 0;
+                       const tev_status st = tev::field_get(asic, fld::EleMstMuxTable_muxSel, img, &v);
+                       return st |
+                              tev::field_set(asic, fld::EleMstMuxTable_muxSel, *flag ? v | m : v & ~m, img);
+                     });
 }
 
 tev_status tev_ele_get_mst_mux(u32 asic, u32, u32 index, u8* flag) {

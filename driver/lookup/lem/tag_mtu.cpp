@@ -78,16 +78,21 @@ extern "C" {
 tev_status tev_frw_set_vlan_port_tag_mode(u32 asic, u32, u32 vlan, const le_bit_flag* f) {
   if (!f) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = vlan};
-  tev::image_of<reg::FrwVlanTaggingTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::FrwVlanTaggingTable, at, img.w)) return st;
-  u64 tagged = 0;
-  if (tev_status st = tev::field_get(asic, fld::FrwVlanTaggingTable_tagged, img.w, &tagged)) return st;
   const u32 w = f->bit / kPortsPerWord;
-  if (w >= kFirstBadWord) return ERR_ASIC_SW_PARAM;
+  if (w >= kFirstBadWord) {
+    // Refused once the entry is read, with nothing written.
+    tev::image_of<reg::FrwVlanTaggingTable> img;
+    if (tev_status st = tev::reg_read(asic, reg::FrwVlanTaggingTable, at, img.w)) return st;
+    return ERR_ASIC_SW_PARAM;
+  }
+  const kel_field_ref tags = fld::FrwVlanTaggingTable_tagged;
   const u64 m = tev::bit(f->bit);
-  const tev::field_value value(fld::FrwVlanTaggingTable_tagged, f->flag ? tagged | m : tagged & ~m);
-  return tev::modify(asic, reg::FrwVlanTaggingTable, at, &value, w < kFirstIgnoredWord ? 1 : 0,
-                     on_fail::or_all);
+  return tev::modify(asic, tags.reg, at, on_fail::or_all, [&](u32* img) -> tev_status {
+    u64 tagged = 0;
+    if (tev_status st = tev::field_get(asic, tags, img, &tagged)) return st;
+    if (w >= kFirstIgnoredWord) return ERR_ASIC_SW_OK;
+    return tev::field_set(asic, tags, f->flag ? tagged | m : tagged & ~m, img);
+  });
 }
 
 tev_status tev_frw_get_vlan_port_tag_mode(u32 asic, u32, u32 vlan, le_bit_flag* f) {

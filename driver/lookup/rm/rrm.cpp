@@ -227,10 +227,14 @@ tev_status tev_rrm_write_asic_ri_table_entry(u32 asic, u32, u32 is_double, u32 w
   if (is_double)
     if (tev_status st = second_entry(index, &second)) return st;
   tev::image_of<reg::FrwRewriteIndexMappingTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w))
-    return st;
-  tev_status st = tev::encode(asic, e, kRiFirst, std::size(kRiFirst), img.w);
-  st |= tev::reg_write(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w);
+  // The second entry of a double takes the first one's image as written.
+  bool read = false;
+  tev_status st = tev::modify(asic, reg::FrwRewriteIndexMappingTable, {.entry = index}, img.w,
+                              on_fail::or_all, [&](u32* w) -> tev_status {
+                                read = true;
+                                return tev::encode(asic, e, kRiFirst, std::size(kRiFirst), w);
+                              });
+  if (!read) return st;
   if (is_double) {
     const tev::field_value v[] = {{fld::FrwRewriteIndexMappingTable_rii, u32{0}},
                                   {fld::FrwRewriteIndexMappingTable_l3IfLeIndex, e->le_index_2},

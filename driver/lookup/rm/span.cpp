@@ -137,15 +137,9 @@ tev_status tev_span_set_dest_port(u32 asic, u32, u32 session, const span_dest_po
   const tev::at c{.entry = session};
   if (ports->rcp_ports)
     return tev::switch_bits(asic, fld::AqmRepSpanPortMap_rcpPortMap, c, ports->rcp_ports, add);
-  u64 low = 0;
-  u32 hi = 0;
-  if (tev_status st = tev::field_read(asic, fld::AqmRepSpanPortMap_portMapLow, c, &low) |
-                      tev::field_read(asic, fld::AqmRepSpanPortMap_portMapHi, c, &hi))
-    return st;
-  low = add ? low | ports->port_map_low : low & ~ports->port_map_low;
-  hi = add ? hi | ports->port_map_hi : hi & ~ports->port_map_hi;
-  return tev::field_write(asic, fld::AqmRepSpanPortMap_portMapLow, c, low) |
-         tev::field_write(asic, fld::AqmRepSpanPortMap_portMapHi, c, hi);
+  const tev::field_bits maps[] = {{fld::AqmRepSpanPortMap_portMapLow, ports->port_map_low},
+                                  {fld::AqmRepSpanPortMap_portMapHi, ports->port_map_hi}};
+  return tev::switch_bits(asic, reg::AqmRepSpanPortMap, c, maps, add);
 }
 tev_status tev_span_is_dest_port_present(u32 asic, u32, u32 session, u8* present) {
   if (!present) return ERR_ASIC_SW_NULL_PARAM;

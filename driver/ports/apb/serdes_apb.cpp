@@ -37,15 +37,15 @@ u32 oci_address_word(u32 bandgap, u32 pll, u32 offset) {
 
 // Both accesses are made whatever the address write returned.
 tev_status window_write(u32 asic, const apb_window& w, u32 address, u32 value) {
-  const tev_status st = tev::reg_write(asic, w.address, {}, &address);
-  return st | tev::reg_write(asic, w.data, {}, &value);
+  const tev_status st = tev::first_word_write(asic, w.address, {}, address);
+  return st | tev::first_word_write(asic, w.data, {}, value);
 }
 
 tev_status window_read(u32 asic, const apb_window& w, u32 address, u32* value) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   u32 data = 0;
-  tev_status st = tev::reg_write(asic, w.address, {}, &address);
-  st |= tev::reg_read(asic, w.data, {}, &data);
+  tev_status st = tev::first_word_write(asic, w.address, {}, address);
+  st |= tev::first_word_read(asic, w.data, {}, &data);
   if (st == ERR_ASIC_SW_OK) *value = data;
   return st;
 }

@@ -132,13 +132,14 @@ tev_status tev_macsec_dkx_port_enable(u32 asic, u32 core, u32 port, macsec_port_
       return st;
   if (tev_status st = tev_macsec_config_port(asic, core, port, cfg, direction)) return st;
   const msc::port_bit bit = msc::port_bit_of(port);
-  tev::image_of<reg::MscCtl> img;
-  if (tev_status st = tev::reg_read(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
-  u64 bits = 0;
-  (void)tev::field_set(asic, fld::MscCtl_mscEnable, u8{1}, img.w);
-  (void)tev::field_get(asic, bit.field, img.w, &bits);
-  (void)tev::field_set(asic, bit.field, bits | bit.mask, img.w);
-  if (tev_status st = tev::reg_write(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
+  if (tev_status st =
+          tev::modify(asic, reg::MscCtl, msc::at(inst), tev::write_whatever, [&](u32* img) -> tev_status {
+            u64 bits = 0;
+            const tev_status got = tev::field_set(asic, fld::MscCtl_mscEnable, u8{1}, img) |
+                                   tev::field_get(asic, bit.field, img, &bits);
+            return got | tev::field_set(asic, bit.field, bits | bit.mask, img);
+          }))
+    return st;
   const field_value ctl[] = {{fld::MscDescCtl_bypassEn, desc->bypassEn},
                              {fld::MscDescCtl_size64, desc->size64}};
   const field_value version[] = {{fld::MscDescVersion_portUsesV2Hi, ver->portUsesV2Hi},
@@ -190,18 +191,18 @@ tev_status tev_macsec_dkx_program_rx_channel(u32 asic, u32 core, u32, u32 sa, co
                                   {fld::MscIngXpnRecovTable_lowestPnBit31, 0}};
   if (tev_status st = tev::write_from_zero(asic, reg::MscIngXpnRecovTable, c, recovery, on_fail::or_all))
     return st;
-  tev::image_of<reg::MscIngSakTcam> img;
-  if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, c, img.w)) return st;
-  u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
-  msc::tcam_split(img.w, value, mask);
-  match_words(match, value, mask);
-  u8 x[4 * msc::kTcamHalfWords], y[4 * msc::kTcamHalfWords];
-  if (tev_status st = _tev_macsec_convert_to_XY(reinterpret_cast<const u8*>(value),
-                                                reinterpret_cast<const u8*>(mask), sizeof x, x, y))
-    return st;
-  std::memcpy(img.w, x, sizeof x);
-  std::memcpy(img.w + msc::kTcamHalfWords, y, sizeof y);
-  return tev::reg_write(asic, reg::MscIngSakTcam, c, img.w);
+  return tev::modify(asic, reg::MscIngSakTcam, c, on_fail::stop, [&](u32* img) -> tev_status {
+    u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
+    msc::tcam_split(img, value, mask);
+    match_words(match, value, mask);
+    u8 x[4 * msc::kTcamHalfWords], y[4 * msc::kTcamHalfWords];
+    if (tev_status st = _tev_macsec_convert_to_XY(reinterpret_cast<const u8*>(value),
+                                                  reinterpret_cast<const u8*>(mask), sizeof x, x, y))
+      return st;
+    std::memcpy(img, x, sizeof x);
+    std::memcpy(img + msc::kTcamHalfWords, y, sizeof y);
+    return ERR_ASIC_SW_OK;
+  });
 }
 
 }  // extern "C"

@@ -69,27 +69,31 @@ tev_status rx_sci_mode(u32 asic, u32 sa, macsec_rx_lookup_info* rec, u32* value,
   value[7] = rec->sciLo;
   mask[6] = mask[7] = 0xFFFFFFFF;
   const tev::at in_sa = msc::at(msc::kIngress, sa);
-  tev::image_of<reg::MscSakAd, reg::MscPortCtl> img;
-  if (tev_status st = pending | tev::reg_read(asic, reg::MscSakAd, in_sa, img.w)) return st;
-  if (tev_status st = tev::field_set(asic, fld::MscSakAd_confOffset, rec->confOffset, img.w) |
-                      tev::reg_write(asic, reg::MscSakAd, in_sa, img.w))
-    return st;
+  // A failure of the modes before still has the SA entry read, and ends there.
+  if (pending) {
+    tev::image_of<reg::MscSakAd> img;
+    return pending | tev::reg_read(asic, reg::MscSakAd, in_sa, img.w);
+  }
+  const field_value offset[] = {{fld::MscSakAd_confOffset, rec->confOffset}};
+  if (tev_status st = tev::modify(asic, reg::MscSakAd, in_sa, offset, on_fail::or_all)) return st;
   const tev::at in_port = msc::at(msc::kIngress, rec->port);
-  if (tev_status st = tev::reg_read(asic, reg::MscPortCtl, in_port, img.w)) return st;
-  tev_status st =
-      tev::field_get(asic, fld::MscPortCtl_validateFramesCheck, img.w, &rec->validateFramesCheck) |
-      tev::field_get(asic, fld::MscPortCtl_validateFramesStrict, img.w, &rec->validateFramesStrict) |
-      tev::field_get(asic, fld::MscPortCtl_replayProtect, img.w, &rec->replayProtect);
-  const u32 flags = rec->portFlags & 0xFF;
-  rec->validateFramesCheck = flag(flags, kFlagCheck);
-  rec->validateFramesStrict = flag(flags, kFlagStrict);
-  rec->replayProtect = flag(flags, kFlagReplay);
-  const field_value port[] = {{fld::MscPortCtl_validateFramesCheck, rec->validateFramesCheck},
-                              {fld::MscPortCtl_validateFramesStrict, rec->validateFramesStrict},
-                              {fld::MscPortCtl_replayProtect, rec->replayProtect},
-                              {fld::MscPortCtl_inPn0Check, 1u ^ (rec->xpnMode & 0xFF)}};
-  st |= tev::fields_set(asic, port, img.w);
-  if ((st |= tev::reg_write(asic, reg::MscPortCtl, in_port, img.w))) return st;
+  if (tev_status st =
+          tev::modify(asic, reg::MscPortCtl, in_port, on_fail::or_all, [&](u32* img) -> tev_status {
+            const tev_status got =
+                tev::field_get(asic, fld::MscPortCtl_validateFramesCheck, img, &rec->validateFramesCheck) |
+                tev::field_get(asic, fld::MscPortCtl_validateFramesStrict, img, &rec->validateFramesStrict) |
+                tev::field_get(asic, fld::MscPortCtl_replayProtect, img, &rec->replayProtect);
+            const u32 flags = rec->portFlags & 0xFF;
+            rec->validateFramesCheck = flag(flags, kFlagCheck);
+            rec->validateFramesStrict = flag(flags, kFlagStrict);
+            rec->replayProtect = flag(flags, kFlagReplay);
+            const field_value port[] = {{fld::MscPortCtl_validateFramesCheck, rec->validateFramesCheck},
+                                        {fld::MscPortCtl_validateFramesStrict, rec->validateFramesStrict},
+                                        {fld::MscPortCtl_replayProtect, rec->replayProtect},
+                                        {fld::MscPortCtl_inPn0Check, 1u ^ (rec->xpnMode & 0xFF)}};
+            return got | tev::fields_set(asic, port, img);
+          }))
+    return st;
   return tev::field_write(asic, fld::MscIngPortReplayTable_replayWindow, in_port, rec->replayWindow);
 }
 
@@ -164,14 +168,15 @@ tev_status macsec_convert_from_xy(u32 length, const u32* x, const u32* y, u32* v
 // again; every port enable bit becomes 0.
 tev_status tev_macsec_init_cams(u32 asic, u32, u32 index) {
   const tev::at in = msc::at(msc::kIngress, index);
-  tev::image_of<reg::MscIngSakTcam> img;
-  if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, in, img.w)) return st;
-  u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
-  msc::tcam_split(img.w, value, mask);
-  value[kTagWord] |= kPortBits;
-  mask[kTagWord] |= kPortBits;
-  msc::tcam_join(value, mask, img.w);
-  if (tev_status st = tev::reg_write(asic, reg::MscIngSakTcam, in, img.w)) return st;
+  if (tev_status st = tev::modify(asic, reg::MscIngSakTcam, in, on_fail::stop, [](u32* img) -> tev_status {
+        u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
+        msc::tcam_split(img, value, mask);
+        value[kTagWord] |= kPortBits;
+        mask[kTagWord] |= kPortBits;
+        msc::tcam_join(value, mask, img);
+        return ERR_ASIC_SW_OK;
+      }))
+    return st;
   if (tev_status st = tev::field_write(asic, fld::MscIngSakTcam_portIdx_X, in, msc::kFreePort)) return st;
   if (tev_status st = tev::field_write(asic, fld::MscIngSakTcam_portIdx_Y, in, msc::kFreePort)) return st;
   if (tev_status st = tev::field_write(asic, fld::RweConfig_fdFormatCarriesMacSec, {}, u8{1})) return st;
@@ -195,30 +200,33 @@ tev_status tev_macsec_add_rx_lookup_info(u32 asic, u32, u32 sa, u32, u32 lowest_
                                          macsec_rx_lookup_info* rec, u32 egress_sa) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at in_sa = msc::at(msc::kIngress, sa);
-  tev::image_of<reg::MscIngSakTcam> img;
-  if (tev_status st = tev::reg_read(asic, reg::MscIngSakTcam, in_sa, img.w)) return st;
-  u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
-  msc::tcam_split(img.w, value, mask);
-  const tev_status modes =
-      tev::field_write(asic, fld::MscSakAd_aes256Mode, in_sa, static_cast<u8>(rec->aes256Mode)) |
-      tev::field_write(asic, fld::MscSakAd_xpnMode, in_sa, static_cast<u8>(rec->xpnMode));
-  if (rec->matchSci) {
-    if (tev_status st = rx_sci_mode(asic, sa, rec, value, mask, modes)) return st;
-  } else {
-    if (modes != ERR_ASIC_SW_OK) return modes;
-    if (tev_status st = rx_tci_mode(asic, rec, egress_sa, value, mask)) return st;
-  }
-  msc::tcam_join(value, mask, img.w);
-  if (!rec->matchSci) {
-    const field_value first[] = {{fld::MscPktNumTable_nextPn, 1}, {fld::MscPktNumTable_nextPnHi, 0}};
-    if (tev_status st = tev::field_writes(asic, in_sa, first, on_fail::or_all)) return st;
-  }
-  if (tev_status st = tev::field_write(asic, fld::MscIngSakReplayTable_lowestPn, in_sa, lowest_pn)) return st;
-  if (tev_status st = tev::field_write(asic, fld::MscIngSakReplayTable_lowestPnHi, in_sa, 0) |
-                      tev::field_write(asic, fld::MscIngXpnRecovTable_lowestPnHi, in_sa, 0) |
-                      tev::field_write(asic, fld::MscIngXpnRecovTable_lowestPnBit31, in_sa, 0))
-    return st;
-  if (tev_status st = tev::reg_write(asic, reg::MscIngSakTcam, in_sa, img.w)) return st;
+  // The SA's modes, packet numbers and replay state are written between the
+  // read of the lookup entry and its write; a failed step ends the operation
+  // with the entry not written.
+  const auto program = [&](u32* img) -> tev_status {
+    u32 value[msc::kTcamHalfWords], mask[msc::kTcamHalfWords];
+    msc::tcam_split(img, value, mask);
+    const tev_status modes =
+        tev::field_write(asic, fld::MscSakAd_aes256Mode, in_sa, static_cast<u8>(rec->aes256Mode)) |
+        tev::field_write(asic, fld::MscSakAd_xpnMode, in_sa, static_cast<u8>(rec->xpnMode));
+    if (rec->matchSci) {
+      if (tev_status st = rx_sci_mode(asic, sa, rec, value, mask, modes)) return st;
+    } else {
+      if (modes != ERR_ASIC_SW_OK) return modes;
+      if (tev_status st = rx_tci_mode(asic, rec, egress_sa, value, mask)) return st;
+    }
+    msc::tcam_join(value, mask, img);
+    if (!rec->matchSci) {
+      const field_value first[] = {{fld::MscPktNumTable_nextPn, 1}, {fld::MscPktNumTable_nextPnHi, 0}};
+      if (tev_status st = tev::field_writes(asic, in_sa, first, on_fail::or_all)) return st;
+    }
+    if (tev_status st = tev::field_write(asic, fld::MscIngSakReplayTable_lowestPn, in_sa, lowest_pn))
+      return st;
+    return tev::field_write(asic, fld::MscIngSakReplayTable_lowestPnHi, in_sa, 0) |
+           tev::field_write(asic, fld::MscIngXpnRecovTable_lowestPnHi, in_sa, 0) |
+           tev::field_write(asic, fld::MscIngXpnRecovTable_lowestPnBit31, in_sa, 0);
+  };
+  if (tev_status st = tev::modify(asic, reg::MscIngSakTcam, in_sa, on_fail::stop, program)) return st;
   if (rec->matchSci) return ERR_ASIC_SW_OK;
   // The port is written last: the entry matches only once it is complete.
   const u32 port = rec->port & msc::kFreePort;
@@ -251,11 +259,13 @@ tev_status tev_macsec_add_tx_lookup_info(u32 asic, u32, u32 sa, macsec_tx_lookup
     st |= tev::field_get(asic, fld::MscEgrTciAnTable_tci, tci_an.w, &rec->tci);
     rec->tci = tci_from_flags(rec->tci, rec->tciFlags);
     st |= tev::field_set(asic, fld::MscEgrTciAnTable_tci, rec->tci, tci_an.w);
-    tev::image_of<reg::MscSakAd> sak;
-    if ((st |= tev::reg_read(asic, reg::MscSakAd, eg_sa, sak.w))) return st;
-    if (tev_status w = tev::field_set(asic, fld::MscSakAd_confOffset, rec->confOffset, sak.w) |
-                       tev::reg_write(asic, reg::MscSakAd, eg_sa, sak.w))
-      return w;
+    if (st) {
+      // The SA entry is still read after a failed step before; nothing more is written.
+      tev::image_of<reg::MscSakAd> sak;
+      return st | tev::reg_read(asic, reg::MscSakAd, eg_sa, sak.w);
+    }
+    const field_value offset[] = {{fld::MscSakAd_confOffset, rec->confOffset}};
+    if (tev_status w = tev::modify(asic, reg::MscSakAd, eg_sa, offset, on_fail::or_all)) return w;
   } else {
     st |= tev::field_set(asic, fld::MscEgrTciAnTable_replacePktTciAn, rec->replacePktTciAn, tci_an.w);
     st |= tev::field_set(asic, fld::MscEgrTciAnTable_an, rec->an, tci_an.w);

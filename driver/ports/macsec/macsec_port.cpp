@@ -58,23 +58,25 @@ const tev::at kEveryInstance{.tla = tev::kAllTlas};
 // Capability words, fixed.
 constexpr u32 kCapability[17] = {1, 1, 1, 1, 1, 1, 0, 4, 255, 0xFFFFFFFF, 16, 8, 8, 16, 16, 1, 1};
 
-// ORs bits into (on) or ANDs them with (off) one field of an image; the
-// statuses of these image operations are not reported.
-void merge_bits(u32 asic, const kel_field_ref& f, u64 bits, bool on, u32* img) {
+// ORs bits into (on) or ANDs them with (off) one field of an image; the OR of
+// the get and the set.
+tev_status merge_bits(u32 asic, const kel_field_ref& f, u64 bits, bool on, u32* img) {
   u64 v = 0;
-  (void)tev::field_get(asic, f, img, &v);
-  (void)tev::field_set(asic, f, on ? v | bits : v & bits, img);
+  const tev_status got = tev::field_get(asic, f, img, &v);
+  return got | tev::field_set(asic, f, on ? v | bits : v & bits, img);
 }
 
 struct enable_sets {
   kel_field_ref field;
   u64 bits;
 };
-void merge_sets(u32 asic, const macsec_port_enable_bits* b, bool on, u32* img) {
+tev_status merge_sets(u32 asic, const macsec_port_enable_bits* b, bool on, u32* img) {
   const enable_sets sets[] = {{fld::MscCtl_portEnable0, b->portEnable0Bits},
                               {fld::MscCtl_portEnable1, b->portEnable1Bits},
                               {fld::MscCtl_portEnable2, b->portEnable2Bits}};
-  for (const enable_sets& s : sets) merge_bits(asic, s.field, s.bits, on, img);
+  tev_status st = ERR_ASIC_SW_OK;
+  for (const enable_sets& s : sets) st |= merge_bits(asic, s.field, s.bits, on, img);
+  return st;
 }
 
 // The same default value written to entries 0 to n-1 of every engine
@@ -183,19 +185,20 @@ tev_status tev_macsec_config_port(u32 asic, u32, u32 port, macsec_port_config* c
 
 // The whole entry of the port: value lands in modePort.
 tev_status tev_macsec_Rwe_config_port(u32 asic, u32, u32 port, u32 value) {
-  const u32 img[1] = {value};
-  return tev::reg_write(asic, reg::RweMacsecPortConfig, {.entry = port}, img);
+  return tev::word_write<reg::RweMacsecPortConfig>(asic, {.entry = port}, value);
 }
 
 tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction,
                                   const macsec_port_enable_bits* bits, u32 port) {
   if (!bits) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c = msc::at(msc::instance_of(direction));
-  tev::image_of<reg::MscCtl> img;
-  if (tev_status st = tev::reg_read(asic, reg::MscCtl, c, img.w)) return st;
-  (void)tev::field_set(asic, fld::MscCtl_mscEnable, bits->mscEnable, img.w);
-  merge_sets(asic, bits, true, img.w);
-  if (tev_status st = tev::reg_write(asic, reg::MscCtl, c, img.w)) return st;
+  // The enables are the caller's masks: a value too wide for its field leaves
+  // the field as it was, and only the accesses are reported.
+  if (tev_status st = tev::modify(asic, reg::MscCtl, c, tev::write_whatever, [&](u32* img) -> tev_status {
+        return tev::field_set(asic, fld::MscCtl_mscEnable, bits->mscEnable, img) |
+               merge_sets(asic, bits, true, img);
+      }))
+    return st;
   if (tev_status st = tev::field_write(asic, fld::MscCtl_mscEnable, c, bits->mscEnable)) return st;
   return tev_macsec_Rwe_config_port(asic, core, port, kRweEnabled);
 }
@@ -205,18 +208,17 @@ tev_status tev_macsec_port_enable(u32 asic, u32 core, macsec_direction direction
 tev_status tev_macsec_port_disable(u32 asic, u32 core, const macsec_port_enable_bits* masks, u32 port) {
   if (!masks) return ERR_ASIC_SW_NULL_PARAM;
   for (u32 inst : {msc::kIngress, msc::kEgress}) {
-    tev::image_of<reg::MscCtl> img;
-    if (tev_status st = tev::reg_read(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
-    merge_sets(asic, masks, false, img.w);
-    if (tev_status st = tev::reg_write(asic, reg::MscCtl, msc::at(inst), img.w)) return st;
+    if (tev_status st =
+            tev::modify(asic, reg::MscCtl, msc::at(inst), tev::write_whatever,
+                        [&](u32* img) -> tev_status { return merge_sets(asic, masks, false, img); }))
+      return st;
   }
   return tev_macsec_Rwe_config_port(asic, core, port, kRweOff);
 }
 
 // The rewrite engine adjusts for a missing ICV whatever the value.
 tev_status tev_macsec_set_epf_disable_icv_insertion(u32 asic, u32, u32 value) {
-  const u32 img[1] = {value};
-  if (tev_status st = tev::reg_write(asic, reg::EpfDisableICVInsertion, {}, img)) return st;
+  if (tev_status st = tev::word_write<reg::EpfDisableICVInsertion>(asic, {}, value)) return st;
   return tev::field_write(asic, fld::RweConfig_adjustForIcvDisable, {}, u8{1});
 }
 

@@ -85,9 +85,10 @@ tev_status tev_macsec_add_key_info(u32 asic, u32 core, u32, u32 sa, macsec_direc
   if (!key) return ERR_ASIC_SW_NULL_PARAM;
   const u32 inst = msc::instance_of(direction);
   tev::image_of<reg::MscSakAd, reg::MscHashSubkeyTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::MscSakAd, msc::at(inst, sa), img.w)) return st;
-  tev_status st = tev::encode(asic, key, kSaFromKey, std::size(kSaFromKey), img.w);
-  if ((st |= tev::reg_write(asic, reg::MscSakAd, msc::at(inst, sa), img.w))) return st;
+  tev_status st = tev::modify(
+      asic, reg::MscSakAd, msc::at(inst, sa), img.w, tev::on_fail::or_all,
+      [&](u32* w) -> tev_status { return tev::encode(asic, key, kSaFromKey, std::size(kSaFromKey), w); });
+  if (st) return st;
   u32 result[4] = {};
   if ((st = derive_subkey(asic, core, inst, key, result))) return st;
   img.clear();

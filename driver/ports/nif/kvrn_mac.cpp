@@ -62,9 +62,7 @@ template <size_t N>
 tev_status flip_port(u32 asic, const kel_field_ref (&vectors)[N], u32 port, u32 assert_reset) {
   const u32 bit = 1u << port;
   return tev::each(vectors, on_fail::or_all, [&](const kel_field_ref& f) {
-    u32 resets = 0;
-    if (tev_status st = tev::field_read(asic, f, {}, &resets)) return st;
-    return tev::field_write(asic, f, {}, assert_reset ? resets | bit : resets & ~bit);
+    return tev::switch_bits(asic, f, {}, bit, assert_reset != 0);
   });
 }
 

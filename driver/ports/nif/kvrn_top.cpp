@@ -105,10 +105,13 @@ tev_status tev_nif_kvrn_pcs_rx_tx_multiport_set(u32 asic) {
 tev_status tev_nif_mackvrn_enadis_txbuffer_drain(u32 asic, u32, u32, u32 port, u32 enable) {
   if (port >= kDrainBits) return ERR_ASIC_SW_INVALID_PARAM;
   const kel_field_ref f = fld::NifKvrnTxBufferDrainEnable_txDrainEnable;
-  u64 drains = 0;
-  if (tev_status st = tev::field_read(asic, f, {}, &drains)) return st;
   const u64 bit = u64{1} << port;
-  const tev_status st = tev::field_write(asic, f, {}, enable ? drains | bit : drains & ~bit);
+  bool read = false;
+  const tev_status st = tev::modify(asic, f, {}, [&](u64 drains) {
+    read = true;
+    return enable ? drains | bit : drains & ~bit;
+  });
+  if (!read) return st;
   u64 again = 0;
   return st | tev::field_read(asic, f, {}, &again);
 }
@@ -142,7 +145,5 @@ NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_pch_tx_type, pchTxExtType)
 NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_preemption_enable, preemptionModeEn)
 NIF_EXTRAMAC_ACCESSOR(tev_nif_extramac_timeBased_enable, timeBasedSchedEn)
 #undef NIF_EXTRAMAC_ACCESSOR
-
-TEV_REPLACEABLE NIF_NO_HARDWARE_OP(tev_nif_mac_set_nif_nru_cfg_ctrl)
 
 }  // extern "C"

@@ -186,12 +186,16 @@ TEV_REPLACEABLE tev_status tev_nif_mac_get_cpe_status(u32 asic, u32, u32, u32 po
 tev_status tev_nif_exception_fault4(u32 asic, u32, u32, u32 port, const u8* value, u32 write) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   const u8 v = *value;
-  tev::image_of<reg::NifExceptionFault4> img;
-  if (tev::reg_read(asic, reg::NifExceptionFault4, {}, img.w) != ERR_ASIC_SW_OK || port >= kLinkChangePorts)
-    return ERR_ASIC_SW_PARAM;
-  if (!write) return ERR_ASIC_SW_OK;
-  (void)tev::field_set(asic, fld::NifExceptionFault4_linkStatusChangeN[port], v, img.w);
-  return tev::any_failure_is_2(tev::reg_write(asic, reg::NifExceptionFault4, {}, img.w));
+  if (!write || port >= kLinkChangePorts) {
+    tev::image_of<reg::NifExceptionFault4> img;
+    if (tev::reg_read(asic, reg::NifExceptionFault4, {}, img.w) != ERR_ASIC_SW_OK || port >= kLinkChangePorts)
+      return ERR_ASIC_SW_PARAM;
+    return ERR_ASIC_SW_OK;
+  }
+  return tev::any_failure_is_2(
+      tev::modify(asic, reg::NifExceptionFault4, {}, tev::write_whatever, [&](u32* img) -> tev_status {
+        return tev::field_set(asic, fld::NifExceptionFault4_linkStatusChangeN[port], v, img);
+      }));
 }
 
 // No PCS link status is kept: the read form reports 0.
@@ -201,11 +205,5 @@ tev_status tev_nif_mac_pcs_link_status(u32, u32, u32, u32, u8* out, u32 write) {
   *out = 0;
   return ERR_ASIC_SW_OK;
 }
-
-// Without hardware work in this body.
-NIF_NO_HARDWARE_OP(tev_mac_get_cpe_status)
-NIF_NO_HARDWARE_OP(tev_nif_autoneg_swxmit)
-NIF_NO_HARDWARE_OP(tev_nif_autoneg_rx_conf)
-NIF_NO_HARDWARE_OP(tev_nif_an_restart)
 
 }  // extern "C"

@@ -30,11 +30,6 @@ tev_status _tev_nif_serdes_channel_register_get(u32 asic, const serdes_channel_r
 
 }  // extern "C"
 
-// An exported operation without hardware work in this body: it takes the
-// five words its callers pass and returns 0.
-#define NIF_NO_HARDWARE_OP(name) \
-  tev_status name(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
 namespace nif {
 // One of the position-indexed field routines above.
 using field_routine = tev_status (*)(u32 asic, u32 port, u32 position, u32* value, u32 write);

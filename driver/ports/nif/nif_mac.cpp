@@ -318,20 +318,6 @@ tev_status tev_nif_port_eee_get_capability(u32 asic, u32, u32 port, u8* capable)
   return st;
 }
 
-// The KVRN MAC enables are the VN library's.
-TEV_REPLACEABLE tev_status tev_nif_mackvrn_enadis_txrx(u32, u32, u32, u32, u32) { return ERR_ASIC_SW_OK; }
-
-// This ASIC has no per-speed MTU, FEC or SLI settings, and its port and
-// context maps are programmed elsewhere.
-NIF_NO_HARDWARE_OP(tev_nif_set_mac_max_mtu_portspeed)
-NIF_NO_HARDWARE_OP(tev_nif_rx_portmap_init)
-NIF_NO_HARDWARE_OP(tev_mac_fec_config)
-NIF_NO_HARDWARE_OP(tev_nif_set_sli_default_settings)
-NIF_NO_HARDWARE_OP(tev_nif_get_mac_offset)
-NIF_NO_HARDWARE_OP(tev_nif_tx_portmap_endis)
-NIF_NO_HARDWARE_OP(tev_nif_tx_contextmap_endis)
-NIF_NO_HARDWARE_OP(tev_nif_set_tx_contextmap_only)
-
 }  // extern "C"
 
 namespace nif {

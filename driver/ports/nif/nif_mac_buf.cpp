@@ -55,10 +55,9 @@ template <typename T>
 tev_status set_slice(u32 asic, const slice_field& s, u32 value, u32 slice) {
   const u64 shift = u64{slice} * s.width;
   if (shift >= sizeof(T) * 8) return ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH;
-  T slices = 0;
-  if (tev_status st = tev::field_read(asic, s.field, {}, &slices)) return st;
   const T mask = static_cast<T>(((T{1} << s.width) - 1) << shift);
-  return tev::field_write(asic, s.field, {}, static_cast<T>((slices & ~mask) | (T{value} << shift)));
+  return tev::modify(asic, s.field, {},
+                     [&](u64 slices) { return static_cast<T>((slices & ~mask) | (T{value} << shift)); });
 }
 tev_status set_slice(u32 asic, slice_setter which, u32 value, u32 slice) {
   const slice_field& s = kSliceFields[which];
@@ -157,12 +156,8 @@ tev_status tev_nif_mac_epf_info_get_fill_enable(u32 asic, u32, u32, u32 fifo, u8
 tev_status tev_nif_ge_set_tx_drain_enable(u32 asic, u32, u32, u32 port, u32 enable) {
   const u32 zem_port = port;
   TEV_CHECK(zem_port <= 63, nif_mac_buf_msgs, MSG_SDK);
-  u64 drain = 0;
-  if (tev_status st = tev::field_read(asic, fld::NifGeTxBufferDrainEnable_txDrainEnable, {}, &drain))
-    return st;
-  const u64 bit = u64{1} << zem_port;
-  return tev::field_write(asic, fld::NifGeTxBufferDrainEnable_txDrainEnable, {},
-                          enable ? drain | bit : drain & ~bit);
+  return tev::switch_bits(asic, fld::NifGeTxBufferDrainEnable_txDrainEnable, {}, u64{1} << zem_port,
+                          enable != 0);
 }
 
 }  // extern "C"

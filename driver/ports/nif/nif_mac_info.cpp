@@ -209,12 +209,4 @@ tev_status tev_nif_common_debug_header(u32 asic, u32, const u32* image) {
   return tev::reg_write(asic, reg::NifCommonDebugHeader, {}, image);
 }
 
-NIF_NO_HARDWARE_OP(tev_set_nif_single_shot_status)
-NIF_NO_HARDWARE_OP(tev_get_nif_single_shot_status)
-NIF_NO_HARDWARE_OP(tev_nif_debug_payload_enable)
-NIF_NO_HARDWARE_OP(tev_nif_debug_hdr_sel_enable)
-NIF_NO_HARDWARE_OP(tev_clear_nif_debug_frame_insert)
-NIF_NO_HARDWARE_OP(tev_nif_debug_frame_enable)
-NIF_NO_HARDWARE_OP(tev_set_nif_debug_frame_insert)
-
 }  // extern "C"

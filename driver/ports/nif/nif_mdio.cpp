@@ -27,6 +27,10 @@ constexpr u8 kAddressPhase = 0;
 constexpr u8 kWriteOp = 1;
 constexpr u8 kReadOp = 2;
 
+// Rows of the phase fields that the data phase changes.
+constexpr size_t kDataWord = 3;
+constexpr size_t kOpcode = 4;
+
 // Waits until the controller clears startTransaction: each poll first sleeps
 // (not at all for an interval of 0), then reads. The globals are read at the
 // start of each wait. With no poll at all the transaction counts as not
@@ -45,9 +49,13 @@ tev_status wait_done(u32 asic, const tev::at& c) {
   return r.done ? ERR_ASIC_SW_OK : ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
 }
 
-// One phase: the image written (which starts it), then the wait.
-tev_status run_phase(u32 asic, const tev::at& c, const tev::image_of<reg::BspMdioControlStatus>& img) {
-  if (tev_status st = tev::reg_write(asic, reg::BspMdioControlStatus, c, img.w)) return st;
+// One phase: the entry built from the fields and written (which starts it),
+// then the wait. A value too wide for its field leaves the field 0 and is not
+// reported.
+template <size_t N>
+tev_status run_phase(u32 asic, const tev::at& c, const field_value (&fields)[N]) {
+  if (tev_status st = tev::write_from_zero(asic, reg::BspMdioControlStatus, c, fields, tev::write_whatever))
+    return st;
   return wait_done(asic, c);
 }
 
@@ -71,7 +79,7 @@ tev_status tev_nif_mdio_access(u32 asic, u32, const nif_mdio_request* request, u
   const tev::at c{.entry = request->controller};
   const u16 sent = write ? static_cast<u16>(*data) : u16{0};
   const u8 op = write ? kWriteOp : kReadOp;
-  const field_value first[] = {
+  field_value phase[] = {
       {fld::BspMdioControlStatus_accessMode, u8{c45}},
       {fld::BspMdioControlStatus_phyAddress, request->phyAddress},
       {fld::BspMdioControlStatus_registerAddress, c45 ? request->deviceAddress : request->registerAddress},
@@ -80,14 +88,12 @@ tev_status tev_nif_mdio_access(u32 asic, u32, const nif_mdio_request* request, u
       {fld::BspMdioControlStatus_startTransaction, u8{1}},
       {fld::BspMdioControlStatus_mdcFreqCount, request->mdcFreqCount},
   };
-  tev::image_of<reg::BspMdioControlStatus> img;
-  (void)tev::fields_set(asic, first, img.w);
-  if (tev_status st = run_phase(asic, c, img)) return st;
+  if (tev_status st = run_phase(asic, c, phase)) return st;
   if (c45) {
-    const field_value data_phase[] = {{fld::BspMdioControlStatus_writeAddrData, sent},
-                                      {fld::BspMdioControlStatus_deviceOpcode, op}};
-    (void)tev::fields_set(asic, data_phase, img.w);
-    if (tev_status st = run_phase(asic, c, img)) return st;
+    // The data phase repeats the address phase with the data and the opcode.
+    phase[kDataWord] = {fld::BspMdioControlStatus_writeAddrData, sent};
+    phase[kOpcode] = {fld::BspMdioControlStatus_deviceOpcode, op};
+    if (tev_status st = run_phase(asic, c, phase)) return st;
   }
   if (write) return ERR_ASIC_SW_OK;
   u16 got = 0;

@@ -276,17 +276,4 @@ tev_status tev_nif_scratch_reg_access(u32 asic, u32, u32, u32, u32, u32* value, 
 }
 
 // ---------------------------------------------------------------------------
-// Without hardware work in this body.
-
-NIF_NO_HARDWARE_OP(tev_get_tre_reg_scratch_value)
-NIF_NO_HARDWARE_OP(tev_mac_logic_reset)
-NIF_NO_HARDWARE_OP(tev_mac_tx_config)
-NIF_NO_HARDWARE_OP(tev_mac_tx_port_speed)
-NIF_NO_HARDWARE_OP(tev_mac_rx_config)
-NIF_NO_HARDWARE_OP(tev_extra_mac_config)
-NIF_NO_HARDWARE_OP(tev_nif_mac_tx_crc_enable)
-NIF_NO_HARDWARE_OP(tev_nif_mac_rx_crc_enable)
-NIF_NO_HARDWARE_OP(tev_nif_mac_rx_crc_strip)
-NIF_NO_HARDWARE_OP(tev_nif_mac_remote_fault_enable)
-
 }  // extern "C"

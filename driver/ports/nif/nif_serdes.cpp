@@ -76,10 +76,8 @@ tev_status tev_nif_serdes_channel_reset(u32 asic, u32, u32, u32 quad, u32 channe
     tev::trace_error(nif_serdes_msgs, MSG_BAD_QUAD_LANE);
     return ERR_ASIC_SW_INVALID_PARAM;
   }
-  u32 resets = 0;
-  if (tev_status st = tev::field_read(asic, kNifResets, {}, &resets)) return st;
-  const u32 bit = channel_reset_bit(quad, channel);
-  return tev::field_write(asic, kNifResets, {}, assert_reset ? resets & ~bit : resets | bit);
+  // The reset bits are active low: asserting a reset clears its bit.
+  return tev::switch_bits(asic, kNifResets, {}, channel_reset_bit(quad, channel), assert_reset == 0);
 }
 
 tev_status tev_nif_serdes_apb_int_reset(u32 asic, u32, u32, u32 value) {

@@ -34,9 +34,9 @@ extern "C" {
 tev_status _tev_nif_serdes_channel_register_write(u32 asic, const serdes_channel_reg_request* request) {
   const kel_field_ref* f = channel_register(request);
   if (!f) return ERR_ASIC_SW_INVALID_PARAM;
-  u32 old = 0;
-  if (tev_status st = tev::field_read(asic, *f, {}, &old)) return st;
-  return tev::field_write(asic, *f, {}, (request->value & request->mask) | (old & ~request->mask));
+  return tev::modify(asic, *f, {}, [&](u64 old) {
+    return static_cast<u32>((request->value & request->mask) | (old & ~request->mask));
+  });
 }
 
 tev_status _tev_nif_serdes_channel_register_get(u32 asic, const serdes_channel_reg_request* request,

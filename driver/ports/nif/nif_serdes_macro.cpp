@@ -169,25 +169,28 @@ tev_status read_channel_register(const window& w, u32 asic, u32 number, u32* val
 
 // Selects clock slice s; a slice past the window's adds 4 and leaves its field.
 tev_status select_clock_slice(const window& w, u32 asic, u32 slice) {
-  tev::entry_image img(w.select);
-  if (tev_status st = tev::reg_read(asic, w.select, {}, img.w)) return st;
-  tev_status st = tev::field_set(asic, w.select_ds, 1, img.w);
-  if (slice < w.slices.size())
-    st |= tev::field_set(asic, w.select_group, slice, img.w);
-  else
-    st |= ERR_ASIC_SW_INVALID_PARAM;
-  st |= tev::field_set(asic, w.select_encode, 0, img.w);
-  return st | tev::reg_write(asic, w.select, {}, img.w);
+  return tev::modify(asic, w.select, {}, on_fail::or_all, [&](u32* img) -> tev_status {
+    tev_status st = tev::field_set(asic, w.select_ds, 1, img);
+    if (slice < w.slices.size())
+      st |= tev::field_set(asic, w.select_group, slice, img);
+    else
+      st |= ERR_ASIC_SW_INVALID_PARAM;
+    return st | tev::field_set(asic, w.select_encode, 0, img);
+  });
 }
 
+// A lane without a channel is refused once the select register is read, with
+// nothing written.
 tev_status select_lane(const window& w, u32 asic, u32 lane) {
-  tev::entry_image img(w.select);
-  if (tev_status st = tev::reg_read(asic, w.select, {}, img.w)) return st;
-  tev_status st = tev::field_set(asic, w.select_ds, 1, img.w);
-  if (lane >= w.lanes.size()) return st | ERR_ASIC_SW_INVALID_PARAM;
-  st |= tev::field_set(asic, w.select_group, u32{w.lanes[lane].group}, img.w);
-  st |= tev::field_set(asic, w.select_encode, u32{w.lanes[lane].encode}, img.w);
-  return st | tev::reg_write(asic, w.select, {}, img.w);
+  if (lane >= w.lanes.size()) {
+    u32 word = 0;
+    if (tev_status st = tev::first_word_read(asic, w.select, {}, &word)) return st;
+    return ERR_ASIC_SW_INVALID_PARAM;
+  }
+  const field_value select[] = {{w.select_ds, 1},
+                                {w.select_group, u32{w.lanes[lane].group}},
+                                {w.select_encode, u32{w.lanes[lane].encode}}};
+  return tev::modify(asic, w.select, {}, select, on_fail::or_all);
 }
 
 // ---------------------------------------------------------------------------
@@ -199,7 +202,7 @@ constexpr u32 kDfeOff = 0x1920;  // bit 8 disables the equaliser
 tev_status write_dfe(const window& w, u32 asic, u32 value) {
   const serdes_reg_setting dfe{0, value, kWholeRegister, kFixedEntry};
   return tev::each(w.dfe_words, on_fail::or_all, [&](u32 word) {
-    const tev_status st = tev::reg_write(asic, w.select, {}, &word);
+    const tev_status st = tev::first_word_write(asic, w.select, {}, word);
     return st | write_and_read_back(w, asic, dfe);
   });
 }
@@ -275,15 +278,21 @@ constexpr u32 kSlicesWithWorkaround = 3;
 constexpr unsigned kWorkaroundFailed[kSlicesWithWorkaround] = {MSG_NIF_CS0_WORKAROUND, MSG_NIF_CS1_WORKAROUND,
                                                                MSG_OCI_CS0_WORKAROUND};
 
+// The select register is read for every slice; only a failed read is traced.
 tev_status clock_slice_workaround(u32 asic, u32 slice) {
-  tev::entry_image img(kNif.select);
-  if (tev_status st = tev::reg_read(asic, kNif.select, {}, img.w))
-    return tev::traced(st, nif_serdes_macro_msgs, MSG_WORKAROUND_SELECT, asic);
-  if (slice >= kSlicesWithWorkaround) return ERR_ASIC_SW_OK;
+  if (slice >= kSlicesWithWorkaround) {
+    u32 word = 0;
+    return tev::traced(tev::first_word_read(asic, kNif.select, {}, &word), nif_serdes_macro_msgs,
+                       MSG_WORKAROUND_SELECT, asic);
+  }
   const field_value select[] = {
       {kNif.select_ds, 1}, {kNif.select_group, slice}, {kNif.select_encode, kWorkaroundChannel}};
-  tev_status st = tev::fields_set(asic, select, img.w);
-  st |= tev::reg_write(asic, kNif.select, {}, img.w);
+  bool read = false;
+  const tev_status st = tev::modify(asic, kNif.select, {}, on_fail::or_all, [&](u32* img) -> tev_status {
+    read = true;
+    return tev::fields_set(asic, select, img);
+  });
+  if (!read) return tev::traced(st, nif_serdes_macro_msgs, MSG_WORKAROUND_SELECT, asic);
   return st | write_and_read_back(kNif, asic, kWorkaroundSetting);
 }
 

@@ -215,7 +215,4 @@ tev_status tev_nif_mac_tx_stats0(u32 asic, u32, u32, u32 port, nif_mac_tx_stats*
   return snapshot(asic, port, kTxMemories, kRxCounters, kTxCounters, record->counter);
 }
 
-NIF_NO_HARDWARE_OP(tev_nif_mac_rx_stats1)
-NIF_NO_HARDWARE_OP(tev_nif_mac_tx_stats1)
-
 }  // extern "C"

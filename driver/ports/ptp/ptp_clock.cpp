@@ -172,15 +172,6 @@ tev_status tev_ptp_config_clk_offset(u32 asic, u32, u64 offset_ns, u32 enable) {
   return stage(asic, offset) | execute_pulse(asic);
 }
 
-// PTP operations of this body without hardware behind them.
-NIF_NO_HARDWARE_OP(tev_is_ptp_supported)
-NIF_NO_HARDWARE_OP(tev_ptp_sif_set_delay_value)
-NIF_NO_HARDWARE_OP(tev_ptp_sif_delay_adjust_set)
-NIF_NO_HARDWARE_OP(_tev_ptp_sif_delay_adjust_set)
-NIF_NO_HARDWARE_OP(tev_ptp_get_ingress_timestamp)
-NIF_NO_HARDWARE_OP(tev_ptp_get_adjusted_egress_timestamp)
-NIF_NO_HARDWARE_OP(tev_ptp_stack_is_full_ring)
-
 tev_status tev_ptp_get_sif_egress_timestamp(u32, u32, u8* a, u8* b, u8* c, u8* d, u32* e, u32* f) {
   if (!a || !b || !c || !d || !e || !f) return ERR_ASIC_SW_NULL_PARAM;
   *a = *b = *c = *d = 0;

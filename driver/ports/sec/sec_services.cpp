@@ -194,7 +194,7 @@ tev_status tev_asic_set_capwap_flow_bit(u32 asic, u32, u32 index, u32 value, u32
     u32 flags = 0;
     return tev::first_word_read(asic, reg::SecCapwapDtlsTable, at, &flags);
   }
-  return tev::switch_word_bits(asic, reg::SecCapwapDtlsTable, at, value << (index % kFlagsPerEntry), true);
+  return tev::switch_bits(asic, reg::SecCapwapDtlsTable, at, value << (index % kFlagsPerEntry), true);
 }
 
 // Services 2 and 3 also stop the matching set-ups' lookup programming, on

@@ -32,15 +32,13 @@ constexpr interval_row kIntervals[] = {
 template <size_t N>
 tev_status interval_init(u32 asic, u32 k, const kel_field_ref (&interval)[N], u32 interval_row::*value,
                          const kel_field_ref& enable) {
-  const u16 reg_id = enable.reg;
-  tev::entry_image img(reg_id);
-  if (tev_status st = tev::reg_read(asic, reg_id, {}, img.w)) return st;
-  if (k >= std::size(kIntervals)) return ERR_ASIC_SW_INVALID_PARAM;
-  tev::field_value fields[N + 1];
-  for (size_t i = 0; i < N; ++i) fields[i] = {interval[i], kIntervals[k].*value};
-  fields[N] = {enable, 1};
-  if (tev_status st = tev::fields_set(asic, fields, img.w)) return st;
-  return tev::reg_write(asic, reg_id, {}, img.w);
+  return tev::modify(asic, enable.reg, {}, tev::on_fail::stop, [&](u32* img) -> tev_status {
+    if (k >= std::size(kIntervals)) return ERR_ASIC_SW_INVALID_PARAM;
+    tev::field_value fields[N + 1];
+    for (size_t i = 0; i < N; ++i) fields[i] = {interval[i], kIntervals[k].*value};
+    fields[N] = {enable, 1};
+    return tev::fields_set(asic, fields, img);
+  });
 }
 
 // Line-card DTS defaults: every queue on the profiles 0 below, every queue closed for enqueue.

@@ -256,26 +256,21 @@ tev_status tev_qim_set_qeb_params(u32 asic, u32, u32 queue, const aqm_qeb_params
 }
 tev_status tev_qim_set_queue_threshold_profile(u32 asic, u32, u32 queue, const aqm_queue_class_map* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::modify_record(asic, reg::AqmRedProfileMapTable, {.entry = queue}, rec, kClassMap,
-                            tev::on_fail::stop);
+  return tev::modify(asic, reg::AqmRedProfileMapTable, {.entry = queue}, rec, kClassMap, tev::on_fail::stop);
 }
 // The profile entry is read before the class is looked at.
 tev_status tev_qim_set_threshold_profile(u32 asic, u32, u32 drop_class, u32 profile,
                                          const aqm_red_class_thresholds* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
-  const u16 table = reg::AqmRedQueueClassProfileTable;
-  tev::entry_image img(table);
-  if (tev_status st = tev::reg_read(asic, table, {.entry = profile}, img.w)) return st;
-  tev_status st = ERR_ASIC_SW_OK;
-  if (drop_class < 2)
-    st = tev::encode(asic, rec, kClassThresholds01[drop_class], std::size(kClassThresholds01[drop_class]),
-                     img.w);
-  else if (drop_class == 2)
-    st = tev::encode(asic, rec, kClassThresholds2, std::size(kClassThresholds2), img.w);
-  else
-    return ERR_ASIC_SW_INVALID_PARAM;
-  if (st != ERR_ASIC_SW_OK) return st;
-  return tev::reg_write(asic, table, {.entry = profile}, img.w);
+  return tev::modify(asic, reg::AqmRedQueueClassProfileTable, {.entry = profile}, tev::on_fail::stop,
+                     [&](u32* img) -> tev_status {
+                       if (drop_class < 2)
+                         return tev::encode(asic, rec, kClassThresholds01[drop_class],
+                                            std::size(kClassThresholds01[drop_class]), img);
+                       if (drop_class == 2)
+                         return tev::encode(asic, rec, kClassThresholds2, std::size(kClassThresholds2), img);
+                       return ERR_ASIC_SW_INVALID_PARAM;
+                     });
 }
 
 // ---- Read-back ----

@@ -102,11 +102,7 @@ tev_status tev_qim_set_qos_map_select(u32 asic, u32, u32 entry, u32 value) {
 
 tev_status tev_set_aqm_rep_pvlan_table(u32 asic, u32, u32 entry, u32 bit, u32 set) {
   if (bit >= kPvlanBits) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  const kel_field_ref& f = fld::AqmRepPVlanTable_isolated;
-  u32 mask = 0;
-  if (tev_status st = tev::field_read(asic, f, {.entry = entry}, &mask)) return st;
-  mask = set ? mask | 1u << bit : mask & ~(1u << bit);
-  return tev::field_write(asic, f, {.entry = entry}, mask);
+  return tev::switch_bits(asic, fld::AqmRepPVlanTable_isolated, {.entry = entry}, 1u << bit, set != 0);
 }
 
 tev_status tev_set_aqm_mcast_special_index(u32 asic, u32, const aqm_mcast_special_index* rec) {

@@ -131,7 +131,7 @@ extern "C" {
 // Link speed, IPG, sharpedWeight and the enables keep their values.
 tev_status tev_qim_esm_schedule_nw_port(u32 asic, u32, u32 port, const esm_sched_params* params) {
   if (!params) return ERR_ASIC_SW_NULL_PARAM;
-  return tev::modify_record(asic, reg::EsmPortProfile, {.entry = port}, params, kPortRows, on_fail::stop);
+  return tev::modify(asic, reg::EsmPortProfile, {.entry = port}, params, kPortRows, on_fail::stop);
 }
 tev_status tev_qim_esm_schedule_cpu_port(u32 asic, u32 core, u32 cpu_port, const esm_sched_params* params) {
   if (cpu_port >= kCpuPorts) return ERR_ASIC_SW_INVALID_PARAM;
@@ -148,8 +148,7 @@ tev_status tev_qim_esm_get_cpu_port_sched(u32 asic, u32 core, u32 cpu_port, esm_
 tev_status tev_qim_esm_schedule_rcp_port(u32 asic, u32, u32 rcp_port, const esm_sched_params* params) {
   if (!params) return ERR_ASIC_SW_NULL_PARAM;
   if (rcp_port >= kRcpPorts) return ERR_ASIC_SW_INVALID_PARAM;
-  return tev::modify_record(asic, reg::EsmRcpPortProfile, {.entry = rcp_port}, params, kRcpPortRows,
-                            on_fail::stop);
+  return tev::modify(asic, reg::EsmRcpPortProfile, {.entry = rcp_port}, params, kRcpPortRows, on_fail::stop);
 }
 tev_status tev_qim_esm_get_rcp_port_sched(u32 asic, u32, u32 rcp_port, esm_sched_params* params) {
   if (!params) return ERR_ASIC_SW_NULL_PARAM;

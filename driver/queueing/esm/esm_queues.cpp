@@ -252,8 +252,8 @@ tev_status tev_qim_esm_schedule_rcp_queue(u32 asic, u32, u32 rcp_port, u32 queue
   if (!params) return ERR_ASIC_SW_NULL_PARAM;
   queue_at q{};
   if (tev_status st = bounded_rcp_queue(rcp_port, queue, &q)) return st;
-  return tev::modify_record(asic, kRcpQueue.reg, {.entry = q.entry}, params, sched_rows(kRcpQueue).rows,
-                            on_fail::stop);
+  return tev::modify(asic, kRcpQueue.reg, {.entry = q.entry}, params, sched_rows(kRcpQueue).rows,
+                     on_fail::stop);
 }
 tev_status tev_qim_esm_get_rcp_queue_sched(u32 asic, u32, u32 rcp_port, u32 queue, esm_sched_params* params) {
   return read_queue(asic, bounded_rcp_queue, rcp_port, queue, params);

@@ -68,22 +68,20 @@ tev_status tev_dp_get_ipf_info(u32 asic, u32, u32, u32 context, ipf_info* info) 
 // failed set or for a speed code without a group.
 tev_status tev_dp_ipf_fifo_config(u32 asic, u32, u32, u32 context, const ipf_fifo_params* params) {
   if (!params) return ERR_ASIC_SW_NULL_PARAM;
-  const tev::at c{.entry = context};
-  tev::image_of<reg::IpfContextInfo> img;
-  if (tev_status st = tev::reg_read(asic, reg::IpfContextInfo, c, img.w)) return st;
   const tev::field_value pointers[] = {{fld::IpfContextInfo_startPtr, params->startPtr},
                                        {fld::IpfContextInfo_endPtr, params->endPtr},
                                        {fld::IpfContextInfo_readPtr, params->readPtr},
-                                       {fld::IpfContextInfo_writePtr, params->writePtr}};
-  tev_status st = tev::fields_set(asic, pointers, img.w);
-  st |= tev::field_set(asic, fld::IpfContextInfo_fillEn, 1, img.w);
-  st |= tev::field_set(asic, fld::IpfContextInfo_drainEn, 1, img.w);
+                                       {fld::IpfContextInfo_writePtr, params->writePtr},
+                                       {fld::IpfContextInfo_fillEn, 1},
+                                       {fld::IpfContextInfo_drainEn, 1}};
   const speed_group* g = std::find_if(std::begin(kSpeedGroups), std::end(kSpeedGroups),
                                       [&](const speed_group& r) { return r.code == params->speed; });
-  if (g == std::end(kSpeedGroups)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
-  st |= tev::field_set(asic, fld::IpfContextInfo_speedGroup, g->group, img.w);
-  if (st) return st;
-  return tev::reg_write(asic, reg::IpfContextInfo, c, img.w);
+  return tev::modify(asic, reg::IpfContextInfo, {.entry = context}, tev::on_fail::stop,
+                     [&](u32* img) -> tev_status {
+                       if (g == std::end(kSpeedGroups)) return ERR_ASIC_SW_PARAM_OUT_OF_BOUND;
+                       return tev::fields_set(asic, pointers, img) |
+                              tev::field_set(asic, fld::IpfContextInfo_speedGroup, g->group, img);
+                     });
 }
 tev_status tev_dp_ipf_enable_context(u32 asic, u32, u32, u32 context, u8 on) {
   return tev::field_write(asic, fld::IpfContextInfo_fillEn, {.entry = context}, on);
@@ -180,16 +178,15 @@ tev_status tev_dp_init_eqc_span_session_rewrite_index(u32 asic) {
 }
 // Entry i holds the index pair 2i, 2i + 1, each the last of its list.
 tev_status tev_dp_init_eqc_rewrite_index_list_table(u32 asic) {
-  tev::image_of<reg::EqcRewriteIndexListTable> img;
-  (void)tev::field_set(asic, fld::EqcRewriteIndexListTable_uriLast, 1, img.w);
-  (void)tev::field_set(asic, fld::EqcRewriteIndexListTable_uriType, 0, img.w);
   u32 n = 0;
   if (tev_status st = tev_get_num_entries(asic, reg::EqcRewriteIndexListTable, &n)) return st;
   tev_status st = ERR_ASIC_SW_OK;
   for (u32 e = 0; e < n; ++e) {
-    st |= tev::field_set(asic, fld::EqcRewriteIndexListTable_uniqueRewriteIndex0, 2 * e, img.w);
-    st |= tev::field_set(asic, fld::EqcRewriteIndexListTable_uniqueRewriteIndex1, 2 * e + 1, img.w);
-    st |= tev::reg_write(asic, reg::EqcRewriteIndexListTable, {.entry = e}, img.w);
+    const tev::field_value pair[] = {{fld::EqcRewriteIndexListTable_uriLast, 1},
+                                     {fld::EqcRewriteIndexListTable_uriType, 0},
+                                     {fld::EqcRewriteIndexListTable_uniqueRewriteIndex0, 2 * e},
+                                     {fld::EqcRewriteIndexListTable_uniqueRewriteIndex1, 2 * e + 1}};
+    st |= tev::write_from_zero(asic, reg::EqcRewriteIndexListTable, {.entry = e}, pair, tev::on_fail::or_all);
   }
   return st;
 }

@@ -144,12 +144,7 @@ tev_status tev_qim_iqs_queue_config(u32 asic, u32, u32 queue, const qim_queue_cf
       {fld::IqmQInfo_endAddr, cfg->end_addr},
   };
   const tev::at entry{.entry = queue};
-  tev::image_of<reg::IqmQInfo> img;
-  tev_status st = tev::reg_read(asic, reg::IqmQInfo, entry, img.w);
-  if (st != ERR_ASIC_SW_OK) img.clear();
-  st |= tev::fields_set(asic, info, img.w);
-  st |= tev::reg_write(asic, reg::IqmQInfo, entry, img.w);
-  if (st != ERR_ASIC_SW_OK) return st;
+  if (tev_status st = tev::modify(asic, reg::IqmQInfo, entry, info, tev::clear_and_go_on)) return st;
   return tev::write_record(asic, reg::IqmQThrshldMem, entry, cfg, kThresholdsIn, on_fail::or_all);
 }
 

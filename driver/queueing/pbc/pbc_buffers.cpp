@@ -109,21 +109,28 @@ tev_status tev_pbc_static_config(u32 asic) {
   if (tev_status st = tev::write_from_zero(asic, reg::PbcIqsStallThresholdRegister, {}, stall, on_fail::stop))
     return st;
 
-  tev::image_of<reg::PbcPesControl, reg::PbcCommonBuffersThresholds> img;
-  if (tev_status st = tev::reg_read(asic, reg::PbcPesControl, {}, img.w)) return st;
+  // A failed write of the PES control still lets the common limit be written
+  // and the thresholds be read; then the operation ends with nothing more written.
   const tev::field_value pes[] = {{fld::PbcPesControl_pbcEsEnable, u8{1}},
                                   {fld::PbcPesControl_slotCredits, kSlotCredits},
                                   {fld::PbcPesControl_explicitHoleRate, kHoleRate}};
-  if (tev_status st = tev::fields_set(asic, pes, img.w)) return st;
-  tev_status pending = tev::reg_write(asic, reg::PbcPesControl, {}, img.w);
+  bool edited = false;
+  tev_status pending = tev::modify(asic, reg::PbcPesControl, {}, on_fail::stop, [&](u32* img) -> tev_status {
+    const tev_status set = tev::fields_set(asic, pes, img);
+    edited = set == ERR_ASIC_SW_OK;
+    return set;
+  });
+  if (!edited) return pending;
   pending |= tev::field_write(asic, fld::PbcCommonBuffersConfig_commonLimit, {}, kCommonLimit);
 
-  pending |= tev::reg_read(asic, reg::PbcCommonBuffersThresholds, {}, img.w);
-  if (pending) return pending;
   const tev::field_value limits[] = {{fld::PbcCommonBuffersThresholds_iqsLimit, kQueueSystemLimit},
                                      {fld::PbcCommonBuffersThresholds_sqsLimit, kQueueSystemLimit}};
-  if (tev_status st = tev::fields_set(asic, limits, img.w)) return st;
-  if (tev_status st = tev::reg_write(asic, reg::PbcCommonBuffersThresholds, {}, img.w)) return st;
+  if (pending) {
+    tev::image_of<reg::PbcCommonBuffersThresholds> img;
+    return pending | tev::reg_read(asic, reg::PbcCommonBuffersThresholds, {}, img.w);
+  }
+  if (tev_status st = tev::modify(asic, reg::PbcCommonBuffersThresholds, {}, limits, on_fail::stop))
+    return st;
   return tev::field_write(asic, fld::PbcTemporaryBuffersConfig_tempLimit, {}, kTempLimit);
 }
 
@@ -141,11 +148,9 @@ tev_status tev_qim_pbc_pes_port_group_thres_config(u32 asic) {
 
 // A value wider than its field keeps the old one; only the write is reported.
 tev_status tev_dp_pbc_set_holerate_slotcredit(u32 asic, u32, u32 hole_rate, u32 slot_credits) {
-  tev::image_of<reg::PbcPesControl> img;
-  if (tev_status st = tev::reg_read(asic, reg::PbcPesControl, {}, img.w)) return st;
-  (void)tev::field_set(asic, fld::PbcPesControl_explicitHoleRate, hole_rate, img.w);
-  (void)tev::field_set(asic, fld::PbcPesControl_slotCredits, slot_credits, img.w);
-  return tev::reg_write(asic, reg::PbcPesControl, {}, img.w);
+  const tev::field_value pes[] = {{fld::PbcPesControl_explicitHoleRate, hole_rate},
+                                  {fld::PbcPesControl_slotCredits, slot_credits}};
+  return tev::modify(asic, reg::PbcPesControl, {}, pes, tev::write_whatever);
 }
 tev_status tev_qim_pbc_slottable_depth(u32 asic, u32, u32 depth) {
   return tev::field_write(asic, fld::PbcIdsSlotTableDepthConfig_pbcIdsSlotTableDepth, {}, depth);

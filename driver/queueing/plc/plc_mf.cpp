@@ -84,8 +84,7 @@ tev_status tev_qim_mf_plc_set_drop(u32 asic, u32, u32 profile) {
 tev_status tev_qim_program_plc_mfprofileselecttable(u32 asic, u32, u32 policer, u32 value) {
   u32 entry = 0;
   if (tev_status st = tev::computed_entry(policer, &entry)) return st;
-  const u32 word[1] = {value};
-  return tev::reg_write(asic, reg::PlcMfProfileSelectTable, {.entry = entry}, word);
+  return tev::word_write<reg::PlcMfProfileSelectTable>(asic, {.entry = entry}, value);
 }
 
 // ---------------------------------------------------------------------------

@@ -172,8 +172,7 @@ tev_status tev_qim_program_plc_maptable(u32 asic, u32, u32 map, u32 index, u32 o
   u32 entry = 0;
   const u64 labels = static_cast<u64>(tev_qim_get_num_qos_labels());
   if (tev_status st = tev::computed_entry(u64{index} + labels * map, &entry)) return st;
-  const u32 word[1] = {offset};
-  return tev::reg_write(asic, reg::PlcMapTable, {.entry = entry}, word);
+  return tev::word_write<reg::PlcMapTable>(asic, {.entry = entry}, offset);
 }
 
 tev_status tev_qim_program_plc_dscp_keybuilder(u32 asic) { return key_builder(asic, 0, 0, 2, 2); }
@@ -182,14 +181,12 @@ tev_status tev_qim_program_plc_cos_keybuilder(u32 asic) { return key_builder(asi
 // Table by table, every entry at once; the first failing table ends it. The CG
 // table last: both priorities 15, both offsets 0, the settings not checked.
 tev_status tev_qim_program_mf_policer_init(u32 asic) {
-  tev::image_of<reg::PlcModeCgTable> img;
   for (const init_step& s : kInitSteps)
     if (tev_status st = tev::write_from_zero(asic, s.reg, tev::kEveryEntry, s.fields, s.n, on_fail::stop))
       return st;
-  img.clear();
-  (void)tev::field_set(asic, fld::PlcModeCgTable_IngressPriority, kMaxPriority, img.w);
-  (void)tev::field_set(asic, fld::PlcModeCgTable_EgressPriority, kMaxPriority, img.w);
-  return tev::reg_write(asic, reg::PlcModeCgTable, tev::kEveryEntry, img.w);
+  const tev::field_value cg[] = {{fld::PlcModeCgTable_IngressPriority, kMaxPriority},
+                                 {fld::PlcModeCgTable_EgressPriority, kMaxPriority}};
+  return tev::write_from_zero(asic, reg::PlcModeCgTable, tev::kEveryEntry, cg, tev::write_whatever);
 }
 
 u32 tev_qim_get_null_policer(void) { return kNullPolicer; }

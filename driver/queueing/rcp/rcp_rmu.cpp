@@ -296,12 +296,8 @@ tev_status tev_rcpm_asic_aqm_afd_rcp_trap_control(u32 asic, u32, u32 entry, rcp_
 // enable and the QoS map select and keeps the rest of the entry.
 tev_status tev_rcpm_asic_aqm_rep_port_info(u32 asic, u32, u32 port, rcp_rep_port_info* info, u32 write) {
   if (!info) return ERR_ASIC_SW_NULL_PARAM;
-  const tev::at c{.entry = _tev_convert_port_no_to_aqm_port(port)};
-  tev::image_of<reg::AqmRepPortInfo> img;
-  const tev_status read = tev::reg_read(asic, reg::AqmRepPortInfo, c, img.w);
-  if (!write) return read ? read : tev::decode(asic, img.w, kRepPortRows, std::size(kRepPortRows), info);
-  if (tev_status st = read | tev::encode(asic, info, kRepPortRows, std::size(kRepPortRows), img.w)) return st;
-  return tev::reg_write(asic, reg::AqmRepPortInfo, c, img.w);
+  return tev::read_first(asic, reg::AqmRepPortInfo, {.entry = _tev_convert_port_no_to_aqm_port(port)}, info,
+                         kRepPortRows, write);
 }
 
 }  // extern "C"

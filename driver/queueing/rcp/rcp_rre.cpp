@@ -135,7 +135,7 @@ tev_status tev_rcpm_asic_rre_rcid_threshold_config(u32 asic, u32, rre_rcid_thres
 
 // The time unit keeps its value.
 tev_status tev_rcpm_asic_rre_timeout(u32 asic, u32, rre_timeouts* t, u32 write) {
-  return tev::read_first_record(asic, reg::RreTimeOutConfig, {}, t, kTimeOutRows, write);
+  return tev::read_first(asic, reg::RreTimeOutConfig, {}, t, kTimeOutRows, write);
 }
 
 tev_status tev_rcpm_asic_rre_watch_list_timeout(u32 asic, u32, rre_timeouts* t, u32 write) {
@@ -144,10 +144,10 @@ tev_status tev_rcpm_asic_rre_watch_list_timeout(u32 asic, u32, rre_timeouts* t, 
 
 // The empty flag and the read and write pointers keep their values.
 tev_status tev_rcpm_asic_rre_free_rcid_queue_status(u32 asic, u32, rre_queue_status* s, u32 write) {
-  return tev::read_first_record(asic, reg::RreFreeRcidQueueStatus, {}, s, kRcidStatusRows, write);
+  return tev::read_first(asic, reg::RreFreeRcidQueueStatus, {}, s, kRcidStatusRows, write);
 }
 tev_status tev_rcpm_asic_rre_free_frag_buf_queue_status(u32 asic, u32, rre_queue_status* s, u32 write) {
-  return tev::read_first_record(asic, reg::RreFreeFragBufQueueStatus, {}, s, kFragBufStatusRows, write);
+  return tev::read_first(asic, reg::RreFreeFragBufQueueStatus, {}, s, kFragBufStatusRows, write);
 }
 
 tev_status tev_rcpm_asic_rre_free_rcid_queue_init_done_status(u32 asic, u32, u32* value, u32 write) {

@@ -24,19 +24,14 @@ inline u64 apply(u64 value, u64 mask, bit_op op) { return op == bit_op::set ? va
 inline tev_status port_bit(u32 asic, const port_map& map, u32 port, u32 fifo, bit_op op) {
   const bool lower = port < kLowerPorts;
   const kel_field_ref& f = lower ? map.lower : map.upper;
-  const tev::at c{.entry = fifo};
-  u64 v = 0;
-  if (tev_status st = tev::field_read(asic, f, c, &v)) return st;
-  return tev::field_write(asic, f, c, apply(v, tev::bit(lower ? port : port - kLowerPorts), op));
+  const u64 mask = tev::bit(lower ? port : port - kLowerPorts);
+  return tev::modify(asic, f, {.entry = fifo}, [&](u64 v) { return apply(v, mask, op); });
 }
 
 // RCP port bit `shift` of a 4-byte map field; a shift of 32 or more has no bit.
 inline tev_status rcp_bit(u32 asic, const kel_field_ref& f, u8 shift, u32 fifo, bit_op op) {
-  const tev::at c{.entry = fifo};
-  u32 v = 0;
-  if (tev_status st = tev::field_read(asic, f, c, &v)) return st;
   const u32 mask = shift < 32 ? 1u << shift : 0;
-  return tev::field_write(asic, f, c, static_cast<u32>(apply(v, mask, op)));
+  return tev::modify(asic, f, {.entry = fifo}, [&](u64 v) { return static_cast<u32>(apply(v, mask, op)); });
 }
 
 }  // namespace sched_maps

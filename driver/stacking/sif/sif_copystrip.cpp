@@ -76,7 +76,7 @@ tev_status tev_set_sif_global_to_local_map(u32 asic, u32, u32 global_index, u32 
 }
 
 tev_status tev_set_aqmRepCmi_localRange(u32 asic, u32 core, u32 value) {
-  const tev_status st = tev::reg_write(asic, reg::AqmRepCmiLocalRange, {}, &value);
+  const tev_status st = tev::word_write<reg::AqmRepCmiLocalRange>(asic, {}, value);
   if (st) tev::sif::notice(sif_copystrip_msgs, MSG_LOCAL_RANGE_FAILED, asic, core, value, 1u, st);
   return st;
 }

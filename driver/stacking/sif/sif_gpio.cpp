@@ -47,8 +47,8 @@ tev_status tev_sif_serdes_bsp_gpio_reg(u32 asic, u32, u32 pin, sif_serdes_gpio_p
   if (!record) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at c{.entry = pin};
   if (!write) return tev::read_record(asic, reg::BspGpioReg, c, record, kPinFields, tev::on_fail::stop);
-  return tev::modify_record(asic, reg::BspGpioReg, c, record, kPinFields + 1, std::size(kPinFields) - 1,
-                            tev::on_fail::or_all);
+  return tev::modify(asic, reg::BspGpioReg, c, record, kPinFields + 1, std::size(kPinFields) - 1,
+                     tev::on_fail::or_all);
 }
 
 }  // extern "C"

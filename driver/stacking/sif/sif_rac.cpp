@@ -146,7 +146,7 @@ tev_status tev_sif_rac_pma_control_field_set_generic(u32 asic, u32 core, u32 rac
   const u32 entry = entry_of(rac);
   const tev_status st = entry >= tev::kAllEntries
                             ? ERR_ASIC_SW_PARAM_OUT_OF_BOUND
-                            : tev::reg_write(asic, reg::SifRacPmaControl, {.entry = entry}, &value);
+                            : tev::word_write<reg::SifRacPmaControl>(asic, {.entry = entry}, value);
   if (st) tev::sif::notice(sif_rac_msgs, MSG_PMA_SET_FAILED, asic, core, rac, value, st);
   return st;
 }
@@ -177,15 +177,18 @@ tev_status tev_sif_rac_pma_control_field_access(u32 asic, u32 core, u32 rac, u32
     tev::sif::notice(sif_rac_msgs, p->msg, asic, core, v, 0u, st);
     return st;
   }
-  u32 img[regwords::SifRacPmaControl] = {};
-  if (tev_status st = tev::reg_read(asic, reg::SifRacPmaControl, c, img)) return st;
   if (!p) {
+    // The control is read before a field it does not have is refused.
+    u32 img[regwords::SifRacPmaControl] = {};
+    if (tev_status st = tev::reg_read(asic, reg::SifRacPmaControl, c, img)) return st;
     tev::sif::notice(sif_rac_msgs, MSG_FIELD_ACCESS_WRITE);
     return ERR_ASIC_SW_INVALID_PARAM;
   }
-  const tev_status set = tev::field_set(asic, p->f, *value, img);
-  tev::sif::notice(sif_rac_msgs, p->msg, asic, core, *value, 1u, set);
-  return set | tev::reg_write(asic, reg::SifRacPmaControl, c, img);
+  return tev::modify(asic, reg::SifRacPmaControl, c, tev::on_fail::or_all, [&](u32* img) -> tev_status {
+    const tev_status set = tev::field_set(asic, p->f, *value, img);
+    tev::sif::notice(sif_rac_msgs, p->msg, asic, core, *value, 1u, set);
+    return set;
+  });
 }
 
 tev_status tev_sif_rac_pma_control_receive_invert0(u32 asic, u32 core, u32 rac, u32* value, u32 write) {

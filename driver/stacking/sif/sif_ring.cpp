@@ -251,29 +251,40 @@ SIF_INFO_READER(tev_sif_info_wrapped_at_rac1, wrappedAtRac1)
 // One 32-bit half of the 48-bit id; the other bits keep their value on a write.
 tev_status tev_sif_uniq_id(u32 asic, u32, u32, u32 word, u32* value, u32 write) {
   const kel_field_ref f = fld::SifUniqId_uniqId;
-  u32 img[regwords::SifUniqId] = {};
-  u64 id = 0;
-  if (!value || tev::reg_read(asic, f.reg, {}, img) || tev::field_get(asic, f, img, &id))
-    return tev::sif::kFailed;
-  if (word > 1) return tev::sif::kFailed;
+  if (!value) return tev::sif::kFailed;
   const u32 shift = word * 32;
   const u64 mask = word == 0 ? u64{0xFFFFFFFF} : (u64{1} << kUniqIdHighBits) - 1;
+  // Every check is made on the id read; a write changes the half and writes the entry back.
+  const auto half = [&](u32* img, u64* id) {
+    if (tev::field_get(asic, f, img, id) || word > 1) return tev::sif::kFailed;
+    return write && *value > mask ? tev::sif::kFailed : ERR_ASIC_SW_OK;
+  };
   if (!write) {
+    u32 img[regwords::SifUniqId] = {};
+    u64 id = 0;
+    if (tev::reg_read(asic, f.reg, {}, img) || half(img, &id)) return tev::sif::kFailed;
     *value = static_cast<u32>((id >> shift) & mask);
     return ERR_ASIC_SW_OK;
   }
-  if (*value > mask) return tev::sif::kFailed;
-  id = (id & ~(mask << shift)) | (u64{*value} << shift);
-  if (tev::field_set(asic, f, id, img) || tev::reg_write(asic, f.reg, {}, img)) return tev::sif::kFailed;
-  return ERR_ASIC_SW_OK;
+  const tev_status st = tev::modify(asic, f.reg, {}, on_fail::stop, [&](u32* img) -> tev_status {
+    u64 id = 0;
+    if (tev_status bad = half(img, &id)) return bad;
+    return tev::field_set(asic, f, (id & ~(mask << shift)) | (u64{*value} << shift), img);
+  });
+  return st ? tev::sif::kFailed : ERR_ASIC_SW_OK;
 }
 
 // The register as its two-word image, word 0 first.
 tev_status tev_sif_uniq_id_multibyte(u32 asic, u32, u32 image[2], u32 write) {
   if (!image) return ERR_ASIC_SW_NULL_PARAM;
+  // A write too reads the register first, then writes the caller's words whole.
+  if (write)
+    return tev::modify(asic, reg::SifUniqId, {}, on_fail::stop, [&](u32* img) -> tev_status {
+      std::copy(image, image + regwords::SifUniqId, img);
+      return ERR_ASIC_SW_OK;
+    });
   u32 img[regwords::SifUniqId] = {};
   if (tev_status st = tev::reg_read(asic, reg::SifUniqId, {}, img)) return st;
-  if (write) return tev::reg_write(asic, reg::SifUniqId, {}, image);
   std::copy(std::begin(img), std::end(img), image);
   return ERR_ASIC_SW_OK;
 }

@@ -50,18 +50,22 @@ constexpr u32 kAllChannels = 255;
 // whole. Any failure is reported as ERR_ASIC_SW_PARAM.
 tev_status pma_reset(u32 asic, const kel_field_ref& f, u32 channel, u32* value, u32 write) {
   if (!value) return ERR_ASIC_SW_PARAM;
-  u32 img[1] = {};
-  u32 resets = 0;
-  if (tev::reg_read(asic, f.reg, {}, img) || tev::field_get(asic, f, img, &resets)) return ERR_ASIC_SW_PARAM;
   const u32 ch = channel & 0xFFFF;
   const u64 bit = ch < 32 ? u64{1} << ch : 0;
   if (!write) {
+    tev::entry_image img(f.reg);
+    u32 resets = 0;
+    if (tev::reg_read(asic, f.reg, {}, img.w) || tev::field_get(asic, f, img.w, &resets))
+      return ERR_ASIC_SW_PARAM;
     *value = ch == kAllChannels ? 0 : (resets & bit) != 0;
     return ERR_ASIC_SW_OK;
   }
-  const u64 next = ch == kAllChannels ? *value : *value == 1 ? resets | bit : resets & ~bit;
-  if (tev::field_set(asic, f, next, img) || tev::reg_write(asic, f.reg, {}, img)) return ERR_ASIC_SW_PARAM;
-  return ERR_ASIC_SW_OK;
+  return tev::any_failure_is_2(tev::modify(asic, f.reg, {}, tev::on_fail::stop, [&](u32* img) -> tev_status {
+    u32 resets = 0;
+    if (tev_status st = tev::field_get(asic, f, img, &resets)) return st;
+    const u64 next = ch == kAllChannels ? *value : *value == 1 ? resets | bit : resets & ~bit;
+    return tev::field_set(asic, f, next, img);
+  }));
 }
 
 }  // namespace

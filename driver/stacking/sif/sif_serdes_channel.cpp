@@ -76,14 +76,9 @@ bool valid_request(const serdes_channel_reg_request* req) {
 tev_status masked_write(u32 asic, const serdes_channel_reg_request* req) {
   if (!valid_request(req)) return ERR_ASIC_SW_INVALID_PARAM;
   const kel_field_ref& f = kChannelRegisters[req->number];
-  u32 word = req->value;
-  tev_status st = ERR_ASIC_SW_OK;
-  if (req->mask != kWholeWord) {
-    u32 old = 0;
-    if ((st = tev::field_read(asic, f, {}, &old))) return st;
-    word = (req->value & req->mask) | (old & ~req->mask);
-  }
-  return st | tev::field_write(asic, f, {}, word);
+  if (req->mask == kWholeWord) return tev::field_write(asic, f, {}, req->value);
+  return tev::modify(
+      asic, f, {}, [&](u64 old) { return static_cast<u32>((req->value & req->mask) | (old & ~req->mask)); });
 }
 
 }  // namespace

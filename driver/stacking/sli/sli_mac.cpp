@@ -139,14 +139,9 @@ tev_status set_slice_weight(u32 asic, const kel_field_ref& f, u32 weight, u32 sl
   const u32 shift = kSliceBits * slice;
   const u64 mask = u64{kMaxSliceWeight} << shift;
   tev_status st = ERR_ASIC_SW_OK;
-  for (u32 e = 0; e < entries; ++e) {
-    u64 slices = 0;
-    if (tev_status read = tev::field_read(asic, f, {.entry = e}, &slices)) {
-      st |= read;
-      continue;
-    }
-    st |= tev::field_write(asic, f, {.entry = e}, (slices & ~mask) | (u64{weight} << shift));
-  }
+  for (u32 e = 0; e < entries; ++e)
+    st |= tev::modify(asic, f, {.entry = e},
+                      [&](u64 slices) { return (slices & ~mask) | (u64{weight} << shift); });
   return st;
 }
 
@@ -443,17 +438,17 @@ tev_status tev_sli_get_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u
 // value wider than its field keeps the field as it was; the rest is written.
 tev_status tev_sli_set_sligroupofswitchlinks_control(u32 asic, u32, u32 group, u32 link, u32 frame_size,
                                                      u32 bit_count) {
-  u32 img[regwords::SliGroupOfSwitchlinksControl] = {};
-  if (tev_status st = tev::reg_read(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img))
-    return st;
   const kel_field_ref links = fld::SliGroupOfSwitchlinksControl_switchlinkGroupConfig;
-  u64 config = 0;
-  tev_status st = tev::field_get(asic, links, img, &config);
-  if (!st) st |= tev::field_set(asic, links, config | tev::bit(link), img);
-  st |= tev::field_write(asic, fld::SliGroupOfSwitchlinksControlExtra_txBitCountValue, {.entry = group},
-                         bit_count);
-  st |= tev::field_set(asic, fld::SliGroupOfSwitchlinksControl_txFrameSize, frame_size, img);
-  return st | tev::reg_write(asic, reg::SliGroupOfSwitchlinksControl, {.entry = group}, img);
+  return tev::modify(asic, links.reg, {.entry = group}, on_fail::or_all, [&](u32* img) -> tev_status {
+    u64 config = 0;
+    tev_status st = tev::field_get(asic, links, img, &config);
+    if (!st) st |= tev::field_set(asic, links, config | tev::bit(link), img);
+    // The bit count is in the extra register, written between the read and the
+    // write of the group's entry.
+    st |= tev::field_write(asic, fld::SliGroupOfSwitchlinksControlExtra_txBitCountValue, {.entry = group},
+                           bit_count);
+    return st | tev::field_set(asic, fld::SliGroupOfSwitchlinksControl_txFrameSize, frame_size, img);
+  });
 }
 
 tev_status tev_sli_set_sligroupofswitchlinks_en(u32 asic, u32, u32 group, u32 link, u32 flag) {

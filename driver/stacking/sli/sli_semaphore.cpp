@@ -11,15 +11,14 @@ extern "C" {
 tev_status tev_sli_semaphore_req(u32 asic, u32* token) {
   if (!token) return ERR_ASIC_SW_NULL_PARAM;
   *token = 0;
-  u32 word[1] = {};
-  if (tev_status st = tev::reg_read(asic, reg::CciSemphReq, {}, word)) return st;
-  *token = word[0];
+  u32 word = 0;
+  if (tev_status st = tev::word_read<reg::CciSemphReq>(asic, {}, &word)) return st;
+  *token = word;
   return ERR_ASIC_SW_OK;
 }
 
 tev_status tev_sli_semaphore_free(u32 asic, u32 token) {
-  const u32 word[1] = {token};
-  return tev::reg_write(asic, reg::CciSemphReq, {}, word);
+  return tev::word_write<reg::CciSemphReq>(asic, {}, token);
 }
 
 tev_status tev_sli_semaphore_force_free(u32 asic) {

@@ -11,7 +11,7 @@ namespace {
 // Queue q's bit in entry 0 of a queue-bit register, set or cleared; a failed
 // read writes nothing.
 tev_status queue_bit(u32 asic, u16 reg_id, u32 q, bool on) {
-  return tev::switch_word_bits(asic, reg_id, {}, u32{1} << q, on);
+  return tev::switch_bits(asic, reg_id, {}, u32{1} << q, on);
 }
 
 }  // namespace

@@ -108,8 +108,7 @@ constexpr u32 kNumEntriesMask = 0xFFF;
 // The internal ring registers of bank v, each a whole-register write; false
 // when one after the first failed (the first's status is not looked at).
 bool program_internal_ring(u32 asic, u32 core, u32 v, u32 num_entries) {
-  const u32 axi[1] = {kAxiMasterControl};
-  (void)tev::reg_write(asic, reg::CdeAxiMstControl, tev::kEveryEntry, axi);
+  (void)tev::word_write<reg::CdeAxiMstControl>(asic, tev::kEveryEntry, kAxiMasterControl);
   tev_status st = tev::first_word_write(asic, reg::CdeOffloadTxA2PDescQueueType, {}, 0);
   OFLD_PRINT("CdeOffloadTxA2PIntDescStartPtr: asic %d core %d idx: %d start_idx: %d\n",
              static_cast<int>(asic), static_cast<int>(core), static_cast<int>(v),
@@ -183,7 +182,7 @@ tev_status set_up_learning_ring(u32 asic, u32 r) {
   st |= tev::field_write(asic, fld::CdeOffloadTxA2PExtDescNumEntries_numEntries, c, count);
 
   // The learning queue is an external queue.
-  st |= tev::switch_word_bits(asic, reg::CdeOffloadTxA2PDescQueueLocal, {}, 1u << r, false);
+  st |= tev::switch_bits(asic, reg::CdeOffloadTxA2PDescQueueLocal, {}, 1u << r, false);
   st |= tev::switch_bits(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, tev::bit(r), true);
   st |= tev::field_write(asic, fld::CdeImmOfld_ofldSkip, {}, 0);
   return st;

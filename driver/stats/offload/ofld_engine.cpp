@@ -95,11 +95,10 @@ tev_status tev_ofld_access_data_vte(u32 asic, u32 index, offload_vte_entry* entr
   tev_status st = ERR_ASIC_SW_OK;
   if (write) {
     if (tev_status first = tev::field_write(asic, fld::CdeDataOfldVisitTable_queue, c, u32{0})) return first;
-    tev::image_of<reg::CdeDataOfldVisitTable> img;
-    st = tev::reg_read(asic, reg::CdeDataOfldVisitTable, c, img.w);
-    st |= tev::encode(asic, entry, kVteRows, std::size(kVteRows), img.w);
-    st |= tev::field_set(asic, fld::CdeDataOfldVisitTable_queue, static_cast<u16>(index), img.w);
-    st |= tev::reg_write(asic, reg::CdeDataOfldVisitTable, c, img.w);
+    st = tev::modify(asic, reg::CdeDataOfldVisitTable, c, tev::clear_and_go_on, [&](u32* img) -> tev_status {
+      return tev::encode(asic, entry, kVteRows, std::size(kVteRows), img) |
+             tev::field_set(asic, fld::CdeDataOfldVisitTable_queue, static_cast<u16>(index), img);
+    });
   } else {
     tev::image_of<reg::CdeDataOfldVisitTable> img;
     if (tev_status read = tev::reg_read(asic, reg::CdeDataOfldVisitTable, c, img.w)) return read;
@@ -245,10 +244,7 @@ tev_status tev_offload_lite_cde_cfg(u32 asic) {
 
 // A failed read writes nothing back.
 tev_status tev_offload_queue_enable(u32 asic) {
-  u32 queues = 0;
-  if (tev_status st = tev::field_read(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, &queues))
-    return st;
-  return tev::field_write(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, queues | kInternalQueues);
+  return tev::switch_bits(asic, fld::CdeOffloadTxA2PDescQueueEnable_queue, {}, kInternalQueues, true);
 }
 
 tev_status tev_ofld_data_disable_all(u32) {

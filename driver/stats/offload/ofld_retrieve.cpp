@@ -159,14 +159,17 @@ tev_status tev_ring_drv_get_data(u32 asic, u8 core, u32 flag, u32 ring, uintptr_
   return ERR_ASIC_SW_OK;
 }
 
-// A failed read of the write pointer writes nothing back.
+// The write pointer's word is read once and written once. A failed read
+// writes nothing back.
 tev_status tev_ring_drv_return_buffer(u32 asic, u8 ring, u32 flag) {
   if (flag != 0) return ERR_ASIC_SW_OK;
-  const tev::at c{.entry = ring};
-  u32 value = 0;
-  if (tev_status st = tev::field_read(asic, fld::CdeOffloadTxA2PExtDescWrPtr_wrPtrLo, c, &value)) return st;
-  asic_ring_drv_incr_desc_ptr(asic, ring, 0, &value);
-  return tev::field_write(asic, fld::CdeOffloadTxA2PExtDescWrPtr_wrPtrLo, c, value);
+  const kel_field_ref f = fld::CdeOffloadTxA2PExtDescWrPtr_wrPtrLo;
+  return tev::modify(asic, f.reg, {.entry = ring}, tev::on_fail::stop, [&](u32* img) -> tev_status {
+    u32 value = 0;
+    if (tev_status st = tev::field_get(asic, f, img, &value)) return st;
+    asic_ring_drv_incr_desc_ptr(asic, ring, 0, &value);
+    return tev::field_set(asic, f, value, img);
+  });
 }
 
 void tev_offload_dump_bytes(const char* title, const u8* bytes, u32 length) {

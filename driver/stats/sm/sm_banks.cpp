@@ -98,7 +98,7 @@ template <size_t W, size_t R>
 tev_status half_access(u32 asic, u32 bank, sm_igr_bank_control* rec, const tev::record_field (&written)[W],
                        const tev::record_field (&read)[R], u32 write) {
   const tev::at at{.entry = bank};
-  return write ? tev::modify_record(asic, reg::IgrStatisticsBankControl, at, rec, written, on_fail::or_all)
+  return write ? tev::modify(asic, reg::IgrStatisticsBankControl, at, rec, written, on_fail::or_all)
                : tev::read_record(asic, reg::IgrStatisticsBankControl, at, rec, read, on_fail::stop);
 }
 

@@ -13,7 +13,7 @@
 namespace tev::spq {
 
 tev_status set_bits(u32 asic, u16 reg_id, u32 mask, u32 on) {
-  return switch_word_bits(asic, reg_id, {}, mask, on != 0);
+  return switch_bits(asic, reg_id, {}, mask, on != 0);
 }
 
 }  // namespace tev::spq
@@ -80,11 +80,15 @@ tev_status start_addr(family f, u32 asic, u32 q, u32 dir, u32 internal, u32 addr
 tev_status queue_enable(family f, u32 asic, u32 q, u32 dir, u32 enable) {
   const queue_regs& r = regs(f, dir);
   u32 word = 0;
-  if (tev_status st = reg_read(asic, r.ext.enable.reg, {}, &word)) return st;
-  word = with_bits(word, queue_mask(q), enable);
-  const tev_status st = reg_write(asic, r.ext.enable.reg, {}, &word);
-  // An enabled out-of-band punt queue raises its interrupt too.
-  if (f == oob && direction_of(dir) == a2p) return st | reg_write(asic, r.intr_mask, {}, &word);
+  bool read = false;
+  const tev_status st = modify(asic, r.ext.enable.reg, {}, on_fail::stop, [&](u32* w) -> tev_status {
+    read = true;
+    word = w[0] = with_bits(w[0], queue_mask(q), enable);
+    return ERR_ASIC_SW_OK;
+  });
+  if (!read) return st;
+  // An enabled out-of-band punt queue raises its interrupt too, from the word written.
+  if (f == oob && direction_of(dir) == a2p) return st | first_word_write(asic, r.intr_mask, {}, word);
   return st;
 }
 
@@ -98,7 +102,7 @@ tev_status desc_type(family f, u32 asic, u32 q, u32 dir, u32* value, u32 write) 
   const u16 type = regs(f, dir).type;
   if (write) return set_bits(asic, type, queue_bit(q), *value);
   u32 word = 0;
-  if (tev_status st = reg_read(asic, type, {}, &word)) return st;
+  if (tev_status st = first_word_read(asic, type, {}, &word)) return st;
   *value = word & queue_bit(q);
   return ERR_ASIC_SW_OK;
 }
@@ -231,7 +235,7 @@ constexpr u16 kOobInterrupts[] = {
 template <size_t N>
 tev_status clear_interrupts(u32 asic, const u16 (&regs)[N]) {
   static constexpr u32 kAllOnes = ~u32{0};
-  return each(regs, on_fail::or_all, [asic](u16 r) { return reg_write(asic, r, {}, &kAllOnes); });
+  return each(regs, on_fail::or_all, [asic](u16 r) { return first_word_write(asic, r, {}, kAllOnes); });
 }
 
 tev_status field_to(u32 asic, const kel_field_ref& f, u32 value) { return field_write(asic, f, {}, value); }
@@ -406,7 +410,7 @@ tev_status tev_get_oob_a2p_queue_enable(u32 asic, u32, u32* mask) {
   if (!mask) return ERR_ASIC_SW_NULL_PARAM;
   *mask = 0;
   u32 word = 0;
-  if (tev_status st = reg_read(asic, regs(oob, a2p).ext.enable.reg, {}, &word)) return st;
+  if (tev_status st = first_word_read(asic, regs(oob, a2p).ext.enable.reg, {}, &word)) return st;
   *mask = word;
   return ERR_ASIC_SW_OK;
 }

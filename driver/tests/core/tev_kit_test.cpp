@@ -212,12 +212,13 @@ TEST_F(Kit, ResetSequencesRunEveryStepWithItsLevel) {
 struct writer_row {
   const char* name;
   bool from_zero;
-  on_fail policy;
+  tev::write_rule policy;
   const char* fail_op;  // nullptr: no fault
   unsigned nth;
   tev_status expected;
   unsigned expected_writes;  // writes asked of the access layer
   bool written;              // whether the entry changed
+  bool over_read = true;     // a read-first writer's fields land over the entry read
 };
 constexpr u32 kStale = 0x80000000u;
 
@@ -235,7 +236,7 @@ TEST_P(KitWriters, FollowTheirPolicy) {
   if (r.written) {
     // What the fields say, over the stale bit when the entry was read first.
     tev::image_of<kReg> img;
-    if (!r.from_zero) img.w[0] = kStale;
+    if (!r.from_zero && r.over_read) img.w[0] = kStale;
     for (size_t i = 0; i < std::size(kFields); ++i)
       if (!(r.fail_op && std::string(r.fail_op) == "asic_reg_field_set" && i + 1 == r.nth))
         tev::field_set(0, kFields[i], img.w);
@@ -259,8 +260,40 @@ INSTANTIATE_TEST_SUITE_P(
         writer_row{"zero_set_or", true, on_fail::or_all, "asic_reg_field_set", 1, 0x1000, 1, true},
         // A failed write is the writer's status.
         writer_row{"modify_write", false, on_fail::stop, "asic_reg_write", 1, 0x1000, 1, false},
-        writer_row{"zero_write", true, on_fail::or_all, "asic_reg_write", 1, 0x1000, 1, false}),
+        writer_row{"zero_write", true, on_fail::or_all, "asic_reg_write", 1, 0x1000, 1, false},
+        // write_whatever writes after a refused set and reports only the accesses.
+        writer_row{"modify_set_whatever", false, tev::write_whatever, "asic_reg_field_set", 2, 0, 1, true},
+        writer_row{"zero_set_whatever", true, tev::write_whatever, "asic_reg_field_set", 1, 0, 1, true},
+        writer_row{"modify_read_whatever", false, tev::write_whatever, "asic_reg_read", 1, 0x1000, 0, false},
+        writer_row{"modify_write_whatever", false, tev::write_whatever, "asic_reg_write", 1, 0x1000, 1,
+                   false},
+        // clear_and_go_on takes a failed read as zeroes and writes, every status ORed.
+        writer_row{"modify_read_clear", false, tev::clear_and_go_on, "asic_reg_read", 1, 0x1000, 1, true,
+                   false},
+        writer_row{"modify_set_clear", false, tev::clear_and_go_on, "asic_reg_field_set", 2, 0x1000, 1,
+                   true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The mask form over several fields of one entry: one read, one write, the
+// other fields as read; a failed read or a refused bit writes nothing.
+TEST_F(Kit, SwitchBitsOfSeveralFieldsReadsAndWritesTheEntryOnce) {
+  const tev::field_bits bits[] = {{fld::SifCopyStripControl_spanCopy0, 0x81},
+                                  {fld::SifCopyStripControl_spanStrip, 0x0F}};
+  poke(kReg, 0, 0, kStale | 0x02u);
+  EXPECT_EQ(tev::switch_bits(0, kReg, {}, bits, true), ERR_ASIC_SW_OK);
+  EXPECT_EQ(kelfault::calls("asic_reg_read", kReg), 1u);
+  EXPECT_EQ(writes(kReg), 1u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read", kReg), 0u);
+  EXPECT_EQ(word(kReg), kStale | 0x83u | 0x0Fu << 18);
+  EXPECT_EQ(tev::switch_bits(0, kReg, {}, bits, false), ERR_ASIC_SW_OK);
+  EXPECT_EQ(word(kReg), kStale | 0x02u);
+
+  kelfault::fail_nth("asic_reg_read", kReg, 1, 0x80);
+  EXPECT_EQ(tev::switch_bits(0, kReg, {}, bits, true), 0x80u);
+  const tev::field_bits too_wide[] = {{fld::SifCopyStripControl_spanCopy0, 0x100}};
+  EXPECT_EQ(tev::switch_bits(0, kReg, {}, too_wide, true), ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH);
+  EXPECT_EQ(word(kReg), kStale | 0x02u) << "nothing written";
+}
 
 TEST_F(Kit, ARowOfStepsStopsOrGoesOnByPolicy) {
   static int ran;

@@ -294,13 +294,9 @@ tev_status tev_qim_afd_ssid_set_profile_parameters(u32 asic, u32, u32 ssid, u32*
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   u32 e = 0;
   if (tev_status st = tev::computed_entry(ssid, &e)) return st;
-  tev::image_of<reg::AqmAfdWirelessStage2ParaMapTable> img;
-  if (tev_status st = tev::reg_read(asic, reg::AqmAfdWirelessStage2ParaMapTable, {.entry = e}, img.w))
-    return st;
   const tev::field_value indexes[] = {{fld::AqmAfdWirelessStage2ParaMapTable_c2Index, *value},
                                       {fld::AqmAfdWirelessStage2ParaMapTable_c1Index, *value}};
-  (void)tev::fields_set(asic, indexes, img.w);
-  return tev::reg_write(asic, reg::AqmAfdWirelessStage2ParaMapTable, {.entry = e}, img.w);
+  return tev::modify(asic, reg::AqmAfdWirelessStage2ParaMapTable, {.entry = e}, indexes, tev::write_whatever);
 }
 
 tev_status tev_qim_afd_client_set_maxrate(u32 asic, u32, u32 profile, u32 rate) {

@@ -68,19 +68,20 @@ tev_status served_access(u32 asic, const kel_field_ref (&served)[N], const kel_f
 // being set is refused by the field set (too wide) and the image is written
 // unchanged.
 tev_status top_reset_access(u32 asic, u32 port, const kel_field_ref& vector, u32* value, u32 write) {
-  tev::entry_image img(kTop);
-  if (tev_status st = img.status()) return st;
-  if (tev_status st = tev::reg_read(asic, kTop, {}, img.w)) return st;
-  if (!serves(kResetVectors, vector)) return ERR_ASIC_SW_INVALID_PARAM;
-  u32 resets = 0;
-  if (tev_status st = tev::field_get(asic, vector, img.w, &resets)) return st;
-  if (!write) {
-    *value = resets;
-    return ERR_ASIC_SW_OK;
+  const bool served = serves(kResetVectors, vector);
+  if (!write || !served) {
+    tev::entry_image img(kTop);
+    if (tev_status st = img.status()) return st;
+    if (tev_status st = tev::reg_read(asic, kTop, {}, img.w)) return st;
+    if (!served) return ERR_ASIC_SW_INVALID_PARAM;
+    return tev::field_get(asic, vector, img.w, value);
   }
   const u32 mask = port < kMaskBits ? 1u << port : 0;
-  const u32 updated = *value == 1 ? resets | mask : resets & ~mask;
-  return tev::field_set(asic, vector, updated, img.w) | tev::reg_write(asic, kTop, {}, img.w);
+  return tev::modify(asic, kTop, {}, on_fail::or_all, [&](u32* img) -> tev_status {
+    u32 resets = 0;
+    const tev_status got = tev::field_get(asic, vector, img, &resets);
+    return got | tev::field_set(asic, vector, *value == 1 ? resets | mask : resets & ~mask, img);
+  });
 }
 
 // The accessor forms of the top file and one-port files.
@@ -183,13 +184,14 @@ tev_status tev_nif_kvrn_top_reg_file_autoneg(u32 asic, u32 lane, u32, u32* value
 tev_status tev_nif_port_enable_hw_autoneg(u32 asic, u32, u32 port, u32* value, u32 write) {
   if (!value) return ERR_ASIC_SW_NULL_PARAM;
   const u32 control = *value;
-  tev::entry_image img(kTop);
-  if (img.status() || tev::reg_read(asic, kTop, {}, img.w)) return ERR_ASIC_SW_PARAM;
-  if (!write) return ERR_ASIC_SW_OK;
-  if (port >= kLanes) return ERR_ASIC_SW_PARAM;
-  if (tev::field_set(asic, fld::NifKvrnKvrntopRegfile_anCtlLnN[port], control, img.w))
-    return ERR_ASIC_SW_PARAM;
-  return as_accessor(tev::reg_write(asic, kTop, {}, img.w));
+  if (!write || port >= kLanes) {
+    tev::entry_image img(kTop);
+    if (img.status() || tev::reg_read(asic, kTop, {}, img.w)) return ERR_ASIC_SW_PARAM;
+    return write ? ERR_ASIC_SW_PARAM : ERR_ASIC_SW_OK;
+  }
+  return as_accessor(tev::modify(asic, kTop, {}, on_fail::stop, [&](u32* img) -> tev_status {
+    return tev::field_set(asic, fld::NifKvrnKvrntopRegfile_anCtlLnN[port], control, img);
+  }));
 }
 
 // ---------------------------------------------------------------------------

@@ -113,11 +113,11 @@ tev_status tev_nif_mac_get_global_control(u32 asic, u32, u32, nif_mac_global_con
 tev_status tev_nif_mac_set_global_control(u32 asic, u32, u32, const nif_mac_global_control* rec) {
   if (!rec) return ERR_ASIC_SW_NULL_PARAM;
   nif_global_control_flags flags = rec->flags;
-  tev::image_of<reg::NifGlobalControl> img;
-  if (tev_status st = tev::reg_read(asic, reg::NifGlobalControl, {}, img.w)) return st;
-  for (const global_flag& g : kGlobalFlags) (void)tev::field_set(asic, g.field, g.byte(flags), img.w);
-  (void)tev::field_set(asic, kLocalLoopback, rec->localLpbkEn, img.w);
-  return tev::reg_write(asic, reg::NifGlobalControl, {}, img.w);
+  return tev::modify(asic, reg::NifGlobalControl, {}, tev::write_whatever, [&](u32* img) -> tev_status {
+    tev_status st = ERR_ASIC_SW_OK;
+    for (const global_flag& g : kGlobalFlags) st |= tev::field_set(asic, g.field, g.byte(flags), img);
+    return st | tev::field_set(asic, kLocalLoopback, rec->localLpbkEn, img);
+  });
 }
 
 tev_status tev_nif_mac_set_local_lpbk(u32 asic, u32, u32 port, u32 enable) {

@@ -2,13 +2,17 @@
 // defaults before the ESM queue profiles (the variant's step of that group).
 #include "tev_api.h"
 #include "tev_kit.h"
-#include "tev_variant.h"
+#include "vn_post_init.h"
 
 namespace {
 
 constexpr u16 kMaxLatency = 1200;
 constexpr u16 kMaxQueueDepth = 2;
 constexpr u32 kLinkedListEntries = 8192;
+
+}  // namespace
+
+namespace vn {
 
 // The first two writes are not reported. The free list chains every entry to
 // the next; the last keeps the 0 of the zero-fill. A failing link ends the
@@ -25,6 +29,4 @@ tev_status delay_estimation_defaults(u32 asic) {
   return ERR_ASIC_SW_OK;
 }
 
-}  // namespace
-
-tev_status (*const tev_variant_esm_group_prelude)(u32) = delay_estimation_defaults;
+}  // namespace vn

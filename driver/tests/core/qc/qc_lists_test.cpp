@@ -71,13 +71,15 @@ TEST_F(QcLists, FifoDescriptorChecksPointersRangesFullAndEmpty) {
     EXPECT_EQ(lines(), want);
     close_log();
   }
-  // A failed read ends the probe at that coordinate; the count stays.
+  // A failed read ends the probe at that coordinate; the count stays. Each
+  // coordinate's entry is read once, its roles taken from the image.
   kelfault::reset();
-  kelfault::fail_nth("asic_reg_field_read", reg::IqmQInfo, 7, ERR_ASIC_HW_DEVICE_ACCESS);
+  kelfault::fail_nth("asic_reg_read", reg::IqmQInfo, 2, ERR_ASIC_HW_DEVICE_ACCESS);
   u32 count = 42;
   EXPECT_EQ(tev_qc_fifo_info(&asic, 0, reg::IqmQInfo, &count, kIqmQInfo), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(count, 42u);
-  EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::IqmQInfo), 12u);
+  EXPECT_EQ(kelfault::calls("asic_reg_read", reg::IqmQInfo), 2u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read", reg::IqmQInfo), 0u);
   EXPECT_EQ(tev_qc_fifo_info(&asic, 0, reg::IqmQInfo, &count, nullptr), ERR_ASIC_SW_NULL_PARAM);
 }
 

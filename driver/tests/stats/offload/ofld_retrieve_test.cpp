@@ -145,8 +145,9 @@ TEST_F(OfldRetrieve, FailuresAndRefusals) {
   EXPECT_EQ(tev_get_learn_entry(0, 0, host_buffer_.data(), &more, &count), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(count, 0);
   EXPECT_EQ(more, 0);
-  // The buffer's return fails at its read: nothing written back.
-  kelfault::fail_nth("asic_reg_field_read", reg::CdeOffloadTxA2PExtDescWrPtr, 1, ERR_ASIC_HW_DEVICE_ACCESS);
+  // The buffer's return fails at its read (the write pointer's one read):
+  // nothing written back.
+  kelfault::fail_nth("asic_reg_read", reg::CdeOffloadTxA2PExtDescWrPtr, 1, ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(tev_get_learn_entry(0, 0, host_buffer_.data(), &more, &count), ERR_ASIC_HW_DEVICE_ACCESS);
   EXPECT_EQ(count, 64);
   EXPECT_EQ(engine_write_ptr(), ptr_of(0, kRingBuffers - 1));
