@@ -65,20 +65,25 @@ struct at_coord {
   }
 };
 
-// The entry of one coordinate, read once: its roles are taken from the image,
-// so each word of the entry crosses the bus once however many roles share it.
+// The roles of one coordinate. An entry of no more words than the probe has
+// roles is read once and the roles taken from the image, so each of its words
+// crosses the bus once however many roles share it; a wider entry keeps one
+// field read per role (fewer words than the whole entry).
 struct entry_read {
   const at_coord& x;
   u16 reg_id;
-  tev::entry_image img{reg_id};
-  tev_status status = img.status();
+  bool whole;
+  tev::entry_image img{tev::word_count{whole ? tev::entry_words(reg_id) : 1}};
+  tev_status status = whole ? img.status() : ERR_ASIC_SW_OK;
 
-  entry_read(const at_coord& at, u16 reg) : x(at), reg_id(reg) {
-    if (status == ERR_ASIC_SW_OK)
+  entry_read(const at_coord& at, u16 reg, u32 roles)
+      : x(at), reg_id(reg), whole(tev::entry_words(reg) <= roles) {
+    if (whole && status == ERR_ASIC_SW_OK)
       status = asic_reg_read(*x.asic, static_cast<u8>(x.core), x.c.tla, x.c.inst, x.c.entry, reg_id, img.w);
   }
   // One role's field into *value.
   tev_status get(const qc_field_row& row, u32* value) const {
+    if (!whole) return read_field(x.asic, x.core, reg_id, x.c, row, value);
     return asic_reg_field_get(*x.asic, reg_id, row.field_index, row.field_id, 4, value, img.w);
   }
   // Roles 0..k-1 into v: the read's status when it failed, else the OR of the gets.
@@ -117,7 +122,7 @@ tev_status fifo_info(const u32* asic, u32 core, u16 reg_id, u32 mask, u32* count
   walk(g, [&](const coord& c) {
     const at_coord x{asic, core, name, c};
     u32 v[6] = {}, depth = 0;
-    const entry_read entry(x, reg_id);
+    const entry_read entry(x, reg_id, depth_row ? 7 : 6);
     st |= entry.roles(rows, 6, v);
     if (depth_row && st == ERR_ASIC_SW_OK) st |= entry.get(*depth_row, &depth);
     if (st != ERR_ASIC_SW_OK) return false;
@@ -153,7 +158,7 @@ tev_status fifo_status(const u32* asic, u32 core, u16 reg_id, u32 offset, u32 wa
                        const qc_field_row* rows) {
   return fifo_walk(asic, core, reg_id, count, rows, 4, [&](const at_coord& x, u32* n) -> tev_status {
     u32 v[4] = {};
-    if (tev_status read = entry_read(x, reg_id).roles(rows, 4, v)) return read;
+    if (tev_status read = entry_read(x, reg_id, 4).roles(rows, 4, v)) return read;
     const u32 wr = v[1] + offset;
     *n += x.check(v[0], wr, kAll, kPtrsDiffer, v[0], wr);
     *n += x.check(v[2], 0, 1, kFullNotZero);
@@ -239,7 +244,7 @@ tev_status tev_qc_fifo_info_with_mask(const u32* asic, u32 core, u16 reg_id, u32
 tev_status tev_qc_fifo_info_ext(const u32* asic, u32 core, u16 reg_id, u32* count, const qc_field_row* rows) {
   return fifo_walk(asic, core, reg_id, count, rows, 5, [&](const at_coord& x, u32* n) -> tev_status {
     u32 v[5] = {};
-    const entry_read entry(x, reg_id);
+    const entry_read entry(x, reg_id, 5);
     if (tev_status read = entry.roles(rows, 4, v)) return read;
     // Only a configured FIFO (start or end set) is checked.
     if (v[0] == 0 && v[1] == 0) return ERR_ASIC_SW_OK;

@@ -180,13 +180,17 @@ tev_status tev_dp_init_eqc_span_session_rewrite_index(u32 asic) {
 tev_status tev_dp_init_eqc_rewrite_index_list_table(u32 asic) {
   u32 n = 0;
   if (tev_status st = tev_get_num_entries(asic, reg::EqcRewriteIndexListTable, &n)) return st;
-  tev_status st = ERR_ASIC_SW_OK;
+  // One image for every entry: each is the last of its list, of type 0 (values
+  // every field takes), and only the pair changes from entry to entry.
+  const tev::field_value last[] = {{fld::EqcRewriteIndexListTable_uriLast, 1},
+                                   {fld::EqcRewriteIndexListTable_uriType, 0}};
+  tev::image_of<reg::EqcRewriteIndexListTable> img;
+  tev_status st = tev::fields_set(asic, last, img.w);
   for (u32 e = 0; e < n; ++e) {
-    const tev::field_value pair[] = {{fld::EqcRewriteIndexListTable_uriLast, 1},
-                                     {fld::EqcRewriteIndexListTable_uriType, 0},
-                                     {fld::EqcRewriteIndexListTable_uniqueRewriteIndex0, 2 * e},
+    const tev::field_value pair[] = {{fld::EqcRewriteIndexListTable_uniqueRewriteIndex0, 2 * e},
                                      {fld::EqcRewriteIndexListTable_uniqueRewriteIndex1, 2 * e + 1}};
-    st |= tev::write_from_zero(asic, reg::EqcRewriteIndexListTable, {.entry = e}, pair, tev::on_fail::or_all);
+    st |= tev::fields_set(asic, pair, img.w);
+    st |= tev::reg_write(asic, reg::EqcRewriteIndexListTable, {.entry = e}, img.w);
   }
   return st;
 }
