@@ -2,6 +2,7 @@
 // across the six blocks that see it, the LC stack-port descriptor, the egress
 // drop map of stack segments, the segment id and the inline descriptor size.
 #include "fem_internal.h"
+#include "queueing/aqm/aqm_internal.h"
 
 namespace {
 

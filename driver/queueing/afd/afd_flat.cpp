@@ -3,6 +3,7 @@
 // parameters and accept and drop counters.
 #include <iterator>
 
+#include "queueing/aqm/aqm_internal.h"
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"

@@ -2,6 +2,7 @@
 // division factors, fast-converge steps, queue reference), the wireless
 // hierarchy (access point, radio, SSID group, client map) and the wired one
 // (client group, client), their counters and their initial state.
+#include "queueing/aqm/aqm_internal.h"
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"

@@ -4,6 +4,7 @@
 // queue's configuration, the soft-buffer monitors and the table sizes.
 #include <iterator>
 
+#include "queueing/aqm/aqm_internal.h"
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"

@@ -5,6 +5,7 @@
 // threshold class and virtual queue (one map per port group, one for the CPU).
 #include <iterator>
 
+#include "queueing/aqm/aqm_internal.h"
 #include "regdb_families.h"
 #include "tev_api.h"
 #include "tev_kit.h"

@@ -3,6 +3,7 @@
 // round-robin weights and timers, FIFO and flow-control thresholds, TTL, the
 // state tables cleared at start-up, and the AQM fair-drop settings of the RCP
 // path with the two AQM port settings the RCP manager keeps.
+#include "queueing/aqm/aqm_internal.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"

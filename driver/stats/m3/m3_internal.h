@@ -2,6 +2,17 @@
 #pragma once
 #include "m3_shm.h"
 #include "regdb_ids.h"
+#include "tev_api.h"
+
+// Shared by the boot and both offload directions; not exported.
+extern "C" {
+// SRAM window of core 0 to 3 (0x28500000 + (core << 16)); another core gives
+// the window of core 0 and 0x4.
+tev_status _tev_m3_get_sram_ba(u32 asic, u32 core, u32* base);
+// The cores of packet transmit offload (3) and packet receive offload (1).
+u32 _tev_pkt_offload_get_core(u32 asic);
+u32 _tev_pkt_rx_ofld_get_core(u32 asic);
+}
 
 namespace m3 {
 

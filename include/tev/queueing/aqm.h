@@ -99,8 +99,6 @@ typedef struct aqm_buffer_config {
   u16 globalHardCnt;
 } aqm_buffer_config;
 
-TEV_API u32 _tev_convert_port_no_to_aqm_port(u32 port);
-
 // Buffer sizing (no hardware): out points at {buffers, soft maximum}.
 TEV_API tev_status _tev_get_network_buf_values(u32 speed, u32 unused1, u32 unused2, u32 out[2]);
 TEV_API tev_status _tev_get_wless_buf_values(u32 speed, u32 out[2]);

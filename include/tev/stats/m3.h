@@ -13,12 +13,6 @@ extern "C" {
 TEV_API tev_status m3_core_start(u32 asic, u32 core);
 
 // ---- M3 cores: SRAM windows, boot, firmware, PTP system time ----
-// SRAM window of core 0 to 3 (0x28500000 + (core << 16)); another core gives
-// the window of core 0 and 0x4.
-TEV_API tev_status _tev_m3_get_sram_ba(u32 asic, u32 core, u32* base);
-// The cores of packet transmit offload (3) and packet receive offload (1).
-TEV_API u32 _tev_pkt_offload_get_core(u32 asic);
-TEV_API u32 _tev_pkt_rx_ofld_get_core(u32 asic);
 // Sets the boot option and holds the core in reset.
 TEV_API tev_status m3_core_hold_reset(u32 asic, u32 core);
 // Holds the core in reset, loads the host's image (length in bytes) into its

@@ -1,4 +1,5 @@
 // Egress AQM buffer sizing, profiles, profile pointers, read-back and monitors.
+#include "queueing/aqm/aqm_internal.h"
 #include "queueing/egress_fixture.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // M3 cores: SRAM windows, hold in reset, firmware load and start, the restarts
 // that report nothing, the PTP system time reset and the transmit running check.
 #include "m3_fixture.h"
+#include "stats/m3/m3_internal.h"
 
 namespace {
 
