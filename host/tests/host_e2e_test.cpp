@@ -222,9 +222,18 @@ TEST_F(E2e, QuadMcuNeverReadyIsPrintedAndTheBringUpGoesOn) {
   etpsim::QuadSim& q = sw_->bridge().quad(0, window::nif, 0, ETP_ID_NIF);
   q.on_read[kMcuStatus] = [](u32 v) { return v & ~kMcuReady; };
   ASSERT_EQ(sw_->run(), 0) << printed();
-  EXPECT_NE(printed().find("Quad init for quad 0 failed with status 134"), std::string::npos) << printed();
-  EXPECT_EQ(sw_->ports().size(), kPorts) << "every port still brought up";
-  EXPECT_EQ(sw_->ports().back().status, 0u) << "the uplinks sit on another quad";
+  const std::string text = printed();
+  EXPECT_NE(text.find("Quad init for quad 0 failed with status 134"), std::string::npos) << text;
+  EXPECT_EQ(sw_->ports().size(), kPorts) << "every port still tried";
+  // The NIF's vendor initialisation answers the quad's failure and stays not
+  // done, so each port's SerDes init tries it again and fails with it: no
+  // port reads up and the run fails.
+  for (const vk_switch::port_row& p : sw_->ports()) {
+    SCOPED_TRACE(p.lpn);
+    EXPECT_EQ(p.status, 134u);
+    EXPECT_NE(p.link, 1);
+  }
+  EXPECT_GE(sw_->failures(), kPorts) << "the demo exits non-zero";
 }
 
 TEST_F(E2e, FailingPhyInitFailsItsPortAlone) {
