@@ -206,15 +206,75 @@ set(ZEMRA_UNITY_BATCH 8 CACHE STRING "Test sources a batch of a unity build hold
 # zemra_test_compile(<target> <exe|obj> <sources...>): <target> compiles the
 # test sources, with the test options, the shared precompiled header (a
 # precompiled header the compiler cannot use is a warning, -Winvalid-pch, so an
-# error) and, where there are several, in batches.
+# error) and, where there are several, in batches (zemra_test_batches, once
+# the directory has set every property; ZEMRA_UNITY OFF on the target keeps
+# its sources apart).
 function(zemra_test_compile target kind)
   target_compile_options(${target} PRIVATE ${ZEMRA_TEST_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM zemra_test_pch_${kind})
-  list(LENGTH ARGN count)
-  if(ZEMRA_UNITY_TESTS AND count GREATER 1)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEMRA_UNITY_BATCH})
-    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  if(ZEMRA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES ZEMRA_UNITY ON)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_test_batches [[${target}]])")
   endif()
+endfunction()
+
+# zemra_test_batches(<target>): replaces the target's test sources by batch
+# sources of up to ZEMRA_UNITY_BATCH each. CMake's own unity build includes
+# sources by absolute path, which a compiler cache hashes with the source:
+# a clone elsewhere would miss every batch. These batches include them by a
+# path relative to the build folder, the same in every clone.
+function(zemra_test_batches target)
+  get_target_property(on ${target} ZEMRA_UNITY)
+  if(NOT on)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(batched "")
+  set(kept "")
+  foreach(src IN LISTS sources)
+    set(alone ON)
+    if(NOT src MATCHES "^\\$<" AND src MATCHES "\\.cpp$")
+      get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
+      get_source_file_property(generated ${src} GENERATED)
+      if(NOT skip AND NOT generated)
+        set(alone OFF)
+      endif()
+    endif()
+    if(alone)
+      list(APPEND kept ${src})
+    else()
+      list(APPEND batched ${src})
+    endif()
+  endforeach()
+  list(LENGTH batched count)
+  if(count LESS 2)
+    return()
+  endif()
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(batches "")
+  set(index 0)
+  set(inside 0)
+  set(content "")
+  foreach(src IN LISTS batched)
+    get_filename_component(path ${src} ABSOLUTE)
+    file(RELATIVE_PATH path ${dir} ${path})
+    string(APPEND content "#include \"${path}\"\n")
+    math(EXPR inside "${inside} + 1")
+    if(inside EQUAL ZEMRA_UNITY_BATCH)
+      file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+      list(APPEND batches ${dir}/batch_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(inside 0)
+      set(content "")
+    endif()
+  endforeach()
+  if(inside GREATER 0)
+    file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+    list(APPEND batches ${dir}/batch_${index}.cpp)
+  endif()
+  # The batches first: the order the cases register in, and run.
+  set_property(TARGET ${target} PROPERTY SOURCES ${batches} ${kept})
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Test cases per ctest entry, about: a test program with more cases than this is
@@ -270,7 +330,7 @@ function(zemra_test name)
   set(compiled ${Z_SOURCES})
   list(FILTER compiled EXCLUDE REGEX "^\\$<")
   if(compiled)
-    zemra_test_compile(${name} exe ${compiled})
+    zemra_test_compile(${name} exe)
   endif()
   # Death tests re-execute the test binary ("threadsafe"), which an emulated
   # target binary cannot do without binfmt support: there they fork ("fast").
@@ -401,7 +461,7 @@ function(zemra_variant_test name)
   target_include_directories(${name}_obj PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${name}_obj PRIVATE ${Z_DEFINES})
   target_link_libraries(${name}_obj PRIVATE ${Z_COMPILE_LIBS} GTest::gtest GTest::gmock)
-  zemra_test_compile(${name}_obj obj ${Z_SOURCES})
+  zemra_test_compile(${name}_obj obj)
   set(targets "")
   foreach(v IN LISTS Z_VARIANTS)
     string(REPLACE "<V>" ${v} libs "${Z_LIBS}")

@@ -83,7 +83,8 @@ TEST_F(QcRun, AsicAndCoreRunTogetherInTheFileName) {
 }
 
 TEST_F(QcRun, WithoutALogTheChecksStillRun) {
-  zos_test::fail("/flash/asic_health_check_00.log", EACCES);
+  // The failure ends with the case: the cases after it open the same log.
+  ZosFailure unwritable_log(kLog, EACCES);
   poke(reg::AqmExceptionInterruptA1, 0, 0, 0x20);
   u32 count = 0;
   tev_asic_quiet_checks(0, 0, &count, 0);
