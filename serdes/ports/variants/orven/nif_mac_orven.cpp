@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "nif_mac_kit.h"
+#include "nif_objects.h"
 #include "orven_port.h"
 #include "tev/queueing.h"
 
@@ -106,8 +107,6 @@ u32 mac_init(void* obj, void* cfg_ptr) {
   }
   return DEV_PORT_OK;
 }
-
-u32 mac_cleanup(void* obj) { return dp::release<mac_kind>(obj); }
 
 // ---------------------------------------------------------------------------
 // Start
@@ -275,11 +274,6 @@ u32 mac_stop(void* obj) {
 
 }  // namespace
 
-extern "C" {
-
-const dev_port_ft dev_port_mac_ft = {mac_init,           mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                     orven::mac_command, dp::done,    dp::done,  nullptr};
-
-u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
-
-}  // extern "C"
+// The library's MAC object, whose table the common body writes.
+const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;
+const dp::mac_ops dp::kMac{mac_init, mac_start, mac_stop, orven::mac_command};

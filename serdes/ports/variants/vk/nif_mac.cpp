@@ -8,6 +8,7 @@
 
 #include "nif_mac_cmd.h"
 #include "nif_mac_kit.h"
+#include "nif_objects.h"
 #include "nif_port.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
@@ -129,8 +130,6 @@ u32 mac_init(void* obj, void* cfg_ptr) {
   }
   return DEV_PORT_OK;
 }
-
-u32 mac_cleanup(void* obj) { return dp::release<mac_kind>(obj); }
 
 // ---------------------------------------------------------------------------
 // Start
@@ -391,11 +390,6 @@ u64 oci_address(u64 base, u32 asic, u32 slot) { return (base + 256ull * slot + a
 
 extern "C" {
 
-const dev_port_ft dev_port_mac_ft = {mac_init,         mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                     nif::mac_command, dp::done,    dp::done,  nullptr};
-
-u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
-
 u32 dev_port_oci_frame_da_sa_get(u32 asic, u32 slot, u64* da, u64* sa) {
   if (!da || !sa) return DEV_PORT_BAD_ARGUMENT;
   *da = oci_address(kOciDa, asic, slot);
@@ -443,3 +437,7 @@ u32 dev_port_oci_tx_portmap_set(u32 asic, u32 core, const dev_port_oci_portmap_r
 }
 
 }  // extern "C"
+
+// The library's MAC object, whose table the common body writes.
+const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;
+const dp::mac_ops dp::kMac{mac_init, mac_start, mac_stop, nif::mac_command};
