@@ -27,6 +27,45 @@ const slice_step kCrcHigh{tev_nif_set_mac_buf_ctrl5_crc_wrr_weight, &mac_buffer_
 
 }  // namespace
 
+namespace {
+
+tev_status pcs_loopback(const autoneg_port& p, u8 on) {
+  return tev_nif_pcs_near_end_loopback(p.asic, p.core, 0, p.lane, &on, 1, 0);
+}
+
+u32 guard_on(const autoneg_port& p, fill_guard& fill, const autoneg_msgs& msgs) {
+  u8 sync = 1;
+  tev_status st = tev_nif_mac_status_sync(p.asic, p.core, 0, p.mac, &sync, 0, 0);
+  if (!sync) return DEV_PORT_OK;
+  if (msgs.guard_on != autoneg_msgs::kNone) trace(msgs.table, msgs.guard_on, p.asic, p.mac, u32{sync});
+  fill.saved = true;
+  st |= tev_nif_mac_epf_info_get_fill_enable(p.asic, p.core, 0, p.epf_context, &fill.value);
+  st |= tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, 0, p.epf_context, 0);
+  st |= pcs_loopback(p, 1);
+  if (st == ERR_ASIC_SW_OK) return DEV_PORT_OK;
+  trace(msgs.table, msgs.guard_failed, p.lane, p.asic, p.core);
+  return fill.fail(st);
+}
+
+}  // namespace
+
+u32 set_autoneg(const autoneg_port& p, bool guard, const autoneg_msgs& msgs) {
+  fill_guard fill{p.asic, p.core, p.epf_context};
+  if (guard)
+    if (u32 st = guard_on(p, fill, msgs)) return st;
+  if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic, p.core, 0, p.mac)) {
+    trace(msgs.table, msgs.autoneg, p.asic, p.core, p.mac, p.port_mode);
+    return fill.fail(st);
+  }
+  if (!fill.saved) return DEV_PORT_OK;
+  if (tev_status st = pcs_loopback(p, 0)) {
+    trace(msgs.table, msgs.loopback_off, p.lane, p.asic, p.core);
+    return fill.fail(st);
+  }
+  if (fill.restore() != ERR_ASIC_SW_OK) trace(msgs.table, msgs.fill_back, p.lane, p.asic, p.core);
+  return DEV_PORT_OK;
+}
+
 u32 set_mac_buffer(u32 asic, u32 core, u32 mac, u32 slice, const mac_buffer_values& v,
                    const mac_buffer_msgs& msgs) {
   u32 wrr = v.rx_wrr;

@@ -40,6 +40,23 @@ struct fill_guard {
   u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
 };
 
+// The NIF auto-negotiation set-up of a MAC port at stop. With the guard, an
+// SGMII MAC in sync (or whose sync cannot be read) has its FIFO fill turned
+// off and its PCS looped back while auto-negotiation is set, both undone
+// after. The messages in the caller's table: the guard going on (optional,
+// with ASIC, MAC port, sync), its failure (lane, ASIC, core), the set-up's
+// (ASIC, core, MAC port, port mode), the loopback's and the fill's undoing
+// (lane, ASIC, core).
+struct autoneg_msgs {
+  static constexpr unsigned kNone = ~0u;
+  const vtlog_msg_table& table;
+  unsigned guard_on, guard_failed, autoneg, loopback_off, fill_back;
+};
+struct autoneg_port {
+  u32 asic, core, mac, lane, epf_context, port_mode;
+};
+u32 set_autoneg(const autoneg_port& p, bool guard, const autoneg_msgs& msgs);
+
 // What the MAC buffer setting writes.
 struct mac_buffer_values {
   u8 rx_wrr, slice_ctrl, alarm, crc_wrr, start_thr, tdm;

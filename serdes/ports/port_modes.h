@@ -39,6 +39,15 @@ constexpr u32 lane_in_nug(u32 lane) { return lane & 7; }
 constexpr u32 nug_of_port(u32 port) { return (port >> 5) & 0xff; }
 constexpr u32 mac_lane_of(u32 port) { return port & 31; }
 
+// A variant's row of a mode code (rows with a `code`), or the row of the
+// codes without one.
+template <typename Row, size_t N>
+const Row& row_of(const Row (&rows)[N], u32 code, const Row& other) {
+  for (const Row& r : rows)
+    if (r.code == code) return r;
+  return other;
+}
+
 // Sets the PMA rate of a mode on a lane; a failure is traced with the port
 // the message names and its port status returned. 0 for a mode without one.
 u32 set_pma_rate(u32 code, u32 asic, u32 core, u32 lane, u32 message_port);

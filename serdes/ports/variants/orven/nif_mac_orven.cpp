@@ -195,40 +195,12 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-tev_status pcs_loopback(const mac_port& p, u8 on) {
-  return tev_nif_pcs_near_end_loopback(p.asic, p.core, 0, p.lane, &on, 1, 0);
-}
-
-// An SGMII MAC in sync (or whose sync cannot be read) has its FIFO fill
-// turned off and its PCS looped back while auto-negotiation is set.
-u32 loopback_guard_on(const mac_port& p, dp::fill_guard& fill) {
-  u8 sync = 1;
-  tev_status st = tev_nif_mac_status_sync(p.asic, p.core, 0, p.mac, &sync, 0, 0);
-  if (!sync) return DEV_PORT_OK;
-  fill.saved = true;
-  st |= tev_nif_mac_epf_info_get_fill_enable(p.asic, p.core, 0, p.m.epf_context, &fill.value);
-  st |= tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, 0, p.m.epf_context, 0);
-  st |= pcs_loopback(p, 1);
-  if (st == ERR_ASIC_SW_OK) return DEV_PORT_OK;
-  dp::trace(mac_msgs, MSG_LOOPBACK_ON, p.lane, p.asic, p.core);
-  return fill.fail(st);
-}
+const dp::autoneg_msgs kAutonegMsgs{mac_msgs,    dp::autoneg_msgs::kNone, MSG_LOOPBACK_ON,
+                                    MSG_AUTONEG, MSG_LOOPBACK_OFF,        MSG_FILL_BACK};
 
 u32 autoneg(const mac_port& p) {
-  dp::fill_guard fill{p.asic, p.core, p.m.epf_context};
-  if (p.row.has(orven::kLoopbackGuard))
-    if (u32 st = loopback_guard_on(p, fill)) return st;
-  if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic, p.core, 0, p.mac)) {
-    dp::trace(mac_msgs, MSG_AUTONEG, p.asic, p.core, p.mac, orven::mode(p.m));
-    return fill.fail(st);
-  }
-  if (!fill.saved) return DEV_PORT_OK;
-  if (tev_status st = pcs_loopback(p, 0)) {
-    dp::trace(mac_msgs, MSG_LOOPBACK_OFF, p.lane, p.asic, p.core);
-    return fill.fail(st);
-  }
-  if (fill.restore() != ERR_ASIC_SW_OK) dp::trace(mac_msgs, MSG_FILL_BACK, p.lane, p.asic, p.core);
-  return DEV_PORT_OK;
+  const dp::autoneg_port port{p.asic, p.core, p.mac, p.lane, p.m.epf_context, orven::mode(p.m)};
+  return dp::set_autoneg(port, p.row.has(orven::kLoopbackGuard), kAutonegMsgs);
 }
 
 u32 pause_modes(const mac_port& p) {

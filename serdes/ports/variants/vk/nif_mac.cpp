@@ -272,41 +272,14 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-tev_status pcs_loopback(const mac_port& p, u8 on) {
-  return tev_nif_pcs_near_end_loopback(p.asic(), p.core(), 0, p.lane(), &on, 1, 0);
-}
+const dp::autoneg_msgs kAutonegMsgs{mac_msgs,    MSG_SYNC_WA,      MSG_LOOPBACK_ON,
+                                    MSG_AUTONEG, MSG_LOOPBACK_OFF, MSG_FILL_BACK};
 
 // SGMII ports whose sync status is set (or cannot be read) get their EPF
 // fill turned off and the PCS looped back around the auto-negotiation set-up.
-u32 sgmii_workaround(const mac_port& p, dp::fill_guard& fill) {
-  u8 sync = 1;
-  tev_status st = tev_nif_mac_status_sync(p.asic(), p.core(), 0, p.port(), &sync, 0, 0);
-  if (!sync) return DEV_PORT_OK;
-  dp::trace(mac_msgs, MSG_SYNC_WA, p.asic(), p.port(), u32{sync});
-  fill.saved = true;
-  st |= tev_nif_mac_epf_info_get_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, &fill.value);
-  st |= tev_nif_mac_epf_info_set_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, 0);
-  st |= pcs_loopback(p, 1);
-  if (st == ERR_ASIC_SW_OK) return DEV_PORT_OK;
-  dp::trace(mac_msgs, MSG_LOOPBACK_ON, p.lane(), p.asic(), p.core());
-  return fill.fail(st);
-}
-
 u32 autoneg(const mac_port& p) {
-  dp::fill_guard fill{p.asic(), p.core(), p.m.epf_context};
-  if (p.m.port_mode == nif::kSgmii)
-    if (u32 st = sgmii_workaround(p, fill)) return st;
-  if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic(), p.core(), 0, p.port())) {
-    dp::trace(mac_msgs, MSG_AUTONEG, p.asic(), p.core(), p.port(), p.m.port_mode);
-    return fill.fail(st);
-  }
-  if (!fill.saved) return DEV_PORT_OK;
-  if (tev_status st = pcs_loopback(p, 0)) {
-    dp::trace(mac_msgs, MSG_LOOPBACK_OFF, p.lane(), p.asic(), p.core());
-    return fill.fail(st);
-  }
-  if (fill.restore() != ERR_ASIC_SW_OK) dp::trace(mac_msgs, MSG_FILL_BACK, p.lane(), p.asic(), p.core());
-  return DEV_PORT_OK;
+  const dp::autoneg_port port{p.asic(), p.core(), p.port(), p.lane(), p.m.epf_context, p.m.port_mode};
+  return dp::set_autoneg(port, p.m.port_mode == nif::kSgmii, kAutonegMsgs);
 }
 
 u32 pause_modes(const mac_port& p, u32 i) {

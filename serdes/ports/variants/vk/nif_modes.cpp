@@ -42,10 +42,6 @@ constexpr mode_row kOther{0, false, 0, 1, 1, 1, kNoNugMode, 10, nug_an::none, 0,
 
 }  // namespace
 
-const mode_row& mode_of(u32 code) {
-  for (const mode_row& r : kRows)
-    if (r.code == code) return r;
-  return kOther;
-}
+const mode_row& mode_of(u32 code) { return pm::row_of(kRows, code, kOther); }
 
 }  // namespace nif
