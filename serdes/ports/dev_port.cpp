@@ -6,8 +6,8 @@
 #include "dev_port_gpio.h"
 #include "dev_port_stack.h"
 #include "dp_kit.h"
-#include "nif_objects.h"
 #include "platformapi.h"
+#include "port_objects.h"
 
 // The network port's MAC and NIF SerDes objects: each library's own records,
 // by the kinds it defines.

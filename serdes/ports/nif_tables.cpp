@@ -1,7 +1,7 @@
 // The MAC and NIF SerDes objects' tables of the variants with the nif part,
 // over the operations each defines, and the SerDes object's command slot.
 #include "dev_port_nif.h"
-#include "nif_objects.h"
+#include "port_objects.h"
 
 namespace dp {
 namespace {
@@ -40,16 +40,7 @@ void serdes_cleanup_refused() { trace(nif_serdes_msgs, MSG_CLEANUP_NULL, DEV_POR
 
 extern "C" {
 
-const dev_port_ft dev_port_mac_ft = {
-    [](void* obj, void* cfg) { return dp::kMac.init(obj, cfg); },
-    [](void* obj) { return dp::release(obj, dp::kMacKind); },
-    [](void* obj) { return dp::kMac.start(obj); },
-    [](void* obj) { return dp::kMac.stop(obj); },
-    dp::done_cb,
-    [](void* obj, dev_port_cmd_req* req) { return dp::kMac.command(obj, req); },
-    dp::done,
-    dp::done,
-    nullptr};
+const dev_port_ft dev_port_mac_ft = dp::table_of<dp::kMac, dp::kMacKind>;
 
 const dev_port_ft dev_port_serdes_ft = {[](void* obj, void* cfg) { return dp::kSerdes.init(obj, cfg); },
                                         [](void* obj) { return dp::release(obj, dp::kSerdesKind); },

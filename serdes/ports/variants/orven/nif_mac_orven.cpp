@@ -6,8 +6,8 @@
 #include <cstddef>
 
 #include "nif_mac_kit.h"
-#include "nif_objects.h"
 #include "orven_port.h"
+#include "port_objects.h"
 #include "tev/queueing.h"
 
 namespace {
@@ -248,4 +248,4 @@ u32 mac_stop(void* obj) {
 
 // The library's MAC object, whose table the common body writes.
 const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;
-const dp::mac_ops dp::kMac{mac_init, mac_start, mac_stop, orven::mac_command};
+const dp::port_ops dp::kMac{mac_init, mac_start, mac_stop, orven::mac_command};

@@ -3,10 +3,10 @@
 // the port's speed (a GE lane of OSGMII, QSGMII or USGMII only the first
 // time) and releases the NUG transmit lane resets of NUG ports, and commands
 // serve lane status, register access, dumps, PRBS and SI read-back.
-#include "nif_objects.h"
 #include "orven_port.h"
 #include "pellan.h"
 #include "pellan_sif.h"
+#include "port_objects.h"
 #include "ztime.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "nif_mac_cmd.h"
 #include "nif_mac_kit.h"
-#include "nif_objects.h"
 #include "nif_port.h"
+#include "port_objects.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
 
@@ -413,4 +413,4 @@ u32 dev_port_oci_tx_portmap_set(u32 asic, u32 core, const dev_port_oci_portmap_r
 
 // The library's MAC object, whose table the common body writes.
 const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;
-const dp::mac_ops dp::kMac{mac_init, mac_start, mac_stop, nif::mac_command};
+const dp::port_ops dp::kMac{mac_init, mac_start, mac_stop, nif::mac_command};

@@ -6,9 +6,9 @@
 #include <iterator>
 
 #include "dev_asic.h"
-#include "nif_objects.h"
 #include "nif_port.h"
 #include "platformapi.h"
+#include "port_objects.h"
 #include "rudiru_vendor.h"
 #include "tev/ports.h"
 #include "tev/stacking.h"

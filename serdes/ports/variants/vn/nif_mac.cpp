@@ -5,7 +5,7 @@
 // DFE on again. Mode 13 spans four MAC ports and four lanes.
 #include "nif_mac.h"
 
-#include "nif_objects.h"
+#include "port_objects.h"
 #include "uicon.h"
 #include "ztime.h"
 

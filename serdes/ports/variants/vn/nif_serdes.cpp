@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "dp_kit.h"
-#include "nif_objects.h"
+#include "port_objects.h"
 #include "vn_ports.h"
 
 namespace {

@@ -15,6 +15,25 @@ namespace dp {
 extern const kind_ops kMacKind;
 extern const kind_ops kSerdesKind;
 
+// A port object's operations; its table's interrupt slots answer 0, its
+// cleanup releases the record by its kind.
+struct port_ops {
+  u32 (*init)(void* obj, void* cfg);
+  u32 (*start)(void* obj);
+  u32 (*stop)(void* obj);
+  u32 (*command)(void* obj, dev_port_cmd_req* req);
+};
+template <const port_ops& Ops, const kind_ops& Kind>
+inline constexpr dev_port_ft table_of{[](void* obj, void* cfg) { return Ops.init(obj, cfg); },
+                                      [](void* obj) { return release(obj, Kind); },
+                                      [](void* obj) { return Ops.start(obj); },
+                                      [](void* obj) { return Ops.stop(obj); },
+                                      done_cb,
+                                      [](void* obj, dev_port_cmd_req* req) { return Ops.command(obj, req); },
+                                      done,
+                                      done,
+                                      nullptr};
+
 // ---------------------------------------------------------------------------
 // The nif part
 
@@ -41,14 +60,8 @@ struct serdes_ops {
 };
 extern const serdes_ops kSerdes;
 
-// The MAC object's operations; its interrupt slots answer 0.
-struct mac_ops {
-  u32 (*init)(void* obj, void* cfg);
-  u32 (*start)(void* obj);
-  u32 (*stop)(void* obj);
-  u32 (*command)(void* obj, dev_port_cmd_req* req);
-};
-extern const mac_ops kMac;
+// The MAC object's operations.
+extern const port_ops kMac;
 
 // The NIF SerDes object's creation and cleanup traces, the same for every
 // record that takes them.
@@ -65,5 +78,13 @@ struct nif_serdes_kind : kind_base {
   static void created() { serdes_created(); }
   static void cleanup_refused() { serdes_cleanup_refused(); }
 };
+
+// ---------------------------------------------------------------------------
+// The sli part
+
+// The stack-link MAC and SerDes objects' kinds, and the MAC's operations.
+extern const kind_ops kSliMacKind;
+extern const kind_ops kSliSerdesKind;
+extern const port_ops kSliMac;
 
 }  // namespace dp
