@@ -8,6 +8,7 @@
 
 #include "nif_mac_cmd.h"
 #include "nif_mac_kit.h"
+#include "nif_mac_steps.h"
 #include "nif_port.h"
 #include "port_objects.h"
 #include "tev/ports.h"
@@ -16,23 +17,11 @@
 namespace {
 
 #define MAC_MSGS(X)                                                                                          \
-  X(MSG_START_NULL, "Error:dev port mac nif start dev_port_mac is null")                                     \
-  X(MSG_START_NO_SERDES, "Error:dev port mac nif start dev_port_serdes is null")                             \
   X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d")  \
-  X(MSG_TX_PMA, "Error:tev_nif_mac_tx_reset: txPmaRst Failed for port %d asic %d core %d")                   \
-  X(MSG_RX_PMA, "Error:tev_nif_mac_rx_reset: rxPmaRst Failed for port %d asic %d core %d")                   \
   X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")         \
-  X(MSG_SOFT_RESET, "Error:tev_nif_mac_soft_reset: portReset Failed for port %d asic %d core %d")            \
-  X(MSG_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")             \
-  X(MSG_RX_EN, "Error:tev_nif_mac_rx_en: receiveEn:Disable Failed for port %d asic %d core %d")              \
   X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")             \
-  X(MSG_SELECT, "Error:tev_nug_serdes_select: Failed for port %d asic %d core %d")                           \
   X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                     \
   X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                            \
-  X(MSG_IPG, "Error:tev_nif_set_transmit_ipg: transmit_ipg Failed for port %d asic %d core %d")              \
-  X(MSG_EPF_DEPTH, "Error:Set tev_ nif_set_epf_nif_fifo_depth Failed for port %d asic %d core %d")           \
-  X(MSG_STOP_NULL, "Error:dev port reenable mac dev_port_mac is null")                                       \
-  X(MSG_STOP_NO_SERDES, "Error:dev port reenable mac dev_port_serdes is null")                               \
   X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")             \
   X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
   X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")      \
@@ -55,7 +44,6 @@ namespace {
   X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
   X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
   X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
-  X(MSG_GE_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")          \
   X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")                \
   X(MSG_OCI_CONTROL,                                                                                         \
     "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")              \
@@ -65,8 +53,6 @@ namespace {
 VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
 
 constexpr u32 kJumboMtu = 16384;
-constexpr u32 kUsgmiiIpg = 12;
-constexpr u32 kUsgmiiFifoDepth = 8;
 constexpr u32 kProfileMtu = 10;      // sets the maximum MTU at start and stop
 constexpr u32 kProfileCleanup = 14;  // tracks the previous mode, cleans up a 40G port
 constexpr u32 kCleanupLane = 3;
@@ -151,11 +137,7 @@ u32 step(tev_status st, unsigned failed, const mac_port& p, u32 port) {
 }
 
 u32 pma_resets(const mac_port& p, u32 i, u32 value) {
-  if (u32 st = step(tev_nif_pma_control_tx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_TX_PMA, p,
-                    p.lane(i)))
-    return st;
-  return step(tev_nif_pma_control_rx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_RX_PMA, p,
-              p.lane(i));
+  return nif_mac::pma_resets(p.asic(), p.core(), p.lane(i), value);
 }
 
 u32 max_mtu(const mac_port& p, u32 i) {
@@ -169,17 +151,12 @@ u32 hold_lane(const mac_port& p, u32 i) {
   if (u32 st = pma_resets(p, i, 1)) return st;
   if (nif::is_oci(p.m))
     return step(tev_nif_mac_oci_soft_reset(asic, core, 0, port, 1), MSG_OCI_RESET, p, port);
-  if (u32 st = step(tev_nif_mac_soft_reset(asic, core, 0, port, 1), MSG_SOFT_RESET, p, port)) return st;
-  if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 0), MSG_TX_EN, p, port)) return st;
-  if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, 0), MSG_RX_EN, p, port)) return st;
+  if (u32 st = nif_mac::soft_reset(asic, core, port)) return st;
+  if (u32 st = nif_mac::enables(asic, core, port, 0, 0)) return st;
   return max_mtu(p, i);
 }
 
-u32 serdes_select(const mac_port& p) {
-  const tev_status st =
-      tev_nug_serdes_select(p.asic(), p.core(), nif::nug_of_lane(p.lane()), nif::lane_in_nug(p.lane()), 1);
-  return step(st, MSG_SELECT, p, p.lane());
-}
+u32 serdes_select(const mac_port& p) { return nif_mac::select_lane(p.asic(), p.core(), p.lane()); }
 
 u32 scrambler(const mac_port& p, unsigned failed) {
   u8 on = 1;
@@ -199,12 +176,7 @@ u32 qsgmii_after(const mac_port& p) {
 }
 u32 usgmii_after(const mac_port& p) {
   if (u32 st = scrambler(p, MSG_USGMII_SCRAMBLER)) return st;
-  if (u32 st =
-          step(tev_nif_set_transmit_ipg(p.asic(), p.core(), 0, p.port(), kUsgmiiIpg), MSG_IPG, p, p.port()))
-    return st;
-  const u32 context = p.m.epf_context & 0xff;
-  u32 depth = kUsgmiiFifoDepth;
-  return step(tev_epf_nif_fifo_depth_size(p.asic(), p.core(), context, &depth, 1), MSG_EPF_DEPTH, p, context);
+  return nif_mac::usgmii_ipg_and_depth(p.asic(), p.core(), p.port(), p.m.epf_context);
 }
 struct start_extras {
   u32 mode;
@@ -245,16 +217,9 @@ void clean_up_40g(const mac_port& p) {
 }
 
 u32 mac_start(void* obj) {
-  if (!obj) {
-    dp::trace(mac_msgs, MSG_START_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!nif_mac::partner(obj, nif_mac::op::start)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = nif::mac_of(obj);
   const dev_port_serdes_rec* s = nif::partner_of(m);
-  if (!s) {
-    dp::trace(mac_msgs, MSG_START_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
   const mac_port p{m, *s, nif::mode_of(m.port_mode)};
   dp::trace(mac_msgs, MSG_START, m.asic, m.mac_port, s->lane, m.prev_port_mode, m.port_mode);
   if (s->profile == kProfileCleanup) clean_up_40g(p);
@@ -301,9 +266,8 @@ u32 buffer_slice(const mac_port& p, u32 i) {
 
 u32 ge_mac_on(const mac_port& p, u32 i) {
   const u32 asic = p.asic(), core = p.core(), port = p.port(i);
-  if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 1), MSG_GE_TX_EN, p, port)) return st;
   const u32 rx = sd::in_set(p.s.profile, nif::kSgmiiWaProfiles) ? 0 : 1;
-  if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, rx), MSG_RX_EN, p, port)) return st;
+  if (u32 st = nif_mac::enables(asic, core, port, 1, rx)) return st;
   return max_mtu(p, i);
 }
 
@@ -316,16 +280,9 @@ u32 each(const mac_port& p, u32 n, Step s) {
 }
 
 u32 mac_stop(void* obj) {
-  if (!obj) {
-    dp::trace(mac_msgs, MSG_STOP_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!nif_mac::partner(obj, nif_mac::op::stop)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = nif::mac_of(obj);
   const dev_port_serdes_rec* s = nif::partner_of(m);
-  if (!s) {
-    dp::trace(mac_msgs, MSG_STOP_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
   const mac_port p{m, *s, nif::mode_of(m.port_mode)};
   const u32 n = p.row.stop_lanes;
   const bool oci = nif::is_oci(m);
@@ -336,9 +293,7 @@ u32 mac_stop(void* obj) {
   if (!oci)
     if (u32 st = each(p, n, pause_modes)) return st;
   if (p.row.has(nif::kStopSoftReset))
-    if (u32 st =
-            step(tev_nif_mac_soft_reset(m.asic, m.core, 0, m.mac_port, 1), MSG_SOFT_RESET, p, m.mac_port))
-      return st;
+    if (u32 st = nif_mac::soft_reset(m.asic, m.core, m.mac_port)) return st;
   if (!oci)
     if (u32 st = each(p, n, buffer_slice)) return st;
   if (p.row.has(nif::kGe))
