@@ -13,30 +13,16 @@
 
 namespace {
 
-#define MAC_MSGS(X)                                                                                          \
-  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, port_mode %d")                    \
-  X(MSG_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                                   \
-  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
-  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")        \
-  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")        \
-  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                       \
-  X(MSG_TX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")      \
-  X(MSG_RX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")       \
-  X(MSG_BUF_WRR,                                                                                             \
-    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d ")        \
-  X(MSG_BUF_SLICE,                                                                                           \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")               \
-  X(MSG_BUF_HI_ALARM,                                                                                        \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")                 \
-  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")   \
-  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
-  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")
+#define MAC_MSGS(X)                                                                                     \
+  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, port_mode %d")               \
+  X(MSG_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                              \
+  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")   \
+  X(MSG_TX_PAUSE,                                                                                       \
+    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d") \
+  X(MSG_RX_PAUSE,                                                                                       \
+    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")  \
+  X(MSG_BUF_WRR,                                                                                        \
+    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d ")
 VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
 
 // ---------------------------------------------------------------------------
@@ -146,12 +132,9 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-const dp::autoneg_msgs kAutonegMsgs{mac_msgs,    dp::autoneg_msgs::kNone, MSG_LOOPBACK_ON,
-                                    MSG_AUTONEG, MSG_LOOPBACK_OFF,        MSG_FILL_BACK};
-
 u32 autoneg(const mac_port& p) {
   const dp::autoneg_port port{p.asic, p.core, p.mac, p.lane, p.m.epf_context, orven::mode(p.m)};
-  return dp::set_autoneg(port, p.row.has(orven::kLoopbackGuard), kAutonegMsgs);
+  return dp::set_autoneg(port, p.row.has(orven::kLoopbackGuard), {}, {&mac_msgs, MSG_AUTONEG});
 }
 
 u32 pause_modes(const mac_port& p) {
@@ -162,10 +145,6 @@ u32 pause_modes(const mac_port& p) {
     return dp::mapped(st, mac_msgs, MSG_RX_PAUSE, p.asic, p.core, p.mac, mode);
   return DEV_PORT_OK;
 }
-
-const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
-                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
-                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
 
 u32 mac_stop(void* obj) {
   if (!nif_mac::partner(obj, nif_mac::op::stop)) return DEV_PORT_BAD_ARGUMENT;
@@ -181,7 +160,9 @@ u32 mac_stop(void* obj) {
   if (u32 st = pause_modes(p)) return st;
   if (p.row.has(orven::kStopSoftReset))
     if (u32 st = soft_reset(p)) return st;
-  if (u32 st = dp::set_mac_buffer(p.asic, p.core, p.mac, p.lane & 0xff, p.row.buffer, kBufferMsgs)) return st;
+  if (u32 st =
+          dp::set_mac_buffer(p.asic, p.core, p.mac, p.lane & 0xff, p.row.buffer, {&mac_msgs, MSG_BUF_WRR}))
+    return st;
   // Receive stays off: the port's commands turn it on once the link is wanted.
   if (nif)
     if (u32 st = mac_enables(p, 1, 0)) return st;

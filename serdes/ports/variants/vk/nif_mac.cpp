@@ -16,39 +16,25 @@
 
 namespace {
 
-#define MAC_MSGS(X)                                                                                          \
-  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d")  \
-  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")         \
-  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")             \
-  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                     \
-  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                            \
-  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")             \
-  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
-  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")      \
-  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")        \
-  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                       \
-  X(MSG_TX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")    \
-  X(MSG_RX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")     \
-  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")          \
-  X(MSG_BUF_WRR,                                                                                             \
-    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")         \
-  X(MSG_BUF_SLICE,                                                                                           \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")               \
-  X(MSG_BUF_HI_ALARM,                                                                                        \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")                 \
-  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")   \
-  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
-  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")                \
-  X(MSG_OCI_CONTROL,                                                                                         \
-    "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")              \
-  X(MSG_OCI_MAP_FAILED,                                                                                      \
-    "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")                  \
+#define MAC_MSGS(X)                                                                                         \
+  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d") \
+  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")        \
+  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")            \
+  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                    \
+  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                           \
+  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")            \
+  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")     \
+  X(MSG_TX_PAUSE,                                                                                           \
+    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")   \
+  X(MSG_RX_PAUSE,                                                                                           \
+    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")    \
+  X(MSG_BUF_WRR,                                                                                            \
+    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")        \
+  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")               \
+  X(MSG_OCI_CONTROL,                                                                                        \
+    "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")             \
+  X(MSG_OCI_MAP_FAILED,                                                                                     \
+    "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")                 \
   X(MSG_OCI_MAP, "DBG:tev_nif_oci_tx_portmap_set: asic %d core %d port %d value %d")
 VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
 
@@ -237,14 +223,12 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-const dp::autoneg_msgs kAutonegMsgs{mac_msgs,    MSG_SYNC_WA,      MSG_LOOPBACK_ON,
-                                    MSG_AUTONEG, MSG_LOOPBACK_OFF, MSG_FILL_BACK};
-
 // SGMII ports whose sync status is set (or cannot be read) get their EPF
 // fill turned off and the PCS looped back around the auto-negotiation set-up.
 u32 autoneg(const mac_port& p) {
   const dp::autoneg_port port{p.asic(), p.core(), p.port(), p.lane(), p.m.epf_context, p.m.port_mode};
-  return dp::set_autoneg(port, p.m.port_mode == nif::kSgmii, kAutonegMsgs);
+  return dp::set_autoneg(port, p.m.port_mode == nif::kSgmii, {&mac_msgs, MSG_SYNC_WA},
+                         {&mac_msgs, MSG_AUTONEG});
 }
 
 u32 pause_modes(const mac_port& p, u32 i) {
@@ -256,12 +240,8 @@ u32 pause_modes(const mac_port& p, u32 i) {
   return DEV_PORT_OK;
 }
 
-const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
-                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
-                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
-
 u32 buffer_slice(const mac_port& p, u32 i) {
-  return dp::set_mac_buffer(p.asic(), p.core(), p.port(i), p.lane(i), p.row.buffer, kBufferMsgs);
+  return dp::set_mac_buffer(p.asic(), p.core(), p.port(i), p.lane(i), p.row.buffer, {&mac_msgs, MSG_BUF_WRR});
 }
 
 u32 ge_mac_on(const mac_port& p, u32 i) {
