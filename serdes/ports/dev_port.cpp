@@ -7,13 +7,21 @@
 #include "dev_port_stack.h"
 #include "dp_kit.h"
 #include "platformapi.h"
+#include "port_objects.h"
 
-// The network-port and stack-port objects' creators live with each variant's
-// own objects; a library that does not define one imports it, and refuses the
-// type when the process holds none.
+// The network port's MAC and NIF SerDes objects: each library's own records,
+// by the kinds it defines.
 extern "C" {
-__attribute__((weak)) u32 dev_port_mac_create(void** handle, uintptr_t user);
-__attribute__((weak)) u32 dev_port_serdes_create(void** handle, uintptr_t user);
+u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create(handle, user, dp::kMacKind); }
+u32 dev_port_serdes_create(void** handle, uintptr_t user) {
+  return dp::create(handle, user, dp::kSerdesKind);
+}
+}
+
+// The stack-port objects' creators live with each variant's own objects; a
+// library that does not define one imports it, and refuses the type when the
+// process holds none.
+extern "C" {
 __attribute__((weak)) u32 dev_port_sli_serdes_create(void** handle, uintptr_t user);
 __attribute__((weak)) u32 dev_port_sif_create(void** handle, uintptr_t user);
 __attribute__((weak)) u32 dev_port_sli_mac_create(void** handle, uintptr_t user);

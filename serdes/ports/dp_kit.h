@@ -121,43 +121,46 @@ u32 detach(void* obj, u32 a1, u32 a2, u32 a3) {
   return DEV_PORT_OK;
 }
 
+// A kind as data: what the one compiled body that creates and releases every
+// type's objects reads, and what a variant hands the common body for the
+// creators it exports (dev_port_mac_create and kin) of its own records.
+struct kind_ops {
+  size_t size;  // of the record
+  u32 type_code;
+  dev_attach_fn attach, detach;
+  void (*creating)();
+  void (*no_memory)();
+  void (*allocated)();
+  void (*created)();
+  void (*cleanup_refused)();
+  void (*release_owned)(void* obj);
+};
+template <typename Kind>
+inline constexpr kind_ops kind_ops_of{sizeof(typename Kind::record),
+                                      Kind::type_code,
+                                      attach<Kind>,
+                                      detach<Kind>,
+                                      Kind::creating,
+                                      Kind::no_memory,
+                                      Kind::allocated,
+                                      Kind::created,
+                                      Kind::cleanup_refused,
+                                      Kind::release_owned};
+
 // The type's creator: a zero-filled record on the framework's base with the
 // empty table, the type's attach and detach in the base and the user word.
 // The handle is written only when the allocation worked.
+u32 create(void** handle, uintptr_t user, const kind_ops& kind);
 template <typename Kind>
 u32 create(void** handle, uintptr_t user) {
-  using record = typename Kind::record;
-  Kind::creating();
-  void* rec = dev_malloc(sizeof(record));
-  if (!rec) {
-    Kind::no_memory();
-    return DEV_PORT_NO_MEMORY;
-  }
-  Kind::allocated();
-  *handle = rec;
-  dev_memset(rec, 0, sizeof(record));
-  dev_base_init(rec);
-  dev_port_obj& p = as<dev_port_obj>(rec);
-  p.ft = &dev_port_empty_ft;
-  p.base.own_ops.attach = attach<Kind>;
-  p.base.class_ops.attach = attach<Kind>;
-  p.base.own_ops.detach = detach<Kind>;
-  p.user = user;
-  p.type = Kind::type_code;
-  Kind::created();
-  return DEV_PORT_OK;
+  return create(handle, user, kind_ops_of<Kind>);
 }
 
 // The type's cleanup: releases the record (and what the kind says the object owns).
+u32 release(void* obj, const kind_ops& kind);
 template <typename Kind>
 u32 release(void* obj) {
-  if (!obj) {
-    Kind::cleanup_refused();
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  Kind::release_owned(obj);
-  dev_free(obj);
-  return DEV_PORT_OK;
+  return release(obj, kind_ops_of<Kind>);
 }
 
 // ---------------------------------------------------------------------------
@@ -167,6 +170,7 @@ u32 release(void* obj) {
 // input, and its status word (written only when the request has one).
 template <typename Record>
 struct cmd_request {
+  using record = Record;
   Record& obj;
   void* in;
   u32* out;

@@ -40,23 +40,32 @@ struct fill_guard {
   u32 fail(tev_status st) const { return dev_port_ret_code(saved ? (st | restore()) : st); }
 };
 
+// A message of the caller's table (for the texts the variants word apart).
+struct msg_ref {
+  const vtlog_msg_table* table;  // null: nothing traced
+  unsigned id;
+};
+
+// The NIF auto-negotiation set-up of a MAC port at stop. With the guard, an
+// SGMII MAC in sync (or whose sync cannot be read) has its FIFO fill turned
+// off and its PCS looped back while auto-negotiation is set, both undone
+// after. The caller's messages: the guard going on (ASIC, MAC port, sync)
+// and the set-up's failure (ASIC, core, MAC port, port mode).
+struct autoneg_port {
+  u32 asic, core, mac, lane, epf_context, port_mode;
+};
+u32 set_autoneg(const autoneg_port& p, bool guard, msg_ref guard_on, msg_ref failed);
+
 // What the MAC buffer setting writes.
 struct mac_buffer_values {
   u8 rx_wrr, slice_ctrl, alarm, crc_wrr, start_thr, tdm;
 };
 
 // The MAC buffer setting: the MAC's receive WRR weight, then the slice's
-// controls, thresholds and read mode. The messages of its steps in the caller's table, each with (slice,
-// ASIC, core) but the WRR weight's (MAC port, ASIC, slice, 0); the summary follows a failure with (MAC port,
-// ASIC, core, port status).
-struct mac_buffer_msgs {
-  const vtlog_msg_table& table;
-  unsigned wrr, slice_ctrl, hi_alarm, lo_alarm, crc_low, crc_high, lo_start, hi_start, tdm, summary;
-};
-
-// Stops at the first failing step, traced with its message and the summary,
-// and answers its port status.
-u32 set_mac_buffer(u32 asic, u32 core, u32 mac, u32 slice, const mac_buffer_values& v,
-                   const mac_buffer_msgs& msgs);
+// controls, thresholds and read mode. It stops at the first failing step,
+// traced with its message (slice, ASIC, core; the WRR weight's is the
+// caller's, with MAC port, ASIC, slice, 0) and then the summary (MAC port,
+// ASIC, core, port status), and answers its port status.
+u32 set_mac_buffer(u32 asic, u32 core, u32 mac, u32 slice, const mac_buffer_values& v, msg_ref wrr_failed);
 
 }  // namespace dp

@@ -251,6 +251,10 @@ TEST_F(NifPort, TransmitIpgIsKeptEightBelow) {
   u32 ipg = 0;
   EXPECT_EQ(dev_port_nug_mac_ipg_get(0, 0, nif::kXfi, 10, &ipg), 0u);
   EXPECT_EQ(ipg, 12u);
+  fake_tev::script("tev_nug_mac_transmit_ipg",
+                   {ERR_ASIC_SW_REG_INVALID, [](const fake_tev::call& c) { *c.out<u32>(5) = 5; }});
+  EXPECT_EQ(dev_port_nug_mac_ipg_get(0, 0, nif::kXfi, 10, &ipg), 7u);
+  EXPECT_EQ(ipg, 13u) << "the word read is handed back after a failed read too";
   EXPECT_EQ(dev_port_nug_mac_ipg_get(0, 0, nif::kXfi, 10, nullptr), 2u);
 }
 

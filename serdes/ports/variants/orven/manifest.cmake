@@ -15,5 +15,6 @@ serdes_variant(ORVEN
     nug_orven.cpp
     nif_serdes_orven.cpp
   LIBS tolv_config
+  PARTS nif
   EXPORTS serdes.exports
   REPLACE dev_asic_sif_mac_hard_reset)

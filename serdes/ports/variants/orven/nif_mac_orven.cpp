@@ -6,51 +6,24 @@
 #include <cstddef>
 
 #include "nif_mac_kit.h"
+#include "nif_mac_steps.h"
 #include "orven_port.h"
+#include "port_objects.h"
 #include "tev/queueing.h"
 
 namespace {
 
-#define MAC_MSGS(X)                                                                                          \
-  X(MSG_START_NULL, "Error:dev port mac nif start dev_port_mac is null")                                     \
-  X(MSG_START_NO_SERDES, "Error:dev port mac nif start dev_port_serdes is null")                             \
-  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, port_mode %d")                    \
-  X(MSG_TX_PMA, "Error:tev_nif_mac_tx_reset: txPmaRst Failed for port %d asic %d core %d")                   \
-  X(MSG_RX_PMA, "Error:tev_nif_mac_rx_reset: rxPmaRst Failed for port %d asic %d core %d")                   \
-  X(MSG_SOFT_RESET, "Error:tev_nif_mac_soft_reset: portReset Failed for port %d asic %d core %d")            \
-  X(MSG_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")             \
-  X(MSG_RX_EN, "Error:tev_nif_mac_rx_en: receiveEn:Disable Failed for port %d asic %d core %d")              \
-  X(MSG_SELECT, "Error:tev_nug_serdes_select: Failed for port %d asic %d core %d")                           \
-  X(MSG_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                                   \
-  X(MSG_IPG, "Error:tev_nif_set_transmit_ipg: transmit_ipg Failed for port %d asic %d core %d")              \
-  X(MSG_EPF_DEPTH, "Error:Set tev_ nif_set_epf_nif_fifo_depth Failed for port %d asic %d core %d")           \
-  X(MSG_STOP_NULL, "Error:dev port reenable mac dev_port_mac is null")                                       \
-  X(MSG_STOP_NO_SERDES, "Error:dev port reenable mac dev_port_serdes is null")                               \
-  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
-  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")        \
-  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")        \
-  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                       \
-  X(MSG_TX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")      \
-  X(MSG_RX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")       \
-  X(MSG_BUF_WRR,                                                                                             \
-    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d ")        \
-  X(MSG_BUF_SLICE,                                                                                           \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")               \
-  X(MSG_BUF_HI_ALARM,                                                                                        \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")                 \
-  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")   \
-  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
-  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")
+#define MAC_MSGS(X)                                                                                     \
+  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, port_mode %d")               \
+  X(MSG_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                              \
+  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")   \
+  X(MSG_TX_PAUSE,                                                                                       \
+    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d") \
+  X(MSG_RX_PAUSE,                                                                                       \
+    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d")  \
+  X(MSG_BUF_WRR,                                                                                        \
+    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d ")
 VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
-
-constexpr u32 kUsgmiiIpg = 12;
-constexpr u32 kUsgmiiFifoDepth = 8;
 
 // ---------------------------------------------------------------------------
 // Record and init
@@ -107,8 +80,6 @@ u32 mac_init(void* obj, void* cfg_ptr) {
   return DEV_PORT_OK;
 }
 
-u32 mac_cleanup(void* obj) { return dp::release<mac_kind>(obj); }
-
 // ---------------------------------------------------------------------------
 // Start
 
@@ -128,57 +99,22 @@ mac_port port_of(dev_port_orven_mac_rec& m, const dev_port_orven_serdes_rec& s) 
           orven::lane(s) & 0xffff};
 }
 
-// A driver step whose failure message carries (port, ASIC, core).
-u32 step(tev_status st, unsigned failed, const mac_port& p, u32 port) {
-  return dp::mapped(st, mac_msgs, failed, port, p.asic, p.core);
-}
-
-u32 pma_resets(const mac_port& p, u32 value) {
-  if (u32 st = step(tev_nif_pma_control_tx_reset(p.asic, p.core, 0, p.lane, value), MSG_TX_PMA, p, p.lane))
-    return st;
-  return step(tev_nif_pma_control_rx_reset(p.asic, p.core, 0, p.lane, value), MSG_RX_PMA, p, p.lane);
-}
-
-u32 soft_reset(const mac_port& p) {
-  return step(tev_nif_mac_soft_reset(p.asic, p.core, 0, p.mac, 1), MSG_SOFT_RESET, p, p.mac);
-}
-
-// The NIF MAC's transmit and receive enables, transmit first.
-u32 mac_enables(const mac_port& p, u32 tx, u32 rx) {
-  if (u32 st = step(tev_nif_mac_tx_en(p.asic, p.core, 0, p.mac, tx), MSG_TX_EN, p, p.mac)) return st;
-  return step(tev_nif_mac_rx_en(p.asic, p.core, 0, p.mac, rx), MSG_RX_EN, p, p.mac);
-}
-
-// The lane taken by the NIF from the NUG.
-u32 select_lane(const mac_port& p) {
-  const tev_status st =
-      tev_nug_serdes_select(p.asic, p.core, orven::nug_of_lane(p.lane), orven::lane_in_nug(p.lane), 1);
-  return step(st, MSG_SELECT, p, p.lane);
-}
+u32 pma_resets(const mac_port& p, u32 value) { return nif_mac::pma_resets(p.asic, p.core, p.lane, value); }
+u32 soft_reset(const mac_port& p) { return nif_mac::soft_reset(p.asic, p.core, p.mac); }
+u32 mac_enables(const mac_port& p, u32 tx, u32 rx) { return nif_mac::enables(p.asic, p.core, p.mac, tx, rx); }
 
 // USGMII after its rate: scrambler on, transmit IPG 12, FIFO depth size 8.
 u32 usgmii_extras(const mac_port& p) {
   u8 on = 1;
   if (tev_status st = tev_nif_pma_scramble_enable(p.asic, p.core, 0, p.lane, &on, 1, 0))
     return dp::mapped(st, mac_msgs, MSG_SCRAMBLER, u32{on}, p.lane);
-  if (u32 st = step(tev_nif_set_transmit_ipg(p.asic, p.core, 0, p.mac, kUsgmiiIpg), MSG_IPG, p, p.mac))
-    return st;
-  const u32 context = p.m.epf_context & 0xff;
-  u32 depth = kUsgmiiFifoDepth;
-  return step(tev_epf_nif_fifo_depth_size(p.asic, p.core, context, &depth, 1), MSG_EPF_DEPTH, p, context);
+  return nif_mac::usgmii_ipg_and_depth(p.asic, p.core, p.mac, p.m.epf_context);
 }
 
 u32 mac_start(void* obj) {
-  if (!obj) {
-    dp::trace(mac_msgs, MSG_START_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!nif_mac::partner(obj, nif_mac::op::start)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_orven_mac_rec& m = orven::mac_of(obj);
   const dev_port_orven_serdes_rec* s = orven::partner_of(m);
-  if (!s) {
-    dp::trace(mac_msgs, MSG_START_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
   if (orven::on_oci(m)) return dev_port_nug_start(obj);
   const mac_port p = port_of(m, *s);
   dp::trace(mac_msgs, MSG_START, p.asic, p.mac, orven::lane(*s), orven::mode(m));
@@ -186,7 +122,7 @@ u32 mac_start(void* obj) {
   if (u32 st = soft_reset(p)) return st;
   if (u32 st = mac_enables(p, 0, 0)) return st;
   if (p.row.has(orven::kSelectsLane))
-    if (u32 st = select_lane(p)) return st;
+    if (u32 st = nif_mac::select_lane(p.asic, p.core, p.lane)) return st;
   if (u32 st = orven::set_pma_rate(p.row, p.asic, p.core, p.lane, p.mac)) return st;
   if (p.row.has(orven::kUsgmiiExtras))
     if (u32 st = usgmii_extras(p)) return st;
@@ -196,40 +132,9 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-tev_status pcs_loopback(const mac_port& p, u8 on) {
-  return tev_nif_pcs_near_end_loopback(p.asic, p.core, 0, p.lane, &on, 1, 0);
-}
-
-// An SGMII MAC in sync (or whose sync cannot be read) has its FIFO fill
-// turned off and its PCS looped back while auto-negotiation is set.
-u32 loopback_guard_on(const mac_port& p, dp::fill_guard& fill) {
-  u8 sync = 1;
-  tev_status st = tev_nif_mac_status_sync(p.asic, p.core, 0, p.mac, &sync, 0, 0);
-  if (!sync) return DEV_PORT_OK;
-  fill.saved = true;
-  st |= tev_nif_mac_epf_info_get_fill_enable(p.asic, p.core, 0, p.m.epf_context, &fill.value);
-  st |= tev_nif_mac_epf_info_set_fill_enable(p.asic, p.core, 0, p.m.epf_context, 0);
-  st |= pcs_loopback(p, 1);
-  if (st == ERR_ASIC_SW_OK) return DEV_PORT_OK;
-  dp::trace(mac_msgs, MSG_LOOPBACK_ON, p.lane, p.asic, p.core);
-  return fill.fail(st);
-}
-
 u32 autoneg(const mac_port& p) {
-  dp::fill_guard fill{p.asic, p.core, p.m.epf_context};
-  if (p.row.has(orven::kLoopbackGuard))
-    if (u32 st = loopback_guard_on(p, fill)) return st;
-  if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic, p.core, 0, p.mac)) {
-    dp::trace(mac_msgs, MSG_AUTONEG, p.asic, p.core, p.mac, orven::mode(p.m));
-    return fill.fail(st);
-  }
-  if (!fill.saved) return DEV_PORT_OK;
-  if (tev_status st = pcs_loopback(p, 0)) {
-    dp::trace(mac_msgs, MSG_LOOPBACK_OFF, p.lane, p.asic, p.core);
-    return fill.fail(st);
-  }
-  if (fill.restore() != ERR_ASIC_SW_OK) dp::trace(mac_msgs, MSG_FILL_BACK, p.lane, p.asic, p.core);
-  return DEV_PORT_OK;
+  const dp::autoneg_port port{p.asic, p.core, p.mac, p.lane, p.m.epf_context, orven::mode(p.m)};
+  return dp::set_autoneg(port, p.row.has(orven::kLoopbackGuard), {}, {&mac_msgs, MSG_AUTONEG});
 }
 
 u32 pause_modes(const mac_port& p) {
@@ -241,21 +146,10 @@ u32 pause_modes(const mac_port& p) {
   return DEV_PORT_OK;
 }
 
-const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
-                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
-                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
-
 u32 mac_stop(void* obj) {
-  if (!obj) {
-    dp::trace(mac_msgs, MSG_STOP_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!nif_mac::partner(obj, nif_mac::op::stop)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_orven_mac_rec& m = orven::mac_of(obj);
   const dev_port_orven_serdes_rec* s = orven::partner_of(m);
-  if (!s) {
-    dp::trace(mac_msgs, MSG_STOP_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
   if (orven::on_oci(m)) return dev_port_nug_stop(obj);
   const mac_port p = port_of(m, *s);
   const bool nif = p.row.has(orven::kNif);
@@ -266,7 +160,9 @@ u32 mac_stop(void* obj) {
   if (u32 st = pause_modes(p)) return st;
   if (p.row.has(orven::kStopSoftReset))
     if (u32 st = soft_reset(p)) return st;
-  if (u32 st = dp::set_mac_buffer(p.asic, p.core, p.mac, p.lane & 0xff, p.row.buffer, kBufferMsgs)) return st;
+  if (u32 st =
+          dp::set_mac_buffer(p.asic, p.core, p.mac, p.lane & 0xff, p.row.buffer, {&mac_msgs, MSG_BUF_WRR}))
+    return st;
   // Receive stays off: the port's commands turn it on once the link is wanted.
   if (nif)
     if (u32 st = mac_enables(p, 1, 0)) return st;
@@ -275,11 +171,6 @@ u32 mac_stop(void* obj) {
 
 }  // namespace
 
-extern "C" {
-
-const dev_port_ft dev_port_mac_ft = {mac_init,           mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                     orven::mac_command, dp::done,    dp::done,  nullptr};
-
-u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
-
-}  // extern "C"
+// The library's MAC object, whose table the common body writes.
+const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;
+const dp::port_ops dp::kMac{mac_init, mac_start, mac_stop, orven::mac_command};

@@ -6,15 +6,12 @@
 #include "orven_port.h"
 #include "pellan.h"
 #include "pellan_sif.h"
+#include "port_objects.h"
 #include "ztime.h"
 
 namespace {
 
 #define SERDES_MSGS(X)                                                                                 \
-  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                \
-  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                 \
-  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                   \
-  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                   \
   X(MSG_NO_FLAG, "Error:dev port serdes: no SerDes state for asic %d core %d serdes %d")               \
   X(MSG_SPEED_FAILED, "DBG:Pellans lane speed failed status :%d")                                      \
   X(MSG_GE_START, "NOTICE:Serdes start serdes_idx:%d Speed: %d port_mode:%d ")                         \
@@ -29,8 +26,6 @@ namespace {
   X(MSG_PMA_TX, "Error:Failed to assert pma tx lane reset: portmode %d asic %d serdes %d rc %d")       \
   X(MSG_NUG_NOT_VALID, "Error:serdes_start:Serdes rx signal is not validasic %d serdes %d rc %d")      \
   X(MSG_NUG_VALID, "Error:serdes_start: Serdes rx signal is validasic %d serdes %d rc %d")             \
-  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                          \
-  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                          \
   X(MSG_LANE_STATUS,                                                                                   \
     "DBG:NIF SERDES PROGRAMMING COMPLETED for ASIC %d CORE %d, Port Mode %d Serdes Id %d rc %d")       \
   X(MSG_NO_FILENAME, "Error:Display Serdes registers: filename null")                                  \
@@ -82,15 +77,6 @@ u8& lane_started(const dev_port_orven_serdes_rec& s) {
   return g_flags.lane_started[orven::asic(s)][orven::core(s)][orven::lane(s)];
 }
 
-struct serdes_kind : dp::kind_base {
-  using record = dev_port_orven_serdes_rec;
-  static constexpr const dev_port_ft* table = &dev_port_serdes_ft;
-  static void creating() { dp::trace(serdes_msgs, MSG_CREATING); }
-  static void no_memory() { dp::trace(serdes_msgs, MSG_NO_MEMORY, DEV_PORT_NO_MEMORY); }
-  static void created() { dp::trace(serdes_msgs, MSG_CREATED); }
-  static void cleanup_refused() { dp::trace(serdes_msgs, MSG_CLEANUP_NULL, DEV_PORT_BAD_ARGUMENT); }
-};
-
 // ---------------------------------------------------------------------------
 // Init
 
@@ -113,8 +99,6 @@ u32 serdes_init(void* obj, void* cfg_ptr) {
   if (st == DEV_PORT_OK) brought_up(s) = 1;
   return st;
 }
-
-u32 serdes_cleanup(void* obj) { return dp::release<serdes_kind>(obj); }
 
 // ---------------------------------------------------------------------------
 // Start
@@ -200,25 +184,18 @@ u32 serdes_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Commands
 
-struct request {
-  dev_port_orven_serdes_rec& s;
-  void* in;
-  u32* status;
-  template <typename T>
-  T* input() const {
-    return static_cast<T*>(in);
-  }
-  u32 profile() const { return s.serdes_profile; }
-  u32 asic() const { return orven::asic(s); }
-  u32 core() const { return orven::core(s); }
-  u32 lane() const { return orven::lane(s); }
+struct request : dp::cmd_request<dev_port_orven_serdes_rec> {
+  u32 profile() const { return obj.serdes_profile; }
+  u32 asic() const { return orven::asic(obj); }
+  u32 core() const { return orven::core(obj); }
+  u32 lane() const { return orven::lane(obj); }
 };
 
 u32 cmd_lane_status(const request& r) {
   const tev_status valid = g_calls->rx_valid(r.asic(), r.lane());
-  dp::trace(serdes_msgs, MSG_LANE_STATUS, r.asic(), r.core(), orven::mode(r.s), r.lane(), valid);
+  dp::trace(serdes_msgs, MSG_LANE_STATUS, r.asic(), r.core(), orven::mode(r.obj), r.lane(), valid);
   const u32 st = dev_port_ret_code(valid);
-  if (r.status) *r.status = st;
+  r.answer(st);
   return st;
 }
 
@@ -264,29 +241,13 @@ u32 cmd_read_reg(const request& r) {
   return st;
 }
 
-struct command {
-  u32 code;
-  u32 (*op)(const request&);
+template <u32 (*Op)(const request&)>
+constexpr auto op = dp::command_op<request, Op>;
+const dp::serdes_command kCommands[] = {
+    {11, op<cmd_lane_status>}, {176, op<cmd_show>},          {185, op<cmd_prbs<1>>},
+    {186, op<cmd_prbs<0>>},    {187, op<cmd_prbs_counters>}, {188, op<cmd_prbs_clear>},
+    {189, op<cmd_si_values>},  {194, op<cmd_write_reg>},     {195, op<cmd_read_reg>},
 };
-const command kCommands[] = {
-    {11, cmd_lane_status}, {176, cmd_show},          {185, cmd_prbs<1>},
-    {186, cmd_prbs<0>},    {187, cmd_prbs_counters}, {188, cmd_prbs_clear},
-    {189, cmd_si_values},  {194, cmd_write_reg},     {195, cmd_read_reg},
-};
-
-u32 serdes_command(void* obj, dev_port_cmd_req* req) {
-  if (!obj) {
-    dp::trace(serdes_msgs, MSG_CMD_NULL_DP);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  if (!req) {
-    dp::trace(serdes_msgs, MSG_CMD_NULL_OP);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  for (const command& c : kCommands)
-    if (c.code == req->code) return c.op({orven::serdes_of(obj), req->input, static_cast<u32*>(req->output)});
-  return DEV_PORT_OK;
-}
 
 }  // namespace
 
@@ -294,11 +255,8 @@ namespace orven {
 void set_serdes_calls_for_tests(const serdes_calls* calls) { g_calls = calls ? calls : &kLibraryCalls; }
 }  // namespace orven
 
-extern "C" {
-
-const dev_port_ft dev_port_serdes_ft = {serdes_init,    serdes_cleanup, serdes_start, dp::done, dp::done_cb,
-                                        serdes_command, dp::done,       dp::done,     nullptr};
-
-u32 dev_port_serdes_create(void** handle, uintptr_t user) { return dp::create<serdes_kind>(handle, user); }
-
-}  // extern "C"
+// The library's NIF SerDes object, whose table and command slot the common
+// body writes.
+const dp::kind_ops dp::kSerdesKind =
+    dp::kind_ops_of<dp::nif_serdes_kind<dev_port_orven_serdes_rec, &dev_port_serdes_ft>>;
+const dp::serdes_ops dp::kSerdes{serdes_init, serdes_start, kCommands};

@@ -1,15 +1,13 @@
 // NUG port operations of libserdes_ORVEN: the KVRN half of a network port's
 // start and stop, the port-FIFO drain, and the per-port NUG settings the MAC
 // commands forward to. Only XFI and SXI2 ports are configured by the start.
-#include <iterator>
-
+#include "nug_ports.h"
 #include "orven_port.h"
 #include "ztime.h"
 
 namespace {
 
 #define NUG_MSGS(X)                                                                                   \
-  X(MSG_BAD_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                        \
   X(MSG_NUG_RESET, "Error:nug_start: Error on nug reset: %d")                                         \
   X(MSG_NOT_HANDLED, "Error:nug_start: port_mode %d not handled: port %d rc %d")                      \
   X(MSG_ASSERT_RESET, "Error:assert_pma_reset: tev_nug_lane_assert_reset: %d")                        \
@@ -32,18 +30,11 @@ namespace {
   X(MSG_DRAIN_ON, "Error:Error enabling the drain")                                                   \
   X(MSG_FIFO_CHECK, "Error:Error checking port FIFO status")                                          \
   X(MSG_DRAIN_OFF, "Error:Error disabling the drain")                                                 \
-  X(MSG_FILL_ON, "Error:Error enabling the fill at port FIFO")                                        \
-  X(MSG_RX_UNSUPPORTED,                                                                               \
-    "Error:Set nug_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")          \
-  X(MSG_TX_UNSUPPORTED,                                                                               \
-    "Error:Set nug_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")
+  X(MSG_FILL_ON, "Error:Error enabling the fill at port FIFO")
 VTLOG_MESSAGES(nug_msgs, NUG_MSGS)
 
 constexpr u32 kDrainPolls = 15;
 constexpr u32 kDrainWaitUs = 10;
-constexpr u32 kIpgOffset = 8;  // the KVRN field holds the IPG minus 8
-constexpr u32 kIpgMax = 263;
-constexpr u32 kAnMax = 3;  // larger auto-negotiation values mean 1
 
 // One NUG port as start and stop address it.
 struct nug_port {
@@ -63,14 +54,6 @@ nug_port port_of(dev_port_orven_mac_rec& m, const dev_port_orven_serdes_rec& s) 
           orven::lane_in_nug(orven::lane(s)),
           orven::mac_port(m),
           orven::mode(m)};
-}
-
-// The NUG mode of a port-object mode, or the message and false.
-bool nug_mode_of(u32 port_mode, u32& mode) {
-  u16 m = 0;
-  if (dev_port_nug_port_mode(port_mode, &m) != DEV_PORT_OK) return false;
-  mode = m;
-  return true;
 }
 
 // Messages carrying (port_mode, MAC port, lane, rc).
@@ -162,42 +145,9 @@ tev_status poll_empty(u32 asic, u32 core, u32 tla, u32 mac, u32 ctx) {
   return st;
 }
 
-// A setting of the port's data lanes by lane number, for the NUG modes.
-template <typename Op>
-u32 by_lane(u32 port_mode, u32 lane, Op op) {
-  u32 mode = 0;
-  if (!nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
-  return dev_port_ret_code(op(orven::nug_of_lane(lane), orven::lane_in_nug(lane), mode));
-}
-
-// KVRN MAC receive or transmit enable by MAC port, for XFI and SXI2 ports.
-u32 set_enable(u32 asic, u32 core, u32 port, u32 port_mode, u32 on, bool receive) {
-  if (!orven::mode_of(port_mode).has(orven::kNugConfigured)) {
-    dp::trace(nug_msgs, receive ? MSG_RX_UNSUPPORTED : MSG_TX_UNSUPPORTED, port_mode, asic, core, port);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  const u32 inst = orven::nug_of_port(port), mac = orven::mac_in_nug(port), value = on ? 1 : 0;
-  return dev_port_ret_code(receive ? tev_nug_mac_ctrl_rxen(asic, core, inst, mac, value)
-                                   : tev_nug_mac_ctrl_txen(asic, core, inst, mac, value));
-}
-
 }  // namespace
 
 extern "C" {
-
-u32 dev_port_nug_port_mode(u32 port_mode, u16* nug_mode) {
-  const orven::mode_row& row = orven::mode_of(port_mode);
-  if (row.nug_mode == orven::kNoNugMode) {
-    dp::trace(nug_msgs, MSG_BAD_MODE, port_mode);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  *nug_mode = static_cast<u16>(row.nug_mode);
-  return DEV_PORT_OK;
-}
-
-u32 dev_port_nug_port_skip_serdes_init(u32 port_mode, u32 mac_port) {
-  return port_mode == orven::kSxi2 ? (mac_port & 1) : 0;
-}
 
 u32 dev_port_nug_start(void* obj) {
   if (!obj || !orven::partner_of(orven::mac_of(obj))) return DEV_PORT_BAD_ARGUMENT;
@@ -233,7 +183,7 @@ u32 dev_port_nug_stop(void* obj) {
   const nug_port p = port_of(m, *orven::partner_of(m));
   if (orven::on_oci(m) || orven::mode_of(p.mode).has(orven::kNif)) return DEV_PORT_OK;
   u32 nug_mode = 0;
-  if (!nug_mode_of(p.mode, nug_mode)) {
+  if (!nug::mode_of(p.mode, nug_mode)) {
     dp::trace(nug_msgs, MSG_STOP_BAD_MODE, p.mode, p.mac, DEV_PORT_BAD_ARGUMENT);
     return DEV_PORT_BAD_ARGUMENT;
   }
@@ -260,58 +210,22 @@ u32 dev_port_nug_drain_port_fifo(u32 asic, u32 core, u32 tla, u32 mac, u32 ctx, 
   return st;
 }
 
-u32 dev_port_nug_assert_kvnr3a_reset(u32 asic, u32 core, u32 port_mode, u32 lane) {
-  return by_lane(port_mode, lane, [&](u32 inst, u32 in_nug, u32 mode) {
-    return tev_nug_lane_assert_reset(asic, core, inst, in_nug, mode);
-  });
-}
-
-u32 dev_port_nug_mac_ipg_get(u32 asic, u32 core, u32 port_mode, u32 lane, u32* ipg) {
-  if (!ipg) return DEV_PORT_BAD_ARGUMENT;
-  return by_lane(port_mode, lane, [&](u32 inst, u32 in_nug, u32 mode) {
-    u32 value = 0;
-    const tev_status st = tev_nug_mac_transmit_ipg(asic, core, inst, in_nug, mode, &value, 0);
-    if (st == ERR_ASIC_SW_OK) *ipg = value + kIpgOffset;
-    return st;
-  });
-}
-
-u32 dev_port_nug_mac_ipg_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 ipg) {
-  if (ipg < kIpgOffset || ipg > kIpgMax) return DEV_PORT_BAD_ARGUMENT;
-  return by_lane(port_mode, lane, [&](u32 inst, u32 in_nug, u32 mode) {
-    u32 value = ipg - kIpgOffset;
-    return tev_nug_mac_transmit_ipg(asic, core, inst, in_nug, mode, &value, 1);
-  });
-}
-
-u32 dev_port_nug_autoneg_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 an) {
-  const u8 value = an > kAnMax ? 1 : static_cast<u8>(an);
-  return by_lane(port_mode, lane, [&](u32 inst, u32 in_nug, u32 mode) {
-    return tev_nug_mac_set_hw_autoneg(asic, core, inst, in_nug, value, mode);
-  });
-}
-
-u32 dev_port_nug_sw_speed_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 speed) {
-  // Software speed codes by host speed; every other speed is 3.
-  static constexpr u8 kCodes[] = {0, 1, 2, 3, 0, 1, 2, 3, 3, 3, 3, 4, 5};
-  constexpr u32 kSwSpeedMode = 2;  // hardware auto-negotiation mode that takes a software speed
-  return by_lane(port_mode, lane, [&](u32 inst, u32 in_nug, u32 mode) {
-    u32 hw = 0;
-    tev_status st = tev_nug_mac_get_mgig_hw_autoneg(asic, core, inst, in_nug, mode, &hw);
-    if (st == ERR_ASIC_SW_OK && hw == kSwSpeedMode) {
-      const u8 code = speed < std::size(kCodes) ? kCodes[speed] : 3;
-      st = tev_nug_mac_set_mgig_sw_link_speed(asic, core, inst, in_nug, code, mode);
-    }
-    return st;
-  });
-}
-
-u32 dev_port_nug_rx_enable_set(u32 asic, u32 core, u32 mac_port, u32, u32 port_mode, u32 on) {
-  return set_enable(asic, core, mac_port, port_mode, on, true);
-}
-
-u32 dev_port_nug_tx_enable_set(u32 asic, u32 core, u32 mac_port, u32, u32 port_mode, u32 on) {
-  return set_enable(asic, core, mac_port, port_mode, on, false);
-}
-
 }  // extern "C"
+
+namespace nug {
+
+// The NUG port operations over ORVEN's mode rows: the odd MAC port of an
+// SXI2 pair leaves its lane to the even one, only the modes the NUG start
+// configures have MAC enables (by MAC lane), and the transmit-IPG read
+// hands its word back only after a good read.
+const port_rules kPorts{
+    .nug_mode = [](u32 port_mode) { return orven::mode_of(port_mode).nug_mode; },
+    .skips = [](u32 port_mode, u32 mac_port) { return port_mode == orven::kSxi2 && (mac_port & 1) != 0; },
+    .enables =
+        [](u32 port_mode) {
+          return orven::mode_of(port_mode).has(orven::kNugConfigured) ? enable_by::mac_lane : enable_by::none;
+        },
+    .ipg_on_failure = false,
+};
+
+}  // namespace nug

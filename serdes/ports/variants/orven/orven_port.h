@@ -6,27 +6,15 @@
 #include "dev_port_nif_orven.h"
 #include "dp_kit.h"
 #include "nif_mac_kit.h"
-#include "tev/ports.h"
+#include "port_modes.h"
 
 namespace orven {
 
-// Port-object mode codes the rows name.
-enum port_mode : u32 {
-  kOsgmii = 4,
-  kQsgmii = 5,
-  kSgmii = 8,
-  kXfi = 10,
-  kXfi11 = 11,
-  kXlaui = 13,
-  kUsgmii = 14,
-  kSxi2 = 17,
-  kSxi4 = 18,
-  kDxi2 = 19,
-  kDxi4 = 20,
-};
+// The port-object mode codes the rows name.
+using enum pm::port_mode;
 
-constexpr u32 kOciIntf = 2;       // intf_type of a port on the OCI interface
-constexpr u32 kSpeed62 = 62;      // speed code with its own mode-11 handling
+constexpr u32 kOciIntf = 2;  // intf_type of a port on the OCI interface
+using pm::kSpeed62;
 constexpr u32 kProfileBrenn = 8;  // SerDes profile of brenn boards
 
 enum mode_flag : u16 {
@@ -41,12 +29,11 @@ enum mode_flag : u16 {
   kNugDrains = 1u << 8,      // NUG stop drains the port FIFO
 };
 
-constexpr s8 kNoNugMode = -1;
+using pm::kNoNugMode;
 
 struct mode_row {
   u32 code;
-  tev_status (*rate)(u32 asic, u32 core, u32 ignored, u32 pma_port);  // null: no rate
-  unsigned rate_msg;
+  bool rate;  // start sets the mode's PMA rate
   u16 flags;
   s8 nug_mode;                   // of the NUG operations
   s8 serdes_nug_mode;            // of the SerDes start's NUG branch
@@ -61,16 +48,18 @@ const mode_row& mode_of(u32 code);
 
 // Sets the row's PMA rate on the lane; a failure is traced with the MAC port
 // and its port status returned. 0 for a row without rate.
-u32 set_pma_rate(const mode_row& row, u32 asic, u32 core, u32 lane, u32 mac_port);
+inline u32 set_pma_rate(const mode_row& row, u32 asic, u32 core, u32 lane, u32 mac_port) {
+  return row.rate ? pm::set_pma_rate(row.code, asic, core, lane, mac_port) : u32{DEV_PORT_OK};
+}
 
 // Slot 5 of the MAC object's table: the port's commands.
 u32 mac_command(void* obj, dev_port_cmd_req* req);
 
 // NUG coordinates of a SerDes lane and of a MAC port.
-constexpr u32 nug_of_lane(u32 lane) { return (lane >> 3) & 0xff; }
-constexpr u32 lane_in_nug(u32 lane) { return lane & 7; }
-constexpr u32 nug_of_port(u32 port) { return (port >> 5) & 0xff; }
-constexpr u32 mac_in_nug(u32 port) { return port & 31; }
+using pm::lane_in_nug;
+using pm::nug_of_lane;
+using pm::nug_of_port;
+constexpr u32 mac_in_nug(u32 port) { return pm::mac_lane_of(port); }
 
 // The records' fields by name.
 inline dev_port_orven_mac_rec& mac_of(void* obj) { return dp::as<dev_port_orven_mac_rec>(obj); }

@@ -4,6 +4,7 @@
 // fault of the MAC, set the port's buffer credits and copy its statistics.
 #include <cstring>
 
+#include "port_objects.h"
 #include "sli_mac.h"
 #include "stack_kit.h"
 #include "tev/queueing_stats.h"
@@ -201,15 +202,14 @@ u32 sli_mac_command(void* obj, dev_port_cmd_req* req) {
 
 extern "C" {
 
-const dev_port_ft dev_port_sli_mac_ft = {sli_mac_init,      sli_mac_cleanup, sli_mac_start,
-                                         dev_port_slg_stop, dp::done_cb,     sli_mac_command,
-                                         dp::done,          dp::done,        nullptr};
-
-u32 dev_port_sli_mac_create(void** handle, uintptr_t user) { return dp::create<sli_mac_kind>(handle, user); }
-
 u32 dev_port_sli_mac_init(void* obj, void* cfg) { return sli_mac_init(obj, cfg); }
 u32 dev_port_sli_mac_cleanup(void* obj) { return sli_mac_cleanup(obj); }
 u32 dev_port_sli_mac_start(void* obj) { return sli_mac_start(obj); }
 u32 dev_port_sli_mac_command(void* obj, dev_port_cmd_req* req) { return sli_mac_command(obj, req); }
 
 }  // extern "C"
+
+// The library's stack-link MAC object, whose creator and table the common
+// body writes.
+const dp::kind_ops dp::kSliMacKind = dp::kind_ops_of<sli_mac_kind>;
+const dp::port_ops dp::kSliMac{sli_mac_init, sli_mac_start, dev_port_slg_stop, sli_mac_command};

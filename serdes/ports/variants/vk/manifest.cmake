@@ -32,4 +32,5 @@ serdes_variant(VK
     nif_mac_link.cpp
     nif_mac_maint.cpp
   LIBS tolv_config etp
+  PARTS nif sli
   EXPORTS serdes.exports)

@@ -8,64 +8,37 @@
 
 #include "nif_mac_cmd.h"
 #include "nif_mac_kit.h"
+#include "nif_mac_steps.h"
 #include "nif_port.h"
+#include "port_objects.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
 
 namespace {
 
-#define MAC_MSGS(X)                                                                                          \
-  X(MSG_START_NULL, "Error:dev port mac nif start dev_port_mac is null")                                     \
-  X(MSG_START_NO_SERDES, "Error:dev port mac nif start dev_port_serdes is null")                             \
-  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d")  \
-  X(MSG_TX_PMA, "Error:tev_nif_mac_tx_reset: txPmaRst Failed for port %d asic %d core %d")                   \
-  X(MSG_RX_PMA, "Error:tev_nif_mac_rx_reset: rxPmaRst Failed for port %d asic %d core %d")                   \
-  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")         \
-  X(MSG_SOFT_RESET, "Error:tev_nif_mac_soft_reset: portReset Failed for port %d asic %d core %d")            \
-  X(MSG_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")             \
-  X(MSG_RX_EN, "Error:tev_nif_mac_rx_en: receiveEn:Disable Failed for port %d asic %d core %d")              \
-  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")             \
-  X(MSG_SELECT, "Error:tev_nug_serdes_select: Failed for port %d asic %d core %d")                           \
-  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                     \
-  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                            \
-  X(MSG_IPG, "Error:tev_nif_set_transmit_ipg: transmit_ipg Failed for port %d asic %d core %d")              \
-  X(MSG_EPF_DEPTH, "Error:Set tev_ nif_set_epf_nif_fifo_depth Failed for port %d asic %d core %d")           \
-  X(MSG_STOP_NULL, "Error:dev port reenable mac dev_port_mac is null")                                       \
-  X(MSG_STOP_NO_SERDES, "Error:dev port reenable mac dev_port_serdes is null")                               \
-  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")             \
-  X(MSG_LOOPBACK_ON, "Error:tev_nif_loopback:  Enable pcsNearEndFailed for port %d asic %d core %d")         \
-  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")      \
-  X(MSG_LOOPBACK_OFF, "Error:tev_nif_loopback: Disable pcsNearEndFailed for port %d asic %d core %d")        \
-  X(MSG_FILL_BACK, "Error:tev_epf_info: set fillEnFailed for port %d asic %d core %d")                       \
-  X(MSG_TX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")    \
-  X(MSG_RX_PAUSE,                                                                                            \
-    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")     \
-  X(MSG_BUF, "Error:mac_nif_buf_ctrl: nif_mac_buf config Failed for port %d asic %d core %d rc %d")          \
-  X(MSG_BUF_WRR,                                                                                             \
-    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")         \
-  X(MSG_BUF_SLICE,                                                                                           \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceContorl Failed for port %d serdes %d core %d")               \
-  X(MSG_BUF_HI_ALARM,                                                                                        \
-    "Error:mac_nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")                 \
-  X(MSG_BUF_LO_ALARM, "Error:nif_buf_ctrl: NifExtraMacBufSliceCtrl2 Failed for port %d serdes %d core %d")   \
-  X(MSG_BUF_CRC4, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl4 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_CRC5, "Error:mac_nif_buf_ctrl: NifExtrMacBufSliceCtl5 Failed for port %d serdes %d core %d")     \
-  X(MSG_BUF_LO_START, "Error:mac_nif_buf_ctrl: NifMacBufLoStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_HI_START, "Error:mac_nif_buf_ctrl: NifMacBufHiStartThresh Failed for port %d serdes %d core %d") \
-  X(MSG_BUF_TDM, "Error:mac_nif_buf_ctrl: NifMacBufSliceContorl Failed for port %d serdes %d core %d")       \
-  X(MSG_GE_TX_EN, "Error:tev_nif_mac_tx_en: transmitEn:Disable Failed for port %d asic %d core %d")          \
-  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")                \
-  X(MSG_OCI_CONTROL,                                                                                         \
-    "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")              \
-  X(MSG_OCI_MAP_FAILED,                                                                                      \
-    "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")                  \
+#define MAC_MSGS(X)                                                                                         \
+  X(MSG_START, "NOTICE:dev port mac nif start, asic %d, mac %d, serdes %d, prev_port_mode %d port_mode %d") \
+  X(MSG_OCI_RESET, "Error:tev_nif_mac_oci_soft_reset: portReset Failed for port %d asic %d core %d")        \
+  X(MSG_MTU, "Error:tev_nif_mac_set_max_mtu: maxMtu:Disable Failed for port %d asic %d core %d")            \
+  X(MSG_SCRAMBLER, "Error:ERR: tev_nif_pma_scramble_enable: %d port %d")                                    \
+  X(MSG_USGMII_SCRAMBLER, "Error:\nERR: tev_nif_pma_scramble_enable: %d port %d")                           \
+  X(MSG_SYNC_WA, "NOTICE:Applying NIF mac status non zero WA asic %d port_num %d syncstatus %d")            \
+  X(MSG_AUTONEG, "Error:TEV NIF AUTONEG  Set failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")     \
+  X(MSG_TX_PAUSE,                                                                                           \
+    "Error:TEV NIF SET TX PAUSE GENERATOR MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")   \
+  X(MSG_RX_PAUSE,                                                                                           \
+    "Error:TEV NIF SET RX PAUSE REACTION MODE failed for ASIC %d, Core %d, MAC Port %d, Port Mode %d\n")    \
+  X(MSG_BUF_WRR,                                                                                            \
+    "Error:mac_nif_buf_ctrl: NifMacControl.rxWrrWeight Failed for port %d asic %d serdes %d tla %d")        \
+  X(MSG_OCI_HEADER, "Error:tev_nif_oci_frame_header_fields: Failed, asic %d core %d port %d")               \
+  X(MSG_OCI_CONTROL,                                                                                        \
+    "Error:tev_nif_oci_control_config: Failed, asic %d core %d port %d asic_port %d status %d")             \
+  X(MSG_OCI_MAP_FAILED,                                                                                     \
+    "Error:tev_nif_oci_tx_portmap_set: Failed, asic %d core %d port %d value %d status %d")                 \
   X(MSG_OCI_MAP, "DBG:tev_nif_oci_tx_portmap_set: asic %d core %d port %d value %d")
 VTLOG_MESSAGES(mac_msgs, MAC_MSGS)
 
 constexpr u32 kJumboMtu = 16384;
-constexpr u32 kUsgmiiIpg = 12;
-constexpr u32 kUsgmiiFifoDepth = 8;
 constexpr u32 kProfileMtu = 10;      // sets the maximum MTU at start and stop
 constexpr u32 kProfileCleanup = 14;  // tracks the previous mode, cleans up a 40G port
 constexpr u32 kCleanupLane = 3;
@@ -130,8 +103,6 @@ u32 mac_init(void* obj, void* cfg_ptr) {
   return DEV_PORT_OK;
 }
 
-u32 mac_cleanup(void* obj) { return dp::release<mac_kind>(obj); }
-
 // ---------------------------------------------------------------------------
 // Start
 
@@ -152,11 +123,7 @@ u32 step(tev_status st, unsigned failed, const mac_port& p, u32 port) {
 }
 
 u32 pma_resets(const mac_port& p, u32 i, u32 value) {
-  if (u32 st = step(tev_nif_pma_control_tx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_TX_PMA, p,
-                    p.lane(i)))
-    return st;
-  return step(tev_nif_pma_control_rx_reset(p.asic(), p.core(), 0, p.lane(i), value), MSG_RX_PMA, p,
-              p.lane(i));
+  return nif_mac::pma_resets(p.asic(), p.core(), p.lane(i), value);
 }
 
 u32 max_mtu(const mac_port& p, u32 i) {
@@ -170,17 +137,12 @@ u32 hold_lane(const mac_port& p, u32 i) {
   if (u32 st = pma_resets(p, i, 1)) return st;
   if (nif::is_oci(p.m))
     return step(tev_nif_mac_oci_soft_reset(asic, core, 0, port, 1), MSG_OCI_RESET, p, port);
-  if (u32 st = step(tev_nif_mac_soft_reset(asic, core, 0, port, 1), MSG_SOFT_RESET, p, port)) return st;
-  if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 0), MSG_TX_EN, p, port)) return st;
-  if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, 0), MSG_RX_EN, p, port)) return st;
+  if (u32 st = nif_mac::soft_reset(asic, core, port)) return st;
+  if (u32 st = nif_mac::enables(asic, core, port, 0, 0)) return st;
   return max_mtu(p, i);
 }
 
-u32 serdes_select(const mac_port& p) {
-  const tev_status st =
-      tev_nug_serdes_select(p.asic(), p.core(), nif::nug_of_lane(p.lane()), nif::lane_in_nug(p.lane()), 1);
-  return step(st, MSG_SELECT, p, p.lane());
-}
+u32 serdes_select(const mac_port& p) { return nif_mac::select_lane(p.asic(), p.core(), p.lane()); }
 
 u32 scrambler(const mac_port& p, unsigned failed) {
   u8 on = 1;
@@ -200,12 +162,7 @@ u32 qsgmii_after(const mac_port& p) {
 }
 u32 usgmii_after(const mac_port& p) {
   if (u32 st = scrambler(p, MSG_USGMII_SCRAMBLER)) return st;
-  if (u32 st =
-          step(tev_nif_set_transmit_ipg(p.asic(), p.core(), 0, p.port(), kUsgmiiIpg), MSG_IPG, p, p.port()))
-    return st;
-  const u32 context = p.m.epf_context & 0xff;
-  u32 depth = kUsgmiiFifoDepth;
-  return step(tev_epf_nif_fifo_depth_size(p.asic(), p.core(), context, &depth, 1), MSG_EPF_DEPTH, p, context);
+  return nif_mac::usgmii_ipg_and_depth(p.asic(), p.core(), p.port(), p.m.epf_context);
 }
 struct start_extras {
   u32 mode;
@@ -246,16 +203,9 @@ void clean_up_40g(const mac_port& p) {
 }
 
 u32 mac_start(void* obj) {
-  if (!obj) {
-    dp::trace(mac_msgs, MSG_START_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!nif_mac::partner(obj, nif_mac::op::start)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = nif::mac_of(obj);
   const dev_port_serdes_rec* s = nif::partner_of(m);
-  if (!s) {
-    dp::trace(mac_msgs, MSG_START_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
   const mac_port p{m, *s, nif::mode_of(m.port_mode)};
   dp::trace(mac_msgs, MSG_START, m.asic, m.mac_port, s->lane, m.prev_port_mode, m.port_mode);
   if (s->profile == kProfileCleanup) clean_up_40g(p);
@@ -273,41 +223,12 @@ u32 mac_start(void* obj) {
 // ---------------------------------------------------------------------------
 // Stop
 
-tev_status pcs_loopback(const mac_port& p, u8 on) {
-  return tev_nif_pcs_near_end_loopback(p.asic(), p.core(), 0, p.lane(), &on, 1, 0);
-}
-
 // SGMII ports whose sync status is set (or cannot be read) get their EPF
 // fill turned off and the PCS looped back around the auto-negotiation set-up.
-u32 sgmii_workaround(const mac_port& p, dp::fill_guard& fill) {
-  u8 sync = 1;
-  tev_status st = tev_nif_mac_status_sync(p.asic(), p.core(), 0, p.port(), &sync, 0, 0);
-  if (!sync) return DEV_PORT_OK;
-  dp::trace(mac_msgs, MSG_SYNC_WA, p.asic(), p.port(), u32{sync});
-  fill.saved = true;
-  st |= tev_nif_mac_epf_info_get_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, &fill.value);
-  st |= tev_nif_mac_epf_info_set_fill_enable(p.asic(), p.core(), 0, p.m.epf_context, 0);
-  st |= pcs_loopback(p, 1);
-  if (st == ERR_ASIC_SW_OK) return DEV_PORT_OK;
-  dp::trace(mac_msgs, MSG_LOOPBACK_ON, p.lane(), p.asic(), p.core());
-  return fill.fail(st);
-}
-
 u32 autoneg(const mac_port& p) {
-  dp::fill_guard fill{p.asic(), p.core(), p.m.epf_context};
-  if (p.m.port_mode == nif::kSgmii)
-    if (u32 st = sgmii_workaround(p, fill)) return st;
-  if (tev_status st = tev_nif_autoneg_control_set_autoneg(p.asic(), p.core(), 0, p.port())) {
-    dp::trace(mac_msgs, MSG_AUTONEG, p.asic(), p.core(), p.port(), p.m.port_mode);
-    return fill.fail(st);
-  }
-  if (!fill.saved) return DEV_PORT_OK;
-  if (tev_status st = pcs_loopback(p, 0)) {
-    dp::trace(mac_msgs, MSG_LOOPBACK_OFF, p.lane(), p.asic(), p.core());
-    return fill.fail(st);
-  }
-  if (fill.restore() != ERR_ASIC_SW_OK) dp::trace(mac_msgs, MSG_FILL_BACK, p.lane(), p.asic(), p.core());
-  return DEV_PORT_OK;
+  const dp::autoneg_port port{p.asic(), p.core(), p.port(), p.lane(), p.m.epf_context, p.m.port_mode};
+  return dp::set_autoneg(port, p.m.port_mode == nif::kSgmii, {&mac_msgs, MSG_SYNC_WA},
+                         {&mac_msgs, MSG_AUTONEG});
 }
 
 u32 pause_modes(const mac_port& p, u32 i) {
@@ -319,19 +240,14 @@ u32 pause_modes(const mac_port& p, u32 i) {
   return DEV_PORT_OK;
 }
 
-const dp::mac_buffer_msgs kBufferMsgs{mac_msgs,         MSG_BUF_WRR,  MSG_BUF_SLICE, MSG_BUF_HI_ALARM,
-                                      MSG_BUF_LO_ALARM, MSG_BUF_CRC4, MSG_BUF_CRC5,  MSG_BUF_LO_START,
-                                      MSG_BUF_HI_START, MSG_BUF_TDM,  MSG_BUF};
-
 u32 buffer_slice(const mac_port& p, u32 i) {
-  return dp::set_mac_buffer(p.asic(), p.core(), p.port(i), p.lane(i), p.row.buffer, kBufferMsgs);
+  return dp::set_mac_buffer(p.asic(), p.core(), p.port(i), p.lane(i), p.row.buffer, {&mac_msgs, MSG_BUF_WRR});
 }
 
 u32 ge_mac_on(const mac_port& p, u32 i) {
   const u32 asic = p.asic(), core = p.core(), port = p.port(i);
-  if (u32 st = step(tev_nif_mac_tx_en(asic, core, 0, port, 1), MSG_GE_TX_EN, p, port)) return st;
   const u32 rx = sd::in_set(p.s.profile, nif::kSgmiiWaProfiles) ? 0 : 1;
-  if (u32 st = step(tev_nif_mac_rx_en(asic, core, 0, port, rx), MSG_RX_EN, p, port)) return st;
+  if (u32 st = nif_mac::enables(asic, core, port, 1, rx)) return st;
   return max_mtu(p, i);
 }
 
@@ -344,16 +260,9 @@ u32 each(const mac_port& p, u32 n, Step s) {
 }
 
 u32 mac_stop(void* obj) {
-  if (!obj) {
-    dp::trace(mac_msgs, MSG_STOP_NULL);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!nif_mac::partner(obj, nif_mac::op::stop)) return DEV_PORT_BAD_ARGUMENT;
   dev_port_mac_rec& m = nif::mac_of(obj);
   const dev_port_serdes_rec* s = nif::partner_of(m);
-  if (!s) {
-    dp::trace(mac_msgs, MSG_STOP_NO_SERDES);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
   const mac_port p{m, *s, nif::mode_of(m.port_mode)};
   const u32 n = p.row.stop_lanes;
   const bool oci = nif::is_oci(m);
@@ -364,9 +273,7 @@ u32 mac_stop(void* obj) {
   if (!oci)
     if (u32 st = each(p, n, pause_modes)) return st;
   if (p.row.has(nif::kStopSoftReset))
-    if (u32 st =
-            step(tev_nif_mac_soft_reset(m.asic, m.core, 0, m.mac_port, 1), MSG_SOFT_RESET, p, m.mac_port))
-      return st;
+    if (u32 st = nif_mac::soft_reset(m.asic, m.core, m.mac_port)) return st;
   if (!oci)
     if (u32 st = each(p, n, buffer_slice)) return st;
   if (p.row.has(nif::kGe))
@@ -390,11 +297,6 @@ u64 oci_address(u64 base, u32 asic, u32 slot) { return (base + 256ull * slot + a
 }  // namespace
 
 extern "C" {
-
-const dev_port_ft dev_port_mac_ft = {mac_init,         mac_cleanup, mac_start, mac_stop, dp::done_cb,
-                                     nif::mac_command, dp::done,    dp::done,  nullptr};
-
-u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
 
 u32 dev_port_oci_frame_da_sa_get(u32 asic, u32 slot, u64* da, u64* sa) {
   if (!da || !sa) return DEV_PORT_BAD_ARGUMENT;
@@ -443,3 +345,7 @@ u32 dev_port_oci_tx_portmap_set(u32 asic, u32 core, const dev_port_oci_portmap_r
 }
 
 }  // extern "C"
+
+// The library's MAC object, whose table the common body writes.
+const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;
+const dp::port_ops dp::kMac{mac_init, mac_start, mac_stop, nif::mac_command};

@@ -4,27 +4,12 @@
 #pragma once
 #include "dp_kit.h"
 #include "nif_mac_kit.h"
-#include "tev/ports.h"
+#include "port_modes.h"
 
 namespace nif {
 
-// Port-mode codes the rows name.
-enum port_mode : u32 {
-  kCaui = 3,
-  kOsgmii = 4,
-  kQsgmii = 5,
-  kSgmii = 8,
-  kXfi = 10,
-  kXfi11 = 11,
-  kXlaui = 13,
-  kUsgmii = 14,
-  kXlaui2 = 15,
-  k25g = 16,
-  kSxi2 = 17,
-  kSxi4 = 18,
-  kDxi2 = 19,
-  kDxi4 = 20,
-};
+// The port-mode codes the rows name.
+using enum pm::port_mode;
 
 enum mode_flag : u16 {
   kGe = 1u << 0,             // the NIF GE MAC (OSGMII, QSGMII, SGMII, USGMII)
@@ -45,11 +30,11 @@ enum class nug_an : u8 { none, on_mac, off_pcs, off_pcs_mac, xfi };
 // MAC buffer slice values of stop.
 using buffer_row = dp::mac_buffer_values;
 
-constexpr s8 kNoNugMode = -1;
+using pm::kNoNugMode;
 
 struct mode_row {
   u32 code;
-  tev_status (*rate)(u32 asic, u32 core, u32 ignored, u32 pma_port);  // null: no rate
+  bool rate;  // start sets the mode's PMA rate
   u16 flags;
   u8 lanes;       // lanes of start and of the SerDes set-up
   u8 stop_lanes;  // lanes of the MAC stop
@@ -70,6 +55,8 @@ const mode_row& mode_of(u32 code);
 
 // Sets the row's PMA rate on a lane; a failure is traced with the port the
 // message names and its port status returned. 0 for a row without rate.
-u32 set_pma_rate(const mode_row& row, u32 asic, u32 core, u32 lane, u32 message_port);
+inline u32 set_pma_rate(const mode_row& row, u32 asic, u32 core, u32 lane, u32 message_port) {
+  return row.rate ? pm::set_pma_rate(row.code, asic, core, lane, message_port) : u32{DEV_PORT_OK};
+}
 
 }  // namespace nif

@@ -9,7 +9,7 @@
 namespace nif {
 
 constexpr u32 kOciPortKind = 2;
-constexpr u32 kSpeed62 = 62;  // speed code with its own NUG and MGIG handling
+using pm::kSpeed62;
 
 // Profile sets (a profile is a bit number).
 enum : u32 {
@@ -28,10 +28,10 @@ inline dev_port_serdes_rec* partner_of(dev_port_mac_rec& m) {
 inline bool is_oci(const dev_port_mac_rec& m) { return m.port_kind == kOciPortKind; }
 
 // NUG coordinates of a SerDes lane and of a MAC port.
-constexpr u32 nug_of_lane(u32 lane) { return (lane >> 3) & 0xff; }
-constexpr u32 lane_in_nug(u32 lane) { return lane & 7; }
-constexpr u32 nug_of_port(u32 port) { return (port >> 5) & 0xff; }
-constexpr u32 mac_lane_of(u32 port) { return port & 31; }
+using pm::lane_in_nug;
+using pm::mac_lane_of;
+using pm::nug_of_lane;
+using pm::nug_of_port;
 
 }  // namespace nif
 

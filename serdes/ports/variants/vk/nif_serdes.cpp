@@ -8,6 +8,7 @@
 #include "dev_asic.h"
 #include "nif_port.h"
 #include "platformapi.h"
+#include "port_objects.h"
 #include "rudiru_vendor.h"
 #include "tev/ports.h"
 #include "tev/stacking.h"
@@ -21,10 +22,6 @@ u32 etp_nif_max_rx_setup_wait = 1000;
 namespace {
 
 #define SERDES_MSGS(X)                                                                                       \
-  X(MSG_CREATING, "DBG:Entering devport serdes create")                                                      \
-  X(MSG_CREATED, "DBG:SUCCESS: devport serdes create")                                                       \
-  X(MSG_NO_MEMORY, "Error:devport serdes create: malloc failure, returns status %d")                         \
-  X(MSG_CLEANUP_NULL, "Error:devport serdes cleanup: dp is NULL, returns status %d")                         \
   X(MSG_SPEED_WA, "Error:ASIC speed config work around failed for asic %d")                                  \
   X(MSG_SIF_RESET, "INFO:SIF reset\n")                                                                       \
   X(MSG_NIF_RESET, "INFO:NIF reset\n")                                                                       \
@@ -68,8 +65,6 @@ namespace {
   X(MSG_RX_NOT_TUNED, "NOTICE:%s rx tuning failed for asic %d lane %d status %d\n")                          \
   X(MSG_DONE,                                                                                                \
     "NOTICE:NIF SERDES PROGRAMMING COMPLETED for ASIC %d serdes_idx %d mod_type %d retry_cnt %d\n")          \
-  X(MSG_CMD_NULL_DP, "Error:dev port serdes cmd: dp is NULL")                                                \
-  X(MSG_CMD_NULL_OP, "Error:dev port serdes cmd: op is NULL")                                                \
   X(MSG_TUNE_SKIPPED, "DBG:NIF SERDES TUNE STATUS skipped for ASIC %d mac %d portmode %d\n")                 \
   X(MSG_TUNE_OK, "DBG:NIF rx tuning Success for lane %d retry %d status %d\n")                               \
   X(MSG_TUNE_FAILED, "DBG: NIF rx tuning failed for lane %d status %d\n")                                    \
@@ -130,15 +125,6 @@ u8* programmed_flag(u32 asic, u32 core, u32 lane) {
   dp::trace(serdes_msgs, MSG_NO_FLAG, asic, core, lane);
   return nullptr;
 }
-
-struct serdes_kind : dp::kind_base {
-  using record = dev_port_serdes_rec;
-  static constexpr const dev_port_ft* table = &dev_port_serdes_ft;
-  static void creating() { dp::trace(serdes_msgs, MSG_CREATING); }
-  static void no_memory() { dp::trace(serdes_msgs, MSG_NO_MEMORY, DEV_PORT_NO_MEMORY); }
-  static void created() { dp::trace(serdes_msgs, MSG_CREATED); }
-  static void cleanup_refused() { dp::trace(serdes_msgs, MSG_CLEANUP_NULL, DEV_PORT_BAD_ARGUMENT); }
-};
 
 // ---------------------------------------------------------------------------
 // Init
@@ -216,8 +202,6 @@ u32 serdes_init(void* obj, void* cfg_ptr) {
   dp::trace(serdes_msgs, MSG_INIT, st, s.asic, u32{s.core}, s.lane, s.port_mode, s.profile);
   return st;
 }
-
-u32 serdes_cleanup(void* obj) { return dp::release<serdes_kind>(obj); }
 
 // ---------------------------------------------------------------------------
 // Start
@@ -575,31 +559,19 @@ u32 cmd_set_si(const request& r) {
   return st;
 }
 
-struct command {
-  u32 code;
-  u32 (*op)(const request&);
+template <u32 (*Op)(const request&)>
+constexpr auto op = dp::command_op<request, Op>;
+const dp::serdes_command kCommands[] = {
+    {0, op<cmd_start>},           {11, op<cmd_tune_wait>},
+    {81, op<cmd_board_si>},       {82, op<cmd_oci_control>},
+    {88, op<cmd_oci_portmap>},    {90, op<cmd_profile>},
+    {99, op<cmd_oci_post_init>},  {176, op<cmd_show>},
+    {185, op<cmd_prbs<1>>},       {186, op<cmd_prbs<0>>},
+    {187, op<cmd_prbs_counters>}, {188, op<cmd_prbs_clear>},
+    {189, op<cmd_get_si>},        {190, op<cmd_training_params>},
+    {194, op<cmd_write_reg>},     {195, op<cmd_read_reg>},
+    {202, op<cmd_program_again>}, {203, op<cmd_set_si>},
 };
-const command kCommands[] = {
-    {0, cmd_start},           {11, cmd_tune_wait},        {81, cmd_board_si},       {82, cmd_oci_control},
-    {88, cmd_oci_portmap},    {90, cmd_profile},          {99, cmd_oci_post_init},  {176, cmd_show},
-    {185, cmd_prbs<1>},       {186, cmd_prbs<0>},         {187, cmd_prbs_counters}, {188, cmd_prbs_clear},
-    {189, cmd_get_si},        {190, cmd_training_params}, {194, cmd_write_reg},     {195, cmd_read_reg},
-    {202, cmd_program_again}, {203, cmd_set_si},
-};
-
-u32 serdes_command(void* obj, dev_port_cmd_req* req) {
-  if (!obj) {
-    dp::trace(serdes_msgs, MSG_CMD_NULL_DP);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  if (!req) {
-    dp::trace(serdes_msgs, MSG_CMD_NULL_OP);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  for (const command& c : kCommands)
-    if (c.code == req->code) return c.op({nif::serdes_of(obj), req->input, static_cast<u32*>(req->output)});
-  return DEV_PORT_OK;
-}
 
 }  // namespace
 
@@ -607,11 +579,8 @@ namespace nif {
 void set_serdes_calls_for_tests(const serdes_calls* calls) { g_calls = calls ? calls : &kLibraryCalls; }
 }  // namespace nif
 
-extern "C" {
-
-const dev_port_ft dev_port_serdes_ft = {serdes_init,    serdes_cleanup, serdes_start, dp::done, dp::done_cb,
-                                        serdes_command, dp::done,       dp::done,     nullptr};
-
-u32 dev_port_serdes_create(void** handle, uintptr_t user) { return dp::create<serdes_kind>(handle, user); }
-
-}  // extern "C"
+// The library's NIF SerDes object, whose table and command slot the common
+// body writes.
+const dp::kind_ops dp::kSerdesKind =
+    dp::kind_ops_of<dp::nif_serdes_kind<dev_port_serdes_rec, &dev_port_serdes_ft>>;
+const dp::serdes_ops dp::kSerdes{serdes_init, serdes_start, kCommands};

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "nif_port.h"
+#include "nug_ports.h"
 #include "tev/ports.h"
 #include "ztime.h"
 
@@ -14,7 +15,6 @@ u8 mac_linkup_wait_msec = 100;
 namespace {
 
 #define NUG_MSGS(X)                                                                                        \
-  X(MSG_BAD_MODE, "Error:dev_port_nug: invalid port_mode %d ")                                             \
   X(MSG_SXI4_SKIP, "NOTICE:SXI4 : skip port  mac_id %d port_mode %d")                                      \
   X(MSG_MAC_DISABLE, "Error:MAC TX/RX CONTROL DISABLE FAILED")                                             \
   X(MSG_NUG_RESET, "Error:nug_start: Error on nug reset: %d")                                              \
@@ -47,16 +47,11 @@ namespace {
   X(MSG_FIFO_CHECK, "Error:Error checking port FIFO status")                                               \
   X(MSG_DRAIN_OFF, "Error:Error disabling the drain")                                                      \
   X(MSG_FILL_ON, "Error:Error enabling the fill at port FIFO")                                             \
-  X(MSG_RX_UNSUPPORTED,                                                                                    \
-    "Error:Set nug_rx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")               \
-  X(MSG_TX_UNSUPPORTED,                                                                                    \
-    "Error:Set nug_tx_enable: Port Mode%d is not supported for asic%d, core%d, asic port%d")               \
   X(MSG_OCI_CPE, "Error:nug_get_oci_cpe_status Failed: asic %d, serdes_id %d mode %d eCode %d")
 VTLOG_MESSAGES(nug_msgs, NUG_MSGS)
 
 constexpr u32 kDrainRounds = 15;
 constexpr u32 kDrainWaitUs = 10;
-constexpr u32 kIpgOffset = 8;
 constexpr u32 kPulseUs = 100;
 
 // One NUG port as start and stop address it.
@@ -245,14 +240,6 @@ u32 finish_stop(const nug_port& p) {
   return p.row.has(nif::kStopDrains) ? drain(p) : u32{DEV_PORT_OK};
 }
 
-// The NUG mode of a port mode, or the message and 2.
-bool nug_mode_of(u32 port_mode, u32& mode) {
-  u16 m = 0;
-  if (dev_port_nug_port_mode(port_mode, &m) != DEV_PORT_OK) return false;
-  mode = m;
-  return true;
-}
-
 // The drain enable (multi-gig or GE) of a MAC port.
 tev_status set_drain(u32 asic, u32 core, u32 port, bool multi_gig, u32 enable) {
   return multi_gig ? tev_nif_mackvrn_enadis_txbuffer_drain(asic, core, 0, port, enable)
@@ -269,23 +256,6 @@ bool drain_stays_off(const dev_port_mac_rec& m, const dev_port_serdes_rec& s) {
 }  // namespace
 
 extern "C" {
-
-u32 dev_port_nug_port_skip_serdes_init(u32 port_mode, u32 mac_port) {
-  const nif::mode_row& row = nif::mode_of(port_mode);
-  if (!row.skips(mac_port)) return 0;
-  if (port_mode == nif::kSxi4) dp::trace(nug_msgs, MSG_SXI4_SKIP, mac_port, port_mode);
-  return 1;
-}
-
-u32 dev_port_nug_port_mode(u32 port_mode, u16* nug_mode) {
-  const nif::mode_row& row = nif::mode_of(port_mode);
-  if (row.nug_mode == nif::kNoNugMode) {
-    dp::trace(nug_msgs, MSG_BAD_MODE, port_mode);
-    return DEV_PORT_BAD_ARGUMENT;
-  }
-  *nug_mode = static_cast<u16>(row.nug_mode);
-  return DEV_PORT_OK;
-}
 
 u32 dev_port_nug_start(void* obj) {
   if (!obj || !nif::partner_of(nif::mac_of(obj))) return DEV_PORT_BAD_ARGUMENT;
@@ -313,7 +283,7 @@ u32 dev_port_nug_stop(void* obj) {
   const nug_port p = port_of(m, *nif::partner_of(m));
   if (p.row.has(nif::kGe)) return DEV_PORT_OK;
   u32 mode = 0;
-  if (!nug_mode_of(m.port_mode, mode)) {
+  if (!nug::mode_of(m.port_mode, mode)) {
     dp::trace(nug_msgs, MSG_STOP_BAD_MODE, m.port_mode, m.mac_port, DEV_PORT_BAD_ARGUMENT);
     return DEV_PORT_BAD_ARGUMENT;
   }
@@ -363,95 +333,11 @@ u32 dev_port_nug_drain_port_fifo(void* obj, u32 asic, u32 core, u32 /*instance*/
   return dp::mapped(tev_nif_mac_epf_info_set_fill_enable(asic, core, 0, fifo, 1), nug_msgs, MSG_FILL_ON);
 }
 
-u32 dev_port_nug_assert_kvnr3a_reset(u32 asic, u32 core, u32 port_mode, u32 lane) {
-  u32 mode = 0;
-  if (!nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
-  return dev_port_ret_code(
-      tev_nug_lane_assert_reset(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode));
-}
-
-u32 dev_port_nug_mac_ipg_get(u32 asic, u32 core, u32 port_mode, u32 lane, u32* ipg) {
-  u32 mode = 0;
-  if (!ipg || !nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
-  u32 value = 0;
-  const tev_status st =
-      tev_nug_mac_transmit_ipg(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode, &value, 0);
-  *ipg = value + kIpgOffset;
-  return dev_port_ret_code(st);
-}
-
-u32 dev_port_nug_mac_ipg_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 ipg) {
-  u32 mode = 0;
-  if (ipg < kIpgOffset || ipg - kIpgOffset > 255 || !nug_mode_of(port_mode, mode))
-    return DEV_PORT_BAD_ARGUMENT;
-  u32 value = ipg - kIpgOffset;
-  return dev_port_ret_code(
-      tev_nug_mac_transmit_ipg(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode, &value, 1));
-}
-
-u32 dev_port_nug_autoneg_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 value) {
-  u32 mode = 0;
-  if (!nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
-  const u8 an = value > 3 ? 1 : static_cast<u8>(value);
-  return dev_port_ret_code(
-      tev_nug_mac_set_hw_autoneg(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), an, mode));
-}
-
-u32 dev_port_nug_sw_speed_set(u32 asic, u32 core, u32 port_mode, u32 lane, u32 speed) {
-  u32 mode = 0;
-  if (!nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
-  // Software speed codes by host speed; every other speed is 3.
-  static constexpr u8 kCodes[] = {0, 1, 2, 3, 0, 1, 2, 3, 3, 3, 3, 4, 5};
-  const u32 inst = nif::nug_of_lane(lane), in_nug = nif::lane_in_nug(lane);
-  u32 an = 0;
-  tev_status st = tev_nug_mac_get_mgig_hw_autoneg(asic, core, inst, in_nug, mode, &an);
-  if (st == ERR_ASIC_SW_OK && an == 2) {
-    const u8 code = speed < std::size(kCodes) ? kCodes[speed] : 3;
-    st = tev_nug_mac_set_mgig_sw_link_speed(asic, core, inst, in_nug, code, mode);
-  }
-  return dev_port_ret_code(st);
-}
-
-}  // extern "C"
-
-namespace {
-
-// Receive or transmit enable of a port by its row: by MAC port or by lane.
-u32 set_enable(u32 asic, u32 core, u32 port, u32 lane, u32 port_mode, u32 enable, bool receive) {
-  const nif::mode_row& row = nif::mode_of(port_mode);
-  const u32 on = enable ? 1 : 0;
-  if (row.has(nif::kRxEnableByMac)) {
-    const u32 inst = nif::nug_of_port(port), mac_lane = nif::mac_lane_of(port);
-    return dev_port_ret_code(receive ? tev_nug_mac_ctrl_rxen(asic, core, inst, mac_lane, on)
-                                     : tev_nug_mac_ctrl_txen(asic, core, inst, mac_lane, on));
-  }
-  if (row.has(nif::kRxEnableByLane)) {
-    const u32 inst = nif::nug_of_lane(lane), in_nug = nif::lane_in_nug(lane),
-              mode = static_cast<u32>(row.nug_mode);
-    return dev_port_ret_code(receive ? tev_nug_mac_control_rxenable(asic, core, inst, in_nug, mode, on)
-                                     : tev_nug_mac_control_txenable(asic, core, inst, in_nug, mode, on));
-  }
-  dp::trace(nug_msgs, receive ? MSG_RX_UNSUPPORTED : MSG_TX_UNSUPPORTED, port_mode, asic, core, port);
-  return DEV_PORT_BAD_ARGUMENT;
-}
-
-}  // namespace
-
-extern "C" {
-
-u32 dev_port_nug_rx_enable_set(u32 asic, u32 core, u32 mac_port, u32 lane, u32 port_mode, u32 enable) {
-  return set_enable(asic, core, mac_port, lane, port_mode, enable, true);
-}
-
-u32 dev_port_nug_tx_enable_set(u32 asic, u32 core, u32 mac_port, u32 lane, u32 port_mode, u32 enable) {
-  return set_enable(asic, core, mac_port, lane, port_mode, enable, false);
-}
-
 u32 dev_port_nug_get_oci_cpe_status(u32 asic, u32 core, u32 lane, u32 port_mode, u32* out) {
   if (!out) return DEV_PORT_BAD_ARGUMENT;
   for (u32 i = 0; i < 4; ++i) out[i] = 0;
   u32 mode = 0;
-  if (!nug_mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
+  if (!nug::mode_of(port_mode, mode)) return DEV_PORT_BAD_ARGUMENT;
   u8 up = 0;
   const tev_status st =
       tev_nug_get_oci_lane_linkup(asic, core, nif::nug_of_lane(lane), nif::lane_in_nug(lane), mode, &up);
@@ -462,7 +348,7 @@ u32 dev_port_nug_get_oci_cpe_status(u32 asic, u32 core, u32 lane, u32 port_mode,
 
 void dev_port_nug_rx_lane_reset_pulse(u32 asic, u32 core, u32 lane, u32 port_mode) {
   u32 mode = 0;
-  if (!nug_mode_of(port_mode, mode)) mode = 0;
+  if (!nug::mode_of(port_mode, mode)) mode = 0;
   tev_nug_mac_rx_lane_reset(asic, core, 0, lane, mode, 1);
   tev_nug_pcs_rx_lane_reset(asic, core, 0, lane, mode, 1);
   tev_nug_pma_rx_lane_reset(asic, core, 0, lane, mode, 1);
@@ -473,3 +359,22 @@ void dev_port_nug_rx_lane_reset_pulse(u32 asic, u32 core, u32 lane, u32 port_mod
 }
 
 }  // extern "C"
+
+namespace nug {
+
+// The NUG port operations over VK's mode rows: the MAC receive and transmit
+// enables by MAC lane or by NUG lane as the row says, and the transmit-IPG
+// read hands its word back whatever the driver answered.
+const port_rules kPorts{
+    .nug_mode = [](u32 port_mode) { return nif::mode_of(port_mode).nug_mode; },
+    .skips = [](u32 port_mode, u32 mac_port) { return nif::mode_of(port_mode).skips(mac_port); },
+    .enables =
+        [](u32 port_mode) {
+          const nif::mode_row& row = nif::mode_of(port_mode);
+          if (row.has(nif::kRxEnableByMac)) return enable_by::mac_lane;
+          return row.has(nif::kRxEnableByLane) ? enable_by::nug_lane : enable_by::none;
+        },
+    .ipg_on_failure = true,
+};
+
+}  // namespace nug

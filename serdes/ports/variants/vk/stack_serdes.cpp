@@ -3,6 +3,7 @@
 // and the SLI SerDes object (type 4), which owns a list of stack-link lanes
 // and brings them up through the SLI interface of the lane set-up.
 #include "dev_asic.h"
+#include "port_objects.h"
 #include "rudiru_vendor.h"
 #include "sd_kit.h"
 #include "stack_kit.h"
@@ -288,6 +289,7 @@ u32 dev_port_sif_config_serdes(dev_port_cmd_req* req) {
 const dev_port_ft dev_port_sli_ft = {sli_init,    sli_cleanup, sli_start, dp::done, dp::done_cb,
                                      sli_command, dp::done,    dp::done,  nullptr};
 
-u32 dev_port_sli_serdes_create(void** handle, uintptr_t user) { return dp::create<sli_kind>(handle, user); }
-
 }  // extern "C"
+
+// The library's stack-link SerDes object, created by the common body.
+const dp::kind_ops dp::kSliSerdesKind = dp::kind_ops_of<sli_kind>;

@@ -13,5 +13,6 @@ serdes_variant(VN
     sli_serdes_vn.cpp
     sif_serdes_vn.cpp
   LIBS tolv_config
+  PARTS sli
   EXPORTS serdes.exports
   REPLACE dev_asic_sif_mac_hard_reset dev_asic_read_zemra_temp_by_sensorid dev_asic_temp_get_num_sensors)

@@ -5,6 +5,7 @@
 // DFE on again. Mode 13 spans four MAC ports and four lanes.
 #include "nif_mac.h"
 
+#include "port_objects.h"
 #include "uicon.h"
 #include "ztime.h"
 
@@ -405,6 +406,7 @@ extern "C" {
 const dev_port_ft dev_port_nif_mac_ft = {mac_init,        mac_cleanup, mac_start, mac_stop, dp::done_cb,
                                          vn::mac_command, dp::done,    dp::done,  mac_show};
 
-u32 dev_port_mac_create(void** handle, uintptr_t user) { return dp::create<mac_kind>(handle, user); }
-
 }  // extern "C"
+
+// The library's MAC object, created by the common body's creator.
+const dp::kind_ops dp::kMacKind = dp::kind_ops_of<mac_kind>;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dp_kit.h"
+#include "port_objects.h"
 #include "vn_ports.h"
 
 namespace {
@@ -427,6 +428,7 @@ const dev_port_ft dev_port_nif_serdes_ft = {serdes_init, serdes_cleanup, serdes_
                                             dp::done,    dp::done_cb,    serdes_command,
                                             dp::done,    dp::done,       nullptr};
 
-u32 dev_port_serdes_create(void** handle, uintptr_t user) { return dp::create<serdes_kind>(handle, user); }
-
 }  // extern "C"
+
+// The library's NIF SerDes object, created by the common body's creator.
+const dp::kind_ops dp::kSerdesKind = dp::kind_ops_of<serdes_kind>;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "dp_kit.h"
+#include "port_objects.h"
 #include "sli_ports_vn.h"
 #include "tev/queueing_stats.h"
 
@@ -64,8 +65,6 @@ u32 sli_mac_init(void* obj, void* cfg_ptr) {
   m.kept = static_cast<u8>(cfg.kept_byte);
   return DEV_PORT_OK;
 }
-
-u32 sli_mac_cleanup(void* obj) { return dp::release<sli_mac_kind>(obj); }
 
 // The first failing step ends the start.
 u32 sli_mac_start(void* obj) {
@@ -205,12 +204,7 @@ u32 sli_mac_command(void* obj, dev_port_cmd_req* req) {
 
 }  // namespace
 
-extern "C" {
-
-const dev_port_ft dev_port_sli_mac_ft = {sli_mac_init, sli_mac_cleanup, sli_mac_start,
-                                         sli_mac_stop, dp::done_cb,     sli_mac_command,
-                                         dp::done,     dp::done,        nullptr};
-
-u32 dev_port_sli_mac_create(void** handle, uintptr_t user) { return dp::create<sli_mac_kind>(handle, user); }
-
-}  // extern "C"
+// The library's stack-link MAC object, whose creator and table the common
+// body writes.
+const dp::kind_ops dp::kSliMacKind = dp::kind_ops_of<sli_mac_kind>;
+const dp::port_ops dp::kSliMac{sli_mac_init, sli_mac_start, sli_mac_stop, sli_mac_command};

@@ -5,6 +5,7 @@
 // transmit output of the lane's SIF SerDes channel; its commands take the
 // override table and trace the host's bring-up milestones.
 #include "dp_kit.h"
+#include "port_objects.h"
 #include "sli_ports_vn.h"
 
 namespace {
@@ -181,8 +182,7 @@ const dev_port_ft dev_port_sli_serdes_ft = {sli_serdes_init, sli_serdes_cleanup,
                                             dp::done,        dp::done_cb,        sli_serdes_command,
                                             dp::done,        dp::done,           nullptr};
 
-u32 dev_port_sli_serdes_create(void** handle, uintptr_t user) {
-  return dp::create<sli_serdes_kind>(handle, user);
-}
-
 }  // extern "C"
+
+// The library's stack-link SerDes object, created by the common body.
+const dp::kind_ops dp::kSliSerdesKind = dp::kind_ops_of<sli_serdes_kind>;

@@ -61,6 +61,8 @@ u32 dev_port_mac_create(void** handle, uintptr_t user);
 #ifdef __cplusplus
 }
 
+#include "port_modes.h"
+
 namespace vn {
 
 constexpr u32 kTableEnd = 0xDEADBEEFu;
@@ -68,15 +70,15 @@ constexpr u32 kFixedEntry = 0xFF;
 
 // Port-object modes of the network ports.
 enum : u32 {
-  kModeOsmii = 0,
-  kModeCaui = 3,
-  kModeOsgmii = 4,
-  kModeQsgmii = 5,
-  kModeSgmii = 8,
-  kModeXfi = 10,
-  kModeXfi11 = 11,
-  kModeXlaui = 13,  // four MAC ports and lanes
-  kModeUsgmii = 14,
+  kModeOsmii = pm::kOsmii,
+  kModeCaui = pm::kCaui,
+  kModeOsgmii = pm::kOsgmii,
+  kModeQsgmii = pm::kQsgmii,
+  kModeSgmii = pm::kSgmii,
+  kModeXfi = pm::kXfi,
+  kModeXfi11 = pm::kXfi11,
+  kModeXlaui = pm::kXlaui,  // four MAC ports and lanes
+  kModeUsgmii = pm::kUsgmii,
 };
 constexpr u32 kXlauiLanes = 4;
 constexpr bool in_group(u32 mode, u32 mask) { return mode < 32 && ((mask >> mode) & 1); }
