@@ -58,6 +58,7 @@ constexpr auto own = mac_cmd::as_variant<cmd, F>;
 using row = mac_cmd::row;
 
 constexpr u32 kTbiOffProfile = 13;
+constexpr u32 kIdentSpeed = 5;           // the identity word of the speed code
 constexpr u32 kRegFileAutonegModes = 4;  // 0 to 3; any other value writes 1
 
 // Code 3: the IPG of the port's group.
@@ -322,7 +323,7 @@ const mac_cmd::descriptor mac_cmd::kDescriptor = {
             .rx_pause = MAC_CMD_FIELD(vn::mac_obj, rx_pause_mode),
             // 10 leaves the record's duplex as the host gave it; 12 keeps the speed read.
             .duplex = {},
-            .speed = MAC_CMD_FIELD(vn::mac_obj, hdr.ident[5]),
+            .speed = MAC_CMD_FIELD(vn::mac_obj, hdr.ident[vn::kIdentSpeed]),
             .link_state = MAC_CMD_FIELD(vn::mac_obj, link_state),
             // No NUG ports: none of the NUG settings.
             .nug_rx_crc_sel = {},
