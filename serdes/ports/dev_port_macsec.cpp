@@ -375,40 +375,37 @@ u32 cmd_supported(macsec_obj&, void*, void*) {
   return DEV_PORT_BAD_ARGUMENT;
 }
 
-u32 cmd_nothing(macsec_obj&, void*, void*) { return DEV_PORT_OK; }
-
 using row = dp::command_row<macsec_obj>;
 constexpr bool in = true, out = true, none = false;
+// Codes without a row (10 and 12 among them) do nothing and answer 0.
 const row kCommands[] = {
-    /* 0 */ {cmd_configure, in, none},
-    /* 1 */ {cmd_disable, in, none},
-    /* 2 */ {cmd_clear_stats, in, none},
-    /* 3 */ {cmd_add_key<kEgress>, in, none},
-    /* 4 */ {cmd_add_key<kIngress>, in, none},
-    /* 5 */ {cmd_release<tev_macsec_adj_free_resource, MSG_FREE_ADJ>, in, none},
-    /* 6 */ {cmd_release<tev_macsec_lookup_free_resource, MSG_FREE_LOOKUP>, in, none},
-    /* 7 */ {cmd_add_tx_lookup, in, none},
-    /* 8 */ {cmd_add_rx_lookup, in, none},
-    /* 9 */ {cmd_global_stats, in, out},
-    /* 10 */ {cmd_nothing, none, none},
-    /* 11 */
-    {cmd_sa_stats<macsec_tx_sa_stats, tev_macsec_get_tx_sa_stats, MSG_TX_SA_STATS,
+    {0, cmd_configure, in, none},
+    {1, cmd_disable, in, none},
+    {2, cmd_clear_stats, in, none},
+    {3, cmd_add_key<kEgress>, in, none},
+    {4, cmd_add_key<kIngress>, in, none},
+    {5, cmd_release<tev_macsec_adj_free_resource, MSG_FREE_ADJ>, in, none},
+    {6, cmd_release<tev_macsec_lookup_free_resource, MSG_FREE_LOOKUP>, in, none},
+    {7, cmd_add_tx_lookup, in, none},
+    {8, cmd_add_rx_lookup, in, none},
+    {9, cmd_global_stats, in, out},
+    {11,
+     cmd_sa_stats<macsec_tx_sa_stats, tev_macsec_get_tx_sa_stats, MSG_TX_SA_STATS,
                   tev_macsec_get_tx_sa_next_pn, MSG_TX_NEXT_PN>,
      in, out},
-    /* 12 */ {cmd_nothing, none, none},
-    /* 13 */
-    {cmd_sa_stats<macsec_rx_sa_stats, tev_macsec_get_rx_sa_stats, MSG_RX_SA_STATS,
+    {13,
+     cmd_sa_stats<macsec_rx_sa_stats, tev_macsec_get_rx_sa_stats, MSG_RX_SA_STATS,
                   tev_macsec_get_rx_sa_next_pn, MSG_RX_NEXT_PN>,
      in, out},
-    /* 14 */ {cmd_tx_next_pn, in, out},
-    /* 15 */ {cmd_set_rx_next_pn, in, none},
-    /* 16 */ {cmd_lookup_valid, in, out},
-    /* 17 */ {cmd_capability, none, out},
-    /* 18 */ {cmd_supported, none, none},
+    {14, cmd_tx_next_pn, in, out},
+    {15, cmd_set_rx_next_pn, in, none},
+    {16, cmd_lookup_valid, in, out},
+    {17, cmd_capability, none, out},
+    {18, cmd_supported, none, none},
 };
 
 u32 macsec_command(void* obj, dev_port_cmd_req* req) {
-  return dp::dispatch(obj, req, kCommands, DEV_PORT_OK);
+  return dp::dispatch(static_cast<macsec_obj*>(obj), req, {kCommands});
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // timestamp FIFOs) and PTP port object (type 18: one port's timestamp FIFOs).
 #include "dev_port_ptp.h"
 
-#include <iterator>
-
 #include "dp_kit.h"
 #include "tev/ports.h"
 #include "tev/stats.h"
@@ -179,27 +177,18 @@ u32 cmd_flush(ptp_dev_obj& d, void*, void*) {
   return DEV_PORT_OK;
 }
 
-u32 cmd_unsupported(ptp_dev_obj&, void*, void*) {
-  dp::trace(ptp_msgs, MSG_UNSUPPORTED);
-  return DEV_PORT_OK;
-}
-
 using dev_row = dp::command_row<ptp_dev_obj>;
 constexpr bool in = true, none = false;
 const dev_row kDevCommands[] = {
-    /* 0 */ {cmd_unsupported, none, none},
-    /* 1 */ {cmd_timestamping, in, none},
-    /* 2 */ {cmd_capture, in, none},
-    /* 3 */ {cmd_offset, in, none},
-    /* 4 */ {cmd_read_clock, in, none},
-    /* 5 */ {cmd_clock_init, none, none},
-    /* 6 */ {cmd_flush, none, none},
+    {1, cmd_timestamping, in, none}, {2, cmd_capture, in, none},      {3, cmd_offset, in, none},
+    {4, cmd_read_clock, in, none},   {5, cmd_clock_init, none, none}, {6, cmd_flush, none, none},
 };
+// Other codes (0 among them) are traced and answered 0.
+constexpr dp::slot<ptp_dev_obj> kDevSlot{
+    .unknown = [](const ptp_dev_obj*, u32) { dp::trace(ptp_msgs, MSG_UNSUPPORTED); }};
 
 u32 ptp_dev_command(void* obj, dev_port_cmd_req* req) {
-  if (req && req->code >= std::size(kDevCommands))
-    return cmd_unsupported(dp::as<ptp_dev_obj>(obj), nullptr, nullptr);
-  return dp::dispatch(obj, req, kDevCommands, DEV_PORT_OK);
+  return dp::dispatch(static_cast<ptp_dev_obj*>(obj), req, {kDevCommands}, kDevSlot);
 }
 
 // ---------------------------------------------------------------------------
@@ -218,18 +207,24 @@ u32 ptp_port_init(void* obj, void* cfg_ptr) {
 
 u32 ptp_port_cleanup(void* obj) { return dp::release<ptp_port_kind>(obj); }
 
-u32 ptp_port_command(void* obj, dev_port_cmd_req* req) {
-  if (!req) return DEV_PORT_BAD_ARGUMENT;
-  const ptp_port_obj& p = dp::as<ptp_port_obj>(obj);
+// Command 0: the port's timestamp entries cleared.
+u32 cmd_clear_fifos(ptp_port_obj& p, void*, void*) {
   const u32 asic = p.hdr.ident[0], port = p.hdr.ident[1];
-  dp::trace(ptp_msgs, MSG_PORT_COMMAND, req->code);
-  if (req->code != DEV_PORT_PTP_PORT_CLEAR_FIFOS) {
-    dp::trace(ptp_msgs, MSG_PORT_UNSUPPORTED);
-    return DEV_PORT_OK;
-  }
   dp::trace(ptp_msgs, MSG_FIFO_RESET, asic, port, p.mac_id);
   dp::trace(ptp_msgs, MSG_CLEAR_ENTRIES, asic, port, p.mac_id);
   return dev_port_ret_code(tev_ptp_clear_entries(asic, 0, port, p.mac_id, 0));
+}
+
+const dp::command_row<ptp_port_obj> kPortCommands[] = {{DEV_PORT_PTP_PORT_CLEAR_FIFOS, cmd_clear_fifos}};
+// Other codes are traced and answered 0.
+constexpr dp::slot<ptp_port_obj> kPortSlot{
+    .unknown = [](const ptp_port_obj*, u32) { dp::trace(ptp_msgs, MSG_PORT_UNSUPPORTED); }};
+
+// Every request is traced with its code first.
+u32 ptp_port_command(void* obj, dev_port_cmd_req* req) {
+  if (!req) return DEV_PORT_BAD_ARGUMENT;
+  dp::trace(ptp_msgs, MSG_PORT_COMMAND, req->code);
+  return dp::dispatch(static_cast<ptp_port_obj*>(obj), req, {kPortCommands}, kPortSlot);
 }
 
 }  // namespace

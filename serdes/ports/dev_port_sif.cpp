@@ -1,5 +1,6 @@
 // SIF SerDes object (type 5): the stack-interface SerDes of one SIF port; its
-// command slot (dev_port_sif_command) is each variant's own. RAC group object
+// command slot (dev_port_sif_command) runs the codes every variant serves
+// and the variant's own (its kSifCommands). RAC group object
 // (type 20): all ring access controllers of an ASIC, whose show prints their
 // data CRC errors.
 #include "stack_kit.h"
@@ -115,11 +116,9 @@ u32 rac_group_show(void* obj, u32 console, u32 option) {
   return DEV_PORT_OK;
 }
 
-}  // namespace
-
-namespace stack {
-
-bool sif_command_refused(void* obj, const dev_port_cmd_req* req) {
+// The checks that open the slot: a null object or request, or a request
+// without input, is traced and refused.
+bool command_refused(void* obj, const dev_port_cmd_req* req) {
   if (!obj || !req) {
     dp::trace(sif_msgs, MSG_COMMAND_REFUSED, obj, static_cast<const void*>(req), DEV_PORT_BAD_ARGUMENT);
     return true;
@@ -131,10 +130,28 @@ bool sif_command_refused(void* obj, const dev_port_cmd_req* req) {
   return false;
 }
 
-u32 sif_command_unsupported() {
-  dp::trace(sif_msgs, MSG_UNSUPPORTED);
-  return DEV_PORT_BAD_ARGUMENT;
+u32 accepted(stack::sif_request&, void*, void*) { return DEV_PORT_OK; }
+u32 configure(stack::sif_request& r, void*, void*) { return stack::kSifCommands.configure(&r.req); }
+
+const stack::sif_row kCommonCommands[] = {
+    {DEV_PORT_CMD_SIF_SPEED, accepted},
+    {DEV_PORT_CMD_SIF_SEQ, accepted},
+    {DEV_PORT_CMD_SIF_SERDES_CONFIG, configure},
+};
+// A code the slot does not serve is traced and refused.
+constexpr dp::slot<stack::sif_request> kCommandSlot{
+    .no_row = dp::slot_answer::refused,
+    .unknown = [](const stack::sif_request*, u32) { dp::trace(sif_msgs, MSG_UNSUPPORTED); }};
+
+}  // namespace
+
+extern "C" u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req) {
+  if (command_refused(obj, req)) return DEV_PORT_BAD_ARGUMENT;
+  stack::sif_request r{stack::kSifCommands.board_profile ? stack::board_class() : 0, *req};
+  return dp::dispatch(&r, req, {kCommonCommands, stack::kSifCommands.rows}, kCommandSlot);
 }
+
+namespace stack {
 
 u32 sif_command_no_file_name() {
   dp::trace(sif_msgs, MSG_NO_FILE_NAME);

@@ -6,6 +6,9 @@
 #include <stdint.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <span>
+#include <type_traits>
 
 #include "dev_port.h"
 #include "devobj.h"
@@ -183,23 +186,61 @@ struct cmd_request {
   }
 };
 
-// One command code of a type: its operation and whether it reads an input or
+// What a slot answers for a code it has no row for: 0; the status word as
+// the caller set it (2 without one: callers judging a command by its status
+// word); or 2, the code refused.
+enum class slot_answer : u8 { ok, status_word, refused };
+inline u32 unanswered(slot_answer a, const void* out) {
+  switch (a) {
+    case slot_answer::ok:
+      return DEV_PORT_OK;
+    case slot_answer::status_word:
+      return out ? *static_cast<const u32*>(out) : u32{DEV_PORT_BAD_ARGUMENT};
+    case slot_answer::refused:
+      break;
+  }
+  return DEV_PORT_BAD_ARGUMENT;
+}
+
+// One command code of a type: its operation (over what the slot hands it,
+// the object or a request built from it) and whether it reads an input or
 // writes an output (a request without them is refused with 2).
-template <typename Record>
+template <typename Obj>
 struct command_row {
-  u32 (*op)(Record& obj, void* in, void* out);
-  bool input;
-  bool output;
+  u32 code;
+  u32 (*op)(Obj& obj, void* in, void* out);
+  bool input = false;
+  bool output = false;
 };
-// The row of the request's code, or 2 for a null request or a missing input
-// or output; codes past the table answer `beyond`.
-template <typename Record, size_t N>
-u32 dispatch(void* obj, const dev_port_cmd_req* req, const command_row<Record> (&rows)[N], u32 beyond) {
+
+// How a slot answers beside its rows.
+template <typename Obj>
+struct slot {
+  slot_answer no_row = slot_answer::ok;
+  // The command's answer (2 for a refused request) is also its status word,
+  // written when the request has one.
+  bool status_word = false;
+  // Traces a code without a row.
+  void (*unknown)(const Obj* obj, u32 code) = nullptr;
+};
+
+// The row of the request's code in the tables given, or the slot's answer
+// for a code without one; 2 for a null request.
+template <typename Obj>
+u32 dispatch(Obj* obj, const dev_port_cmd_req* req,
+             std::initializer_list<std::span<const command_row<std::type_identity_t<Obj>>>> tables,
+             const slot<std::type_identity_t<Obj>>& s = {}) {
   if (!req) return DEV_PORT_BAD_ARGUMENT;
-  if (req->code >= N || !rows[req->code].op) return beyond;
-  const command_row<Record>& row = rows[req->code];
-  if ((row.input && !req->input) || (row.output && !req->output)) return DEV_PORT_BAD_ARGUMENT;
-  return row.op(as<Record>(obj), req->input, req->output);
+  for (std::span<const command_row<Obj>> rows : tables)
+    for (const command_row<Obj>& row : rows) {
+      if (row.code != req->code) continue;
+      const bool refused = (row.input && !req->input) || (row.output && !req->output);
+      const u32 st = refused ? u32{DEV_PORT_BAD_ARGUMENT} : row.op(*obj, req->input, req->output);
+      if (s.status_word && req->output) *static_cast<u32*>(req->output) = st;
+      return st;
+    }
+  if (s.unknown) s.unknown(obj, req->code);
+  return unanswered(s.no_row, req->output);
 }
 
 }  // namespace dp

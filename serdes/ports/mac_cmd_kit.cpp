@@ -132,6 +132,70 @@ constexpr s8 kGeSpeeds[] = {0, 1, 2, kNoSpeed, 0, 1, 2};
 
 }  // namespace
 
+void cmd::keep(field kept::*k, u32 v) const {
+  const field f = kDescriptor.keeps.*k;
+  auto* at = static_cast<unsigned char*>(this->at.object) + f.offset;
+  if (f.width == sizeof(u8))
+    *at = static_cast<u8>(v);
+  else if (f.width == sizeof(u32))
+    std::memcpy(at, &v, sizeof v);
+}
+
+tev_status byte_to_word(tev_status (*op)(u32, u32, u32, u32, u8*, u32, u32), const cmd& c, u8 start) {
+  u8 b = start;
+  const tev_status st = prop(op, c, c.port(), &b, kRead);
+  c.give_byte(b);
+  return st;
+}
+
+const row* find(const cmd& c, u32 code) {
+  const auto in = [&](std::span<const row> rows) -> const row* {
+    for (const row& r : rows)
+      if (r.code == code && (r.set == group::any || c.is(r.set))) return &r;
+    return nullptr;
+  };
+  for (std::span<const row> rows : kDescriptor.own)
+    if (const row* r = in(rows)) return r;
+  if (const row* r = in(all_rows())) return r;
+  return kDescriptor.nug ? in(nug_rows()) : nullptr;
+}
+
+namespace {
+
+void run(const row& r, cmd& c) {
+  if (r.in == arg::word) std::memcpy(&c.value, c.in, sizeof c.value);
+  if (r.in == arg::flag || r.in == arg::word) c.flag = *c.bytes();
+  const u32 result = r.op(c);
+  switch (r.out) {
+    case answer::raw:
+    case answer::nug:
+      *c.out = result;
+      break;
+    case answer::mapped:
+      *c.out = dev_port_ret_code(result);
+      break;
+    case answer::own:
+      break;
+  }
+  if (!r.keeps || !(kDescriptor.keeps.*r.keeps).width) return;
+  // A kept byte is the first byte at in, a kept word the word.
+  c.keep(r.keeps, (kDescriptor.keeps.*r.keeps).width == sizeof(u8) ? u32{*c.bytes()} : *c.word());
+}
+
+}  // namespace
+
+u32 dispatch(cmd& c, u32 code, slot_answer reply) {
+  const row* r = find(c, code);
+  if (!r) return dp::unanswered(reply, c.out);
+  // Every command answers through the status word: without one it cannot run.
+  if (!c.out) return DEV_PORT_BAD_ARGUMENT;
+  if (!c.in && r->in != arg::none && r->in != arg::optional)
+    *c.out = DEV_PORT_BAD_ARGUMENT;  // the command's value or buffer is missing: no access
+  else
+    run(*r, c);
+  return reply == slot_answer::ok ? u32{DEV_PORT_OK} : *c.out;
+}
+
 bool null_object(const void* obj) {
   if (obj) return false;
   dp::trace(kit_msgs, MSG_NULL);
@@ -246,7 +310,9 @@ u32 led_set(const port& p, request& r) {
 
 // The pattern is written to the NIF scratch register of the ASIC and core
 // the request names and read back 1 ms later.
-u32 scratch_test(const port& p, request& r, const scratch_traces& traces) {
+u32 scratch_test(const port& p, request& r) {
+  const scratch_traces kit{kit_msgs, MSG_SCRATCH_OK, MSG_SCRATCH_BAD};
+  const scratch_traces& traces = kDescriptor.scratch ? *kDescriptor.scratch : kit;
   const dev_port_mac_scratch_req req = *r.record<dev_port_mac_scratch_req>();
   u32 pattern = kScratchPattern;
   if (tev_status st = tev_nif_scratch_reg_access(req.asic, req.core, 0, p.mac, 0, &pattern, kWrite)) {
@@ -264,9 +330,6 @@ u32 scratch_test(const port& p, request& r, const scratch_traces& traces) {
   dp::trace(traces.table, read == pattern ? traces.ok : traces.bad, pattern, read);
   *r.out = DEV_PORT_OK;
   return 0;
-}
-u32 scratch_test(const port& p, request& r) {
-  return scratch_test(p, r, {kit_msgs, MSG_SCRATCH_OK, MSG_SCRATCH_BAD});
 }
 
 // The releases after the restart are not reported.

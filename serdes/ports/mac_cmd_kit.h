@@ -1,13 +1,15 @@
 // The frame of the MAC port objects' command slots (slot 5 of
 // dev_port_mac_ft) shared by every variant: the request as a command sees it,
-// the rows a variant tables its codes in, the object checks and entry trace,
-// and the dispatcher that runs the row of a code and fills the status word.
-// A variant brings its own command type (its record, partner and mode groups)
-// and its rows; the dispatcher is this one.
+// the rows codes are tabled in, the object checks and entry trace, and the
+// dispatcher that runs the row of a code and fills the status word. A
+// variant brings its descriptor (its own rows, what its port-mode groups
+// hold, where its record keeps words) and a command type derived from cmd
+// for its own rows; the rows every variant shares are the common body's.
 #pragma once
+#include <cstddef>
 #include <cstring>
-#include <initializer_list>
 #include <span>
+#include <utility>
 
 #include "dev_port_mac_cmd.h"
 #include "dp_kit.h"
@@ -45,19 +47,121 @@ struct request {
   void give_byte(u8 b) const { *word() = b; }
 };
 
-// One row of a variant's table. `Cmd` derives from request and names its
-// object record (`object`) and its mode groups (`modes`, with a `serves`
-// found beside it); rows of one code are tried in order.
-template <typename Cmd>
+// The port-mode groups rows are written for, named by what the modes share;
+// each variant's descriptor says which of its port modes a group holds.
+enum class group : u8 {
+  any,
+  ge_mac,         // ports on the NIF GE MAC
+  ge_or_none,     // the GE MAC's modes and 0 (the GE FIFO of the drains)
+  kvrn_mac,       // ports on a NUG multi-gig (KVRN) MAC
+  nif_rx_enable,  // commands 29 and 131 through the NIF MAC's receive enable
+  cpe_status,     // modes with a link-fault word
+  mac_path,       // path reset through the NIF MAC
+  xlaui_2_lanes,
+};
+
+// Where a record keeps a word: its byte offset and width (1: the first byte
+// at in, 4: the word at in; 0: the record does not keep it).
+struct field {
+  u16 offset = 0;
+  u8 width = 0;
+};
+// The words commands keep in the MAC record, by meaning.
+struct kept {
+  field mtu, ipg, autoneg, tx_pause, rx_pause;
+  field duplex, speed;  // as the hardware codes them
+  field link_state;
+  field nug_rx_crc_sel, nug_rx_preamble_sel;  // the NUG MAC settings NUG start applies
+  field nug_setting_3, nug_setting_4, nug_setting_5;
+};
+// A record member as a kept field.
+#define MAC_CMD_FIELD(Record, member) \
+  mac_cmd::field { offsetof(Record, member), sizeof(std::declval<Record&>().member) }
+
+// The NUG port operations the shared rows call (the library's own exports).
+struct nug_calls {
+  u32 (*port_mode)(u32 port_mode, u16* nug_mode);
+  u32 (*ipg_get)(u32 asic, u32 core, u32 port_mode, u32 lane, u32* ipg);
+  u32 (*ipg_set)(u32 asic, u32 core, u32 port_mode, u32 lane, u32 ipg);
+  u32 (*autoneg_set)(u32 asic, u32 core, u32 port_mode, u32 lane, u32 value);
+  u32 (*sw_speed_set)(u32 asic, u32 core, u32 port_mode, u32 lane, u32 speed);
+  u32 (*rx_enable_set)(u32 asic, u32 core, u32 mac_port, u32 lane, u32 port_mode, u32 on);
+  u32 (*tx_enable_set)(u32 asic, u32 core, u32 mac_port, u32 lane, u32 port_mode, u32 on);
+  u32 (*assert_kvnr3a_reset)(u32 asic, u32 core, u32 port_mode, u32 lane);
+};
+
+// The port's coordinates as the commands address it.
+struct port {
+  u32 asic, core, mac, lane, context;
+  void* object;   // the MAC object
+  void* partner;  // its SerDes object
+};
+
+// The traces of the scratch-register test: its pattern read back or not.
+struct scratch_traces {
+  const vtlog_msg_table& table;
+  unsigned ok, bad;
+};
+
+struct cmd;
+
+// One row of a table: a code (and port-mode group; rows of one code are
+// tried in order), what it reads at in, its operation, where the status
+// word comes from, and the record word that keeps the word at in afterwards.
 struct row {
   u16 code;
-  typename Cmd::modes set;
+  group set;
   arg in;
-  u32 (*op)(Cmd& c);
+  u32 (*op)(cmd& c);
   answer out;
-  u32 Cmd::object::*word_kept = nullptr;  // the record field that keeps the word at in afterwards
-  u8 Cmd::object::*byte_kept = nullptr;   // or its first byte
+  field kept::*keeps = nullptr;
 };
+
+// What differs between the variants' MAC objects as the command rows see
+// it. Each library defines its own (kDescriptor, in its sources).
+struct descriptor {
+  // The variant's own rows, tried before the shared ones.
+  std::span<const std::span<const row>> own;
+  bool (*serves)(group set, u32 port_mode);
+  kept keeps;
+  // The PMA, PCS and per-port KVRN MAC registers are addressed by the
+  // SerDes lane (else by the MAC port).
+  bool pma_by_lane;
+  // SerDes profiles (a bit each) whose boards keep TBI mode off.
+  u32 tbi_off_profiles;
+  // The NUG port operations; null in a library without NUG ports, which
+  // serves none of the NUG rows.
+  const nug_calls* nug;
+  // The scratch-register test's traces (null: the kit's own).
+  const scratch_traces* scratch;
+};
+extern const descriptor kDescriptor;
+
+// One request as a row sees it: the request, the port, its mode, the
+// partner's SerDes profile. A variant's own rows see a type derived from it.
+struct cmd : request {
+  mac_cmd::port at;
+  u32 port_mode;
+  u32 profile;
+  bool oci;  // a port on the OCI interface
+  u32 asic() const { return at.asic; }
+  u32 core() const { return at.core; }
+  u32 port() const { return at.mac; }
+  u32 lane() const { return at.lane; }
+  u32 context() const { return at.context; }
+  u32 mode() const { return port_mode; }
+  const mac_cmd::port& where() const { return at; }
+  u32 pma_port() const { return kDescriptor.pma_by_lane ? at.lane : at.mac; }
+  bool is(group set) const { return kDescriptor.serves(set, port_mode); }
+  // The record word of a meaning set to `v` (nothing where the record keeps none).
+  void keep(field kept::*k, u32 v) const;
+};
+
+// A variant's own operation as a row's: the request seen as the variant's type.
+template <typename Cmd, u32 (*F)(Cmd&)>
+u32 as_variant(cmd& c) {
+  return F(static_cast<Cmd&>(c));
+}
 
 // The slot's object checks, each traced when it fails.
 bool null_object(const void* obj);
@@ -65,79 +169,42 @@ bool null_partner(const void* serdes);
 // The entry trace of every request that passes them.
 void trace_entry(u32 code, u32 asic, u32 core, u32 mac, u32 lane, u32 context, u32 mode);
 
-// The row of a code for the port's mode in the tables given, or null.
-template <typename Cmd>
-const row<Cmd>* find(u32 code, u32 mode, std::initializer_list<std::span<const row<Cmd>>> tables) {
-  for (std::span<const row<Cmd>> rows : tables)
-    for (const row<Cmd>& r : rows)
-      if (r.code == code && serves(r.set, mode)) return &r;
-  return nullptr;
-}
+// The rows every variant serves alike, and those the libraries with NUG
+// ports serve alike (mac_cmd_rows.cpp).
+std::span<const row> all_rows();
+std::span<const row> nug_rows();
 
-template <typename Cmd>
-void run(const row<Cmd>& r, Cmd& c) {
-  if (r.in == arg::word) std::memcpy(&c.value, c.in, sizeof c.value);
-  if (r.in == arg::flag || r.in == arg::word) c.flag = *c.bytes();
-  const u32 result = r.op(c);
-  switch (r.out) {
-    case answer::raw:
-    case answer::nug:
-      *c.out = result;
-      break;
-    case answer::mapped:
-      *c.out = dev_port_ret_code(result);
-      break;
-    case answer::own:
-      break;
-  }
-  if (r.word_kept) c.m.*r.word_kept = *c.word();
-  if (r.byte_kept) c.m.*r.byte_kept = *c.bytes();
-}
+// The row of a code for the port's mode: the variant's own rows first, then
+// the shared ones; null without one.
+const row* find(const cmd& c, u32 code);
 
-// What the slot answers for a request that reaches the rows: 0, callers
-// judging a command by its status word, or the status word itself (as the
+// What the slot answers for a request that reaches the rows: 0 (callers
+// judging a command by its status word), or the status word itself (as the
 // command left it, or as the caller set it for a code without a row).
-enum class slot_answer : u8 { ok, status_word };
+using dp::slot_answer;
 
-// Runs the row (none: nothing done) and gives the slot's answer.
-template <typename Cmd>
-u32 dispatch(Cmd& c, const row<Cmd>* r, slot_answer reply = slot_answer::ok) {
-  if (!r && reply == slot_answer::ok) return DEV_PORT_OK;
-  // Every command answers through the status word: without one it cannot run.
-  if (!c.out) return DEV_PORT_BAD_ARGUMENT;
-  if (!r) return *c.out;
-  if (!c.in && r->in != arg::none && r->in != arg::optional)
-    *c.out = DEV_PORT_BAD_ARGUMENT;  // the command's value or buffer is missing: no access
-  else
-    run(*r, c);
-  return reply == slot_answer::ok ? u32{DEV_PORT_OK} : *c.out;
-}
+// Runs the row of the code (none: nothing done) and gives the slot's answer.
+u32 dispatch(cmd& c, u32 code, slot_answer reply = slot_answer::ok);
 
 // ---------------------------------------------------------------------------
-// Driver accessors as the rows call them (`Cmd` gives asic(), core(), port()).
+// Driver accessors as the rows call them.
 
 // A property of the port (the MAC port or a lane) read or written through
 // the driver's accessor, with or without its spare last word.
-template <typename Cmd, typename T>
-tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32, u32), const Cmd& c, u32 at, T* v, u32 write) {
+template <typename T>
+tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32, u32), const cmd& c, u32 at, T* v, u32 write) {
   return op(c.asic(), c.core(), 0, at, v, write, 0);
 }
-template <typename Cmd, typename T>
-tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32), const Cmd& c, u32 at, T* v, u32 write) {
+template <typename T>
+tev_status prop(tev_status (*op)(u32, u32, u32, u32, T*, u32), const cmd& c, u32 at, T* v, u32 write) {
   return op(c.asic(), c.core(), 0, at, v, write);
 }
 // A byte property of the MAC port read into a local that starts at `start`
 // and handed to the caller as a word.
-template <typename Cmd>
-tev_status byte_to_word(tev_status (*op)(u32, u32, u32, u32, u8*, u32, u32), const Cmd& c, u8 start = 0) {
-  u8 b = start;
-  const tev_status st = prop(op, c, c.port(), &b, kRead);
-  c.give_byte(b);
-  return st;
-}
+tev_status byte_to_word(tev_status (*op)(u32, u32, u32, u32, u8*, u32, u32), const cmd& c, u8 start = 0);
 // One KVRN top reset with the flag: a do-nothing operation of these ASICs.
-template <tev_status (*Op)(u32, u32, u32, u8*, u32, u32), typename Cmd>
-u32 top_reset(Cmd& c) {
+template <tev_status (*Op)(u32, u32, u32, u8*, u32, u32)>
+u32 top_reset(cmd& c) {
   return Op(c.asic(), c.core(), c.port(), &c.flag, kWrite, 0);
 }
 
@@ -145,19 +212,12 @@ u32 top_reset(Cmd& c) {
 // Commands whose steps every variant shares. Each takes the port's
 // coordinates and the request, and writes the status word itself.
 
-struct port {
-  u32 asic, core, mac, lane, context;
-  void* object;   // the MAC object
-  void* partner;  // its SerDes object
-};
-
 // Forced drains of the drain workaround: the port's FIFO kind.
 enum class fifo : u8 { none, ge, kvrn };
 
-// A shared command as a row's op of a variant's command type (which gives
-// the port's coordinates by where()).
-template <u32 (*Op)(const port&, request&), typename Cmd>
-u32 shared(Cmd& c) {
+// A shared command as a row's op.
+template <u32 (*Op)(const port&, request&)>
+u32 shared(cmd& c) {
   return Op(c.where(), c);
 }
 
@@ -205,14 +265,8 @@ u32 pause_by_rate(const port& p, request& r);
 bool light_leds(u32 port_asic, const dev_port_mac_led_req& req, bool both, u32* out);
 // 126: every sub-LED off, then those of the state on (3 among them).
 u32 led_set(const port& p, request& r);
-// The traces of the scratch-register test: its pattern read back or not.
-struct scratch_traces {
-  const vtlog_msg_table& table;
-  unsigned ok, bad;
-};
 // 127: the scratch-register test of the ASIC and core at in, traced with
-// the messages given or the kit's own.
-u32 scratch_test(const port& p, request& r, const scratch_traces& traces);
+// the descriptor's messages or the kit's own.
 u32 scratch_test(const port& p, request& r);
 // 128 on a NUG port: lanes held and MAC off, then (value non-zero) the
 // SerDes restarted and the lanes and MAC back.
@@ -234,6 +288,8 @@ namespace row_names {
 using mac_cmd::answer;
 using mac_cmd::arg;
 using mac_cmd::byte_to_word;
+using mac_cmd::group;
+using mac_cmd::kept;
 using mac_cmd::kRead;
 using mac_cmd::kWrite;
 using mac_cmd::prop;

@@ -64,11 +64,24 @@ struct sif_tail_status {
 sif_tail_status sif_hard_reset_tail(u32 asic, u8 fixed_delay, const vtlog_msg_table& msgs,
                                     const unsigned (&failed)[SIF_TAIL_STEPS]);
 
-// The checks that open every SIF command slot: a null object or request, or
-// a request without input, is traced and refused (true).
-bool sif_command_refused(void* obj, const dev_port_cmd_req* req);
-// The trace of a code the SIF command slot does not serve; its answer, 2.
-u32 sif_command_unsupported();
+// A SIF command as the slot's rows see it: the board's SerDes profile (0
+// where the variant's rows read none) and the request.
+struct sif_request {
+  u32 profile;
+  dev_port_cmd_req& req;
+};
+using sif_row = dp::command_row<sif_request>;
+
+// What the SIF command slot (dev_port_sif_command, in the common body) of a
+// variant serves beside the speed and sequencing codes every variant
+// accepts. Each library defines its own (kSifCommands, in its sources).
+struct sif_commands {
+  u32 (*configure)(dev_port_cmd_req* req);  // command 7: the ASIC's SIF SerDes
+  std::span<const sif_row> rows;            // the variant's other codes
+  bool board_profile;                       // the board's SerDes profile is read for every command
+};
+extern const sif_commands kSifCommands;
+
 // The trace of a register display without a file name; its answer, 0.
 u32 sif_command_no_file_name();
 // The trace of a register access (command 194 or 195) whose register

@@ -1,11 +1,13 @@
-// The ORVEN MAC port object's command operation: its rows over the common
-// command frame. Most codes read or write one property of the port through
-// one driver operation; NIF ports (the GE MAC) and NUG ports (a KVRN MAC)
-// differ in a few; codes without a row (the module I2C codes among them) do
-// nothing and leave the status word.
+// The ORVEN MAC port object's command operation: the rows only this library
+// has over the common command frame and the common body's rows. Most codes
+// read or write one property of the port through one driver operation; NIF
+// ports (the GE MAC) and NUG ports (a KVRN MAC) differ in a few; codes
+// without a row (the module I2C codes among them) do nothing and leave the
+// status word. The descriptor at the end says what the common rows need to
+// know of this library's MAC objects.
 #include <cstring>
 
-#include "mac_cmd_rows.h"
+#include "mac_cmd_kit.h"
 #include "orven_port.h"
 #include "tev/core.h"
 #include "tev/queueing.h"
@@ -19,68 +21,40 @@ VTLOG_MESSAGES(cmd_msgs, CMD_MSGS)
 
 using namespace mac_cmd::row_names;
 
-constexpr u32 kGePauseSpeed = 1000;    // pause timer speed of NIF ports (Mb/s)
 constexpr u32 kLastDrainMode = kSxi2;  // modes above have no FIFO drain
 constexpr u32 kKvrnFifo = 1;
 
-// The mode groups of the commands.
-enum class modes : u8 {
-  any,
-  nif,         // 4, 5, 8, 14: the GE MAC
-  ge,          // the NIF modes and 0
-  nug,         // 10, 11, 17: a KVRN MAC
-  cpe_status,  // 10, 11, 13, 17 to 20
-  sgmii,       // 8
-  mac_path,    // 0, 5, 8: path reset by the NIF MAC
-};
-
+// The port modes of the rows' groups (a bit per port mode).
 struct mode_group {
-  modes set;
-  u32 mask;  // bit per port mode
+  group set;
+  u32 mask;
 };
 constexpr mode_group kGroups[] = {
-    {modes::nif, 0x4130},          {modes::ge, 0x4131},          {modes::nug, 0x20c00},
-    {modes::cpe_status, 0x1e2c00}, {modes::sgmii, 1u << kSgmii}, {modes::mac_path, 0x121},
+    {group::ge_mac, 0x4130},        // 4, 5, 8, 14: the GE MAC
+    {group::ge_or_none, 0x4131},    // and 0
+    {group::kvrn_mac, 0x20c00},     // 10, 11, 17: a KVRN MAC
+    {group::cpe_status, 0x1e2c00},  // 10, 11, 13, 17 to 20
+    {group::nif_rx_enable, 1u << kSgmii},
+    {group::mac_path, 0x121},  // 0, 5, 8: path reset by the NIF MAC
 };
 
-bool serves(modes set, u32 mode) {
-  if (set == modes::any) return true;
+bool serves(group set, u32 mode) {
   for (const mode_group& g : kGroups)
     if (g.set == set) return mode < 32 && ((g.mask >> mode) & 1u);
   return false;
 }
 
-// One request as a command sees it.
-struct cmd : mac_cmd::request {
-  using object = dev_port_orven_mac_rec;
-  using modes = orven::modes;
+// One request as this library's rows see it: the common one with the records.
+struct cmd : mac_cmd::cmd {
   dev_port_orven_mac_rec& m;
   dev_port_orven_serdes_rec& s;
-  u32 asic() const { return orven::asic(m); }
-  u32 core() const { return orven::core(m); }
-  u32 port() const { return mac_port(m); }
-  u32 lane() const { return orven::lane(s); }
-  u32 context() const { return m.epf_context; }
-  u32 mode() const { return orven::mode(m); }
-  bool is(modes set) const { return serves(set, mode()); }
   u32 nug() const { return nug_of_port(port()); }
   u32 mac_lane() const { return mac_in_nug(port()); }
-  mac_cmd::port where() const { return {asic(), core(), port(), lane(), context(), &m, m.hdr.partner}; }
 };
-using row = mac_cmd::row<cmd>;
+template <u32 (*F)(cmd&)>
+constexpr auto own = mac_cmd::as_variant<cmd, F>;
+using row = mac_cmd::row;
 using R = dev_port_orven_mac_rec;
-
-// A word read into the caller's buffer and kept in an identity word of the record.
-tev_status kept_in_ident(tev_status st, cmd& c, unsigned ident) {
-  c.m.hdr.ident[ident] = *c.word();
-  return st;
-}
-
-// Commands 29, 30 and 131 address MAC port 4 times the lane on an OCI port.
-u32 selected_port(const cmd& c) { return on_oci(c.m) ? 4 * c.lane() : c.port(); }
-
-// The NUG mode of the port mode, or false (nothing done) without one.
-bool nug_mode(const cmd& c, u16& mode) { return dev_port_nug_port_mode(c.mode(), &mode) == DEV_PORT_OK; }
 
 // ---------------------------------------------------------------------------
 // Commands with steps of their own
@@ -134,20 +108,6 @@ u32 nug_out_of_sync(cmd& c) {
   return st;
 }
 
-// Command 45 on a NUG port releases the NUG PCS receive lane reset.
-u32 release_pcs_rx(cmd& c) {
-  u16 mode = 0;
-  if (!nug_mode(c, mode)) return 0;
-  return mac_cmd::release_pcs_rx(c.where(), mode, c);
-}
-
-// Command 54: the two words of the port reset control.
-u32 reset_control(cmd& c) {
-  u32 pair[2];
-  std::memcpy(pair, c.in, sizeof pair);
-  return tev_nif_port_reset_control(c.asic(), c.core(), 0, c.port(), pair, kWrite);
-}
-
 // The NUG side of a port FIFO drain, as a port status.
 u32 nug_drain(const mac_cmd::port& p, u32 start) {
   return dev_port_ret_code(
@@ -159,14 +119,14 @@ u32 nug_drain_ended(const mac_cmd::port& p, u32) {
   return dev_port_nug_drain_port_fifo(p.asic, p.core, 0, p.mac, p.context, kKvrnFifo, 0);
 }
 u32 xcvr_inserted(cmd& c) {
-  return mac_cmd::xcvr_inserted(c.where(), c.is(modes::nif), c.mode() == kSgmii, nug_drain_ended, c);
+  return mac_cmd::xcvr_inserted(c.where(), c.is(group::ge_mac), c.mode() == kSgmii, nug_drain_ended, c);
 }
 
 // The FIFO kind the drains know of a port: GE, KVRN (NUG ports) or none.
 mac_cmd::fifo fifo_of(const cmd& c) {
   if (c.mode() > kLastDrainMode) return mac_cmd::fifo::none;
-  if (c.is(modes::ge)) return mac_cmd::fifo::ge;
-  return c.is(modes::nug) ? mac_cmd::fifo::kvrn : mac_cmd::fifo::none;
+  if (c.is(group::ge_or_none)) return mac_cmd::fifo::ge;
+  return c.is(group::kvrn_mac) ? mac_cmd::fifo::kvrn : mac_cmd::fifo::none;
 }
 
 // Commands 71 and 143: the forced drain, then on a speed-62 port the NUG
@@ -193,7 +153,7 @@ u32 cpe_port_status(cmd& c) {
 // Command 128: a NIF MAC path reset goes unreported; a NUG port's lanes and
 // MAC go down, and back up after the SerDes restart for a non-zero value.
 u32 path_reset(cmd& c) {
-  if (c.is(modes::nug)) {
+  if (c.is(group::kvrn_mac)) {
     u16 mode = 0;
     dev_port_nug_port_mode(c.mode(), &mode);
     return mac_cmd::nug_path_reset(c.where(), mode, c);
@@ -202,92 +162,44 @@ u32 path_reset(cmd& c) {
   return 0;
 }
 
-u32 pause_by_speed(cmd& c) {
-  return mac_cmd::pause_timer(c.where(), c.is(modes::nif) ? kGePauseSpeed : c.value);
-}
-
-u32 tbi_mode(cmd& c) { return mac_cmd::tbi_mode(c.where(), c.s.serdes_profile == kProfileBrenn, c); }
-
-// Commands 93 to 97: the NUG receive CRC and preamble selects the NUG start uses.
-template <u8 R::*Field, u8 Value>
-u32 receive_config(cmd& c) {
-  c.m.*Field = Value;
-  return 0;
-}
-
-u32 accepted(cmd&) { return 0; }
-
-#define OP(...) [](cmd& c) -> u32 { return __VA_ARGS__; }
+#define OP(...)                       \
+  [](mac_cmd::cmd& base) -> u32 {     \
+    cmd& c = static_cast<cmd&>(base); \
+    return __VA_ARGS__;               \
+  }
 
 // clang-format off
 const row kRows[] = {
-  {0, modes::any, arg::buffer, OP(prop(tev_nif_mac_max_mtu, c, c.port(), c.word(), kRead)), answer::raw, &R::mtu},
-  {2, modes::nif, arg::buffer, OP(prop(tev_nif_mac_transmit_ipg, c, c.port(), c.word(), kRead)), answer::mapped, &R::ipg},
-  {2, modes::any, arg::buffer, OP(dev_port_nug_mac_ipg_get(c.asic(), c.core(), c.mode(), c.lane(), c.word())), answer::nug},
-  {3, modes::nif, arg::word, OP(prop(tev_nif_mac_transmit_ipg, c, c.port(), &c.value, kWrite)), answer::mapped},
-  {3, modes::any, arg::word, OP(dev_port_nug_mac_ipg_set(c.asic(), c.core(), c.mode(), c.lane(), c.value)), answer::nug},
-  {4, modes::ge, arg::buffer, OP(prop(tev_nif_mac_tx_enable, c, c.port(), c.word(), kRead)), answer::mapped},
-  {4, modes::nug, arg::buffer, OP(tev_nug_get_mac_control_txenable(c.asic(), c.core(), c.nug(), c.mac_lane(), c.mode(), c.word())), answer::mapped},
-  {4, modes::any, arg::buffer, OP(mac_cmd::tx_enable_unsupported(c.where(), c.mode())), answer::nug},
-  {5, modes::nif, arg::buffer, OP(prop(tev_nif_mac_tx_enable, c, c.port(), c.word(), kWrite)), answer::raw},
-  {5, modes::any, arg::word, OP(dev_port_nug_tx_enable_set(c.asic(), c.core(), c.port(), c.lane(), c.mode(), c.value)), answer::nug},
-  {6, modes::ge, arg::buffer, OP(prop(tev_nif_mac_rx_enable, c, c.port(), c.word(), kRead)), answer::mapped},
-  {6, modes::nug, arg::buffer, OP(tev_nug_get_mac_control_rxenable(c.asic(), c.core(), c.nug(), c.mac_lane(), c.mode(), c.word())), answer::mapped},
-  {6, modes::any, arg::buffer, OP(mac_cmd::rx_enable_unsupported(c.where(), c.mode())), answer::nug},
-  {7, modes::nif, arg::buffer, OP(prop(tev_nif_mac_rx_enable, c, c.port(), c.word(), kWrite)), answer::raw},
-  {7, modes::any, arg::word, OP(dev_port_nug_rx_enable_set(c.asic(), c.core(), c.port(), c.lane(), c.mode(), c.value)), answer::nug},
-  {8, modes::any, arg::buffer, OP(byte_to_word(tev_nif_autoneg_enable, c)), answer::raw, &R::autoneg},
-  {9, modes::any, arg::flag, set_autoneg, answer::raw},
-  {10, modes::any, arg::buffer, OP(kept_in_ident(prop(tev_nif_autoneg_duplex_mode, c, c.port(), c.word(), kRead), c, ORVEN_MAC_DUPLEX)), answer::raw},
-  {12, modes::any, arg::buffer, OP(kept_in_ident(prop(tev_nif_autoneg_speed, c, c.port(), c.word(), kRead), c, ORVEN_MAC_SPEED)), answer::raw},
-  {13, modes::nif, arg::word, set_nif_speed, answer::raw},
-  {13, modes::any, arg::word, set_nug_speed, answer::nug},
-  {24, modes::any, arg::buffer, OP(prop(tev_nif_pause_tx_enable, c, c.port(), c.bytes(), kRead)), answer::raw, nullptr, &R::pause_tx},
-  {26, modes::any, arg::buffer, OP(prop(tev_nif_pause_rx_enable, c, c.port(), c.word(), kRead)), answer::raw, &R::rx_pause_mode},
-  {28, modes::nif, arg::buffer, nif_link_state, answer::raw},
-  {28, modes::any, arg::buffer, nug_link_state, answer::raw},
-  {29, modes::sgmii, arg::word, OP(tev_nif_mac_rx_en(c.asic(), c.core(), 0, selected_port(c), c.value)), answer::raw},
-  {29, modes::any, arg::word, OP(dev_port_nug_rx_enable_set(c.asic(), c.core(), selected_port(c), c.lane(), c.mode(), c.value)), answer::nug},
-  {131, modes::sgmii, arg::word, OP(tev_nif_mac_rx_en(c.asic(), c.core(), 0, selected_port(c), c.value)), answer::raw},
-  {131, modes::any, arg::word, OP(dev_port_nug_rx_enable_set(c.asic(), c.core(), selected_port(c), c.lane(), c.mode(), c.value)), answer::nug},
-  {30, modes::any, arg::word, OP(dev_port_nug_tx_enable_set(c.asic(), c.core(), selected_port(c), c.lane(), c.mode(), c.value)), answer::nug},
-  {45, modes::nif, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_logic_reset>, answer::raw},
-  {45, modes::any, arg::flag, release_pcs_rx, answer::own},
-  {54, modes::any, arg::buffer, reset_control, answer::raw},
-  {59, modes::any, arg::word, OP(dev_port_nug_autoneg_set(c.asic(), c.core(), c.mode(), c.lane(), c.value)), answer::nug},
-  {68, modes::any, arg::word, OP(tev_epf_nif_fifo_depth_size(c.asic(), c.core(), c.context(), &c.value, kWrite)), answer::raw},
-  {69, modes::any, arg::buffer, shared<mac_cmd::drain_query>, answer::own},
-  {70, modes::any, arg::none, xcvr_inserted, answer::own},
-  {71, modes::any, arg::flag, drain_fifo, answer::own},
-  {143, modes::any, arg::flag, drain_fifo, answer::own},
-  {79, modes::any, arg::buffer, shared<mac_cmd::cpe_record>, answer::own},
-  {93, modes::any, arg::none, receive_config<&R::rx_cfg_a, 0>, answer::raw},
-  {94, modes::any, arg::none, receive_config<&R::rx_cfg_a, 1>, answer::raw},
-  {95, modes::any, arg::none, receive_config<&R::rx_cfg_b, 0>, answer::raw},
-  {96, modes::any, arg::none, receive_config<&R::rx_cfg_b, 1>, answer::raw},
-  {97, modes::any, arg::none, receive_config<&R::rx_cfg_b, 2>, answer::raw},
-  {98, modes::any, arg::none, OP(dev_port_nug_assert_kvnr3a_reset(c.asic(), c.core(), c.mode(), c.lane())), answer::nug},
-  {100, modes::nif, arg::flag, OP(tev_nif_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite)), answer::raw},
-  {100, modes::any, arg::flag, OP(tev_nug_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite)), answer::mapped},
-  {105, modes::any, arg::none, accepted, answer::raw},
-  {106, modes::any, arg::none, accepted, answer::raw},
-  {107, modes::any, arg::none, accepted, answer::raw},
-  {108, modes::any, arg::none, accepted, answer::raw},
-  {109, modes::any, arg::none, accepted, answer::raw},
-  {110, modes::any, arg::none, accepted, answer::raw},
-  {111, modes::any, arg::none, accepted, answer::raw},
-  {118, modes::cpe_status, arg::buffer, cpe_port_status, answer::mapped},
-  {123, modes::nif, arg::buffer, OP(prop(tev_nif_mac_status_sync, c, c.port(), c.bytes(), kRead)), answer::raw},
-  {123, modes::any, arg::buffer, nug_out_of_sync, answer::raw},
-  {124, modes::any, arg::flag, tbi_mode, answer::raw},
-  {128, modes::nug, arg::word, path_reset, answer::own},
-  {128, modes::mac_path, arg::word, path_reset, answer::own},
-  {133, modes::any, arg::word, pause_by_speed, answer::raw},
-  {134, modes::any, arg::word, OP(dev_port_nug_sw_speed_set(c.asic(), c.core(), c.mode(), c.lane(), c.value)), answer::nug},
-  {160, modes::any, arg::buffer, drain_workaround, answer::own},
+  {9, group::any, arg::flag, own<set_autoneg>, answer::raw},
+  {13, group::ge_mac, arg::word, own<set_nif_speed>, answer::raw},
+  {13, group::any, arg::word, own<set_nug_speed>, answer::nug},
+  {28, group::ge_mac, arg::buffer, own<nif_link_state>, answer::raw},
+  {28, group::any, arg::buffer, own<nug_link_state>, answer::raw},
+  {68, group::any, arg::word, OP(tev_epf_nif_fifo_depth_size(c.asic(), c.core(), c.context(), &c.value, kWrite)), answer::raw},
+  {69, group::any, arg::buffer, shared<mac_cmd::drain_query>, answer::own},
+  {70, group::any, arg::none, own<xcvr_inserted>, answer::own},
+  {71, group::any, arg::flag, own<drain_fifo>, answer::own},
+  {143, group::any, arg::flag, own<drain_fifo>, answer::own},
+  {79, group::any, arg::buffer, shared<mac_cmd::cpe_record>, answer::own},
+  {100, group::ge_mac, arg::flag, OP(tev_nif_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite)), answer::raw},
+  {100, group::any, arg::flag, OP(tev_nug_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite)), answer::mapped},
+  {118, group::cpe_status, arg::buffer, own<cpe_port_status>, answer::mapped},
+  {123, group::ge_mac, arg::buffer, OP(prop(tev_nif_mac_status_sync, c, c.port(), c.bytes(), kRead)), answer::raw},
+  {123, group::any, arg::buffer, own<nug_out_of_sync>, answer::raw},
+  {128, group::kvrn_mac, arg::word, own<path_reset>, answer::own},
+  {128, group::mac_path, arg::word, own<path_reset>, answer::own},
+  {160, group::any, arg::buffer, own<drain_workaround>, answer::own},
 };
 // clang-format on
 #undef OP
+
+const std::span<const row> kOwnRows[] = {kRows};
+
+const mac_cmd::nug_calls kNugCalls = {
+    dev_port_nug_port_mode,     dev_port_nug_mac_ipg_get,         dev_port_nug_mac_ipg_set,
+    dev_port_nug_autoneg_set,   dev_port_nug_sw_speed_set,        dev_port_nug_rx_enable_set,
+    dev_port_nug_tx_enable_set, dev_port_nug_assert_kvnr3a_reset,
+};
 
 }  // namespace
 
@@ -298,10 +210,35 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   if (mac_cmd::null_partner(s)) return DEV_PORT_BAD_ARGUMENT;
   if (!req) return DEV_PORT_BAD_ARGUMENT;
   mac_cmd::trace_entry(req->code, asic(m), core(m), mac_port(m), lane(*s), m.epf_context, mode(m));
-  cmd c{{req->input, static_cast<u32*>(req->output)}, m, *s};
-  return mac_cmd::dispatch(
-      c,
-      mac_cmd::find<cmd>(req->code, mode(m), {kRows, mac_cmd::all_rows<cmd>(), mac_cmd::common_rows<cmd>()}));
+  const mac_cmd::port at{asic(m), core(m), mac_port(m), lane(*s), m.epf_context, &m, m.hdr.partner};
+  cmd c{{{req->input, static_cast<u32*>(req->output)}, at, mode(m), s->serdes_profile, on_oci(m)}, m, *s};
+  return mac_cmd::dispatch(c, req->code);
 }
 
 }  // namespace orven
+
+const mac_cmd::descriptor mac_cmd::kDescriptor = {
+    .own = orven::kOwnRows,
+    .serves = orven::serves,
+    .keeps =
+        {
+            .mtu = MAC_CMD_FIELD(orven::R, mtu),
+            .ipg = MAC_CMD_FIELD(orven::R, ipg),
+            .autoneg = MAC_CMD_FIELD(orven::R, autoneg),
+            .tx_pause = MAC_CMD_FIELD(orven::R, pause_tx),
+            .rx_pause = MAC_CMD_FIELD(orven::R, rx_pause_mode),
+            .duplex = MAC_CMD_FIELD(orven::R, hdr.ident[ORVEN_MAC_DUPLEX]),
+            .speed = MAC_CMD_FIELD(orven::R, hdr.ident[ORVEN_MAC_SPEED]),
+            .link_state = MAC_CMD_FIELD(orven::R, link_state),
+            .nug_rx_crc_sel = MAC_CMD_FIELD(orven::R, rx_cfg_a),
+            .nug_rx_preamble_sel = MAC_CMD_FIELD(orven::R, rx_cfg_b),
+            // Commands 105 to 111 are accepted and kept nowhere.
+            .nug_setting_3 = {},
+            .nug_setting_4 = {},
+            .nug_setting_5 = {},
+        },
+    .pma_by_lane = true,
+    .tbi_off_profiles = 1u << orven::kProfileBrenn,
+    .nug = &orven::kNugCalls,
+    .scratch = nullptr,
+};

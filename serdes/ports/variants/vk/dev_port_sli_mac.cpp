@@ -172,30 +172,31 @@ u32 port_stats(const sli_mac_obj& m, u32 asic, void* in) {
   return dev_port_ret_code(st);
 }
 
-struct sli_command {
-  u32 code;
-  u32 (*run)(const sli_mac_obj& m, u32 asic, void* in);
+// A command with the ASIC number of its object.
+struct sli_request {
+  const sli_mac_obj& m;
+  u32 asic;
 };
-constexpr sli_command kCommands[] = {
-    {DEV_PORT_CMD_SLI_LINK_FAULT, link_fault},
-    {DEV_PORT_CMD_SLI_CREDITS, credits},
-    {DEV_PORT_CMD_SLI_STATS, port_stats},
+template <u32 (*Op)(const sli_mac_obj& m, u32 asic, void* in)>
+u32 run(sli_request& r, void* in, void*) {
+  return Op(r.m, r.asic, in);
+}
+const dp::command_row<sli_request> kCommands[] = {
+    {DEV_PORT_CMD_SLI_LINK_FAULT, run<link_fault>},
+    {DEV_PORT_CMD_SLI_CREDITS, run<credits>},
+    {DEV_PORT_CMD_SLI_STATS, run<port_stats>},
 };
+// A command's answer is also its status word; other codes answer what the
+// caller left in its status word.
+constexpr dp::slot<sli_request> kSlot{.no_row = dp::slot_answer::status_word, .status_word = true};
 
 u32 sli_mac_command(void* obj, dev_port_cmd_req* req) {
   if (!req || !req->input) return DEV_PORT_BAD_ARGUMENT;
   const sli_mac_obj& m = dp::as<sli_mac_obj>(obj);
   u32 asic = 0;
   if (!stack::asic_of(m.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
-  u32* out = static_cast<u32*>(req->output);
-  for (const sli_command& c : kCommands) {
-    if (c.code != req->code) continue;
-    const u32 st = c.run(m, asic, req->input);
-    if (out) *out = st;
-    return st;
-  }
-  // Other codes answer what the caller left in its output word.
-  return out ? *out : u32{DEV_PORT_BAD_ARGUMENT};
+  sli_request r{m, asic};
+  return dp::dispatch(&r, req, {kCommands}, kSlot);
 }
 
 }  // namespace

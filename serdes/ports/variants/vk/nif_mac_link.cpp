@@ -49,14 +49,12 @@ const link_calls kLibraryCalls = {dev_serdes_vendor_lane_tune_status_ext, librar
 const link_calls* g_calls = &kLibraryCalls;
 
 bool retunes(const cmd& c) {
-  return sd::in_set(c.profile(), kSgmiiWaProfiles) && (c.mode() == kXfi11 || c.mode() == kXlaui);
+  return sd::in_set(c.profile, kSgmiiWaProfiles) && (c.mode() == kXfi11 || c.mode() == kXlaui);
 }
-bool sgmii_resync(const cmd& c) { return c.mode() == kSgmii && c.profile() == kProfileSgmiiResync; }
+bool sgmii_resync(const cmd& c) { return c.mode() == kSgmii && c.profile == kProfileSgmiiResync; }
 bool debounced(const cmd& c) { return (c.m.speed & 0xff) == kDebouncedSpeed; }
 
-u32 tune_status(const cmd& c) {
-  return g_calls->tune_status(c.profile(), c.asic(), c.core(), c.lane(), kNif);
-}
+u32 tune_status(const cmd& c) { return g_calls->tune_status(c.profile, c.asic(), c.core(), c.lane(), kNif); }
 void restart_serdes(const cmd& c) { dev_port_start(c.m.hdr.partner); }
 
 // The PCS link-up of the MAC port's NUG data lane.
@@ -141,7 +139,7 @@ u32 link_state(cmd& c) {
     if (debounced(c)) clear_debounce(m);
   } else if (!m.retune_in_progress) {
     const u32 lanes = c.mode() == kXlaui ? 4 : 1;
-    for (u32 i = 0; i < lanes; ++i) g_calls->retune(c.profile(), c.asic(), c.core(), c.lane() + i, kNif);
+    for (u32 i = 0; i < lanes; ++i) g_calls->retune(c.profile, c.asic(), c.core(), c.lane() + i, kNif);
     m.retune_in_progress = 1;
     if (debounced(c)) {
       m.linkup_pending = 1;
@@ -205,7 +203,7 @@ u32 path_reset(cmd& c) {
     dev_port_nug_port_mode(c.mode(), &nug_mode);
     mac_cmd::nug_path_reset(c.where(), nug_mode, c);
   } else if (in_mask(kMacPathModes, c.mode())) {
-    if (c.mode() == kSgmii && sd::in_set(c.profile(), kSgmiiWaProfiles)) {
+    if (c.mode() == kSgmii && sd::in_set(c.profile, kSgmiiWaProfiles)) {
       if (!c.value) return 0;
       pma_resets(c, 1);
       *c.out = dev_port_start(c.m.hdr.partner);
@@ -231,18 +229,18 @@ u32 set_speed(cmd& c) {
   } else {
     *c.out = dev_port_ret_code(tev_nif_autoneg_speed(c.asic(), c.core(), 0, c.port(), &speed, kWrite, 0));
   }
-  if (sd::in_set(c.profile(), kSpeedRxOnProfiles))
+  if (sd::in_set(c.profile, kSpeedRxOnProfiles))
     *c.out = tev_nif_mac_rx_en(c.asic(), c.core(), 0, c.port(), 1);
   return 0;
 }
 
 const command_row kLinkRows[] = {
-    {13, modes::any, arg::word, set_speed, answer::own},
-    {28, modes::any, arg::buffer, link_state, answer::own},
-    {79, modes::any, arg::optional, fault_record, answer::own},
-    {118, modes::any, arg::buffer, fault_status, answer::own},
-    {123, modes::any, arg::buffer, fault_indicator, answer::own},
-    {128, modes::any, arg::word, path_reset, answer::own},
+    {13, group::any, arg::word, own<set_speed>, answer::own},
+    {28, group::any, arg::buffer, own<link_state>, answer::own},
+    {79, group::any, arg::optional, own<fault_record>, answer::own},
+    {118, group::any, arg::buffer, own<fault_status>, answer::own},
+    {123, group::any, arg::buffer, own<fault_indicator>, answer::own},
+    {128, group::any, arg::word, own<path_reset>, answer::own},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The MAC port object's maintenance commands: egress FIFO drains around
-// transceiver changes and the drain workaround over the AQM queues, MAC
-// statistics, EEE, pause timers, LEDs, the scratch-register test, the
-// diagnostic-frame loopback and matcher, and the module I2C commands the PHY
-// drivers send on kordan-CR boards.
+// The MAC port object's maintenance commands of this library's own: egress
+// FIFO drains around transceiver changes and the drain workaround over the
+// AQM queues, the diagnostic-frame loopback, and the module I2C commands the
+// PHY drivers send on kordan-CR boards. Statistics, EEE, pause timers, LEDs,
+// the scratch-register test and the frame matcher are common rows.
 #include <cstring>
 #include <iterator>
 
@@ -23,8 +23,7 @@ namespace {
 VTLOG_MESSAGES(maint_msgs, MAINT_MSGS)
 
 constexpr u32 kMultiGig = 1;  // the NUG drain of a KVRN port
-constexpr u32 kGePauseSpeed = 1000;
-constexpr u32 kI2cAsic = 0;  // the module I2C channels are all on ASIC 0
+constexpr u32 kI2cAsic = 0;   // the module I2C channels are all on ASIC 0
 
 // ---------------------------------------------------------------------------
 // FIFO drains
@@ -69,13 +68,7 @@ u32 drain_fifo(cmd& c) {
 u32 drain_workaround(cmd& c) { return mac_cmd::drain_workaround(c.where(), fifo_of(c), c.mode(), c); }
 
 // ---------------------------------------------------------------------------
-// EEE and pause timers
-
-// Command 133: the pause timer of the value's speed (1000 on GE ports).
-u32 pause_by_speed(cmd& c) { return mac_cmd::pause_timer(c.where(), c.ge() ? kGePauseSpeed : c.value); }
-
-// ---------------------------------------------------------------------------
-// LEDs, scratch test and diagnostic frames
+// Diagnostic frames
 
 tev_status olvd_loopback(cmd& c) {
   return tev_nif_mac_olvdframe_loopback(c.asic(), c.core(), 0, c.port(), &c.flag, kWrite);
@@ -107,7 +100,7 @@ u32 olvd_frame_loopback(cmd& c) {
 // takes the value at in. The out word is not written.
 template <tev_status (*Op)(u32, u32, const u32*), unsigned Msg>
 u32 module_i2c(cmd& c) {
-  if (!sd::in_set(c.profile(), kSgmiiWaProfiles)) return 0;
+  if (!sd::in_set(c.profile, kSgmiiWaProfiles)) return 0;
   const u32 board = tolv_config_get_my_board_id();
   if (!tolv_config_is_kordancr_board_id(board)) return 0;
   const u32 lpn = tolv_config_get_kordancr_uplink_lpn_from_mac(board, c.asic() & 0xff, c.port());
@@ -118,15 +111,14 @@ u32 module_i2c(cmd& c) {
 }
 
 const command_row kMaintenanceRows[] = {
-    {69, modes::any, arg::optional, drain_query, answer::own},
-    {70, modes::any, arg::none, xcvr_inserted, answer::own},
-    {71, modes::any, arg::flag, drain_fifo, answer::own},
-    {143, modes::any, arg::flag, drain_fifo, answer::own},
-    {160, modes::any, arg::buffer, drain_workaround, answer::own},
-    {133, modes::any, arg::word, pause_by_speed, answer::raw},
-    {100, modes::any, arg::flag, olvd_frame_loopback, answer::own},
-    {196, modes::any, arg::word, module_i2c<tev_i2c_remap_clk_override, MSG_I2C_CLK>, answer::own},
-    {198, modes::any, arg::word, module_i2c<tev_i2c_remap_ip_reset, MSG_I2C_RESET>, answer::own},
+    {69, group::any, arg::optional, own<drain_query>, answer::own},
+    {70, group::any, arg::none, own<xcvr_inserted>, answer::own},
+    {71, group::any, arg::flag, own<drain_fifo>, answer::own},
+    {143, group::any, arg::flag, own<drain_fifo>, answer::own},
+    {160, group::any, arg::buffer, own<drain_workaround>, answer::own},
+    {100, group::any, arg::flag, own<olvd_frame_loopback>, answer::own},
+    {196, group::any, arg::word, own<module_i2c<tev_i2c_remap_clk_override, MSG_I2C_CLK>>, answer::own},
+    {198, group::any, arg::word, own<module_i2c<tev_i2c_remap_ip_reset, MSG_I2C_RESET>>, answer::own},
 };
 
 }  // namespace

@@ -233,29 +233,36 @@ u32 sli_update_si(sli_obj& s, const dev_port_serdes_port_data* table) {
 constexpr u32 kCmdSiValues = 189;
 constexpr u32 kCmdBoardSi = 81;
 
+u32 accepted(sli_obj&, void*, void*) { return DEV_PORT_OK; }
+
+// Command 189: the lanes' SI values, the result also into the status word.
+u32 si_values(sli_obj& s, void* in, void* out) {
+  const u32 st = dev_serdes_vendor_get_serdes_si_values(
+      s.profile, s.asic, s.core, s.first_lane, DEV_SERDES_SLI, static_cast<rudiru_si_param_rec*>(in));
+  if (out) *static_cast<u32*>(out) = st;
+  return st;
+}
+
+u32 board_si(sli_obj& s, void* in, void*) {
+  return sli_update_si(s, static_cast<const dev_port_serdes_port_data*>(in));
+}
+
+const dp::command_row<sli_obj> kCommands[] = {
+    {3, accepted},
+    {6, accepted},
+    {7, accepted},
+    {kCmdSiValues, si_values, true},
+    {kCmdBoardSi, board_si, true},
+};
+// Other codes are traced and refused.
+constexpr dp::slot<sli_obj> kSlot{
+    .no_row = dp::slot_answer::refused, .unknown = [](const sli_obj*, u32 code) {
+      dp::trace(stack_serdes_msgs, MSG_SLI_UNSUPPORTED, code, DEV_PORT_BAD_ARGUMENT);
+    }};
+
 u32 sli_command(void* obj, dev_port_cmd_req* req) {
-  if (!obj || !req) return DEV_PORT_BAD_ARGUMENT;
-  sli_obj& s = dp::as<sli_obj>(obj);
-  switch (req->code) {
-    case 3:
-    case 6:
-    case 7:
-      return DEV_PORT_OK;
-    case kCmdSiValues: {
-      if (!req->input) return DEV_PORT_BAD_ARGUMENT;
-      const u32 st =
-          dev_serdes_vendor_get_serdes_si_values(s.profile, s.asic, s.core, s.first_lane, DEV_SERDES_SLI,
-                                                 static_cast<rudiru_si_param_rec*>(req->input));
-      if (req->output) *static_cast<u32*>(req->output) = st;
-      return st;
-    }
-    case kCmdBoardSi:
-      if (!req->input) return DEV_PORT_BAD_ARGUMENT;
-      return sli_update_si(s, static_cast<const dev_port_serdes_port_data*>(req->input));
-    default:
-      dp::trace(stack_serdes_msgs, MSG_SLI_UNSUPPORTED, req->code, DEV_PORT_BAD_ARGUMENT);
-      return DEV_PORT_BAD_ARGUMENT;
-  }
+  if (!obj) return DEV_PORT_BAD_ARGUMENT;
+  return dp::dispatch(static_cast<sli_obj*>(obj), req, {kCommands}, kSlot);
 }
 
 [[maybe_unused]] const bool kReset = dp::register_reset([](void*) {

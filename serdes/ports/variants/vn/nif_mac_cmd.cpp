@@ -1,16 +1,19 @@
 // The MAC object's command operation (slot 5): partner and ASIC checks, the
 // entry trace, then the row of the code over the common command frame
-// (mac_cmd_kit.h): the read rows first, then the write and action rows, then
-// the rows every variant serves alike (mac_cmd_rows.h: the KVRN top resets,
-// EEE, the frame matcher, the status reads, the autonegotiation restart, the
-// fill...). Most codes read or write one setting of the port through one
-// driver operation; the drains, LEDs, statistics and the scratch test's
-// traces are this object's own below. The slot's answer is the status word
-// as the code left it (as the caller set it for a code without a row).
+// (mac_cmd_kit.h): this library's read rows first, then its write and action
+// rows, then the rows every variant serves alike (mac_cmd_rows.cpp: the MTU,
+// PMA, PCS and pause reads and writes, the KVRN top resets, EEE, the frame
+// matcher, the scratch test, the autonegotiation restart, the fill...). Most
+// codes read or write one setting of the port through one driver operation;
+// the drains, LEDs and statistics are this object's own below, and so are the
+// codes whose driver calls or answers differ from the other libraries'. The
+// slot's answer is the status word as the code left it (as the caller set it
+// for a code without a row). The descriptor at the end says what the common
+// rows need to know of this library's MAC objects.
 #include <cstring>
 
 #include "dev_port_mac_cmd.h"
-#include "mac_cmd_rows.h"
+#include "mac_cmd_kit.h"
 #include "nif_mac.h"
 #include "tev/core.h"
 #include "tev/ports.h"
@@ -23,38 +26,40 @@ namespace {
 
 using namespace mac_cmd::row_names;
 
-// The port-mode sets of the rows: the GE, XFI and CPE-status groups, the
-// modes of the MAC path reset, or every mode (a bit per port mode).
-enum class modes : u32 {
-  any = 0xFFFFFFFFu,
-  ge = kGeGroup,
-  xfi = kXfiGroup,
-  cpe_status = 0x1E2C08,  // 3, 10, 11, 13, 17 to 20
-  mac_path_reset = 1u << 0 | 1u << 8,
-};
-bool serves(modes set, u32 mode) { return set == modes::any || in_group(mode, static_cast<u32>(set)); }
+// The port modes of the rows' groups (a bit per port mode): the GE and XFI
+// groups, the CPE-status modes, the modes of the MAC path reset.
+bool serves(group set, u32 mode) {
+  switch (set) {
+    case group::any:
+      return true;
+    case group::ge_or_none:
+      return in_group(mode, kGeGroup);
+    case group::kvrn_mac:
+      return in_group(mode, kXfiGroup);
+    case group::cpe_status:
+      return in_group(mode, 0x1E2C08);  // 3, 10, 11, 13, 17 to 20
+    case group::mac_path:
+      return in_group(mode, 1u << 0 | 1u << 8);
+    case group::ge_mac:
+    case group::nif_rx_enable:
+    case group::xlaui_2_lanes:
+      return false;
+  }
+  return false;
+}
 
-// One request as a row sees it.
-struct cmd : mac_cmd::request {
-  using object = mac_obj;
-  using modes = vn::modes;
+// One request as this library's rows see it: the common one with the records.
+struct cmd : mac_cmd::cmd {
   mac_obj& m;
   const serdes_obj& s;
-  u32 asic_number;
-  u32 asic() const { return asic_number; }
-  u32 core() const { return m.core(); }
-  u32 port() const { return m.mac_port(); }
-  u32 lane() const { return m.serdes_port; }
-  u32 context() const { return m.epf_context; }
-  u32 mode() const { return m.mode(); }
-  // The port as the kit's commands address it.
-  mac_cmd::port where() const { return {asic(), core(), port(), lane(), context(), &m, m.hdr.partner}; }
 };
-using row = mac_cmd::row<cmd>;
+template <u32 (*F)(cmd&)>
+constexpr auto own = mac_cmd::as_variant<cmd, F>;
+using row = mac_cmd::row;
 
 constexpr u32 kTbiOffProfile = 13;
+constexpr u32 kIdentSpeed = 5;           // the identity word of the speed code
 constexpr u32 kRegFileAutonegModes = 4;  // 0 to 3; any other value writes 1
-constexpr u32 kIdentSpeed = 5;
 
 // Code 3: the IPG of the port's group.
 template <tev_status (*Op)(u32, u32, u32)>
@@ -71,19 +76,6 @@ u32 no_ipg(cmd& c) {
 u32 set_autoneg(cmd& c) {
   return prop(tev_nif_autoneg_enable, c, c.port(), &c.flag, kWrite) |
          tev_nif_mac_soft_reset(c.asic(), c.core(), 0, c.port(), 1);
-}
-
-u32 get_speed(cmd& c) {
-  const tev_status st = prop(tev_nif_autoneg_speed, c, c.port(), c.word(), kRead);
-  c.m.hdr.ident[kIdentSpeed] = *c.word();
-  return st;
-}
-
-// Code 54: the reset-control pair, from the first two words at in.
-u32 reset_control(cmd& c) {
-  u32 pair[2];
-  std::memcpy(pair, c.in, sizeof pair);
-  return tev_nif_port_reset_control(c.asic(), c.core(), 0, c.port(), pair, kWrite);
 }
 
 // Code 59: the top register file's autonegotiation (port before core).
@@ -192,11 +184,6 @@ u32 led_set(cmd& c) {
   return 0;
 }
 
-// Code 127: the kit's scratch-register test with the object's own traces.
-u32 scratch_test(cmd& c) {
-  return mac_cmd::scratch_test(c.where(), c, {vn_mac_msgs, MSG_SCRATCH_OK, MSG_SCRATCH_FAILED});
-}
-
 // Code 160: the egress port's FIFO drained, EPF fill back on request.
 u32 drain_egress(cmd& c) {
   const dev_port_mac_drain_req req = *c.record<dev_port_mac_drain_req>();
@@ -237,82 +224,70 @@ u32 queue_stats(cmd& c) {
   return dev_port_ret_code(st);
 }
 
-#define OP(...) [](cmd& c) -> u32 { return __VA_ARGS__; }
-constexpr modes any = modes::any;
+#define OP(...)                       \
+  [](mac_cmd::cmd& base) -> u32 {     \
+    cmd& c = static_cast<cmd&>(base); \
+    return __VA_ARGS__;               \
+  }
+constexpr group any = group::any;
 
 // clang-format off
 const row kReadRows[] = {
-  {0, any, arg::buffer, OP(prop(tev_nif_mac_max_mtu, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::mtu},
-  {2, any, arg::buffer, OP(prop(tev_nif_mac_transmit_ipg, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::ipg},
+  {2, any, arg::buffer, OP(prop(tev_nif_mac_transmit_ipg, c, c.port(), c.word(), kRead)), answer::raw, &kept::ipg},
   {4, any, arg::buffer, OP(prop(tev_nif_mac_tx_enable, c, c.port(), c.word(), kRead)), answer::raw},
   {6, any, arg::buffer, OP(prop(tev_nif_mac_rx_enable, c, c.port(), c.word(), kRead)), answer::raw},
-  {8, any, arg::buffer, OP(byte_to_word(tev_nif_autoneg_enable, c)), answer::raw, nullptr, &mac_obj::autoneg},
-  {10, any, arg::buffer, OP(prop(tev_nif_autoneg_duplex_mode, c, c.port(), c.word(), kRead)), answer::raw},
-  {12, any, arg::buffer, get_speed, answer::raw},
   {14, any, arg::buffer, OP(tev_nif_mac_tx_stats(c.asic(), c.core(), 0, c.port() & 0xff, c.record<nif_tx_stats_record>())), answer::mapped},
   {15, any, arg::buffer, OP(tev_nif_mac_rx_stats(c.asic(), c.core(), 0, c.port() & 0xff, c.record<nif_rx_stats_record>())), answer::mapped},
-  // The rate code read is not the port-object mode: the record keeps its mode.
-  {16, any, arg::buffer, OP(prop(tev_nif_pma_rate, c, c.port(), c.word(), kRead)), answer::raw},
-  {24, any, arg::buffer, OP(prop(tev_nif_pause_tx_enable, c, c.port(), c.bytes(), kRead)), answer::raw, nullptr, &mac_obj::pause_tx},
-  {26, any, arg::buffer, OP(prop(tev_nif_pause_rx_enable, c, c.port(), c.word(), kRead)), answer::raw, &mac_obj::rx_pause_mode},
-  {28, any, arg::buffer, OP(byte_to_word(tev_nif_autonegstatus_link_status, c)), answer::raw, nullptr, &mac_obj::link_state},
-  {79, any, arg::buffer, cpe_status, answer::raw},
-  {118, modes::cpe_status, arg::buffer, OP(tev_nif_mac_get_port_cpe_status(c.asic(), c.core(), c.lane(), c.word())), answer::raw},
+  {28, any, arg::buffer, OP(byte_to_word(tev_nif_autonegstatus_link_status, c)), answer::raw, &kept::link_state},
+  {79, any, arg::buffer, own<cpe_status>, answer::raw},
+  {118, group::cpe_status, arg::buffer, OP(tev_nif_mac_get_port_cpe_status(c.asic(), c.core(), c.lane(), c.word())), answer::raw},
   {123, any, arg::buffer, OP(prop(tev_nif_mac_status_sync, c, c.port(), c.bytes(), kRead)), answer::raw},
-  {162, any, arg::optional, block_stats<tev_qim_get_igr_stats, MSG_NO_IGR_STATS>, answer::raw},
-  {163, any, arg::optional, block_stats<tev_qim_get_egr_stats, MSG_NO_EGR_STATS>, answer::raw},
-  {164, any, arg::buffer, queue_stats, answer::raw},
+  {162, any, arg::optional, own<block_stats<tev_qim_get_igr_stats, MSG_NO_IGR_STATS>>, answer::raw},
+  {163, any, arg::optional, own<block_stats<tev_qim_get_egr_stats, MSG_NO_EGR_STATS>>, answer::raw},
+  {164, any, arg::buffer, own<queue_stats>, answer::raw},
   {175, any, arg::buffer, OP(tev_nif_mac_epf_nif_port_get_fifo_depth_status(c.asic(), c.core(), 0, c.context(), c.word())), answer::mapped},
 };
 
 const row kActionRows[] = {
   {1, any, arg::word, OP(tev_nif_mac_set_max_mtu(c.asic(), c.core(), c.port(), c.value)), answer::mapped},
-  {3, modes::ge, arg::none, ipg<tev_nif_mac_control_port_set_IPG_SGMII>, answer::raw},
-  {3, modes::xfi, arg::none, ipg<tev_nif_mac_control_port_set_IPG_XFI>, answer::raw},
-  {3, any, arg::none, no_ipg, answer::raw},
+  {3, group::ge_or_none, arg::none, own<ipg<tev_nif_mac_control_port_set_IPG_SGMII>>, answer::raw},
+  {3, group::kvrn_mac, arg::none, own<ipg<tev_nif_mac_control_port_set_IPG_XFI>>, answer::raw},
+  {3, any, arg::none, own<no_ipg>, answer::raw},
   {5, any, arg::word, OP(prop(tev_nif_mac_tx_enable, c, c.port(), &c.value, kWrite)), answer::raw},
   {7, any, arg::word, OP(prop(tev_nif_mac_rx_enable, c, c.port(), &c.value, kWrite)), answer::raw},
-  {9, any, arg::flag, set_autoneg, answer::raw},
+  {9, any, arg::flag, own<set_autoneg>, answer::raw},
   {11, any, arg::word, OP(tev_nif_mac_autoneg_control_set_duplex(c.asic(), c.core(), c.port(), c.value)), answer::mapped},
   {13, any, arg::word, OP(tev_nif_mac_autoneg_control_set_speed(c.asic(), c.core(), c.port(), c.value)), answer::mapped},
-  {17, any, arg::word, OP(prop(tev_nif_pma_rate, c, c.port(), &c.value, kWrite)), answer::raw},
-  {18, any, arg::flag, OP(prop(tev_nif_pma_tx_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {19, any, arg::flag, OP(prop(tev_nif_pma_rx_reset, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {20, any, arg::flag, OP(prop(tev_nif_pma_far_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {22, any, arg::flag, OP(prop(tev_nif_mac_near_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {23, any, arg::flag, OP(prop(tev_nif_pcs_near_end_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
   {25, any, arg::word, OP(tev_nif_set_tx_pause_generator_mode(c.asic(), c.core(), 0, c.port(), c.value)), answer::mapped},
   {27, any, arg::word, OP(tev_nif_set_rx_pause_reaction_mode(c.asic(), c.core(), 0, c.port(), c.value)), answer::mapped},
   // 2: the other direction left as it is.
   {29, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), 2, c.value != 0)), answer::raw},
   {131, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), 2, c.value != 0)), answer::raw},
   {30, any, arg::word, OP(tev_nif_mackvrn_enadis_txrx(c.asic(), c.core(), c.port(), c.value != 0, 2)), answer::raw},
-  {45, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_logic_reset, cmd>, answer::raw},
-  {49, any, arg::word, OP(tev_nif_kvrn_mac_rx1_port_rx_preamble_sel(c.asic(), c.core(), c.port(), &c.value, kWrite, 0)), answer::raw},
-  {50, any, arg::word, OP(tev_nif_kvrn_mac_tx1_port_tx_preamble_sel(c.asic(), c.core(), c.port(), &c.value, kWrite)), answer::raw},
-  {51, any, arg::flag, OP(tev_nif_kvrn_mac_tx1_port_tx_crc_overwrite(c.asic(), c.core(), c.port(), &c.flag, kWrite)), answer::raw},
-  {52, any, arg::word, OP(tev_nif_kvrn_mac_tx1_port_tx_tua_write_thrshld(c.asic(), c.core(), c.port(), &c.value, kWrite, 0)), answer::raw},
-  {54, any, arg::buffer, reset_control, answer::raw},
-  {59, any, arg::word, reg_file_autoneg, answer::mapped},
-  {60, any, arg::word, OP(tev_nif_kvrn_mac_rx1_port_rx_crc_sel(c.asic(), c.core(), c.port(), &c.value, kWrite)), answer::raw},
+  {45, any, arg::flag, top_reset<tev_nif_kvrn_top_rx_pcs_logic_reset>, answer::raw},
+  {59, any, arg::word, own<reg_file_autoneg>, answer::mapped},
   {68, any, arg::word, OP(tev_nif_mac_set_epf_nif_port_fifo_depth_size(c.asic(), c.core(), 0, c.context(), c.value)), answer::mapped},
-  {69, any, arg::optional, drain_query, answer::raw},
-  {70, any, arg::none, xcvr_inserted, answer::own},
-  {71, any, arg::none, forced<false>, answer::own},
-  {143, any, arg::flag, forced<true>, answer::own},
-  {72, any, arg::none, link_up, answer::raw},
+  {69, any, arg::optional, own<drain_query>, answer::raw},
+  {70, any, arg::none, own<xcvr_inserted>, answer::own},
+  {71, any, arg::none, own<forced<false>>, answer::own},
+  {143, any, arg::flag, own<forced<true>>, answer::own},
+  {72, any, arg::none, own<link_up>, answer::raw},
   {100, any, arg::flag, OP(prop(tev_nif_mac_olvdframe_loopback, c, c.port(), &c.flag, kWrite)), answer::raw},
-  {120, any, arg::buffer, pause_timer, answer::mapped},
-  {124, any, arg::flag, tbi_mode, answer::raw},
-  {126, any, arg::buffer, led_set, answer::own},
-  {127, any, arg::buffer, scratch_test, answer::own},
-  {128, modes::xfi, arg::word, OP(tev_nif_kvrn_mac_path_reset(c.asic(), c.core(), c.port(), &c.value)), answer::mapped},
-  {128, modes::mac_path_reset, arg::word, OP(tev_nif_mac_path_reset(c.asic(), c.core(), 0, c.port(), &c.value)), answer::mapped},
+  {120, any, arg::buffer, own<pause_timer>, answer::mapped},
+  {124, any, arg::flag, own<tbi_mode>, answer::raw},
+  {126, any, arg::buffer, own<led_set>, answer::own},
+  {128, group::kvrn_mac, arg::word, OP(tev_nif_kvrn_mac_path_reset(c.asic(), c.core(), c.port(), &c.value)), answer::mapped},
+  {128, group::mac_path, arg::word, OP(tev_nif_mac_path_reset(c.asic(), c.core(), 0, c.port(), &c.value)), answer::mapped},
   {151, any, arg::word, OP(tev_nif_kvrn_top_set_link_timer(c.asic(), c.core(), 0, 0, 0, c.value)), answer::mapped},
-  {160, any, arg::buffer, drain_egress, answer::raw},
+  {160, any, arg::buffer, own<drain_egress>, answer::raw},
 };
 // clang-format on
 #undef OP
+
+const std::span<const row> kOwnRows[] = {kReadRows, kActionRows};
+
+// Code 127 (the kit's scratch-register test) traces with the object's own messages.
+const mac_cmd::scratch_traces kScratchTraces{vn_mac_msgs, MSG_SCRATCH_OK, MSG_SCRATCH_FAILED};
 
 }  // namespace
 
@@ -326,13 +301,40 @@ u32 mac_command(void* obj, dev_port_cmd_req* req) {
   u32 asic = 0;
   if (!asic_of(m.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
   const auto& s = *reinterpret_cast<const serdes_obj*>(m.hdr.partner);
-  cmd c{{req->input, static_cast<u32*>(req->output)}, m, s, asic};
+  const mac_cmd::port at{asic, m.core(), m.mac_port(), m.serdes_port, m.epf_context, &m, m.hdr.partner};
+  cmd c{{{req->input, static_cast<u32*>(req->output)}, at, m.mode(), s.serdes_profile, false}, m, s};
   // The answer is the status word: without one there is none to give.
   if (!c.out) return DEV_PORT_BAD_ARGUMENT;
   dp::trace(vn_mac_msgs, MSG_CMD_INFO, asic, m.core(), m.mac_port(), m.serdes_port, req->code);
-  return mac_cmd::dispatch(
-      c, mac_cmd::find<cmd>(req->code, m.mode(), {kReadRows, kActionRows, mac_cmd::all_rows<cmd>()}),
-      mac_cmd::slot_answer::status_word);
+  return mac_cmd::dispatch(c, req->code, mac_cmd::slot_answer::status_word);
 }
 
 }  // namespace vn
+
+const mac_cmd::descriptor mac_cmd::kDescriptor = {
+    .own = vn::kOwnRows,
+    .serves = vn::serves,
+    .keeps =
+        {
+            .mtu = MAC_CMD_FIELD(vn::mac_obj, mtu),
+            .ipg = MAC_CMD_FIELD(vn::mac_obj, ipg),
+            .autoneg = MAC_CMD_FIELD(vn::mac_obj, autoneg),
+            .tx_pause = MAC_CMD_FIELD(vn::mac_obj, pause_tx),
+            .rx_pause = MAC_CMD_FIELD(vn::mac_obj, rx_pause_mode),
+            // 10 leaves the record's duplex as the host gave it; 12 keeps the speed read.
+            .duplex = {},
+            .speed = MAC_CMD_FIELD(vn::mac_obj, hdr.ident[vn::kIdentSpeed]),
+            .link_state = MAC_CMD_FIELD(vn::mac_obj, link_state),
+            // No NUG ports: none of the NUG settings.
+            .nug_rx_crc_sel = {},
+            .nug_rx_preamble_sel = {},
+            .nug_setting_3 = {},
+            .nug_setting_4 = {},
+            .nug_setting_5 = {},
+        },
+    // The PMA and PCS registers of a port are those of its MAC port.
+    .pma_by_lane = false,
+    .tbi_off_profiles = 0,  // code 124 is this library's own
+    .nug = nullptr,
+    .scratch = &vn::kScratchTraces,
+};

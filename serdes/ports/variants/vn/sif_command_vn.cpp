@@ -1,8 +1,8 @@
-// The command slot of the SIF object on VN: the speed and sequencing codes
-// are accepted as elsewhere, command 7 programs the ASIC's SIF SerDes from
-// this library's tables, and every other code is answered as unsupported
-// (the common supervision's codes among them). The status word of the
-// request is never written: the answer is the result.
+// The SIF object's commands on VN: beside the speed and sequencing codes the
+// common slot accepts, command 7 programs the ASIC's SIF SerDes from this
+// library's tables; every other code is answered as unsupported (the common
+// supervision's codes among them). The status word of the request is never
+// written: the answer is the result.
 #include "dev_port_stack.h"
 #include "stack_kit.h"
 #include "vn_sif.h"
@@ -15,7 +15,8 @@ VTLOG_MESSAGES(vn_sif_command_msgs, VN_SIF_COMMAND_MSGS)
 
 // The ASIC number comes from the request, not from the object. Steps that
 // fail are traced on their own; the answer shows whether any did.
-u32 configure_serdes(const dev_port_sif_serdes_req& in) {
+u32 configure_serdes(dev_port_cmd_req* req) {
+  const auto& in = *static_cast<const dev_port_sif_serdes_req*>(req->input);
   if (!in.asic) {
     dp::trace(vn_sif_command_msgs, MSG_NO_ASIC);
     return DEV_PORT_BAD_ARGUMENT;
@@ -25,15 +26,4 @@ u32 configure_serdes(const dev_port_sif_serdes_req& in) {
 
 }  // namespace
 
-extern "C" u32 dev_port_sif_command(void* obj, dev_port_cmd_req* req) {
-  if (stack::sif_command_refused(obj, req)) return DEV_PORT_BAD_ARGUMENT;
-  switch (req->code) {
-    case DEV_PORT_CMD_SIF_SPEED:
-    case DEV_PORT_CMD_SIF_SEQ:
-      return DEV_PORT_OK;
-    case DEV_PORT_CMD_SIF_SERDES_CONFIG:
-      return configure_serdes(*static_cast<const dev_port_sif_serdes_req*>(req->input));
-    default:
-      return stack::sif_command_unsupported();
-  }
-}
+const stack::sif_commands stack::kSifCommands = {configure_serdes, {}, false};

@@ -132,17 +132,18 @@ u32 sli_mac_stop(void* obj) {
 // Commands
 
 // A command with the ASIC number of its object.
-struct request : dp::cmd_request<sli_mac_obj> {
+struct request {
+  sli_mac_obj& obj;
   u32 asic;
 };
 
 constexpr u32 kReenable = 72;
 
-u32 cmd_reenable(const request& r) { return reenable(r.obj, r.asic); }
+u32 cmd_reenable(request& r, void*, void*) { return reenable(r.obj, r.asic); }
 
 // The link-fault word (two bits per port) replaced by this port's two bits.
-u32 cmd_link_fault(const request& r) {
-  u32& word = *r.input<u32>();
+u32 cmd_link_fault(request& r, void* in, void*) {
+  u32& word = *static_cast<u32*>(in);
   const u32 core = r.obj.core(), mac = r.obj.mac_port();
   const tev_status st = tev_sli_check_kvrn_cpe_status(r.asic, core, mac, &word);
   if (st == ERR_ASIC_SW_OK)
@@ -153,14 +154,14 @@ u32 cmd_link_fault(const request& r) {
   return dev_port_ret_code(st);
 }
 
-u32 cmd_credits(const request& r) {
-  const u16 port = *r.input<const u16>();
+u32 cmd_credits(request& r, void* in, void*) {
+  const u16 port = *static_cast<const u16*>(in);
   return dp::mapped(tev_sli_set_pbc_sli_credit_count(r.asic, r.obj.core(), port), vn_sli_mac_msgs,
                     MSG_CREDIT_FAILED, u32{port}, r.asic, r.obj.core());
 }
 
-u32 cmd_port_stats(const request& r) {
-  const auto& q = *r.input<const dev_port_sli_stats_req>();
+u32 cmd_port_stats(request& r, void* in, void*) {
+  const auto& q = *static_cast<const dev_port_sli_stats_req*>(in);
   const u32 core = r.obj.core(), index = q.sli_port & 0xFF;
   sli_port_stats record{};
   const tev_status st = tev_qim_get_sli_port_stats(r.asic, core, index, &record);
@@ -172,13 +173,8 @@ u32 cmd_port_stats(const request& r) {
   return dev_port_ret_code(st);
 }
 
-struct command {
-  u32 code;
-  u32 (*op)(const request&);
-  bool reads_input;
-};
-const command kCommands[] = {
-    {kReenable, cmd_reenable, false},
+const dp::command_row<request> kCommands[] = {
+    {kReenable, cmd_reenable},
     {DEV_PORT_CMD_SLI_LINK_FAULT, cmd_link_fault, true},
     {DEV_PORT_CMD_SLI_CREDITS, cmd_credits, true},
     {DEV_PORT_CMD_SLI_STATS, cmd_port_stats, true},
@@ -187,19 +183,15 @@ const command kCommands[] = {
 // The status word is the answer: a command's result written there, another
 // code's word returned as the caller set it. A request without the status
 // word (or without the input its code reads) answers 2.
+constexpr dp::slot<request> kSlot{.no_row = dp::slot_answer::status_word, .status_word = true};
+
 u32 sli_mac_command(void* obj, dev_port_cmd_req* req) {
   if (!req) return DEV_PORT_BAD_ARGUMENT;
   sli_mac_obj& m = dp::as<sli_mac_obj>(obj);
   u32 asic = 0;
   if (!vn::asic_of(m.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
-  const request r{{m, req->input, static_cast<u32*>(req->output)}, asic};
-  for (const command& c : kCommands) {
-    if (c.code != req->code) continue;
-    const u32 st = c.reads_input && !r.in ? u32{DEV_PORT_BAD_ARGUMENT} : c.op(r);
-    r.answer(st);
-    return st;
-  }
-  return r.out ? *r.out : u32{DEV_PORT_BAD_ARGUMENT};
+  request r{m, asic};
+  return dp::dispatch(&r, req, {kCommands}, kSlot);
 }
 
 }  // namespace

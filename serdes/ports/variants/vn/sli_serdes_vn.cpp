@@ -104,41 +104,41 @@ u32 sli_serdes_start(void* obj) {
 
 struct request {
   sli_serdes_obj& obj;
-  void* in;
   u32 asic;
 };
 
 // The host's override table, read at every later start (null clears it);
 // the host keeps it.
-u32 cmd_si_override(const request& r) {
-  r.obj.si_override = static_cast<serdes_reg_setting*>(r.in);
+u32 cmd_si_override(request& r, void* in, void*) {
+  r.obj.si_override = static_cast<serdes_reg_setting*>(in);
   return DEV_PORT_OK;
 }
-u32 cmd_pma_init(const request& r) {
+u32 cmd_pma_init(request& r, void*, void*) {
   dp::trace(vn_sli_serdes_msgs, MSG_PMA_INIT, r.asic, r.obj.core(), r.obj.lane(), r.obj.mode());
   return DEV_PORT_OK;
 }
-u32 cmd_macro_toggle(const request& r) {
+u32 cmd_macro_toggle(request& r, void*, void*) {
   dp::trace(vn_sli_serdes_msgs, MSG_TOGGLE, r.asic, r.obj.core(), r.obj.lane());
   return DEV_PORT_OK;
 }
-u32 cmd_txoe(const request& r) {
+u32 cmd_txoe(request& r, void*, void*) {
   dp::trace(vn_sli_serdes_msgs, MSG_TXOE, r.asic, r.obj.core(), r.obj.lane());
   return DEV_PORT_OK;
 }
-u32 cmd_mac_enable(const request& r) {
+u32 cmd_mac_enable(request& r, void*, void*) {
   dp::trace(vn_sli_serdes_msgs, MSG_MAC_ENABLE, r.asic, r.obj.core(), r.obj.lane(), r.obj.mode());
   return DEV_PORT_OK;
 }
 
-struct command {
-  u32 code;
-  u32 (*op)(const request&);
-};
-const command kCommands[] = {
+const dp::command_row<request> kCommands[] = {
     {81, cmd_si_override}, {128, cmd_pma_init},   {129, cmd_macro_toggle},
     {130, cmd_txoe},       {131, cmd_mac_enable},
 };
+// Other codes are traced and refused.
+constexpr dp::slot<request> kSlot{.no_row = dp::slot_answer::refused, .unknown = [](const request* r, u32) {
+                                    dp::trace(vn_sli_serdes_msgs, MSG_BAD_CODE, r->asic, r->obj.core(),
+                                              r->obj.lane());
+                                  }};
 
 u32 sli_serdes_command(void* obj, dev_port_cmd_req* req) {
   if (!obj) {
@@ -149,10 +149,8 @@ u32 sli_serdes_command(void* obj, dev_port_cmd_req* req) {
   sli_serdes_obj& s = dp::as<sli_serdes_obj>(obj);
   u32 asic = 0;
   if (!vn::asic_of(s.hdr, asic)) return DEV_PORT_ASIC_LOOKUP;
-  for (const command& c : kCommands)
-    if (c.code == req->code) return c.op({s, req->input, asic});
-  dp::trace(vn_sli_serdes_msgs, MSG_BAD_CODE, asic, s.core(), s.lane());
-  return DEV_PORT_BAD_ARGUMENT;
+  request r{s, asic};
+  return dp::dispatch(&r, req, {kCommands}, kSlot);
 }
 
 }  // namespace
