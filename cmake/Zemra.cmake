@@ -161,7 +161,6 @@ endif()
 # (-g1) are all a test needs of its debug information: sanitizer reports and
 # failure traces name function, file and line; variables and types of test
 # bodies would only make the objects larger and the compile and link slower.
-# The libraries keep full debug information for the debugger.
 set(ZEMRA_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
   # The compiler cache sees the precompiled header only in the preprocessed
