@@ -2,20 +2,24 @@
 # with explicit export lists, and unit tests.
 
 # zemra_common(<target> SOURCES <files...> [INCLUDES <dirs...>] [DEFINES <defs...>]
-#              [LIBS <targets...>] [OPTIONS <compile options...>])
+#              [LIBS <targets...>] [OPTIONS <compile options...>] [UNITY])
 #
 # The common body of a family of variant libraries: an OBJECT library compiled
 # once per build and linked into every variant (zemra_library COMMON) and into
 # the tests of every variant. Like every library target it compiles with
 # ZEMRA_LIBRARY_OPTIONS (no exceptions; -O2 under ZEMRA_OPTIMIZED_LIBS). Nothing in it may depend on the variant at compile
-# time: what differs lives in the variant's own sources.
+# time: what differs lives in the variant's own sources. UNITY compiles its
+# sources in batches, a folder's sources together (zemra_library_batches).
 function(zemra_common target)
-  cmake_parse_arguments(Z "" "" "SOURCES;LIBS;INCLUDES;DEFINES;OPTIONS" ${ARGN})
+  cmake_parse_arguments(Z "UNITY" "" "SOURCES;LIBS;INCLUDES;DEFINES;OPTIONS" ${ARGN})
   add_library(${target} OBJECT ${Z_SOURCES})
   target_include_directories(${target} PUBLIC ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include)
   target_compile_definitions(${target} PUBLIC ${Z_DEFINES})
   target_compile_options(${target} PRIVATE ${ZEMRA_LIBRARY_OPTIONS} ${Z_OPTIONS})
   target_link_libraries(${target} PUBLIC ${Z_LIBS})
+  if(Z_UNITY)
+    zemra_library_batches(${target})
+  endif()
 endfunction()
 
 # Writes a generated file only when its text changed: a version script is a
@@ -157,7 +161,6 @@ endif()
 # (-g1) are all a test needs of its debug information: sanitizer reports and
 # failure traces name function, file and line; variables and types of test
 # bodies would only make the objects larger and the compile and link slower.
-# The libraries keep full debug information for the debugger.
 set(ZEMRA_TEST_OPTIONS $<$<CONFIG:Debug,RelWithDebInfo>:-g1>)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_LAUNCHER)
   # The compiler cache sees the precompiled header only in the preprocessed
@@ -189,24 +192,37 @@ function(zemra_test_pch)
   endforeach()
 endfunction()
 
-# Test sources compile in batches (unity builds): the fixtures' inline helpers
-# and GoogleTest's templates a test source instantiates are compiled once a
-# batch instead of once a source, several times the saving of the precompiled
-# header alone. Sources of one batch share a translation unit: names at file
-# scope (anonymous namespaces, static functions, macros) must not clash across
-# the sources of one test target. A source that cannot share one is marked
-# SKIP_UNITY_BUILD_INCLUSION where it is listed, with the reason. In a batch
-# every source is an included file, for which g++ warns of a class of a test
-# (TEST_F) deriving from a fixture in an anonymous namespace as it would in a
+# Sources compile in batches (unity builds): the headers a source parses (the
+# register ids, the kit, GoogleTest and the fixtures) and the inline helpers
+# and templates it instantiates are compiled once a batch instead of once a
+# source; parsing alone is about half of what a source costs. Sources of one
+# batch share a translation unit: names at file scope (anonymous namespaces,
+# static functions, macros) must not clash across the sources of one target.
+# A source that cannot share one is marked SKIP_UNITY_BUILD_INCLUSION where it
+# is listed, with the reason. In a batch every source is an included file, for
+# which g++ warns of a class with a member or base of a type in an anonymous
+# namespace (a test's TEST_F class deriving from its fixture) as it would in a
 # header; a source still belongs to one translation unit only, so the ODR
 # hazard the warning is about cannot arise, and it is off in batched targets.
 option(ZEMRA_UNITY_TESTS "Compile test sources in batches (unity builds)" ON)
-set(ZEMRA_UNITY_BATCH 8 CACHE STRING "Test sources a batch of a unity build holds, at most")
+option(ZEMRA_UNITY_LIBS "Compile library sources in batches (unity builds)" ON)
+set(ZEMRA_UNITY_BATCH 8 CACHE STRING "Sources a batch of a unity build holds, at most")
+
+# zemra_library_batches(<target>): the library target's sources compile in
+# batches (zemra_batches) once the directory has set every source's
+# properties; a batch holds the sources of one folder only, so that a source
+# marked to compile alone does not reshuffle the batches of other folders.
+function(zemra_library_batches target)
+  if(ZEMRA_UNITY_LIBS)
+    set_target_properties(${target} PROPERTIES ZEMRA_UNITY ON ZEMRA_UNITY_BY_FOLDER ON)
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_batches [[${target}]])")
+  endif()
+endfunction()
 
 # zemra_test_compile(<target> <exe|obj> <sources...>): <target> compiles the
 # test sources, with the test options, the shared precompiled header (a
 # precompiled header the compiler cannot use is a warning, -Winvalid-pch, so an
-# error) and, where there are several, in batches (zemra_test_batches, once
+# error) and, where there are several, in batches (zemra_batches, once
 # the directory has set every property; ZEMRA_UNITY OFF on the target keeps
 # its sources apart).
 function(zemra_test_compile target kind)
@@ -214,16 +230,16 @@ function(zemra_test_compile target kind)
   target_precompile_headers(${target} REUSE_FROM zemra_test_pch_${kind})
   if(ZEMRA_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES ZEMRA_UNITY ON)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_test_batches [[${target}]])")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_batches [[${target}]])")
   endif()
 endfunction()
 
-# zemra_test_batches(<target>): replaces the target's test sources by batch
-# sources of up to ZEMRA_UNITY_BATCH each. CMake's own unity build includes
+# zemra_batches(<target>): replaces the target's sources by batch sources of
+# up to ZEMRA_UNITY_BATCH each. CMake's own unity build includes
 # sources by absolute path, which a compiler cache hashes with the source:
 # a clone elsewhere would miss every batch. These batches include them by a
 # path relative to the build folder, the same in every clone.
-function(zemra_test_batches target)
+function(zemra_batches target)
   get_target_property(on ${target} ZEMRA_UNITY)
   if(NOT on)
     return()
@@ -250,13 +266,24 @@ function(zemra_test_batches target)
   if(count LESS 2)
     return()
   endif()
+  get_target_property(by_folder ${target} ZEMRA_UNITY_BY_FOLDER)
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
   set(batches "")
   set(index 0)
   set(inside 0)
   set(content "")
+  set(folder "")
   foreach(src IN LISTS batched)
     get_filename_component(path ${src} ABSOLUTE)
+    get_filename_component(src_folder ${path} DIRECTORY)
+    if(by_folder AND inside GREATER 0 AND NOT src_folder STREQUAL folder)
+      file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "${content}")
+      list(APPEND batches ${dir}/batch_${index}.cpp)
+      math(EXPR index "${index} + 1")
+      set(inside 0)
+      set(content "")
+    endif()
+    set(folder ${src_folder})
     file(RELATIVE_PATH path ${dir} ${path})
     string(APPEND content "#include \"${path}\"\n")
     math(EXPR inside "${inside} + 1")

@@ -8,7 +8,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_asic_test {
 
 constexpr u16 kBoard = 0x25;
 
@@ -219,4 +219,4 @@ TEST_F(DeviceIdNode, MappingFails) {
   EXPECT_EQ(zos_test::open_count(kNode), 0);
 }
 
-}  // namespace
+}  // namespace tolv_asic_test

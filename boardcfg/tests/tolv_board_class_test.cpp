@@ -5,7 +5,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_board_class_test {
 
 using Predicate = u32 (*)(u32);
 
@@ -254,4 +254,4 @@ TEST_F(BoardClasses, OneGigRemapFlag) {
   EXPECT_EQ(tolv_config_is_1g_remap_needed(), 0);
 }
 
-}  // namespace
+}  // namespace tolv_board_class_test

@@ -2,7 +2,7 @@
 // values, at their edges.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_board_test {
 
 constexpr u16 kBoard = 0x25;
 constexpr u16 kUnknown = 0x1234;
@@ -308,4 +308,4 @@ TEST_F(PortFields, DeviceOperatingMode) {
   EXPECT_EQ(tolv_config_get_dev_oper_mode(kUnknown, 1), 0xFFFFu);
 }
 
-}  // namespace
+}  // namespace tolv_board_test

@@ -5,7 +5,7 @@
 #include "board_fixture.h"
 #include "tolv_internal.h"
 
-namespace {
+namespace tolv_bsp_load_test {
 
 class BoardIdentity : public BoardTest {};
 
@@ -285,4 +285,4 @@ TEST_F(BoardIdentity, TracesCarryTheModuleIdOnceRegistered) {
   EXPECT_EQ(records[1].index, static_cast<unsigned>(TOLV_MSG_BOARD_ID_CHANGED));
 }
 
-}  // namespace
+}  // namespace tolv_bsp_load_test

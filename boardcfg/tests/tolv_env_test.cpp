@@ -2,7 +2,7 @@
 // rails, power supplies, alarms, console, buttons and reset objects.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_env_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kBare = 0x126;  // a record without any of the blocks
@@ -498,4 +498,4 @@ TEST_F(Environment, PlatformManagerSettings) {
   EXPECT_EQ(tolv_config_platform_manager_is_fep_supported(kBare), 0u);
 }
 
-}  // namespace
+}  // namespace tolv_env_test

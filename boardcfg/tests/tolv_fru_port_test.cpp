@@ -4,7 +4,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_fru_port_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kPembrik = 1;
@@ -385,4 +385,4 @@ TEST_F(ModulePorts, DriverFactsFromTheBoardsPhyDriverGroups) {
   EXPECT_EQ(tolv_config_is_fru_eee_cap(kBoard, 0, 8, 0), 0u);
 }
 
-}  // namespace
+}  // namespace tolv_fru_port_test

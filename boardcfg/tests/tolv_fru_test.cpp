@@ -5,7 +5,7 @@
 #include "selva.h"
 #include "selva_test.h"
 
-namespace {
+namespace tolv_fru_test {
 
 constexpr u16 kBoard = 0x25;
 constexpr u16 kUnknown = 0x1234;
@@ -362,4 +362,4 @@ TEST_F(FruPermit, ByBoardModelAndBootMode) {
   EXPECT_TRUE(vtlog_traced(VTLOG_DEBUG, "Fru Pid ZS, res_fru_prefix QR-ZS-"));
 }
 
-}  // namespace
+}  // namespace tolv_fru_test

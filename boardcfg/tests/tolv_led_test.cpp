@@ -2,7 +2,7 @@
 // LED fields of ports.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_led_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kBare = 0x126;
@@ -159,4 +159,4 @@ TEST_F(Leds, PortLedFields) {
   EXPECT_EQ(vtlog_records().back().text, "Error in getting board specific config");
 }
 
-}  // namespace
+}  // namespace tolv_led_test

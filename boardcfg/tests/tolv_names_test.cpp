@@ -4,7 +4,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_names_test {
 
 constexpr u16 kBoard = 0x25;
 constexpr u16 kUnknown = 0x1234;
@@ -348,4 +348,4 @@ TEST_F(SdmTemplate, NamesLongerThanTheAgreedBufferAreRefused) {
   EXPECT_EQ(tolv_config_get_sdm_template_file(0, nullptr), 0u);
 }
 
-}  // namespace
+}  // namespace tolv_names_test

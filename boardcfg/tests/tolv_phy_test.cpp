@@ -2,7 +2,7 @@
 // objects and PHY drivers take from them.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_phy_test {
 
 constexpr u16 kBoard = 0x25;
 constexpr u16 kUnknown = 0x1234;
@@ -506,4 +506,4 @@ TEST_F(Phy, PhyRegisterTableOfTheBoard) {
   EXPECT_STREQ(small, "");
 }
 
-}  // namespace
+}  // namespace tolv_phy_test

@@ -3,7 +3,7 @@
 // families.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_poe_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kBare = 0x126;
@@ -285,4 +285,4 @@ TEST_F(Poe, ImageFamilyByBoardAndImageType) {
     EXPECT_EQ(tolv_config_get_image_family_type(r.board, r.image), r.family) << r.board << "/" << r.image;
 }
 
-}  // namespace
+}  // namespace tolv_poe_test

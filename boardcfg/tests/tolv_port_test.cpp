@@ -5,7 +5,7 @@
 #include "board_fixture.h"
 #include "tolv_internal.h"
 
-namespace {
+namespace tolv_port_test {
 
 constexpr u16 kBoard = 0x25;
 constexpr u16 kNoTable = 0x26;  // says it has ports but has no port table
@@ -433,4 +433,4 @@ TEST(PortEntryRules, LinkedReadsUseTheNextDescriptorOrNothing) {
   EXPECT_EQ(tolv::access_desc(first, 1), &second);
 }
 
-}  // namespace
+}  // namespace tolv_port_test

@@ -2,7 +2,7 @@
 // and the latencies ports and line cards add by speed.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_ptp_test {
 
 constexpr u16 kBoard = 0x25;  // 37: no PTP behind driver-group type 7
 constexpr u16 kNoPtp = 0x30;
@@ -254,4 +254,4 @@ TEST_F(PtpLineCards, LatencyOfACardPortBySpeed) {
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "PTP: this_spa_lc_desc is NULL"));
 }
 
-}  // namespace
+}  // namespace tolv_ptp_test

@@ -3,7 +3,7 @@
 // work-around switches.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_resources_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kBare = 0x126;
@@ -210,4 +210,4 @@ TEST_F(Resources, InternalSyncOfTheCurrentBoardsPtpBlock) {
   EXPECT_EQ(vtlog_count(VTLOG_ANY, ""), 0u);
 }
 
-}  // namespace
+}  // namespace tolv_resources_test

@@ -2,7 +2,7 @@
 // lanes, port user data and the SerDes library names.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_serdes_test {
 
 constexpr u16 kBoard = 0x25;
 constexpr u16 kUnknown = 0x1234;
@@ -307,4 +307,4 @@ TEST_F(PortSerdes, BoardWideSerdesSettings) {
   EXPECT_EQ(static_cast<const void*>(tolv_config_get_nif_internal_debug_port_cfg()), kDebug);
 }
 
-}  // namespace
+}  // namespace tolv_serdes_test

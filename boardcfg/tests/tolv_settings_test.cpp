@@ -2,7 +2,7 @@
 // repeater and the feature switches.
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_settings_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kBare = 0x126;
@@ -198,4 +198,4 @@ TEST_F(Settings, FeatureSwitchesAndBoardClasses) {
   for (u32 id : {48u, 53u, 54u, 57u, 8245u, 8249u}) EXPECT_EQ(tolv_config_is_ils_supported(id), 0u) << id;
 }
 
-}  // namespace
+}  // namespace tolv_settings_test

@@ -4,7 +4,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_sfp_test {
 
 constexpr u16 kBoard = 0x125;
 constexpr u16 kNoTable = 0x126;
@@ -204,4 +204,4 @@ TEST_F(SfpSignals, PrePowerOnDelayAndResetGpios) {
   EXPECT_EQ(tolv_config_get_reset_gpio(kUnknown, 0), 255u);
 }
 
-}  // namespace
+}  // namespace tolv_sfp_test

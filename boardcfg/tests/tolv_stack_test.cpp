@@ -3,7 +3,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_stack_test {
 
 constexpr u16 kBoard = 0x25;  // with a stack block
 constexpr u16 kBare = 0x26;   // record without any stack data
@@ -303,4 +303,4 @@ TEST_F(StackSerdesTables, WhatIsMissingIsTraced) {
   }
 }
 
-}  // namespace
+}  // namespace tolv_stack_test

@@ -4,7 +4,7 @@
 
 #include "board_fixture.h"
 
-namespace {
+namespace tolv_xcvr_test {
 
 constexpr u16 kBoard = 0x125;
 
@@ -209,4 +209,4 @@ TEST(UplinkModules, UplinkTypesSerdesSkipAndSpeedNames) {
   for (const Speed& s : speeds) EXPECT_STREQ(tolw_configk_port_speed_str(s.code), s.name) << s.code;
 }
 
-}  // namespace
+}  // namespace tolv_xcvr_test
