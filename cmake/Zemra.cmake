@@ -419,12 +419,14 @@ endfunction()
 # <files> define the one-input entry point LLVMFuzzerTestOneInput (and, if they
 # need it, LLVMFuzzerInitialize). The corpus is fuzz/corpus/<name>/ beside the
 # calling CMakeLists.txt where a library has several targets, else fuzz/corpus/:
-# small, committed, and holding every input that once crashed. cmake/fuzz_input.h
-# (on the include path) takes a target's parameters off the front of an input.
+# small, committed, and holding every input that once crashed. The fuzz
+# support of platform/fuzz/ is on the include path: fuzz_input.h takes a
+# target's parameters off the front of an input.
 # With ZEMRA_FUZZ (clang) <name> is a libFuzzer executable that scripts/fuzz.sh
 # runs; otherwise, in a test build, <name> replays the corpus through the entry
-# point (cmake/fuzz_replay_main.cpp) as the ctest fuzz.<name>, under whatever
+# point (platform/fuzz/fuzz_replay_main.cpp) as the ctest fuzz.<name>, under whatever
 # sanitizers the build uses.
+set(ZEMRA_FUZZ_SUPPORT_DIR ${CMAKE_SOURCE_DIR}/platform/fuzz)
 function(zemra_fuzz_target name)
   cmake_parse_arguments(Z "" "DICT" "SOURCES;LIBS;INCLUDES" ${ARGN})
   # Every declared target, for the check of the README's list.
@@ -444,14 +446,14 @@ function(zemra_fuzz_target name)
     endif()
     add_dependencies(zemra_fuzz_targets ${name})
   elseif(ZEMRA_TESTS)
-    add_executable(${name} ${Z_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/fuzz_replay_main.cpp)
+    add_executable(${name} ${Z_SOURCES} ${ZEMRA_FUZZ_SUPPORT_DIR}/fuzz_replay_main.cpp)
     add_test(NAME fuzz.${name} COMMAND ${name} ${corpus})
     set_tests_properties(fuzz.${name} PROPERTIES ENVIRONMENT "LD_LIBRARY_PATH=${ZEMRA_LIB_DIR}")
   else()
     return()
   endif()
   target_link_libraries(${name} PRIVATE ${Z_LIBS})
-  target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR}/cmake)
+  target_include_directories(${name} PRIVATE ${Z_INCLUDES} ${CMAKE_SOURCE_DIR}/include ${ZEMRA_FUZZ_SUPPORT_DIR})
   if(ZEMRA_FUZZ)
     # What scripts/fuzz.sh needs to run the target: one "key=value" a line.
     set(dict "")

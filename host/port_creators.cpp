@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "devobj.h"
 #include "scripted.h"
 #include "sif_fec.h"
 

@@ -16,6 +16,7 @@
 #include "dev_port_gpio.h"
 #include "dev_port_nif.h"
 #include "dev_port_stack.h"
+#include "devobj.h"
 #include "ephy_api.h"
 #include "etp.h"
 #include "fake_mdio.h"

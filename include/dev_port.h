@@ -6,8 +6,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "dev_base_obj.h"
 #include "dev_port_cmd.h"
-#include "devobj.h"
 #include "zemra_types.h"
 
 #ifdef __cplusplus

@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "devobj.h"
+#include "dev_base_obj.h"
 #include "zemra_types.h"
 
 #ifdef __cplusplus

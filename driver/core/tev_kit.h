@@ -36,6 +36,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <type_traits>
 
 #include "kel_api.h"
@@ -503,17 +504,31 @@ tev_status field_writes(u32 asic, const at& c, const field_value (&fields)[N], o
 // field: setting it is refused by the access layer, clearing it changes nothing.
 constexpr u64 bit(u64 n) { return n < 64 ? u64{1} << n : u64{1} << 63; }
 
+// How a field's read-modify-write reads the field: as field_read, or first
+// checked against the register's entry count as field_read_in_table (an entry
+// from a caller's number past the table gives 0x8 with no access).
+enum class entry_check : u8 { none, in_table };
+
 // Read-modify-write of one field: a field read (the words of that field
 // only), then a field write of next(old). A failed read writes nothing and
-// returns its status; else the write's status. A value past the field's width
-// is refused by the access layer (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and the
-// field keeps its value.
+// returns its status; else the write's status. A next that answers a
+// std::optional leaves the field unwritten where it answers nothing (a write
+// only when the field does not already hold its value), and the read's status
+// is returned. A value past the field's width is refused by the access layer
+// (ERR_ASIC_SW_FIELD_VAL_EXC_WIDTH) and the field keeps its value.
 template <typename Next>
 requires std::invocable<Next, u64> tev_status modify(u32 asic, const kel_field_ref& f, const at& c,
-                                                     Next&& next) {
+                                                     Next&& next, entry_check check = entry_check::none) {
   u64 v = 0;
-  if (tev_status st = field_read(asic, f, c, &v)) return st;
-  return field_write(asic, f, c, u64{next(v)});
+  if (tev_status st =
+          check == entry_check::in_table ? field_read_in_table(asic, f, c, &v) : field_read(asic, f, c, &v))
+    return st;
+  if constexpr (std::is_same_v<std::invoke_result_t<Next, u64>, std::optional<u64>>) {
+    const std::optional<u64> to = next(v);
+    return to ? field_write(asic, f, c, *to) : ERR_ASIC_SW_OK;
+  } else {
+    return field_write(asic, f, c, u64{next(v)});
+  }
 }
 
 // Sets (on) or clears the bits of mask in one field, as modify() of a field.

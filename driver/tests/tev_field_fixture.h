@@ -4,7 +4,9 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -51,6 +53,27 @@ class FieldBringUp : public ShimmedBringUp {
   }
   static size_t writes_logged() { return zemsim_test::logged_writes().size(); }
   static size_t accesses_logged() { return zemsim_test::log().size(); }
+  // The watched accesses to the listed entries as steps: 'r' or 'w' and the
+  // entry's letter, one step per run of accesses to one entry (an entry is
+  // several words); accesses to other entries are left out.
+  struct named_entry {
+    char letter;
+    u16 reg_id;
+    u32 entry;
+    u8 tla = 0;
+  };
+  static std::string access_steps(std::initializer_list<named_entry> entries) {
+    std::string steps;
+    for (const ZemsimAccess& a : zemsim_test::log()) {
+      for (const named_entry& e : entries) {
+        const u32 first = addr(e.reg_id, e.tla, 0, e.entry);
+        if (a.address < first || a.address >= first + 4 * words(e.reg_id)) continue;
+        const std::string step{a.op == ZemsimOp::Read ? 'r' : 'w', e.letter};
+        if (steps.size() < 2 || steps.substr(steps.size() - 2) != step) steps += step;
+      }
+    }
+    return steps;
+  }
 };
 
 // One field write of a golden log.

@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "devobj.h"
 #include "ephy_api.h"
 #include "vtlog.h"
 

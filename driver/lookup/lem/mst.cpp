@@ -35,12 +35,14 @@ tev_status set_port_bit(u32 asic, const port_bitmap& b, u32 instance, const le_b
   if (w >= kFirstBadWord) return ERR_ASIC_SW_PARAM;
   if (w >= kFirstIgnoredWord) return ERR_ASIC_SW_OK;
   const kel_field_ref& field = w ? b.high : b.low;
-  u32 v = 0;
-  if (tev_status st = tev::field_read_in_table(asic, field, {.entry = instance}, &v)) return st;
   const u32 m = 1u << (f.bit % kPortsPerWord);
-  v = f.flag ? v | m : v & ~m;
-  if (w && b.mask_high) v &= kHighPortsMask;
-  return tev::field_write(asic, field, {.entry = instance}, v);
+  return tev::modify(
+      asic, field, {.entry = instance},
+      [&](u64 v) {
+        const u32 now = f.flag ? static_cast<u32>(v) | m : static_cast<u32>(v) & ~m;
+        return w && b.mask_high ? now & kHighPortsMask : now;
+      },
+      tev::entry_check::in_table);
 }
 
 // The port's bit into flag (0 for ports without a bit and after a failure).

@@ -41,11 +41,11 @@ u16 session_bit(u32 session) { return session < kBitmapBits ? static_cast<u16>(1
 tev_status span_set(u32 asic, const span_member& m, u32 le, const le_bit_flag* f) {
   if (!f) return ERR_ASIC_SW_NULL_PARAM;
   if (tev_status st = check_session(asic, m, f->bit)) return st;
-  u16 v = 0;
-  if (tev_status st = tev::field_read_in_table(asic, m.ssbm, {.entry = le}, &v)) return st;
   const u16 b = session_bit(f->bit);
-  v = f->flag ? static_cast<u16>(v | b) : static_cast<u16>(v & ~b);
-  return tev::field_write(asic, m.ssbm, {.entry = le}, v);
+  return tev::modify(
+      asic, m.ssbm, {.entry = le},
+      [&](u64 v) { return f->flag ? static_cast<u16>(v | b) : static_cast<u16>(v & ~b); },
+      tev::entry_check::in_table);
 }
 
 tev_status span_get(u32 asic, const span_member& m, u32 le, le_bit_flag* f) {

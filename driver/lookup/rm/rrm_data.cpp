@@ -142,11 +142,14 @@ tev_status tev_rrm_write_asic_core_data_table(u32 asic, u32, u32 table, u32 byte
   if (tev_status st = data_checks(table, data)) return st;
   byte_run run{};
   if (tev_status st = run_of(byte_offset, length, mode, &run)) return st;
-  u64 v = 0;
-  if (tev_status st = tev::field_read_in_table(asic, data_field(table), {.entry = entry}, &v)) return st;
-  word_bytes w = bytes_of(v);
-  std::memcpy(w.b + run.first, data, run.count);
-  return tev::field_write(asic, data_field(table), {.entry = entry}, word_of(w));
+  return tev::modify(
+      asic, data_field(table), {.entry = entry},
+      [&](u64 v) {
+        word_bytes w = bytes_of(v);
+        std::memcpy(w.b + run.first, data, run.count);
+        return word_of(w);
+      },
+      tev::entry_check::in_table);
 }
 
 // No entry (all ones) for a type past the four blocks.

@@ -246,32 +246,42 @@ tev_status tev_macsec_add_tx_lookup_info(u32 asic, u32, u32 sa, macsec_tx_lookup
                               {fld::MscPktNumTable_nextPnHi, rec->nextPnHi}};
     if (tev_status st = tev::modify(asic, reg::MscPktNumTable, eg_sa, pn, on_fail::or_all)) return st;
   }
-  tev::image_of<reg::MscEgrSakBcam> bcam;
-  tev::image_of<reg::MscEgrTciAnTable> tci_an;
-  tev_status st = tev::reg_read(asic, reg::MscEgrSakBcam, eg_sa, bcam.w);
-  st |= tev::field_set(asic, fld::MscEgrSakBcam_portIdx, rec->portIdx, bcam.w);
-  st |= tev::field_set(asic, fld::MscEgrSakBcam_portSakIdx, rec->portSakIdx, bcam.w);
-  st |= tev::reg_read(asic, reg::MscEgrTciAnTable, eg_sa, tci_an.w);
-  if (st != ERR_ASIC_SW_OK) return st;
-  st = tev::field_write(asic, fld::MscSakAd_aes256Mode, eg_sa, rec->aes256Mode) |
-       tev::field_write(asic, fld::MscSakAd_xpnMode, eg_sa, static_cast<u8>(rec->xpnMode));
-  if (rec->tciWrite) {
-    st |= tev::field_get(asic, fld::MscEgrTciAnTable_tci, tci_an.w, &rec->tci);
+  // The SA's modes and, with tciWrite, its tag bits and offset, set between
+  // the TCI/AN entry's read and its write; a failed step ends the install
+  // with neither entry written.
+  const auto tag = [&](u32* tci_an) -> tev_status {
+    tev_status st = tev::field_write(asic, fld::MscSakAd_aes256Mode, eg_sa, rec->aes256Mode) |
+                    tev::field_write(asic, fld::MscSakAd_xpnMode, eg_sa, static_cast<u8>(rec->xpnMode));
+    if (!rec->tciWrite)
+      return st | tev::field_set(asic, fld::MscEgrTciAnTable_replacePktTciAn, rec->replacePktTciAn, tci_an) |
+             tev::field_set(asic, fld::MscEgrTciAnTable_an, rec->an, tci_an);
+    st |= tev::field_get(asic, fld::MscEgrTciAnTable_tci, tci_an, &rec->tci);
     rec->tci = tci_from_flags(rec->tci, rec->tciFlags);
-    st |= tev::field_set(asic, fld::MscEgrTciAnTable_tci, rec->tci, tci_an.w);
+    st |= tev::field_set(asic, fld::MscEgrTciAnTable_tci, rec->tci, tci_an);
     if (st) {
       // The SA entry is still read after a failed step before; nothing more is written.
       tev::image_of<reg::MscSakAd> sak;
       return st | tev::reg_read(asic, reg::MscSakAd, eg_sa, sak.w);
     }
     const field_value offset[] = {{fld::MscSakAd_confOffset, rec->confOffset}};
-    if (tev_status w = tev::modify(asic, reg::MscSakAd, eg_sa, offset, on_fail::or_all)) return w;
-  } else {
-    st |= tev::field_set(asic, fld::MscEgrTciAnTable_replacePktTciAn, rec->replacePktTciAn, tci_an.w);
-    st |= tev::field_set(asic, fld::MscEgrTciAnTable_an, rec->an, tci_an.w);
-  }
-  if ((st |= tev::reg_write(asic, reg::MscEgrTciAnTable, eg_sa, tci_an.w))) return st;
-  return tev::reg_write(asic, reg::MscEgrSakBcam, eg_sa, bcam.w);
+    return tev::modify(asic, reg::MscSakAd, eg_sa, offset, on_fail::or_all);
+  };
+  // The access order is fixed: the BCAM entry is read and set, the TCI/AN
+  // entry read, the SA's modes written, then the TCI/AN entry written and the
+  // BCAM entry last, so that the binding matches only a complete SA. Without
+  // tciWrite the TCI/AN entry is written whatever the modes' writes and its
+  // sets said, and their failure keeps the BCAM entry unwritten.
+  const field_value binding[] = {{fld::MscEgrSakBcam_portIdx, rec->portIdx},
+                                 {fld::MscEgrSakBcam_portSakIdx, rec->portSakIdx}};
+  return tev::modify(asic, reg::MscEgrSakBcam, eg_sa, on_fail::stop, [&](u32* bcam) -> tev_status {
+    if (tev_status set = tev::fields_set(asic, binding, bcam)) {
+      // The TCI/AN entry is still read after a refused set; nothing is written.
+      tev::image_of<reg::MscEgrTciAnTable> tci_an;
+      return set | tev::reg_read(asic, reg::MscEgrTciAnTable, eg_sa, tci_an.w);
+    }
+    return tev::modify(asic, reg::MscEgrTciAnTable, eg_sa, rec->tciWrite ? on_fail::stop : on_fail::or_all,
+                       tag);
+  });
 }
 
 tev_status tev_macsec_lookup_free_resource(u32 asic, u32 core, u32, u32 sa, macsec_direction direction) {

@@ -163,7 +163,7 @@ tev_status tev_get_msc_interrupt_status(u32 asic, u32, u32* met, u32 instance) {
 }
 
 // Serves the first non-empty notify word: its SAs, lowest bit first, and the
-// word written back to acknowledge them (that write's status is not
+// word written back to acknowledge them (those writes' statuses are not
 // reported). Geometry comes from ASIC 0's database.
 tev_status tev_get_msc_pn_threshold(u32 asic, u32, u32* met, u16* sas, u8* count, u32 instance) {
   if (!met || !sas || !count) return ERR_ASIC_SW_NULL_PARAM;
@@ -173,8 +173,18 @@ tev_status tev_get_msc_pn_threshold(u32 asic, u32, u32* met, u16* sas, u8* count
   for (u32 e = 0; e < words; ++e) {
     const tev::at c = msc::at(instance, e);
     u32 word = 0;
-    if (tev_status st = tev::field_read(asic, fld::MscPnNotify_met, c, &word)) return st;
-    if (!word) continue;
+    // The access order is fixed: the word is read once, then written back as
+    // read once per SA it reports, the first time by this read-modify-write;
+    // an empty word, or any word of a field without width, is not written.
+    const tev_status st = tev::modify(asic, fld::MscPnNotify_met, c, [&](u64 read) -> std::optional<u64> {
+      word = static_cast<u32>(read);
+      if (!word || !width) return std::nullopt;
+      return word;
+    });
+    if (!word) {
+      if (st) return st;
+      continue;
+    }
     if (!width) {
       *count = 0;
       return ERR_ASIC_SW_OK;
@@ -182,8 +192,8 @@ tev_status tev_get_msc_pn_threshold(u32 asic, u32, u32* met, u16* sas, u8* count
     u8 n = 0;
     for (u32 b = 0; b < 32; ++b) {
       if (!(word >> b & 1)) continue;
+      if (n) (void)tev::field_write(asic, fld::MscPnNotify_met, c, word);
       sas[n++] = static_cast<u16>(e * width + b);
-      (void)tev::field_write(asic, fld::MscPnNotify_met, c, word);
     }
     *count = n;
     *met = 1;

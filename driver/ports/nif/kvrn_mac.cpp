@@ -251,29 +251,28 @@ tev_status tev_nif_kvrn_mac_rx_en_all(u32 asic, u32 enable) {
 // ---------------------------------------------------------------------------
 // MAC control and global control
 
-// Each register in its own image, both read first; a register whose read
-// failed is not written, the other still is.
+// Each register in its own image, every access made: a register whose read
+// failed is not written, the other still is; the OR of every status.
 TEV_REPLACEABLE tev_status tev_nif_set_mac_control(u32 asic, u32, u32, u32 port,
                                                    const nif_mac_control_settings* s) {
   if (!s) return ERR_ASIC_SW_NULL_PARAM;
   const tev::at at{.entry = port};
-  tev::image_of<reg::NifMacControl> mac;
-  tev::image_of<reg::NifExtraMacControl> extra;
-  const tev_status mac_read = tev::reg_read(asic, reg::NifMacControl, at, mac.w);
-  const tev_status extra_read = tev::reg_read(asic, reg::NifExtraMacControl, at, extra.w);
-  tev_status st = mac_read | extra_read;
-  if (extra_read == ERR_ASIC_SW_OK) {
-    st |= tev::field_set(asic, fld::NifExtraMacControl_txFifoNumRemap, s->txFifoNumRemap, extra.w);
-    st |= tev::reg_write(asic, reg::NifExtraMacControl, at, extra.w);
-  }
-  if (mac_read == ERR_ASIC_SW_OK) {
-    const field_value fields[] = {{fld::NifMacControl_striderDeferMode, s->striderDeferMode},
-                                  {fld::NifMacControl_transmitEn, s->transmitEn},
-                                  {fld::NifMacControl_receiveEn, s->receiveEn}};
-    st |= tev::fields_set(asic, fields, mac.w);
-    st |= tev::reg_write(asic, reg::NifMacControl, at, mac.w);
-  }
-  return st;
+  const field_value remap[] = {{fld::NifExtraMacControl_txFifoNumRemap, s->txFifoNumRemap}};
+  const field_value fields[] = {{fld::NifMacControl_striderDeferMode, s->striderDeferMode},
+                                {fld::NifMacControl_transmitEn, s->transmitEn},
+                                {fld::NifMacControl_receiveEn, s->receiveEn}};
+  bool extra_done = false;
+  const auto extra = [&] {
+    extra_done = true;
+    return tev::modify(asic, reg::NifExtraMacControl, at, remap, on_fail::or_all);
+  };
+  // The access order is fixed: the MAC control is read, then the extra
+  // register read, set and written, then the MAC control written; after a
+  // failed MAC control read the extra register still goes through.
+  const tev_status st =
+      tev::modify(asic, reg::NifMacControl, at, on_fail::or_all,
+                  [&](u32* mac) -> tev_status { return extra() | tev::fields_set(asic, fields, mac); });
+  return extra_done ? st : st | extra();
 }
 
 // Both flags come from the image read; they are handed back only when the

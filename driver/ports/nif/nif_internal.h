@@ -1,6 +1,8 @@
 // Operations of the network-port block that other blocks of the driver call
-// but that the libraries do not export.
+// but that the libraries do not export (with what the variants are given, in
+// nif_variant.h).
 #pragma once
+#include "nif_variant.h"
 #include "regdb_ids.h"
 #include "tev_api.h"
 
@@ -57,16 +59,4 @@ const stats_counter* stats_counter_of(u32 id);
 constexpr u32 kStatsMemoryCount = 11;
 extern const u16 kStatsMemories[kStatsMemoryCount];
 
-// Transmit supervisor contexts the NIF start-up sets.
-constexpr u32 kSupContextNum = 56;
-
-// GE-mode fields of the twelve KVRN MAC ports.
-inline constexpr kel_field_ref kKvrnGeMode[] = {
-    fld::NifKvrnKvrntopRegfile_port00_geMode, fld::NifKvrnKvrntopRegfile_port01_geMode,
-    fld::NifKvrnKvrntopRegfile_port02_geMode, fld::NifKvrnKvrntopRegfile_port03_geMode,
-    fld::NifKvrnKvrntopRegfile_port04_geMode, fld::NifKvrnKvrntopRegfile_port05_geMode,
-    fld::NifKvrnKvrntopRegfile_port06_geMode, fld::NifKvrnKvrntopRegfile_port07_geMode,
-    fld::NifKvrnKvrntopRegfile_port08_geMode, fld::NifKvrnKvrntopRegfile_port09_geMode,
-    fld::NifKvrnKvrntopRegfile_port10_geMode, fld::NifKvrnKvrntopRegfile_port11_geMode,
-};
 }  // namespace nif

@@ -1,11 +1,12 @@
 // What the security-engine table writers give the security service setters:
 // the writers (not exported) and the flex-field selects the WAN-MACsec and
 // fabric set-ups program; the word-buffer form of the crypto module's
-// registers.
+// registers. What the variants are given is in sec_variant.h.
 #pragma once
 #include <span>
 
 #include "regdb_families.h"
+#include "sec_variant.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 
@@ -42,17 +43,6 @@ inline tev_status words_access(u32 asic, u16 reg_id, word_fields fields, u32* wo
   }
   const tev_status st = tev::reg_read(asic, reg_id, {}, img.w);
   return st | get_words(asic, fields, img.w, words);
-}
-
-// The GCM and CAPWAP-flow flags: one per SA, sixteen to an entry.
-inline constexpr u32 kFlagsPerEntry = 16;
-
-// The SA's GCM flag set or cleared in its word: the word is read and written
-// back; a failed read leaves it unwritten. The OR of the read and the write.
-inline tev_status gcm_flag(u32 asic, const sec_service_config& c) {
-  const tev::field_value flag[] = {
-      {fld::SecSAGcmTable_SAGcmFlagN[c.sa % kFlagsPerEntry], static_cast<u8>(c.gcm != 0)}};
-  return tev::modify(asic, reg::SecSAGcmTable, {.entry = c.sa / kFlagsPerEntry}, flag, tev::on_fail::or_all);
 }
 
 // The selects of the WAN-MACsec and fabric set-ups: WAN-MACsec offset byte 3

@@ -39,10 +39,11 @@ constexpr u32 kMaxDrainPasses = 1000;
 tev_status fill_bit(u32 asic, u64 queue, u32 enable) {
   const kel_field_ref f = fld::AqmRepQueueFillEnableTable_fillEn;
   const tev::at c{.entry = static_cast<u32>(std::min<u64>(queue / kQueuesPerWord, tev::kAllEntries))};
-  u32 word = 0;
-  if (tev_status st = tev::field_read_in_table(asic, f, c, &word)) return st;
   const u32 bit = u32{1} << (queue % kQueuesPerWord);
-  return tev::field_write(asic, f, c, enable ? word | bit : word & ~bit);
+  return tev::modify(
+      asic, f, c,
+      [&](u64 word) { return enable ? static_cast<u32>(word) | bit : static_cast<u32>(word) & ~bit; },
+      tev::entry_check::in_table);
 }
 
 // Queue i of a port, computed wide so that a port number near the top of the

@@ -3,7 +3,7 @@
 // bins and their counters) and the AQM capability record.
 #include <iterator>
 
-#include "queueing/qim/qim_capability.h"
+#include "queueing/qim/qim_variant.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"

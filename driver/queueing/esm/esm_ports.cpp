@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "queueing/qim/qim_capability.h"
+#include "queueing/qim/qim_variant.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 #include "tev_record.h"

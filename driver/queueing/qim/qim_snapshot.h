@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "qim_variant.h"
 #include "tev/queueing_stats.h"
 #include "tev_api.h"
 #include "tev_kit.h"
@@ -60,13 +61,6 @@ template <size_t N>
 tev_status run(u32 asic, void* record, const visit (&visits)[N]) {
   return run(asic, record, visits, N);
 }
-
-// What the drop FIFO's flag byte of an entry tells: that the entry counts
-// frames (VK's field) or bytes (VN's).
-enum class drop_flag : u8 { frame_count, byte_count };
-// The AQM and drop snapshots with the drop FIFO flag of the variant.
-tev_status aqm_stats(u32 asic, qim_aqm_stats* out, drop_flag flag);
-tev_status drop_stats(u32 asic, qim_drop_stats* out, drop_flag flag);
 
 }  // namespace qim::snap
 

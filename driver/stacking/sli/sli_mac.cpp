@@ -115,11 +115,11 @@ constexpr u32 kDefaultCredits = 16;
 
 // A write only when the field does not already hold the credits.
 tev_status set_credits(u32 asic, u32 port, u32 credits) {
-  u32 now = 0;
-  if (tev_status st = tev::field_read(asic, fld::PbcSliCreditCount_creditCount, {.entry = port}, &now))
-    return st;
-  if (now == credits) return ERR_ASIC_SW_OK;
-  return tev::field_write(asic, fld::PbcSliCreditCount_creditCount, {.entry = port}, credits);
+  return tev::modify(asic, fld::PbcSliCreditCount_creditCount, {.entry = port},
+                     [&](u64 now) -> std::optional<u64> {
+                       if (now == credits) return std::nullopt;
+                       return credits;
+                     });
 }
 
 // ---------------------------------------------------------------------------

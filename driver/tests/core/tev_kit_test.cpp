@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "kel_fault.h"
@@ -27,6 +28,13 @@ class Kit : public BringUp {
     BringUp::TearDown();
   }
   static unsigned writes(u16 reg) { return kelfault::calls("asic_reg_write", reg); }
+  // A table with a last entry, for the accesses that check the entry first.
+  static u32 entries_of(u16 reg_id) {
+    u32 n = 0;
+    EXPECT_EQ(asic_get_reg_num_entries(0, reg_id, &n), ERR_ASIC_SW_OK);
+    EXPECT_GT(n, 0u);
+    return n;
+  }
 };
 
 // SifCopyStripControl: three one-bit fields, read back after each writer.
@@ -72,8 +80,7 @@ TEST_F(Kit, AFailedReadLeavesTheOutputAlone) {
 
 TEST_F(Kit, ATableReadRefusesAnEntryBeyondTheTableWithoutAccess) {
   const kel_field_ref f = fld::IqmPCngstnMap_perPortPerCoSCongstnMap;
-  u32 entries = 0;
-  ASSERT_EQ(asic_get_reg_num_entries(0, f.reg, &entries), ERR_ASIC_SW_OK);
+  const u32 entries = entries_of(f.reg);
   ASSERT_EQ(tev::field_write(0, f, {.entry = entries - 1}, 0x5A), ERR_ASIC_SW_OK);
   u32 value = 0;
   EXPECT_EQ(tev::field_read_in_table(0, f, {.entry = entries - 1}, &value), ERR_ASIC_SW_OK);
@@ -91,8 +98,7 @@ TEST_F(Kit, ATableReadRefusesAnEntryBeyondTheTableWithoutAccess) {
 
 TEST_F(Kit, TheTableAccessorRefusesAnEntryBeyondTheTableBothWays) {
   const kel_field_ref f = fld::IqmPCngstnMap_perPortPerCoSCongstnMap;
-  u32 entries = 0;
-  ASSERT_EQ(asic_get_reg_num_entries(0, f.reg, &entries), ERR_ASIC_SW_OK);
+  const u32 entries = entries_of(f.reg);
   u32 v = 0x5A;
   EXPECT_EQ(tev::access_in_table(0, f, {.entry = entries - 1}, &v, 1), ERR_ASIC_SW_OK);
   u32 back = 0;
@@ -103,6 +109,46 @@ TEST_F(Kit, TheTableAccessorRefusesAnEntryBeyondTheTableBothWays) {
   EXPECT_EQ(tev::access_in_table(0, f, {.entry = entries}, &back, 0), ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
   EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 0u);
   EXPECT_EQ(tev::access_in_table<u32>(0, f, {}, nullptr, 0), ERR_ASIC_SW_NULL_PARAM);
+}
+
+TEST_F(Kit, AFieldModifyWritesOnlyWhatItsNextAnswers) {
+  const kel_field_ref owner = fld::CciSemphForceFree_owner;
+  ASSERT_EQ(tev::field_write(0, owner, {}, 0x12), ERR_ASIC_SW_OK);
+  const auto unless_holding = [](u64 want) {
+    return [want](u64 now) -> std::optional<u64> {
+      if (now == want) return std::nullopt;
+      return want;
+    };
+  };
+  // A field already holding the value is read and not written.
+  kelfault::reset();
+  EXPECT_EQ(tev::modify(0, owner, {}, unless_holding(0x12)), ERR_ASIC_SW_OK);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read", owner.reg), 1u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_write", owner.reg), 0u);
+  // Another value is written after the read.
+  EXPECT_EQ(tev::modify(0, owner, {}, unless_holding(0x34)), ERR_ASIC_SW_OK);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_write", owner.reg), 1u);
+  u32 v = 0;
+  ASSERT_EQ(tev::field_read(0, owner, {}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x34u);
+}
+
+TEST_F(Kit, AFieldModifyInTheTableRefusesAnEntryPastItWithoutAccess) {
+  const kel_field_ref f = fld::IqmPCngstnMap_perPortPerCoSCongstnMap;
+  const u32 entries = entries_of(f.reg);
+  ASSERT_EQ(tev::field_write(0, f, {.entry = entries - 1}, 0x50), ERR_ASIC_SW_OK);
+  const auto set_bit = [](u64 v) { return v | 0xA; };
+  EXPECT_EQ(tev::modify(0, f, {.entry = entries - 1}, set_bit, tev::entry_check::in_table), ERR_ASIC_SW_OK);
+  u32 v = 0;
+  ASSERT_EQ(tev::field_read(0, f, {.entry = entries - 1}, &v), ERR_ASIC_SW_OK);
+  EXPECT_EQ(v, 0x5Au);
+  kelfault::reset();
+  EXPECT_EQ(tev::modify(0, f, {.entry = entries}, set_bit, tev::entry_check::in_table),
+            ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(tev::modify(0, f, {.entry = tev::kAllEntries}, set_bit, tev::entry_check::in_table),
+            ERR_ASIC_SW_PARAM_OUT_OF_BOUND);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_read"), 0u);
+  EXPECT_EQ(kelfault::calls("asic_reg_field_write"), 0u);
 }
 
 TEST_F(Kit, TheAccessorReadsOrWritesByItsFlag) {

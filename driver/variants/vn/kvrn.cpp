@@ -10,7 +10,7 @@
 // failure is 2.
 #include <algorithm>
 
-#include "ports/nif/nif_internal.h"
+#include "ports/nif/nif_variant.h"
 #include "regdb_families.h"
 #include "tev_kit.h"
 

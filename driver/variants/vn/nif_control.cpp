@@ -7,7 +7,7 @@
 // clock output-enable overrides. Every access is at core 0, TLA 0.
 #include <iterator>
 
-#include "ports/nif/nif_internal.h"
+#include "ports/nif/nif_variant.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 

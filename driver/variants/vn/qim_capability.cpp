@@ -1,8 +1,7 @@
 // The queueing capability records of VN and the ESM port limits they carry:
 // the AQM record reports the wireless fair-drop tables, and the port limits
 // and defaults follow the widths of VN's port-profile fields.
-#include "queueing/qim/qim_capability.h"
-
+#include "queueing/qim/qim_variant.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 

@@ -7,7 +7,7 @@
 // core 0, TLA 0, instance 0; the entry is the SA index.
 #include <iterator>
 
-#include "ports/sec/sec_internal.h"
+#include "ports/sec/sec_variant.h"
 #include "tev_record.h"
 
 namespace {

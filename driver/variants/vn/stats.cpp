@@ -2,8 +2,7 @@
 // (one 24-bit field per side), the stack-link port record (no per-cast byte
 // counters, two more frame counters) and the drop FIFO flag of the AQM and
 // drop snapshots (the entry's byte-count bit).
-#include "queueing/qim/qim_sli_stats.h"
-#include "queueing/qim/qim_snapshot.h"
+#include "queueing/qim/qim_variant.h"
 #include "tev_api.h"
 #include "tev_kit.h"
 

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "devobj.h"
 #include "ephy_api.h"
 #include "fake_host.h"
 #include "fake_mdio.h"

@@ -221,6 +221,12 @@ TEST_F(MacsecLookup, EgressInstalls) {
     EXPECT_EQ(get(fld::MscPktNumTable_nextPn, 9, kEg), 0x55u);
     EXPECT_EQ(get(fld::MscSakAd_confOffset, 9, kEg), 50u);
   }
+  // The binding and the tag entry are read before anything of the SA is
+  // written, and written back tag first, binding last.
+  watch();
+  ASSERT_EQ(tev_macsec_add_tx_lookup_info(0, 0, 8, &bind), ERR_ASIC_SW_OK);
+  EXPECT_EQ(access_steps({{'B', reg::MscEgrSakBcam, 8, kEg}, {'T', reg::MscEgrTciAnTable, 8, kEg}}),
+            "rBrTwTwB");
   // Release of the egress binding.
   EXPECT_EQ(tev_macsec_lookup_free_resource(0, 0, 0, 8, 0), ERR_ASIC_SW_OK);
   EXPECT_EQ(word(reg::MscEgrSakBcam, 8, 0, kEg), (127u << 8) | 63u);

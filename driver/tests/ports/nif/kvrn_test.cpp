@@ -222,6 +222,16 @@ TEST_F(Kvrn, ReceiveEnableOfAllPortsVisitsEveryPort) {
   for (u32 p = 0; p < 12; ++p) EXPECT_EQ(get(fld::NifKvrnMacrx1portRegfile_RxEn, p), 0u) << p;
 }
 
+// Both registers are read before either is written, and the MAC control is
+// written last: read MAC, read extra, write extra, write MAC.
+TEST_F(Kvrn, MacControlReadsBothRegistersThenWritesTheExtraOneFirst) {
+  if (vn()) GTEST_SKIP() << "VN's own records (tev_vn_test)";
+  const nif_mac_control_settings s{0x55, 0, 1, 1, 0};
+  watch();
+  ASSERT_EQ(tev_nif_set_mac_control(0, 0, 0, 4, &s), ERR_ASIC_SW_OK);
+  EXPECT_EQ(access_steps({{'M', reg::NifMacControl, 4}, {'E', reg::NifExtraMacControl, 4}}), "rMrEwEwM");
+}
+
 TEST_F(Kvrn, MacAndGlobalControl) {
   if (vn()) GTEST_SKIP() << "VN's own records (tev_vn_test)";
   put(fld::NifMacControl_maxMtu, 9000, 4);

@@ -1,5 +1,7 @@
 // Time seam: every sleep and every clock read of the system goes through here,
-// so tests can run on a virtual clock (ztime_test.h).
+// so tests can run on a virtual clock. Every library calls it, so its calls are
+// declared with the shared headers; the library (libztime) and the virtual
+// clock (ztime_test.h) are in platform/ztime/.
 #pragma once
 #include <stdint.h>
 

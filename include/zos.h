@@ -1,6 +1,8 @@
 // OS-access seam: the system reaches device nodes and fixed system paths
 // ("/dev/zmra_intrpt", "/flash/...", "/proc/...", "/tmp/...") and the system log
-// only through these calls, which default to libc. Tests install fakes behind them (zos_test.h).
+// only through these calls, which default to libc. Tests install fakes behind them. Every
+// library calls them, so they are declared with the shared headers; the library (libzos)
+// and the fakes (zos_test.h) are in platform/zos/.
 #pragma once
 #include <stdio.h>
 #include <sys/select.h>
