@@ -24,9 +24,7 @@ u32 command_slot(void* obj, dev_port_cmd_req* req) {
     trace(nif_serdes_msgs, MSG_CMD_NULL_OP);
     return DEV_PORT_BAD_ARGUMENT;
   }
-  for (const serdes_command& c : kSerdes.commands)
-    if (c.code == req->code) return c.op(obj, req->input, static_cast<u32*>(req->output));
-  return DEV_PORT_OK;
+  return dispatch(static_cast<nif_serdes_object*>(obj), req, {kSerdes.commands});
 }
 
 }  // namespace

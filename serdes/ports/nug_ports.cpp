@@ -141,3 +141,9 @@ u32 dev_port_nug_tx_enable_set(u32 asic, u32 core, u32 mac_port, u32 lane, u32 p
 }
 
 }  // extern "C"
+
+const mac_cmd::nug_calls nug::kCalls = {
+    dev_port_nug_port_mode,     dev_port_nug_mac_ipg_get,         dev_port_nug_mac_ipg_set,
+    dev_port_nug_autoneg_set,   dev_port_nug_sw_speed_set,        dev_port_nug_rx_enable_set,
+    dev_port_nug_tx_enable_set, dev_port_nug_assert_kvnr3a_reset,
+};

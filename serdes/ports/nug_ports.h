@@ -4,6 +4,7 @@
 // port's MAC receive and transmit enables are addressed. The start, stop and
 // drain of a port stay with the variant: they read its own record.
 #pragma once
+#include "mac_cmd_kit.h"
 #include "port_modes.h"
 
 namespace nug {
@@ -27,6 +28,10 @@ struct port_rules {
   bool ipg_on_failure;
 };
 extern const port_rules kPorts;
+
+// The NUG port operations as the shared MAC command rows call them (the
+// descriptor's nug calls of every variant with NUG ports).
+extern const mac_cmd::nug_calls kCalls;
 
 // The NUG mode of a port mode; for a mode without one, the message and false.
 bool mode_of(u32 port_mode, u32& mode);

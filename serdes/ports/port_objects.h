@@ -37,18 +37,18 @@ inline constexpr dev_port_ft table_of{[](void* obj, void* cfg) { return Ops.init
 // ---------------------------------------------------------------------------
 // The nif part
 
-// One command code of the NIF SerDes object: its operation over the object,
-// the request's input and its status word.
-struct serdes_command {
-  u32 code;
-  u32 (*op)(void* obj, void* in, u32* out);
-};
+// The NIF SerDes object as its command slot sees it: each variant's own
+// record behind it.
+struct nif_serdes_object;
+// One command code of the NIF SerDes object (dispatch): its operation over
+// the object, the request's input and its status word.
+using serdes_command = command_row<nif_serdes_object>;
 // A variant's command operation over its own request (a cmd_request of its
 // record, or a type built on one).
 template <typename Request, u32 (*Op)(const Request&)>
-u32 command_op(void* obj, void* in, u32* out) {
+u32 command_op(nif_serdes_object& obj, void* in, void* out) {
   using record = typename Request::record;
-  return Op(Request{cmd_request<record>{as<record>(obj), in, out}});
+  return Op(Request{cmd_request<record>{as<record>(&obj), in, static_cast<u32*>(out)}});
 }
 
 // The NIF SerDes object's operations; the table's stop and interrupt slots

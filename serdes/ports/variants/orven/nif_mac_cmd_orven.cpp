@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "mac_cmd_kit.h"
+#include "nug_ports.h"
 #include "orven_port.h"
 #include "tev/core.h"
 #include "tev/queueing.h"
@@ -195,12 +196,6 @@ const row kRows[] = {
 
 const std::span<const row> kOwnRows[] = {kRows};
 
-const mac_cmd::nug_calls kNugCalls = {
-    dev_port_nug_port_mode,     dev_port_nug_mac_ipg_get,         dev_port_nug_mac_ipg_set,
-    dev_port_nug_autoneg_set,   dev_port_nug_sw_speed_set,        dev_port_nug_rx_enable_set,
-    dev_port_nug_tx_enable_set, dev_port_nug_assert_kvnr3a_reset,
-};
-
 }  // namespace
 
 u32 mac_command(void* obj, dev_port_cmd_req* req) {
@@ -239,6 +234,6 @@ const mac_cmd::descriptor mac_cmd::kDescriptor = {
         },
     .pma_by_lane = true,
     .tbi_off_profiles = 1u << orven::kProfileBrenn,
-    .nug = &orven::kNugCalls,
+    .nug = &nug::kCalls,
     .scratch = nullptr,
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "nug_ports.h"
 #include "tev/core.h"
 #include "tev/ports.h"
 #include "tev/queueing.h"
@@ -64,12 +65,6 @@ const command_row kRegisterRows[] = {
 // clang-format on
 
 const std::span<const command_row> kOwnRows[] = {kRegisterRows, link_commands(), maintenance_commands()};
-
-const mac_cmd::nug_calls kNugCalls = {
-    dev_port_nug_port_mode,     dev_port_nug_mac_ipg_get,         dev_port_nug_mac_ipg_set,
-    dev_port_nug_autoneg_set,   dev_port_nug_sw_speed_set,        dev_port_nug_rx_enable_set,
-    dev_port_nug_tx_enable_set, dev_port_nug_assert_kvnr3a_reset,
-};
 
 }  // namespace
 
@@ -133,6 +128,6 @@ const mac_cmd::descriptor mac_cmd::kDescriptor = {
         },
     .pma_by_lane = true,
     .tbi_off_profiles = nif::kNoTbiProfiles,
-    .nug = &nif::kNugCalls,
+    .nug = &nug::kCalls,
     .scratch = nullptr,
 };
