@@ -214,9 +214,16 @@ set(ZEMRA_UNITY_BATCH 8 CACHE STRING "Sources a batch of a unity build holds, at
 # marked to compile alone does not reshuffle the batches of other folders.
 function(zemra_library_batches target)
   if(ZEMRA_UNITY_LIBS)
-    set_target_properties(${target} PROPERTIES ZEMRA_UNITY ON ZEMRA_UNITY_BY_FOLDER ON)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_batches [[${target}]])")
+    set_target_properties(${target} PROPERTIES ZEMRA_UNITY_BY_FOLDER ON)
+    zemra_defer_batches(${target})
   endif()
+endfunction()
+
+# zemra_defer_batches(<target>): marks the target for batches and makes them
+# once the directory has set every source's properties (zemra_batches).
+function(zemra_defer_batches target)
+  set_target_properties(${target} PROPERTIES ZEMRA_UNITY ON)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_batches [[${target}]])")
 endfunction()
 
 # zemra_test_compile(<target> <exe|obj> <sources...>): <target> compiles the
@@ -229,8 +236,7 @@ function(zemra_test_compile target kind)
   target_compile_options(${target} PRIVATE ${ZEMRA_TEST_OPTIONS})
   target_precompile_headers(${target} REUSE_FROM zemra_test_pch_${kind})
   if(ZEMRA_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES ZEMRA_UNITY ON)
-    cmake_language(EVAL CODE "cmake_language(DEFER CALL zemra_batches [[${target}]])")
+    zemra_defer_batches(${target})
   endif()
 endfunction()
 

@@ -8,7 +8,9 @@ set -euo pipefail
 # build uses it where present and never needs it).
 # clang-format: one pinned version (scripts/check_format.sh calls it by that
 # version), so that every machine formats alike.
-want=(cmake ninja-build g++ ccache clang-format-14 libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
+# lld: the fastest linker for the host's builds (the build falls back to gold,
+# then to the compiler's default, and uses gold for the ARM cross build).
+want=(cmake ninja-build g++ ccache clang-format-14 lld libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev pkg-config)
 for set in "$@"; do
   case "$set" in
     arm) want+=(g++-arm-linux-gnueabihf qemu-user libxml2-dev:armhf libgtest-dev:armhf libgmock-dev:armhf) ;;
