@@ -64,6 +64,10 @@ class PellanNif : public Pellan {
   static const pellan_si_entry* si(u32 asic, u32 serdes) {
     return pellan_speed_si_tbl[asic].quad[serdes >> 2].si[serdes & 3];
   }
+  // The lane acknowledges the rate change when it is requested and dropped.
+  static void lane_acknowledges() {
+    for (int i = 0; i < 2; ++i) reads("tev_nif_serdes_get_ln_state_chng_rdy_per_lane", 1);
+  }
   std::vector<bsp_port_config> ports_;
   bsp_board_config boards_[2];
   bsp_board_config end_{};
@@ -245,6 +249,7 @@ TEST_F(PellanNif, SpeedChangeDecidesByOldCodeAndSpeed) {
     board({}, 2);
     ASSERT_EQ(pellan_populate_serdes_speed_and_si_tbl(), 0);
     pellan_speed_si_tbl[1].quad[1].speed[2] = r.old;
+    lane_acknowledges();
     const std::string what = std::to_string(r.old) + " x " + std::to_string(r.speed);
     EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(1, 0, r.speed, 6, 2, 0), 0u) << what;
     EXPECT_EQ(speed(1, 6), r.code) << what;
@@ -260,9 +265,10 @@ TEST_F(PellanNif, SpeedChangeDecidesByOldCodeAndSpeed) {
 TEST_F(PellanNif, SpeedChangeReprogramsTheLaneAndAppliesItsSiTable) {
   board({{6, 3, 0, 9}});
   ASSERT_EQ(pellan_populate_serdes_speed_and_si_tbl(), 0);
-  reads("tev_nif_serdes_get_ln_state_chng_rdy_per_lane", 1);
+  lane_acknowledges();
   answer("tev_nif_serdes_set_ln_ctrl_width_per_lane", 2);
-  EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(0, 0, 1, 6, 9, 3), 0u) << "failures are only traced";
+  EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(0, 0, 1, 6, 9, 3), dev_port_ret_code(2))
+      << "the failed lane write is answered";
   EXPECT_EQ(si(0, 6), kPortSi);
   EXPECT_EQ(
       calls_after_tla("tev_nif_serdes_set_ln_r"),
@@ -274,6 +280,55 @@ TEST_F(PellanNif, SpeedChangeReprogramsTheLaneAndAppliesItsSiTable) {
                                                                    {1u << 15 | (0x26D0 + 0x1000), 0x80}}));
   EXPECT_TRUE(vtlog_traced(VTLOG_NOTICE, "update speed fail ln_state_chng_rdy not set step 4"));
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:Err Dyn_Speed Quad:1, lane_num:2 eCode:2"));
+}
+
+// A failure of the lane itself is answered, and every step is still tried;
+// the receive and transmit ready waits depend on the link partner and are
+// only traced. Once the fault is gone the lane is re-programmed with answer 0.
+TEST_F(PellanNif, SpeedChangeAnswersLocalFailuresAndTracesFarEndWaits) {
+  struct Row {
+    const char* what;
+    const char* failing;  // a driver call answering 0x40 (access flag) once, or none
+    bool acknowledged;    // the lane's state-change flag sets
+    u32 result;
+    const char* trace;
+  };
+  const Row rows[] = {
+      {"lane reset write", "tev_nif_serdes_set_ln_rst_n_per_lane", true, DEV_PORT_ACCESS_FLAG, "eCode:64"},
+      {"rate change write", "tev_nif_serdes_set_ln_rate_chng_per_lane", true, DEV_PORT_ACCESS_FLAG,
+       "eCode:64"},
+      {"SI table write", "tev_write_NifSerdesAccCtlReg", true, DEV_PORT_ACCESS_FLAG, "eCode:64"},
+      {"state change never ready", nullptr, false, DEV_PORT_DRIVER_FAILED, "eCode:16384"},
+      {"receive ready read", "tev_nif_serdes_get_ln_rx_rdy_all_lane", true, DEV_PORT_OK, "eCode:64"},
+      {"transmit ready read", "tev_nif_serdes_get_ln_tx_rdy_all_lane", true, DEV_PORT_OK, "eCode:64"},
+      {"ready waits time out", nullptr, true, DEV_PORT_OK, "ln_rx_rdy is not set for quad 1 lane 2"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    fresh();
+    board({{6, 3, 0, 9}});
+    ASSERT_EQ(pellan_populate_serdes_speed_and_si_tbl(), 0);
+    pellan_speed_si_tbl[0].quad[1].speed[2] = 4;
+    if (r.acknowledged) lane_acknowledges();
+    if (r.failing) answer(r.failing, 0x40);
+    EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(0, 0, 1, 6, 9, 3), r.result) << vtlog_dump();
+    EXPECT_TRUE(vtlog_traced(VTLOG_ANY, r.trace)) << vtlog_dump();
+    EXPECT_EQ(r.acknowledged, !vtlog_traced(VTLOG_NOTICE, "ln_state_chng_rdy is not set for quad 1 lane 2"));
+    // Every step was still tried.
+    EXPECT_EQ(
+        calls_after_tla("tev_nif_serdes_set_ln_r"),
+        (Calls{"tev_nif_serdes_set_ln_rst_n_per_lane 6 0", "tev_nif_serdes_set_ln_rate_chng_per_lane 6 1",
+               "tev_nif_serdes_set_ln_rate_chng_per_lane 6 0", "tev_nif_serdes_set_ln_rst_n_per_lane 6 1"}));
+    EXPECT_EQ(fake_tev::calls("tev_write_NifSerdesAccCtlReg").size(), 4u) << "the SI table and bit 7";
+    EXPECT_FALSE(fake_tev::calls("tev_nif_serdes_get_ln_tx_rdy_all_lane").empty());
+    // The fault cleared, the lane is re-programmed back to its former code.
+    fake_tev::reset();
+    vtlog_clear();
+    lane_acknowledges();
+    EXPECT_EQ(dev_serdes_vendor_update_speed_and_si_params(0, 0, 11, 6, 9, 3), DEV_PORT_OK) << vtlog_dump();
+    EXPECT_EQ(speed(0, 6), 4u);
+    EXPECT_FALSE(vtlog_traced(VTLOG_ERROR, "Dyn_Speed"));
+  }
 }
 
 TEST_F(PellanNif, SpeedChangeTakesOnlyLanesOfTheBoard) {

@@ -143,13 +143,16 @@ const pellan_si_entry* si_lookup(u32 asic, u32 mac, u32 serdes, u32 port_speed, 
       tolv_config_get_my_board_id(), asic, mac, serdes, port_speed, mode, port));
 }
 
-// The lane's state-change ready flag, polled.
+// The lane's state-change ready flag, polled. The flag is the lane's own
+// state machine acknowledging the rate change (no partner is involved), so a
+// flag that never sets is a failure of the lane, answered like a failed read.
 tev_status wait_lane_state_change(u32 asic, u32 serdes, u32 quad, u32 lane) {
   const pellan::poll_outcome o = pellan::poll(
       [&](u32* v) { return tev_nif_serdes_get_ln_state_chng_rdy_per_lane(asic, 0, 0, serdes, v); },
       [](u32 v) { return v == 1; });
-  if (!o.ready) trace(MSG_UPD_NOT_READY, asic, quad, lane);
-  return o.status;
+  if (o.ready) return o.status;
+  trace(MSG_UPD_NOT_READY, asic, quad, lane);
+  return o.status | ERR_ASIC_SW_RETRY_CNT_EXCEEDED;
 }
 
 // The decision of a speed change for a lane at code `old`.
@@ -395,10 +398,12 @@ u32 dev_serdes_vendor_update_speed_and_si_params(u32 asic, u32 core, u32 speed, 
                                  kLaneCfgBit);
   st |= tev_nif_serdes_set_ln_rst_n_per_lane(asic, core, 0, serdes, 1);
   zt_usleep(kSettleUs);
-  st |= pellan_orven_serdes_wait_for_ln_rx_rdy(asic, PELLAN_NIF);
-  st |= pellan_orven_serdes_wait_for_ln_tx_rdy(asic, PELLAN_NIF);
-  if (st != ERR_ASIC_SW_OK) trace(MSG_UPD_FAILED, q, l, st);
-  return DEV_PORT_OK;
+  // Receive and transmit ready wait on the link partner: a port whose partner
+  // is absent must still come up later, so they are traced, not answered.
+  tev_status far_end = pellan_orven_serdes_wait_for_ln_rx_rdy(asic, PELLAN_NIF);
+  far_end |= pellan_orven_serdes_wait_for_ln_tx_rdy(asic, PELLAN_NIF);
+  if ((st | far_end) != ERR_ASIC_SW_OK) trace(MSG_UPD_FAILED, q, l, st | far_end);
+  return dev_port_ret_code(st);
 }
 
 }  // extern "C"
