@@ -8,6 +8,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
+
 #include "fuzz_input.h"
 #include "tolv_config.h"
 #include "tolv_config_test.h"
@@ -16,12 +18,12 @@
 
 namespace {
 
-ZosFakeRoot* g_root = nullptr;
+std::unique_ptr<ZosFakeRoot> g_root;  // destroyed at exit: its root directory goes too
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_root = new ZosFakeRoot;  // "/" for the whole run
+  g_root = std::make_unique<ZosFakeRoot>();  // "/" for the whole run
   return 0;
 }
 

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "fuzz_input.h"
@@ -27,7 +28,7 @@ constexpr unsigned long kRequest = 0xC0085A01;
 constexpr u16 kBoard = 0x25;  // a board that is not virtual: the driver is asked
 constexpr u32 kFileSize = 0x2000;
 
-ZosFakeRoot* g_root = nullptr;
+std::unique_ptr<ZosFakeRoot> g_root;  // destroyed at exit: its root directory goes too
 
 // The word at each offset of the register file: its offset, marked.
 u32 word_at(u32 offset) { return 0xA5000000u | offset; }
@@ -35,7 +36,7 @@ u32 word_at(u32 offset) { return 0xA5000000u | offset; }
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_root = new ZosFakeRoot;  // "/" for the whole run
+  g_root = std::make_unique<ZosFakeRoot>();  // "/" for the whole run
   std::string file(kFileSize, '\0');
   for (u32 off = 0; off < kFileSize; off += 4) {
     u32 w = word_at(off);

@@ -11,6 +11,7 @@
 #include <stddef.h>
 #include <stdint.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -218,20 +219,45 @@ class ZosFailure {
 
 // A temporary directory standing for "/" while it lives: "/flash/x.log" given
 // to the seam lands in <dir>/flash/x.log. Removed with everything in it.
+//
+// A death test's child process (re-run of the test, or a fork) makes its roots
+// and then dies without destructors. So a live root names itself to child
+// processes in kOwnerVariable ("<pid>:<dir>"), and a root made in another
+// process than that goes inside that directory, which the parent removes.
 class ZosFakeRoot {
  public:
+  static constexpr const char* kOwnerVariable = "ZOS_FAKE_ROOT_OWNER";
+
   ZosFakeRoot() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zos_root.XXXXXX";
+    std::string parent = parent_root();
+    const bool nested = !parent.empty();
+    if (!nested) {
+      const char* tmp = std::getenv("TMPDIR");
+      parent = tmp && *tmp ? tmp : "/tmp";
+    }
+    std::string pattern = parent + "/zos_root.XXXXXX";
     if (!mkdtemp(pattern.data())) {
       std::perror("ZosFakeRoot: mkdtemp");
       std::abort();
     }
     dir_ = pattern;
     zos_test_set_root(dir_.c_str());
+    if (!nested) {
+      const char* previous = std::getenv(kOwnerVariable);
+      if (previous) previous_owner_ = previous;
+      owner_ = std::to_string(getpid()) + ":" + dir_;
+      setenv(kOwnerVariable, owner_.c_str(), 1);
+    }
   }
   ~ZosFakeRoot() {
     zos_test_set_root(nullptr);
+    const char* owner = std::getenv(kOwnerVariable);
+    if (!owner_.empty() && owner && owner == owner_) {
+      if (previous_owner_.empty())
+        unsetenv(kOwnerVariable);
+      else
+        setenv(kOwnerVariable, previous_owner_.c_str(), 1);
+    }
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -258,7 +284,22 @@ class ZosFakeRoot {
   bool exists(std::string_view abs) const { return std::filesystem::exists(path(abs)); }
 
  private:
+  // The live root of the process this one descends from, or "" (none, gone,
+  // or this process's own).
+  static std::string parent_root() {
+    const char* owner = std::getenv(kOwnerVariable);
+    if (!owner) return "";
+    const std::string_view text(owner);
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || text.substr(0, colon) == std::to_string(getpid())) return "";
+    std::string dir(text.substr(colon + 1));
+    std::error_code ec;
+    return std::filesystem::is_directory(dir, ec) ? dir : "";
+  }
+
   std::string dir_;
+  std::string owner_;           // what this root set kOwnerVariable to ("": left it)
+  std::string previous_owner_;  // what it was before
 };
 
 // The kernel interrupt driver: zos_open("/dev/zmra_intrpt") gives a control

@@ -39,8 +39,8 @@ constexpr const char* kCounters[] = {"olvd_loop_stats_dropped", "olvd_loop_stats
                                      "olvd_loop_stats_txframe"};
 
 ZosFakeRoot& root() {
-  static ZosFakeRoot* r = new ZosFakeRoot;
-  return *r;
+  static ZosFakeRoot r;  // destroyed at exit: its directory goes too
+  return r;
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ void check(bool ok) {
 }
 
 ZosFakeRoot& root() {
-  static ZosFakeRoot* r = new ZosFakeRoot;
-  return *r;
+  static ZosFakeRoot r;  // destroyed at exit: its directory goes too
+  return r;
 }
 
 u64 g_txbyte = 0;

@@ -12,6 +12,7 @@
 #include <stdint.h>
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kAdapters = 24;
 
-KavmodFuzzWorld* g_world = nullptr;
+std::unique_ptr<KavmodFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 std::string name_file(int n) { return "/sys/devices/i2c-" + std::to_string(n) + "/name"; }
 
@@ -52,7 +53,7 @@ std::vector<uint8_t> record_of(FuzzInput& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new KavmodFuzzWorld;
+  g_world = std::make_unique<KavmodFuzzWorld>();
   g_world->tambrel("0");
   for (int n = 1; n <= kAdapters; ++n) {
     g_world->file("/sys/devices/i2c-" + std::to_string(n) + "/new_device", "");

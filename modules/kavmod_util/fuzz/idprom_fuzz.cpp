@@ -24,7 +24,7 @@ namespace {
 constexpr u32 kMaxBuffer = 1024;
 constexpr const char* kInventory = "/tmp/rp/proptree/inventory";
 
-KavmodFuzzWorld* g_world = nullptr;
+std::unique_ptr<KavmodFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 // A heap buffer of exactly the caller's length, so that a write past it is seen.
 struct CallerBuffer {
@@ -76,7 +76,7 @@ void remote_supervisor(const kavmod_remote_sup_info& remote, const std::string& 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new KavmodFuzzWorld;
+  g_world = std::make_unique<KavmodFuzzWorld>();
   g_world->tambrel("0");
   SlotFuzzWorld::attr("ORDOKEY_CHASSIS_ATTRS_SUP_COMPATIBILITY_CHK", 1);
   g_world->adapter(7, 4);

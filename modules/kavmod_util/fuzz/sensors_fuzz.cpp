@@ -15,12 +15,12 @@
 
 namespace {
 
-KavmodFuzzWorld* g_world = nullptr;
+std::unique_ptr<KavmodFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new KavmodFuzzWorld;
+  g_world = std::make_unique<KavmodFuzzWorld>();
   return 0;
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-KavmodFuzzWorld* g_world = nullptr;
+std::unique_ptr<KavmodFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 void ignore_xml_error(void*, const char*, ...) {}
 
@@ -25,7 +25,7 @@ void ignore_xml_error(void*, const char*, ...) {}
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xmlInitParser();
   xmlSetGenericErrorFunc(nullptr, ignore_xml_error);
-  g_world = new KavmodFuzzWorld;
+  g_world = std::make_unique<KavmodFuzzWorld>();
   return 0;
 }
 

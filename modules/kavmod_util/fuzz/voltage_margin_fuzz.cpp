@@ -26,7 +26,7 @@ constexpr u32 kAddresses[] = {0x5D, 0x5E, 0x74, 0x61, 0x40, 0x09};
 constexpr u32 kAdmStatusReg = 6;
 constexpr u32 kAdmVoltageReg = 7;
 
-KavmodFuzzWorld* g_world = nullptr;
+std::unique_ptr<KavmodFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 std::string device_name(int adapter, u32 addr) {
   char name[32];
@@ -37,7 +37,7 @@ std::string device_name(int adapter, u32 addr) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new KavmodFuzzWorld;
+  g_world = std::make_unique<KavmodFuzzWorld>();
   g_world->tambrel("0");
   for (int n = 1; n <= kAdapters; ++n) g_world->adapter(n, n);
   g_world->cpld.on(KAVMOD_CPLD_VM_REQUEST, [](void*) { return 0; });

@@ -10,6 +10,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kSensor = "/sys/devices/i2c-0/0-0024/reg_input_0";
 
-SlotFuzzWorld* g_world = nullptr;
+std::unique_ptr<SlotFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 std::vector<uint8_t> bytes_of(const std::string& s, size_t size) {
   std::vector<uint8_t> out(s.begin(), s.end());
@@ -31,7 +32,7 @@ std::vector<uint8_t> bytes_of(const std::string& s, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new SlotFuzzWorld;
+  g_world = std::make_unique<SlotFuzzWorld>();
   return 0;
 }
 

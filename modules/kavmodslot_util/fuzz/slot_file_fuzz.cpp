@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "fuzz_input.h"
@@ -15,14 +16,14 @@
 
 namespace {
 
-SlotFuzzWorld* g_world = nullptr;
+std::unique_ptr<SlotFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 constexpr u32 kNoValue = 0xFF;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new SlotFuzzWorld;
+  g_world = std::make_unique<SlotFuzzWorld>();
   SlotFuzzWorld::attr(SlotFuzzWorld::kRedSup, 1);
   return 0;
 }

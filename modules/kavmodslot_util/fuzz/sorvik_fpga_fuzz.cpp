@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "fake_sorvik.h"
@@ -24,12 +25,12 @@ constexpr size_t kMapRecord = 40;
 constexpr const char* kImage = "/tmp/images/lc.img";
 constexpr const char* kFabricHeader = "/tmp/sw/rp/local/0/rp_base/mount/usr/platform/calyxa_m4600_sorvik.hdr";
 
-SlotFuzzWorld* g_world = nullptr;
+std::unique_ptr<SlotFuzzWorld> g_world;  // destroyed at exit: its root directory goes too
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_world = new SlotFuzzWorld;
+  g_world = std::make_unique<SlotFuzzWorld>();
   g_world->tambrel("0");
   return 0;
 }

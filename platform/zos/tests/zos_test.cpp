@@ -1,6 +1,7 @@
 #include "zos.h"
 
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -98,6 +99,20 @@ TEST_F(Zos, FakeRootIsRemovedWithItsFiles) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir));
   EXPECT_EQ(zos_test::host_path("/tmp/eye_diagram"), "/tmp/eye_diagram");
+}
+
+// A death test's child dies without destructors: the roots it makes (again
+// in the fixture, or in the statement) must lie inside the parent's root,
+// which the parent removes, or every such test leaves a directory behind.
+TEST(ZosFakeRootDeathTest, RootOfADyingChildLiesInsideTheParentRoot) {
+  ZosFakeRoot root;
+  EXPECT_DEATH(
+      {
+        ZosFakeRoot child;
+        std::fprintf(stderr, "child root %s\n", child.dir().c_str());
+        std::abort();
+      },
+      ::testing::HasSubstr("child root " + root.dir() + "/zos_root."));
 }
 
 // A request laid out like the kernel record: group at 16, node path at 28.

@@ -7,6 +7,7 @@
 #include <stdint.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 #include "dp_kit.h"
@@ -16,11 +17,11 @@
 #include "zos_test.h"
 
 namespace {
-ZosFakeRoot* g_root = nullptr;
+std::unique_ptr<ZosFakeRoot> g_root;  // destroyed at exit: its root directory goes too
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_root = new ZosFakeRoot;  // "/" for the whole run
+  g_root = std::make_unique<ZosFakeRoot>();  // "/" for the whole run
   unsetenv("SW_TARVO_BASE");
   return 0;
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "devobj_test.h"
@@ -32,8 +33,8 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-etpsim::QuadSim* g_quads[3];  // instances 0 and 1, then every other
-ZosFakeRoot* g_root;
+etpsim::QuadSim* g_quads[3];          // instances 0 and 1, then every other
+std::unique_ptr<ZosFakeRoot> g_root;  // destroyed at exit: its root directory goes too
 
 // A QuadRegRead of a hundred registers or more runs for long (each register
 // is a mailbox exchange with the quad's MCU): not a fault of the handler, so
@@ -77,7 +78,7 @@ std::string reply_of(int fd) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  g_root = new ZosFakeRoot;
+  g_root = std::make_unique<ZosFakeRoot>();
   g_root->make_dirs("/tmp");
   g_root->make_dirs("/bootflash");
   for (u32 i = 0; i < 3; ++i) g_quads[i] = new etpsim::QuadSim(ETP_ID_NIF);
