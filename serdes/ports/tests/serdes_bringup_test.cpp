@@ -312,10 +312,14 @@ TEST_F(Bringup, SifConfigurationAnswersEachFailureAsAPortStatus) {
       {"a lane's receive set-up", [](etpsim::QuadSim& q) { q.script(5, 2, etpsim::Answer::with_status(5)); },
        DEV_PORT_DRIVER_FAILED},
       {"a transmit reset write",
-       [](etpsim::QuadSim&) { fake_tev::script("tev_sif_serdes_pma_tx_reset", {ERR_ASIC_SW_ACCESS_FLAG, {}}); },
+       [](etpsim::QuadSim&) {
+         fake_tev::script("tev_sif_serdes_pma_tx_reset", {ERR_ASIC_SW_ACCESS_FLAG, {}});
+       },
        DEV_PORT_ACCESS_FLAG},
       {"a receive reset write",
-       [](etpsim::QuadSim&) { fake_tev::script("tev_sif_serdes_pma_rx_reset", {ERR_ASIC_SW_INVALID_PARAM, {}}); },
+       [](etpsim::QuadSim&) {
+         fake_tev::script("tev_sif_serdes_pma_rx_reset", {ERR_ASIC_SW_INVALID_PARAM, {}});
+       },
        DEV_PORT_BAD_ARGUMENT},
   };
   for (const Row& r : rows) {
