@@ -19,6 +19,7 @@
 
 #include "dev_asic.h"
 #include "dev_asic_entry.h"
+#include "dev_port_stack.h"
 #include "dp_kit.h"
 #include "etp.h"
 #include "fake_tev.h"
@@ -29,6 +30,7 @@
 #include "tev/ports.h"
 #include "tev/serdes_apb_word.h"
 #include "tev/stacking.h"
+#include "tolv_config.h"
 #include "vtlog_capture.h"
 #include "zemravk_ip.h"
 #include "zos_test.h"
@@ -290,6 +292,51 @@ TEST_F(Bringup, VendorInitOfAnUnknownInterfaceTakesTheLockOnly) {
   EXPECT_EQ(etp_firmware_vk, nullptr);
   expect_lock_free(0);
   EXPECT_EQ(mailbox_id, 1u) << "set for profile 6";
+}
+
+// The SIF configuration of an ASIC answers a port status: each failure of
+// its own steps is mapped before it joins the answer (a missing firmware
+// file makes the vendor initialisation answer -1).
+TEST_F(Bringup, SifConfigurationAnswersEachFailureAsAPortStatus) {
+  const u16 board = tolv_config_get_my_board_id();
+  tolv_config_set_my_board_id(832);  // SerDes board class 9: SIF quads 1 and 2
+  struct Row {
+    const char* what;
+    std::function<void(etpsim::QuadSim&)> fault;
+    u32 answer;
+  };
+  const Row rows[] = {
+      {"clean", [](etpsim::QuadSim&) {}, DEV_PORT_OK},
+      {"no firmware file", [this](etpsim::QuadSim&) { std::filesystem::remove(root.path(kFirmwarePath)); },
+       DEV_PORT_DRIVER_FAILED},
+      {"a lane's receive set-up", [](etpsim::QuadSim& q) { q.script(5, 2, etpsim::Answer::with_status(5)); },
+       DEV_PORT_DRIVER_FAILED},
+      {"a transmit reset write",
+       [](etpsim::QuadSim&) {
+         fake_tev::script("tev_sif_serdes_pma_tx_reset", {ERR_ASIC_SW_ACCESS_FLAG, {}});
+       },
+       DEV_PORT_ACCESS_FLAG},
+      {"a receive reset write",
+       [](etpsim::QuadSim&) {
+         fake_tev::script("tev_sif_serdes_pma_rx_reset", {ERR_ASIC_SW_INVALID_PARAM, {}});
+       },
+       DEV_PORT_BAD_ARGUMENT},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SetUp();
+    fake_tev::reset();
+    write_firmware();
+    etpsim::QuadSim& q1 = quad(window::sif, 1, ETP_ID_SIF);
+    quad(window::sif, 2, ETP_ID_SIF);
+    r.fault(q1);
+    const u8 asic = 0;
+    dev_port_sif_serdes_req in{3, &asic};
+    dev_port_cmd_req req{DEV_PORT_CMD_SIF_SERDES_CONFIG, &in, nullptr};
+    EXPECT_EQ(dev_port_sif_config_serdes(&req), r.answer) << vtlog_dump();
+    expect_lock_free(0);
+  }
+  tolv_config_set_my_board_id(board);
 }
 
 TEST_F(Bringup, AsicSixIsRefused) {

@@ -63,8 +63,9 @@ TEST_F(StackSerdes, SifConfigurationGoesPastAFailedLane) {
   q1.script(5, 2, etpsim::Answer::with_status(0));
   q1.script(5, 2, etpsim::Answer::with_status(5));
   const u8 asic = 0;
-  // The vendor initialisation here has no firmware file and no PLLs: -1.
-  EXPECT_EQ(configure(3, &asic), 0xFFFFFFFFu);
+  // The vendor initialisation here has no firmware file and no PLLs (-1),
+  // answered as the port status of a failed step.
+  EXPECT_EQ(configure(3, &asic), DEV_PORT_DRIVER_FAILED);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF serdes lane init failed for Lane 6, ASIC 0, status 5"));
   for (etpsim::QuadSim* q : {&q1, &q2}) {
     EXPECT_EQ(q->requests_for(5, 1).size(), 4u) << "every lane's transmit set-up";
@@ -81,33 +82,20 @@ TEST_F(StackSerdes, SifConfigurationGoesPastAFailedLane) {
   EXPECT_EQ(dev_port_sif_config_serdes(nullptr), DEV_PORT_BAD_ARGUMENT);
 }
 
-// Every local failure is ORed into the answer (a lane set-up, a reset
-// write), on top of what the vendor initialisation answers without PLLs
-// here; the configuration after the fault is cleared answers that alone.
-TEST_F(StackSerdes, SifConfigurationOrsEachLocalFailureIntoItsAnswer) {
+// The vendor initialisation's raw status (no PLLs here) is traced as it
+// came and answered as a port status, as is every local failure ORed on top
+// of it (each failure alone: SerDes bring-up tests).
+TEST_F(StackSerdes, SifConfigurationTracesTheVendorStatusAndAnswersAPortStatus) {
   etpsim::QuadSim& q1 = quad(0, sif, 1, ETP_ID_SIF);
   quad(0, sif, 2, ETP_ID_SIF);
   root.write_file("/usr/lykos/conf/zemravk_ip.bin", std::string(8, '\x5A'));
   const u8 asic = 0;
-  const u32 vendor = configure(3, &asic);
-  EXPECT_TRUE(vtlog_traced(
-      VTLOG_ERROR, "Error:SIF serdes vendor init  failed for ASIC 0, status " + std::to_string(vendor)));
-  struct Row {
-    const char* what;
-    std::function<void()> fault;
-    u32 status;
-  };
-  const Row rows[] = {
-      {"lane receive set-up", [&] { q1.script(5, 2, etpsim::Answer::with_status(5)); }, 5},
-      {"receive reset write", [] { g_rx_reset_status = ERR_ASIC_SW_INVALID_PARAM; }, DEV_PORT_BAD_ARGUMENT},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    r.fault();
-    EXPECT_EQ(configure(3, &asic), vendor | r.status) << vtlog_dump();
-    g_rx_reset_status = ERR_ASIC_SW_OK;
-    EXPECT_EQ(configure(3, &asic), vendor) << vtlog_dump();
-  }
+  EXPECT_EQ(configure(3, &asic), DEV_PORT_DRIVER_FAILED);
+  EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Error:SIF serdes vendor init  failed for ASIC 0, status "))
+      << vtlog_dump();
+  q1.script(5, 2, etpsim::Answer::with_status(5));
+  g_rx_reset_status = ERR_ASIC_SW_INVALID_PARAM;
+  EXPECT_EQ(configure(3, &asic), DEV_PORT_DRIVER_FAILED) << vtlog_dump();
 }
 
 TEST_F(StackSerdes, SifTuningThatNeverCompletesIsANotice) {

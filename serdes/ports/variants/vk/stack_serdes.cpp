@@ -69,25 +69,32 @@ u32 wait_rx_tuned(u32 profile, u32 asic, u32 core, u32 lane, u32 intf, u32 polls
   return polls + 1;
 }
 
-// The PMA resets of every SIF channel released; the OR of the failed writes.
-tev_status release_pma_resets(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, unsigned failed) {
-  tev_status any = ERR_ASIC_SW_OK;
+// The SIF configuration's answer is the OR of port statuses (0, 2, 6, 7),
+// which is again a port status: each failure is mapped before it joins, as
+// a raw status (the vendor initialisation's -1, a firmware status) would
+// otherwise leave a value no caller can read as one.
+u32 with_failure(u32 answer, u32 status) { return answer | dev_port_ret_code(status); }
+
+// The PMA resets of every SIF channel released; the failed writes as a port
+// status.
+u32 release_pma_resets(tev_status (*reset)(u32, u32, u32, u32*, u32), u32 asic, unsigned failed) {
+  u32 any = DEV_PORT_OK;
   stack::each_sif_channel(reset, asic, 0, [&](tev_status st) {
-    any |= st;
+    any = with_failure(any, st);
     dp::trace(stack_serdes_msgs, failed, asic, st);
   });
   return any;
 }
 
 // The SIF lanes set up in one direction, each tried whatever the others
-// answered; the OR of the set-ups' statuses. A receive lane's tuning waits
-// on the far end and is only traced.
+// answered; the failed set-ups as a port status. A receive lane's tuning
+// waits on the far end and is only traced.
 u32 sif_lanes_init(u32 profile, u32 asic, u32 speed, u32 direction) {
-  u32 any = 0;
+  u32 any = DEV_PORT_OK;
   for (u32 lane = kSifFirstLane; lane <= kSifLastLane; ++lane) {
     const u32 st = dev_serdes_vendor_lane_init_ext(profile, asic, 0, static_cast<u16>(lane), speed, 0,
                                                    DEV_SERDES_SIF, direction, nullptr);
-    any |= st;
+    any = with_failure(any, st);
     if (st != 0) dp::trace(stack_serdes_msgs, MSG_SIF_LANE_FAILED, lane, asic, st);
     if (direction != kReceive) continue;
     const u32 polls = etp_sif_max_rx_setup_wait;
@@ -281,16 +288,18 @@ u32 dev_port_sif_config_serdes(dev_port_cmd_req* req) {
   const u32 speed = in->mode == kSifModeHighRate ? 11 : 0;
   const u32 profile = stack::board_class();
   // Every step is tried whatever the others answered; the answer is the OR
-  // of what failed here (firmware, quads, lane set-ups, reset writes), so
-  // that the caller sees a SIF left down and configures it again.
+  // of what failed here (firmware, quads, lane set-ups, reset writes) as
+  // port statuses, so that the caller sees a SIF left down and configures
+  // it again.
   const u32 vendor = dev_serdes_vendor_init_ext(profile, asic, DEV_SERDES_SIF);
   if (vendor != 0) dp::trace(stack_serdes_msgs, MSG_SIF_VENDOR_FAILED, asic, vendor);
-  u32 failed = vendor | sif_lanes_init(profile, asic, speed, kTransmit);
-  tev_status resets = release_pma_resets(tev_sif_serdes_pma_tx_reset, asic, MSG_SIF_TX_RESET_FAILED);
+  u32 failed = with_failure(DEV_PORT_OK, vendor);
+  failed |= sif_lanes_init(profile, asic, speed, kTransmit);
+  failed |= release_pma_resets(tev_sif_serdes_pma_tx_reset, asic, MSG_SIF_TX_RESET_FAILED);
   failed |= sif_lanes_init(profile, asic, speed, kReceive);
-  resets |= release_pma_resets(tev_sif_serdes_pma_rx_reset, asic, MSG_SIF_RX_RESET_FAILED);
+  failed |= release_pma_resets(tev_sif_serdes_pma_rx_reset, asic, MSG_SIF_RX_RESET_FAILED);
   trace_notice(MSG_SIF_DONE, asic);
-  return failed | dev_port_ret_code(resets);
+  return failed;
 }
 
 const dev_port_ft dev_port_sli_ft = {sli_init,    sli_cleanup, sli_start, dp::done, dp::done_cb,
