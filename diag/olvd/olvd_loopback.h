@@ -132,6 +132,8 @@ struct mac_run {
   // Up to five tries of the frames, then the counters' judgement: 1 passed,
   // 0 failed.
   u32 loop_frames();
+  // Both counters read again after the frames, and both grew.
+  bool counters_grew() const;
 
   const u64 if_id;
   const u32 count;
@@ -140,6 +142,9 @@ struct mac_run {
   const mac_run_msgs& msgs;
   u64 frames_before = 0;
   u64 rx_before = 0;
+  // Both counters were read before the frames: only then may they judge
+  // frames the host missed.
+  bool counted_before = false;
   mac_test_lookup port;
   asic_where at;
   u32 mac_port = 0;  // the PMA rate's
