@@ -18,7 +18,8 @@ namespace {
   X(MSG_SERVICE_SILENT, "%s: PHY loopback service did not answer for port %d")                               \
   X(MSG_ERROR_NUMBER, "%s: failed with error %d")                                                            \
   X(MSG_FRAME_LOST, "Failed Loopback Test IF:%llu  Asic:%d Port:%d Lpn:%d Retry:%d")                         \
-  X(MSG_PHY_RESULT, "PHY Loopback %s for IF:%llu Asic:%d Port:%d")
+  X(MSG_PHY_RESULT, "PHY Loopback %s for IF:%llu Asic:%d Port:%d")                                         \
+  X(MSG_NO_COUNT_BEFORE, "Failed to read counters before the frames IF:%llu Asic:%d Port:%d")
 // clang-format on
 VTLOG_MESSAGES(loopback_msgs, LOOPBACK_MSGS)
 
@@ -100,8 +101,9 @@ void fill_every_queue(u64 if_id, u32* saved) {
 
 port_found mac_run::begin() {
   u64 unused = 0;
-  tolv_fed_olvd_get_frame_stats(if_id, &frames_before, &unused, &unused);
-  tolv_fed_olvd_rx_counter(if_id, &rx_before, &unused, kRxCounter);
+  const bool frames_read = tolv_fed_olvd_get_frame_stats(if_id, &frames_before, &unused, &unused) != 0;
+  const bool rx_read = tolv_fed_olvd_rx_counter(if_id, &rx_before, &unused, kRxCounter) != 0;
+  counted_before = frames_read && rx_read;
   return find_mac_test_port(if_id, log, msgs.lookup, port);
 }
 
@@ -145,13 +147,22 @@ u32 mac_run::loop_frames() {
       return 1;
     log.fail(msgs.frames.retry, ull(if_id), int(port.inst), int(port.asic_port), int(attempt));
   }
-  // The frames may have looped while the host missed them: the counters tell.
-  u64 frames = 0, rx = 0, unused = 0;
-  tolv_fed_olvd_get_frame_stats(if_id, &frames, &unused, &unused);
-  const u32 rx_read = tolv_fed_olvd_rx_counter(if_id, &rx, &unused, kRxCounter);
-  if (frames > frames_before && rx_read && rx > rx_before) return 1;
+  // The frames may have looped while the host missed them: the counters
+  // tell, when both were read before (an unread one stays 0, and any count
+  // the port had before would pass).
+  if (!counted_before)
+    error(MSG_NO_COUNT_BEFORE, ull(if_id), int(port.inst), int(port.asic_port));
+  else if (counters_grew())
+    return 1;
   log.fail(msgs.frames.failed, ull(if_id), int(port.inst), int(port.asic_port));
   return 0;
+}
+
+bool mac_run::counters_grew() const {
+  u64 frames = 0, rx = 0, unused = 0;
+  const bool frames_read = tolv_fed_olvd_get_frame_stats(if_id, &frames, &unused, &unused) != 0;
+  const bool rx_read = tolv_fed_olvd_rx_counter(if_id, &rx, &unused, kRxCounter) != 0;
+  return frames_read && frames > frames_before && rx_read && rx > rx_before;
 }
 
 bool block_phy_port_tree(u64 if_id, void* le, u32* vlan0,

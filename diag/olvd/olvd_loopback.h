@@ -132,6 +132,8 @@ struct mac_run {
   // Up to five tries of the frames, then the counters' judgement: 1 passed,
   // 0 failed.
   u32 loop_frames();
+  // Both counters read again after the frames, and both grew.
+  bool counters_grew() const;
 
   const u64 if_id;
   const u32 count;
@@ -140,6 +142,9 @@ struct mac_run {
   const mac_run_msgs& msgs;
   u64 frames_before = 0;
   u64 rx_before = 0;
+  // Both counters were read before the frames: only then may they judge
+  // frames the host missed.
+  bool counted_before = false;
   mac_test_lookup port;
   asic_where at;
   u32 mac_port = 0;  // the PMA rate's
@@ -219,30 +224,40 @@ constexpr step_result stopped_by(u32 error) { return {false, error}; }
 constexpr step_result done_unless(u32 error) { return error == 0 ? kDone : stopped_by(error); }
 constexpr step_result done_if(bool ok) { return ok ? kDone : kStopped; }
 
+// What a failed step does to the run: stops it, or lets the later steps run
+// (a clean-up step whose failure must not leave the rest of the port as the
+// loopback set it).
+enum class on_fail { stop, go_on };
+
 // One row of a family's table: the step, what undoes it when a later step
-// stops the run (null: nothing to undo), and what the slot answers when the
-// step itself stops it.
+// stops the run (null: nothing to undo), what the slot answers when the step
+// itself fails, and whether its failure stops the run.
 template <class Run>
 struct phy_step {
   step_result (*step)(Run&);
   void (*undo)(Run&) = nullptr;
   u32 answer = kPhyFailed;
+  on_fail policy = on_fail::stop;
 };
 
-// Runs the steps in order. When one stops the run, what the steps before it
-// did is undone, latest first, and its answer is the run's (an error number
-// that stopped it is traced, never answered). None when every step was done.
+// Runs the steps in order; an error number that failed a step is traced,
+// never answered. A failed step that goes on leaves the later steps to run;
+// one that stops has what the steps before it did undone, latest first. The
+// run answers its first failure's answer; none when every step was done.
 template <class Run, std::size_t N>
 std::optional<u32> run_steps(Run& run, const phy_step<Run> (&steps)[N]) {
+  std::optional<u32> first_failure;
   for (std::size_t i = 0; i < N; ++i) {
     const step_result r = steps[i].step(run);
     if (r.done) continue;
     if (r.error != 0) trace_error_number(run.test, r.error);
+    if (!first_failure) first_failure = steps[i].answer;
+    if (steps[i].policy == on_fail::go_on) continue;
     for (std::size_t j = i; j-- > 0;)
       if (steps[j].undo) steps[j].undo(run);
-    return steps[i].answer;
+    break;
   }
-  return std::nullopt;
+  return first_failure;
 }
 
 // What every PHY loopback keeps for its clean-up, which the host calls
@@ -345,8 +360,8 @@ step_result force_permissions(Run& r) {
   return kDone;
 }
 
-// A clean-up: its steps in order until one fails, whose answer is the
-// clean-up's; 1 when every step was done.
+// A clean-up: its steps in order until one that stops fails; the first
+// failure's answer is the clean-up's, 1 when every step was done.
 template <class Run, std::size_t N>
 u32 phy_clean_up(Run& run, const phy_step<Run> (&steps)[N]) {
   return run_steps(run, steps).value_or(1);

@@ -220,10 +220,12 @@ u32 workaround_code(const drain_state& d, u32 required_code) {
 }  // namespace
 
 u32 query_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port) {
-  if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_DRAIN_WRKARND_RQD, &d.workaround_required)) {
+  u8 required = 0;
+  if (u32 rc = xcvr_dev_port_command(mac_handle, XCVR_CMD_DRAIN_WRKARND_RQD, &required)) {
     error(MSG_WRKARND_RQD, test, int(inst), int(asic_port));
     return rc;
   }
+  d.workaround_required = required;
   return 0;
 }
 

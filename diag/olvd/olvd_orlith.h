@@ -26,9 +26,10 @@ struct drain_state {
   u32 epf_fill = 0;
 };
 // Each answers 0, or the transceiver library's error number (traced with the
-// test's name). query_workaround asks whether the workaround is required;
-// insert_workaround reads the EPF fill enable and inserts the workaround
-// where the EPF does not fill; remove_workaround takes it out again.
+// test's name). query_workaround asks whether the workaround is required (a
+// failed question leaves the answer d held); insert_workaround reads the EPF
+// fill enable and inserts the workaround where the EPF does not fill;
+// remove_workaround takes it out again.
 u32 query_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port);
 u32 insert_workaround(drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port);
 u32 remove_workaround(const drain_state& d, const char* test, void* mac_handle, u32 inst, u32 asic_port);

@@ -533,7 +533,8 @@ step_result clean_rx_enable_off(orlith_run& r) {
   return kStopped;
 }
 
-// The workaround's commands depend on whether it is required: asked again.
+// The workaround's commands depend on whether it is required: asked again
+// (a failed question leaves the loopback's answer).
 step_result clean_restore_drain(orlith_run& r) {
   restore_queues(r);
   return done_unless(remove_drain_workaround(r));
@@ -555,12 +556,14 @@ step_result clean_l2vpn_off(orlith_run& r) {
 }
 
 // The clean-up: each step with the answer of its failure; 1 when all are done.
+// A failed drain command still leaves the PHY, the punt entries, the MAC, the
+// duplex, the mark and the L2VPN entries to be put back.
 constexpr olvd::phy_step<orlith_run> kCleanUp[] = {
     {clean_find_context},
     {clean_find_port_objects},
     {clean_rx_enable_off},
-    {ask_workaround, nullptr, 1},
-    {clean_restore_drain, nullptr, 1},
+    {.step = ask_workaround, .policy = on_fail::go_on},
+    {.step = clean_restore_drain, .policy = on_fail::go_on},
     {clean_back_to_10g},
     {clean_phy_loopback_off},
     {revert_duplex},

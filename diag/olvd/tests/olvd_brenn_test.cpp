@@ -116,6 +116,17 @@ TEST_F(BrennTest, EpfReadErrorFailsTheTest) {
                         "FED-OLVD: Failed GET_EPF_FILL_ENABLE, for asic_num:0, asic_port:0, rr = 0, rv = 9"));
 }
 
+TEST_F(BrennTest, LostFramesFailWhenTheFrameCounterWasNotReadBefore) {
+  olvd_kit::set_default("tolv_olvd_packet_loopback_test", {0});
+  olvd_kit::script("al_olvd_get_frame_stats", {1});
+  olvd_kit::script("al_olvd_get_frame_stats", {0, {10, 0, 0}});  // the port's earlier count
+  olvd_kit::script("al_read_stats_counter", {0, {0, 100}});
+  olvd_kit::script("al_read_stats_counter", {0, {0, 105}});
+  EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "Failed to read counters before the frames IF:4096 Asic:0 Port:0"));
+  EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "tolv_fed_olvd_run_mac_loopback_test: Failed Loopback Test IF:4096"));
+}
+
 TEST_F(BrennTest, MissingPortContextFailsWithoutCommands) {
   virtual_port_context[kLpn].port_ctx = nullptr;
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 0u);

@@ -2,6 +2,7 @@
 // transceiver fakes; the cases whose port goes through the PHY-loopback
 // service (its own thread) carry "Service" in their names.
 #include <functional>
+#include <map>
 
 #include "olvd_orlith_fixture.h"
 #include "olvd_peer.h"
@@ -257,12 +258,76 @@ TEST_F(OrlithPhyTest, ServiceLoopbackOnAPassingRunIsTakenDownByTheCleanUp) {
   EXPECT_EQ(olvd_kit::calls("xcvr_olvd_phylb_disable_port").size(), 1u);
 }
 
-TEST_F(OrlithPhyTest, CleanUpAnswersOneWhenTheDrainQueryFails) {
-  ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
-  command_errors_[26] = 5;
-  EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 1u);
-  // Stopped there: the PHY stays in loopback.
-  EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1}));
+TEST_F(OrlithPhyTest, FailedDrainCommandsInTheCleanUpFailItAndEveryLaterStepStillRuns) {
+  const struct {
+    const char* name;
+    u8 required;        // command 26's answer to the loopback
+    u8 required_later;  // and to the clean-up
+    std::map<u32, u32> errors;
+    commands_t clean_commands;
+    std::vector<std::string> traces;
+  } rows[] = {
+      {"drain query fails",
+       0,
+       0,
+       {{26, 5}},
+       {{47, 0}, {26, 0}, {61, 0}},
+       {"OLVD clean PHYloopback test: FED-OLVD: Unable to get is drain enable wrkarnd rqdfor asic_num:0, "
+        "asic_port:0",
+        "OLVD clean PHYloopback test: failed with error 5"}},
+      {"removal by 61 fails",
+       0,
+       0,
+       {{61, 7}},
+       {{47, 0}, {26, 0}, {61, 0}},
+       {"OLVD clean PHYloopback test: FED-OLVD: Unable to remove workaround for asic_num:0, asic_port:0",
+        "OLVD clean PHYloopback test: failed with error 7"}},
+      {"removal by 29 fails",
+       1,
+       1,
+       {{29, 7}},
+       {{47, 0}, {26, 1}, {29, 0}},
+       {"OLVD clean PHYloopback test: FED-OLVD: Unable to remove workaround for asic_num:0, asic_port:0",
+        "OLVD clean PHYloopback test: failed with error 7"}},
+      // A failed query's answer is not taken: the loopback's picks the removal.
+      {"query and removal fail",
+       1,
+       0,
+       {{26, 5}, {29, 7}},
+       {{47, 0}, {26, 0}, {29, 0}},
+       {"OLVD clean PHYloopback test: FED-OLVD: Unable to get is drain enable wrkarnd rqdfor",
+        "OLVD clean PHYloopback test: failed with error 5",
+        "OLVD clean PHYloopback test: FED-OLVD: Unable to remove workaround",
+        "OLVD clean PHYloopback test: failed with error 7"}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    restart_on(kLpn);
+    command_errors_.clear();
+    olvd_kit::set_default("aal_is_phy_port_xcon_ac_enabled", {1});
+    workaround_required_ = r.required;
+    ASSERT_EQ(tolv_fed_olvd_run_phy_loopback_test(kIf, 1, 0, 0), 1u);
+    const size_t loopback_commands = commands().size();
+    workaround_required_ = r.required_later;
+    command_errors_ = r.errors;
+
+    EXPECT_EQ(tolv_fed_olvd_clean_phy_loopback_test(), 0u);
+    for (const std::string& t : r.traces) EXPECT_TRUE(vtlog_has(VTLOG_ERROR, t)) << t;
+    const commands_t all = commands();
+    EXPECT_EQ(commands_t(all.begin() + static_cast<std::ptrdiff_t>(loopback_commands), all.end()),
+              r.clean_commands);
+    // The port as it was found.
+    EXPECT_EQ(value("fed_pm_aqm_get_set_fillenable"), 0u);
+    EXPECT_EQ(phy_loopback_calls(), (std::vector<u64>{1, 0}));
+    EXPECT_EQ(olvd_kit::calls("al_lookup_free_entry").size(), 2u);
+    EXPECT_EQ(postmac_installed, 0);
+    EXPECT_EQ(value("tev_nif_mac_tx_enable"), 0u);
+    EXPECT_EQ(value("tev_nif_mac_rx_enable"), 0u);
+    EXPECT_EQ(value("tev_nif_autoneg_duplex_mode"), 0u);
+    EXPECT_EQ(tolv_fed_olvd_checkif_test_in_progress(), 0);
+    EXPECT_EQ(olvd_kit::calls("aal_l2vpn_free_olvd_cpp_entry").size(), 1u);
+    EXPECT_EQ(olvd_kit::calls("aal_port_xcon_ac_cpp_control").back().args[1], 0u);
+  }
 }
 
 // ---- What the diagnostics peer receives ----

@@ -104,6 +104,43 @@ TEST_F(OrlithTest, FiveLostFramesAreJudgedByBothCountersAndCleanedUp) {
   }
 }
 
+// A counter that could not be read before the frames stays 0, and the
+// port's earlier count would pass the frames that never looped.
+TEST_F(OrlithTest, LostFramesFailWhenTheCountersWereNotReadBefore) {
+  const struct {
+    const char* name;
+    u32 frames_read_answer, rx_read_answer;  // the host's before the frames: 0 read
+    u64 frames_after, rx_after;
+    u32 outcome;
+  } rows[] = {
+      {"both read, both grew", 0, 0, 15, 105, 1},
+      {"frame counter unread", 1, 0, 10, 100, 0},
+      {"receive counter unread", 0, 3, 10, 100, 0},
+      {"neither read", 1, 3, 15, 105, 0},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    restart_fakes();
+    olvd_kit::set_default("tolv_olvd_packet_loopback_test", {0});
+    olvd_kit::script("al_olvd_get_frame_stats", r.frames_read_answer ? olvd_kit::answer{r.frames_read_answer}
+                                                                     : olvd_kit::answer{0, {10, 0, 0}});
+    olvd_kit::script("al_olvd_get_frame_stats", {0, {r.frames_after, 0, 0}});
+    olvd_kit::script("al_read_stats_counter",
+                     r.rx_read_answer ? olvd_kit::answer{r.rx_read_answer} : olvd_kit::answer{0, {0, 100}});
+    olvd_kit::script("al_read_stats_counter", {0, {0, r.rx_after}});
+
+    EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), r.outcome);
+    const bool unread = r.frames_read_answer || r.rx_read_answer;
+    EXPECT_EQ(vtlog_has(VTLOG_ERROR, "Failed to read counters before the frames IF:4096 Asic:0 Port:0"),
+              unread);
+    EXPECT_EQ(vtlog_count(VTLOG_ERROR, "Failed Loopback Test IF:4096 Asic:0 Port:0"), r.outcome ? 5u : 6u);
+    EXPECT_EQ(vtlog_has(VTLOG_NOTICE, "MAC Loopback Failed for IF:4096 Asic:0 Port:0"), r.outcome == 0);
+    // Cleaned up either way.
+    EXPECT_EQ(value("tev_nif_mac_olvdframe_loopback"), 0u);
+    EXPECT_EQ(postmac_installed, 0);
+  }
+}
+
 TEST_F(OrlithTest, InactivePortPassesWithoutTouchingTheMac) {
   olvd_kit::set_default("fed_ifm_is_port_active", {0});
   EXPECT_EQ(tolv_fed_olvd_run_mac_loopback_test(kIf, 1, 0), 1u);
