@@ -1,8 +1,9 @@
 #include "abort_traces.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
-#include <cstdio>
-#include <vector>
 
 #define ZEMRA_NO_GTEST_HELPERS
 #include "vtlog_capture.h"
@@ -11,19 +12,30 @@ namespace host {
 namespace {
 
 // Error traces shown: the one that says why, and a few before it.
-constexpr size_t kTracesShown = 4;
+constexpr unsigned kTracesShown = 4;
+constexpr char kHeader[] = "aborted; the last error traces:\n";
+constexpr char kIndent[] = "  ";
+constexpr char kStoreBusy[] = "aborted; the error traces could not be read (the trace store was in use)\n";
 
+// Runs inside the signal: only async-signal-safe work (write(2) of text
+// prepared beforehand, a lock tried but never waited for). The abort may come
+// from inside the trace store itself (memory running out while a record is
+// kept), and waiting for its lock there would hang the process instead of
+// ending it. stdout is not flushed here (stdio is not safe in a signal): the
+// host makes it line-buffered, so completed lines are out already.
 void print_traces(int) {
-  const std::vector<VtlogRecord> records = vtlog_records();
-  std::vector<const VtlogRecord*> errors;
-  for (const VtlogRecord& r : records)
-    if (r.level == VTLOG_ERROR) errors.push_back(&r);
-  const size_t first = errors.size() > kTracesShown ? errors.size() - kTracesShown : 0;
-  fflush(stdout);
-  fprintf(stderr, "aborted; the last error traces:\n");
-  for (size_t i = first; i < errors.size(); ++i) fprintf(stderr, "  %s\n", errors[i]->text.c_str());
-  // Returning lets abort() end the process with the default action.
+  const int saved_errno = errno;
+  // A second abort, from here or another thread, ends the process at once.
   signal(SIGABRT, SIG_DFL);
+  if (vtlog_write_last_errors(STDERR_FILENO, kTracesShown, kHeader, kIndent) < 0) {
+    // Ignored: a dying process has nowhere else to report a failed write.
+    [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kStoreBusy, sizeof kStoreBusy - 1);
+  }
+  errno = saved_errno;
+  // Blocked until the handler returns, then ended by the default action: also
+  // when the signal came from raise() or kill, after which returning alone
+  // would carry on.
+  raise(SIGABRT);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 namespace host {
 
-// From now on an abort prints the last error traces to stderr first.
+// From now on an abort prints the last error traces to stderr first (or, when
+// the trace store is in use at that moment, a line saying they could not be
+// read), then ends the process by SIGABRT. stdout is not flushed then: a host
+// that wants its completed lines kept makes stdout line-buffered.
 void show_traces_on_abort();
 
 }  // namespace host

@@ -316,6 +316,7 @@ int run_asics(const options& opt) {
 }
 
 int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IOLBF, 0);  // an abort's handler cannot flush: lines go out as completed
   options opt;
   if (!parse(argc, argv, &opt)) {
     fprintf(stderr,

@@ -1,7 +1,10 @@
 #include "vtlog.h"
 
 #include <execinfo.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,8 +32,18 @@ struct Store {
   std::map<std::string, unsigned> register_calls;
 };
 
+// The store once made, for the signal-handler path, which must not make it
+// (that allocates) nor wait on the guard of a local static.
+std::atomic<Store*> g_made{nullptr};
+
+Store* make_store() {
+  Store* s = new Store;
+  g_made.store(s, std::memory_order_release);
+  return s;
+}
+
 Store& store() {
-  static Store* s = new Store;  // traces may be emitted from other libraries' destructors
+  static Store* s = make_store();  // traces may be emitted from other libraries' destructors
   return *s;
 }
 
@@ -84,6 +97,31 @@ void keep(const vtlog_msg_table* table, unsigned index, int module, int level, s
 
 bool matches(const VtlogRecord& r, int level, std::string_view text) {
   return (level == VTLOG_ANY || r.level == level) && r.text.find(text) != std::string::npos;
+}
+
+// write(2) until every byte is out; only async-signal-safe calls. A failed
+// write ends the attempt: the caller is a dying process with nowhere better to say so.
+void write_all(int fd, const char* text, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, text, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void write_text(int fd, const char* text) { write_all(fd, text, std::strlen(text)); }
+
+// Oldest of the last `count` error records (end() when there are none).
+std::deque<VtlogRecord>::const_iterator last_errors(const std::deque<VtlogRecord>& records, unsigned count) {
+  auto first = records.end();
+  for (auto it = records.rbegin(); count > 0 && it != records.rend(); ++it) {
+    if (it->level != VTLOG_ERROR) continue;
+    first = std::prev(it.base());
+    --count;
+  }
+  return first;
 }
 
 }  // namespace
@@ -188,6 +226,36 @@ const char* vtlog_module_name(int module) {
   std::lock_guard<std::mutex> g(s.lock);
   return module >= 1 && static_cast<size_t>(module) <= s.modules.size() ? s.modules[module - 1].c_str()
                                                                         : nullptr;
+}
+
+int vtlog_write_last_errors(int fd, unsigned count, const char* header, const char* line_prefix) {
+  Store* s = g_made.load(std::memory_order_acquire);
+  if (!s) {  // no record was ever kept
+    write_text(fd, header ? header : "");
+    return 0;
+  }
+  // Never wait: the lock may be held by the very thread this runs on, stopped
+  // in the middle of keeping a record.
+  if (!s->lock.try_lock()) return -1;
+  write_text(fd, header ? header : "");
+  int written = 0;
+  for (auto it = last_errors(s->records, count); it != s->records.end(); ++it) {
+    if (it->level != VTLOG_ERROR) continue;
+    write_text(fd, line_prefix ? line_prefix : "");
+    write_all(fd, it->text.data(), it->text.size());
+    write_all(fd, "\n", 1);
+    ++written;
+  }
+  s->lock.unlock();
+  return written;
+}
+
+void vtlog_test_hold_store(int hold) {
+  Store& s = store();
+  if (hold)
+    s.lock.lock();
+  else
+    s.lock.unlock();
 }
 
 const char* vtlog_level_name(int level) { return level >= 0 && level < 4 ? kLevelNames[level] : "?"; }

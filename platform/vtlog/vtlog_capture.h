@@ -32,6 +32,12 @@ size_t vtlog_capture_count(int level, const char* text, size_t text_len);
 void vtlog_capture_dump(std::string* out);
 // Forgets every record kept so far (modules stay registered).
 void vtlog_capture_clear(void);
+// For a signal handler (async-signal-safe: write(2) alone, no allocation, no
+// wait): writes `header`, then the texts of the last `count` error records,
+// oldest first, each as `line_prefix` text "\n", to fd, and answers how many
+// records it wrote. Answers -1 and writes nothing when the store is locked (a
+// record being kept, possibly by the interrupted thread itself).
+int vtlog_write_last_errors(int fd, unsigned count, const char* header, const char* line_prefix);
 // Name a module was registered with, or null.
 const char* vtlog_module_name(int module);
 // Name of a level ("ERROR", "NOTICE", "DEBUG", "REGDEBUG"), "?" for others.
@@ -42,6 +48,9 @@ void vtlog_test_fail_module_register(const char* name, int rc);
 // vtlog_module_register calls for `name` since the process started, failed ones
 // included.
 unsigned vtlog_test_module_register_calls(const char* name);
+// Holds (nonzero) or releases (0) the store's lock, as a thread stopped while
+// keeping a record would; the release must come from the holding thread.
+void vtlog_test_hold_store(int hold);
 }
 
 inline std::vector<VtlogRecord> vtlog_records() {

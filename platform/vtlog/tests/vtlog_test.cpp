@@ -1,6 +1,7 @@
 #include "vtlog.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -11,7 +12,8 @@ namespace {
 // clang-format off
 #define TEST_MSGS(X)                       \
   X(MSG_OPEN_FAILED, "open %s failed: %d") \
-  X(MSG_DONE, "done")
+  X(MSG_DONE, "done")                      \
+  X(MSG_SAID, "%s")
 // clang-format on
 VTLOG_MESSAGES(test_msgs, TEST_MSGS)
 
@@ -113,6 +115,65 @@ TEST_F(Vtlog, BacktraceIsWrittenAsRecordsOfTheModule) {
     EXPECT_EQ(r.level, VTLOG_ERROR);
   }
   EXPECT_TRUE(vtlog_has(VTLOG_ERROR, "backtrace #0"));
+}
+
+// What vtlog_write_last_errors writes for `count` records, through a pipe.
+struct Written {
+  int answer;
+  std::string text;
+};
+Written last_errors_written(unsigned count) {
+  int fds[2];
+  if (pipe(fds) != 0) return {-2, "pipe failed"};
+  Written w{vtlog_write_last_errors(fds[1], count, "header\n", "> "), ""};
+  close(fds[1]);
+  char buf[256];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) w.text.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  return w;
+}
+
+// The signal-handler view: error records only, the last ones, oldest first,
+// whatever other levels sit between them.
+TEST_F(Vtlog, WriteLastErrorsWritesTheLastErrorTextsOldestFirst) {
+  const struct {
+    const char* text;
+    int level;
+  } emitted[] = {{"e1", VTLOG_ERROR}, {"n1", VTLOG_NOTICE}, {"e2", VTLOG_ERROR | VTLOG_ARG_CHECK},
+                 {"e3", VTLOG_ERROR}, {"d1", VTLOG_DEBUG},  {"e4", VTLOG_ERROR},
+                 {"e5", VTLOG_ERROR}, {"n2", VTLOG_NOTICE}};
+  for (const auto& e : emitted) vtlog_emit(&test_msgs, MSG_SAID, 0, e.level, e.text);
+  const struct {
+    unsigned count;
+    int answer;
+    const char* text;
+  } rows[] = {
+      {4, 4, "header\n> e2\n> e3\n> e4\n> e5\n"},
+      {1, 1, "header\n> e5\n"},
+      {0, 0, "header\n"},
+      {9, 5, "header\n> e1\n> e2\n> e3\n> e4\n> e5\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.count);
+    const Written w = last_errors_written(row.count);
+    EXPECT_EQ(w.answer, row.answer);
+    EXPECT_EQ(w.text, row.text);
+  }
+  vtlog_clear();
+  EXPECT_EQ(last_errors_written(4).text, "header\n");
+}
+
+// A handler interrupting the thread that holds the store (an abort while a
+// record is kept) must not wait for it: it answers busy and writes nothing.
+// The holder here is the calling thread itself, the case that would deadlock.
+TEST_F(Vtlog, WriteLastErrorsAnswersBusyWhileTheStoreIsHeld) {
+  vtlog_emit(&test_msgs, MSG_SAID, 0, VTLOG_ERROR, "kept");
+  vtlog_test_hold_store(1);
+  const Written held = last_errors_written(4);
+  vtlog_test_hold_store(0);
+  EXPECT_EQ(held.answer, -1);
+  EXPECT_EQ(held.text, "");
+  EXPECT_EQ(last_errors_written(4).text, "header\n> kept\n") << "the store is usable again";
 }
 
 }  // namespace
