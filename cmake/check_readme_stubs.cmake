@@ -3,13 +3,8 @@
 # generates them from: the rows of every <folder>.stubs file under driver/,
 # and the STUB rows of each variant's manifest.
 #   cmake -DREADME=<README.md> -DDRIVER=<driver/ folder> -P check_readme_stubs.cmake
-file(READ ${README} text)
-string(FIND "${text}" "\n## What the system does not do" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${README}: no section \"What the system does not do\"")
-endif()
-string(SUBSTRING "${text}" ${at} -1 section)
-string(REGEX REPLACE "[ \t\r\n]+" " " section "${section}")
+include(${CMAKE_CURRENT_LIST_DIR}/readme_section.cmake)
+readme_section(${README} section)
 set(phrase "([0-9,]+) exported operations are rows of ([0-9]+) `<folder>.stubs` files")
 if(NOT section MATCHES "${phrase}")
   message(FATAL_ERROR "${README}: no \"N exported operations are rows of M `<folder>.stubs` files\"")

@@ -6,13 +6,8 @@
 #         -P check_readme_zero_fill.cmake
 set(variants VK ORVEN VN)
 
-file(READ ${README} text)
-string(FIND "${text}" "\n## What the system does not do" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "${README}: no section \"What the system does not do\"")
-endif()
-string(SUBSTRING "${text}" ${at} -1 section)
-string(REGEX REPLACE "[ \t\r\n]+" " " section "${section}")
+include(${CMAKE_CURRENT_LIST_DIR}/readme_section.cmake)
+readme_section(${README} section)
 
 # README's three figures of a phrase "<lead> N (VK), N (ORVEN) and N (VN) <tail>".
 function(readme_figures lead tail out)
