@@ -127,7 +127,8 @@ void answer_channel_training(unsigned asic) {
 
 void hold_sif_pma_resets(unsigned asic) {
   constexpr u32 kAllChannels = 0xFFFFFF;  // one bit per SIF channel
-  for (const kel_field_ref& f : {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset})
+  for (const kel_field_ref& f :
+       {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset})
     set_status_field(asic, f, 0, 0, kAllChannels);
 }
 

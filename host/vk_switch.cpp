@@ -120,7 +120,6 @@ constexpr const char* kPellanFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.v
 // override: this switch has none.
 constexpr const char* kKernelCommandLine = "console=ttyS0,115200 root=/dev/ram0\n";
 
-
 // The GE MAC's port modes (OSGMII, QSGMII, SGMII, USGMII).
 bool ge_mode(u32 mode) { return mode == 4 || mode == 5 || mode == 8 || mode == 14; }
 
@@ -394,16 +393,15 @@ bool bring_up::state::ip_core_lane_set_up(u32 intf, u32 lane) const {
 // must be the variant's: another variant's library would run on this
 // variant's driver and register database. Refused before any library call.
 int bring_up::state::refuse_device_id() {
-  char name[64] = "";
-  if (tolv_serdes_get_lib_str(opt.device_id, 0, 0, name, sizeof name) != 0) {
+  const device_id_check c = check_device_id(*v, opt.device_id, tolv_serdes_get_lib_str);
+  serdes_name = c.own;
+  if (!c.names_library()) {
     fprintf(opt.out, "no port-object library for device id %u: the switch cannot be brought up\n",
             opt.device_id);
     return 1;
   }
-  serdes_name = "libserdes_" + std::string(v->name) + ".so";
-  if (serdes_name == name) return 0;
-  fprintf(opt.out, "device id %u names %s, not the %s variant's %s: refused\n", opt.device_id, name,
-          v->name.data(), serdes_name.c_str());
+  if (!c.other_variant()) return 0;
+  fprintf(opt.out, "%s\n", c.refusal(v->name).c_str());
   return 1;
 }
 
@@ -615,7 +613,8 @@ void bring_up::state::show_stack_lanes() {
   using port_count_fn = s32 (*)();
   auto count = loaded<port_count_fn>(serdes, "zmra_serdes_get_sif_port_ct");
   const s32 lanes = count ? count() : -1;
-  const u32 window = v->models == serdes_models::ip_core_quads ? 4 * kSifQuads : host::pellan_quads::kSifLanes;
+  const u32 window =
+      v->models == serdes_models::ip_core_quads ? 4 * kSifQuads : host::pellan_quads::kSifLanes;
   if (lanes <= 0 || static_cast<u32>(lanes) > window) {
     ++failures;
     note("the board gives no stack lanes within the SIF window: the stack lanes cannot be judged");
@@ -634,8 +633,12 @@ void bring_up::state::show_stack_lanes() {
     }
   }
   const bool orven = v->models == serdes_models::pellan_quads;
-  fprintf(opt.out, "    stack lanes %u to %u: %u of %u %s%s%s\n", first, window - 1, stack_lanes_up, stack_lanes,
-          orven ? "out of reset" : "up", down.empty() ? "" : orven ? "; in reset:" : "; down:", down.c_str());
+  fprintf(opt.out, "    stack lanes %u to %u: %u of %u %s%s%s\n", first, window - 1, stack_lanes_up,
+          stack_lanes, orven ? "out of reset" : "up",
+          down.empty() ? ""
+          : orven      ? "; in reset:"
+                       : "; down:",
+          down.c_str());
 }
 
 // A VK stack lane is up when its quad lane took the transmit and receive
@@ -649,7 +652,8 @@ bool bring_up::state::stack_lane_up(u32 lane) const {
 
 // Whether the lane's channel bit reads 0 in both SIF PMA reset fields.
 bool bring_up::state::sif_pma_released(u32 lane) const {
-  for (const kel_field_ref& f : {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset}) {
+  for (const kel_field_ref& f :
+       {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset}) {
     u32 resets = 0;
     if (drv.field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof resets, &resets) != ERR_ASIC_SW_OK ||
         (resets >> lane & 1))
@@ -824,8 +828,8 @@ void bring_up::state::judge_port_queries(const port_row& row) {
     note(text);
   };
   if (row.link_status || row.link_word) {
-    snprintf(text, sizeof text, "link-state query failed: command %u answered %u, status word %u", kGetLinkState,
-             row.link_status, row.link_word);
+    snprintf(text, sizeof text, "link-state query failed: command %u answered %u, status word %u",
+             kGetLinkState, row.link_status, row.link_word);
     failed();
   } else if (row.link < 0 && !row.status) {
     snprintf(text, sizeof text, "link-state query not answered: the link is not known, the port is not up");
@@ -880,9 +884,7 @@ void* bring_up::state::gpio_object(u8 pin, u32& status) {
 
 namespace {
 // A PHY step's status as printed: "-" for a step not run.
-std::string step_text(u32 status) {
-  return status == phy_steps::kNotRun ? "-" : std::to_string(status);
-}
+std::string step_text(u32 status) { return status == phy_steps::kNotRun ? "-" : std::to_string(status); }
 }  // namespace
 
 void bring_up::state::bring_up_phys() {
@@ -925,19 +927,19 @@ void bring_up::state::bring_up_phys() {
       // either as the attach's failure.
       u32 attached = phy_steps::kNotRun;
       if (p.obj && !made.first_failure()) {
-        attached = gpios[package].status ? gpios[package].status
+        attached = gpios[package].status                  ? gpios[package].status
                    : p.desc.port_index >= kPhysPerPackage ? u32{DEV_PORT_BAD_ARGUMENT}
-                                                           : 0;
+                                                          : 0;
         dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package].obj};
         if (!attached) ops.gpio_attach(p.obj, &attach);
       }
       row.phy_status = made.first_failure();
       if (!row.phy_status && attached != phy_steps::kNotRun) row.phy_status = attached;
       char name[128];
-      snprintf(name, sizeof name, "PHY of port %u at MDIO %u.%u: create %s, attach %s, init %s, GPIO %u attach %s",
-               row.lpn, p.desc.mdio_port, p.desc.phy_port, step_text(made.create).c_str(),
-               step_text(made.attach).c_str(), step_text(made.init).c_str(), package,
-               step_text(attached).c_str());
+      snprintf(
+          name, sizeof name, "PHY of port %u at MDIO %u.%u: create %s, attach %s, init %s, GPIO %u attach %s",
+          row.lpn, p.desc.mdio_port, p.desc.phy_port, step_text(made.create).c_str(),
+          step_text(made.attach).c_str(), step_text(made.init).c_str(), package, step_text(attached).c_str());
       step(name, row.phy_status);
     }
     for (size_t i = 0; i < gpios.size(); ++i) {
@@ -986,8 +988,8 @@ void bring_up::state::print_table() const {
     else if (r.has_phy)
       snprintf(phy, sizeof phy, "no driver");
     const mode_name* m = mode_of(r.mode);
-    fprintf(opt.out, "  %-5u %-9s %-6u %-6s %-6s %-9s %-9s %-6u %-6s %s\n", r.lpn, name_of_mode(r.mode).c_str(),
-            m ? m->lanes : 0u, speed_text(r.speed).c_str(), link.c_str(),
+    fprintf(opt.out, "  %-5u %-9s %-6u %-6s %-6s %-9s %-9s %-6u %-6s %s\n", r.lpn,
+            name_of_mode(r.mode).c_str(), m ? m->lanes : 0u, speed_text(r.speed).c_str(), link.c_str(),
             counter_text(r.rx_frames, r.rx_status).c_str(), counter_text(r.tx_frames, r.tx_status).c_str(),
             r.status, port_up(r) ? "up" : "failed", phy);
   }

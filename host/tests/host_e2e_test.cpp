@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "abort_traces.h"
-#include "ephy_api.h"
 #include "bsp_gpio.h"
+#include "ephy_api.h"
 #include "etp.h"
 #include "fake_mdio.h"
 #include "host_loader.h"
@@ -28,8 +28,8 @@
 #include "port_creators.h"
 #include "regdb_families.h"
 #include "rudiru_serdes.h"
-#include "serdes_bridge.h"
 #include "selva_test.h"
+#include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "tev/ports.h"
 #include "tolv_config.h"
@@ -52,7 +52,7 @@ constexpr u32 kDevPortTypeFec = 17;
 // before the loaded libraries' for every library of the process: each
 // forwards to the real function and fails the one access the row names.
 struct injected {
-  std::string refused_library;  // dlopen of a name ending so fails
+  std::string refused_library;   // dlopen of a name ending so fails
   bool gpio_init_fails = false;  // the GPIO objects' first table allocation fails
   u32 phy_attach_fails_lpn = 0;  // the PHY object of that port refuses its attach
   int stats_fail_mac = -1;       // the transmit statistics read of that MAC port fails
@@ -424,6 +424,11 @@ TEST_F(E2eVariant, OrvenSwitchComesUp) {
   EXPECT_EQ(first_sif->status, 0u);
   EXPECT_EQ(sw_->stack_lanes_up(), 8u);
   EXPECT_NE(text.find("stack lanes 0 to 7: 8 of 8 out of reset"), std::string::npos) << text;
+  EXPECT_NE(
+      text.find("summary: 10 of 10 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 stack lanes up, 8 of 8 "
+                "SIF objects configured, 0 step(s) failed"),
+      std::string::npos)
+      << text;
 }
 
 TEST_F(E2eVariant, OrvenFirmwareMissingFailsTheNifAndTheBringUpGoesOn) {
@@ -490,6 +495,11 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
     EXPECT_EQ(sw_->ports()[i].phy, "libxphy_bcm54182_brenn.so") << i;
     EXPECT_EQ(sw_->ports()[i].phy_status, 0u) << i;
   }
+  EXPECT_NE(
+      text.find("summary: 12 of 12 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 SIF objects configured, 0 "
+                "step(s) failed"),
+      std::string::npos)
+      << text;
 }
 
 }  // namespace
@@ -533,6 +543,42 @@ TEST(E2eDeviceIdRefused, AnotherVariantsPortObjectLibrary) {
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "tev_asic_driver_create"), nullptr) << "no driver loaded";
 }
 
+// The demo's ASIC-only mode refuses another variant's device id as the
+// whole switch does, with the same message, before any library is loaded; a
+// device id out of range names the range.
+TEST(E2eDemo, AsicOnlyModeRefusesAnotherVariantsDeviceId) {
+  struct run {
+    const char* args;
+    int exit;
+    const char* message;
+  };
+  const run runs[] = {
+      {"--variant VN --device-id 1135 --asics 1", 1,
+       "device id 1135 names libserdes_VK.so, not the VN variant's libserdes_VN.so: refused\n"},
+      {"--variant VK --device-id 1170 --asics 1", 1,
+       "device id 1170 names libserdes_ORVEN.so, not the VK variant's libserdes_VK.so: refused\n"},
+      {"--variant ORVEN --device-id 1135 --asics 2", 1,
+       "device id 1135 names libserdes_VK.so, not the ORVEN variant's libserdes_ORVEN.so: refused\n"},
+      {"--variant VN --device-id 1135", 1,
+       "device id 1135 names libserdes_VK.so, not the VN variant's libserdes_VN.so: refused\n"},
+      {"--device-id 65536 --asics 1", 2,
+       "option --device-id: 65536 is not a device id (a number from 1 to 65535)\n"},
+  };
+  for (const run& r : runs) {
+    SCOPED_TRACE(r.args);
+    FILE* p = popen((std::string(ZEMRA_DEMO) + " " + r.args + " 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), r.exit) << out;
+    EXPECT_NE(out.find(r.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("ASIC 0\n"), std::string::npos) << "no ASIC brought up: " << out;
+  }
+}
+
 // XFI ports in the boards' mode 10: with receive preamble select 1 (command
 // 96) before their MAC start they come up; without it the MAC object's
 // preamble select 2 fails the start with 7 and the port reads down.
@@ -570,7 +616,6 @@ INSTANTIATE_TEST_SUITE_P(Variants, Mode10,
                          ::testing::Values(mode10_case{"VK", true}, mode10_case{"VK", false},
                                            mode10_case{"ORVEN", true}, mode10_case{"ORVEN", false}));
 
-
 // A board configuration that cannot open its board-support library aborts;
 // the host shows the trace that says why first.
 TEST(E2eAbort, MissingBoardSupportLibraryPrintsItsTrace) {
@@ -582,7 +627,6 @@ TEST(E2eAbort, MissingBoardSupportLibraryPrintsItsTrace) {
       },
       "aborted; the last error traces:\n.*library libtolv_bsp.so could not be linked");
 }
-
 
 // The loaded libraries' own definition of a function this program stands in for.
 template <typename F>
@@ -602,7 +646,8 @@ extern "C" {
 u32 dev_attach(void* obj, u32 a1, u32 a2, u32 a3) {
   const auto* phy = static_cast<const dev_ephy_obj*>(obj);
   const auto* desc = phy ? static_cast<const ephy_port_desc*>(phy->base.port_desc) : nullptr;
-  if (g_inject.phy_attach_fails_lpn && desc && desc->port_rec && desc->port_rec->lpn == g_inject.phy_attach_fails_lpn)
+  if (g_inject.phy_attach_fails_lpn && desc && desc->port_rec &&
+      desc->port_rec->lpn == g_inject.phy_attach_fails_lpn)
     return EPHY_FAIL;
   return real("dev_attach", &dev_attach)(obj, a1, a2, a3);
 }
@@ -647,8 +692,9 @@ const fault_row kFaults[] = {
      "PHY of port 1: no driver"},
     {"PhyAttachFails", "VK", [] { g_inject.phy_attach_fails_lpn = 6; }, no_models, 27, 8,
      "PHY of port 6 at MDIO 0.5: create 0, attach 4, init -, GPIO 0 attach -"},
-    {"LinkQueryFails", "VN", [] { g_inject.link_fail_mac = static_cast<int>(tolv_config_get_port_nif_mac_idx(12, 3)); },
-     no_models, 11, -1, "link-state query failed"},
+    {"LinkQueryFails", "VN",
+     [] { g_inject.link_fail_mac = static_cast<int>(tolv_config_get_port_nif_mac_idx(12, 3)); }, no_models,
+     11, -1, "link-state query failed"},
     {"StatisticsReadFails", "VK", [] { g_inject.stats_fail_mac = 32; }, no_models, 27, 8,
      "transmit statistics read failed: command 14 answered"},
     {"GpioInitFails", "VK", [] { g_inject.gpio_init_fails = true; }, no_models, 20, 8,
@@ -662,7 +708,9 @@ const fault_row kFaults[] = {
      "SIF Rx mac hard reset failed"},
     {"SifQuadFirmwareFails", "VK", nothing,
      [](vk_switch::bring_up& sw) {
-       sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF).on_read[kMcuStatusReg] = [](u32 v) { return v & ~kMcuReadyBit; };
+       sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF).on_read[kMcuStatusReg] = [](u32 v) {
+         return v & ~kMcuReadyBit;
+       };
      },
      28, 4, "Quad init for quad 1 failed"},
 };
@@ -708,6 +756,7 @@ extern "C" void* dlopen(const char* file, int mode) {
   void* handle = real_dlopen(file, mode);
   // The GPIO objects come up right after the PHY plug-in: their init's PHY
   // table is the next allocation of its kind.
-  if (handle && g_inject.gpio_init_fails && name.ends_with("libxphy_mrvl1780.so")) selva_test_fail_tag("BYTE*", 1);
+  if (handle && g_inject.gpio_init_fails && name.ends_with("libxphy_mrvl1780.so"))
+    selva_test_fail_tag("BYTE*", 1);
   return handle;
 }
