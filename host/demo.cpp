@@ -113,7 +113,7 @@ bool parse(int argc, char** argv, options* o) {
       fprintf(stderr, "option %s: %s is not %s\n", a.c_str(), value,
               a == "--variant" ? "VK, ORVEN or VN"
               : a == "--asics" ? "a number from 1 to 4"
-                               : "a device id (a number from 1)");
+                               : "a device id (a number from 1 to 65535)");
       return false;
     }
   }
@@ -166,6 +166,21 @@ bool print_board(const std::string& lib_dir, u16 board) {
   return true;
 }
 
+// A device id whose port-object library is another variant's is refused as
+// the whole switch refuses it (the ASICs alone need no port-object library,
+// so an id that names none runs on). Before any library is loaded.
+bool refused_device_id(const std::string& lib_dir, const vk_switch::switch_variant& v, unsigned device_id) {
+  void* lib = dlopen((lib_dir + "/libtolv_config.so").c_str(), RTLD_NOW | RTLD_GLOBAL);
+  bool complete = true;
+  auto library_of = bound<vk_switch::library_of_device_fn>(
+      lib ? dlsym(lib, "tolv_serdes_get_lib_str") : nullptr, "tolv_serdes_get_lib_str", complete);
+  if (!complete) return true;
+  const vk_switch::device_id_check c = vk_switch::check_device_id(v, device_id, library_of);
+  if (!c.other_variant()) return false;
+  printf("%s\n", c.refusal(v.name).c_str());
+  return true;
+}
+
 #ifdef ZEMRA_SWITCH
 // The whole switch of the variant, with the bring-up's wall time and the
 // process's peak resident memory. Non-zero when the bring-up stopped or a
@@ -198,6 +213,7 @@ int run_switch(const options& opt) {
 int run_asics(const options& opt) {
   const vk_switch::switch_variant& v = *vk_switch::switch_variant_of(opt.variant);
   const unsigned device_id = opt.device_id ? opt.device_id : v.device_id;
+  if (refused_device_id(lib_dir_of_executable(), v, device_id)) return 1;
   host::variant_libs libs;
   if (!libs.load(lib_dir_of_executable(), opt.variant)) {
     fprintf(stderr, "cannot load the %s libraries: %s\n", opt.variant.c_str(), libs.error.c_str());

@@ -12,7 +12,7 @@ namespace host {
 namespace {
 
 constexpr u32 kNifLanesInUse = 10;  // of twelve lane positions
-constexpr u32 kNifQuads = 3, kSifQuads = 2;
+constexpr u32 kNifQuads = 3, kSifQuads = pellan_quads::kSifLanes / 4;
 
 // The registers of one side: the window, the program-load port and the
 // status words.

@@ -20,6 +20,7 @@ class pellan_quads {
  public:
   // NIF: lanes 0 to 9 of the three quads carry ports; SIF: two quads of four.
   enum class side { nif, sif };
+  static constexpr u32 kSifLanes = 8;
   pellan_quads(unsigned asic, side which);
   pellan_quads(const pellan_quads&) = delete;
   pellan_quads& operator=(const pellan_quads&) = delete;

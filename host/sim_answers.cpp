@@ -125,6 +125,13 @@ void answer_channel_training(unsigned asic) {
     or_into_lane_register(asic, w, kTrainingRegister, kTrainingDone);
 }
 
+void hold_sif_pma_resets(unsigned asic) {
+  constexpr u32 kAllChannels = 0xFFFFFF;  // one bit per SIF channel
+  for (const kel_field_ref& f :
+       {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset})
+    set_status_field(asic, f, 0, 0, kAllChannels);
+}
+
 void seed_device_id(unsigned asic, unsigned device_id) {
   KEL_FN(asic_write_raw)(asic, kSupDeviceIdAddress, kDeviceVersion1 | device_id);
 }

@@ -30,6 +30,11 @@ void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 ent
 // say (their lock-fail bits clear).
 void answer_channel_training(unsigned asic);
 
+// The SIF PMA transmit and receive resets of every channel as the silicon
+// comes out of power-on: held. The stack SerDes configuration releases them;
+// a channel whose release did not reach the register stays held.
+void hold_sif_pma_resets(unsigned asic);
+
 // SupDeviceId as the simulator answers it: the device id, deviceVersion 1.
 void seed_device_id(unsigned asic, unsigned device_id);
 

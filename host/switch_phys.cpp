@@ -63,11 +63,21 @@ void layout_phy(phy_port& p, u32 board, u32 lpn, u8 package, phykit::FakeMdioBus
   bus.set(phy, phykit::c22_page(0), 3, kPhyId2);
 }
 
-u32 bring_up_phy(phy_port& p, dev_ephy_obj* (*create)(const dev_ephy_create_args*)) {
+u32 phy_steps::first_failure() const {
+  for (u32 st : {create, attach, init})
+    if (st != kNotRun && st != 0) return st;
+  return 0;
+}
+
+phy_steps bring_up_phy(phy_port& p, dev_ephy_obj* (*create)(const dev_ephy_create_args*)) {
+  phy_steps s;
   p.obj = create(&p.args);
-  if (!p.obj) return EPHY_FAIL;
-  if (u32 st = dev_attach(p.obj, 0, 0, 0)) return st;
-  return p.obj->callins->init(p.obj);
+  s.create = p.obj ? 0 : u32{EPHY_FAIL};
+  if (s.create) return s;
+  s.attach = dev_attach(p.obj, 0, 0, 0);
+  if (s.attach) return s;
+  s.init = p.obj->callins->init(p.obj);
+  return s;
 }
 
 void release_phy(phy_port& p) {

@@ -20,9 +20,17 @@ struct phy_port {
 // Lays out the records of the board port's PHY (slot 0), package `package`,
 // and puts the PHY's identity on the bus.
 void layout_phy(phy_port& p, u32 board, u32 lpn, u8 package, phykit::FakeMdioBus& bus);
+// The statuses of a PHY's bring-up steps; a step after a failed one is not
+// run and keeps kNotRun.
+struct phy_steps {
+  static constexpr u32 kNotRun = ~0u;
+  u32 create = kNotRun, attach = kNotRun, init = kNotRun;
+  // The first failing status, 0 when every step passed.
+  u32 first_failure() const;
+};
 // Creates the PHY's object with the driver's factory, then attaches and
-// initialises it: the first failing status.
-u32 bring_up_phy(phy_port& p, dev_ephy_obj* (*create)(const dev_ephy_create_args*));
+// initialises it.
+phy_steps bring_up_phy(phy_port& p, dev_ephy_obj* (*create)(const dev_ephy_create_args*));
 // Destroys the object through its destroy entry (or frees it).
 void release_phy(phy_port& p);
 // Where the PHYs' register accesses go (null: they fail).

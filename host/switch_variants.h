@@ -5,6 +5,7 @@
 // programmed.
 #pragma once
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "zemra_types.h"
@@ -119,6 +120,34 @@ inline const switch_variant* switch_variant_of(std::string_view name) {
   for (const switch_variant& v : kSwitchVariants)
     if (v.name == name) return &v;
   return nullptr;
+}
+
+// What the board configuration says of a device id on a variant's switch:
+// the port-object library it names ("" for none) and the variant's own. A
+// library of another variant would run on this variant's driver and register
+// database: every mode refuses it.
+struct device_id_check {
+  u32 device_id;
+  std::string library;
+  std::string own;
+  bool names_library() const { return !library.empty(); }
+  bool other_variant() const { return names_library() && library != own; }
+  // "device id 1135 names libserdes_VK.so, not the VN variant's libserdes_VN.so: refused"
+  std::string refusal(std::string_view variant) const {
+    return "device id " + std::to_string(device_id) + " names " + library + ", not the " +
+           std::string(variant) + " variant's " + own + ": refused";
+  }
+};
+
+// The board configuration's library lookup (tolv_serdes_get_lib_str), passed
+// in: the ASIC-only mode binds it by name.
+using library_of_device_fn = u32 (*)(u32 device_id, u32, u32, char* name, u32 size);
+inline device_id_check check_device_id(const switch_variant& v, u32 device_id,
+                                       library_of_device_fn library_of) {
+  device_id_check c{device_id, "", "libserdes_" + std::string(v.name) + ".so"};
+  char name[64] = "";
+  if (library_of(device_id, 0, 0, name, sizeof name) == 0) c.library = name;
+  return c;
 }
 
 }  // namespace vk_switch

@@ -8,6 +8,7 @@
 #include <deque>
 #include <span>
 #include <string_view>
+#include <tuple>
 
 #include "dev_asic.h"
 #include "dev_asic_entry.h"
@@ -119,16 +120,6 @@ constexpr const char* kPellanFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.v
 // override: this switch has none.
 constexpr const char* kKernelCommandLine = "console=ttyS0,115200 root=/dev/ram0\n";
 
-// The stack SerDes speed the host asks for: 3 runs the stack lanes at 10G
-// (any other value leaves them without a speed).
-constexpr u32 kStackSpeed = 3;
-// The VK stack lanes the stack SerDes sequence sets up, and the traces that
-// say a lane did not come up.
-constexpr u32 kFirstStackLane = 4, kLastStackLane = 11;
-constexpr const char* kStackLaneFailures[] = {"SIF serdes lane init failed for Lane %u,",
-                                              "SIF rx tuning failed for lane %u"};
-constexpr u32 kOrvenStackLanes = 8;
-
 // The GE MAC's port modes (OSGMII, QSGMII, SGMII, USGMII).
 bool ge_mode(u32 mode) { return mode == 4 || mode == 5 || mode == 8 || mode == 14; }
 
@@ -141,6 +132,36 @@ struct lane_message {
 };
 constexpr lane_message kLaneMessages[] = {
     {4, 1, false, 0}, {5, 1, true, 0}, {3, 1, false, 1}, {5, 2, true, 1}};
+
+// Whether the quad's MCU runs the firmware: its memory holds the whole
+// image and its status shows it ready (a quad whose download or start failed
+// answers its mailbox in the model all the same).
+bool quad_runs(const etpsim::QuadSim& q) {
+  constexpr u32 kMcuStatus = 0x1403C, kMcuReady = 1u << 3;
+  if (!(q.shown(kMcuStatus) & kMcuReady)) return false;
+  for (u32 off = 0; off + 4 <= zemravk_ip_len; off += 4) {
+    u32 word = 0;
+    std::memcpy(&word, zemravk_ip + off, sizeof word);
+    if (q.peek(off) != word) return false;
+  }
+  return true;
+}
+
+// Whether the quad model holds the quad lane set up on both sides: its MCU
+// runs, and the last reset of each side was followed by a set-up the MCU
+// answered with status 0 (a refused set-up leaves the lane as its reset left
+// it).
+bool quad_lane_set_up(const etpsim::QuadSim& q, u8 quad_lane) {
+  if (!quad_runs(q)) return false;
+  bool up[2] = {false, false};
+  for (const etpsim::QuadSim::Answered& a : q.answered) {
+    const std::vector<u8>& r = a.request;
+    if (r.size() < 3 || r[2] != quad_lane) continue;
+    for (const lane_message& m : kLaneMessages)
+      if (r[0] == m.module && r[1] == m.command) up[m.side] = m.up && a.status == 0;
+  }
+  return up[0] && up[1];
+}
 
 // The driver's functions the bring-up calls, looked up once the variant's
 // access layer and driver are loaded.
@@ -183,6 +204,11 @@ void print_debug_line(const char* format, u32 value) {
 }
 
 }  // namespace
+
+bool port_up(const port_row& r) {
+  const bool phy_up = !r.has_phy || (!r.phy.empty() && !r.phy_status);
+  return !r.status && r.link == 1 && !r.link_status && !r.link_word && !r.tx_status && !r.rx_status && phy_up;
+}
 
 struct bring_up::state {
   options opt;
@@ -280,13 +306,15 @@ struct bring_up::state {
   void make_models();
   void asic_steps();
   void stack_serdes();
-  void show_vk_stack_lanes(size_t traces_before);
-  void show_orven_stack_lanes();
+  void show_stack_lanes();
+  bool stack_lane_up(u32 lane) const;
+  bool sif_pma_released(u32 lane) const;
   void bring_up_port(u32 port);
+  void judge_port_queries(const port_row& row);
   u32 port_object(u32 type, void* cfg, void** obj);
   u32 start_mac(void* mac, const board_port& b);
   bool lanes_out_of_reset(const board_port& b) const;
-  bool vk_lane_set_up(u32 lane) const;
+  bool ip_core_lane_set_up(u32 intf, u32 lane) const;
   // Whether a field of core 0's entry reads `want` in the simulator.
   bool field_is(const kel_field_ref& f, u32 entry, u32 want) const {
     u32 value = 0;
@@ -300,6 +328,8 @@ struct bring_up::state {
   void read_counters(void* mac, port_row& row);
   uintptr_t user_word() { return v->handle_user_word ? reinterpret_cast<uintptr_t>(&handle) : 0; }
   void bring_up_phys();
+  bool phy_of_group(const port_row& row, u32 group) const;
+  void* gpio_object(u8 pin, u32& status);
   void fail_phys(u32 group, const char* path, const char* why);
   void print_table() const;
   void print_summary() const;
@@ -345,37 +375,33 @@ bool bring_up::state::bind_port_objects() {
   return complete;
 }
 
-// Whether the VK quad model holds the NIF lane set up on both sides: the last
-// reset of each side followed by its set-up.
-bool bring_up::state::vk_lane_set_up(u32 lane) const {
+// Whether the VK quad model holds a NIF or SIF lane set up on both sides, on
+// the quad and quad lane the library's lane table gives it.
+bool bring_up::state::ip_core_lane_set_up(u32 intf, u32 lane) const {
   u32 kind = 0;
   u8 quad = 0, quad_lane = 0, pll = 0;
-  if (!lane_params || lane_params(profile, DEV_SERDES_NIF, kAsic, kCore, static_cast<u16>(lane), &kind, &quad,
-                                  &quad_lane, &pll))
+  if (!lane_params ||
+      lane_params(profile, intf, kAsic, kCore, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll))
     return false;
-  bool up[2] = {false, false};
-  for (const std::vector<u8>& r : br->quad(kAsic, serdes_bridge::window::nif, quad, ETP_ID_NIF).requests) {
-    if (r.size() < 3 || r[2] != quad_lane) continue;
-    for (const lane_message& m : kLaneMessages)
-      if (r[0] == m.module && r[1] == m.command) up[m.side] = m.up;
-  }
-  return up[0] && up[1];
+  const bool nif = intf == DEV_SERDES_NIF;
+  return quad_lane_set_up(br->quad(kAsic, nif ? serdes_bridge::window::nif : serdes_bridge::window::sif, quad,
+                                   nif ? ETP_ID_NIF : ETP_ID_SIF),
+                          quad_lane);
 }
 
 // The port-object library the board configuration maps the device id to
 // must be the variant's: another variant's library would run on this
 // variant's driver and register database. Refused before any library call.
 int bring_up::state::refuse_device_id() {
-  char name[64] = "";
-  if (tolv_serdes_get_lib_str(opt.device_id, 0, 0, name, sizeof name) != 0) {
+  const device_id_check c = check_device_id(*v, opt.device_id, tolv_serdes_get_lib_str);
+  serdes_name = c.own;
+  if (!c.names_library()) {
     fprintf(opt.out, "no port-object library for device id %u: the switch cannot be brought up\n",
             opt.device_id);
     return 1;
   }
-  serdes_name = "libserdes_" + std::string(v->name) + ".so";
-  if (serdes_name == name) return 0;
-  fprintf(opt.out, "device id %u names %s, not the %s variant's %s: refused\n", opt.device_id, name,
-          v->name.data(), serdes_name.c_str());
+  if (!c.other_variant()) return 0;
+  fprintf(opt.out, "%s\n", c.refusal(v->name).c_str());
   return 1;
 }
 
@@ -477,6 +503,7 @@ void bring_up::state::make_models() {
   });
   br->attach(kAsic);
   make_profile8_models(*br, kAsic);
+  host::hold_sif_pma_resets(kAsic);
 }
 
 int bring_up::state::run() {
@@ -549,12 +576,13 @@ void bring_up::state::stack_serdes() {
       note("zmra_sif_serdes_seq_update: not in this library, skipped");
       return;
     }
-    const size_t traces_before = vtlog_records().size();
     char name[96];
     snprintf(name, sizeof name, "stack SerDes sequence at stack speed %u (zmra_sif_serdes_seq_update)",
              speed);
+    // The sequence answers 0 whatever its SIF configuration command did: the
+    // lanes are judged from the models below.
     step(name, static_cast<u32>(seq_update(&asic, speed)));
-    show_vk_stack_lanes(traces_before);
+    show_stack_lanes();
     return;
   }
   auto* sif = static_cast<void***>(dlsym(serdes, "dev_sif"));  // the table's address
@@ -574,41 +602,29 @@ void bring_up::state::stack_serdes() {
     if (!step(name, (*sif)[i] ? ops.command((*sif)[i], &req) : u32{DEV_PORT_NO_MEMORY}))
       ++sif_objects_configured;
   }
-  if (sif_quads) show_orven_stack_lanes();
+  if (sif_quads) show_stack_lanes();
 }
 
-// The VK stack sequence answers 0 whatever its lanes did and traces each
-// lane that did not come up: a lane is up when no such trace names it.
-void bring_up::state::show_vk_stack_lanes(size_t traces_before) {
-  const std::vector<VtlogRecord> records = vtlog_records();
-  std::string down;
-  for (u32 lane = kFirstStackLane; lane <= kLastStackLane; ++lane) {
-    bool failed = false;
-    for (const char* format : kStackLaneFailures) {
-      char text[96];
-      snprintf(text, sizeof text, format, lane);
-      for (size_t i = std::min(traces_before, records.size()); i < records.size() && !failed; ++i)
-        failed = records[i].text.find(text) != std::string::npos;
-    }
-    ++stack_lanes;
-    if (failed) {
-      ++failures;
-      down += ' ';
-      down += std::to_string(lane);
-    } else {
-      ++stack_lanes_up;
-    }
+// The board's stack lanes (four per RAC it enables, as the library counts
+// its SIF ports) are the last lanes behind the SIF window: SIF quads 1 and 2
+// of the VK profile (quad 0 stays unloaded), both pellan SIF quads of ORVEN.
+// Each is judged as a network port's lanes are, from the models.
+void bring_up::state::show_stack_lanes() {
+  using port_count_fn = s32 (*)();
+  auto count = loaded<port_count_fn>(serdes, "zmra_serdes_get_sif_port_ct");
+  const s32 lanes = count ? count() : -1;
+  const u32 window =
+      v->models == serdes_models::ip_core_quads ? 4 * kSifQuads : host::pellan_quads::kSifLanes;
+  if (lanes <= 0 || static_cast<u32>(lanes) > window) {
+    ++failures;
+    note("the board gives no stack lanes within the SIF window: the stack lanes cannot be judged");
+    return;
   }
-  fprintf(opt.out, "    stack lanes %u to %u: %u of %u up%s%s\n", kFirstStackLane, kLastStackLane,
-          stack_lanes_up, stack_lanes, down.empty() ? "" : "; down:", down.c_str());
-}
-
-// The ORVEN stack lanes as the SIF quad model holds them.
-void bring_up::state::show_orven_stack_lanes() {
+  const u32 first = window - static_cast<u32>(lanes);
   std::string down;
-  for (u32 lane = 0; lane < kOrvenStackLanes; ++lane) {
+  for (u32 lane = first; lane < window; ++lane) {
     ++stack_lanes;
-    if (sif_quads->lane_released(lane)) {
+    if (stack_lane_up(lane)) {
       ++stack_lanes_up;
     } else {
       ++failures;
@@ -616,8 +632,34 @@ void bring_up::state::show_orven_stack_lanes() {
       down += std::to_string(lane);
     }
   }
-  fprintf(opt.out, "    stack lanes 0 to %u: %u of %u out of reset%s%s\n", kOrvenStackLanes - 1,
-          stack_lanes_up, stack_lanes, down.empty() ? "" : "; in reset:", down.c_str());
+  const bool orven = v->models == serdes_models::pellan_quads;
+  fprintf(opt.out, "    stack lanes %u to %u: %u of %u %s%s%s\n", first, window - 1, stack_lanes_up,
+          stack_lanes, orven ? "out of reset" : "up",
+          down.empty() ? ""
+          : orven      ? "; in reset:"
+                       : "; down:",
+          down.c_str());
+}
+
+// A VK stack lane is up when its quad lane took the transmit and receive
+// set-up after its last resets and its SIF PMA transmit and receive resets
+// stand released in the simulator's words; an ORVEN lane when the SIF quad
+// model holds it out of reset.
+bool bring_up::state::stack_lane_up(u32 lane) const {
+  if (v->models == serdes_models::pellan_quads) return sif_quads->lane_released(lane);
+  return ip_core_lane_set_up(DEV_SERDES_SIF, lane) && sif_pma_released(lane);
+}
+
+// Whether the lane's channel bit reads 0 in both SIF PMA reset fields.
+bool bring_up::state::sif_pma_released(u32 lane) const {
+  for (const kel_field_ref& f :
+       {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset}) {
+    u32 resets = 0;
+    if (drv.field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof resets, &resets) != ERR_ASIC_SW_OK ||
+        (resets >> lane & 1))
+      return false;
+  }
+  return true;
 }
 
 u32 bring_up::state::port_object(u32 type, void* cfg, void** obj) {
@@ -645,7 +687,7 @@ bool bring_up::state::lanes_out_of_reset(const board_port& b) const {
     case serdes_models::pellan_quads:
       return nif_quads->lane_released(b.lane);
     case serdes_models::ip_core_quads:
-      return vk_lane_set_up(b.lane);
+      return ip_core_lane_set_up(DEV_SERDES_NIF, b.lane);
     case serdes_models::channel_slices:
       return field_is(fld::NifPmaControl_txPmaRst, b.lane, 0) &&
              field_is(fld::NifPmaControl_rxPmaRst, b.lane, 0);
@@ -683,16 +725,18 @@ void bring_up::state::answer_link(const board_port& row) {
   if (data_lane < std::size(lane_up))
     host::set_status_field(kAsic, lane_up[data_lane], static_cast<u8>(row.nug), 0, kUp);
 }
-// The MAC object's link state by its query command; -1 when the object's
-// command fails or leaves the answer untouched (a library without the query).
+// The MAC object's link state by its query command, with the command's
+// status and the status word it hands back; -1 when either is non-zero or
+// the command leaves the answer untouched (a library without the query).
 void bring_up::state::query_link(void* mac, port_row& row) {
   constexpr u32 kUnanswered = ~0u;
-  u32 link = kUnanswered, raw = 0;
   row.link = -1;
   for (int poll = 0; poll < kLinkPolls; ++poll) {
-    dev_port_cmd_req req{kGetLinkState, &link, &raw};
+    u32 link = kUnanswered, word = 0;
+    dev_port_cmd_req req{kGetLinkState, &link, &word};
     row.link_status = ops.command(mac, &req);
-    if (row.link_status || link == kUnanswered) return;
+    row.link_word = word;
+    if (row.link_status || row.link_word || link == kUnanswered) return;
     row.link = static_cast<int>(link);
     if (link == 1) return;
   }
@@ -737,9 +781,10 @@ void bring_up::state::bring_up_port(u32 port) {
   };
   for (u32 st : statuses)
     if (st && !row.status) row.status = st;
-  char name[128];
+  row.has_phy = tolv_config_is_port_phy_supported(opt.board, port, 0) != 0;
+  char name[160];
   if (!row.status) {
-    ops.link(mac, sd);
+    const u32 linked = ops.link(mac, sd);
     // VN starts the SerDes first: its start brings the clock slices and
     // the lane's channel up, which the MAC start then resets around.
     u32 mac_start = 0, serdes_start = 0;
@@ -751,7 +796,7 @@ void bring_up::state::bring_up_port(u32 port) {
       serdes_start = ops.start(sd);
     }
     const u32 mac_stop = ops.stop(mac);
-    for (u32 st : {mac_start, serdes_start, mac_stop})
+    for (u32 st : {linked, mac_start, serdes_start, mac_stop})
       if (st && !row.status) row.status = st;
     // A port whose start or stop failed has no link to earn.
     if (!row.status) answer_link(b);
@@ -763,29 +808,55 @@ void bring_up::state::bring_up_port(u32 port) {
       snprintf(starts, sizeof starts, "SerDes start %u, MAC start %u", serdes_start, mac_start);
     else
       snprintf(starts, sizeof starts, "MAC start %u, SerDes start %u", mac_start, serdes_start);
-    snprintf(name, sizeof name, "port %u (MAC %u, lane %u, %s): %s, MAC stop %u:", port, row.mac_port,
-             row.lane, mode.c_str(), starts, mac_stop);
+    snprintf(name, sizeof name, "port %u (MAC %u, lane %u, %s): objects linked %u, %s, MAC stop %u:", port,
+             row.mac_port, row.lane, mode.c_str(), linked, starts, mac_stop);
   } else {
     snprintf(name, sizeof name, "port %u (MAC %u): objects not made", port, row.mac_port);
   }
   step(name, row.status);
-  // Steps that all answered 0 and a link that stayed down: the port did not
-  // come up.
-  if (!row.status && row.link == 0) {
-    ++failures;
-    note("link down: the port did not come up");
-  }
+  judge_port_queries(row);
   ports.push_back(row);
+}
+
+// The port's link-state query and statistics reads after its steps: each
+// that failed is printed and counted; a link left down by steps that all
+// passed is too (a port whose steps failed has no link to earn).
+void bring_up::state::judge_port_queries(const port_row& row) {
+  char text[160];
+  auto failed = [&] {
+    ++failures;
+    note(text);
+  };
+  if (row.link_status || row.link_word) {
+    snprintf(text, sizeof text, "link-state query failed: command %u answered %u, status word %u",
+             kGetLinkState, row.link_status, row.link_word);
+    failed();
+  } else if (row.link < 0 && !row.status) {
+    snprintf(text, sizeof text, "link-state query not answered: the link is not known, the port is not up");
+    failed();
+  } else if (row.link == 0 && !row.status) {
+    snprintf(text, sizeof text, "link down: the port did not come up");
+    failed();
+  }
+  for (const auto& [what, code, st] : {std::tuple{"transmit", kGetTxStats, row.tx_status},
+                                       std::tuple{"receive", kGetRxStats, row.rx_status}}) {
+    if (!st) continue;
+    snprintf(text, sizeof text, "%s statistics read failed: command %u answered %u", what, code, st);
+    failed();
+  }
+}
+
+// Whether the board hangs the port's PHY on the driver group.
+bool bring_up::state::phy_of_group(const port_row& row, u32 group) const {
+  return row.has_phy && tolv_config_get_port_phy_driver_group_type(opt.board, row.lpn, 0) ==
+                            tolv_config_get_phy_driver_group_type(opt.board, group);
 }
 
 // A PHY plug-in that cannot be used fails each port of its group.
 void bring_up::state::fail_phys(u32 group, const char* path, const char* why) {
   fprintf(opt.out, "  PHY driver %s cannot be loaded: %s\n", path, why);
   for (port_row& row : ports) {
-    if (!tolv_config_is_port_phy_supported(opt.board, row.lpn, 0) ||
-        tolv_config_get_port_phy_driver_group_type(opt.board, row.lpn, 0) !=
-            tolv_config_get_phy_driver_group_type(opt.board, group))
-      continue;
+    if (!phy_of_group(row, group)) continue;
     row.phy = path;
     row.phy_status = EPHY_FAIL;
     char name[96];
@@ -794,6 +865,28 @@ void bring_up::state::fail_phys(u32 group, const char* path, const char* why) {
   }
 }
 
+// The GPIO object that carries a PHY package's interrupts, created and
+// initialised as a step; null when either failed (its status in `status`).
+void* bring_up::state::gpio_object(u8 pin, u32& status) {
+  void* gpio = nullptr;
+  const dev_port_create_req req{DEV_PORT_TYPE_GPIO, user_word()};
+  dev_port_gpio_cfg cfg{pin, kPhysPerPackage, {}, 0, kAsic};
+  const u32 created = ops.create(&gpio, &req);
+  if (created == DEV_PORT_OK && gpio) port_objects.push_back(gpio);
+  const u32 init = created == DEV_PORT_OK && gpio ? ops.init(gpio, &cfg) : phy_steps::kNotRun;
+  status = created != DEV_PORT_OK ? created : !gpio ? u32{DEV_PORT_NO_MEMORY} : init;
+  char name[96];
+  snprintf(name, sizeof name, "GPIO %u object (PHY interrupts): create %u, init %s", pin, created,
+           init == phy_steps::kNotRun ? "-" : std::to_string(init).c_str());
+  step(name, status);
+  return status ? nullptr : gpio;
+}
+
+namespace {
+// A PHY step's status as printed: "-" for a step not run.
+std::string step_text(u32 status) { return status == phy_steps::kNotRun ? "-" : std::to_string(status); }
+}  // namespace
+
 void bring_up::state::bring_up_phys() {
   const u32 groups = tolv_config_get_phy_driver_group_count(opt.board);
   for (u32 g = 0; g < groups && g != 255; ++g) {
@@ -801,7 +894,8 @@ void bring_up::state::bring_up_phys() {
     if (!path) continue;
     void* plugin = dlopen((opt.lib_dir + "/" + path).c_str(), RTLD_NOW | RTLD_GLOBAL);
     if (!plugin) {
-      fail_phys(g, path, dlerror());
+      const char* why = dlerror();
+      fail_phys(g, path, why ? why : "not loaded");
       continue;
     }
     auto create =
@@ -811,41 +905,59 @@ void bring_up::state::bring_up_phys() {
       continue;
     }
     // One GPIO object per PHY package carries its ports' interrupts.
-    std::vector<void*> gpios;
+    struct gpio_slot {
+      void* obj;
+      u32 status;
+    };
+    std::vector<gpio_slot> gpios;
     for (port_row& row : ports) {
-      if (!tolv_config_is_port_phy_supported(opt.board, row.lpn, 0) ||
-          tolv_config_get_port_phy_driver_group_type(opt.board, row.lpn, 0) !=
-              tolv_config_get_phy_driver_group_type(opt.board, g))
-        continue;
+      if (!phy_of_group(row, g)) continue;
       const u32 package = tolv_config_get_phy_group(opt.board, row.lpn, 0);
       while (gpios.size() <= package) {
-        void* gpio = nullptr;
-        const dev_port_create_req req{DEV_PORT_TYPE_GPIO, user_word()};
-        dev_port_gpio_cfg cfg{static_cast<u8>(gpios.size()), kPhysPerPackage, {}, 0, kAsic};
-        if (ops.create(&gpio, &req) == DEV_PORT_OK) {
-          port_objects.push_back(gpio);
-          ops.init(gpio, &cfg);
-        }
-        gpios.push_back(gpio);
+        gpio_slot& slot = gpios.emplace_back();
+        slot.obj = gpio_object(static_cast<u8>(gpios.size() - 1), slot.status);
       }
       phy_port& p = phys.emplace_back();
       layout_phy(p, opt.board, row.lpn, static_cast<u8>(package), *bus);
       row.phy = path;
-      row.phy_status = bring_up_phy(p, create);
-      char name[96];
-      snprintf(name, sizeof name, "PHY of port %u at MDIO %u.%u: created, attached, init", row.lpn,
-               p.desc.mdio_port, p.desc.phy_port);
-      if (p.obj) {
-        dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package]};
-        ops.gpio_attach(p.obj, &attach);
+      const phy_steps made = bring_up_phy(p, create);
+      // The attach to the GPIO object answers nothing: it refuses (traced) a
+      // GPIO object whose init failed and a PHY entry outside the object's
+      // table, so the host attaches only where neither holds and counts
+      // either as the attach's failure.
+      u32 attached = phy_steps::kNotRun;
+      if (p.obj && !made.first_failure()) {
+        attached = gpios[package].status                  ? gpios[package].status
+                   : p.desc.port_index >= kPhysPerPackage ? u32{DEV_PORT_BAD_ARGUMENT}
+                                                          : 0;
+        dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package].obj};
+        if (!attached) ops.gpio_attach(p.obj, &attach);
       }
+      row.phy_status = made.first_failure();
+      if (!row.phy_status && attached != phy_steps::kNotRun) row.phy_status = attached;
+      char name[128];
+      snprintf(
+          name, sizeof name, "PHY of port %u at MDIO %u.%u: create %s, attach %s, init %s, GPIO %u attach %s",
+          row.lpn, p.desc.mdio_port, p.desc.phy_port, step_text(made.create).c_str(),
+          step_text(made.attach).c_str(), step_text(made.init).c_str(), package, step_text(attached).c_str());
       step(name, row.phy_status);
     }
     for (size_t i = 0; i < gpios.size(); ++i) {
       char name[64];
       snprintf(name, sizeof name, "GPIO %zu interrupt handler", i);
-      step(name, gpios[i] ? ops.gpio_interrupt(gpios[i]) : u32{DEV_PORT_NO_MEMORY});
+      if (gpios[i].obj)
+        step(name, ops.gpio_interrupt(gpios[i].obj));
+      else
+        fprintf(opt.out, "  %s: not run, the GPIO object failed\n", name);
     }
+  }
+  // A PHY the board gives a port but no driver group of it names.
+  for (port_row& row : ports) {
+    if (!row.has_phy || !row.phy.empty()) continue;
+    row.phy_status = EPHY_FAIL;
+    char name[96];
+    snprintf(name, sizeof name, "PHY of port %u: no driver group names it", row.lpn);
+    step(name, row.phy_status);
   }
 }
 
@@ -860,39 +972,44 @@ std::string counter_text(long long frames, u32 status) {
 // The link column shows the MAC object's answer: up or down as it read the
 // simulator (whose link partner raises the link only for a port the
 // libraries brought up), "-" when the command was not answered, "st N" when
-// it failed with status N.
+// it failed with status N or handed back the status word N.
 void bring_up::state::print_table() const {
-  fprintf(opt.out, "\n  %-5s %-9s %-6s %-6s %-6s %-9s %-9s %-6s %s\n", "port", "mode", "lanes", "speed",
-          "link", "rx frames", "tx frames", "status", "PHY");
+  fprintf(opt.out, "\n  %-5s %-9s %-6s %-6s %-6s %-9s %-9s %-6s %-6s %s\n", "port", "mode", "lanes", "speed",
+          "link", "rx frames", "tx frames", "status", "result", "PHY");
   for (const port_row& r : ports) {
-    std::string link = r.link < 0 ? (r.link_status ? "st " + std::to_string(r.link_status) : "-")
-                       : r.link   ? "up"
-                                  : "down";
+    const u32 link_failure = r.link_status ? r.link_status : r.link_word;
+    std::string link = link_failure ? "st " + std::to_string(link_failure)
+                       : r.link < 0 ? "-"
+                       : r.link     ? "up"
+                                    : "down";
     char phy[64] = "-";
-    if (!r.phy.empty()) snprintf(phy, sizeof phy, "%s %s", r.phy.c_str(), r.phy_status ? "failed" : "ready");
+    if (!r.phy.empty())
+      snprintf(phy, sizeof phy, "%s %s", r.phy.c_str(), r.phy_status ? "failed" : "ready");
+    else if (r.has_phy)
+      snprintf(phy, sizeof phy, "no driver");
     const mode_name* m = mode_of(r.mode);
-    fprintf(opt.out, "  %-5u %-9s %-6u %-6s %-6s %-9s %-9s %-6u %s\n", r.lpn, name_of_mode(r.mode).c_str(),
-            m ? m->lanes : 0u, speed_text(r.speed).c_str(), link.c_str(),
+    fprintf(opt.out, "  %-5u %-9s %-6u %-6s %-6s %-9s %-9s %-6u %-6s %s\n", r.lpn,
+            name_of_mode(r.mode).c_str(), m ? m->lanes : 0u, speed_text(r.speed).c_str(), link.c_str(),
             counter_text(r.rx_frames, r.rx_status).c_str(), counter_text(r.tx_frames, r.tx_status).c_str(),
-            r.status, phy);
+            r.status, port_up(r) ? "up" : "failed", phy);
   }
   fprintf(
       opt.out,
       "  status: 0 every step passed, else the first failing step's port status (2 bad argument or "
       "refused, 7 a failed register access);\n"
       "  frames: unicast, multicast and broadcast frames by the statistics commands; \"st N\": the command "
-      "failed with N\n");
+      "failed with N;\n"
+      "  result: up when the port's steps, its link, its statistics reads and its PHY (where it has one) all "
+      "passed, else failed\n");
 }
 
 void bring_up::state::print_summary() const {
-  unsigned up = 0, failed = 0, phys_failed = 0;
+  unsigned up = 0, phys_failed = 0;
   for (const port_row& r : ports) {
-    if (!r.status && r.link == 1)
-      ++up;
-    else if (r.status || r.link == 0)
-      ++failed;
-    if (!r.phy.empty() && r.phy_status) ++phys_failed;
+    if (port_up(r)) ++up;
+    if (r.has_phy && (r.phy.empty() || r.phy_status)) ++phys_failed;
   }
+  const size_t failed = ports.size() - up;
   std::string stack;
   if (stack_lanes)
     stack += std::to_string(stack_lanes_up) + " of " + std::to_string(stack_lanes) + " stack lanes up, ";
@@ -900,7 +1017,7 @@ void bring_up::state::print_summary() const {
     stack += std::to_string(sif_objects_configured) + " of " + std::to_string(sif_objects) +
              " SIF objects configured, ";
   fprintf(opt.out,
-          "summary: %u of %zu ports up, %u ports failed, %u PHYs failed, %s%u step(s) failed, %u expected "
+          "summary: %u of %zu ports up, %zu ports failed, %u PHYs failed, %s%u step(s) failed, %u expected "
           "failure(s)\n",
           up, ports.size(), failed, phys_failed, stack.c_str(), failures, expected_failures);
 }

@@ -56,16 +56,23 @@ struct port_row {
   u32 mode = 0;
   u32 speed = 0;        // the board's speed code
   u32 status = 0;       // the first failing step's port status, 0 when all passed
-  int link = -1;        // the MAC object's link state; -1 when its command does nothing
+  int link = -1;        // the MAC object's link state; -1 when its command failed or left it unanswered
   u32 link_status = 0;  // the link-state command's status
+  u32 link_word = 0;    // the status word the link-state command handed back
   // The frames received and sent (unicast, multicast and broadcast frame
   // counters); -1 when the command left the record untouched or failed (its
   // status then in *_status).
   long long rx_frames = -1, tx_frames = -1;
   u32 tx_status = 0, rx_status = 0;
-  u32 phy_status = 0;
-  std::string phy;  // "" for a port without PHY
+  bool has_phy = false;  // the board gives the port a copper PHY
+  u32 phy_status = 0;    // the PHY's first failing step (no driver: EPHY_FAIL)
+  std::string phy;       // the PHY's driver; "" when none was tried
 };
+
+// A port is up when every step of its own passed, its link-state query
+// answered up with a clean status word, its statistics reads passed and its
+// PHY, where the board gives it one, came up. Every other port failed.
+bool port_up(const port_row& r);
 
 class bring_up {
  public:

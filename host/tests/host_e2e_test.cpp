@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "abort_traces.h"
 #include "bsp_gpio.h"
+#include "ephy_api.h"
 #include "etp.h"
 #include "fake_mdio.h"
 #include "host_loader.h"
@@ -26,6 +28,7 @@
 #include "port_creators.h"
 #include "regdb_families.h"
 #include "rudiru_serdes.h"
+#include "selva_test.h"
 #include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "tev/ports.h"
@@ -44,6 +47,19 @@ constexpr u32 kPmaRateQsgmii = 2, kPmaRateXfi = 4;
 constexpr u32 kCopperPorts = 24, kPorts = 28;
 constexpr u32 kMcuStatus = 0x1403C, kMcuReady = 1u << 3;
 constexpr u32 kDevPortTypeFec = 17;
+
+// Faults the end-to-end table injects. This program's definitions stand
+// before the loaded libraries' for every library of the process: each
+// forwards to the real function and fails the one access the row names.
+struct injected {
+  std::string refused_library;   // dlopen of a name ending so fails
+  bool gpio_init_fails = false;  // the GPIO objects' first table allocation fails
+  u32 phy_attach_fails_lpn = 0;  // the PHY object of that port refuses its attach
+  int stats_fail_mac = -1;       // the transmit statistics read of that MAC port fails
+  int link_fail_mac = -1;        // the link status read of that MAC port fails
+  bool sif_rx_reset_write_fails = false;
+};
+injected g_inject;
 
 // Undefined dynamic symbols of a shared library file.
 std::vector<std::string> undefined_symbols(const std::string& file) {
@@ -408,6 +424,11 @@ TEST_F(E2eVariant, OrvenSwitchComesUp) {
   EXPECT_EQ(first_sif->status, 0u);
   EXPECT_EQ(sw_->stack_lanes_up(), 8u);
   EXPECT_NE(text.find("stack lanes 0 to 7: 8 of 8 out of reset"), std::string::npos) << text;
+  EXPECT_NE(
+      text.find("summary: 10 of 10 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 stack lanes up, 8 of 8 "
+                "SIF objects configured, 0 step(s) failed"),
+      std::string::npos)
+      << text;
 }
 
 TEST_F(E2eVariant, OrvenFirmwareMissingFailsTheNifAndTheBringUpGoesOn) {
@@ -474,6 +495,11 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
     EXPECT_EQ(sw_->ports()[i].phy, "libxphy_bcm54182_brenn.so") << i;
     EXPECT_EQ(sw_->ports()[i].phy_status, 0u) << i;
   }
+  EXPECT_NE(
+      text.find("summary: 12 of 12 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 SIF objects configured, 0 "
+                "step(s) failed"),
+      std::string::npos)
+      << text;
 }
 
 }  // namespace
@@ -517,6 +543,42 @@ TEST(E2eDeviceIdRefused, AnotherVariantsPortObjectLibrary) {
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "tev_asic_driver_create"), nullptr) << "no driver loaded";
 }
 
+// The demo's ASIC-only mode refuses another variant's device id as the
+// whole switch does, with the same message, before any library is loaded; a
+// device id out of range names the range.
+TEST(E2eDemo, AsicOnlyModeRefusesAnotherVariantsDeviceId) {
+  struct run {
+    const char* args;
+    int exit;
+    const char* message;
+  };
+  const run runs[] = {
+      {"--variant VN --device-id 1135 --asics 1", 1,
+       "device id 1135 names libserdes_VK.so, not the VN variant's libserdes_VN.so: refused\n"},
+      {"--variant VK --device-id 1170 --asics 1", 1,
+       "device id 1170 names libserdes_ORVEN.so, not the VK variant's libserdes_VK.so: refused\n"},
+      {"--variant ORVEN --device-id 1135 --asics 2", 1,
+       "device id 1135 names libserdes_VK.so, not the ORVEN variant's libserdes_ORVEN.so: refused\n"},
+      {"--variant VN --device-id 1135", 1,
+       "device id 1135 names libserdes_VK.so, not the VN variant's libserdes_VN.so: refused\n"},
+      {"--device-id 65536 --asics 1", 2,
+       "option --device-id: 65536 is not a device id (a number from 1 to 65535)\n"},
+  };
+  for (const run& r : runs) {
+    SCOPED_TRACE(r.args);
+    FILE* p = popen((std::string(ZEMRA_DEMO) + " " + r.args + " 2>&1").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    const int status = pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << out;
+    EXPECT_EQ(WEXITSTATUS(status), r.exit) << out;
+    EXPECT_NE(out.find(r.message), std::string::npos) << out;
+    EXPECT_EQ(out.find("ASIC 0\n"), std::string::npos) << "no ASIC brought up: " << out;
+  }
+}
+
 // XFI ports in the boards' mode 10: with receive preamble select 1 (command
 // 96) before their MAC start they come up; without it the MAC object's
 // preamble select 2 fails the start with 7 and the port reads down.
@@ -554,28 +616,147 @@ INSTANTIATE_TEST_SUITE_P(Variants, Mode10,
                          ::testing::Values(mode10_case{"VK", true}, mode10_case{"VK", false},
                                            mode10_case{"ORVEN", true}, mode10_case{"ORVEN", false}));
 
-// The board-support library refused by name (this program's dlopen stands
-// before the C library's for every library of the process).
-std::string g_refused_library;
-
 // A board configuration that cannot open its board-support library aborts;
 // the host shows the trace that says why first.
 TEST(E2eAbort, MissingBoardSupportLibraryPrintsItsTrace) {
   EXPECT_DEATH(
       {
-        g_refused_library = "libtolv_bsp.so";
+        g_inject.refused_library = "libtolv_bsp.so";
         host::show_traces_on_abort();
         tolv_config_get_num_ports(vk_switch::kBoardId);
       },
       "aborted; the last error traces:\n.*library libtolv_bsp.so could not be linked");
 }
 
+// The loaded libraries' own definition of a function this program stands in for.
+template <typename F>
+F real(const char* name, F own) {
+  for (const char* lib : {"libtev_VK.so", "libtev_ORVEN.so", "libtev_VN.so", "libdevobj.so"}) {
+    void* h = dlopen(lib, RTLD_NOW | RTLD_NOLOAD);
+    void* f = h ? dlsym(h, name) : nullptr;
+    if (h) dlclose(h);
+    if (f && f != reinterpret_cast<void*>(own)) return reinterpret_cast<F>(f);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" {
+u32 dev_attach(void* obj, u32 a1, u32 a2, u32 a3) {
+  const auto* phy = static_cast<const dev_ephy_obj*>(obj);
+  const auto* desc = phy ? static_cast<const ephy_port_desc*>(phy->base.port_desc) : nullptr;
+  if (g_inject.phy_attach_fails_lpn && desc && desc->port_rec &&
+      desc->port_rec->lpn == g_inject.phy_attach_fails_lpn)
+    return EPHY_FAIL;
+  return real("dev_attach", &dev_attach)(obj, a1, a2, a3);
+}
+tev_status tev_nif_mac_tx_stats0(u32 asic, u32 core, u32 ignored, u32 port, nif_mac_tx_stats* record) {
+  if (static_cast<int>(port) == g_inject.stats_fail_mac) return ERR_ASIC_SW_PARAM;
+  return real("tev_nif_mac_tx_stats0", &tev_nif_mac_tx_stats0)(asic, core, ignored, port, record);
+}
+tev_status tev_nif_autonegstatus_link_status(u32 asic, u32 core, u32 tla, u32 port, u8* value, u32 write,
+                                             u32 spare) {
+  if (!write && static_cast<int>(port) == g_inject.link_fail_mac) return ERR_ASIC_SW_PARAM;
+  return real("tev_nif_autonegstatus_link_status", &tev_nif_autonegstatus_link_status)(asic, core, tla, port,
+                                                                                       value, write, spare);
+}
+tev_status tev_sif_serdes_pma_rx_reset(u32 asic, u32 core, u32 channel, u32* value, u32 write) {
+  if (write && g_inject.sif_rx_reset_write_fails) return ERR_ASIC_SW_PARAM;
+  return real("tev_sif_serdes_pma_rx_reset", &tev_sif_serdes_pma_rx_reset)(asic, core, channel, value, write);
+}
+}  // extern "C"
+
+namespace {
+
+// One fault of the end-to-end table: the variant, what is injected (before
+// the bring-up loads, and once its models exist), and what the run must
+// show: the ports that stay up, the stack lanes up (-1: the variant judges
+// none), and a text the failing step prints.
+struct fault_row {
+  const char* name;
+  const char* variant;
+  void (*before_load)();
+  void (*after_load)(vk_switch::bring_up& sw);
+  unsigned ports_up;
+  int stack_lanes_up;
+  const char* shown;
+};
+
+constexpr u32 kMcuStatusReg = 0x1403C, kMcuReadyBit = 1u << 3;
+void nothing() {}
+void no_models(vk_switch::bring_up&) {}
+
+const fault_row kFaults[] = {
+    {"MissingPhyPlugin", "VK", [] { g_inject.refused_library = "libxphy_mrvl1780.so"; }, no_models, 4, 8,
+     "PHY of port 1: no driver"},
+    {"PhyAttachFails", "VK", [] { g_inject.phy_attach_fails_lpn = 6; }, no_models, 27, 8,
+     "PHY of port 6 at MDIO 0.5: create 0, attach 4, init -, GPIO 0 attach -"},
+    {"LinkQueryFails", "VN",
+     [] { g_inject.link_fail_mac = static_cast<int>(tolv_config_get_port_nif_mac_idx(12, 3)); }, no_models,
+     11, -1, "link-state query failed"},
+    {"StatisticsReadFails", "VK", [] { g_inject.stats_fail_mac = 32; }, no_models, 27, 8,
+     "transmit statistics read failed: command 14 answered"},
+    {"GpioInitFails", "VK", [] { g_inject.gpio_init_fails = true; }, no_models, 20, 8,
+     "GPIO 0 object (PHY interrupts): create 0, init 1"},
+    {"StackLaneHeldInReset", "VK", nothing,
+     [](vk_switch::bring_up& sw) {
+       sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF).script(5, 1, etpsim::Answer::with_status(3));
+     },
+     28, 7, "stack lanes 4 to 11: 7 of 8 up; down: 4"},
+    {"SifRxResetWriteFails", "VK", [] { g_inject.sif_rx_reset_write_fails = true; }, no_models, 28, 0,
+     "SIF Rx mac hard reset failed"},
+    {"SifQuadFirmwareFails", "VK", nothing,
+     [](vk_switch::bring_up& sw) {
+       sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF).on_read[kMcuStatusReg] = [](u32 v) {
+         return v & ~kMcuReadyBit;
+       };
+     },
+     28, 4, "Quad init for quad 1 failed"},
+};
+
+class Faults : public E2e, public ::testing::WithParamInterface<fault_row> {};
+
+TEST_P(Faults, EveryPortCountedTheFailingStepShownAndTheRunFails) {
+  const fault_row& row = GetParam();
+  row.before_load();
+  vk_switch::options o = options();
+  o.variant = row.variant;
+  make(o);
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  row.after_load(*sw_);
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  const std::string text = printed();
+  const size_t ports = sw_->ports().size();
+  unsigned up = 0;
+  for (const vk_switch::port_row& p : sw_->ports()) up += vk_switch::port_up(p);
+  EXPECT_EQ(up, row.ports_up) << text;
+  char summary[96];
+  snprintf(summary, sizeof summary, "summary: %u of %zu ports up, %zu ports failed,", up, ports, ports - up);
+  EXPECT_NE(text.find(summary), std::string::npos) << "up + failed = ports\n" << text;
+  if (row.stack_lanes_up >= 0) {
+    EXPECT_EQ(sw_->stack_lanes_up(), static_cast<unsigned>(row.stack_lanes_up)) << text;
+    snprintf(summary, sizeof summary, " %d of 8 stack lanes up, ", row.stack_lanes_up);
+    EXPECT_NE(text.find(summary), std::string::npos) << text;
+  }
+  EXPECT_NE(text.find(row.shown), std::string::npos) << text;
+  EXPECT_GT(sw_->failures(), 0u) << "the demo exits non-zero\n" << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, Faults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<fault_row>& info) { return info.param.name; });
+
 }  // namespace
 
 extern "C" void* dlopen(const char* file, int mode) {
   using real_fn = void* (*)(const char*, int);
-  static const auto real = reinterpret_cast<real_fn>(dlsym(RTLD_NEXT, "dlopen"));
-  if (file && !g_refused_library.empty() && std::string_view(file).ends_with(g_refused_library))
-    return nullptr;
-  return real(file, mode);
+  static const auto real_dlopen = reinterpret_cast<real_fn>(dlsym(RTLD_NEXT, "dlopen"));
+  const std::string_view name = file ? file : "";
+  if (!g_inject.refused_library.empty() && name.ends_with(g_inject.refused_library)) return nullptr;
+  void* handle = real_dlopen(file, mode);
+  // The GPIO objects come up right after the PHY plug-in: their init's PHY
+  // table is the next allocation of its kind.
+  if (handle && g_inject.gpio_init_fails && name.ends_with("libxphy_mrvl1780.so"))
+    selva_test_fail_tag("BYTE*", 1);
+  return handle;
 }

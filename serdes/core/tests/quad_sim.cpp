@@ -90,6 +90,12 @@ void RegSim::run_due_events() {
   }
 }
 
+u32 RegSim::shown(u32 off) const {
+  const u32 v = peek(off);
+  auto hook = on_read.find(off);
+  return hook == on_read.end() ? v : hook->second(v);
+}
+
 u32 RegSim::load(u32 off) {
   u32 v = peek(off);
   auto hook = on_read.find(off);
@@ -249,6 +255,7 @@ void QuadSim::answer(const Answer& a, const std::vector<u8>& req, u32 ch) {
   }
   if (a.mcu_timeout && ch != kNone) poke(kMcuCtrl0 + 4 * ch, peek(kMcuCtrl0 + 4 * ch) | kMcuTimedOut);
   poke(kUplinkStatus, peek(kUplinkStatus) ^ kUpResponse);
+  if (record) answered.push_back({req, a.status});
 }
 
 Answer QuadSim::firmware(const std::vector<u8>& req) {

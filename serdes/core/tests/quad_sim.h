@@ -65,6 +65,9 @@ class RegSim {
 
   u32 peek(u32 off) const;
   void poke(u32 off, u32 v) { store_[off] = v; }
+  // The word a read of the register returns (its read hook applied), without
+  // logging the read: what the quad shows its host.
+  u32 shown(u32 off) const;
 
   // Host accesses through the callbacks, in order (kept while `record` is set,
   // as are the MCU's requests and accesses; benchmarks turn it off).
@@ -142,6 +145,14 @@ class QuadSim : public RegSim {
 
   // Every message the MCU consumed, as sent (header length bytes).
   std::vector<std::vector<u8>> requests;
+  // Every message the MCU answered, with the status it answered: a request
+  // the MCU refused (or never answered) did not take effect, which a
+  // consumed request alone does not tell.
+  struct Answered {
+    std::vector<u8> request;
+    u8 status;
+  };
+  std::vector<Answered> answered;
   std::vector<std::vector<u8>> requests_for(u8 module, u8 command) const;
   // Protocol breaches the MCU noticed (must stay empty in a sound exchange).
   std::vector<std::string> violations;
