@@ -249,7 +249,7 @@ void BM_copper_phys(benchmark::State& s) {
       if (!tolv_config_is_port_phy_supported(kBoard, lpn, 0)) continue;
       vk_switch::phy_port& p = ports.emplace_back();
       vk_switch::layout_phy(p, kBoard, lpn, static_cast<u8>(tolv_config_get_phy_group(kBoard, lpn, 0)), bus);
-      failed += vk_switch::bring_up_phy(p, dev_ephy_create) != 0;
+      failed += vk_switch::bring_up_phy(p, dev_ephy_create).first_failure() != 0;
     }
     for (vk_switch::phy_port& p : ports) vk_switch::release_phy(p);
     phys = static_cast<u32>(ports.size());
