@@ -18,6 +18,9 @@ VTLOG_MESSAGES(abort_test_msgs, ABORT_TEST_MSGS)
 // Seconds a death-test child may take before SIGALRM ends it: a handler that
 // hangs then dies by the wrong signal and fails the expectation.
 constexpr unsigned kHangLimit = 10;
+// The end of a child's stderr: nothing after the handler's lines but, under
+// qemu-user, the emulator's own line on the signal that ended its guest.
+#define STDERR_END "(qemu: uncaught target signal 6 \\(Aborted\\)[^\n]*\n+)?$"
 
 class AbortTraces : public ::testing::Test {
  protected:
@@ -42,7 +45,7 @@ TEST_F(AbortTraces, AbortPrintsTheLastFourErrorTracesAndEndsTheProcess) {
         abort();
       },
       ::testing::KilledBySignal(SIGABRT),
-      "^aborted; the last error traces:\n  error 3\n  error 4\n  error 5\n  error 6\n$");
+      "^aborted; the last error traces:\n  error 3\n  error 4\n  error 5\n  error 6\n" STDERR_END);
 }
 
 // An abort raised while the store is locked (memory running out while a record
@@ -57,7 +60,7 @@ TEST_F(AbortTraces, AbortWhileTheTraceStoreIsLockedStillEndsTheProcess) {
         abort();
       },
       ::testing::KilledBySignal(SIGABRT),
-      "^aborted; the error traces could not be read \\(the trace store was in use\\)\n$");
+      "^aborted; the error traces could not be read \\(the trace store was in use\\)\n" STDERR_END);
 }
 
 // SIGABRT from raise() or kill, after which returning from the handler alone
@@ -71,7 +74,7 @@ TEST_F(AbortTraces, RaisedSignalEndsTheProcessAfterTheTraces) {
         raise(SIGABRT);
         _exit(0);
       },
-      ::testing::KilledBySignal(SIGABRT), "^aborted; the last error traces:\n  error 1\n$");
+      ::testing::KilledBySignal(SIGABRT), "^aborted; the last error traces:\n  error 1\n" STDERR_END);
 }
 
 }  // namespace

@@ -566,7 +566,7 @@ TEST(E2eDemo, AsicOnlyModeRefusesAnotherVariantsDeviceId) {
   };
   for (const run& r : runs) {
     SCOPED_TRACE(r.args);
-    FILE* p = popen((std::string(ZEMRA_DEMO) + " " + r.args + " 2>&1").c_str(), "r");
+    FILE* p = popen((std::string(ZEMRA_EMULATOR " " ZEMRA_DEMO " ") + r.args + " 2>&1").c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
     char buf[512];
