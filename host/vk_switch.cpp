@@ -137,8 +137,7 @@ constexpr lane_message kLaneMessages[] = {
 // image and its status shows it ready (a quad whose download or start failed
 // answers its mailbox in the model all the same).
 bool quad_runs(const etpsim::QuadSim& q) {
-  constexpr u32 kMcuStatus = 0x1403C, kMcuReady = 1u << 3;
-  if (!(q.shown(kMcuStatus) & kMcuReady)) return false;
+  if (!(q.shown(etpsim::mbox::kUplinkStatus) & etpsim::mbox::kUpMcuReady)) return false;
   for (u32 off = 0; off + 4 <= zemravk_ip_len; off += 4) {
     u32 word = 0;
     std::memcpy(&word, zemravk_ip + off, sizeof word);
@@ -865,6 +864,11 @@ void bring_up::state::fail_phys(u32 group, const char* path, const char* why) {
   }
 }
 
+namespace {
+// A PHY or GPIO step's status as printed: "-" for a step not run.
+std::string step_text(u32 status) { return status == phy_steps::kNotRun ? "-" : std::to_string(status); }
+}  // namespace
+
 // The GPIO object that carries a PHY package's interrupts, created and
 // initialised as a step; null when either failed (its status in `status`).
 void* bring_up::state::gpio_object(u8 pin, u32& status) {
@@ -877,15 +881,10 @@ void* bring_up::state::gpio_object(u8 pin, u32& status) {
   status = created != DEV_PORT_OK ? created : !gpio ? u32{DEV_PORT_NO_MEMORY} : init;
   char name[96];
   snprintf(name, sizeof name, "GPIO %u object (PHY interrupts): create %u, init %s", pin, created,
-           init == phy_steps::kNotRun ? "-" : std::to_string(init).c_str());
+           step_text(init).c_str());
   step(name, status);
   return status ? nullptr : gpio;
 }
-
-namespace {
-// A PHY step's status as printed: "-" for a step not run.
-std::string step_text(u32 status) { return status == phy_steps::kNotRun ? "-" : std::to_string(status); }
-}  // namespace
 
 void bring_up::state::bring_up_phys() {
   const u32 groups = tolv_config_get_phy_driver_group_count(opt.board);

@@ -45,7 +45,7 @@ using serdes_bridge::window;
 constexpr u32 kQsgmii = 5;
 constexpr u32 kPmaRateQsgmii = 2, kPmaRateXfi = 4;
 constexpr u32 kCopperPorts = 24, kPorts = 28;
-constexpr u32 kMcuStatus = 0x1403C, kMcuReady = 1u << 3;
+constexpr u32 kMcuStatus = etpsim::mbox::kUplinkStatus, kMcuReady = etpsim::mbox::kUpMcuReady;
 constexpr u32 kDevPortTypeFec = 17;
 
 // Faults the end-to-end table injects. This program's definitions stand
@@ -683,7 +683,6 @@ struct fault_row {
   const char* shown;
 };
 
-constexpr u32 kMcuStatusReg = 0x1403C, kMcuReadyBit = 1u << 3;
 void nothing() {}
 void no_models(vk_switch::bring_up&) {}
 
@@ -708,8 +707,8 @@ const fault_row kFaults[] = {
      "SIF Rx mac hard reset failed"},
     {"SifQuadFirmwareFails", "VK", nothing,
      [](vk_switch::bring_up& sw) {
-       sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF).on_read[kMcuStatusReg] = [](u32 v) {
-         return v & ~kMcuReadyBit;
+       sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF).on_read[kMcuStatus] = [](u32 v) {
+         return v & ~kMcuReady;
        };
      },
      28, 4, "Quad init for quad 1 failed"},

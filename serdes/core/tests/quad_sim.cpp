@@ -10,7 +10,6 @@ using namespace mbox;
 
 constexpr u32 kUpResponse = 1u << 1;
 constexpr u32 kUpConsumed = 1u << 2;
-constexpr u32 kUpMcuReady = 1u << 3;
 constexpr u32 kDnGo = 1u << 0;
 constexpr u32 kDnSend = 1u << 2;
 constexpr u32 kDnReset = 1u << 31;

@@ -32,6 +32,7 @@ constexpr u32 kUplinkWords = 11;
 constexpr u32 kMcuTimestamp = 0x14030;
 constexpr u32 kMcuCtrl0 = 0x14034;  // + 4 x channel
 constexpr u32 kUplinkStatus = 0x1403C;
+constexpr u32 kUpMcuReady = 1u << 3;  // of kUplinkStatus: the MCU runs its firmware
 constexpr u32 kDnlinkHdr = 0x14040;
 constexpr u32 kDnlinkPayload = 0x14044;
 constexpr u32 kDnlinkWords = 11;
