@@ -26,6 +26,11 @@ VTLOG_MESSAGES(vtlog_own, VTLOG_OWN_MSGS)
 
 struct Store {
   std::mutex lock;
+  // Threads inside the store or waiting to enter it: raised before the lock is
+  // taken and lowered after it is released, so a signal handler on a thread
+  // that holds (or waits for) the lock sees it raised without touching the
+  // lock, which that thread may not lock again.
+  std::atomic<unsigned> users{0};
   std::deque<std::string> modules;  // id n is modules[n - 1]; deque keeps c_str() stable
   std::deque<VtlogRecord> records;
   std::map<std::string, int> register_failures;  // module name -> answer
@@ -35,6 +40,9 @@ struct Store {
 // The store once made, for the signal-handler path, which must not make it
 // (that allocates) nor wait on the guard of a local static.
 std::atomic<Store*> g_made{nullptr};
+// Both are read inside a signal handler, where only lock-free atomics are safe.
+static_assert(std::atomic<Store*>::is_always_lock_free);
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 Store* make_store() {
   Store* s = new Store;
@@ -46,6 +54,24 @@ Store& store() {
   static Store* s = make_store();  // traces may be emitted from other libraries' destructors
   return *s;
 }
+
+// Holds the store's lock for a scope, with its users count raised around it.
+class Held {
+ public:
+  explicit Held(Store& s) : s_(s) {
+    s_.users.fetch_add(1, std::memory_order_seq_cst);
+    s_.lock.lock();
+  }
+  ~Held() {
+    s_.lock.unlock();
+    s_.users.fetch_sub(1, std::memory_order_seq_cst);
+  }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+
+ private:
+  Store& s_;
+};
 
 thread_local int t_depth = 0;
 
@@ -79,7 +105,7 @@ std::string line_of(const VtlogRecord& r) {
 
 void keep(const vtlog_msg_table* table, unsigned index, int module, int level, std::string text) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   const bool arg_check = (level & VTLOG_ARG_CHECK) != 0;
   VtlogRecord r{table,
                 table && table->name ? table->name : "",
@@ -130,7 +156,7 @@ extern "C" {
 
 int vtlog_register_module(const char* name) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   std::string key = name ? name : "";
   for (size_t i = 0; i < s.modules.size(); ++i)
     if (s.modules[i] == key) return static_cast<int>(i + 1);
@@ -142,7 +168,7 @@ int vtlog_module_register(uint16_t* id, const char* name, void*, void*, void*) {
   if (!id || !name) return -1;
   {
     Store& s = store();
-    std::lock_guard<std::mutex> g(s.lock);
+    Held g(s);
     ++s.register_calls[name];
     auto failure = s.register_failures.find(name);
     if (failure != s.register_failures.end() && failure->second != 0) return failure->second;
@@ -153,7 +179,7 @@ int vtlog_module_register(uint16_t* id, const char* name, void*, void*, void*) {
 
 void vtlog_test_fail_module_register(const char* name, int rc) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   if (!name)
     s.register_failures.clear();
   else
@@ -162,7 +188,7 @@ void vtlog_test_fail_module_register(const char* name, int rc) {
 
 unsigned vtlog_test_module_register_calls(const char* name) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   auto it = s.register_calls.find(name ? name : "");
   return it == s.register_calls.end() ? 0 : it->second;
 }
@@ -195,14 +221,14 @@ void vtlog_backtrace(int module) {
 
 void vtlog_capture_copy(std::vector<VtlogRecord>* out) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   out->assign(s.records.begin(), s.records.end());
 }
 
 size_t vtlog_capture_count(int level, const char* text, size_t text_len) {
   std::string_view needle(text ? text : "", text ? text_len : 0);
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   size_t n = 0;
   for (const VtlogRecord& r : s.records) n += matches(r, level, needle);
   return n;
@@ -210,20 +236,20 @@ size_t vtlog_capture_count(int level, const char* text, size_t text_len) {
 
 void vtlog_capture_dump(std::string* out) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   out->clear();
   for (const VtlogRecord& r : s.records) *out += line_of(r) + "\n";
 }
 
 void vtlog_capture_clear(void) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   s.records.clear();
 }
 
 const char* vtlog_module_name(int module) {
   Store& s = store();
-  std::lock_guard<std::mutex> g(s.lock);
+  Held g(s);
   return module >= 1 && static_cast<size_t>(module) <= s.modules.size() ? s.modules[module - 1].c_str()
                                                                         : nullptr;
 }
@@ -234,9 +260,11 @@ int vtlog_write_last_errors(int fd, unsigned count, const char* header, const ch
     write_text(fd, header ? header : "");
     return 0;
   }
-  // Never wait: the lock may be held by the very thread this runs on, stopped
-  // in the middle of keeping a record.
-  if (!s->lock.try_lock()) return -1;
+  // Never wait, and never try the lock while the thread this runs on holds it
+  // (stopped in the middle of keeping a record): the users count says so first.
+  // With it at zero this thread holds nothing, and the lock is only tried: a
+  // thread that entered since keeps it, and the answer is busy.
+  if (s->users.load(std::memory_order_seq_cst) != 0 || !s->lock.try_lock()) return -1;
   write_text(fd, header ? header : "");
   int written = 0;
   for (auto it = last_errors(s->records, count); it != s->records.end(); ++it) {
@@ -252,10 +280,13 @@ int vtlog_write_last_errors(int fd, unsigned count, const char* header, const ch
 
 void vtlog_test_hold_store(int hold) {
   Store& s = store();
-  if (hold)
+  if (hold) {
+    s.users.fetch_add(1, std::memory_order_seq_cst);
     s.lock.lock();
-  else
+  } else {
     s.lock.unlock();
+    s.users.fetch_sub(1, std::memory_order_seq_cst);
+  }
 }
 
 const char* vtlog_level_name(int level) { return level >= 0 && level < 4 ? kLevelNames[level] : "?"; }

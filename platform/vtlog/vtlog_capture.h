@@ -35,8 +35,10 @@ void vtlog_capture_clear(void);
 // For a signal handler (async-signal-safe: write(2) alone, no allocation, no
 // wait): writes `header`, then the texts of the last `count` error records,
 // oldest first, each as `line_prefix` text "\n", to fd, and answers how many
-// records it wrote. Answers -1 and writes nothing when the store is locked (a
-// record being kept, possibly by the interrupted thread itself).
+// records it wrote. Answers -1 and writes nothing when the store is in use (a
+// record being kept, possibly by the interrupted thread itself): told by a
+// count every user of the store raises, never by trying a lock this thread may
+// already hold.
 int vtlog_write_last_errors(int fd, unsigned count, const char* header, const char* line_prefix);
 // Name a module was registered with, or null.
 const char* vtlog_module_name(int module);

@@ -114,8 +114,10 @@ TEST_F(OrlithTest, LostFramesFailWhenTheCountersWereNotReadBefore) {
     u32 outcome;
   } rows[] = {
       {"both read, both grew", 0, 0, 15, 105, 1},
-      {"frame counter unread", 1, 0, 10, 100, 0},
-      {"receive counter unread", 0, 3, 10, 100, 0},
+      // The counter that was read grows and the unread one holds the port's
+      // earlier count: judged from 0, both would have grown.
+      {"frame counter unread", 1, 0, 10, 105, 0},
+      {"receive counter unread", 0, 3, 15, 100, 0},
       {"neither read", 1, 3, 15, 105, 0},
   };
   for (const auto& r : rows) {
