@@ -1020,7 +1020,7 @@ void bring_up::state::bring_up_phys() {
       }
       row.phy_status = made.first_failure();
       if (!row.phy_status) row.phy_status = attached.value_or(0);
-      char name[128];
+      char name[160];
       snprintf(
           name, sizeof name, "PHY of port %u at MDIO %u.%u: create %s, attach %s, init %s, GPIO %u attach %s",
           row.lpn, p.desc.mdio_port, p.desc.phy_port, step_text(made.create).c_str(),
