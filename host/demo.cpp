@@ -62,6 +62,7 @@ struct options {
   unsigned asics = 1;
   bool whole_switch = false;
   unsigned device_id = 0;  // 0: the switch's own
+  bool help = false;       // --help or -h: the usage, nothing run
 };
 
 // A whole decimal number from 1 to max ("2x", "0" and "" are refused).
@@ -81,6 +82,10 @@ bool parse(int argc, char** argv, options* o) {
   std::set<std::string> seen;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      o->help = true;
+      return true;
+    }
     const bool takes_value = a == "--variant" || a == "--asics" || a == "--device-id";
     if (!takes_value && a != "--switch") {
       fprintf(stderr, "unknown option %s\n", a.c_str());
@@ -195,13 +200,14 @@ int run_switch(const options& opt) {
   vk_switch::bring_up sw(o);
   int rc = sw.load();
   if (rc == 0) rc = sw.run();
+  sw.release();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   printf("bring-up wall time %.3f s, peak resident memory %ld KiB\n", seconds, usage.ru_maxrss);
-  if (rc == 0 && sw.failures()) {
+  if (rc == 0 && sw.exit_status()) {
     printf("%u step(s) failed\n", sw.failures());
-    rc = 1;
+    rc = sw.exit_status();
   }
   return rc;
 }
@@ -266,7 +272,10 @@ int run_asics(const options& opt) {
     if (asic_reg_get_reg_name(0, static_cast<u16>(id), &name) != ERR_ASIC_SW_OK) continue;
     ++regs;
     u32 entries = 0;
-    asic_get_reg_num_entries(0, static_cast<u16>(id), &entries);
+    if (const tev_status st = asic_get_reg_num_entries(0, static_cast<u16>(id), &entries)) {
+      ++failed;
+      printf("  entries of register %s: asic_get_reg_num_entries answered %s\n", name, tev_err_string(st));
+    }
     if (entries > 1) ++tables;
   }
   printf("  register database: %u of the family's %u register names present, %u with more than one entry\n",
@@ -286,7 +295,8 @@ int run_asics(const options& opt) {
 
     // The simulator answers the identity register as the silicon would.
     // deviceVersion 1 of the variant's device type.
-    host::seed_device_id(asic, device_id);
+    if (const tev_status st = host::seed_device_id(asic, device_id))
+      show("SupDeviceId seeded in the simulator (asic_write_raw)", st);
     u32 dev_type = 0, dev_version = 0;
     const auto& ft = fld::SupDeviceId_deviceType;
     const auto& fv = fld::SupDeviceId_deviceVersion;
@@ -331,16 +341,24 @@ int run_asics(const options& opt) {
   return 1;
 }
 
+void print_usage(FILE* to, const char* program) {
+  fprintf(to,
+          "usage: %s [--switch] [--variant VK|ORVEN|VN] [--device-id N] | [--variant VK|ORVEN|VN] "
+          "[--device-id N] "
+          "--asics 1..4 | --help\n",
+          program);
+}
+
 int main(int argc, char** argv) {
   setvbuf(stdout, nullptr, _IOLBF, 0);  // an abort's handler cannot flush: lines go out as completed
   options opt;
   if (!parse(argc, argv, &opt)) {
-    fprintf(stderr,
-            "usage: %s [--switch] [--variant VK|ORVEN|VN] [--device-id N] | [--variant VK|ORVEN|VN] "
-            "[--device-id N] "
-            "--asics 1..4\n",
-            argv[0]);
+    print_usage(stderr, argv[0]);
     return 2;
+  }
+  if (opt.help) {
+    print_usage(stdout, argv[0]);
+    return 0;
   }
   host::show_traces_on_abort();
 #ifdef ZEMRA_SWITCH

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "kel_api.h"
@@ -27,6 +29,15 @@ constexpr dff_pair kDffPairs[] = {
 constexpr u32 kSupDeviceIdAddress = 0x2E000000;
 constexpr u32 kDeviceVersion1 = 0x00010000;
 
+// A simulator hook that cannot answer as the silicon would ends the process:
+// going on would hand the driver a made-up word.
+[[noreturn]] void hook_failed(const char* hook, const char* call, tev_status st) {
+  fflush(nullptr);
+  fprintf(stderr, "simulator hook %s: %s answered %u: the run cannot go on\n", hook, call, st);
+  fflush(stderr);
+  std::_Exit(1);
+}
+
 }  // namespace
 
 void answer_dff_handshakes(unsigned asic) {
@@ -45,8 +56,10 @@ void answer_dff_handshakes(unsigned asic) {
       const u32 done_word = sim_address(asic, done);
       zemsim_test::on_write(sim_address(asic, enable), [=](u32, u32 value, u32) {
         u32 on = 0, image = zemsim_test::peek(done_word);
-        field_get(asic, p.enable.reg, p.enable.index, p.enable.id, 4, &on, &value);
-        field_set(asic, p.done.reg, p.done.index, p.done.id, 4, &on, &image);
+        if (tev_status st = field_get(asic, p.enable.reg, p.enable.index, p.enable.id, 4, &on, &value))
+          hook_failed("DFF initDone", "asic_reg_field_get of the Enable", st);
+        if (tev_status st = field_set(asic, p.done.reg, p.done.index, p.done.id, 4, &on, &image))
+          hook_failed("DFF initDone", "asic_reg_field_set of the initDone", st);
         zemsim_test::poke(done_word, image);
         return value;
       });
@@ -57,19 +70,26 @@ void answer_dff_handshakes(unsigned asic) {
 namespace {
 
 // Where a field of the entry at (tla, entry) of core 0 lies: its word's
-// simulator address and the word bits that stand for `value` in the field.
+// simulator address and the word bits that stand for `value` in the field;
+// when the lookup failed, why.
 struct field_word {
   u32 address = 0;
   u32 bits = 0;
   bool found = false;
+  std::string failure;
 };
 field_word word_of(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
   auto field_get = KEL_FN(asic_reg_field_get);
   u32 address = 0, word = 0;
   field_word out;
-  if (KEL_FN(asic_reg_get_addr)(asic, 0, tla, 0, entry, field.reg, &address) != ERR_ASIC_SW_OK ||
-      KEL_FN(asic_get_field_offset)(asic, field.reg, field.id, field.index, &word) != ERR_ASIC_SW_OK)
+  if (tev_status st = KEL_FN(asic_reg_get_addr)(asic, 0, tla, 0, entry, field.reg, &address)) {
+    out.failure = "asic_reg_get_addr answered " + std::to_string(st);
     return out;
+  }
+  if (tev_status st = KEL_FN(asic_get_field_offset)(asic, field.reg, field.id, field.index, &word)) {
+    out.failure = "asic_get_field_offset answered " + std::to_string(st);
+    return out;
+  }
   // The access layer sets no read-only field, not even in an image: each bit
   // of the word is shown to the field read alone, and what the field makes of
   // it says which bit of the value it holds.
@@ -113,11 +133,21 @@ void or_into_lane_register(unsigned asic, const channel_window& w, u32 number, u
 
 }  // namespace
 
-void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
+std::string set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value) {
   const field_word all = word_of(asic, field, tla, entry, ~0u);
-  if (!all.found) return;
+  if (!all.found) return all.failure;
   const field_word set = word_of(asic, field, tla, entry, value);
   zemsim_test::poke(all.address, (zemsim_test::peek(all.address) & ~all.bits) | set.bits);
+  // The field read through the access layer must show the value: a bit the
+  // word does not carry would leave it reading something else.
+  u32 shown = 0;
+  if (tev_status st = KEL_FN(asic_reg_field_read)(asic, 0, tla, 0, entry, field.reg, field.index, field.id,
+                                                  sizeof shown, &shown))
+    return "asic_reg_field_read answered " + std::to_string(st);
+  if (shown == value) return "";
+  char text[64];
+  snprintf(text, sizeof text, "the field reads 0x%x, not 0x%x", shown, value);
+  return text;
 }
 
 void answer_channel_training(unsigned asic) {
@@ -125,15 +155,22 @@ void answer_channel_training(unsigned asic) {
     or_into_lane_register(asic, w, kTrainingRegister, kTrainingDone);
 }
 
-void hold_sif_pma_resets(unsigned asic) {
+std::string hold_sif_pma_resets(unsigned asic) {
   constexpr u32 kAllChannels = 0xFFFFFF;  // one bit per SIF channel
-  for (const kel_field_ref& f :
-       {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset})
-    set_status_field(asic, f, 0, 0, kAllChannels);
+  struct reset_field {
+    const char* name;
+    kel_field_ref field;
+  };
+  for (const reset_field& f :
+       {reset_field{"SifSerdesPmaTxReset.channelReset", fld::SifSerdesPmaTxReset_channelReset},
+        reset_field{"SifSerdesPmaRxReset.channelReset", fld::SifSerdesPmaRxReset_channelReset}})
+    if (std::string why = set_status_field(asic, f.field, 0, 0, kAllChannels); !why.empty())
+      return std::string(f.name) + ": " + why;
+  return "";
 }
 
-void seed_device_id(unsigned asic, unsigned device_id) {
-  KEL_FN(asic_write_raw)(asic, kSupDeviceIdAddress, kDeviceVersion1 | device_id);
+tev_status seed_device_id(unsigned asic, unsigned device_id) {
+  return KEL_FN(asic_write_raw)(asic, kSupDeviceIdAddress, kDeviceVersion1 | device_id);
 }
 
 }  // namespace host

@@ -3,8 +3,10 @@
 // must be loaded: the access layer's functions are found by name).
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "regdb_ids.h"
+#include "tev_status.h"
 #include "zemra_types.h"
 
 namespace host {
@@ -16,13 +18,16 @@ inline u32 sim_address(unsigned asic, u32 asic_address) {
 }
 
 // The receive DFF initialisation: setting an entry's Enable raises the
-// entry's initDone.
+// entry's initDone. A hook whose field access fails ends the process with
+// exit status 1 and the reason on stderr: it cannot answer the driver.
 void answer_dff_handshakes(unsigned asic);
 
 // A read-only status field as the silicon reports it, set in the simulator's
 // word: the access layer refuses writes to such fields. The field lies within
-// one word of the entry at (tla, entry) of core 0.
-void set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry, u32 value);
+// one word of the entry at (tla, entry) of core 0. "" once the field reads
+// the value, else why it does not.
+[[nodiscard]] std::string set_status_field(unsigned asic, const kel_field_ref& field, u8 tla, u32 entry,
+                                           u32 value);
 
 // The lane channels of the NIF and SIF SerDes channel windows (VN): with a
 // lane's channel selected, channel register 8 shows the KR-DFE training
@@ -32,10 +37,12 @@ void answer_channel_training(unsigned asic);
 
 // The SIF PMA transmit and receive resets of every channel as the silicon
 // comes out of power-on: held. The stack SerDes configuration releases them;
-// a channel whose release did not reach the register stays held.
-void hold_sif_pma_resets(unsigned asic);
+// a channel whose release did not reach the register stays held. "" once
+// both fields read held, else why not.
+[[nodiscard]] std::string hold_sif_pma_resets(unsigned asic);
 
 // SupDeviceId as the simulator answers it: the device id, deviceVersion 1.
-void seed_device_id(unsigned asic, unsigned device_id);
+// The raw write's status.
+[[nodiscard]] tev_status seed_device_id(unsigned asic, unsigned device_id);
 
 }  // namespace host

@@ -64,8 +64,8 @@ void layout_phy(phy_port& p, u32 board, u32 lpn, u8 package, phykit::FakeMdioBus
 }
 
 u32 phy_steps::first_failure() const {
-  for (u32 st : {create, attach, init})
-    if (st != kNotRun && st != 0) return st;
+  for (const std::optional<u32>& st : {create, attach, init})
+    if (st.value_or(0)) return *st;
   return 0;
 }
 
@@ -73,9 +73,9 @@ phy_steps bring_up_phy(phy_port& p, dev_ephy_obj* (*create)(const dev_ephy_creat
   phy_steps s;
   p.obj = create(&p.args);
   s.create = p.obj ? 0 : u32{EPHY_FAIL};
-  if (s.create) return s;
+  if (*s.create) return s;
   s.attach = dev_attach(p.obj, 0, 0, 0);
-  if (s.attach) return s;
+  if (*s.attach) return s;
   s.init = p.obj->callins->init(p.obj);
   return s;
 }

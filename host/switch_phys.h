@@ -1,6 +1,8 @@
 // The host's side of the copper PHYs of a board: the records a PHY driver's
 // creation takes for a port, and register accesses onto a fake MDIO bus.
 #pragma once
+#include <optional>
+
 #include "ephy_api.h"
 #include "fake_mdio.h"
 
@@ -21,11 +23,10 @@ struct phy_port {
 // and puts the PHY's identity on the bus.
 void layout_phy(phy_port& p, u32 board, u32 lpn, u8 package, phykit::FakeMdioBus& bus);
 // The statuses of a PHY's bring-up steps; a step after a failed one is not
-// run and keeps kNotRun.
+// run and holds none (every u32 is a status a step can answer).
 struct phy_steps {
-  static constexpr u32 kNotRun = ~0u;
-  u32 create = kNotRun, attach = kNotRun, init = kNotRun;
-  // The first failing status, 0 when every step passed.
+  std::optional<u32> create, attach, init;
+  // The first failing status, 0 when every step that ran passed.
   u32 first_failure() const;
 };
 // Creates the PHY's object with the driver's factory, then attaches and

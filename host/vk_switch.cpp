@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <tuple>
@@ -204,9 +205,30 @@ void print_debug_line(const char* format, u32 value) {
 
 }  // namespace
 
+namespace {
+
+// What a port's link-state query came to: the one reading its table column,
+// its note and its verdict share.
+enum class link_reading { query_failed, unanswered, down, up, other_word };
+link_reading reading_of(const port_row& r) {
+  if (r.link_status || r.link_word) return link_reading::query_failed;
+  if (r.link < 0) return link_reading::unanswered;
+  if (r.link == 0) return link_reading::down;
+  return r.link == 1 ? link_reading::up : link_reading::other_word;
+}
+
+// The port's PHY came up, or the board gives it none.
+bool phy_ready(const port_row& r) { return !r.has_phy || (!r.phy.empty() && !r.phy_status); }
+
+}  // namespace
+
 bool port_up(const port_row& r) {
-  const bool phy_up = !r.has_phy || (!r.phy.empty() && !r.phy_status);
-  return !r.status && r.link == 1 && !r.link_status && !r.link_word && !r.tx_status && !r.rx_status && phy_up;
+  return !r.status && reading_of(r) == link_reading::up && !r.tx_status && !r.rx_status && phy_ready(r);
+}
+
+bool verdict::passed() const {
+  return ports_up == ports && !phys_failed && stack_lanes_up == stack_lanes &&
+         sif_objects_configured == sif_objects && stack_programmed && !failed_steps;
 }
 
 struct bring_up::state {
@@ -233,6 +255,8 @@ struct bring_up::state {
   u32 profile = 0;
   unsigned stack_lanes = 0, stack_lanes_up = 0;
   unsigned sif_objects = 0, sif_objects_configured = 0;
+  bool stack_programmed = true;
+  std::string unresolved;  // the first register the SerDes windows could not be placed at
   void (*own_dbgtell)(const char*, u32) = nullptr;  // the hook before ours
   std::vector<void*> port_objects;                  // MAC, SerDes and GPIO objects
   std::deque<phy_port> phys;
@@ -252,6 +276,14 @@ struct bring_up::state {
   }
   bool bind_driver();
   bool bind_port_objects();
+  // A function or table of the port-object library, null when it lacks it
+  // (or the options take it as absent).
+  template <typename F>
+  F found(const char* name) const {
+    for (const std::string& a : opt.absent)
+      if (a == name) return nullptr;
+    return loaded<F>(serdes, name);
+  }
 
   // Register words written to the simulator since the last call.
   size_t words_written() {
@@ -302,9 +334,11 @@ struct bring_up::state {
   int load();
   int refuse_device_id();
   int run();
-  void make_models();
+  int make_models();
   void asic_steps();
   void stack_serdes();
+  std::string program_stack();
+  bool board_has_stack_lanes() const;
   void show_stack_lanes();
   bool stack_lane_up(u32 lane) const;
   bool sif_pma_released(u32 lane) const;
@@ -331,8 +365,10 @@ struct bring_up::state {
   void* gpio_object(u8 pin, u32& status);
   void fail_phys(u32 group, const char* path, const char* why);
   void print_table() const;
+  vk_switch::verdict verdict() const;
   void print_summary() const;
   void release();
+  bool released = false;
 };
 
 bool bring_up::state::bind_driver() {
@@ -441,7 +477,8 @@ int bring_up::state::load() {
   step("driver object created", drv.driver_create());
   step("device created (simulator access)",
        drv.device_create(kAsic, 0, kAsic, 0, host::sim_window(kAsic), opt.device_id, ASIC_ACCESS_SIM));
-  host::seed_device_id(kAsic, opt.device_id);
+  if (const tev_status st = host::seed_device_id(kAsic, opt.device_id))
+    step("SupDeviceId seeded in the simulator (asic_write_raw)", st);
   u32 device_type = 0;
   const kel_field_ref& ft = fld::SupDeviceId_deviceType;
   step("SupDeviceId.deviceType read",
@@ -478,31 +515,47 @@ int bring_up::state::load() {
   g_debug_out = opt.out;
   own_dbgtell = dev_dbgtell;
   dev_dbgtell = print_debug_line;
-  make_models();
-  return 0;
+  return make_models();
 }
 
-void bring_up::state::make_models() {
+// The SerDes models of the variant; non-zero when the simulator cannot stand
+// for the SerDes as the silicon would (printed).
+int bring_up::state::make_models() {
   switch (v->models) {
     case serdes_models::pellan_quads:
       nif_quads = std::make_unique<host::pellan_quads>(kAsic, host::pellan_quads::side::nif);
       sif_quads = std::make_unique<host::pellan_quads>(kAsic, host::pellan_quads::side::sif);
-      return;
+      return 0;
     case serdes_models::channel_slices:
       host::answer_channel_training(kAsic);
-      return;
+      return 0;
     case serdes_models::ip_core_quads:
       break;
   }
-  auto get_addr = drv.get_addr;
-  br = std::make_unique<serdes_bridge::bridge>([get_addr](u32 asic, u16 reg_id) {
+  // The bridge places its hooks at the registers' addresses as it attaches:
+  // one it cannot place would hook address 0.
+  br = std::make_unique<serdes_bridge::bridge>([this](u32 asic, u16 reg_id) {
     u32 address = 0;
-    get_addr(asic, 0, 0, 0, 0, reg_id, &address);
+    const tev_status st = drv.get_addr(asic, 0, 0, 0, 0, reg_id, &address);
+    if (st != ERR_ASIC_SW_OK && unresolved.empty())
+      unresolved =
+          "asic_reg_get_addr answered " + std::to_string(st) + " for register id " + std::to_string(reg_id);
     return host::sim_address(asic, address);
   });
   br->attach(kAsic);
+  if (!unresolved.empty()) {
+    fprintf(opt.out, "the SerDes windows cannot be placed: %s: the switch cannot be brought up\n",
+            unresolved.c_str());
+    return 1;
+  }
   make_profile8_models(*br, kAsic);
-  host::hold_sif_pma_resets(kAsic);
+  if (const std::string why = host::hold_sif_pma_resets(kAsic); !why.empty()) {
+    fprintf(opt.out,
+            "the simulator did not take the held SIF PMA resets: %s: the switch cannot be brought up\n",
+            why.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 int bring_up::state::run() {
@@ -554,43 +607,58 @@ void bring_up::state::asic_steps() {
   }
 }
 
-// The stack SerDes objects, then their SerDes programmed at the stack speed:
-// by the sequence update over the first object, or by the SerDes
-// configuration command to each object. The stack lanes' state follows.
+// The stack SerDes objects, then their SerDes programmed at the stack speed;
+// the stack lanes' state follows where the models show it. A library that
+// cannot program the stack of a board that has stack lanes fails the stack.
 void bring_up::state::stack_serdes() {
+  const std::string why = program_stack();
+  if (!why.empty()) {
+    if (!board_has_stack_lanes()) {
+      fprintf(opt.out, "    %s: the board has no stack lanes, skipped\n", why.c_str());
+      return;
+    }
+    ++failures;
+    stack_programmed = false;
+    fprintf(opt.out, "  stack SerDes not programmed: %s\n", why.c_str());
+  }
+  if (v->models != serdes_models::channel_slices) show_stack_lanes();
+}
+
+// The board's stack configuration enables RACs (255: it has none).
+bool bring_up::state::board_has_stack_lanes() const {
+  const u32 racs = tolv_config_get_stackcfg_max_racs_to_enable(opt.board);
+  return racs != 0 && racs != 255;
+}
+
+// The stack SerDes objects, then their SerDes at the stack speed: by the
+// sequence update over the first object, or by the SerDes configuration
+// command to each object. "" when the library did it, else what it lacks.
+std::string bring_up::state::program_stack() {
   using init_objects_fn = s32 (*)(u32);
   using seq_update_fn = s32 (*)(u8*, u32);
   using port_count_fn = s32 (*)();
-  auto init_objects = loaded<init_objects_fn>(serdes, "zmra_serdes_init_dev_objects");
-  if (!init_objects) {
-    note("zmra_serdes_init_dev_objects: not in this library, skipped");
-    return;
-  }
+  auto init_objects = found<init_objects_fn>("zmra_serdes_init_dev_objects");
+  if (!init_objects) return "zmra_serdes_init_dev_objects is not in this library";
   step("stack SerDes objects (zmra_serdes_init_dev_objects)", static_cast<u32>(init_objects(kAppInterface)));
   u8 asic = kAsic;
   const u32 speed = tolv_config_get_sif_mode(opt.board);
   if (v->sif == sif_road::sequence_update) {
-    auto seq_update = loaded<seq_update_fn>(serdes, "zmra_sif_serdes_seq_update");
-    if (!seq_update) {
-      note("zmra_sif_serdes_seq_update: not in this library, skipped");
-      return;
-    }
+    auto seq_update = found<seq_update_fn>("zmra_sif_serdes_seq_update");
+    if (!seq_update) return "zmra_sif_serdes_seq_update is not in this library";
     char name[96];
     snprintf(name, sizeof name, "stack SerDes sequence at stack speed %u (zmra_sif_serdes_seq_update)",
              speed);
     // The sequence answers 0 whatever its SIF configuration command did: the
-    // lanes are judged from the models below.
+    // lanes are judged from the models.
     step(name, static_cast<u32>(seq_update(&asic, speed)));
-    show_stack_lanes();
-    return;
+    return "";
   }
-  auto* sif = static_cast<void***>(dlsym(serdes, "dev_sif"));  // the table's address
-  auto count = loaded<port_count_fn>(serdes, "zmra_serdes_get_sif_port_ct");
-  const s32 objects = count ? count() : -1;
-  if (!sif || !*sif || objects <= 0) {
-    note("no SIF objects: the stack SerDes is not programmed");
-    return;
-  }
+  auto* sif = found<void***>("dev_sif");  // the table's address
+  if (!sif || !*sif) return "no SIF objects: the library has no dev_sif table";
+  auto count = found<port_count_fn>("zmra_serdes_get_sif_port_ct");
+  if (!count) return "no SIF objects: zmra_serdes_get_sif_port_ct is not in this library";
+  const s32 objects = count();
+  if (objects <= 0) return "no SIF objects: zmra_serdes_get_sif_port_ct answered " + std::to_string(objects);
   for (s32 i = 0; i < objects; ++i) {
     dev_port_sif_serdes_req in{speed, &asic};
     dev_port_cmd_req req{kSifSerdesConfig, &in, nullptr};
@@ -601,7 +669,7 @@ void bring_up::state::stack_serdes() {
     if (!step(name, (*sif)[i] ? ops.command((*sif)[i], &req) : u32{DEV_PORT_NO_MEMORY}))
       ++sif_objects_configured;
   }
-  if (sif_quads) show_stack_lanes();
+  return "";
 }
 
 // The board's stack lanes (four per RAC it enables, as the library counts
@@ -610,7 +678,7 @@ void bring_up::state::stack_serdes() {
 // Each is judged as a network port's lanes are, from the models.
 void bring_up::state::show_stack_lanes() {
   using port_count_fn = s32 (*)();
-  auto count = loaded<port_count_fn>(serdes, "zmra_serdes_get_sif_port_ct");
+  auto count = found<port_count_fn>("zmra_serdes_get_sif_port_ct");
   const s32 lanes = count ? count() : -1;
   const u32 window =
       v->models == serdes_models::ip_core_quads ? 4 * kSifQuads : host::pellan_quads::kSifLanes;
@@ -717,12 +785,19 @@ bool bring_up::state::mac_enabled(const board_port& b) const {
 void bring_up::state::answer_link(const board_port& row) {
   if (!lanes_out_of_reset(row) || !mac_enabled(row)) return;
   constexpr u32 kUp = 1;
-  host::set_status_field(kAsic, fld::NifAutoNegStatus_linkStatus, 0, row.mac_port, kUp);
+  // A link the partner could not raise reads down: the port fails with it.
+  auto raise = [&](const char* field, std::string why) {
+    if (!why.empty()) fprintf(opt.out, "    link partner: %s not raised: %s\n", field, why.c_str());
+  };
+  raise("NifAutoNegStatus.linkStatus",
+        host::set_status_field(kAsic, fld::NifAutoNegStatus_linkStatus, 0, row.mac_port, kUp));
+  // A variant without the NUG's lane MACs has no NUG status to raise.
   const u32 data_lane = row.mac_port % 32;
   constexpr auto& lane_up =
       fld::Nug_kvrn3_pcsrx_csr32_kevrano_pcsrx_pcsLn_csr32_regfileN_pcsrx_pcsLn_status_pcsRxLane_up;
-  if (data_lane < std::size(lane_up))
-    host::set_status_field(kAsic, lane_up[data_lane], static_cast<u8>(row.nug), 0, kUp);
+  if (v->nug_macs && data_lane < std::size(lane_up))
+    raise("the NUG receive lane-up status",
+          host::set_status_field(kAsic, lane_up[data_lane], static_cast<u8>(row.nug), 0, kUp));
 }
 // The MAC object's link state by its query command, with the command's
 // status and the status word it hands back; -1 when either is non-zero or
@@ -736,7 +811,7 @@ void bring_up::state::query_link(void* mac, port_row& row) {
     row.link_status = ops.command(mac, &req);
     row.link_word = word;
     if (row.link_status || row.link_word || link == kUnanswered) return;
-    row.link = static_cast<int>(link);
+    row.link = link;
     if (link == 1) return;
   }
 }
@@ -826,16 +901,26 @@ void bring_up::state::judge_port_queries(const port_row& row) {
     ++failures;
     note(text);
   };
-  if (row.link_status || row.link_word) {
-    snprintf(text, sizeof text, "link-state query failed: command %u answered %u, status word %u",
-             kGetLinkState, row.link_status, row.link_word);
-    failed();
-  } else if (row.link < 0 && !row.status) {
-    snprintf(text, sizeof text, "link-state query not answered: the link is not known, the port is not up");
-    failed();
-  } else if (row.link == 0 && !row.status) {
-    snprintf(text, sizeof text, "link down: the port did not come up");
-    failed();
+  switch (reading_of(row)) {
+    case link_reading::query_failed:
+      snprintf(text, sizeof text, "link-state query failed: command %u answered %u, status word %u",
+               kGetLinkState, row.link_status, row.link_word);
+      failed();
+      break;
+    case link_reading::unanswered:
+      snprintf(text, sizeof text, "link-state query not answered: the link is not known, the port is not up");
+      if (!row.status) failed();
+      break;
+    case link_reading::down:
+      snprintf(text, sizeof text, "link down: the port did not come up");
+      if (!row.status) failed();
+      break;
+    case link_reading::other_word:
+      snprintf(text, sizeof text, "link word %lld is not up (1): the port is not up", row.link);
+      if (!row.status) failed();
+      break;
+    case link_reading::up:
+      break;
   }
   for (const auto& [what, code, st] : {std::tuple{"transmit", kGetTxStats, row.tx_status},
                                        std::tuple{"receive", kGetRxStats, row.rx_status}}) {
@@ -866,7 +951,7 @@ void bring_up::state::fail_phys(u32 group, const char* path, const char* why) {
 
 namespace {
 // A PHY or GPIO step's status as printed: "-" for a step not run.
-std::string step_text(u32 status) { return status == phy_steps::kNotRun ? "-" : std::to_string(status); }
+std::string step_text(const std::optional<u32>& status) { return status ? std::to_string(*status) : "-"; }
 }  // namespace
 
 // The GPIO object that carries a PHY package's interrupts, created and
@@ -877,8 +962,9 @@ void* bring_up::state::gpio_object(u8 pin, u32& status) {
   dev_port_gpio_cfg cfg{pin, kPhysPerPackage, {}, 0, kAsic};
   const u32 created = ops.create(&gpio, &req);
   if (created == DEV_PORT_OK && gpio) port_objects.push_back(gpio);
-  const u32 init = created == DEV_PORT_OK && gpio ? ops.init(gpio, &cfg) : phy_steps::kNotRun;
-  status = created != DEV_PORT_OK ? created : !gpio ? u32{DEV_PORT_NO_MEMORY} : init;
+  std::optional<u32> init;
+  if (created == DEV_PORT_OK && gpio) init = ops.init(gpio, &cfg);
+  status = created != DEV_PORT_OK ? created : !gpio ? u32{DEV_PORT_NO_MEMORY} : *init;
   char name[96];
   snprintf(name, sizeof name, "GPIO %u object (PHY interrupts): create %u, init %s", pin, created,
            step_text(init).c_str());
@@ -924,17 +1010,17 @@ void bring_up::state::bring_up_phys() {
       // GPIO object whose init failed and a PHY entry outside the object's
       // table, so the host attaches only where neither holds and counts
       // either as the attach's failure.
-      u32 attached = phy_steps::kNotRun;
+      std::optional<u32> attached;
       if (p.obj && !made.first_failure()) {
         attached = gpios[package].status                  ? gpios[package].status
                    : p.desc.port_index >= kPhysPerPackage ? u32{DEV_PORT_BAD_ARGUMENT}
                                                           : 0;
         dev_port_gpio_attach_req attach{0, p.desc.port_index, {}, gpios[package].obj};
-        if (!attached) ops.gpio_attach(p.obj, &attach);
+        if (!*attached) ops.gpio_attach(p.obj, &attach);
       }
       row.phy_status = made.first_failure();
-      if (!row.phy_status && attached != phy_steps::kNotRun) row.phy_status = attached;
-      char name[128];
+      if (!row.phy_status) row.phy_status = attached.value_or(0);
+      char name[160];
       snprintf(
           name, sizeof name, "PHY of port %u at MDIO %u.%u: create %s, attach %s, init %s, GPIO %u attach %s",
           row.lpn, p.desc.mdio_port, p.desc.phy_port, step_text(made.create).c_str(),
@@ -966,21 +1052,34 @@ std::string counter_text(long long frames, u32 status) {
   if (frames >= 0) return std::to_string(frames);
   return status ? "st " + std::to_string(status) : "-";
 }
+
+// A port's link column: the MAC object's answer, up (word 1) or down (word
+// 0) as it read the simulator (whose link partner raises the link only for a
+// port the libraries brought up), any other word as read, "-" when the
+// command was not answered, "st N" when it failed with status N or handed
+// back the status word N.
+std::string link_text(const port_row& r) {
+  switch (reading_of(r)) {
+    case link_reading::query_failed:
+      return "st " + std::to_string(r.link_status ? r.link_status : r.link_word);
+    case link_reading::unanswered:
+      return "-";
+    case link_reading::down:
+      return "down";
+    case link_reading::up:
+      return "up";
+    case link_reading::other_word:
+      break;
+  }
+  return std::to_string(r.link);
+}
 }  // namespace
 
-// The link column shows the MAC object's answer: up or down as it read the
-// simulator (whose link partner raises the link only for a port the
-// libraries brought up), "-" when the command was not answered, "st N" when
-// it failed with status N or handed back the status word N.
 void bring_up::state::print_table() const {
   fprintf(opt.out, "\n  %-5s %-9s %-6s %-6s %-6s %-9s %-9s %-6s %-6s %s\n", "port", "mode", "lanes", "speed",
           "link", "rx frames", "tx frames", "status", "result", "PHY");
   for (const port_row& r : ports) {
-    const u32 link_failure = r.link_status ? r.link_status : r.link_word;
-    std::string link = link_failure ? "st " + std::to_string(link_failure)
-                       : r.link < 0 ? "-"
-                       : r.link     ? "up"
-                                    : "down";
+    const std::string link = link_text(r);
     char phy[64] = "-";
     if (!r.phy.empty())
       snprintf(phy, sizeof phy, "%s %s", r.phy.c_str(), r.phy_status ? "failed" : "ready");
@@ -1002,29 +1101,55 @@ void bring_up::state::print_table() const {
       "passed, else failed\n");
 }
 
-void bring_up::state::print_summary() const {
-  unsigned up = 0, phys_failed = 0;
+vk_switch::verdict bring_up::state::verdict() const {
+  vk_switch::verdict out;
+  out.ports = ports.size();
   for (const port_row& r : ports) {
-    if (port_up(r)) ++up;
-    if (r.has_phy && (r.phy.empty() || r.phy_status)) ++phys_failed;
+    out.ports_up += port_up(r);
+    out.phys_failed += !phy_ready(r);
   }
-  const size_t failed = ports.size() - up;
+  out.stack_lanes = stack_lanes;
+  out.stack_lanes_up = stack_lanes_up;
+  out.sif_objects = sif_objects;
+  out.sif_objects_configured = sif_objects_configured;
+  out.stack_programmed = stack_programmed;
+  out.failed_steps = failures;
+  out.expected_failures = expected_failures;
+  return out;
+}
+
+void bring_up::state::print_summary() const {
+  const vk_switch::verdict judged = verdict();
   std::string stack;
-  if (stack_lanes)
-    stack += std::to_string(stack_lanes_up) + " of " + std::to_string(stack_lanes) + " stack lanes up, ";
-  if (sif_objects)
-    stack += std::to_string(sif_objects_configured) + " of " + std::to_string(sif_objects) +
+  if (judged.stack_lanes)
+    stack += std::to_string(judged.stack_lanes_up) + " of " + std::to_string(judged.stack_lanes) +
+             " stack lanes up, ";
+  if (judged.sif_objects)
+    stack += std::to_string(judged.sif_objects_configured) + " of " + std::to_string(judged.sif_objects) +
              " SIF objects configured, ";
+  if (!judged.stack_programmed) stack += "stack SerDes not programmed, ";
   fprintf(opt.out,
-          "summary: %u of %zu ports up, %zu ports failed, %u PHYs failed, %s%u step(s) failed, %u expected "
+          "summary: %zu of %zu ports up, %zu ports failed, %u PHYs failed, %s%u step(s) failed, %u expected "
           "failure(s)\n",
-          up, ports.size(), failed, phys_failed, stack.c_str(), failures, expected_failures);
+          judged.ports_up, judged.ports, judged.ports - judged.ports_up, judged.phys_failed, stack.c_str(),
+          judged.failed_steps, judged.expected_failures);
 }
 
 void bring_up::state::release() {
+  if (released) return;
+  released = true;
   for (phy_port& p : phys) release_phy(p);
-  if (ops.cleanup)
-    for (void* obj : port_objects) ops.cleanup(&obj);
+  if (ops.cleanup) {
+    unsigned failed = 0;
+    u32 first = 0;
+    for (void* obj : port_objects)
+      if (const u32 st = ops.cleanup(&obj); st && !failed++) first = st;
+    if (failed) {
+      failures += failed;
+      fprintf(opt.out, "  port object clean-up (dev_port_cleanup): %u of %zu failed, the first with %u\n",
+              failed, port_objects.size(), first);
+    }
+  }
   port_objects.clear();
   if (own_dbgtell) dev_dbgtell = own_dbgtell;
   route_phys_to(nullptr);
@@ -1041,6 +1166,9 @@ int bring_up::run() { return s_->run(); }
 serdes_bridge::bridge& bring_up::bridge() { return *s_->br; }
 host::pellan_quads& bring_up::pellan(bool sif) { return sif ? *s_->sif_quads : *s_->nif_quads; }
 unsigned bring_up::failures() const { return s_->failures; }
+verdict bring_up::verdict() const { return s_->verdict(); }
+int bring_up::exit_status() const { return s_->verdict().passed() ? 0 : 1; }
+void bring_up::release() { s_->release(); }
 unsigned bring_up::expected_failures() const { return s_->expected_failures; }
 unsigned bring_up::stack_lanes_up() const { return s_->stack_lanes_up; }
 phykit::FakeMdioBus& bring_up::mdio() { return *s_->bus; }

@@ -45,6 +45,9 @@ struct options {
   // start (the variant's command); off, their start fails as the MAC
   // object's init left it.
   bool preamble_select = true;
+  // Functions and tables of the port-object library the bring-up takes as
+  // absent, as a library built without them lacks them (tests).
+  std::vector<std::string> absent;
   FILE* out = stdout;
 };
 
@@ -56,7 +59,7 @@ struct port_row {
   u32 mode = 0;
   u32 speed = 0;        // the board's speed code
   u32 status = 0;       // the first failing step's port status, 0 when all passed
-  int link = -1;        // the MAC object's link state; -1 when its command failed or left it unanswered
+  long long link = -1;  // the MAC object's link word (1 up); -1 when its command failed or left it unanswered
   u32 link_status = 0;  // the link-state command's status
   u32 link_word = 0;    // the status word the link-state command handed back
   // The frames received and sent (unicast, multicast and broadcast frame
@@ -70,9 +73,26 @@ struct port_row {
 };
 
 // A port is up when every step of its own passed, its link-state query
-// answered up with a clean status word, its statistics reads passed and its
-// PHY, where the board gives it one, came up. Every other port failed.
+// answered link word 1 (up) with a clean status word, its statistics reads
+// passed and its PHY, where the board gives it one, came up. Every other port
+// failed.
 bool port_up(const port_row& r);
+
+// What a bring-up came to, derived once from its ports, stack and steps: the
+// summary line prints it and the exit status reads it.
+struct verdict {
+  size_t ports = 0, ports_up = 0;
+  unsigned phys_failed = 0;
+  unsigned stack_lanes = 0, stack_lanes_up = 0;
+  unsigned sif_objects = 0, sif_objects_configured = 0;
+  // False when the board has stack lanes and the library could not program
+  // them.
+  bool stack_programmed = true;
+  unsigned failed_steps = 0, expected_failures = 0;
+  // Every port, stack lane and PHY up, every SIF object configured, the
+  // stack programmed and no step failed.
+  bool passed() const;
+};
 
 class bring_up {
  public:
@@ -87,9 +107,16 @@ class bring_up {
   // The bring-up after load(): 0, or non-zero when it had to stop (printed).
   // Failures of single steps are printed and the bring-up goes on.
   int run();
-  // Steps that failed (but those the variant expects to fail) and stack
-  // lanes that did not come up, for the exit status.
+  // Steps that failed (but those the variant expects to fail), stack lanes
+  // that did not come up and clean-ups that failed.
   unsigned failures() const;
+  // The bring-up's verdict, and the demo's exit status from it: 0 when it
+  // passed, else 1.
+  vk_switch::verdict verdict() const;
+  int exit_status() const;
+  // Cleans the port objects and PHYs up; a clean-up that fails is printed and
+  // counted. Once (the destructor calls it when nobody did).
+  void release();
   // Steps that failed as the variant expects (counted apart).
   unsigned expected_failures() const;
   // Stack lanes that came up.

@@ -52,12 +52,17 @@ constexpr u32 kDevPortTypeFec = 17;
 // before the loaded libraries' for every library of the process: each
 // forwards to the real function and fails the one access the row names.
 struct injected {
-  std::string refused_library;   // dlopen of a name ending so fails
-  bool gpio_init_fails = false;  // the GPIO objects' first table allocation fails
-  u32 phy_attach_fails_lpn = 0;  // the PHY object of that port refuses its attach
-  int stats_fail_mac = -1;       // the transmit statistics read of that MAC port fails
-  int link_fail_mac = -1;        // the link status read of that MAC port fails
+  std::string refused_library;        // dlopen of a name ending so fails
+  bool gpio_init_fails = false;       // the GPIO objects' first table allocation fails
+  u32 phy_attach_fails_lpn = 0;       // the PHY object of that port refuses its attach
+  u32 phy_attach_answer = EPHY_FAIL;  // with this status
+  int stats_fail_mac = -1;            // the transmit statistics read of that MAC port fails
+  int link_fail_mac = -1;             // the link status read of that MAC port fails
+  int link_word_mac = -1;             // the link status read of that MAC port passes with link_word
+  u8 link_word = 0;
   bool sif_rx_reset_write_fails = false;
+  int field_get_fails_reg = -1;  // asic_reg_field_get of that register id fails
+  int get_addr_fails_reg = -1;   // asic_reg_get_addr of that register id fails
 };
 injected g_inject;
 
@@ -161,6 +166,7 @@ TEST_F(E2e, WholeSwitchComesUp) {
   EXPECT_EQ(sw_->global_init_status(), 2u);
   EXPECT_TRUE(vtlog_traced(VTLOG_ERROR, "Invalid profile 8 for Rudiru OCI"));
   EXPECT_EQ(sw_->failures(), 0u) << printed();
+  EXPECT_EQ(sw_->exit_status(), 0) << printed();
   EXPECT_EQ(sw_->expected_failures(), 1u);
   // The stack lanes asked for the stack speed come up: no lane without a
   // kit speed, no lane-init failure.
@@ -318,7 +324,7 @@ TEST(E2eDeviceId, Id1135InitialisesAsId962) {
   };
   auto bring_up = [&](u32 asic, u32 device_id) {
     EXPECT_EQ(create(asic, 0, asic, 0, host::sim_window(asic), device_id, ASIC_ACCESS_SIM), ERR_ASIC_SW_OK);
-    host::seed_device_id(asic, device_id);
+    EXPECT_EQ(host::seed_device_id(asic, device_id), ERR_ASIC_SW_OK);
     host::answer_dff_handshakes(asic);
     std::vector<step> steps;
     auto measure = [&](tev_status st, uint64_t before) {
@@ -389,6 +395,7 @@ TEST_F(E2eVariant, OrvenSwitchComesUp) {
   ASSERT_EQ(sw_->load(), 0) << printed();
   ASSERT_EQ(sw_->run(), 0) << printed();
   EXPECT_EQ(sw_->failures(), 0u) << printed();
+  EXPECT_EQ(sw_->exit_status(), 0) << printed();
   const std::string text = printed();
   EXPECT_NE(text.find("device type 1170: family member ZemraV"), std::string::npos) << text;
 
@@ -485,6 +492,8 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
   ASSERT_NE(first_sif, nullptr) << text;
   EXPECT_EQ(first_sif->status, 0u);
   EXPECT_EQ(sw_->failures(), 0u) << text;
+  EXPECT_EQ(sw_->exit_status(), 0) << text;
+  EXPECT_EQ(text.find("not raised"), std::string::npos) << "every link the partner raises taken: " << text;
 
   // Every copper PHY initialised over the fake bus.
   std::set<u8> written;
@@ -543,6 +552,23 @@ TEST(E2eDeviceIdRefused, AnotherVariantsPortObjectLibrary) {
   EXPECT_EQ(dlsym(RTLD_DEFAULT, "tev_asic_driver_create"), nullptr) << "no driver loaded";
 }
 
+// The demo as its own process (through the emulator in a cross build): its
+// exit status and what it printed (the arguments may redirect stderr).
+struct demo_run {
+  int exit = -1;
+  std::string out;
+};
+demo_run run_demo(const std::string& args) {
+  demo_run d;
+  FILE* p = popen((std::string(ZEMRA_EMULATOR " " ZEMRA_DEMO " ") + args).c_str(), "r");
+  if (!p) return d;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) d.out.append(buf, n);
+  const int status = pclose(p);
+  if (WIFEXITED(status)) d.exit = WEXITSTATUS(status);
+  return d;
+}
+
 // The demo's ASIC-only mode refuses another variant's device id as the
 // whole switch does, with the same message, before any library is loaded; a
 // device id out of range names the range.
@@ -566,16 +592,22 @@ TEST(E2eDemo, AsicOnlyModeRefusesAnotherVariantsDeviceId) {
   };
   for (const run& r : runs) {
     SCOPED_TRACE(r.args);
-    FILE* p = popen((std::string(ZEMRA_EMULATOR " " ZEMRA_DEMO " ") + r.args + " 2>&1").c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[512];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    const int status = pclose(p);
-    ASSERT_TRUE(WIFEXITED(status)) << out;
-    EXPECT_EQ(WEXITSTATUS(status), r.exit) << out;
-    EXPECT_NE(out.find(r.message), std::string::npos) << out;
-    EXPECT_EQ(out.find("ASIC 0\n"), std::string::npos) << "no ASIC brought up: " << out;
+    const demo_run d = run_demo(std::string(r.args) + " 2>&1");
+    EXPECT_EQ(d.exit, r.exit) << d.out;
+    EXPECT_NE(d.out.find(r.message), std::string::npos) << d.out;
+    EXPECT_EQ(d.out.find("ASIC 0\n"), std::string::npos) << "no ASIC brought up: " << d.out;
+  }
+}
+
+// Asked for its usage, the demo prints it on stdout and runs nothing.
+TEST(E2eDemo, HelpPrintsTheUsage) {
+  for (const char* args : {"--help", "-h", "--variant VN --help"}) {
+    SCOPED_TRACE(args);
+    const demo_run d = run_demo(std::string(args) + " 2>/dev/null");
+    EXPECT_EQ(d.exit, 0) << d.out;
+    EXPECT_EQ(d.out.rfind("usage: ", 0), 0u) << d.out;
+    EXPECT_NE(d.out.find("--asics 1..4"), std::string::npos) << d.out;
+    EXPECT_EQ(d.out.find("zemra demo host"), std::string::npos) << "nothing run: " << d.out;
   }
 }
 
@@ -631,7 +663,8 @@ TEST(E2eAbort, MissingBoardSupportLibraryPrintsItsTrace) {
 // The loaded libraries' own definition of a function this program stands in for.
 template <typename F>
 F real(const char* name, F own) {
-  for (const char* lib : {"libtev_VK.so", "libtev_ORVEN.so", "libtev_VN.so", "libdevobj.so"}) {
+  for (const char* lib : {"libtev_VK.so", "libtev_ORVEN.so", "libtev_VN.so", "libdevobj.so", "libkel2_VK.so",
+                          "libkel2_ORVEN.so", "libkel2_VN.so"}) {
     void* h = dlopen(lib, RTLD_NOW | RTLD_NOLOAD);
     void* f = h ? dlsym(h, name) : nullptr;
     if (h) dlclose(h);
@@ -648,7 +681,7 @@ u32 dev_attach(void* obj, u32 a1, u32 a2, u32 a3) {
   const auto* desc = phy ? static_cast<const ephy_port_desc*>(phy->base.port_desc) : nullptr;
   if (g_inject.phy_attach_fails_lpn && desc && desc->port_rec &&
       desc->port_rec->lpn == g_inject.phy_attach_fails_lpn)
-    return EPHY_FAIL;
+    return g_inject.phy_attach_answer;
   return real("dev_attach", &dev_attach)(obj, a1, a2, a3);
 }
 tev_status tev_nif_mac_tx_stats0(u32 asic, u32 core, u32 ignored, u32 port, nif_mac_tx_stats* record) {
@@ -658,12 +691,29 @@ tev_status tev_nif_mac_tx_stats0(u32 asic, u32 core, u32 ignored, u32 port, nif_
 tev_status tev_nif_autonegstatus_link_status(u32 asic, u32 core, u32 tla, u32 port, u8* value, u32 write,
                                              u32 spare) {
   if (!write && static_cast<int>(port) == g_inject.link_fail_mac) return ERR_ASIC_SW_PARAM;
+  if (!write && static_cast<int>(port) == g_inject.link_word_mac) {
+    *value = g_inject.link_word;
+    return ERR_ASIC_SW_OK;
+  }
   return real("tev_nif_autonegstatus_link_status", &tev_nif_autonegstatus_link_status)(asic, core, tla, port,
                                                                                        value, write, spare);
 }
 tev_status tev_sif_serdes_pma_rx_reset(u32 asic, u32 core, u32 channel, u32* value, u32 write) {
   if (write && g_inject.sif_rx_reset_write_fails) return ERR_ASIC_SW_PARAM;
   return real("tev_sif_serdes_pma_rx_reset", &tev_sif_serdes_pma_rx_reset)(asic, core, channel, value, write);
+}
+tev_status asic_reg_field_get(u32 asic, u16 reg_id, u16 field_index, u32 field_id, u32 size, void* value,
+                              const u32* image) {
+  if (reg_id == g_inject.field_get_fails_reg) return ERR_ASIC_SW_PARAM;
+  static decltype(&asic_reg_field_get) forward = nullptr;  // a frequent access: looked up once
+  if (!forward) forward = real("asic_reg_field_get", &asic_reg_field_get);
+  return forward(asic, reg_id, field_index, field_id, size, value, image);
+}
+tev_status asic_reg_get_addr(u32 asic, u8 core, u8 tla, u16 inst, u32 entry, u16 reg_id, u32* address) {
+  if (reg_id == g_inject.get_addr_fails_reg) return ERR_ASIC_SW_PARAM;
+  static decltype(&asic_reg_get_addr) forward = nullptr;
+  if (!forward) forward = real("asic_reg_get_addr", &asic_reg_get_addr);
+  return forward(asic, core, tla, inst, entry, reg_id, address);
 }
 }  // extern "C"
 
@@ -672,7 +722,8 @@ namespace {
 // One fault of the end-to-end table: the variant, what is injected (before
 // the bring-up loads, and once its models exist), and what the run must
 // show: the ports that stay up, the stack lanes up (-1: the variant judges
-// none), and a text the failing step prints.
+// none), and a text the failing step prints. Where given, a function or
+// table the port-object library lacks, and a text the summary line shows.
 struct fault_row {
   const char* name;
   const char* variant;
@@ -681,6 +732,8 @@ struct fault_row {
   unsigned ports_up;
   int stack_lanes_up;
   const char* shown;
+  const char* absent = nullptr;
+  const char* summary = nullptr;
 };
 
 void nothing() {}
@@ -712,6 +765,33 @@ const fault_row kFaults[] = {
        };
      },
      28, 4, "Quad init for quad 1 failed"},
+    // The quad's MCU reads ready, but one word of its firmware is not the
+    // image's: the quad does not run it.
+    {"SifQuadFirmwareWordCorrupted", "VK", nothing,
+     [](vk_switch::bring_up& sw) {
+       etpsim::QuadSim& q = sw.bridge().quad(0, window::sif, 1, ETP_ID_SIF);
+       constexpr u32 kWord = 0x100;
+       q.on_write[kWord] = [&q](u32 v) { q.poke(kWord, v ^ 1); };
+     },
+     28, 4, "stack lanes 4 to 11: 4 of 8 up; down: 4 5 6 7"},
+    {"LinkWordTwo", "VN",
+     [] {
+       g_inject.link_word_mac = static_cast<int>(tolv_config_get_port_nif_mac_idx(12, 1));
+       g_inject.link_word = 2;
+     },
+     no_models, 11, -1, "link word 2 is not up (1): the port is not up"},
+    {"PhyStepAnswersAllOnes", "VK",
+     [] {
+       g_inject.phy_attach_fails_lpn = 6;
+       g_inject.phy_attach_answer = 0xFFFFFFFF;
+     },
+     no_models, 27, 8, "PHY of port 6 at MDIO 0.5: create 0, attach 4294967295, init -, GPIO 0 attach -"},
+    {"StackWithoutSequenceUpdate", "VK", nothing, no_models, 28, 0,
+     "stack SerDes not programmed: zmra_sif_serdes_seq_update is not in this library",
+     "zmra_sif_serdes_seq_update", "0 of 8 stack lanes up, stack SerDes not programmed, "},
+    {"StackWithoutSifObjects", "VN", nothing, no_models, 12, -1,
+     "stack SerDes not programmed: no SIF objects: the library has no dev_sif table", "dev_sif",
+     " 0 PHYs failed, stack SerDes not programmed, "},
 };
 
 class Faults : public E2e, public ::testing::WithParamInterface<fault_row> {};
@@ -721,6 +801,7 @@ TEST_P(Faults, EveryPortCountedTheFailingStepShownAndTheRunFails) {
   row.before_load();
   vk_switch::options o = options();
   o.variant = row.variant;
+  if (row.absent) o.absent = {row.absent};
   make(o);
   ASSERT_EQ(sw_->load(), 0) << printed();
   row.after_load(*sw_);
@@ -739,11 +820,62 @@ TEST_P(Faults, EveryPortCountedTheFailingStepShownAndTheRunFails) {
     EXPECT_NE(text.find(summary), std::string::npos) << text;
   }
   EXPECT_NE(text.find(row.shown), std::string::npos) << text;
-  EXPECT_GT(sw_->failures(), 0u) << "the demo exits non-zero\n" << text;
+  if (row.summary) {
+    const size_t line = text.find("summary: ");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_NE(text.substr(line, text.find('\n', line) - line).find(row.summary), std::string::npos) << text;
+  }
+  EXPECT_GT(sw_->failures(), 0u) << text;
+  EXPECT_EQ(sw_->exit_status(), 1) << "the demo exits non-zero\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, Faults, ::testing::ValuesIn(kFaults),
                          [](const ::testing::TestParamInfo<fault_row>& info) { return info.param.name; });
+
+// The simulator starts the VK stack lanes' SIF PMA resets held; a seed it
+// does not take would read "released" for a lane nobody released: the
+// bring-up stops with the reason (the demo exits 1).
+TEST_F(E2e, HeldResetSeedNotTakenStopsTheBringUp) {
+  g_inject.field_get_fails_reg = fld::SifSerdesPmaRxReset_channelReset.reg;
+  EXPECT_EQ(sw_->load(), 1);
+  EXPECT_NE(printed().find("the simulator did not take the held SIF PMA resets: "
+                           "SifSerdesPmaRxReset.channelReset: the field reads 0x0, not 0xffffff"),
+            std::string::npos)
+      << printed();
+}
+
+// A SerDes window the bridge cannot place would hook address 0: the
+// bring-up stops with the reason.
+TEST_F(E2e, UnplacedSerdesWindowStopsTheBringUp) {
+  g_inject.get_addr_fails_reg = reg::CciSemphReq;
+  EXPECT_EQ(sw_->load(), 1);
+  const std::string stop =
+      "the SerDes windows cannot be placed: asic_reg_get_addr answered 2 for register id " +
+      std::to_string(reg::CciSemphReq);
+  EXPECT_NE(printed().find(stop), std::string::npos) << printed();
+}
+
+// A DFF hook whose field access fails cannot answer the driver: the process
+// ends with exit status 1 and the reason.
+TEST(E2eSimHooks, DffHookWhoseFieldAccessFailsEndsTheRun) {
+  EXPECT_EXIT(
+      {
+        host::variant_libs libs;
+        if (!libs.load(ZEMRA_LIB_DIR, "VK")) std::abort();
+        libs.fn<decltype(&tev_asic_driver_create)>("tev_asic_driver_create")();
+        libs.fn<decltype(&asic_device_create)>("asic_device_create")(0, 0, 0, 0, host::sim_window(0),
+                                                                     vk_switch::kDeviceId, ASIC_ACCESS_SIM);
+        (void)host::seed_device_id(0, vk_switch::kDeviceId);
+        host::answer_dff_handshakes(0);
+        g_inject.field_get_fails_reg = fld::NifCfgRxDffInit_Enable.reg;
+        const kel_field_ref& f = fld::NifCfgRxDffInit_Enable;
+        const u32 on = 1;
+        libs.fn<decltype(&asic_reg_field_write)>("asic_reg_field_write")(0, 0, 0, 0, 0, f.reg, f.index, f.id,
+                                                                         sizeof on, &on);
+      },
+      ::testing::ExitedWithCode(1),
+      "simulator hook DFF initDone: asic_reg_field_get of the Enable answered 2");
+}
 
 }  // namespace
 
