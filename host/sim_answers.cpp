@@ -157,13 +157,7 @@ void answer_channel_training(unsigned asic) {
 
 std::string hold_sif_pma_resets(unsigned asic) {
   constexpr u32 kAllChannels = 0xFFFFFF;  // one bit per SIF channel
-  struct reset_field {
-    const char* name;
-    kel_field_ref field;
-  };
-  for (const reset_field& f :
-       {reset_field{"SifSerdesPmaTxReset.channelReset", fld::SifSerdesPmaTxReset_channelReset},
-        reset_field{"SifSerdesPmaRxReset.channelReset", fld::SifSerdesPmaRxReset_channelReset}})
+  for (const named_field& f : kSifPmaResets)
     if (std::string why = set_status_field(asic, f.field, 0, 0, kAllChannels); !why.empty())
       return std::string(f.name) + ": " + why;
   return "";

@@ -35,6 +35,16 @@ void answer_dff_handshakes(unsigned asic);
 // say (their lock-fail bits clear).
 void answer_channel_training(unsigned asic);
 
+// The SIF PMA transmit and receive reset fields, a bit per channel (1: held).
+struct named_field {
+  const char* name;
+  kel_field_ref field;
+};
+inline constexpr named_field kSifPmaResets[] = {
+    {"SifSerdesPmaTxReset.channelReset", fld::SifSerdesPmaTxReset_channelReset},
+    {"SifSerdesPmaRxReset.channelReset", fld::SifSerdesPmaRxReset_channelReset},
+};
+
 // The SIF PMA transmit and receive resets of every channel as the silicon
 // comes out of power-on: held. The stack SerDes configuration releases them;
 // a channel whose release did not reach the register stays held. "" once

@@ -719,8 +719,8 @@ bool bring_up::state::stack_lane_up(u32 lane) const {
 
 // Whether the lane's channel bit reads 0 in both SIF PMA reset fields.
 bool bring_up::state::sif_pma_released(u32 lane) const {
-  for (const kel_field_ref& f :
-       {fld::SifSerdesPmaTxReset_channelReset, fld::SifSerdesPmaRxReset_channelReset}) {
+  for (const host::named_field& r : host::kSifPmaResets) {
+    const kel_field_ref& f = r.field;
     u32 resets = 0;
     if (drv.field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof resets, &resets) != ERR_ASIC_SW_OK ||
         (resets >> lane & 1))

@@ -55,17 +55,22 @@ Store& store() {
   return *s;
 }
 
-// Holds the store's lock for a scope, with its users count raised around it.
+// Entering the store: its users count raised, then its lock taken; leaving
+// it, the other way round.
+void enter(Store& s) {
+  s.users.fetch_add(1, std::memory_order_seq_cst);
+  s.lock.lock();
+}
+void leave(Store& s) {
+  s.lock.unlock();
+  s.users.fetch_sub(1, std::memory_order_seq_cst);
+}
+
+// The store held for a scope.
 class Held {
  public:
-  explicit Held(Store& s) : s_(s) {
-    s_.users.fetch_add(1, std::memory_order_seq_cst);
-    s_.lock.lock();
-  }
-  ~Held() {
-    s_.lock.unlock();
-    s_.users.fetch_sub(1, std::memory_order_seq_cst);
-  }
+  explicit Held(Store& s) : s_(s) { enter(s_); }
+  ~Held() { leave(s_); }
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
 
@@ -279,14 +284,10 @@ int vtlog_write_last_errors(int fd, unsigned count, const char* header, const ch
 }
 
 void vtlog_test_hold_store(int hold) {
-  Store& s = store();
-  if (hold) {
-    s.users.fetch_add(1, std::memory_order_seq_cst);
-    s.lock.lock();
-  } else {
-    s.lock.unlock();
-    s.users.fetch_sub(1, std::memory_order_seq_cst);
-  }
+  if (hold)
+    enter(store());
+  else
+    leave(store());
 }
 
 const char* vtlog_level_name(int level) { return level >= 0 && level < 4 ? kLevelNames[level] : "?"; }

@@ -95,12 +95,6 @@ u32 RegSim::shown(u32 off) const {
   return hook == on_read.end() ? v : hook->second(v);
 }
 
-u32 RegSim::load(u32 off) {
-  u32 v = peek(off);
-  auto hook = on_read.find(off);
-  return hook == on_read.end() ? v : hook->second(v);
-}
-
 void RegSim::store(u32 off, u32 v) {
   store_[off] = v;
   auto hook = on_write.find(off);
@@ -110,7 +104,7 @@ void RegSim::store(u32 off, u32 v) {
 int RegSim::cb_read(etp_module_handle* h, u32 off, u32* value) {
   auto* sim = static_cast<RegSim*>(h->user_info);
   sim->run_due_events();
-  const u32 v = sim->load(off);
+  const u32 v = sim->shown(off);
   if (sim->record) sim->log.push_back(R(off, v));
   if (sim->fail_reads) return -1;
   *value = v;
@@ -296,7 +290,7 @@ Answer QuadSim::firmware(const std::vector<u8>& req) {
 }
 
 u32 QuadSim::mcu_read(u32 off) {
-  const u32 v = load(off);
+  const u32 v = shown(off);
   if (record) mcu_log.push_back(R(off, v));
   return v;
 }

@@ -66,8 +66,8 @@ class RegSim {
 
   u32 peek(u32 off) const;
   void poke(u32 off, u32 v) { store_[off] = v; }
-  // The word a read of the register returns (its read hook applied), without
-  // logging the read: what the quad shows its host.
+  // The word a read of the register returns (its read hook applied): what the
+  // quad shows its host. The host's reads are logged by the callbacks, not here.
   u32 shown(u32 off) const;
 
   // Host accesses through the callbacks, in order (kept while `record` is set,
@@ -89,7 +89,6 @@ class RegSim {
   void at(u64 when, std::function<void()> fn);
 
  protected:
-  u32 load(u32 off);
   void store(u32 off, u32 v);
   virtual void after_host_write(u32 /*off*/, u32 /*old*/, u32 /*v*/) {}
   void run_due_events();
