@@ -33,6 +33,7 @@
 #include "serdes_bridge.h"
 #include "sim_answers.h"
 #include "sim_clock.h"
+#include "switch_judge.h"
 #include "switch_models.h"
 #include "switch_phys.h"
 #include "switch_ports.h"
@@ -49,8 +50,6 @@
 namespace vk_switch {
 namespace {
 
-constexpr u32 kAsic = 0;
-constexpr u32 kCore = 0;
 constexpr u32 kCoreClockHz = 375000000;
 constexpr u32 kInitNru = 1;
 constexpr u32 kAppInterface = 1;  // the forwarding-engine process
@@ -124,45 +123,6 @@ constexpr const char* kKernelCommandLine = "console=ttyS0,115200 root=/dev/ram0\
 // The GE MAC's port modes (OSGMII, QSGMII, SGMII, USGMII).
 bool ge_mode(u32 mode) { return mode == 4 || mode == 5 || mode == 8 || mode == 14; }
 
-// The SerDes IP core quad messages that reset and set up a lane's transmit
-// and receive side (module, command); the channel byte names the quad lane.
-struct lane_message {
-  u8 module, command;
-  bool up;   // a set-up (else a reset)
-  int side;  // 0 transmit, 1 receive
-};
-constexpr lane_message kLaneMessages[] = {
-    {4, 1, false, 0}, {5, 1, true, 0}, {3, 1, false, 1}, {5, 2, true, 1}};
-
-// Whether the quad's MCU runs the firmware: its memory holds the whole
-// image and its status shows it ready (a quad whose download or start failed
-// answers its mailbox in the model all the same).
-bool quad_runs(const etpsim::QuadSim& q) {
-  if (!(q.shown(etpsim::mbox::kUplinkStatus) & etpsim::mbox::kUpMcuReady)) return false;
-  for (u32 off = 0; off + 4 <= zemravk_ip_len; off += 4) {
-    u32 word = 0;
-    std::memcpy(&word, zemravk_ip + off, sizeof word);
-    if (q.peek(off) != word) return false;
-  }
-  return true;
-}
-
-// Whether the quad model holds the quad lane set up on both sides: its MCU
-// runs, and the last reset of each side was followed by a set-up the MCU
-// answered with status 0 (a refused set-up leaves the lane as its reset left
-// it).
-bool quad_lane_set_up(const etpsim::QuadSim& q, u8 quad_lane) {
-  if (!quad_runs(q)) return false;
-  bool up[2] = {false, false};
-  for (const etpsim::QuadSim::Answered& a : q.answered) {
-    const std::vector<u8>& r = a.request;
-    if (r.size() < 3 || r[2] != quad_lane) continue;
-    for (const lane_message& m : kLaneMessages)
-      if (r[0] == m.module && r[1] == m.command) up[m.side] = m.up && a.status == 0;
-  }
-  return up[0] && up[1];
-}
-
 // The driver's functions the bring-up calls, looked up once the variant's
 // access layer and driver are loaded.
 struct driver_fns {
@@ -205,32 +165,6 @@ void print_debug_line(const char* format, u32 value) {
 
 }  // namespace
 
-namespace {
-
-// What a port's link-state query came to: the one reading its table column,
-// its note and its verdict share.
-enum class link_reading { query_failed, unanswered, down, up, other_word };
-link_reading reading_of(const port_row& r) {
-  if (r.link_status || r.link_word) return link_reading::query_failed;
-  if (r.link < 0) return link_reading::unanswered;
-  if (r.link == 0) return link_reading::down;
-  return r.link == 1 ? link_reading::up : link_reading::other_word;
-}
-
-// The port's PHY came up, or the board gives it none.
-bool phy_ready(const port_row& r) { return !r.has_phy || (!r.phy.empty() && !r.phy_status); }
-
-}  // namespace
-
-bool port_up(const port_row& r) {
-  return !r.status && reading_of(r) == link_reading::up && !r.tx_status && !r.rx_status && phy_ready(r);
-}
-
-bool verdict::passed() const {
-  return ports_up == ports && !phys_failed && stack_lanes_up == stack_lanes &&
-         sif_objects_configured == sif_objects && stack_programmed && !failed_steps;
-}
-
 struct bring_up::state {
   options opt;
   const switch_variant* v = nullptr;
@@ -245,8 +179,7 @@ struct bring_up::state {
   std::string serdes_name;
   driver_fns drv;
   port_fns ops;
-  std::vector<void*> asic_ops;                                // the variant's ASIC-level steps, in order
-  decltype(&::get_vendor_lane_params) lane_params = nullptr;  // VK: a NIF lane's quad
+  std::vector<void*> asic_ops;  // the variant's ASIC-level steps, in order
   std::unique_ptr<serdes_bridge::bridge> br;
   std::unique_ptr<phykit::FakeMdioBus> bus;
   std::vector<port_row> ports;
@@ -256,6 +189,7 @@ struct bring_up::state {
   unsigned stack_lanes = 0, stack_lanes_up = 0;
   unsigned sif_objects = 0, sif_objects_configured = 0;
   bool stack_programmed = true;
+  switch_judge judge;      // the rules the outcome is judged by
   std::string unresolved;  // the first register the SerDes windows could not be placed at
   void (*own_dbgtell)(const char*, u32) = nullptr;  // the hook before ours
   std::vector<void*> port_objects;                  // MAC, SerDes and GPIO objects
@@ -340,21 +274,10 @@ struct bring_up::state {
   std::string program_stack();
   bool board_has_stack_lanes() const;
   void show_stack_lanes();
-  bool stack_lane_up(u32 lane) const;
-  bool sif_pma_released(u32 lane) const;
   void bring_up_port(u32 port);
   void judge_port_queries(const port_row& row);
   u32 port_object(u32 type, void* cfg, void** obj);
   u32 start_mac(void* mac, const board_port& b);
-  bool lanes_out_of_reset(const board_port& b) const;
-  bool ip_core_lane_set_up(u32 intf, u32 lane) const;
-  // Whether a field of core 0's entry reads `want` in the simulator.
-  bool field_is(const kel_field_ref& f, u32 entry, u32 want) const {
-    u32 value = 0;
-    return drv.field_read(kAsic, 0, 0, 0, entry, f.reg, f.index, f.id, sizeof value, &value) ==
-               ERR_ASIC_SW_OK &&
-           value == want;
-  }
   bool mac_enabled(const board_port& b) const;
   void answer_link(const board_port& p);
   void query_link(void* mac, port_row& row);
@@ -386,6 +309,7 @@ bool bring_up::state::bind_driver() {
     need(drv.nug_tx, nullptr, "tev_nug_get_mac_control_txenable", complete);
     need(drv.nug_rx, nullptr, "tev_nug_get_mac_control_rxenable", complete);
   }
+  judge.field_read = drv.field_read;
   return complete;
 }
 
@@ -401,27 +325,13 @@ bool bring_up::state::bind_port_objects() {
   need(ops.gpio_attach, serdes, "dev_port_gpio_attach_phy_obj", complete);
   need(ops.gpio_interrupt, serdes, "dev_port_gpio_interrupt_handler", complete);
   if (v->models == serdes_models::ip_core_quads)
-    need(lane_params, serdes, "get_vendor_lane_params", complete);
+    need(judge.lane_params, serdes, "get_vendor_lane_params", complete);
   for (const asic_step& a : v->asic_steps) {
     void* f = nullptr;
     need(f, serdes, a.op, complete);
     asic_ops.push_back(f);
   }
   return complete;
-}
-
-// Whether the VK quad model holds a NIF or SIF lane set up on both sides, on
-// the quad and quad lane the library's lane table gives it.
-bool bring_up::state::ip_core_lane_set_up(u32 intf, u32 lane) const {
-  u32 kind = 0;
-  u8 quad = 0, quad_lane = 0, pll = 0;
-  if (!lane_params ||
-      lane_params(profile, intf, kAsic, kCore, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll))
-    return false;
-  const bool nif = intf == DEV_SERDES_NIF;
-  return quad_lane_set_up(br->quad(kAsic, nif ? serdes_bridge::window::nif : serdes_bridge::window::sif, quad,
-                                   nif ? ETP_ID_NIF : ETP_ID_SIF),
-                          quad_lane);
 }
 
 // The port-object library the board configuration maps the device id to
@@ -446,6 +356,8 @@ int bring_up::state::load() {
     fprintf(opt.out, "no switch of variant %s\n", opt.variant.c_str());
     return 1;
   }
+  judge.v = v;
+  judge.profile = &profile;
   if (!opt.device_id) opt.device_id = v->device_id;
   if (!opt.board) opt.board = v->board;
   fprintf(opt.out, "%s switch bring-up: board %u, device id %u, register simulator\n", v->name.data(),
@@ -525,6 +437,8 @@ int bring_up::state::make_models() {
     case serdes_models::pellan_quads:
       nif_quads = std::make_unique<host::pellan_quads>(kAsic, host::pellan_quads::side::nif);
       sif_quads = std::make_unique<host::pellan_quads>(kAsic, host::pellan_quads::side::sif);
+      judge.nif_quads = nif_quads.get();
+      judge.sif_quads = sif_quads.get();
       return 0;
     case serdes_models::channel_slices:
       host::answer_channel_training(kAsic);
@@ -543,6 +457,7 @@ int bring_up::state::make_models() {
     return host::sim_address(asic, address);
   });
   br->attach(kAsic);
+  judge.br = br.get();
   if (!unresolved.empty()) {
     fprintf(opt.out, "the SerDes windows cannot be placed: %s: the switch cannot be brought up\n",
             unresolved.c_str());
@@ -691,7 +606,7 @@ void bring_up::state::show_stack_lanes() {
   std::string down;
   for (u32 lane = first; lane < window; ++lane) {
     ++stack_lanes;
-    if (stack_lane_up(lane)) {
+    if (judge.stack_lane_up(lane)) {
       ++stack_lanes_up;
     } else {
       ++failures;
@@ -706,27 +621,6 @@ void bring_up::state::show_stack_lanes() {
           : orven      ? "; in reset:"
                        : "; down:",
           down.c_str());
-}
-
-// A VK stack lane is up when its quad lane took the transmit and receive
-// set-up after its last resets and its SIF PMA transmit and receive resets
-// stand released in the simulator's words; an ORVEN lane when the SIF quad
-// model holds it out of reset.
-bool bring_up::state::stack_lane_up(u32 lane) const {
-  if (v->models == serdes_models::pellan_quads) return sif_quads->lane_released(lane);
-  return ip_core_lane_set_up(DEV_SERDES_SIF, lane) && sif_pma_released(lane);
-}
-
-// Whether the lane's channel bit reads 0 in both SIF PMA reset fields.
-bool bring_up::state::sif_pma_released(u32 lane) const {
-  for (const host::named_field& r : host::kSifPmaResets) {
-    const kel_field_ref& f = r.field;
-    u32 resets = 0;
-    if (drv.field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof resets, &resets) != ERR_ASIC_SW_OK ||
-        (resets >> lane & 1))
-      return false;
-  }
-  return true;
 }
 
 u32 bring_up::state::port_object(u32 type, void* cfg, void** obj) {
@@ -747,21 +641,6 @@ u32 bring_up::state::start_mac(void* mac, const board_port& b) {
   return ops.start(mac);
 }
 
-// Whether the port's SerDes lanes came out of reset, as the SerDes models
-// (or, on VN, the PMA resets in the simulator's words) hold them.
-bool bring_up::state::lanes_out_of_reset(const board_port& b) const {
-  switch (v->models) {
-    case serdes_models::pellan_quads:
-      return nif_quads->lane_released(b.lane);
-    case serdes_models::ip_core_quads:
-      return ip_core_lane_set_up(DEV_SERDES_NIF, b.lane);
-    case serdes_models::channel_slices:
-      return field_is(fld::NifPmaControl_txPmaRst, b.lane, 0) &&
-             field_is(fld::NifPmaControl_rxPmaRst, b.lane, 0);
-  }
-  return false;
-}
-
 // Whether the port's MAC is on as the link partner needs it, as the
 // simulator's words say: the NUG's lane MAC of a multi-gig port where the
 // variant has one, else the NIF MAC. A multi-gig port's PCS lane comes up
@@ -769,21 +648,21 @@ bool bring_up::state::lanes_out_of_reset(const board_port& b) const {
 // on (the VK libraries hold the GE receive off on some SerDes profiles until
 // the host sets the negotiated speed).
 bool bring_up::state::mac_enabled(const board_port& b) const {
-  if (ge_mode(b.mode)) return field_is(fld::NifMacControl_transmitEn, b.mac_port, 1);
+  if (ge_mode(b.mode)) return judge.field_is(fld::NifMacControl_transmitEn, b.mac_port, 1);
   if (v->nug_macs) {
     u32 tx = 0, rx = 0;
     return drv.nug_tx(kAsic, kCore, b.nug, b.mac_port % 32, 0, &tx) == ERR_ASIC_SW_OK &&
            drv.nug_rx(kAsic, kCore, b.nug, b.mac_port % 32, 0, &rx) == ERR_ASIC_SW_OK && tx && rx;
   }
-  return field_is(fld::NifMacControl_transmitEn, b.mac_port, 1) &&
-         field_is(fld::NifMacControl_receiveEn, b.mac_port, 1);
+  return judge.field_is(fld::NifMacControl_transmitEn, b.mac_port, 1) &&
+         judge.field_is(fld::NifMacControl_receiveEn, b.mac_port, 1);
 }
 
 // The link partner: it raises what the link-state query reads, the GE MAC's
 // auto-negotiated link status and the receive PCS lane of the port's NUG
 // data lane (the NUG is its TLA), only for a port the libraries brought up.
 void bring_up::state::answer_link(const board_port& row) {
-  if (!lanes_out_of_reset(row) || !mac_enabled(row)) return;
+  if (!judge.network_lanes_up(row) || !mac_enabled(row)) return;
   constexpr u32 kUp = 1;
   // A link the partner could not raise reads down: the port fails with it.
   auto raise = [&](const char* field, std::string why) {
@@ -1153,6 +1032,7 @@ void bring_up::state::release() {
   port_objects.clear();
   if (own_dbgtell) dev_dbgtell = own_dbgtell;
   route_phys_to(nullptr);
+  judge = switch_judge{};
   bus.reset();
   br.reset();
   nif_quads.reset();
@@ -1174,6 +1054,7 @@ unsigned bring_up::stack_lanes_up() const { return s_->stack_lanes_up; }
 phykit::FakeMdioBus& bring_up::mdio() { return *s_->bus; }
 void* bring_up::serdes_library() const { return s_->serdes; }
 const std::vector<port_row>& bring_up::ports() const { return s_->ports; }
+const std::vector<void*>& bring_up::port_objects() const { return s_->port_objects; }
 u32 bring_up::global_init_status() const { return s_->global_init; }
 const std::vector<bring_up::step_row>& bring_up::steps() const { return s_->steps; }
 

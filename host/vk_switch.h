@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "switch_judge.h"
 #include "switch_variants.h"
 #include "zemra_types.h"
 
@@ -51,49 +52,6 @@ struct options {
   FILE* out = stdout;
 };
 
-// One network port as it came up.
-struct port_row {
-  u32 lpn = 0;
-  u32 mac_port = 0;
-  u32 lane = 0;
-  u32 mode = 0;
-  u32 speed = 0;        // the board's speed code
-  u32 status = 0;       // the first failing step's port status, 0 when all passed
-  long long link = -1;  // the MAC object's link word (1 up); -1 when its command failed or left it unanswered
-  u32 link_status = 0;  // the link-state command's status
-  u32 link_word = 0;    // the status word the link-state command handed back
-  // The frames received and sent (unicast, multicast and broadcast frame
-  // counters); -1 when the command left the record untouched or failed (its
-  // status then in *_status).
-  long long rx_frames = -1, tx_frames = -1;
-  u32 tx_status = 0, rx_status = 0;
-  bool has_phy = false;  // the board gives the port a copper PHY
-  u32 phy_status = 0;    // the PHY's first failing step (no driver: EPHY_FAIL)
-  std::string phy;       // the PHY's driver; "" when none was tried
-};
-
-// A port is up when every step of its own passed, its link-state query
-// answered link word 1 (up) with a clean status word, its statistics reads
-// passed and its PHY, where the board gives it one, came up. Every other port
-// failed.
-bool port_up(const port_row& r);
-
-// What a bring-up came to, derived once from its ports, stack and steps: the
-// summary line prints it and the exit status reads it.
-struct verdict {
-  size_t ports = 0, ports_up = 0;
-  unsigned phys_failed = 0;
-  unsigned stack_lanes = 0, stack_lanes_up = 0;
-  unsigned sif_objects = 0, sif_objects_configured = 0;
-  // False when the board has stack lanes and the library could not program
-  // them.
-  bool stack_programmed = true;
-  unsigned failed_steps = 0, expected_failures = 0;
-  // Every port, stack lane and PHY up, every SIF object configured, the
-  // stack programmed and no step failed.
-  bool passed() const;
-};
-
 class bring_up {
  public:
   explicit bring_up(options opt);
@@ -129,6 +87,9 @@ class bring_up {
   phykit::FakeMdioBus& mdio();
   void* serdes_library() const;
   const std::vector<port_row>& ports() const;
+  // The port objects (MAC, SerDes and GPIO) the bring-up made and release()
+  // cleans up.
+  const std::vector<void*>& port_objects() const;
   // The OR of the ASIC-level steps' statuses.
   u32 global_init_status() const;
   // Each step's name and status, in order.

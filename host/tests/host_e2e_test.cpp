@@ -855,6 +855,35 @@ TEST_F(E2e, UnplacedSerdesWindowStopsTheBringUp) {
   EXPECT_NE(printed().find(stop), std::string::npos) << printed();
 }
 
+// A port object whose clean-up answers non-zero: the clean-up is printed
+// with its status and counted, and the run fails.
+u32 (*g_own_cleanup)(void*) = nullptr;
+u32 cleanup_answering_5(void* obj) {
+  g_own_cleanup(obj);  // the object is still released
+  return 5;
+}
+
+TEST_F(E2e, FailingPortObjectCleanUpIsCountedAndFailsTheRun) {
+  ASSERT_EQ(sw_->load(), 0) << printed();
+  ASSERT_EQ(sw_->run(), 0) << printed();
+  ASSERT_EQ(sw_->exit_status(), 0) << printed();
+  const unsigned before = sw_->failures();
+  const size_t made = sw_->port_objects().size();
+  ASSERT_GT(made, 0u);
+  auto* obj = static_cast<dev_port_obj*>(sw_->port_objects().front());
+  static dev_port_ft refusing;
+  refusing = *obj->ft;
+  g_own_cleanup = refusing.cleanup;
+  refusing.cleanup = cleanup_answering_5;
+  obj->ft = &refusing;
+  sw_->release();
+  const std::string line = "  port object clean-up (dev_port_cleanup): 1 of " + std::to_string(made) +
+                           " failed, the first with 5\n";
+  EXPECT_NE(printed().find(line), std::string::npos) << printed();
+  EXPECT_EQ(sw_->failures(), before + 1);
+  EXPECT_EQ(sw_->exit_status(), 1);
+}
+
 // A DFF hook whose field access fails cannot answer the driver: the process
 // ends with exit status 1 and the reason.
 TEST(E2eSimHooks, DffHookWhoseFieldAccessFailsEndsTheRun) {

@@ -1,0 +1,104 @@
+// The rules a switch's bring-up is judged by, each held on its own: a port
+// or a verdict that passes, then one thing spoiled per row.
+#include "switch_judge.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using vk_switch::port_row;
+using vk_switch::verdict;
+
+// A whole switch that came up: every port, stack lane, SIF object and PHY,
+// and one expected failure (which does not count against it).
+verdict passing() {
+  verdict v;
+  v.ports = v.ports_up = 28;
+  v.stack_lanes = v.stack_lanes_up = 8;
+  v.sif_objects = v.sif_objects_configured = 8;
+  v.expected_failures = 1;
+  return v;
+}
+
+TEST(Verdict, PassesWithEverythingUp) {
+  EXPECT_TRUE(passing().passed());
+  verdict empty;  // a board without ports or stack judges nothing against it
+  EXPECT_TRUE(empty.passed());
+}
+
+struct spoiled_verdict {
+  const char* name;
+  std::function<void(verdict&)> spoil;
+};
+void PrintTo(const spoiled_verdict& row, std::ostream* os) { *os << row.name; }
+
+class VerdictSpoiled : public ::testing::TestWithParam<spoiled_verdict> {};
+
+TEST_P(VerdictSpoiled, DoesNotPass) {
+  verdict v = passing();
+  GetParam().spoil(v);
+  EXPECT_FALSE(v.passed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdict, VerdictSpoiled,
+    ::testing::Values(spoiled_verdict{"PortDown", [](verdict& v) { --v.ports_up; }},
+                      spoiled_verdict{"PhyFailed", [](verdict& v) { v.phys_failed = 1; }},
+                      spoiled_verdict{"StackLaneDown", [](verdict& v) { --v.stack_lanes_up; }},
+                      spoiled_verdict{"SifObjectNotConfigured",
+                                      [](verdict& v) { --v.sif_objects_configured; }},
+                      spoiled_verdict{"StackNotProgrammed", [](verdict& v) { v.stack_programmed = false; }},
+                      spoiled_verdict{"StepFailed", [](verdict& v) { v.failed_steps = 1; }}),
+    [](const ::testing::TestParamInfo<spoiled_verdict>& info) { return info.param.name; });
+
+// A port with a copper PHY whose every step, link query, statistics read and
+// PHY came up.
+port_row up_port() {
+  port_row r;
+  r.link = 1;
+  r.rx_frames = r.tx_frames = 0;
+  r.has_phy = true;
+  r.phy = "libxphy_mrvl1780.so";
+  return r;
+}
+
+TEST(PortUp, EveryPartPassed) {
+  EXPECT_TRUE(vk_switch::port_up(up_port()));
+  port_row fibre = up_port();  // no PHY on the board: none to wait for
+  fibre.has_phy = false;
+  fibre.phy.clear();
+  EXPECT_TRUE(vk_switch::port_up(fibre));
+}
+
+struct spoiled_port {
+  const char* name;
+  std::function<void(port_row&)> spoil;
+};
+void PrintTo(const spoiled_port& row, std::ostream* os) { *os << row.name; }
+
+class PortSpoiled : public ::testing::TestWithParam<spoiled_port> {};
+
+TEST_P(PortSpoiled, IsNotUp) {
+  port_row r = up_port();
+  GetParam().spoil(r);
+  EXPECT_FALSE(vk_switch::port_up(r));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PortUp, PortSpoiled,
+    ::testing::Values(spoiled_port{"StepFailed", [](port_row& r) { r.status = 7; }},
+                      spoiled_port{"LinkDown", [](port_row& r) { r.link = 0; }},
+                      spoiled_port{"LinkWordTwo", [](port_row& r) { r.link = 2; }},
+                      spoiled_port{"LinkUnanswered", [](port_row& r) { r.link = -1; }},
+                      spoiled_port{"LinkQueryFailed", [](port_row& r) { r.link_status = 7; }},
+                      spoiled_port{"LinkStatusWord", [](port_row& r) { r.link_word = 3; }},
+                      spoiled_port{"TransmitStatisticsFailed", [](port_row& r) { r.tx_status = 7; }},
+                      spoiled_port{"ReceiveStatisticsFailed", [](port_row& r) { r.rx_status = 7; }},
+                      spoiled_port{"PhyFailed", [](port_row& r) { r.phy_status = 4; }},
+                      spoiled_port{"PhyWithoutDriver", [](port_row& r) { r.phy.clear(); }}),
+    [](const ::testing::TestParamInfo<spoiled_port>& info) { return info.param.name; });
+
+}  // namespace
