@@ -61,6 +61,10 @@ link_reading reading_of(const port_row& r) {
   return r.link == 1 ? link_reading::up : link_reading::other_word;
 }
 
+bool ge_mode(u32 mode) { return mode == 4 || mode == 5 || mode == 8 || mode == 14; }
+
+bool runs_on_nif_mac(const switch_variant& v, u32 mode) { return ge_mode(mode) || !v.nug_macs; }
+
 bool phy_ready(const port_row& r) { return !r.has_phy || (!r.phy.empty() && !r.phy_status); }
 
 bool port_up(const port_row& r) {
@@ -92,35 +96,59 @@ bool switch_judge::ip_core_lane_set_up(u32 intf, u32 lane) const {
                           quad_lane);
 }
 
-bool switch_judge::network_lanes_up(const board_port& b) const {
+// The models' part of a network lane: VK's quad model took the lane's set-up,
+// ORVEN's NIF quad model holds it out of reset. VN's channel windows keep no
+// lane state: its lanes stand on their PMA resets alone (every VN port runs
+// through the NIF MAC).
+bool switch_judge::models_hold_network_lane(const board_port& b) const {
   switch (v->models) {
     case serdes_models::pellan_quads:
       return nif_quads->lane_released(b.lane);
     case serdes_models::ip_core_quads:
       return ip_core_lane_set_up(DEV_SERDES_NIF, b.lane);
     case serdes_models::channel_slices:
-      return field_is(fld::NifPmaControl_txPmaRst, b.lane, 0) &&
-             field_is(fld::NifPmaControl_rxPmaRst, b.lane, 0);
+      return true;
   }
   return false;
 }
 
-// A VK stack lane is up when its quad lane took the transmit and receive
-// set-up after its last resets and its SIF PMA transmit and receive resets
-// stand released in the simulator's words; an ORVEN lane when the SIF quad
-// model holds it out of reset.
+bool switch_judge::network_lanes_up(const board_port& b) const {
+  return models_hold_network_lane(b) && (!runs_on_nif_mac(*v, b.mode) || nif_pma_released(b.lane));
+}
+
+// The models' part of a stack lane: VK's quad lane took the transmit and
+// receive set-up after its last resets, ORVEN's SIF quad model holds it out
+// of reset. VN's SIF channel window keeps no lane state.
+bool switch_judge::models_hold_stack_lane(u32 lane) const {
+  switch (v->models) {
+    case serdes_models::pellan_quads:
+      return sif_quads->lane_released(lane);
+    case serdes_models::ip_core_quads:
+      return ip_core_lane_set_up(DEV_SERDES_SIF, lane);
+    case serdes_models::channel_slices:
+      return true;
+  }
+  return false;
+}
+
 bool switch_judge::stack_lane_up(u32 lane) const {
-  if (v->models == serdes_models::pellan_quads) return sif_quads->lane_released(lane);
-  return ip_core_lane_set_up(DEV_SERDES_SIF, lane) && sif_pma_released(lane);
+  return models_hold_stack_lane(lane) && sif_pma_released(lane);
+}
+
+// Whether the NIF PMA entry of the lane reads 0 in both reset fields.
+bool switch_judge::nif_pma_released(u32 lane) const {
+  return field_is(fld::NifPmaControl_txPmaRst, lane, 0) && field_is(fld::NifPmaControl_rxPmaRst, lane, 0);
 }
 
 // Whether the lane's channel bit reads 0 in both SIF PMA reset fields.
 bool switch_judge::sif_pma_released(u32 lane) const {
+  if (lane >= v->sif_pma_channels.size()) return false;
+  const u32 channel = v->sif_pma_channels[lane];
   for (const host::named_field& r : host::kSifPmaResets) {
     const kel_field_ref& f = r.field;
     u32 resets = 0;
     if (field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof resets, &resets) != ERR_ASIC_SW_OK ||
-        (resets >> lane & 1))
+        (resets >> channel & 1))
       return false;
   }
   return true;

@@ -76,6 +76,16 @@ struct verdict {
   bool passed() const;
 };
 
+// The GE MAC's port modes (OSGMII, QSGMII, SGMII, USGMII).
+bool ge_mode(u32 mode);
+
+// Whether a port of this mode runs through the NIF MAC: a GE port, and every
+// port of a variant without the NUG's lane MACs. Its MAC object releases the
+// NIF PMA resets of its lane (at start or stop); a port on the NUG's lane MAC
+// leaves them held by design (its MAC start holds them, nothing releases
+// them).
+bool runs_on_nif_mac(const switch_variant& v, u32 mode);
+
 // The lane rules, over what they read once the switch is loaded: the
 // driver's field read (the simulator's words), the port-object library's
 // lane table with the board's SerDes profile, and the variant's SerDes
@@ -91,14 +101,20 @@ struct switch_judge {
 
   // Whether a field of core 0's entry reads `want` in the simulator.
   bool field_is(const kel_field_ref& f, u32 entry, u32 want) const;
-  // Whether a network port's SerDes lanes came up, as the SerDes models (or,
-  // on VN, the PMA resets in the simulator's words) hold them.
+  // Whether a network port's SerDes lane came up: as the SerDes models hold
+  // it, and, for a port that runs through the NIF MAC, with the lane's NIF
+  // PMA transmit and receive resets released in the simulator's words.
   bool network_lanes_up(const board_port& b) const;
-  // Whether a stack lane (its index behind the SIF window) came up.
+  // Whether a stack lane (its index behind the SIF window) came up: as the
+  // SerDes models hold it, with the SIF PMA transmit and receive resets of
+  // its channel released in the simulator's words.
   bool stack_lane_up(u32 lane) const;
 
  private:
   bool ip_core_lane_set_up(u32 intf, u32 lane) const;
+  bool models_hold_network_lane(const board_port& b) const;
+  bool models_hold_stack_lane(u32 lane) const;
+  bool nif_pma_released(u32 lane) const;
   bool sif_pma_released(u32 lane) const;
 };
 

@@ -62,6 +62,9 @@ struct switch_variant {
   // The MAC command that sets receive preamble select 1 before an XFI port
   // in mode 10 starts (0: none needed).
   u32 preamble_command;
+  // The lanes behind the SIF window, in order: the SIF PMA reset channel
+  // (its bit in the transmit and receive reset fields) each one sits on.
+  std::span<const u8> sif_pma_channels;
 };
 
 inline constexpr asic_step kVkAsicSteps[] = {
@@ -84,6 +87,15 @@ inline constexpr u32 kXfiMode10 = 10;
 inline bool needs_preamble_select(u32 mode) { return mode == kXfiMode10; }
 inline constexpr u8 kOrvenMacLaneWords[] = {19};   // the EPF context
 inline constexpr u8 kVnMacLaneWords[] = {18, 19};  // the SerDes port, the EPF context
+// VK: the three SIF quads' twelve lanes, each on its own channel (the stack
+// configuration releases the channels one by one). ORVEN: the two pellan
+// quads' eight lanes on channels 0 to 7 (its configuration holds and
+// releases every channel at once). VN: the eight stack-lane slots on the
+// channels its SIF programming enables their transmit outputs on (the
+// library's channel map: channels 4 and 5 carry no stack lane).
+inline constexpr u8 kVkSifPmaChannels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+inline constexpr u8 kOrvenSifPmaChannels[] = {0, 1, 2, 3, 4, 5, 6, 7};
+inline constexpr u8 kVnSifPmaChannels[] = {0, 1, 2, 3, 6, 7, 8, 9};
 
 inline constexpr switch_variant kSwitchVariants[] = {
     {"VK",
@@ -97,7 +109,8 @@ inline constexpr switch_variant kSwitchVariants[] = {
      {},
      "",
      true,
-     kPreambleSelect1},
+     kPreambleSelect1,
+     kVkSifPmaChannels},
     // The first NIF SerDes object's init brings the ORVEN NIF up: no ASIC step.
     {"ORVEN",
      1170,
@@ -110,9 +123,10 @@ inline constexpr switch_variant kSwitchVariants[] = {
      kOrvenMacLaneWords,
      "",
      true,
-     kPreambleSelect1},
+     kPreambleSelect1,
+     kOrvenSifPmaChannels},
     {"VN", 1069, 12, kVnAsicSteps, serdes_models::channel_slices, sif_road::command_each_object, true, true,
-     kVnMacLaneWords, "libzemra_host_vn.so", false, 0},
+     kVnMacLaneWords, "libzemra_host_vn.so", false, 0, kVnSifPmaChannels},
 };
 
 // The variant of that name, or null.

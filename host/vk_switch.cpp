@@ -120,9 +120,6 @@ constexpr const char* kPellanFirmware = "/usr/lykos/conf/Pellans_X11c_fw_orven.v
 // override: this switch has none.
 constexpr const char* kKernelCommandLine = "console=ttyS0,115200 root=/dev/ram0\n";
 
-// The GE MAC's port modes (OSGMII, QSGMII, SGMII, USGMII).
-bool ge_mode(u32 mode) { return mode == 4 || mode == 5 || mode == 8 || mode == 14; }
-
 // The driver's functions the bring-up calls, looked up once the variant's
 // access layer and driver are loaded.
 struct driver_fns {
@@ -269,6 +266,7 @@ struct bring_up::state {
   int refuse_device_id();
   int run();
   int make_models();
+  int seed_held_resets();
   void asic_steps();
   void stack_serdes();
   std::string program_stack();
@@ -427,7 +425,8 @@ int bring_up::state::load() {
   g_debug_out = opt.out;
   own_dbgtell = dev_dbgtell;
   dev_dbgtell = print_debug_line;
-  return make_models();
+  if (int rc = make_models()) return rc;
+  return seed_held_resets();
 }
 
 // The SerDes models of the variant; non-zero when the simulator cannot stand
@@ -464,6 +463,14 @@ int bring_up::state::make_models() {
     return 1;
   }
   make_profile8_models(*br, kAsic);
+  return 0;
+}
+
+// The resets the silicon comes out of power-on with held, seeded in the
+// simulator before the bring-up: every variant's SIF PMA transmit and
+// receive resets. A release that does not reach the register leaves its
+// lane held. Non-zero (printed) when the simulator did not take the seed.
+int bring_up::state::seed_held_resets() {
   if (const std::string why = host::hold_sif_pma_resets(kAsic); !why.empty()) {
     fprintf(opt.out,
             "the simulator did not take the held SIF PMA resets: %s: the switch cannot be brought up\n",
@@ -522,9 +529,10 @@ void bring_up::state::asic_steps() {
   }
 }
 
-// The stack SerDes objects, then their SerDes programmed at the stack speed;
-// the stack lanes' state follows where the models show it. A library that
-// cannot program the stack of a board that has stack lanes fails the stack.
+// The stack SerDes objects, then their SerDes programmed at the stack speed,
+// then the stack lanes as the models and the PMA resets hold them. A library
+// that cannot program the stack of a board that has stack lanes fails the
+// stack.
 void bring_up::state::stack_serdes() {
   const std::string why = program_stack();
   if (!why.empty()) {
@@ -536,7 +544,7 @@ void bring_up::state::stack_serdes() {
     stack_programmed = false;
     fprintf(opt.out, "  stack SerDes not programmed: %s\n", why.c_str());
   }
-  if (v->models != serdes_models::channel_slices) show_stack_lanes();
+  show_stack_lanes();
 }
 
 // The board's stack configuration enables RACs (255: it has none).
@@ -589,14 +597,14 @@ std::string bring_up::state::program_stack() {
 
 // The board's stack lanes (four per RAC it enables, as the library counts
 // its SIF ports) are the last lanes behind the SIF window: SIF quads 1 and 2
-// of the VK profile (quad 0 stays unloaded), both pellan SIF quads of ORVEN.
-// Each is judged as a network port's lanes are, from the models.
+// of the VK profile (quad 0 stays unloaded), both pellan SIF quads of ORVEN,
+// VN's eight stack-lane slots. Each is judged as a network port's lanes
+// are, from the models and the PMA resets.
 void bring_up::state::show_stack_lanes() {
   using port_count_fn = s32 (*)();
   auto count = found<port_count_fn>("zmra_serdes_get_sif_port_ct");
   const s32 lanes = count ? count() : -1;
-  const u32 window =
-      v->models == serdes_models::ip_core_quads ? 4 * kSifQuads : host::pellan_quads::kSifLanes;
+  const u32 window = static_cast<u32>(v->sif_pma_channels.size());
   if (lanes <= 0 || static_cast<u32>(lanes) > window) {
     ++failures;
     note("the board gives no stack lanes within the SIF window: the stack lanes cannot be judged");

@@ -61,6 +61,10 @@ struct injected {
   int link_word_mac = -1;             // the link status read of that MAC port passes with link_word
   u8 link_word = 0;
   bool sif_rx_reset_write_fails = false;
+  // A PMA reset release (value 0) that answers success and never reaches the
+  // register: the SIF receive resets, the NIF receive reset of that lane.
+  bool sif_rx_release_lost = false;
+  int nif_rx_release_lost_lane = -1;
   int field_get_fails_reg = -1;  // asic_reg_field_get of that register id fails
   int get_addr_fails_reg = -1;   // asic_reg_get_addr of that register id fails
 };
@@ -493,6 +497,8 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
   EXPECT_EQ(first_sif->status, 0u);
   EXPECT_EQ(sw_->failures(), 0u) << text;
   EXPECT_EQ(sw_->exit_status(), 0) << text;
+  EXPECT_EQ(sw_->stack_lanes_up(), 8u);
+  EXPECT_NE(text.find("stack lanes 0 to 7: 8 of 8 up\n"), std::string::npos) << text;
   EXPECT_EQ(text.find("not raised"), std::string::npos) << "every link the partner raises taken: " << text;
 
   // Every copper PHY initialised over the fake bus.
@@ -505,8 +511,9 @@ TEST_F(E2eVariant, VnSwitchComesUp) {
     EXPECT_EQ(sw_->ports()[i].phy_status, 0u) << i;
   }
   EXPECT_NE(
-      text.find("summary: 12 of 12 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 SIF objects configured, 0 "
-                "step(s) failed"),
+      text.find(
+          "summary: 12 of 12 ports up, 0 ports failed, 0 PHYs failed, 8 of 8 stack lanes up, 8 of 8 SIF "
+          "objects configured, 0 step(s) failed"),
       std::string::npos)
       << text;
 }
@@ -700,7 +707,13 @@ tev_status tev_nif_autonegstatus_link_status(u32 asic, u32 core, u32 tla, u32 po
 }
 tev_status tev_sif_serdes_pma_rx_reset(u32 asic, u32 core, u32 channel, u32* value, u32 write) {
   if (write && g_inject.sif_rx_reset_write_fails) return ERR_ASIC_SW_PARAM;
+  if (write && value && *value == 0 && g_inject.sif_rx_release_lost) return ERR_ASIC_SW_OK;
   return real("tev_sif_serdes_pma_rx_reset", &tev_sif_serdes_pma_rx_reset)(asic, core, channel, value, write);
+}
+tev_status tev_nif_pma_control_rx_reset(u32 asic, u32 core, u32 ignored, u32 pma_port, u32 value) {
+  if (value == 0 && static_cast<int>(pma_port) == g_inject.nif_rx_release_lost_lane) return ERR_ASIC_SW_OK;
+  return real("tev_nif_pma_control_rx_reset", &tev_nif_pma_control_rx_reset)(asic, core, ignored, pma_port,
+                                                                             value);
 }
 tev_status asic_reg_field_get(u32 asic, u16 reg_id, u16 field_index, u32 field_id, u32 size, void* value,
                               const u32* image) {
@@ -721,8 +734,8 @@ namespace {
 
 // One fault of the end-to-end table: the variant, what is injected (before
 // the bring-up loads, and once its models exist), and what the run must
-// show: the ports that stay up, the stack lanes up (-1: the variant judges
-// none), and a text the failing step prints. Where given, a function or
+// show: the ports that stay up, the stack lanes up, and a text the failing
+// step prints. Where given, a function or
 // table the port-object library lacks, and a text the summary line shows.
 struct fault_row {
   const char* name;
@@ -730,7 +743,7 @@ struct fault_row {
   void (*before_load)();
   void (*after_load)(vk_switch::bring_up& sw);
   unsigned ports_up;
-  int stack_lanes_up;
+  unsigned stack_lanes_up;
   const char* shown;
   const char* absent = nullptr;
   const char* summary = nullptr;
@@ -746,7 +759,7 @@ const fault_row kFaults[] = {
      "PHY of port 6 at MDIO 0.5: create 0, attach 4, init -, GPIO 0 attach -"},
     {"LinkQueryFails", "VN",
      [] { g_inject.link_fail_mac = static_cast<int>(tolv_config_get_port_nif_mac_idx(12, 3)); }, no_models,
-     11, -1, "link-state query failed"},
+     11, 8, "link-state query failed"},
     {"StatisticsReadFails", "VK", [] { g_inject.stats_fail_mac = 32; }, no_models, 27, 8,
      "transmit statistics read failed: command 14 answered"},
     {"GpioInitFails", "VK", [] { g_inject.gpio_init_fails = true; }, no_models, 20, 8,
@@ -779,7 +792,7 @@ const fault_row kFaults[] = {
        g_inject.link_word_mac = static_cast<int>(tolv_config_get_port_nif_mac_idx(12, 1));
        g_inject.link_word = 2;
      },
-     no_models, 11, -1, "link word 2 is not up (1): the port is not up"},
+     no_models, 11, 8, "link word 2 is not up (1): the port is not up"},
     {"PhyStepAnswersAllOnes", "VK",
      [] {
        g_inject.phy_attach_fails_lpn = 6;
@@ -789,9 +802,20 @@ const fault_row kFaults[] = {
     {"StackWithoutSequenceUpdate", "VK", nothing, no_models, 28, 0,
      "stack SerDes not programmed: zmra_sif_serdes_seq_update is not in this library",
      "zmra_sif_serdes_seq_update", "0 of 8 stack lanes up, stack SerDes not programmed, "},
-    {"StackWithoutSifObjects", "VN", nothing, no_models, 12, -1,
+    {"StackWithoutSifObjects", "VN", nothing, no_models, 12, 0,
      "stack SerDes not programmed: no SIF objects: the library has no dev_sif table", "dev_sif",
-     " 0 PHYs failed, stack SerDes not programmed, "},
+     " 0 PHYs failed, 0 of 8 stack lanes up, stack SerDes not programmed, "},
+    // A PMA reset release that answers success but never reaches the
+    // register leaves the lanes behind it held: the SIF receive resets fail
+    // every stack lane (ORVEN's SIF quads, VN's channel window, hold them up
+    // all the same); lane 0's NIF receive reset fails VK's four QSGMII ports
+    // on lane 0 (its quad lane took the set-up).
+    {"OrvenSifRxReleaseLost", "ORVEN", [] { g_inject.sif_rx_release_lost = true; }, no_models, 10, 0,
+     "stack lanes 0 to 7: 0 of 8 out of reset; in reset: 0 1 2 3 4 5 6 7"},
+    {"VnSifRxReleaseLost", "VN", [] { g_inject.sif_rx_release_lost = true; }, no_models, 12, 0,
+     "stack lanes 0 to 7: 0 of 8 up; down: 0 1 2 3 4 5 6 7"},
+    {"VkNifRxReleaseLost", "VK", [] { g_inject.nif_rx_release_lost_lane = 0; }, no_models, 24, 8,
+     "port 1 (MAC 0, lane 0, 5 QSGMII): objects linked 0, MAC start 0, SerDes start 0, MAC stop 0:"},
 };
 
 class Faults : public E2e, public ::testing::WithParamInterface<fault_row> {};
@@ -814,11 +838,9 @@ TEST_P(Faults, EveryPortCountedTheFailingStepShownAndTheRunFails) {
   char summary[96];
   snprintf(summary, sizeof summary, "summary: %u of %zu ports up, %zu ports failed,", up, ports, ports - up);
   EXPECT_NE(text.find(summary), std::string::npos) << "up + failed = ports\n" << text;
-  if (row.stack_lanes_up >= 0) {
-    EXPECT_EQ(sw_->stack_lanes_up(), static_cast<unsigned>(row.stack_lanes_up)) << text;
-    snprintf(summary, sizeof summary, " %d of 8 stack lanes up, ", row.stack_lanes_up);
-    EXPECT_NE(text.find(summary), std::string::npos) << text;
-  }
+  EXPECT_EQ(sw_->stack_lanes_up(), row.stack_lanes_up) << text;
+  snprintf(summary, sizeof summary, " %u of 8 stack lanes up, ", row.stack_lanes_up);
+  EXPECT_NE(text.find(summary), std::string::npos) << text;
   EXPECT_NE(text.find(row.shown), std::string::npos) << text;
   if (row.summary) {
     const size_t line = text.find("summary: ");
