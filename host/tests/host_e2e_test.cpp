@@ -817,6 +817,21 @@ const fault_row kFaults[] = {
      [](vk_switch::bring_up& sw) { sw.bridge().pll(0, window::nif, 0, ETP_ID_NIF).lock_capable = 0x1; }, 4, 8,
      "not the failure this step expects: the SLI and NIF SerDes are not up: NIF PLL 0 channel 1 not locked",
      nullptr, " 0 expected failure(s)"},
+    // NIF PLL 0 loses channel 1 after the global initialisation: its next
+    // power-up of that channel (the SerDes objects' rerun of the NIF
+    // initialisation) never locks. The global step is the designed refusal;
+    // the lanes that channel clocks read down all the same.
+    {"NifPllChannelLostAfterGlobalInit", "VK", nothing,
+     [](vk_switch::bring_up& sw) {
+       etpsim::BlockSim& pll = sw.bridge().pll(0, window::nif, 0, ETP_ID_NIF);
+       // The sequencer's command and channel-select registers.
+       constexpr u32 kSeqCommand = 0x6000, kChannelSelect = 0x7FC00, kPowerUp = 1, kChannel1 = 1u << 1;
+       pll.on_write[kSeqCommand] = [&pll, power_ups = 0](u32 v) mutable {
+         if (v == kPowerUp && pll.peek(kChannelSelect) == kChannel1 && ++power_ups == 2)
+           pll.lock_capable = 0x1;
+       };
+     },
+     4, 8, "  expected\n", nullptr, " 24 step(s) failed, 1 expected failure(s)"},
     // The last NIF PLL never locks channel 1: the NIF side's failure is
     // answered in place of the OCI slice's refusal.
     {"NifVendorInitFails", "VK", nothing,
