@@ -68,6 +68,14 @@ u32 lane_pll_channels(const etpsim::QuadSim& q, u8 quad_lane) {
   return chosen[0] | chosen[1];
 }
 
+// The first of the channels (bit n: channel n) the PLL model does not hold
+// locked; -1 when it holds them all.
+int first_unlocked(const etpsim::BlockSim& pll, u32 channels) {
+  for (u32 ch = 0; ch < 32; ++ch)
+    if ((channels >> ch & 1) && !pll.locked(ch)) return static_cast<int>(ch);
+  return -1;
+}
+
 // The PLLs of an interface's lanes behind its window (VK profile 8: one NIF
 // PLL per NIF quad, two SIF PLLs). The library names a PLL of an interface
 // by its channel ("NIF PLL 1") and powers that channel up on each of the
@@ -95,7 +103,7 @@ struct global_setting {
   kel_field_ref field;
   u32 value;
 };
-constexpr u32 kErrorThreshold = 0x301, kFecOpts = 0x8080;
+constexpr u32 kErrorThreshold = 0x301, kFecOpts = 0x8080;  // the driver's defaults
 constexpr global_setting kVkGlobalSerdes[] = {
     {"TreExternalAhbRegsVendorTopPorts1.sifSerdesControlGRSTBn",
      fld::TreExternalAhbRegsVendorTopPorts1_sifSerdesControlGRSTBn, kAllOnes},
@@ -119,8 +127,8 @@ constexpr global_setting kVkGlobalSerdes[] = {
     {"SliGlobalControl.macNumLimit", fld::SliGlobalControl_macNumLimit, 1},
 };
 
-// What the SLI and NIF SerDes initialisation of VK profile 8 leaves in the
-// models before the OCI slice: the NIF and SIF band gaps started, NIF PLL
+// What the SLI and NIF SerDes initialisation of VK profile 8 (the profile
+// the models stand for) leaves in them before the OCI slice: the NIF and SIF band gaps started, NIF PLL
 // channels 0 and 1 and SIF PLL channel 0 locked on every PLL, the NIF quads
 // and SIF quads 1 and 2 running the firmware.
 struct clocking_part {
@@ -146,12 +154,12 @@ std::string hex(u32 v) {
   return text;
 }
 
-// The rule of each expected failure: the answer the designed failure gives,
-// the note printed with it, and what else must hold for it.
+// The rule of each expected failure: the note printed with a failure it
+// accepts, and why a failure is not the designed one ("" when it is).
 struct expected_rule {
   expected_failure rule;
   const char* note;
-  std::string (switch_judge::*unmet)(u32 status) const;  // "" when the failure is the designed one
+  std::string (switch_judge::*unmet)(u32 status) const;
 };
 
 }  // namespace
@@ -204,8 +212,7 @@ bool switch_judge::lane_clocked(u32 intf, u8 quad, u8 quad_lane) const {
     const u32 channels = lane_pll_channels(br->quad(kAsic, p.w, quad, p.kind), quad_lane);
     if (!channels) return false;
     for (u32 pll = 0; pll < p.count; ++pll)
-      for (u32 ch = 0; ch < 32; ++ch)
-        if ((channels >> ch & 1) && !br->pll(kAsic, p.w, pll, p.kind).locked(ch)) return false;
+      if (first_unlocked(br->pll(kAsic, p.w, pll, p.kind), channels) >= 0) return false;
     return true;
   }
   return false;
@@ -268,9 +275,8 @@ std::string switch_judge::clocking_down() const {
           if (!br->bgr(kAsic, c.w, i, c.kind).biased()) return name + " not started";
           break;
         case serdes_bridge::block::pll:
-          for (u32 ch = 0; ch < 32; ++ch)
-            if ((c.channels >> ch & 1) && !br->pll(kAsic, c.w, i, c.kind).locked(ch))
-              return name + " channel " + std::to_string(ch) + " not locked";
+          if (const int ch = first_unlocked(br->pll(kAsic, c.w, i, c.kind), c.channels); ch >= 0)
+            return name + " channel " + std::to_string(ch) + " not locked";
           break;
         case serdes_bridge::block::quad:
           if (!quad_runs(br->quad(kAsic, c.w, i, c.kind))) return name + " not running the firmware";
