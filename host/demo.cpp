@@ -17,6 +17,7 @@
 #include "regdb_ids.h"
 #include "regdb_summary.h"
 #include "sim_answers.h"
+#include "switch_judge.h"
 #include "switch_variants.h"
 #include "tev_api.h"
 #include "tolv_config.h"
@@ -248,16 +249,17 @@ int run_asics(const options& opt) {
   if (!complete) return 1;
   VT_APPID = vtlog_register_module("zemra_demo");
   unsigned failed = 0;
-  auto count = [&](tev_status st, bool refusal_expected) {
-    if ((st != ERR_ASIC_SW_OK) != refusal_expected) ++failed;
+  auto count = [&](tev_status st) {
+    if (st != ERR_ASIC_SW_OK) ++failed;
   };
-  auto show = [&](const char* step, tev_status st, bool refusal_expected = false) {
-    count(st, refusal_expected);
-    printf("  %-46s %s\n", step, tev_err_string(st));
+  auto print = [&](const char* step, tev_status st) { printf("  %-46s %s\n", step, tev_err_string(st)); };
+  auto show = [&](const char* step, tev_status st) {
+    count(st);
+    print(step, st);
   };
   // A bring-up step: its status and the register words it wrote.
   auto step = [&](const char* name, tev_status st) {
-    count(st, false);
+    count(st);
     printf("  %-46s %-32s %9zu words written\n", name, tev_err_string(st), words_written());
   };
 
@@ -318,7 +320,13 @@ int run_asics(const options& opt) {
     show("AqmAfdDropStats[3] entry read", asic_reg_read(asic, 0, 0, 0, 3, fb.reg, image));
     printf("    dropByteCnt 0x%llx, entry words %08x %08x %08x %08x\n", static_cast<unsigned long long>(back),
            image[0], image[1], image[2], image[3]);
-    show("read of register id 0 (refused, expected)", asic_reg_read(asic, 0, 0, 0, 0, 0, image), true);
+    const tev_status zero = asic_reg_read(asic, 0, 0, 0, 0, 0, image);
+    print("read of register id 0 (refused, expected)", zero);
+    if (!vk_switch::register_zero_refused(zero)) {
+      ++failed;
+      printf("    not the invalid-register refusal (%s): the step failed\n",
+             tev_err_string(vk_switch::kRegisterZeroRefusal));
+    }
 
     const char* family = tev_get_asic_family(asic);
     printf("    family member %s, family version %u\n", family ? family : "(unknown)",

@@ -1,5 +1,6 @@
 #include "switch_judge.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dev_port.h"
@@ -52,6 +53,115 @@ bool quad_lane_set_up(const etpsim::QuadSim& q, u8 quad_lane) {
   return up[0] && up[1];
 }
 
+// The PLL channels the quad lane's last answered transmit and receive
+// set-ups chose (bit n: channel n), from the set-up's PLL select byte.
+constexpr size_t kPllSelectByte = 8;
+u32 lane_pll_channels(const etpsim::QuadSim& q, u8 quad_lane) {
+  u32 chosen[2] = {0, 0};
+  for (const etpsim::QuadSim::Answered& a : q.answered) {
+    const std::vector<u8>& r = a.request;
+    if (r.size() <= kPllSelectByte || r[2] != quad_lane || a.status) continue;
+    for (const lane_message& m : kLaneMessages)
+      if (m.up && r[0] == m.module && r[1] == m.command && r[kPllSelectByte] < 32)
+        chosen[m.side] = 1u << r[kPllSelectByte];
+  }
+  return chosen[0] | chosen[1];
+}
+
+// The first of the channels (bit n: channel n) the PLL model does not hold
+// locked; -1 when it holds them all.
+int first_unlocked(const etpsim::BlockSim& pll, u32 channels) {
+  for (u32 ch = 0; ch < 32; ++ch)
+    if ((channels >> ch & 1) && !pll.locked(ch)) return static_cast<int>(ch);
+  return -1;
+}
+
+// The PLLs of an interface's lanes behind its window (VK profile 8: one NIF
+// PLL per NIF quad, two SIF PLLs). The library names a PLL of an interface
+// by its channel ("NIF PLL 1") and powers that channel up on each of the
+// interface's PLLs alike: a lane's PLL is its channel on all of them.
+struct lane_plls {
+  u32 intf;
+  serdes_bridge::window w;
+  u32 kind;
+  u32 count;
+};
+constexpr lane_plls kLanePlls[] = {
+    {DEV_SERDES_NIF, serdes_bridge::window::nif, ETP_ID_NIF, kNifQuads},
+    {DEV_SERDES_SIF, serdes_bridge::window::sif, ETP_ID_SIF, kSifPlls},
+};
+
+// What the VK global SerDes set-up leaves in the simulator's words, in the
+// order it writes them: the SIF, NIF and OCI SerDes macros out of reset
+// (their active-low vectors all ones), the NIF SerDes APB interface out of
+// reset, every SLI port steered to the SerDes in the new SLI mode, FEC off
+// east and west, the default error thresholds and FEC configuration, the SLI
+// driving the stack SerDes and the SLI MAC limit.
+constexpr u32 kAllOnes = ~0u;  // every bit of the field set
+struct global_setting {
+  const char* name;
+  kel_field_ref field;
+  u32 value;
+};
+constexpr u32 kErrorThreshold = 0x301, kFecOpts = 0x8080;  // the driver's defaults
+constexpr global_setting kVkGlobalSerdes[] = {
+    {"TreExternalAhbRegsVendorTopPorts1.sifSerdesControlGRSTBn",
+     fld::TreExternalAhbRegsVendorTopPorts1_sifSerdesControlGRSTBn, kAllOnes},
+    {"TreExternalAhbRegsVendorTopPorts1.nifSerdesControlGRSTBn",
+     fld::TreExternalAhbRegsVendorTopPorts1_nifSerdesControlGRSTBn, kAllOnes},
+    {"TreExternalAhbRegsVendorTopPorts1.ociSerdesControlGRSTBn",
+     fld::TreExternalAhbRegsVendorTopPorts1_ociSerdesControlGRSTBn, kAllOnes},
+    {"NifSerdesControl.Reset", fld::NifSerdesControl_Reset, 0},
+    {"SifSerdesControl0.selSliToSerdes", fld::SifSerdesControl0_selSliToSerdes, kAllOnes},
+    {"SifSerdesControl0.sliNewMode", fld::SifSerdesControl0_sliNewMode, 1},
+    {"SifExtendedControl.fecEnableEast", fld::SifExtendedControl_fecEnableEast, 0},
+    {"SifExtendedControl.fecEnableWest", fld::SifExtendedControl_fecEnableWest, 0},
+    {"SifCrcErrorControl.errorThreshold", fld::SifCrcErrorControl_errorThreshold, kErrorThreshold},
+    {"SifInvalidRwErrorControl.errorThreshold", fld::SifInvalidRwErrorControl_errorThreshold,
+     kErrorThreshold},
+    {"SifPcsCodeWordErrorControl.errorThreshold", fld::SifPcsCodeWordErrorControl_errorThreshold,
+     kErrorThreshold},
+    {"FecConfig0.fecBypassEna", fld::FecConfig0_fecBypassEna, kAllOnes},
+    {"FecConfig0.opts", fld::FecConfig0_opts, kFecOpts},
+    {"SifControl.selSliToSerdes", fld::SifControl_selSliToSerdes, 1},
+    {"SliGlobalControl.macNumLimit", fld::SliGlobalControl_macNumLimit, 1},
+};
+
+// What the SLI and NIF SerDes initialisation of VK profile 8 (the profile
+// the models stand for) leaves in them before the OCI slice: the NIF and SIF band gaps started, NIF PLL
+// channels 0 and 1 and SIF PLL channel 0 locked on every PLL, the NIF quads
+// and SIF quads 1 and 2 running the firmware.
+struct clocking_part {
+  const char* name;
+  serdes_bridge::window w;
+  serdes_bridge::block what;
+  u32 kind;
+  u32 first, last;  // instances
+  u32 channels;     // a PLL's channels that lock (bit n: channel n)
+};
+constexpr clocking_part kProfile8Clocking[] = {
+    {"NIF band gap", serdes_bridge::window::nif, serdes_bridge::block::bgr, ETP_ID_NIF, 0, 0, 0},
+    {"SIF band gap", serdes_bridge::window::sif, serdes_bridge::block::bgr, ETP_ID_SIF, 0, 0, 0},
+    {"NIF PLL", serdes_bridge::window::nif, serdes_bridge::block::pll, ETP_ID_NIF, 0, kNifQuads - 1, 0x3},
+    {"SIF PLL", serdes_bridge::window::sif, serdes_bridge::block::pll, ETP_ID_SIF, 0, kSifPlls - 1, 0x1},
+    {"NIF quad", serdes_bridge::window::nif, serdes_bridge::block::quad, ETP_ID_NIF, 0, kNifQuads - 1, 0},
+    {"SIF quad", serdes_bridge::window::sif, serdes_bridge::block::quad, ETP_ID_SIF, 1, kSifQuads - 1, 0},
+};
+
+std::string hex(u32 v) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%x", v);
+  return text;
+}
+
+// The rule of each expected failure: the note printed with a failure it
+// accepts, and why a failure is not the designed one ("" when it is).
+struct expected_rule {
+  expected_failure rule;
+  const char* note;
+  std::string (switch_judge::*unmet)(u32 status) const;
+};
+
 }  // namespace
 
 link_reading reading_of(const port_row& r) {
@@ -93,7 +203,23 @@ bool switch_judge::ip_core_lane_set_up(u32 intf, u32 lane) const {
   const bool nif = intf == DEV_SERDES_NIF;
   return quad_lane_set_up(br->quad(kAsic, nif ? serdes_bridge::window::nif : serdes_bridge::window::sif, quad,
                                    nif ? ETP_ID_NIF : ETP_ID_SIF),
-                          quad_lane);
+                          quad_lane) &&
+         lane_clocked(intf, quad, quad_lane);
+}
+
+// A lane's set-ups name the PLL channel that clocks it: a channel that never
+// locked (its power-up did not complete) or was powered down since leaves
+// the lane without a clock, whatever its quad answered.
+bool switch_judge::lane_clocked(u32 intf, u8 quad, u8 quad_lane) const {
+  for (const lane_plls& p : kLanePlls) {
+    if (p.intf != intf) continue;
+    const u32 channels = lane_pll_channels(br->quad(kAsic, p.w, quad, p.kind), quad_lane);
+    if (!channels) return false;
+    for (u32 pll = 0; pll < p.count; ++pll)
+      if (first_unlocked(br->pll(kAsic, p.w, pll, p.kind), channels) >= 0) return false;
+    return true;
+  }
+  return false;
 }
 
 // The models' part of a network lane: VK's quad model took the lane's set-up,
@@ -152,6 +278,70 @@ bool switch_judge::sif_pma_released(u32 lane) const {
       return false;
   }
   return true;
+}
+
+std::string switch_judge::global_serdes_unset() const {
+  for (const global_setting& g : kVkGlobalSerdes) {
+    const kel_field_ref& f = g.field;
+    u32 value = 0;
+    u8 width = 0;
+    if (field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof value, &value) != ERR_ASIC_SW_OK ||
+        field_size(kAsic, f.reg, f.index, f.id, &width) != ERR_ASIC_SW_OK)
+      return std::string(g.name) + " cannot be read";
+    const u32 want = g.value != kAllOnes ? g.value : width >= 32 ? kAllOnes : (1u << width) - 1;
+    if (value != want) return std::string(g.name) + " reads " + hex(value) + ", not " + hex(want);
+  }
+  return "";
+}
+
+std::string switch_judge::clocking_down() const {
+  for (const clocking_part& c : kProfile8Clocking) {
+    for (u32 i = c.first; i <= c.last; ++i) {
+      const std::string name = std::string(c.name) + " " + std::to_string(i);
+      switch (c.what) {
+        case serdes_bridge::block::bgr:
+          if (!br->bgr(kAsic, c.w, i, c.kind).biased()) return name + " not started";
+          break;
+        case serdes_bridge::block::pll:
+          if (const int ch = first_unlocked(br->pll(kAsic, c.w, i, c.kind), c.channels); ch >= 0)
+            return name + " channel " + std::to_string(ch) + " not locked";
+          break;
+        case serdes_bridge::block::quad:
+          if (!quad_runs(br->quad(kAsic, c.w, i, c.kind))) return name + " not running the firmware";
+          break;
+      }
+    }
+  }
+  return "";
+}
+
+// The OCI slice refuses a profile without OCI with the OCI vendor
+// initialisation's bad argument, once the SLI and NIF sides passed (a NIF
+// failure is answered in its place); the steps before it must have taken
+// effect as well.
+std::string switch_judge::not_oci_refusal(u32 status) const {
+  if (status != DEV_PORT_BAD_ARGUMENT)
+    return "answered " + std::to_string(status) + ", not the OCI slice's refusal (" +
+           std::to_string(DEV_PORT_BAD_ARGUMENT) + ")";
+  if (std::string why = global_serdes_unset(); !why.empty())
+    return "the global SerDes set-up did not take effect: " + why;
+  if (std::string why = clocking_down(); !why.empty()) return "the SLI and NIF SerDes are not up: " + why;
+  return "";
+}
+
+step_failure switch_judge::judge_asic_failure(const asic_step& a, u32 status) const {
+  static constexpr expected_rule kExpectedRules[] = {
+      {expected_failure::oci_profile_refused,
+       "the board's SerDes profile has no OCI slice: this step fails by design, the bring-up goes on",
+       &switch_judge::not_oci_refusal},
+  };
+  for (const expected_rule& r : kExpectedRules) {
+    if (r.rule != a.expected) continue;
+    const std::string why = (this->*r.unmet)(status);
+    if (why.empty()) return {true, r.note};
+    return {false, "not the failure this step expects: " + why + "; the step failed, the bring-up goes on"};
+  }
+  return {false, "a step of the ASIC initialisation failed (traced): the bring-up goes on"};
 }
 
 }  // namespace vk_switch

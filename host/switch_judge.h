@@ -86,6 +86,19 @@ bool ge_mode(u32 mode);
 // them).
 bool runs_on_nif_mac(const switch_variant& v, u32 mode);
 
+// What a failed ASIC-level step came to: the failure its row expects (printed
+// and counted apart), or a failed step; the note says which and why.
+struct step_failure {
+  bool expected = false;
+  std::string note;
+};
+
+// The ASIC-only mode's read of register id 0: the access layer knows no
+// register 0 and refuses the read as an invalid register. Only that answer is
+// the expected refusal; a pass or a refusal for any other reason fails.
+constexpr tev_status kRegisterZeroRefusal = ERR_ASIC_SW_REG_INVALID;
+constexpr bool register_zero_refused(tev_status st) { return st == kRegisterZeroRefusal; }
+
 // The lane rules, over what they read once the switch is loaded: the
 // driver's field read (the simulator's words), the port-object library's
 // lane table with the board's SerDes profile, and the variant's SerDes
@@ -93,6 +106,7 @@ bool runs_on_nif_mac(const switch_variant& v, u32 mode);
 struct switch_judge {
   const switch_variant* v = nullptr;
   decltype(&::asic_reg_field_read) field_read = nullptr;
+  decltype(&::asic_reg_field_get_size) field_size = nullptr;
   decltype(&::get_vendor_lane_params) lane_params = nullptr;  // VK: a NIF or SIF lane's quad
   const u32* profile = nullptr;                               // the board's SerDes profile
   serdes_bridge::bridge* br = nullptr;                        // VK's IP core models
@@ -109,12 +123,27 @@ struct switch_judge {
   // SerDes models hold it, with the SIF PMA transmit and receive resets of
   // its channel released in the simulator's words.
   bool stack_lane_up(u32 lane) const;
+  // A non-zero answer of an ASIC-level step, judged by its row's rule from
+  // the answer and from what the simulator and the models hold right after
+  // the step.
+  step_failure judge_asic_failure(const asic_step& a, u32 status) const;
 
  private:
   bool ip_core_lane_set_up(u32 intf, u32 lane) const;
   bool models_hold_network_lane(const board_port& b) const;
   bool models_hold_stack_lane(u32 lane) const;
   bool nif_pma_released(u32 lane) const;
+
+  // Whether the PLL channels a VK lane's transmit and receive set-ups chose
+  // are locked on every PLL of its interface.
+  bool lane_clocked(u32 intf, u8 quad, u8 quad_lane) const;
+  // What of the VK global SerDes set-up, and of the SLI and NIF clocking,
+  // the simulator's words and the models do not hold: "" when all.
+  std::string global_serdes_unset() const;
+  std::string clocking_down() const;
+  // Why an OCI step's failure is not the OCI slice's refusal of the profile
+  // ("" when it is).
+  std::string not_oci_refusal(u32 status) const;
   bool sif_pma_released(u32 lane) const;
 };
 

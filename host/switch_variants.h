@@ -18,13 +18,22 @@ enum class asic_call {
   platform_handle,   // (platform ASIC handle)
 };
 
+// The failure an ASIC-level step may end in by design, each judged by its
+// own rule (switch_judge::judge_asic_failure): a failure the rule accepts is
+// printed and counted apart, any other failure of the step counts.
+enum class expected_failure {
+  none,  // every failure counts
+  // The OCI slice refuses a SerDes profile that has none (the OCI vendor
+  // initialisation's bad argument), after the global SerDes set-up and the
+  // SLI and NIF clocking before it took effect.
+  oci_profile_refused,
+};
+
 struct asic_step {
   const char* op;  // exported name
   const char* label;
   asic_call call;
-  // A failure the bring-up expects and goes past (the board's profile has
-  // no OCI slice): printed, but not counted against the switch.
-  bool expected_to_fail;
+  expected_failure expected;
 };
 
 // What stands behind the ASIC's SerDes on the simulator.
@@ -68,16 +77,19 @@ struct switch_variant {
 };
 
 inline constexpr asic_step kVkAsicSteps[] = {
-    {"dev_asic_global_init", "ASIC SerDes and clock initialisation", asic_call::asic_and_profile, true},
+    {"dev_asic_global_init", "ASIC SerDes and clock initialisation", asic_call::asic_and_profile,
+     expected_failure::oci_profile_refused},
 };
 inline constexpr asic_step kVnAsicSteps[] = {
-    {"dev_asic_global_init", "stack-link global set-up", asic_call::platform_handle, false},
-    {"dev_asic_sli_clock_init", "SLI clock slice", asic_call::platform_handle, false},
-    {"dev_asic_nif_clock_init", "NIF clock slices", asic_call::platform_handle, false},
-    {"dev_asic_nif_kvrn_mac_rx_disable", "NIF KVRN MAC receive off", asic_call::platform_handle, false},
+    {"dev_asic_global_init", "stack-link global set-up", asic_call::platform_handle, expected_failure::none},
+    {"dev_asic_sli_clock_init", "SLI clock slice", asic_call::platform_handle, expected_failure::none},
+    {"dev_asic_nif_clock_init", "NIF clock slices", asic_call::platform_handle, expected_failure::none},
+    {"dev_asic_nif_kvrn_mac_rx_disable", "NIF KVRN MAC receive off", asic_call::platform_handle,
+     expected_failure::none},
     {"dev_asic_sli_kvrn_mac_txrx_disable", "SLI KVRN MAC transmit and receive off",
-     asic_call::platform_handle, false},
-    {"dev_asic_tev_nif_nru_init", "NRU statistics set-up", asic_call::platform_handle, false},
+     asic_call::platform_handle, expected_failure::none},
+    {"dev_asic_tev_nif_nru_init", "NRU statistics set-up", asic_call::platform_handle,
+     expected_failure::none},
 };
 // The MAC command that sets the receive preamble select to 1, applied at the
 // next NUG start. An XFI port in mode 10 needs it before its MAC start: the

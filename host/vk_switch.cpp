@@ -308,6 +308,7 @@ bool bring_up::state::bind_driver() {
     need(drv.nug_rx, nullptr, "tev_nug_get_mac_control_rxenable", complete);
   }
   judge.field_read = drv.field_read;
+  need(judge.field_size, nullptr, "asic_reg_field_get_size", complete);
   return complete;
 }
 
@@ -519,13 +520,12 @@ void bring_up::state::asic_steps() {
       st = reinterpret_cast<u32 (*)(u32, const dev_asic_cfg*)>(asic_ops[i])(kAsic, &cfg);
     else
       st = reinterpret_cast<u32 (*)(u32)>(asic_ops[i])(handle);
+    // Judged right after the step, before later steps change what it left.
+    const step_failure failed = st ? judge.judge_asic_failure(a, st) : step_failure{};
     char name[96];
     snprintf(name, sizeof name, "%s (%s)", a.label, a.op);
-    global_init |= step(name, st, a.expected_to_fail);
-    if (st && a.expected_to_fail)
-      note("the board's SerDes profile has no OCI slice: this step fails by design, the bring-up goes on");
-    else if (st)
-      note("a step of the ASIC initialisation failed (traced): the bring-up goes on");
+    global_init |= step(name, st, failed.expected);
+    if (st) note(failed.note.c_str());
   }
 }
 

@@ -65,8 +65,9 @@ struct injected {
   // register: the SIF receive resets, the NIF receive reset of that lane.
   bool sif_rx_release_lost = false;
   int nif_rx_release_lost_lane = -1;
-  int field_get_fails_reg = -1;  // asic_reg_field_get of that register id fails
-  int get_addr_fails_reg = -1;   // asic_reg_get_addr of that register id fails
+  int field_get_fails_reg = -1;                  // asic_reg_field_get of that register id fails
+  int get_addr_fails_reg = -1;                   // asic_reg_get_addr of that register id fails
+  tev_status oci_reset_answer = ERR_ASIC_SW_OK;  // tev_oci_serdes_reset answers this, writing nothing
 };
 injected g_inject;
 
@@ -715,6 +716,10 @@ tev_status tev_nif_pma_control_rx_reset(u32 asic, u32 core, u32 ignored, u32 pma
   return real("tev_nif_pma_control_rx_reset", &tev_nif_pma_control_rx_reset)(asic, core, ignored, pma_port,
                                                                              value);
 }
+tev_status tev_oci_serdes_reset(u32 asic, u32 core, u32 ignored, u32 assert_reset) {
+  if (g_inject.oci_reset_answer != ERR_ASIC_SW_OK) return g_inject.oci_reset_answer;
+  return real("tev_oci_serdes_reset", &tev_oci_serdes_reset)(asic, core, ignored, assert_reset);
+}
 tev_status asic_reg_field_get(u32 asic, u16 reg_id, u16 field_index, u32 field_id, u32 size, void* value,
                               const u32* image) {
   if (reg_id == g_inject.field_get_fails_reg) return ERR_ASIC_SW_PARAM;
@@ -816,6 +821,51 @@ const fault_row kFaults[] = {
      "stack lanes 0 to 7: 0 of 8 up; down: 0 1 2 3 4 5 6 7"},
     {"VkNifRxReleaseLost", "VK", [] { g_inject.nif_rx_release_lost_lane = 0; }, no_models, 24, 8,
      "port 1 (MAC 0, lane 0, 5 QSGMII): objects linked 0, MAC start 0, SerDes start 0, MAC stop 0:"},
+    // The VK global initialisation stopped at its start answers what the OCI
+    // slice's refusal answers (a bad argument): only the OCI reset's word
+    // shows that the global SerDes set-up never got there.
+    {"GlobalInitStoppedAtItsStart", "VK", [] { g_inject.oci_reset_answer = ERR_ASIC_SW_INVALID_PARAM; },
+     no_models, 28, 8,
+     "not the failure this step expects: the global SerDes set-up did not take effect: "
+     "TreExternalAhbRegsVendorTopPorts1.ociSerdesControlGRSTBn reads 0x0, not 0x3f",
+     nullptr, " 1 step(s) failed, 0 expected failure(s)"},
+    {"GlobalInitStoppedWithAnotherAnswer", "VK", [] { g_inject.oci_reset_answer = ERR_ASIC_SW_PARAM; },
+     no_models, 28, 8, "not the failure this step expects: answered 7, not the OCI slice's refusal (2)",
+     nullptr, " 1 step(s) failed, 0 expected failure(s)"},
+    // NIF PLL 0 never locks its channel 1: the library answers only the last
+    // NIF PLL's power-up, so the NIF side passes and the OCI slice refuses the
+    // profile as designed; the model shows the PLL down. The lanes that
+    // channel clocks (the QSGMII ports') read down, the XFI ports' channel 0
+    // stays up.
+    {"NifPllChannelNeverLocks", "VK", nothing,
+     [](vk_switch::bring_up& sw) { sw.bridge().pll(0, window::nif, 0, ETP_ID_NIF).lock_capable = 0x1; }, 4, 8,
+     "not the failure this step expects: the SLI and NIF SerDes are not up: NIF PLL 0 channel 1 not locked",
+     nullptr, " 0 expected failure(s)"},
+    // NIF PLL 0 loses channel 1 after the global initialisation: its next
+    // power-up of that channel (the SerDes objects' rerun of the NIF
+    // initialisation) never locks. The global step is the designed refusal;
+    // the lanes that channel clocks read down all the same.
+    {"NifPllChannelLostAfterGlobalInit", "VK", nothing,
+     [](vk_switch::bring_up& sw) {
+       etpsim::BlockSim& pll = sw.bridge().pll(0, window::nif, 0, ETP_ID_NIF);
+       // The sequencer's command and channel-select registers.
+       constexpr u32 kSeqCommand = 0x6000, kChannelSelect = 0x7FC00, kPowerUp = 1, kChannel1 = 1u << 1;
+       pll.on_write[kSeqCommand] = [&pll, power_ups = 0](u32 v) mutable {
+         if (v == kPowerUp && pll.peek(kChannelSelect) == kChannel1 && ++power_ups == 2)
+           pll.lock_capable = 0x1;
+       };
+     },
+     4, 8, "  expected\n", nullptr, " 24 step(s) failed, 1 expected failure(s)"},
+    // The last NIF PLL never locks channel 1: the NIF side's failure is
+    // answered in place of the OCI slice's refusal.
+    {"NifVendorInitFails", "VK", nothing,
+     [](vk_switch::bring_up& sw) { sw.bridge().pll(0, window::nif, 2, ETP_ID_NIF).lock_capable = 0x1; }, 0, 8,
+     "not the failure this step expects: answered ", nullptr, " 0 expected failure(s)"},
+    // SIF PLL 0 never locks: the stack lanes its channel 0 clocks read down.
+    {"SifPllNeverLocks", "VK", nothing,
+     [](vk_switch::bring_up& sw) { sw.bridge().pll(0, window::sif, 0, ETP_ID_SIF).lock_capable = 0; }, 28, 0,
+     "not the failure this step expects: the SLI and NIF SerDes are not up: SIF PLL 0 channel 0 not locked",
+     nullptr, " 0 expected failure(s)"},
 };
 
 class Faults : public E2e, public ::testing::WithParamInterface<fault_row> {};

@@ -7,6 +7,8 @@
 #include <functional>
 #include <ostream>
 
+#include "dev_port.h"
+
 namespace {
 
 using vk_switch::port_row;
@@ -100,5 +102,51 @@ INSTANTIATE_TEST_SUITE_P(
                       spoiled_port{"PhyFailed", [](port_row& r) { r.phy_status = 4; }},
                       spoiled_port{"PhyWithoutDriver", [](port_row& r) { r.phy.clear(); }}),
     [](const ::testing::TestParamInfo<spoiled_port>& info) { return info.param.name; });
+
+// The ASIC-only mode's read of register id 0: only the invalid-register
+// answer is the refusal it expects.
+TEST(RegisterZero, OnlyTheInvalidRegisterAnswerIsTheExpectedRefusal) {
+  struct row {
+    tev_status answer;
+    bool expected;
+  };
+  const row rows[] = {
+      {ERR_ASIC_SW_REG_INVALID, true},
+      {ERR_ASIC_SW_OK, false},  // a read that passed refused nothing
+      {ERR_ASIC_SW_PARAM, false},
+      {ERR_ASIC_HW_DEVICE_ACCESS, false},
+      {ERR_ASIC_SW_REG_INVALID | ERR_ASIC_SW_PARAM, false},
+  };
+  for (const row& r : rows) EXPECT_EQ(vk_switch::register_zero_refused(r.answer), r.expected) << r.answer;
+}
+
+// An ASIC-level step's failure judged by its row's rule, where the answer
+// alone decides (the state behind the OCI slice's refusal is held by the
+// end-to-end table).
+TEST(AsicStepFailure, JudgedByTheRowsRule) {
+  using vk_switch::expected_failure;
+  struct row {
+    const char* name;
+    expected_failure rule;
+    u32 status;
+    const char* note;
+  };
+  const row rows[] = {
+      {"no rule: the OCI refusal's answer counts", expected_failure::none, DEV_PORT_BAD_ARGUMENT,
+       "a step of the ASIC initialisation failed (traced): the bring-up goes on"},
+      {"OCI rule, another answer", expected_failure::oci_profile_refused, 7,
+       "not the failure this step expects: answered 7, not the OCI slice's refusal (2); the step failed, the "
+       "bring-up goes on"},
+  };
+  const vk_switch::switch_judge judge;  // no state is read for these answers
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const vk_switch::asic_step step{"dev_asic_global_init", "global init",
+                                    vk_switch::asic_call::asic_and_profile, r.rule};
+    const vk_switch::step_failure f = judge.judge_asic_failure(step, r.status);
+    EXPECT_FALSE(f.expected);
+    EXPECT_EQ(f.note, r.note);
+  }
+}
 
 }  // namespace

@@ -329,4 +329,8 @@ void BlockSim::after_host_write(u32 off, u32, u32 v) {
   });
 }
 
+bool BlockSim::locked(u32 channel) const { return channel < 32 && (peek(kLockStatus) >> channel & 1); }
+
+bool BlockSim::biased() const { return bias_code != 0 && peek(kBiasCode) == bias_code; }
+
 }  // namespace etpsim

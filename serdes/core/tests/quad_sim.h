@@ -195,6 +195,12 @@ class BlockSim : public RegSim {
   u32 bias_code = 0x5A;        // read back after a BGR start-up
   std::vector<u32> sequences;  // commands started (1 start-up/power-up, 4 power-down)
 
+  // What the completed sequences left, whether or not `record` is set: a PLL
+  // channel locked (its last completed sequence a power-up), a band gap's
+  // bias code shown (a start-up completed).
+  bool locked(u32 channel) const;
+  bool biased() const;
+
  protected:
   void after_host_write(u32 off, u32 old, u32 v) override;
 };
