@@ -69,10 +69,20 @@ def block_word(name):
     return word
 
 
+def source_path(location, root):
+    """A debug location's file relative to the checkout that compiled it. The
+    compiler names a file from its build folder, <checkout>/build/<preset>/,
+    followed by the path from there (../../access/x.cpp, or
+    driver/tev_common_batches/../../../../driver/... for a unity batch); a
+    compilation the compiler cache kept from another checkout names that
+    checkout. A file named without a build folder is relative to root."""
+    path = location.rsplit(':', 1)[0]
+    build = re.match(r'(.*?)/build/[^/]+/', path)
+    return os.path.relpath(os.path.normpath(path), build.group(1) if build else root)
+
+
 def folder_of(location, root):
-    path = re.sub(r'^.*?/build/[^/]+/\.\./\.\./', '', location.split(':')[0])
-    if path.startswith(root + '/'):
-        path = path[len(root) + 1:]
+    path = source_path(location, root)
     generated = re.search(r'driver/generated/([a-z0-9_]+)\.stubs\.cpp$', path)
     if generated:
         parts = generated.group(1).split('_')

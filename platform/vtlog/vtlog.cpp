@@ -290,6 +290,13 @@ void vtlog_test_hold_store(int hold) {
     leave(store());
 }
 
+void vtlog_test_count_user(int count) {
+  if (count)
+    store().users.fetch_add(1, std::memory_order_seq_cst);
+  else
+    store().users.fetch_sub(1, std::memory_order_seq_cst);
+}
+
 const char* vtlog_level_name(int level) { return level >= 0 && level < 4 ? kLevelNames[level] : "?"; }
 
 }  // extern "C"

@@ -53,6 +53,10 @@ unsigned vtlog_test_module_register_calls(const char* name);
 // Holds (nonzero) or releases (0) the store's lock, as a thread stopped while
 // keeping a record would; the release must come from the holding thread.
 void vtlog_test_hold_store(int hold);
+// Raises (nonzero) or lowers (0) the store's users count alone, its lock left
+// free: a thread that has counted itself in and not yet taken the lock, or
+// has released it and not yet counted itself out.
+void vtlog_test_count_user(int count);
 }
 
 inline std::vector<VtlogRecord> vtlog_records() {

@@ -163,17 +163,29 @@ TEST_F(Vtlog, WriteLastErrorsWritesTheLastErrorTextsOldestFirst) {
   EXPECT_EQ(last_errors_written(4).text, "header\n");
 }
 
-// A handler interrupting the thread that holds the store (an abort while a
-// record is kept) must not wait for it: it answers busy and writes nothing.
-// The holder here is the calling thread itself, the case that would deadlock.
-TEST_F(Vtlog, WriteLastErrorsAnswersBusyWhileTheStoreIsHeld) {
+// A handler interrupting a thread inside the store (an abort while a record is
+// kept) must not wait for it: it answers busy and writes nothing. Held: the
+// calling thread itself holds the store, the case that would deadlock; holding
+// also counts the user, so this row alone does not tell which of the two said
+// busy. Counted: the user counted and the lock free, so busy comes from the
+// count alone; the lock is never tried while a user is counted, since that
+// user may be the interrupted thread, and trying a lock the caller holds is
+// undefined.
+TEST_F(Vtlog, WriteLastErrorsAnswersBusyWhileTheStoreIsInUse) {
+  const struct {
+    const char* state;
+    void (*in_use)(int);
+  } rows[] = {{"held", vtlog_test_hold_store}, {"counted, lock free", vtlog_test_count_user}};
   vtlog_emit(&test_msgs, MSG_SAID, 0, VTLOG_ERROR, "kept");
-  vtlog_test_hold_store(1);
-  const Written held = last_errors_written(4);
-  vtlog_test_hold_store(0);
-  EXPECT_EQ(held.answer, -1);
-  EXPECT_EQ(held.text, "");
-  EXPECT_EQ(last_errors_written(4).text, "header\n> kept\n") << "the store is usable again";
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    row.in_use(1);
+    const Written busy = last_errors_written(4);
+    row.in_use(0);
+    EXPECT_EQ(busy.answer, -1);
+    EXPECT_EQ(busy.text, "");
+    EXPECT_EQ(last_errors_written(4).text, "header\n> kept\n") << "the store is usable again";
+  }
 }
 
 }  // namespace
