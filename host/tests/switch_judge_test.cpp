@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <ostream>
+#include <string>
 
 #include "dev_port.h"
 
@@ -31,11 +32,21 @@ TEST(Verdict, PassesWithEverythingUp) {
   EXPECT_TRUE(empty.passed());
 }
 
-struct spoiled_verdict {
+// One thing spoiled in a record that passes, named for the test's name.
+template <typename Record>
+struct spoiled {
   const char* name;
-  std::function<void(verdict&)> spoil;
+  std::function<void(Record&)> spoil;
 };
-void PrintTo(const spoiled_verdict& row, std::ostream* os) { *os << row.name; }
+template <typename Record>
+void PrintTo(const spoiled<Record>& row, std::ostream* os) {
+  *os << row.name;
+}
+template <typename Record>
+std::string name_of(const ::testing::TestParamInfo<spoiled<Record>>& info) {
+  return info.param.name;
+}
+using spoiled_verdict = spoiled<verdict>;
 
 class VerdictSpoiled : public ::testing::TestWithParam<spoiled_verdict> {};
 
@@ -54,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       [](verdict& v) { --v.sif_objects_configured; }},
                       spoiled_verdict{"StackNotProgrammed", [](verdict& v) { v.stack_programmed = false; }},
                       spoiled_verdict{"StepFailed", [](verdict& v) { v.failed_steps = 1; }}),
-    [](const ::testing::TestParamInfo<spoiled_verdict>& info) { return info.param.name; });
+    name_of<verdict>);
 
 // A port with a copper PHY whose every step, link query, statistics read and
 // PHY came up.
@@ -75,11 +86,7 @@ TEST(PortUp, EveryPartPassed) {
   EXPECT_TRUE(vk_switch::port_up(fibre));
 }
 
-struct spoiled_port {
-  const char* name;
-  std::function<void(port_row&)> spoil;
-};
-void PrintTo(const spoiled_port& row, std::ostream* os) { *os << row.name; }
+using spoiled_port = spoiled<port_row>;
 
 class PortSpoiled : public ::testing::TestWithParam<spoiled_port> {};
 
@@ -101,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       spoiled_port{"ReceiveStatisticsFailed", [](port_row& r) { r.rx_status = 7; }},
                       spoiled_port{"PhyFailed", [](port_row& r) { r.phy_status = 4; }},
                       spoiled_port{"PhyWithoutDriver", [](port_row& r) { r.phy.clear(); }}),
-    [](const ::testing::TestParamInfo<spoiled_port>& info) { return info.param.name; });
+    name_of<port_row>);
 
 // The ASIC-only mode's read of register id 0: only the invalid-register
 // answer is the refusal it expects.
