@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "dev_port.h"
 #include "etp.h"
@@ -37,35 +38,32 @@ bool quad_runs(const etpsim::QuadSim& q) {
   return true;
 }
 
-// Whether the quad model holds the quad lane set up on both sides: its MCU
-// runs, and the last reset of each side was followed by a set-up the MCU
-// answered with status 0 (a refused set-up leaves the lane as its reset left
-// it).
-bool quad_lane_set_up(const etpsim::QuadSim& q, u8 quad_lane) {
-  if (!quad_runs(q)) return false;
-  bool up[2] = {false, false};
+// What the quad model's answered lane messages leave a quad lane with, side
+// by side (transmit, receive): the PLL channels (bit n: channel n) of the
+// set-up that stands after the side's last reset, from its PLL select byte;
+// nothing when the side's last message was a reset or a set-up the MCU
+// refused (a refused set-up leaves the lane as its reset left it).
+constexpr size_t kPllSelectByte = 8;
+struct lane_sides {
+  std::optional<u32> side[2];
+  bool set_up() const { return side[0] && side[1]; }
+  u32 pll_channels() const { return side[0].value_or(0) | side[1].value_or(0); }
+};
+lane_sides sides_of(const etpsim::QuadSim& q, u8 quad_lane) {
+  lane_sides lane;
   for (const etpsim::QuadSim::Answered& a : q.answered) {
     const std::vector<u8>& r = a.request;
     if (r.size() < 3 || r[2] != quad_lane) continue;
-    for (const lane_message& m : kLaneMessages)
-      if (r[0] == m.module && r[1] == m.command) up[m.side] = m.up && a.status == 0;
+    for (const lane_message& m : kLaneMessages) {
+      if (r[0] != m.module || r[1] != m.command) continue;
+      if (!m.up || a.status)
+        lane.side[m.side].reset();
+      else
+        lane.side[m.side] =
+            r.size() > kPllSelectByte && r[kPllSelectByte] < 32 ? 1u << r[kPllSelectByte] : 0u;
+    }
   }
-  return up[0] && up[1];
-}
-
-// The PLL channels the quad lane's last answered transmit and receive
-// set-ups chose (bit n: channel n), from the set-up's PLL select byte.
-constexpr size_t kPllSelectByte = 8;
-u32 lane_pll_channels(const etpsim::QuadSim& q, u8 quad_lane) {
-  u32 chosen[2] = {0, 0};
-  for (const etpsim::QuadSim::Answered& a : q.answered) {
-    const std::vector<u8>& r = a.request;
-    if (r.size() <= kPllSelectByte || r[2] != quad_lane || a.status) continue;
-    for (const lane_message& m : kLaneMessages)
-      if (m.up && r[0] == m.module && r[1] == m.command && r[kPllSelectByte] < 32)
-        chosen[m.side] = 1u << r[kPllSelectByte];
-  }
-  return chosen[0] | chosen[1];
+  return lane;
 }
 
 // The first of the channels (bit n: channel n) the PLL model does not hold
@@ -186,14 +184,21 @@ bool verdict::passed() const {
          sif_objects_configured == sif_objects && stack_programmed && !failed_steps;
 }
 
-bool switch_judge::field_is(const kel_field_ref& f, u32 entry, u32 want) const {
+std::optional<u32> switch_judge::field_value(const kel_field_ref& f, u32 entry) const {
   u32 value = 0;
-  return field_read(kAsic, 0, 0, 0, entry, f.reg, f.index, f.id, sizeof value, &value) == ERR_ASIC_SW_OK &&
-         value == want;
+  if (field_read(kAsic, 0, 0, 0, entry, f.reg, f.index, f.id, sizeof value, &value) != ERR_ASIC_SW_OK)
+    return std::nullopt;
+  return value;
+}
+
+bool switch_judge::field_is(const kel_field_ref& f, u32 entry, u32 want) const {
+  return field_value(f, entry) == want;
 }
 
 // Whether the VK quad model holds a NIF or SIF lane set up on both sides, on
-// the quad and quad lane the library's lane table gives it.
+// the quad and quad lane the library's lane table gives it: its MCU runs, each
+// side's last reset was followed by a set-up the MCU answered with status 0,
+// and the PLL channels those set-ups chose are locked.
 bool switch_judge::ip_core_lane_set_up(u32 intf, u32 lane) const {
   u32 kind = 0;
   u8 quad = 0, quad_lane = 0, pll = 0;
@@ -201,20 +206,20 @@ bool switch_judge::ip_core_lane_set_up(u32 intf, u32 lane) const {
       lane_params(*profile, intf, kAsic, kCore, static_cast<u16>(lane), &kind, &quad, &quad_lane, &pll))
     return false;
   const bool nif = intf == DEV_SERDES_NIF;
-  return quad_lane_set_up(br->quad(kAsic, nif ? serdes_bridge::window::nif : serdes_bridge::window::sif, quad,
-                                   nif ? ETP_ID_NIF : ETP_ID_SIF),
-                          quad_lane) &&
-         lane_clocked(intf, quad, quad_lane);
+  const etpsim::QuadSim& q = br->quad(kAsic, nif ? serdes_bridge::window::nif : serdes_bridge::window::sif,
+                                      quad, nif ? ETP_ID_NIF : ETP_ID_SIF);
+  if (!quad_runs(q)) return false;
+  const lane_sides sides = sides_of(q, quad_lane);
+  return sides.set_up() && lane_clocked(intf, sides.pll_channels());
 }
 
 // A lane's set-ups name the PLL channel that clocks it: a channel that never
 // locked (its power-up did not complete) or was powered down since leaves
 // the lane without a clock, whatever its quad answered.
-bool switch_judge::lane_clocked(u32 intf, u8 quad, u8 quad_lane) const {
+bool switch_judge::lane_clocked(u32 intf, u32 channels) const {
+  if (!channels) return false;
   for (const lane_plls& p : kLanePlls) {
     if (p.intf != intf) continue;
-    const u32 channels = lane_pll_channels(br->quad(kAsic, p.w, quad, p.kind), quad_lane);
-    if (!channels) return false;
     for (u32 pll = 0; pll < p.count; ++pll)
       if (first_unlocked(br->pll(kAsic, p.w, pll, p.kind), channels) >= 0) return false;
     return true;
@@ -271,11 +276,8 @@ bool switch_judge::sif_pma_released(u32 lane) const {
   if (lane >= v->sif_pma_channels.size()) return false;
   const u32 channel = v->sif_pma_channels[lane];
   for (const host::named_field& r : host::kSifPmaResets) {
-    const kel_field_ref& f = r.field;
-    u32 resets = 0;
-    if (field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof resets, &resets) != ERR_ASIC_SW_OK ||
-        (resets >> channel & 1))
-      return false;
+    const std::optional<u32> resets = field_value(r.field, 0);
+    if (!resets || (*resets >> channel & 1)) return false;
   }
   return true;
 }
@@ -283,13 +285,12 @@ bool switch_judge::sif_pma_released(u32 lane) const {
 std::string switch_judge::global_serdes_unset() const {
   for (const global_setting& g : kVkGlobalSerdes) {
     const kel_field_ref& f = g.field;
-    u32 value = 0;
+    const std::optional<u32> value = field_value(f, 0);
     u8 width = 0;
-    if (field_read(kAsic, 0, 0, 0, 0, f.reg, f.index, f.id, sizeof value, &value) != ERR_ASIC_SW_OK ||
-        field_size(kAsic, f.reg, f.index, f.id, &width) != ERR_ASIC_SW_OK)
+    if (!value || field_size(kAsic, f.reg, f.index, f.id, &width) != ERR_ASIC_SW_OK)
       return std::string(g.name) + " cannot be read";
     const u32 want = g.value != kAllOnes ? g.value : width >= 32 ? kAllOnes : (1u << width) - 1;
-    if (value != want) return std::string(g.name) + " reads " + hex(value) + ", not " + hex(want);
+    if (*value != want) return std::string(g.name) + " reads " + hex(*value) + ", not " + hex(want);
   }
   return "";
 }

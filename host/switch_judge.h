@@ -4,6 +4,7 @@
 // bring-up (vk_switch.cpp) runs the sequence and asks these rules.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "kel_api.h"
@@ -113,6 +114,9 @@ struct switch_judge {
   host::pellan_quads* nif_quads = nullptr;
   host::pellan_quads* sif_quads = nullptr;  // ORVEN's
 
+  // A field of core 0's entry as the simulator holds it; nothing when the
+  // read fails.
+  std::optional<u32> field_value(const kel_field_ref& f, u32 entry) const;
   // Whether a field of core 0's entry reads `want` in the simulator.
   bool field_is(const kel_field_ref& f, u32 entry, u32 want) const;
   // Whether a network port's SerDes lane came up: as the SerDes models hold
@@ -133,10 +137,10 @@ struct switch_judge {
   bool models_hold_network_lane(const board_port& b) const;
   bool models_hold_stack_lane(u32 lane) const;
   bool nif_pma_released(u32 lane) const;
-
   // Whether the PLL channels a VK lane's transmit and receive set-ups chose
-  // are locked on every PLL of its interface.
-  bool lane_clocked(u32 intf, u8 quad, u8 quad_lane) const;
+  // (bit n: channel n; none: no clock) are locked on every PLL of its
+  // interface.
+  bool lane_clocked(u32 intf, u32 channels) const;
   // What of the VK global SerDes set-up, and of the SLI and NIF clocking,
   // the simulator's words and the models do not hold: "" when all.
   std::string global_serdes_unset() const;
